@@ -1,0 +1,111 @@
+# Build conventions shared by every module of the suite.
+include(CTest)
+
+find_program(CCACHE_PROGRAM ccache)
+if(CCACHE_PROGRAM)
+  set(CMAKE_C_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+endif()
+
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
+
+set(OV_GTEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest sources, built with the suite's own flags")
+
+if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
+  set(OV_WINDOWS ON)
+  set(OV_HOST OFF)
+  # Tests run only for the 64-bit build: this machine cannot start 32-bit Wine.
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(OV_RUN_TESTS ON)
+  else()
+    set(OV_RUN_TESTS OFF)
+  endif()
+  add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
+  add_compile_options(-Wall -Wextra -Wshadow)
+  # Self-contained binaries: no compiler runtime DLLs to ship beside them.
+  add_link_options(-static -static-libgcc -static-libstdc++)
+  set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -c 65001")
+  enable_language(RC)
+  set(OV_WINE_PREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+  if(OV_RUN_TESTS)
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/testing/winrun --prefix ${OV_WINE_PREFIX})
+  endif()
+else()
+  set(OV_WINDOWS OFF)
+  set(OV_HOST ON)
+  set(OV_RUN_TESTS ON)
+  add_compile_options(-Wall -Wextra -Wshadow -g -fno-omit-frame-pointer
+                      -fsanitize=address,undefined -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    set(OV_FUZZ ON)
+  else()
+    set(OV_FUZZ OFF)
+  endif()
+endif()
+
+set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+if(OV_RUN_TESTS OR OV_HOST)
+  add_subdirectory(${OV_GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+endif()
+
+# A Windows DLL of the suite: no "lib" prefix; exports come from the module's .def with fixed ordinals,
+# and --kill-at keeps 32-bit stdcall decoration out of the exported names.
+function(ov_add_dll name)
+  add_library(${name} SHARED ${ARGN})
+  set_target_properties(${name} PROPERTIES PREFIX "" IMPORT_PREFIX "")
+  target_link_options(${name} PRIVATE -Wl,--kill-at -Wl,--enable-stdcall-fixup)
+endfunction()
+
+# A GoogleTest executable: one per module, since every process under Wine costs about a second.
+# Windows tests get the shared window-test helpers; host tests run under the sanitizers.
+function(ov_add_test name)
+  if(NOT (OV_RUN_TESTS OR OV_HOST))
+    return()
+  endif()
+  add_executable(${name} ${ARGN})
+  target_link_libraries(${name} PRIVATE GTest::gtest_main GTest::gmock)
+  if(OV_WINDOWS)
+    target_link_libraries(${name} PRIVATE ovtesting)
+  endif()
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600 ENVIRONMENT "GTEST_COLOR=no")
+endfunction()
+
+# A libFuzzer target over one reader of outside input (host build with clang). CI runs each briefly; the
+# seed corpus, when the module has one, lies in tests/corpus/<name>.
+set(OV_FUZZ_SECONDS 5 CACHE STRING "How long each fuzz target runs in a test run")
+function(ov_add_fuzz name)
+  if(NOT OV_FUZZ)
+    return()
+  endif()
+  add_executable(${name} ${ARGN})
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}.corpus)
+  file(MAKE_DIRECTORY ${work})
+  set(seeds ${CMAKE_CURRENT_SOURCE_DIR}/tests/corpus/${name})
+  set(dirs ${work})
+  if(EXISTS ${seeds})
+    list(APPEND dirs ${seeds})
+  endif()
+  add_test(NAME ${name} COMMAND ${name} -max_total_time=${OV_FUZZ_SECONDS} -rss_limit_mb=2048
+                                -artifact_prefix=${CMAKE_CURRENT_BINARY_DIR}/ ${dirs})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 120 LABELS fuzz)
+endfunction()
+
+# A resource module: the shared loaders (exported under the prefix its .def gives), its resource script
+# and its .def with the fixed ordinals.
+function(ov_add_resource_module name rc def)
+  set(loader ${CMAKE_SOURCE_DIR}/resources/loader)
+  ov_add_dll(${name} ${loader}/ResourceLoaders.cpp ${rc} ${def})
+  # windres reports no included files to the build, so a script depends on every resource file it may include.
+  file(GLOB_RECURSE included CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*.rc ${CMAKE_SOURCE_DIR}/resources/*.h
+                                               ${CMAKE_CURRENT_SOURCE_DIR}/*.rc)
+  set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS "${included}")
+  target_include_directories(${name} PRIVATE ${loader})
+endfunction()

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# The test command: installs what is missing, builds all three configurations and runs every test: the
+# Windows tests under Wine (one Xvfb, one PulseAudio null sink and one wineserver for the whole run), the host
+# tests natively under the sanitizers, and each fuzz target briefly. Ends with ctest's summary.
+set -euo pipefail
+cd "$(dirname "$0")"
+top=$PWD
+
+bash tools/setup-machine.sh
+bash tools/build-all.sh win64 win32 host
+
+# One ctest run over both tested configurations, so that one summary closes the run.
+cat > build/CTestTestfile.cmake <<CTEST
+subdirs("$top/build/win64")
+subdirs("$top/build/host")
+CTEST
+trap 'testing/winrun --prefix "$top/build/win64/wineprefix" --stop' EXIT
+ctest --test-dir build --output-on-failure -j "$(nproc)"

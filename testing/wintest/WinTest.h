@@ -1,0 +1,75 @@
+// Helpers for tests that drive real windows under Wine: pumping messages until a condition holds, answering
+// dialog and message boxes from a watcher thread, fresh data folders and window captures.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace ovtest {
+
+// Dispatches this thread's messages until `done()` is true or `timeoutMs` has passed; returns done()'s last
+// answer. Never sleeps a fixed time: it waits for the next message or a short tick.
+bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 5000);
+
+// Dispatches the messages waiting now (after a window was created or changed).
+void PumpPending();
+
+// Waits on a second thread for a dialog window of this process (a message box or any dialog box), records its
+// caption and text, and answers it with `command` (a WM_COMMAND id such as IDOK, or a dialog's own id).
+// Create it before the call that shows the box; the destructor waits for the watcher to end.
+class DialogWatcher {
+public:
+    explicit DialogWatcher(int command = IDOK, DWORD timeoutMs = 10000, std::wstring caption = {});
+    ~DialogWatcher();
+    DialogWatcher(const DialogWatcher&) = delete;
+    DialogWatcher& operator=(const DialogWatcher&) = delete;
+
+    bool WaitHandled();               // blocks until the box was answered (true) or the watch timed out
+    std::wstring Caption();
+    std::wstring Text();              // the texts of the box's static controls, joined by newlines
+    HWND Window();                    // the box that was answered
+
+private:
+    void Watch();
+
+    const int command_;
+    const DWORD timeoutMs_;
+    const std::wstring wantedCaption_;
+    const DWORD pid_;
+    std::mutex mutex_;
+    std::wstring caption_, text_;
+    HWND window_ = nullptr;
+    std::atomic<bool> handled_{false};
+    std::thread thread_;
+};
+
+// A fresh empty folder for one test, with everything in it removed at the end.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::wstring& Path() const { return path_; }
+    std::wstring File(const std::wstring& name) const { return path_ + L"\\" + name; }
+    // Writes bytes into a file of the folder; true on success.
+    bool Write(const std::wstring& name, const std::string& bytes) const;
+
+private:
+    std::wstring path_;
+};
+
+// Copies what the window shows on the screen into <build tree>/captures/<name>.png for a person to look at.
+// Returns the file's path, empty when the capture failed.
+std::wstring CaptureWindow(HWND window, const std::wstring& name);
+
+// The suite's source tree as a Windows path (for data files the tests read).
+std::wstring SourcePath(const std::wstring& relative);
+
+}  // namespace ovtest

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs, from Debian's packages, whatever this machine lacks to build and test the suite. Safe to run again:
+# it installs only what is missing.
+set -euo pipefail
+
+packages=(
+  cmake ninja-build ccache pkg-config
+  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
+  libz-mingw-w64-dev
+  clang libclang-rt-14-dev googletest libbenchmark-dev zlib1g-dev
+  wine wine64 xvfb xauth pulseaudio x11-apps imagemagick
+  fonts-dejavu fonts-freefont-ttf fonts-liberation fonts-noto-cjk
+  zip unzip
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+echo "Installing: ${missing[*]}"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
