@@ -2,16 +2,18 @@
 # Configures and builds the three configurations in build/: win64 (x86_64, tested under Wine), win32 (i686,
 # compiled only) and host (platform-neutral code under AddressSanitizer and UBSan, fuzz targets).
 #   tools/build-all.sh [win64|win32|host ...]   (default: all three)
+# OV_BUILD_ROOT names another folder than build/ (for separate work trees of one checkout).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$PWD
+root=${OV_BUILD_ROOT:-build}
 configs=("$@")
 [ ${#configs[@]} -gt 0 ] || configs=(win64 win32 host)
 
 configure() {
   local dir=$1; shift
-  [ -f "build/$dir/build.ninja" ] && return 0
-  cmake -S . -B "build/$dir" -G Ninja "$@" >/dev/null
+  [ -f "$root/$dir/build.ninja" ] && return 0
+  cmake -S . -B "$root/$dir" -G Ninja "$@" >/dev/null
 }
 
 for c in "${configs[@]}"; do
@@ -19,9 +21,9 @@ for c in "${configs[@]}"; do
     win64) configure win64 -DCMAKE_TOOLCHAIN_FILE="$top/cmake/toolchain-mingw-x86_64.cmake" -DCMAKE_BUILD_TYPE=RelWithDebInfo ;;
     win32) configure win32 -DCMAKE_TOOLCHAIN_FILE="$top/cmake/toolchain-mingw-i686.cmake" -DCMAKE_BUILD_TYPE=RelWithDebInfo ;;
     host)  configure host -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
-             -DOV_WIN64_BIN="$top/build/win64/bin" -DOV_WIN32_BIN="$top/build/win32/bin" ;;
+             -DOV_WIN64_BIN="$(realpath -m "$root/win64/bin")" -DOV_WIN32_BIN="$(realpath -m "$root/win32/bin")" ;;
     *) echo "unknown configuration: $c" >&2; exit 2 ;;
   esac
   echo "== building $c"
-  cmake --build "build/$c"
+  cmake --build "$root/$c"
 done
