@@ -1,0 +1,71 @@
+// The player's readers of compiled files: 8-bit paths in, global memory and the wait cursor around them.
+// Nothing unwinds out of them: a failure is the result the caller expects.
+#include "LessonFiles.h"
+
+#include <cstring>
+
+namespace {
+
+// Shows the wait cursor for a scope.
+class WaitCursor {
+public:
+    WaitCursor() : old_(SetCursor(LoadCursorW(nullptr, IDC_WAIT))) {}
+    ~WaitCursor() { SetCursor(old_); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    HCURSOR old_;
+};
+
+}  // namespace
+
+int Lsn_Load(LPCSTR path, lessonfile::LessonHost& host, lessonfile::LoadedLesson* out) {
+    try {
+        return path && out && lessonfile::LoadLesson(path, host, out) ? 1 : 0;
+    } catch (...) {
+        try {
+            host.QuitLesson();
+        } catch (...) {
+        }
+        return 0;
+    }
+}
+
+int Lsn_LoadGlue(LPCSTR name, UINT tasksNow, lessonfile::LessonHost& host, lessonfile::LoadedGlue* out) {
+    try {
+        return name && out && lessonfile::LoadGlue(name, tasksNow, host, out) ? 1 : 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
+HGLOBAL Lsn_ReadDescription(LPCSTR path, lessonfile::LessonHost& host) {
+    try {
+        if (!path) return nullptr;
+        auto section = lessonfile::ReadLessonDescription(path, host);
+        if (!section) return nullptr;
+        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, section->size());
+        if (!block) return nullptr;
+        void* p = GlobalLock(block);
+        if (!p) {
+            GlobalFree(block);
+            return nullptr;
+        }
+        std::memcpy(p, section->data(), section->size());
+        GlobalUnlock(block);
+        return block;
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+int Lsn_LoadInclude(LPCSTR name, lessonfile::NameSource source, lessonfile::LessonHost& host) {
+    try {
+        if (!name) return 0;
+        WaitCursor wait;
+        return lessonfile::LoadInclude(name, source, host) ? 1 : 0;
+    } catch (...) {
+        return 0;
+    }
+}

@@ -1,0 +1,174 @@
+// The player's readers of compiled files, over the checked reader.
+#include "LessonLoad.h"
+
+#include "LessonNames.h"
+#include "LessonReader.h"
+
+#include <cstdio>
+#include <algorithm>
+#include <memory>
+#include <new>
+
+namespace lessonfile {
+namespace {
+
+bool Quit(LessonHost& host) {
+    host.QuitLesson();
+    return false;
+}
+
+bool QuitWith(LessonHost& host, uint16_t id, const std::string& arg, const std::string& detail) {
+    host.ShowMessage(id, arg, detail);
+    return Quit(host);
+}
+
+// A name a lesson gave, as a path in the lesson's folder; nothing when it would leave the folder.
+std::optional<std::string> LessonPath(LessonHost& host, const std::string& name) {
+    if (!IsConfinedName(name, nullptr)) return std::nullopt;
+    std::string path = JoinPath(host.LessonFolder(), name);
+    if (path.size() > kMaxPath) return std::nullopt;
+    return path;
+}
+
+// Include files run command groups, which may include further files: this counts how deep.
+class IncludeDepth {
+public:
+    IncludeDepth() { ++depth_; }
+    ~IncludeDepth() { --depth_; }
+    IncludeDepth(const IncludeDepth&) = delete;
+    IncludeDepth& operator=(const IncludeDepth&) = delete;
+    bool TooDeep() const { return depth_ > kMaxIncludeDepth; }
+
+private:
+    static thread_local int depth_;
+};
+
+thread_local int IncludeDepth::depth_ = 0;
+
+}  // namespace
+
+std::optional<Bytes> ReadFileBytes(const std::string& path) {
+    struct Closer {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    std::unique_ptr<std::FILE, Closer> f(std::fopen(path.c_str(), "rb"));
+    if (!f) return std::nullopt;
+    try {
+        Bytes out;
+        constexpr size_t kChunk = 1 << 18;
+        for (;;) {
+            const size_t have = out.size();
+            out.resize(have + kChunk);
+            const size_t got = std::fread(out.data() + have, 1, kChunk, f.get());
+            out.resize(have + got);
+            if (got < kChunk) break;
+        }
+        if (std::ferror(f.get())) return std::nullopt;
+        return out;
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+}
+
+bool LoadLesson(const std::string& path, LessonHost& host, LoadedLesson* out) {
+    auto file = ReadFileBytes(path);
+    if (!file) return QuitWith(host, kMsgCannotRunLesson, path, {});
+    ReadError error;
+    auto header = ReadLessonHeader(*file, &error);
+    if (!header) {
+        return QuitWith(host, error.fault == Fault::OldVersion ? kMsgOldLesson : kMsgNotALesson, {}, error.message);
+    }
+    if (header->ScoreMode() && !host.StartScoreTranscript()) return QuitWith(host, kMsgCannotCreateUserRecord, {}, {});
+    if (header->taskCount == 0) return Quit(host);
+    std::optional<std::vector<Variable>> variables;
+    if (header->variablesOffset != 0) {
+        variables = ReadVariableBlock(*file, header->variablesOffset, &error);
+        if (!variables) return QuitWith(host, kMsgNoDefaultVariable, {}, error.message);
+    }
+    auto directory = ReadTaskDirectory(*file, header->taskCount, &error);
+    if (!directory) return QuitWith(host, kMsgNotALesson, {}, error.message);
+    std::vector<TaskImage> tasks;
+    tasks.reserve(directory->size());
+    for (size_t i = 0; i < directory->size(); ++i) {
+        TaskEntry& entry = (*directory)[i];
+        auto body = ReadTaskBody(ByteSpan(*file).subspan(entry.bodyOffset, entry.bodySize), &error);
+        if (!body) {
+            return QuitWith(host, kMsgCannotAddTask, {},
+                            "task " + std::to_string(i + 1) + " (" + entry.label + "): " + error.message);
+        }
+        tasks.push_back(TaskImage{std::move(entry), *body});
+    }
+    out->file = std::move(*file);
+    out->header = std::move(*header);
+    out->variables = std::move(variables);
+    out->tasks = std::move(tasks);
+    return true;
+}
+
+bool LoadGlue(const std::string& name, uint32_t tasksNow, LessonHost& host, LoadedGlue* out) {
+    const std::string glueName = WithoutExtension(name);
+    if (glueName.empty() || glueName.size() > kMaxGlueName) return false;
+    auto given = LessonPath(host, name);
+    auto compiled = LessonPath(host, WithExtension(name, ".ovl"));
+    auto script = LessonPath(host, WithExtension(name, ".zel"));
+    if (!given || !compiled || !script) return false;
+
+    std::string path = *given;
+    auto file = ReadFileBytes(path);
+    if (!file) {
+        path = *compiled;
+        file = ReadFileBytes(path);
+    }
+    if (!file) {
+        if (!ReadFileBytes(*script)) return false;
+        host.CompileScript(*script);
+        file = ReadFileBytes(path);
+        if (!file) return false;
+    }
+
+    ReadError error;
+    auto glue = ReadGlue(*file, &error);
+    if (!glue) {
+        host.ShowMessage(error.fault == Fault::OldVersion ? kMsgGlueOld : kMsgGlueNotALesson, {}, error.message);
+        return false;
+    }
+    if (glue->tasks.size() > kMaxTasks - std::min(tasksNow, kMaxTasks)) return false;
+    out->path = std::move(path);
+    out->glueName = glueName;
+    out->tasks = std::move(glue->tasks);
+    return true;
+}
+
+std::optional<Bytes> ReadLessonDescription(const std::string& path, LessonHost& host) {
+    auto file = ReadFileBytes(path);
+    if (!file) return std::nullopt;
+    ReadError error;
+    auto part = ReadDescription(*file, &error);
+    if (!part) {
+        if (error.fault == Fault::OldVersion) host.QuitLesson();
+        return std::nullopt;
+    }
+    if (part->size == 0) return std::nullopt;
+    ByteSpan bytes = part->Bytes(*file);
+    return Bytes(bytes.begin(), bytes.end());
+}
+
+bool LoadInclude(const std::string& name, NameSource source, LessonHost& host) {
+    IncludeDepth depth;
+    if (depth.TooDeep()) return false;
+    std::string path = WithExtension(name, ".ovi");
+    if (source == NameSource::Lesson) {
+        auto confined = LessonPath(host, path);
+        if (!confined) return false;
+        path = std::move(*confined);
+    }
+    if (path.size() > kMaxPath) return false;
+    auto file = ReadFileBytes(path);
+    if (!file) return false;
+    auto include = ReadInclude(*file, nullptr);
+    if (!include) return false;
+    for (const FilePart& record : include->records) host.RunCommandGroup(record.Bytes(*file));
+    return true;
+}
+
+}  // namespace lessonfile

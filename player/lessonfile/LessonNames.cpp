@@ -1,0 +1,116 @@
+// Confinement and extensions of the file names that lessons give.
+#include "LessonNames.h"
+
+#include <array>
+#include <cctype>
+
+namespace lessonfile {
+namespace {
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// Where the file-name part of `name` starts.
+size_t FilePartStart(std::string_view name) {
+    for (size_t i = name.size(); i > 0; --i)
+        if (IsSeparator(name[i - 1])) return i;
+    return 0;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+// Windows opens a device, not a file, for these names whatever their extension.
+bool IsDeviceName(std::string_view component) {
+    std::string_view base = component.substr(0, component.find('.'));
+    while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
+    static constexpr std::array<std::string_view, 6> kDevices = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
+    for (std::string_view d : kDevices)
+        if (EqualsNoCase(base, d)) return true;
+    if (base.size() == 4 && (EqualsNoCase(base.substr(0, 3), "COM") || EqualsNoCase(base.substr(0, 3), "LPT")) &&
+        base[3] >= '1' && base[3] <= '9')
+        return true;
+    return false;
+}
+
+bool CheckComponent(std::string_view c, std::string* why) {
+    if (c.empty()) {
+        *why = "an empty folder name";
+        return false;
+    }
+    if (c.find_first_not_of(". ") == std::string_view::npos) {
+        *why = "a folder name made of dots";
+        return false;
+    }
+    if (c.back() == '.' || c.back() == ' ') {
+        *why = "a name ending in a dot or space";
+        return false;
+    }
+    for (unsigned char ch : c) {
+        if (ch < 0x20 || std::string_view("<>\"|?*").find(char(ch)) != std::string_view::npos) {
+            *why = "a character that no file name holds";
+            return false;
+        }
+    }
+    if (IsDeviceName(c)) {
+        *why = "a device name";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool IsConfinedName(std::string_view name, std::string* why) {
+    std::string reason;
+    bool ok = true;
+    if (name.empty()) {
+        ok = false;
+        reason = "no name";
+    } else if (name.find(':') != std::string_view::npos) {
+        ok = false;
+        reason = "a drive or stream colon";
+    } else if (IsSeparator(name.front())) {
+        ok = false;
+        reason = "a path from the root";
+    } else {
+        size_t start = 0;
+        while (ok) {
+            size_t end = start;
+            while (end < name.size() && !IsSeparator(name[end])) ++end;
+            ok = CheckComponent(name.substr(start, end - start), &reason);
+            if (end == name.size()) break;
+            start = end + 1;
+        }
+    }
+    if (!ok && why) *why = reason;
+    return ok;
+}
+
+std::string WithoutExtension(std::string_view name) {
+    const size_t file = FilePartStart(name);
+    const size_t dot = name.find('.', file);
+    return std::string(name.substr(0, dot));
+}
+
+std::string WithExtension(std::string_view name, std::string_view extension) {
+    return WithoutExtension(name) + std::string(extension);
+}
+
+std::string JoinPath(std::string_view folder, std::string_view name) {
+#ifdef _WIN32
+    constexpr char kSeparator = '\\';
+#else
+    constexpr char kSeparator = '/';
+#endif
+    std::string path(folder);
+    if (!path.empty() && !IsSeparator(path.back())) path += kSeparator;
+    path += name;
+    return path;
+}
+
+}  // namespace lessonfile

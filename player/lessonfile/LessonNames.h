@@ -1,0 +1,25 @@
+// Names of the files that a lesson names itself (glue and include files): checked to stay inside the
+// lesson's folder, and given the extension the player looks for.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace lessonfile {
+
+// True when `name` is a relative name below the lesson's folder: not empty, no colon (drive or stream), no
+// leading separator, and every component a plain name: not "." or "..", no trailing dot or space, no
+// wildcard or control character, not a device name such as CON or LPT1. Otherwise `why` says what is wrong.
+bool IsConfinedName(std::string_view name, std::string* why);
+
+// The name with the extension of its file-name part (from that part's first '.') replaced by `extension`,
+// which carries its own dot. Dots in folder names are kept.
+std::string WithExtension(std::string_view name, std::string_view extension);
+
+// The name without the extension of its file-name part.
+std::string WithoutExtension(std::string_view name);
+
+// `folder` and `name` joined with the platform's separator; `name` alone when `folder` is empty.
+std::string JoinPath(std::string_view folder, std::string_view name);
+
+}  // namespace lessonfile

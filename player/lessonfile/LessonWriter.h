@@ -1,0 +1,28 @@
+// Writer of compiled lessons (.OVL, and glue files, which have the same layout) and command include files
+// (.ovi) from the in-memory model: the layout the player's readers expect, byte for byte.
+#pragma once
+
+#include "Lesson.h"
+
+#include <optional>
+#include <string>
+
+namespace lessonfile {
+
+// Lays out a lesson: the header, the task directory, the variable block, the description, then the task
+// bodies in task order, each body its header followed by its sections and lists. A group with an odd number
+// of bytes gets a zero byte so that the next group starts where the walker looks for it. Gives nothing, with
+// a reason in `error`, when a name does not fit its field, a body or section outgrows its 16-bit sizes, an
+// answer list is not one whole list, or there are more tasks than the player can index.
+std::optional<Bytes> WriteLesson(const Lesson& lesson, std::string* error);
+
+// Lays out an include file; nothing when a record is longer than 512 bytes or there are more than 65535.
+std::optional<Bytes> WriteInclude(const IncludeFile& include, std::string* error);
+
+// Appends one command to a group's bytes. The opcode's range fixes its operand: 0x400-0x4FF none,
+// 0x500-0x5FF one word, 0x600-0x6FF a byte count and the bytes, without padding.
+void AppendCommand(Bytes& group, uint16_t opcode);
+void AppendCommand(Bytes& group, uint16_t opcode, uint16_t value);
+bool AppendCommand(Bytes& group, uint16_t opcode, ByteSpan block);  // false: a block over 65535 bytes
+
+}  // namespace lessonfile
