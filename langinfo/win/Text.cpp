@@ -1,0 +1,64 @@
+// Resource strings from OVRES, 8-bit text and INI values.
+#include "Internal.h"
+
+// OVRES's string loader, imported from its import library. Its export carries no stdcall decoration, while a
+// 32-bit stdcall declaration would refer to the decorated name: so it is declared by its plain name and
+// called through a pointer of its real type.
+extern "C" void OVRES_LoadString();
+
+namespace ovkey {
+
+std::string OvresString(UINT id) {
+    using LoadStringFn = int(WINAPI*)(UINT id, LPSTR buffer, int size);
+    const auto load = reinterpret_cast<LoadStringFn>(reinterpret_cast<void*>(&OVRES_LoadString));
+    char buffer[1024];
+    const int n = load(id, buffer, int(sizeof buffer));
+    return std::string(buffer, size_t(n > 0 ? n : 0));
+}
+
+std::string FormatText(const std::string& format, const std::string& arg) {
+    std::string out;
+    bool used = false;
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '%' && i + 1 < format.size()) {
+            if (format[i + 1] == '%') {
+                out += '%';
+                ++i;
+                continue;
+            }
+            if (format[i + 1] == 's' && !used) {
+                out += arg;
+                used = true;
+                ++i;
+                continue;
+            }
+        }
+        out += format[i];
+    }
+    return out;
+}
+
+std::wstring Widen(const std::string& text) {
+    if (text.empty()) return {};
+    const int n = MultiByteToWideChar(CP_ACP, 0, text.data(), int(text.size()), nullptr, 0);
+    std::wstring wide(size_t(n > 0 ? n : 0), L'\0');
+    if (n > 0) MultiByteToWideChar(CP_ACP, 0, text.data(), int(text.size()), wide.data(), n);
+    return wide;
+}
+
+std::string ReadIni(const char* section, const std::string& key, const std::string& file,
+                    const std::string& fallback) {
+    // The system cuts a value that does not fit and then answers size - 1: grow until it fits.
+    for (DWORD size = 256; size <= (1u << 20); size *= 4) {
+        std::string value(size, '\0');
+        const DWORD n = GetPrivateProfileStringA(section, key.c_str(), fallback.c_str(), value.data(), size,
+                                                 file.c_str());
+        if (n + 1 < size) {
+            value.resize(n);
+            return value;
+        }
+    }
+    return fallback;
+}
+
+}  // namespace ovkey
