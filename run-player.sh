@@ -6,7 +6,7 @@ cd "$(dirname "$0")"
 top=$PWD
 
 bash tools/setup-machine.sh
-bash tools/build-all.sh win64
+bash tools/build-all.sh host win64
 
 player=build/win64/bin/winorvan.exe
 if [ ! -f "$player" ]; then

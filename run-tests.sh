@@ -7,7 +7,7 @@ cd "$(dirname "$0")"
 top=$PWD
 
 bash tools/setup-machine.sh
-bash tools/build-all.sh win64 win32 host
+bash tools/build-all.sh host win64 win32
 
 # One ctest run over both tested configurations, so that one summary closes the run.
 cat > build/CTestTestfile.cmake <<CTEST

@@ -58,6 +58,20 @@ function(ov_add_dll name)
   add_library(${name} SHARED ${ARGN})
   set_target_properties(${name} PROPERTIES PREFIX "" IMPORT_PREFIX "")
   target_link_options(${name} PRIVATE -Wl,--kill-at -Wl,--enable-stdcall-fixup)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    set(def "")
+    foreach(src IN ITEMS ${ARGN})
+      if(src MATCHES "\\.def$")
+        get_filename_component(def ${src} ABSOLUTE)
+      endif()
+    endforeach()
+    string(REGEX REPLACE "g\\+\\+-posix$|g\\+\\+$" "" prefix ${CMAKE_CXX_COMPILER})
+    add_custom_command(TARGET ${name} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -DNM=${prefix}nm -DDLLTOOL=${prefix}dlltool -DDEF=${def}
+              -DDLL=$<TARGET_FILE:${name}> -DOUT=$<TARGET_LINKER_FILE:${name}>
+              -P ${CMAKE_SOURCE_DIR}/cmake/MakeImportLib.cmake
+      VERBATIM)
+  endif()
 endfunction()
 
 # A GoogleTest executable: one per module, since every process under Wine costs about a second.
@@ -108,4 +122,48 @@ function(ov_add_resource_module name rc def)
                                                ${CMAKE_CURRENT_SOURCE_DIR}/*.rc)
   set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS "${included}")
   target_include_directories(${name} PRIVATE ${loader})
+endfunction()
+
+# Run-time data. Every build assembles its data folder in ${OV_DATA_DIR}: the files of data/ as they stand and
+# what the build generates from their sources (compiled keyboards, character information, lessons). Generators
+# are host programs: the host build runs its own; a Windows build runs those of the host build named by
+# OV_HOST_BIN (tools/build-all.sh builds the host first and passes it).
+set(OV_DATA_DIR ${CMAKE_BINARY_DIR}/data)
+set(OV_HOST_BIN "" CACHE PATH "bin folder of the host build, whose programs generate the Windows builds' data")
+add_custom_target(ov_data ALL)
+
+# ov_host_tool(<var> <tool>): the command that runs host program <tool> (a target of the host build); empty
+# when a Windows build has no host build to take it from.
+function(ov_host_tool var tool)
+  if(OV_HOST)
+    set(${var} $<TARGET_FILE:${tool}> PARENT_SCOPE)
+  elseif(OV_HOST_BIN)
+    set(${var} ${OV_HOST_BIN}/${tool} PARENT_SCOPE)
+  else()
+    set(${var} "" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# ov_generate_data(OUTPUT <file in OV_DATA_DIR> TOOL <host tool> ARGS <args...> DEPENDS <sources...>)
+# Adds a generated data file to the data folder. Without a host tool (a Windows build configured alone) the
+# file is left out with a note.
+function(ov_generate_data)
+  cmake_parse_arguments(G "" "OUTPUT;TOOL" "ARGS;DEPENDS" ${ARGN})
+  ov_host_tool(command ${G_TOOL})
+  if(NOT command)
+    message(STATUS "No host build given (OV_HOST_BIN): ${G_OUTPUT} is not generated")
+    return()
+  endif()
+  set(deps ${G_DEPENDS})
+  if(OV_HOST)
+    list(APPEND deps ${G_TOOL})
+  else()
+    list(APPEND deps ${command})
+  endif()
+  get_filename_component(name ${G_OUTPUT} NAME)
+  add_custom_command(OUTPUT ${G_OUTPUT} COMMAND ${command} ${G_ARGS} DEPENDS ${deps}
+                     COMMENT "Generating ${name}" VERBATIM)
+  string(MAKE_C_IDENTIFIER "data_${name}" target)
+  add_custom_target(${target} DEPENDS ${G_OUTPUT})
+  add_dependencies(ov_data ${target})
 endfunction()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Configures and builds the three configurations in build/: win64 (x86_64, tested under Wine), win32 (i686,
-# compiled only) and host (platform-neutral code under AddressSanitizer and UBSan, fuzz targets).
+# Configures and builds the three configurations in build/: host (platform-neutral code under AddressSanitizer
+# and UBSan, fuzz targets, and the host programs that generate run-time data), win64 (x86_64, tested under Wine)
+# and win32 (i686, compiled only). The host build comes first: the Windows builds run its data generators.
 #   tools/build-all.sh [win64|win32|host ...]   (default: all three)
 # OV_BUILD_ROOT names another folder than build/ (for separate work trees of one checkout).
 set -euo pipefail
@@ -8,7 +9,7 @@ cd "$(dirname "$0")/.."
 top=$PWD
 root=${OV_BUILD_ROOT:-build}
 configs=("$@")
-[ ${#configs[@]} -gt 0 ] || configs=(win64 win32 host)
+[ ${#configs[@]} -gt 0 ] || configs=(host win64 win32)
 
 configure() {
   local dir=$1; shift
@@ -18,8 +19,10 @@ configure() {
 
 for c in "${configs[@]}"; do
   case "$c" in
-    win64) configure win64 -DCMAKE_TOOLCHAIN_FILE="$top/cmake/toolchain-mingw-x86_64.cmake" -DCMAKE_BUILD_TYPE=RelWithDebInfo ;;
-    win32) configure win32 -DCMAKE_TOOLCHAIN_FILE="$top/cmake/toolchain-mingw-i686.cmake" -DCMAKE_BUILD_TYPE=RelWithDebInfo ;;
+    win64) configure win64 -DCMAKE_TOOLCHAIN_FILE="$top/cmake/toolchain-mingw-x86_64.cmake" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+             -DOV_HOST_BIN="$(realpath -m "$root/host/bin")" ;;
+    win32) configure win32 -DCMAKE_TOOLCHAIN_FILE="$top/cmake/toolchain-mingw-i686.cmake" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+             -DOV_HOST_BIN="$(realpath -m "$root/host/bin")" ;;
     host)  configure host -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
              -DOV_WIN64_BIN="$(realpath -m "$root/win64/bin")" -DOV_WIN32_BIN="$(realpath -m "$root/win32/bin")" ;;
     *) echo "unknown configuration: $c" >&2; exit 2 ;;

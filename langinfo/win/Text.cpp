@@ -1,18 +1,13 @@
 // Resource strings from OVRES, 8-bit text and INI values.
 #include "Internal.h"
+#include "ResourceModules.h"
 
-// OVRES's string loader, imported from its import library. Its export carries no stdcall decoration, while a
-// 32-bit stdcall declaration would refer to the decorated name: so it is declared by its plain name and
-// called through a pointer of its real type.
-extern "C" void OVRES_LoadString();
 
 namespace ovkey {
 
 std::string OvresString(UINT id) {
-    using LoadStringFn = int(WINAPI*)(UINT id, LPSTR buffer, int size);
-    const auto load = reinterpret_cast<LoadStringFn>(reinterpret_cast<void*>(&OVRES_LoadString));
     char buffer[1024];
-    const int n = load(id, buffer, int(sizeof buffer));
+    const int n = OVRES_LoadString(id, buffer, int(sizeof buffer));
     return std::string(buffer, size_t(n > 0 ? n : 0));
 }
 

@@ -200,4 +200,11 @@ std::wstring SourcePath(const std::wstring& relative) {
     return p;
 }
 
+std::wstring DataPath(const std::wstring& relative) {
+    std::wstring p = OV_DATA_DIR;
+    p += L"\\";
+    p += relative;
+    return p;
+}
+
 }  // namespace ovtest

@@ -72,4 +72,7 @@ std::wstring CaptureWindow(HWND window, const std::wstring& name);
 // The suite's source tree as a Windows path (for data files the tests read).
 std::wstring SourcePath(const std::wstring& relative);
 
+// The build's run-time data folder (the files of data/ and what the build generates from their sources).
+std::wstring DataPath(const std::wstring& relative);
+
 }  // namespace ovtest
