@@ -121,7 +121,6 @@ function(ov_add_resource_module name rc def)
   file(GLOB_RECURSE included CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*.rc ${CMAKE_SOURCE_DIR}/resources/*.h
                                                ${CMAKE_CURRENT_SOURCE_DIR}/*.rc)
   set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS "${included}")
-  target_include_directories(${name} PRIVATE ${loader})
 endfunction()
 
 # Run-time data. Every build assembles its data folder in ${OV_DATA_DIR}: the files of data/ as they stand and

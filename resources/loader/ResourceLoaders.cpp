@@ -1,7 +1,9 @@
-// The loaders of a resource module: each is one call of the system's resource functions on the module's own
-// instance. The system picks the variant of each resource that matches the calling thread's locale, falling back
-// to English, so no code here chooses a language. Dialogs are created as Unicode windows.
-#include "ResourceLoaders.h"
+// The six loaders every resource module exports, under the prefix and at the ordinals its .def gives
+// (OVRES_LoadString = ResLoadString @1, ...): each is one call of the system's resource functions on the module's own
+// instance. Importers declare them through resources/common/ResourceModules.h. The system picks the variant of each
+// resource that matches the calling thread's locale, falling back to English, so no code here chooses a language.
+// Dialogs are created as Unicode windows.
+#include <windows.h>
 
 #include <string>
 
@@ -40,6 +42,7 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
 
 extern "C" {
 
+// Copies string `id` into `buffer` (8-bit, zero-terminated, cut to fit); returns the characters copied, 0 if missing.
 int WINAPI ResLoadString(UINT id, LPSTR buffer, int size) {
     // Callers pass 16-bit sizes. A larger buffer is used up to 65535 bytes rather than cut to its low 16 bits,
     // which could leave a size of 0 and nothing loaded.
@@ -47,6 +50,7 @@ int WINAPI ResLoadString(UINT id, LPSTR buffer, int size) {
     return LoadStringA(g_module, id, buffer, size > 0xffff ? 0xffff : size);
 }
 
+// Modal dialogs from a template id or name: the value given to EndDialog, -1 on failure.
 INT_PTR WINAPI ResDialogBox(LPCSTR templ, HWND parent, DLGPROC proc) {
     return DialogBoxParamW(g_module, ResName(templ), parent, proc, 0);
 }
@@ -55,10 +59,12 @@ INT_PTR WINAPI ResDialogBoxParam(LPCSTR templ, HWND parent, DLGPROC proc, LPARAM
     return DialogBoxParamW(g_module, ResName(templ), parent, proc, param);
 }
 
+// A modeless dialog: its window, null on failure.
 HWND WINAPI ResCreateDialogParam(LPCSTR templ, HWND parent, DLGPROC proc, LPARAM param) {
     return CreateDialogParamW(g_module, ResName(templ), parent, proc, param);
 }
 
+// The module's accelerator table and menu by id or name; null when missing.
 HACCEL WINAPI ResLoadAccelerators(LPCSTR id) {
     return LoadAcceleratorsW(g_module, ResName(id));
 }
