@@ -160,7 +160,10 @@ function(ov_generate_data)
     list(APPEND deps ${command})
   endif()
   get_filename_component(name ${G_OUTPUT} NAME)
-  add_custom_command(OUTPUT ${G_OUTPUT} COMMAND ${command} ${G_ARGS} DEPENDS ${deps}
+  get_filename_component(dir ${G_OUTPUT} DIRECTORY)
+  add_custom_command(OUTPUT ${G_OUTPUT}
+                     COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
+                     COMMAND ${command} ${G_ARGS} DEPENDS ${deps}
                      COMMENT "Generating ${name}" VERBATIM)
   string(MAKE_C_IDENTIFIER "data_${name}" target)
   add_custom_target(${target} DEPENDS ${G_OUTPUT})

@@ -7,6 +7,13 @@
 
 extern "C" {
 
+// Compiles a folder description ("winorvan.dir", 8-bit path) into the include file of the same name with
+// ".ovi"; `reserved` is 0. Non-zero when the include file was written; a failure leaves a log beside the source.
+BOOL WINAPI lzelCompileInclude(LPCSTR description, int reserved);
+// Compiles a lesson script (.ZEL, 8-bit path) into the compiled lesson of the same name with ".OVL". Non-zero when
+// it was written; a failed compile leaves no compiled lesson behind, and a log beside the script.
+BOOL WINAPI lzelCompileLesson(LPCSTR script);
+
 // 0 when the first n units of a and b are equal (fewer when both end before); otherwise the difference of
 // the first units that differ.
 int WINAPI lzelstrncmp(LPCWSTR a, LPCWSTR b, int n);

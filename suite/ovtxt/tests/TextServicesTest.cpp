@@ -45,6 +45,7 @@ TEST(TextServicesExports, EveryOrdinalIsItsName) {
         const char* name;
     };
     const Export kExports[] = {
+        {1, "lzelCompileInclude"}, {2, "lzelCompileLesson"},
         {3, "lzelstrncmp"},     {5, "lzelstrcmpA"},     {6, "lzelstrcmp"},       {7, "lzelstrcat"},
         {8, "lzelstrlen"},      {9, "lzelstrncpyToA"},  {10, "lzelstrcpyToA"},   {11, "lzelstrncpy"},
         {12, "lzelstrstrA"},    {14, "lzelstrchr"},     {15, "lzelstrcpy"},      {16, "lzelstrchr2"},
@@ -365,3 +366,29 @@ TEST(RunRequest, StoredInOneProcessAndFetchedInAnother) {
 }
 
 }  // namespace
+
+// The compiler's entry as the player calls it: a script in a folder gets its compiled lesson beside it; a broken
+// script gets a log and no compiled lesson.
+TEST(ScriptCompiler, CompilesALessonBesideItsScript) {
+    Ovtxt ovtxt;
+    auto compile = ovtxt.At<decltype(lzelCompileLesson)>(2);
+    ASSERT_NE(compile, nullptr);
+    ovtest::TempFolder dir;
+    ASSERT_TRUE(CopyFileW(ovtest::SourcePath(L"data\\lessons\\twochoice.zel").c_str(),
+                          dir.File(L"twochoice.zel").c_str(), FALSE));
+    std::string script;
+    script.resize(size_t(WideCharToMultiByte(CP_ACP, 0, dir.File(L"twochoice.zel").c_str(), -1, nullptr, 0, nullptr,
+                                             nullptr)));
+    WideCharToMultiByte(CP_ACP, 0, dir.File(L"twochoice.zel").c_str(), -1, script.data(), int(script.size()), nullptr,
+                        nullptr);
+    EXPECT_TRUE(compile(script.c_str()));
+    EXPECT_NE(GetFileAttributesW(dir.File(L"twochoice.ovl").c_str()), INVALID_FILE_ATTRIBUTES);
+
+    // A script that is not one: no compiled lesson, a log beside it.
+    ASSERT_TRUE(dir.Write(L"broken.zel", "not a lesson script"));
+    const std::string broken = script.substr(0, script.rfind('\\') + 1) + "broken.zel";
+    EXPECT_FALSE(compile(broken.c_str()));
+    EXPECT_EQ(GetFileAttributesW(dir.File(L"broken.ovl").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_NE(GetFileAttributesW(dir.File(L"broken.log").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_FALSE(compile(nullptr));
+}

@@ -1,0 +1,713 @@
+// Compiling lesson scripts: lines into tasks, sections, answer lists and the lesson's header.
+//
+// Layout of a compiled lesson. Every task of the script is kept out of the first play list (in the reserve),
+// and one opening task, labelled "0" and stored last, forms the first play list alone: it shows the lesson's
+// own Directions, Text and Question lines and then queues the tasks to play (the script's own order
+// commands, or all ordinary tasks in script order). Tasks that open or close a group come after the
+// ordinary tasks, so that a range of ordinary tasks never takes them in.
+#include "LessonCompiler.h"
+
+#include "CommandEncoder.h"
+#include "LessonWriter.h"
+#include "ScriptSource.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+namespace ovscript {
+namespace {
+
+// Task flags of the player.
+constexpr uint32_t kScored = 0x1, kRepeatable = 0x2, kShowSolution = 0x4, kPassAllowed = 0x8,
+                   kFeedbackDiagnostic = 0x10, kCaseCounts = 0x20, kClearQuestion = 0x40, kAccentsCount = 0x80,
+                   kPunctuationCounts = 0x100, kDefaultVerdict = 0x200, kGiveUpAllowed = 0x400,
+                   kMultiAnswer = 0x800, kCaretShown = 0x8000, kGrouped = 0x40000;
+constexpr uint32_t kDefaultFlags = kScored | kShowSolution | kPassAllowed | kFeedbackDiagnostic | kClearQuestion |
+                                   kDefaultVerdict | kGiveUpAllowed | kCaretShown;
+constexpr size_t kMaxGroups = 1000;   // the player runs no more groups of a section
+constexpr char kOpeningLabel[] = "0";
+
+// Response kinds and the player's answer kinds.
+constexpr uint16_t kResponseKey = 1, kResponseSpan = 2, kResponseObject = 4, kResponsePassBack = 8,
+                   kResponsePass = 16, kResponseGiveUp = 32, kResponseCondition = 2048, kResponseHotspot = 4096;
+
+struct Options {
+    uint32_t flags = kDefaultFlags;
+    int16_t maxTries = 3;
+    uint16_t giveUpTries = 1;
+    int16_t answersAsked = 0;
+    uint16_t maxAnswerLength = 0;
+};
+
+struct Answer {
+    int line = 0;
+    uint8_t verdict = 0;
+    bool typed = true;
+    std::u16string pattern, condition;   // typed answers
+    uint16_t kind = 0, value = 0;        // responses
+    Bytes data;
+    std::optional<std::u16string> guard; // a condition that guards a response
+    std::vector<Bytes> feedback;
+};
+
+struct Task {
+    int line = 0;
+    std::string label, firstLink, secondLink;
+    Options options;
+    std::vector<Bytes> directions, text, question, setup;
+    std::vector<Answer> answers;
+    bool opener = false;                 // named as a group's opener or closer
+};
+
+Bytes SectionBytes(const std::vector<Bytes>& groups) {
+    Bytes body;
+    for (const Bytes& g : groups) {
+        size_t padded = g.size() + (g.size() & 1);
+        PutU16(body, uint16_t(padded));
+        body.insert(body.end(), g.begin(), g.end());
+        if (padded != g.size()) body.push_back(0);
+    }
+    Bytes s;
+    PutU16(s, uint16_t(body.size()));
+    PutU16(s, uint16_t(groups.size()));
+    s.insert(s.end(), body.begin(), body.end());
+    return s;
+}
+
+lessonfile::CommandSection Section(const std::vector<Bytes>& groups) {
+    lessonfile::CommandSection s;
+    s.groups = groups;
+    return s;
+}
+
+class Compiler {
+public:
+    CompileResult Run(std::span<const uint8_t> bytes);
+
+private:
+    void Error(int line, std::string message) { errors_.push_back({line, std::move(message)}); }
+    void Line(const ScriptLine& line);
+    void SettingsLine(const ScriptLine& line, std::u16string_view body);
+    void TaskLine(const ScriptLine& line, std::u16string_view body);
+    void AnswerLine(const ScriptLine& line, char16_t marker, std::u16string_view body);
+    Bytes Encode(const ScriptLine& line, std::u16string_view body, bool* flow = nullptr);
+    bool ApplyOption(const Item& c, Options* o, bool task);
+    void Declare(const Item& c);
+    Task& Current() { return tasks_.empty() ? opening_ : tasks_.back(); }
+    bool Finish(lessonfile::Lesson* lesson);
+    Bytes TypedList(const Task& t);
+    Bytes ResponseList(const Task& t);
+
+    std::vector<Diagnostic> errors_;
+    Options lessonOptions_;
+    Task opening_;
+    std::vector<Task> tasks_;
+    std::vector<Bytes> description_;
+    std::vector<lessonfile::Variable> variables_;
+    std::set<std::string> variableNames_;
+    std::string font_, language_;
+    bool scoreMode_ = false;
+    bool openingHasFlow_ = false;
+    std::vector<LabelUse> labelUses_;
+};
+
+Bytes Compiler::Encode(const ScriptLine& line, std::u16string_view body, bool* flow) {
+    GroupEncoder enc(line.number);
+    enc.Add(ParseItems(body));
+    for (LabelUse& u : enc.Labels()) labelUses_.push_back(u);
+    if (flow) {
+        // Does the line reorder tasks?  Then the opening task queues nothing of its own.
+        for (size_t i = 0; i + 1 < enc.Group().size();) {
+            uint16_t op = uint16_t(enc.Group()[i] | enc.Group()[i + 1] << 8);
+            if (op == 0x601 || op == 0x604 || op == 0x608 || op == 0x60A) *flow = true;
+            if (op & 0x200) {
+                if (i + 3 >= enc.Group().size()) break;
+                i += 4 + size_t(enc.Group()[i + 2] | enc.Group()[i + 3] << 8);
+            } else {
+                i += (op & 0x100) ? 4 : 2;
+            }
+            if (op == 0x514 || op == 0x515 || op == 0x516 || op == 0x624) break;  // text follows: the line ends
+        }
+    }
+    return enc.Group();
+}
+
+bool Compiler::ApplyOption(const Item& c, Options* o, bool task) {
+    auto noOperands = [&] {
+        if (!c.text.empty()) throw ScriptError("<" + std::string(Text(c.kw)) + "> takes no operands");
+    };
+    auto set = [&](uint32_t bits) { noOperands(); o->flags |= bits; };
+    auto clear = [&](uint32_t bits) { noOperands(); o->flags &= ~bits; };
+    switch (c.kw) {
+    case Kw::Tries: {
+        std::vector<Token> tok = Tokenize(c.text);
+        if (tok.empty() || tok.size() > 2) throw ScriptError("<TRIES> needs the tries allowed and, if you like, the tries before giving up");
+        o->maxTries = int16_t(ParseNumber(tok[0].text, 0, 999, "tries"));
+        if (tok.size() == 2) o->giveUpTries = uint16_t(ParseNumber(tok[1].text, 0, 999, "tries before giving up"));
+        return true;
+    }
+    case Kw::Len: {
+        std::vector<Token> tok = Tokenize(c.text);
+        if (tok.size() != 1) throw ScriptError("<LEN> needs one number");
+        o->maxAnswerLength = uint16_t(ParseNumber(tok[0].text, 0, 99, "answer length"));
+        return true;
+    }
+    case Kw::Answers: {
+        std::vector<Token> tok = Tokenize(c.text);
+        if (tok.size() != 1) throw ScriptError("<ANSWERS> needs one number");
+        o->answersAsked = int16_t(ParseNumber(tok[0].text, 0, 999, "answers"));
+        o->flags |= kMultiAnswer;
+        return true;
+    }
+    case Kw::Rep: set(kRepeatable); return true;
+    case Kw::NoScore: clear(kScored); return true;
+    case Kw::NoPrompt: clear(kShowSolution | kDefaultVerdict); return true;
+    case Kw::NoSolution: clear(kShowSolution); return true;
+    case Kw::NoPass: clear(kPassAllowed); return true;
+    case Kw::NoGiveUp: clear(kGiveUpAllowed); return true;
+    case Kw::KeepQuestion: clear(kClearQuestion); return true;
+    case Kw::NoVerdict: clear(kDefaultVerdict); return true;
+    case Kw::NoCaret: clear(kCaretShown); return true;
+    case Kw::AllAnswers: set(kMultiAnswer); return true;
+    case Kw::Case: set(kCaseCounts); return true;
+    case Kw::Accents: set(kAccentsCount); return true;
+    case Kw::Punctuation: set(kPunctuationCounts); return true;
+    case Kw::QuestionFeedback: clear(kFeedbackDiagnostic); return true;
+    case Kw::Grouped:
+        if (!task) throw ScriptError("<GROUPED> belongs on a task line");
+        set(kGrouped);
+        return true;
+    default: return false;
+    }
+}
+
+void Compiler::Declare(const Item& c) {
+    std::u16string t = c.text;
+    size_t eq = t.find(u'=');
+    std::u16string name = Trim(t.substr(0, eq));
+    if (!IsAscii(name) || name.empty() || name.size() > 15 || name.find(u' ') != std::u16string::npos)
+        throw ScriptError("a variable name has 1 to 15 ASCII characters without blanks");
+    std::string n = Narrow(name);
+    if (!variableNames_.insert(n).second) throw ScriptError("the variable " + n + " is declared twice");
+    lessonfile::Variable v;
+    v.name = n;
+    std::u16string value = eq == std::u16string::npos ? std::u16string() : Trim(t.substr(eq + 1));
+    if (c.kw == Kw::Integer) {
+        v.type = lessonfile::kIntegerVariable;
+        v.size = 2;
+        v.initialValue = value.empty() ? 0 : uint16_t(int16_t(ParseNumber(value, -32768, 32767, "initial value")));
+    } else {
+        v.type = lessonfile::kStringVariable;
+        std::u16string text;
+        if (!value.empty()) {
+            std::vector<Token> tok = Tokenize(value);
+            if (tok.size() != 1 || !tok[0].quoted) throw ScriptError("a text variable's value stands in double quotes");
+            text = tok[0].text;
+        }
+        if (text.size() > 2000) throw ScriptError("a text variable's value is longer than 2000 characters");
+        v.initialText = text;
+        v.initialText.push_back(u'\0');
+        v.size = uint16_t(v.initialText.size() * 2);
+    }
+    variables_.push_back(std::move(v));
+}
+
+void Compiler::SettingsLine(const ScriptLine& line, std::u16string_view body) {
+    std::vector<Item> items = ParseItems(body);
+    std::vector<Item> flow;
+    for (const Item& it : items) {
+        if (it.type == Item::Type::Text) {
+            if (!Trim(it.text).empty()) throw ScriptError("a lesson line holds only commands in < >");
+            continue;
+        }
+        if (ApplyOption(it, &lessonOptions_, false)) continue;
+        switch (it.kw) {
+        case Kw::Language: {
+            std::u16string v = Trim(it.text);
+            if (!IsAscii(v) || v.empty() || v.size() > 33) throw ScriptError("<LANGUAGE> needs a language name of 1 to 33 ASCII characters");
+            language_ = Narrow(v);
+            break;
+        }
+        case Kw::Font: {
+            std::u16string v = Trim(it.text);
+            if (!IsAscii(v) || v.empty() || v.size() > 19) throw ScriptError("<FONT> needs a font name of 1 to 19 ASCII characters");
+            font_ = Narrow(v);
+            break;
+        }
+        case Kw::ScoreMode:
+            if (!it.text.empty()) throw ScriptError("<SCORE MODE> takes no operands");
+            scoreMode_ = true;
+            break;
+        case Kw::Integer: case Kw::String: Declare(it); break;
+        case Kw::Queue: case Kw::SetAside: case Kw::PlayNext: case Kw::Random: flow.push_back(it); break;
+        default:
+            throw ScriptError("<" + std::string(Text(it.kw)) + "> does not belong on a lesson line");
+        }
+    }
+    if (!flow.empty()) {
+        GroupEncoder enc(line.number);
+        enc.Add(flow);
+        for (LabelUse& u : enc.Labels()) labelUses_.push_back(u);
+        opening_.question.push_back(enc.Group());
+        openingHasFlow_ = true;
+    }
+}
+
+void Compiler::TaskLine(const ScriptLine& line, std::u16string_view body) {
+    size_t end = 0;
+    while (end < body.size() && body[end] != u' ' && body[end] != u'<' && body[end] != u'\t') ++end;
+    std::u16string label(body.substr(0, end));
+    Task t;
+    t.line = line.number;
+    t.options = lessonOptions_;
+    tasks_.push_back(std::move(t));
+    Task& task = tasks_.back();
+    if (label.empty()) throw ScriptError("a task line begins with the task's label: #label");
+    if (!IsLabel(label)) throw ScriptError("the label \"" + ToUtf8(label) + "\" is not 1 to 15 letters, digits, '_', '.' or '-'");
+    task.label = Narrow(label);
+    if (task.label == kOpeningLabel || task.label == "end")
+        throw ScriptError("the labels \"0\" and \"end\" are the player's own");
+    for (const Item& it : ParseItems(body.substr(end))) {
+        if (it.type == Item::Type::Text) {
+            if (!Trim(it.text).empty()) throw ScriptError("a task line holds its label and commands in < > only");
+            continue;
+        }
+        if (ApplyOption(it, &task.options, true)) continue;
+        if (it.kw == Kw::Group) {
+            std::vector<Token> tok = Tokenize(it.text);
+            if (tok.empty() || tok.size() > 2) throw ScriptError("<GROUP> names an opener task and, if you like, a closer task");
+            for (const Token& x : tok)
+                if (!IsLabel(x.text)) throw ScriptError("\"" + ToUtf8(x.text) + "\" is not a task label");
+            task.firstLink = Narrow(tok[0].text);
+            if (tok.size() == 2) task.secondLink = Narrow(tok[1].text);
+            continue;
+        }
+        throw ScriptError("<" + std::string(Text(it.kw)) + "> does not belong on a task line");
+    }
+}
+
+// The answer part ends at the first ';' that is not escaped with '\' and, in an action answer (one that
+// begins with a command), not inside a command.
+size_t FeedbackSeparator(std::u16string_view body) {
+    std::u16string start = Trim(body);
+    const bool action = !start.empty() && start[0] == u'<' && !(start.size() > 1 && start[1] == u'<');
+    bool inTag = false, quoted = false;
+    for (size_t i = 0; i < body.size(); ++i) {
+        char16_t c = body[i];
+        if (inTag) {
+            if (c == u'"') quoted = !quoted;
+            else if (!quoted && c == u'>') inTag = false;
+            continue;
+        }
+        if (c == u'\\') {
+            ++i;
+            continue;
+        }
+        if (c == u'<' && action) {
+            if (i + 1 < body.size() && body[i + 1] == u'<') ++i;
+            else inTag = true;
+        } else if (c == u';') {
+            return i;
+        }
+    }
+    return std::u16string_view::npos;
+}
+
+uint16_t KeyValue(const Item& c) {
+    std::u16string t = c.text;
+    uint16_t mods = 0;
+    std::vector<std::u16string> parts;
+    std::u16string cur;
+    for (char16_t ch : t) {
+        if (ch == u'+' || ch == u' ') {
+            if (!cur.empty()) parts.push_back(cur);
+            cur.clear();
+        } else {
+            cur.push_back(ch);
+        }
+    }
+    if (!cur.empty()) parts.push_back(cur);
+    if (parts.empty()) throw ScriptError("<KEY> names no key");
+    for (size_t i = 0; i + 1 < parts.size(); ++i) {
+        std::optional<Kw> m = FindKeyword(parts[i]);
+        if (m == Kw::Shift) mods |= 0x100;
+        else if (m == Kw::Ctrl) mods |= 0x200;
+        else throw ScriptError("\"" + ToUtf8(parts[i]) + "\" is not SHIFT or CTRL");
+    }
+    const std::u16string& k = parts.back();
+    if (k.size() == 1 && ((k[0] >= u'A' && k[0] <= u'Z') || (k[0] >= u'0' && k[0] <= u'9'))) return uint16_t(k[0] | mods);
+    if (k.size() == 1 && k[0] >= u'a' && k[0] <= u'z') return uint16_t((k[0] - u'a' + u'A') | mods);
+    if (std::optional<uint16_t> v = FindKeyName(k)) return uint16_t(*v == 2048 ? 2048 : *v | mods);
+    throw ScriptError("\"" + ToUtf8(k) + "\" is not a key name");
+}
+
+void Compiler::AnswerLine(const ScriptLine& line, char16_t marker, std::u16string_view body) {
+    Answer a;
+    a.line = line.number;
+    a.verdict = marker == u'+' ? 1 : marker == u'-' ? 0 : marker == u'=' ? 2 : 3;
+    size_t sep = FeedbackSeparator(body);
+    std::u16string answerPart = Trim(body.substr(0, sep));
+    if (answerPart.empty()) throw ScriptError("the answer has no text before its ';'");
+    if (answerPart[0] == u'<' && !(answerPart.size() > 1 && answerPart[1] == u'<')) {
+        std::vector<Item> items = ParseItems(answerPart);
+        const Item& first = items[0];
+        auto oneOnlyAndGuard = [&](size_t from) {
+            for (size_t i = from; i < items.size(); ++i) {
+                if (items[i].type == Item::Type::Text && Trim(items[i].text).empty()) continue;
+                if (items[i].type == Item::Type::Command && items[i].kw == Kw::If && !a.guard) {
+                    if (items[i].text.empty()) throw ScriptError("<IF> needs a condition");
+                    a.guard = items[i].text;
+                    continue;
+                }
+                throw ScriptError("an action answer holds one action and, if you like, one <IF condition>");
+            }
+        };
+        a.typed = false;
+        switch (first.kw) {
+        case Kw::If:
+            if (first.text.empty()) throw ScriptError("<IF> needs a condition");
+            if (items.size() == 1) {
+                a.kind = kResponseCondition;
+                PutText16(a.data, first.text);
+            } else {
+                a.typed = true;
+                a.condition = first.text;
+                a.pattern = Trim(answerPart.substr(first.written.size()));
+                if (a.pattern.empty()) throw ScriptError("the answer has no text after its condition");
+            }
+            break;
+        case Kw::Key:
+            a.kind = kResponseKey;
+            a.value = KeyValue(first);
+            oneOnlyAndGuard(1);
+            break;
+        case Kw::Pass: case Kw::PassBack: case Kw::GiveUp:
+            if (!first.text.empty()) throw ScriptError("<" + std::string(Text(first.kw)) + "> takes no operands");
+            a.kind = first.kw == Kw::Pass ? kResponsePass : first.kw == Kw::PassBack ? kResponsePassBack : kResponseGiveUp;
+            oneOnlyAndGuard(1);
+            break;
+        case Kw::Span: {
+            std::vector<Token> tok = Tokenize(first.text);
+            if (tok.size() != 2) throw ScriptError("<SPAN> needs the marks at its start and its end");
+            for (const Token& x : tok) {
+                if (!IsAscii(x.text) || x.text.size() > 79) throw ScriptError("a mark name has at most 79 ASCII characters");
+                PutText8(a.data, x.text);
+            }
+            a.kind = kResponseSpan;
+            a.value = 7;
+            oneOnlyAndGuard(1);
+            break;
+        }
+        case Kw::Hotspot: {
+            // The area's two corners go to the hit test as two 32-bit values: x | y << 16 each.
+            std::vector<Token> tok = Tokenize(first.text);
+            if (tok.size() != 5) throw ScriptError("<HOTSPOT> needs a picture name and x1, y1, x2, y2");
+            if (!IsAscii(tok[0].text) || tok[0].text.size() > 11) throw ScriptError("a picture name has at most 11 ASCII characters");
+            PutText8(a.data, tok[0].text);
+            uint32_t v[4];
+            for (int k = 0; k < 4; ++k) v[k] = uint32_t(ParseNumber(tok[size_t(k) + 1].text, 0, 0xFFFF, "corner"));
+            PutU32(a.data, v[0] | v[1] << 16);
+            PutU32(a.data, v[2] | v[3] << 16);
+            a.kind = kResponseHotspot;
+            oneOnlyAndGuard(1);
+            break;
+        }
+        case Kw::Button: {
+            std::vector<Token> tok = Tokenize(first.text);
+            if (tok.empty()) throw ScriptError("<BUTTON> names no button");
+            auto name = [&](const Token& x) {
+                if (!IsAscii(x.text) || x.text.size() > 11) throw ScriptError("a button name has at most 11 ASCII characters");
+                PutText8(a.data, x.text);
+            };
+            name(tok[0]);
+            a.kind = kResponseObject;
+            if (tok.size() == 1 || (tok.size() == 2 && FindKeyword(tok[1].text) == Kw::Clicked)) {
+                a.value = 0;
+            } else if (tok.size() == 2 && FindKeyword(tok[1].text) == Kw::Checked) {
+                a.value = 1;
+            } else if (tok.size() == 2 && FindKeyword(tok[1].text) == Kw::Unchecked) {
+                a.value = 2;
+            } else if (tok.size() == 3 && FindKeyword(tok[1].text) == Kw::DragDrop) {
+                a.value = 3;
+                name(tok[2]);
+            } else {
+                throw ScriptError("a button answer is <BUTTON: name [CLICKED | CHECKED | UNCHECKED | DRAGDROP target]>");
+            }
+            oneOnlyAndGuard(1);
+            break;
+        }
+        default:
+            throw ScriptError("an answer begins with its expected text, or with KEY, PASS, PASS BACK, GIVE UP, SPAN, "
+                              "HOTSPOT, BUTTON or IF (write \\< for a literal <)");
+        }
+    } else {
+        a.pattern = answerPart;
+    }
+    if (sep != std::u16string_view::npos) {
+        std::u16string_view fb = body.substr(sep + 1);
+        if (!Trim(fb).empty()) a.feedback.push_back(Encode(line, Trim(fb), tasks_.empty() ? &openingHasFlow_ : nullptr));
+    }
+    Current().answers.push_back(std::move(a));
+}
+
+void Compiler::Line(const ScriptLine& line) {
+    std::u16string_view text = line.text;
+    if (text.empty()) return;
+    char16_t marker = text[0];
+    std::u16string_view body = text.substr(1);
+    if (marker == u';') return;  // comment
+    if (marker != u' ' && Trim(body).empty() && marker != u'#') return;  // a marker alone adds nothing
+    if (marker == u' ' && Trim(body).empty()) return;
+    const bool inLesson = tasks_.empty();
+    switch (marker) {
+    case u'C':
+        if (!inLesson) throw ScriptError("lesson description lines (C) come before the first task");
+        description_.push_back(Encode(line, body));
+        return;
+    case u'@':
+        if (!inLesson) throw ScriptError("lesson lines (@) come before the first task");
+        SettingsLine(line, body);
+        return;
+    case u'#': TaskLine(line, body); return;
+    case u'!': Current().directions.push_back(Encode(line, body, inLesson ? &openingHasFlow_ : nullptr)); return;
+    case u'/': Current().text.push_back(Encode(line, body, inLesson ? &openingHasFlow_ : nullptr)); return;
+    case u'?': Current().question.push_back(Encode(line, body, inLesson ? &openingHasFlow_ : nullptr)); return;
+    case u' ': Current().setup.push_back(Encode(line, Trim(body), inLesson ? &openingHasFlow_ : nullptr)); return;
+    case u'+': case u'-': case u'=': case u'$': AnswerLine(line, marker, body); return;
+    case u'&': {
+        Task& t = Current();
+        if (t.answers.empty()) throw ScriptError("a feedback line (&) follows an answer of its task");
+        t.answers.back().feedback.push_back(Encode(line, body, inLesson ? &openingHasFlow_ : nullptr));
+        return;
+    }
+    default:
+        throw ScriptError("a line begins with C, @, #, !, /, ?, +, -, =, $, &, ; or a blank, not \"" +
+                          ToUtf8(text.substr(0, 1)) + "\"");
+    }
+}
+
+Bytes Compiler::TypedList(const Task& t) {
+    Bytes b;
+    uint16_t count = 0;
+    PutU16(b, 0);
+    for (const Answer& a : t.answers) {
+        if (!a.typed) continue;
+        ++count;
+        b.push_back(a.verdict);
+        b.push_back(0);
+        PutU16(b, 0);
+        Bytes text;
+        PutText16(text, a.pattern);
+        PutU16(b, uint16_t(text.size()));
+        b.insert(b.end(), text.begin(), text.end());
+        Bytes cond;
+        if (!a.condition.empty()) PutText16(cond, a.condition);
+        PutU16(b, uint16_t(cond.size()));
+        b.insert(b.end(), cond.begin(), cond.end());
+        // The feedback length is the section's own length word, and the section's group count the entry's
+        // trailing word: the player hands the length word to the section runner.
+        Bytes fb = a.feedback.empty() ? Bytes{0, 0, 0, 0} : SectionBytes(a.feedback);
+        b.insert(b.end(), fb.begin(), fb.end());
+    }
+    if (!count) return {};
+    b[0] = uint8_t(count);
+    b[1] = uint8_t(count >> 8);
+    return b;
+}
+
+Bytes Compiler::ResponseList(const Task& t) {
+    Bytes b;
+    uint16_t count = 0;
+    PutU16(b, 0);
+    auto entry = [&](uint16_t kind, uint16_t value, uint8_t verdict, const Bytes& data, const std::vector<Bytes>& fb) {
+        ++count;
+        PutU16(b, kind);
+        PutU16(b, value);
+        b.push_back(verdict);
+        b.push_back(0);
+        PutU16(b, 0);  // secondary mark
+        PutU16(b, 0);  // window: where the action happens
+        PutU16(b, uint16_t(data.size()));
+        b.insert(b.end(), data.begin(), data.end());
+        Bytes s = fb.empty() ? Bytes{0, 0, 0, 0} : SectionBytes(fb);
+        b.insert(b.end(), s.begin(), s.end());
+    };
+    for (const Answer& a : t.answers) {
+        if (a.typed) continue;
+        entry(a.kind, a.value, a.verdict, a.data, a.feedback);
+        if (a.guard) {
+            Bytes cond;
+            PutText16(cond, *a.guard);
+            entry(kResponseCondition, 1, a.verdict, cond, {});
+        }
+    }
+    if (!count) return {};
+    b[0] = uint8_t(count);
+    b[1] = uint8_t(count >> 8);
+    return b;
+}
+
+bool Compiler::Finish(lessonfile::Lesson* lesson) {
+    // Labels: unique, and every name a command gives is a task.
+    std::map<std::string, Task*> byLabel;
+    for (Task& t : tasks_)
+        if (!byLabel.emplace(t.label, &t).second) Error(t.line, "the label " + t.label + " is used by two tasks");
+    for (Task& t : tasks_) {
+        for (const std::string* link : {&t.firstLink, &t.secondLink}) {
+            if (link->empty()) continue;
+            auto it = byLabel.find(*link);
+            if (it == byLabel.end()) {
+                Error(t.line, "<GROUP> names " + *link + ", which is no task of this lesson");
+                continue;
+            }
+            if (it->second == &t) {
+                Error(t.line, "a task cannot open or close its own group");
+                continue;
+            }
+            it->second->opener = true;
+        }
+    }
+    for (Task& t : tasks_) {
+        if (!t.opener) continue;
+        if (!t.firstLink.empty()) {
+            Error(t.line, "the task " + t.label + " opens or closes a group, so it cannot belong to one itself");
+            continue;
+        }
+        // The player takes a task as an opener or closer only when it may run again and is not scored.
+        t.options.flags = (t.options.flags | kRepeatable) & ~(kScored | kGrouped);
+    }
+    for (const LabelUse& u : labelUses_)
+        if (!byLabel.count(u.label)) Error(u.line, "no task has the label " + u.label);
+
+    // Set-up lines stay in force for the tasks after theirs, until a task brings its own.
+    const std::vector<Bytes>* setup = opening_.setup.empty() ? nullptr : &opening_.setup;
+    for (Task& t : tasks_) {
+        if (!t.setup.empty()) setup = &t.setup;
+        if (setup) t.question.insert(t.question.begin(), setup->begin(), setup->end());
+    }
+    if (!opening_.setup.empty()) opening_.question.insert(opening_.question.begin(), opening_.setup.begin(), opening_.setup.end());
+
+    // Order: ordinary tasks, then openers and closers, then the opening task.
+    std::vector<Task*> order;
+    for (Task& t : tasks_)
+        if (!t.opener) order.push_back(&t);
+    const size_t ordinary = order.size();
+    for (Task& t : tasks_)
+        if (t.opener) order.push_back(&t);
+    if (!openingHasFlow_ && ordinary > 0) {
+        GroupEncoder enc(0);
+        Item q;
+        q.type = Item::Type::Command;
+        q.kw = Kw::Queue;
+        q.text = Widen(order.front()->label) + u" " + Widen(Text(Kw::To)) + u" " + Widen(order[ordinary - 1]->label);
+        enc.AddCommand(q);
+        opening_.question.push_back(enc.Group());
+    }
+    opening_.label = kOpeningLabel;
+    opening_.options = lessonOptions_;
+    opening_.options.flags &= ~(kScored | kGrouped);
+    const bool hasOpening = !opening_.directions.empty() || !opening_.text.empty() || !opening_.question.empty() ||
+                            !opening_.answers.empty();
+    if (order.empty() && !hasOpening) {
+        Error(0, "the script holds no task and no text");
+        return false;
+    }
+    order.push_back(&opening_);
+    if (!errors_.empty()) return false;
+
+    lesson->mode = scoreMode_ ? lessonfile::kScoreMode : 0;
+    lesson->fontName = font_;
+    lesson->keyboardLanguage = language_;
+    if (!variables_.empty()) lesson->variables = variables_;
+    if (!description_.empty()) {
+        // The selection window takes a description whose length word has a zero low byte for none.
+        Bytes s = SectionBytes(description_);
+        if (s[0] == 0) description_.push_back({});
+        lesson->description = Section(description_);
+    }
+    for (Task* t : order) {
+        // Each task's Directions and Text replace what the task before showed in those windows.
+        for (std::vector<Bytes>* sec : {&t->directions, &t->text}) {
+            if (sec->empty()) continue;
+            Bytes home;
+            PutU16(home, 0x602);
+            PutU16(home, 4);
+            PutU16(home, 0);
+            PutU16(home, 0);
+            PutU16(home, 0x603);
+            PutU16(home, 10);
+            for (uint16_t v : {0, 2, 0, 2, 0}) PutU16(home, v);
+            sec->front().insert(sec->front().begin(), home.begin(), home.end());
+        }
+        for (const std::vector<Bytes>* sec : {&t->directions, &t->text, &t->question})
+            if (sec->size() > kMaxGroups) {
+                Error(t->line, "task " + t->label + " has more than 1000 lines in one window; the player runs only 1000");
+                return false;
+            }
+        lessonfile::Task out;
+        out.label = t->label;
+        out.firstLink = t->firstLink;
+        out.secondLink = t->secondLink;
+        out.body.fields.flags = t->options.flags;
+        out.body.fields.maxTries = t->options.maxTries;
+        out.body.fields.giveUpTries = t->options.giveUpTries;
+        out.body.fields.answersAsked = t->options.answersAsked;
+        out.body.fields.maxAnswerLength = t->options.maxAnswerLength;
+        if (!t->directions.empty()) out.body.directions = Section(t->directions);
+        if (!t->text.empty()) out.body.text = Section(t->text);
+        if (!t->question.empty()) out.body.question = Section(t->question);
+        out.body.typedAnswers = TypedList(*t);
+        out.body.responses = ResponseList(*t);
+        lesson->tasks.push_back(std::move(out));
+    }
+    return true;
+}
+
+CompileResult Compiler::Run(std::span<const uint8_t> bytes) {
+    CompileResult result;
+    std::string why;
+    std::optional<std::u16string> text = DecodeLessonScript(bytes, &why);
+    if (!text) {
+        result.errors.push_back({0, why});
+        return result;
+    }
+    for (const ScriptLine& line : SplitLines(*text)) {
+        try {
+            Line(line);
+        } catch (const ScriptError& e) {
+            Error(line.number, e.what());
+        }
+        if (errors_.size() >= 100) {
+            Error(line.number, "too many errors; the rest of the script is not read");
+            break;
+        }
+    }
+    lessonfile::Lesson lesson;
+    if (errors_.empty()) {
+        try {
+            Finish(&lesson);
+        } catch (const ScriptError& e) {
+            Error(0, e.what());
+        }
+    }
+    if (errors_.empty()) {
+        std::string error;
+        std::optional<lessonfile::Bytes> out = lessonfile::WriteLesson(lesson, &error);
+        if (out) result.output = std::move(*out);
+        else Error(0, "the lesson does not fit the compiled format: " + error);
+    }
+    std::stable_sort(errors_.begin(), errors_.end(), [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
+    result.errors = std::move(errors_);
+    if (!result.errors.empty()) result.output.reset();
+    return result;
+}
+
+}  // namespace
+
+CompileResult CompileLesson(std::span<const uint8_t> script) {
+    Compiler c;
+    return c.Run(script);
+}
+
+}  // namespace ovscript

@@ -1,0 +1,36 @@
+// The OrvanScript compiler: lesson scripts (.ZEL) into compiled lessons, folder descriptions (winorvan.dir)
+// into command include files (.ovi), and clip files (.mmd) into clip lists (.ovm). Platform-neutral: works on
+// bytes in memory; CompileFiles.h puts it on files.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace ovscript {
+
+// One fault found in a source: its line (0 when it concerns the whole file) and what is wrong.
+struct Diagnostic {
+    int line = 0;
+    std::string message;
+};
+
+// The result of a compile: the output's bytes, or nothing and at least one diagnostic.
+struct CompileResult {
+    std::optional<std::vector<uint8_t>> output;
+    std::vector<Diagnostic> errors;
+};
+
+// A lesson script's bytes (the signature, then UTF-16LE) into a compiled lesson.
+CompileResult CompileLesson(std::span<const uint8_t> script);
+
+// A folder description's bytes (UTF-16 with or without the signature, UTF-8 or 8-bit text) into a command
+// include file: one record per line.
+CompileResult CompileInclude(std::span<const uint8_t> description);
+
+// A clip file's bytes (an 8-bit profile: [media] sections of clip = in, out lines) into a clip list.
+CompileResult CompileClipList(std::span<const uint8_t> clipFile);
+
+}  // namespace ovscript

@@ -1,0 +1,44 @@
+// The inside of a script line: text runs and commands in angle brackets, and the operands of a command.
+#pragma once
+
+#include "OrvanKeywords.h"
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ovscript {
+
+// A fault in one line of a script; the compiler reports it with the file and line number.
+class ScriptError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct Item {
+    enum class Type { Text, Command };
+    Type type = Type::Text;
+    Kw kw{};                 // Command: which
+    std::u16string text;     // Text: the characters ("<<" already made "<"); Command: its operand text
+    std::u16string written;  // Command: the whole command as written, for messages
+};
+
+// Cuts a line body into items. Throws ScriptError for a "<" without its ">" or an unknown command name.
+std::vector<Item> ParseItems(std::u16string_view body);
+
+// One operand of a command: a word, or a double-quoted string with \" and \\ escapes.
+struct Token {
+    std::u16string text;
+    bool quoted = false;
+};
+
+// Splits operand text at blanks and commas. Throws ScriptError for an unclosed quote.
+std::vector<Token> Tokenize(std::u16string_view operands);
+
+std::u16string Trim(std::u16string_view s);
+std::u16string Widen(std::string_view ascii);
+bool IsAscii(std::u16string_view s);
+std::string Narrow(std::u16string_view ascii);  // for ASCII text only
+
+}  // namespace ovscript

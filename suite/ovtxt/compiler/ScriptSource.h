@@ -1,0 +1,38 @@
+// Script text: decoding a script file's bytes into UTF-16 and cutting it into numbered lines.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ovscript {
+
+// The suite's text signature: U+FEFF, then "O" and "V" as UTF-16LE code units.
+inline constexpr uint8_t kScriptSignature[6] = {0xFF, 0xFE, 'O', 0x00, 'V', 0x00};
+
+// One line of a script, without its line end. A quoted string inside a command may run over a line end;
+// such a line holds the line end (CR LF) inside the string and keeps the number of the line it began on.
+struct ScriptLine {
+    int number = 0;
+    std::u16string text;
+};
+
+// A lesson script: the signature, then UTF-16LE text. Nothing (and `error` says why) for a file without the
+// signature or with an odd number of text bytes. Text after a U+0000 is ignored.
+std::optional<std::u16string> DecodeLessonScript(std::span<const uint8_t> bytes, std::string* error);
+
+// A folder description: UTF-16LE after FF FE (with or without "OV"), UTF-8 after EF BB BF or when the bytes
+// are valid UTF-8, else 8-bit text widened byte by byte (Latin-1).
+std::u16string DecodeLooseText(std::span<const uint8_t> bytes);
+
+// Cuts text into lines at CR LF, LF or CR. A line end inside a double-quoted string that stands inside
+// angle brackets does not end the line.
+std::vector<ScriptLine> SplitLines(std::u16string_view text);
+
+// UTF-8 for messages.
+std::string ToUtf8(std::u16string_view text);
+
+}  // namespace ovscript
