@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "CharFontSpec.h"
 #include "core/StrStorage.h"
 
 extern "C" {
@@ -108,5 +109,91 @@ int WINAPI KeyShowHelpTopic(HWND dialog, int type, int buttonId);   // disables 
 
 void WINAPI KeyInitStr(ovkey::Str8* s);
 void WINAPI KeyInitWStr(ovkey::Str16* s);
+
+// --- Font engine -----------------------------------------------------------------------------------------
+// Each character is drawn, measured or selected in a font that can show it: the first Unicode font of
+// ovfnt32.inf that covers it, else the legacy font of its render code, else a middle dot. The Face variants try
+// the spec's face first. Fonts handed out stay the library's: callers delete them only through Fnt_Destroy.
+
+// The extent of `ch` in the font chosen for it; non-zero on success.
+int WINAPI Fnt_MeasureChar(HDC dc, WCHAR ch, const CharFontSpec* spec, SIZE* size);
+int WINAPI Fnt_MeasureFaceChar(HDC dc, WCHAR ch, const CharFontSpec* spec, SIZE* size);
+// Draws `ch` with its top-left corner at (x, y) and, when `size` is given, measures it: the measuring result,
+// 0 when not asked. The font chosen stays selected in the context (as with every draw, measure and select).
+int WINAPI Fnt_DrawChar(HDC dc, WCHAR ch, const CharFontSpec* spec, int x, int y, SIZE* size);
+int WINAPI Fnt_DrawFaceChar(HDC dc, WCHAR ch, const CharFontSpec* spec, int x, int y, SIZE* size);
+// The common drawing routine: `face` is the preferred face, or null.
+int WINAPI Fnt_DrawCharBoth(HDC dc, WCHAR ch, int sizeClass, int style, const char* face, int x, int y,
+                            SIZE* size);
+// Selects the font chosen for `ch` into the context and leaves it there; returns it (null on failure).
+HFONT WINAPI Fnt_SelectFont(HDC dc, WCHAR ch, const CharFontSpec* spec);
+HFONT WINAPI Fnt_SelectFace(HDC dc, WCHAR ch, const CharFontSpec* spec);
+// The legacy font of `index` (0-255) for the spec, kept in the library's slots. An empty face becomes the
+// index's face; with `keep` zero the spec's face is given back as it came, otherwise it holds the face used.
+HFONT WINAPI Fnt_Create(HDC dc, CharFontSpec* spec, int index, int keep);
+// A new legacy font that the caller owns, or null (no language to take its height from, or a bad index).
+HFONT WINAPI CreateWinOrvFont(const CharFontSpec* spec, int index);
+// Deletes a legacy font, or with null every font and the font lists, which are read again on next use; 1.
+int WINAPI Fnt_Destroy(HFONT font);
+int WINAPI Fnt_EnumerateFonts(void);  // Fnt_Destroy(null); 1
+void WINAPI Fnt_ClearCache(void);     // lets go of the cached Unicode fonts
+// A font-enumeration callback: sets the byte that `flag` points to to 1 and stops the enumeration.
+int CALLBACK Fnt_EnumFontsProc(const LOGFONTA* font, const TEXTMETRICA* metrics, DWORD type, LPARAM flag);
+// The render code of `ch` (legacy font index * 256 + glyph byte); `ch` itself without render tables.
+WORD WINAPI RTW_GetRenderCode(WCHAR ch);
+
+// --- Key translation, character classes and positional forms ----------------------------------------------
+// Characters are UTF-16 code units (the low 16 bits of the argument); results are 16-bit values in 32 bits. The
+// key functions answer from the held keyboard (the current language's, once LoadKeyBindings made it current)
+// and give their input back (0 for ToneOf and the tests) while none is held. The file-based tests answer from
+// winorvan.ogi, read once on first need; without it they answer "no" and the mappings give their input.
+
+UINT WINAPI MapChar(UINT ch);                         // the key map's character for a typed one, else ch
+// The first output of the keyboard's Ctrl combination for `key` when `control` is non-zero; else the key,
+// lower-cased in the system code page first when it is below 256 and `keepCase` is 0.
+UINT WINAPI CntrlWord(UINT key, int keepCase, int control);
+
+// What ComboWord fills in: how many characters before the caret the outputs replace (keys consumed - 1), how
+// many outputs there are, and the outputs. The caller gives room for `room` outputs (at least 1).
+struct ComboResult {
+    uint8_t consumed;
+    uint8_t count;
+    uint16_t chars[1];  // `room` characters in the caller's record
+};
+// Appends `key` to the caller's zero-terminated key sequence of `sequenceSize` units (when it has room for the
+// key and the terminator; a full sequence is left as it was, the match still takes the key into account) and
+// fills `result` from the combination that takes the longest tail of the keys: the first in the file among
+// those of that length whose outputs fit `room`. Without a match the result is the key alone (consumed 0).
+// 1 when a keyboard is held, else 0 (the result then holds the key alone); 0 for a null result or no room.
+int WINAPI ComboWord(uint16_t* sequence, UINT sequenceSize, UINT key, ComboResult* result, UINT room);
+int WINAPI IsAnAccentChar(UINT key);                  // 1 for an accent key of the held keyboard
+UINT WINAPI ToAccent(UINT ch, UINT accentKey);        // ch with the accent of that key, else ch
+UINT WINAPI ToNumAccent(UINT ch, UINT n);             // the n-th toned form of ch (n from 1), else ch
+UINT WINAPI ToneOf(UINT ch);                          // the tone number of a toned vowel, else 0 (0 for U+00FC)
+
+int WINAPI IsNonSpacingMark(UINT ch);
+int WINAPI IsPunc(UINT ch);
+int WINAPI IsUpper(UINT ch);
+int WINAPI IsLower(UINT ch);
+int WINAPI IsAccent(UINT ch);
+UINT WINAPI ToUpper(UINT ch);
+UINT WINAPI ToLower(UINT ch);
+UINT WINAPI UnAccent(UINT ch);                        // U+00FC is always its own base
+
+// The held keyboard's classes: 0x01 alpha, 0x02 punctuation, 0x04 space, 0x08 digit, 0x10 upper, 0x20 lower,
+// 0x40 accented, 0x80 vowel. One class is tested: the first set bit in the order 01 02 04 08 80 10 20 40.
+int WINAPI IsAnyOf(UINT ch, UINT mask);
+int WINAPI IsAlpha(UINT ch);
+int WINAPI IsSpace(UINT ch);
+int WINAPI IsDigit(UINT ch);
+int WINAPI IsVowel(UINT ch);                          // the vowel list and its toned (accented) forms
+int WINAPI IsConsonant(UINT ch);                      // alphabetic and not a vowel
+
+// Positional forms (0 isolated, 1 initial, 2 medial, 3 final), while the current language is position-dependent.
+int WINAPI IsPDepChar(UINT ch);
+int WINAPI IsPosition(UINT ch, int form);
+UINT WINAPI ToPosition(UINT ch, int form);
+// Replaces triple[1] by its form between triple[0] and triple[2]; returns `triple`.
+uint16_t* WINAPI FixPosition(uint16_t* triple);
 
 }  // extern "C"

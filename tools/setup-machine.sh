@@ -11,6 +11,7 @@ packages=(
   wine wine64 xvfb xauth pulseaudio x11-apps imagemagick
   fonts-dejavu fonts-freefont-ttf fonts-liberation fonts-noto-cjk
   zip unzip
+  unicode-data
 )
 
 missing=()

@@ -51,11 +51,22 @@ void ClearRecordedError();
 // --- Keyboard.cpp: the held keyboard ---
 
 // Reads a keyboard file (a full path) and, when it is sound, holds it in place of the earlier one. A file that
-// is not a keyboard of the suite or has an older format records an error; a missing or cut-short file fails
-// without one, and the held keyboard then stays as it was.
+// is not a keyboard of the suite, is damaged (a table or count outside the file) or has an older format records
+// an error; a missing or cut-short file fails without one. On failure the held keyboard stays as it was.
 bool ReadKeyboardFile(const std::string& path);
 // The keyboard help of the calling thread follows the current language.
 void RefreshKeyboardHelp(HWND frame);
+// The held keyboard, or null before a keyboard file was read.
+class KeyboardTables;
+const KeyboardTables* HeldKeyboard();
+// Reads at most `limit` bytes from the start of a file; false when it cannot be opened or read.
+bool ReadFileStart(const std::string& path, size_t limit, std::vector<uint8_t>* bytes);
+
+// --- CharClasses.cpp: the character information ---
+
+// winorvan.ogi, read on the first call (a missing or bad file is recorded once); null without it.
+class CharInfoTables;
+const CharInfoTables* CharInfo();
 
 // --- Languages.cpp: the language table ---
 
@@ -107,5 +118,10 @@ void MarkLanguageInMenu(HMENU popup, HWND frame, int position, const char* name)
 
 // Copies a path into a caller's buffer of `size` bytes; false (buffer zeroed) when it does not fit.
 bool CopyOut(const std::string& text, char* buffer, unsigned long size);
+
+// --- font/FontEngine.cpp ---
+
+// Deletes every font the font engine made and frees its lists and tables (when the library is unloaded).
+void ShutDownFonts();
 
 }  // namespace ovkey

@@ -1,8 +1,11 @@
-// The held keyboard: the one keyboard file kept in memory, normally the current language's. Reading checks the
-// file's header and takes its table header and code area whole.
+// The held keyboard: the one keyboard file kept in memory, normally the current language's, and the key
+// translation exports that answer from it.
 #include "Internal.h"
 
-#include "../core/CompiledFile.h"
+#include "../core/CharInfoTables.h"
+#include "../core/KeyboardTables.h"
+
+#include <cstddef>
 
 namespace ovkey {
 namespace {
@@ -10,11 +13,11 @@ namespace {
 constexpr UINT kNotAKeyboardId = 13004;  // "%s is not a WinOrvan keyboard."
 constexpr UINT kReconvertId = 13007;     // "Reconvert %s to new format."
 
-struct HeldKeyboard {
-    std::string path;
-    std::vector<uint8_t> tables;  // table header and code area, as read
-};
-HeldKeyboard g_held;
+// The largest keyboard file that its 16-bit code-area length allows.
+constexpr size_t kMaxKeyboardFile = kCompiledFileHeaderSize + kKeyboardTableHeaderSize + 0xFFFF;
+
+KeyboardTables g_tables;
+bool g_held = false;
 
 class FileHandle {
 public:
@@ -30,42 +33,124 @@ private:
     HANDLE h_;
 };
 
-// Reads up to n bytes; the number read.
-size_t ReadUpTo(HANDLE file, uint8_t* into, size_t n) {
-    size_t total = 0;
-    while (total < n) {
-        DWORD got = 0;
-        if (!ReadFile(file, into + total, DWORD(n - total), &got, nullptr) || got == 0) break;
-        total += got;
-    }
-    return total;
-}
+char16_t Unit(UINT ch) { return char16_t(ch & 0xFFFF); }
 
 }  // namespace
 
-bool ReadKeyboardFile(const std::string& path) {
+bool ReadFileStart(const std::string& path, size_t limit, std::vector<uint8_t>* bytes) {
     FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
     if (file.Get() == INVALID_HANDLE_VALUE) return false;
-    uint8_t header[kCompiledFileHeaderSize];
-    switch (CheckCompiledFileHeader(header, ReadUpTo(file.Get(), header, sizeof header))) {
-    case HeaderCheck::NotProduct: RecordError(kNotAKeyboardId, MB_OK | MB_ICONEXCLAMATION, path); return false;
-    case HeaderCheck::OldVersion: RecordError(kReconvertId, MB_OK | MB_ICONEXCLAMATION, path); return false;
-    case HeaderCheck::Short: return false;
-    case HeaderCheck::Ok: break;
+    bytes->assign(limit, 0);
+    size_t total = 0;
+    while (total < limit) {
+        DWORD got = 0;
+        if (!ReadFile(file.Get(), bytes->data() + total, DWORD(limit - total), &got, nullptr)) return false;
+        if (got == 0) break;
+        total += got;
     }
-    std::vector<uint8_t> tables(kKeyboardTableHeaderSize);
-    if (ReadUpTo(file.Get(), tables.data(), tables.size()) != tables.size()) return false;
-    const size_t codeLength = size_t(tables[0]) | size_t(tables[1]) << 8;
-    tables.resize(kKeyboardTableHeaderSize + codeLength);
-    if (ReadUpTo(file.Get(), tables.data() + kKeyboardTableHeaderSize, codeLength) != codeLength) return false;
-    g_held.path = path;
-    g_held.tables = std::move(tables);
+    bytes->resize(total);
     return true;
 }
+
+bool ReadKeyboardFile(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    try {
+        if (!ReadFileStart(path, kMaxKeyboardFile, &bytes)) return false;
+    } catch (...) {
+        return false;  // no memory: the held keyboard stays
+    }
+    switch (g_tables.Read(bytes.data(), bytes.size())) {
+    case LoadResult::Ok: g_held = true; return true;
+    case LoadResult::NotProduct:
+    case LoadResult::Damaged: RecordError(kNotAKeyboardId, MB_OK | MB_ICONEXCLAMATION, path); return false;
+    case LoadResult::OldVersion: RecordError(kReconvertId, MB_OK | MB_ICONEXCLAMATION, path); return false;
+    case LoadResult::Short: return false;
+    }
+    return false;
+}
+
+const KeyboardTables* HeldKeyboard() { return g_held ? &g_tables : nullptr; }
 
 void RefreshKeyboardHelp(HWND) {
     // No keyboard-help window exists in this library yet, so there is nothing to redraw.
 }
 
 }  // namespace ovkey
+
+using ovkey::HeldKeyboard;
+using ovkey::Unit;
+
+extern "C" {
+
+UINT WINAPI MapChar(UINT ch) {
+    const auto* keyboard = HeldKeyboard();
+    return keyboard ? keyboard->MapChar(Unit(ch)) : Unit(ch);
+}
+
+UINT WINAPI CntrlWord(UINT key, int keepCase, int control) {
+    const auto* keyboard = HeldKeyboard();
+    if (!keyboard) return Unit(key);
+    char16_t k = Unit(key);
+    if (k < 256 && !keepCase) {
+        char byte = char(k);
+        CharLowerBuffA(&byte, 1);
+        k = static_cast<unsigned char>(byte);
+    }
+    return control ? keyboard->ControlOutput(k) : k;
+}
+
+int WINAPI ComboWord(uint16_t* sequence, UINT sequenceSize, UINT key, ComboResult* result, UINT room) {
+    if (!result || room == 0) return 0;
+    // The outputs lie behind the two count bytes; the caller's record has room for `room` of them.
+    auto* out = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(result) + offsetof(ComboResult, chars));
+    result->consumed = 0;
+    result->count = 1;
+    out[0] = Unit(key);
+    const auto* keyboard = HeldKeyboard();
+    if (!keyboard) return 0;
+    try {
+        size_t length = 0;
+        while (sequence && length < sequenceSize && sequence[length]) ++length;
+        std::u16string keys(sequence, sequence + length);
+        keys += Unit(key);
+        if (sequence && length + 2 <= sequenceSize) {
+            sequence[length] = Unit(key);
+            sequence[length + 1] = 0;
+        }
+        const auto match = keyboard->MatchTail(keys.data(), keys.size(), room < 255 ? room : 255);
+        if (match.keys) {
+            result->consumed = uint8_t(match.keys - 1);
+            result->count = uint8_t(keyboard->OutputCount(match));
+            for (size_t i = 0; i < result->count; ++i) out[i] = keyboard->Output(match, i);
+        }
+    } catch (...) {
+        // No memory for the keys: the key stands alone.
+    }
+    return 1;
+}
+
+int WINAPI IsAnAccentChar(UINT key) {
+    const auto* keyboard = HeldKeyboard();
+    return keyboard && keyboard->IsAccentKey(key) ? 1 : 0;
+}
+
+UINT WINAPI ToAccent(UINT ch, UINT accentKey) {
+    const auto* keyboard = HeldKeyboard();
+    return keyboard ? keyboard->ToAccent(Unit(ch), accentKey) : Unit(ch);
+}
+
+UINT WINAPI ToNumAccent(UINT ch, UINT n) {
+    const auto* keyboard = HeldKeyboard();
+    return keyboard ? keyboard->ToNumAccent(Unit(ch), n) : Unit(ch);
+}
+
+UINT WINAPI ToneOf(UINT ch) {
+    const auto* keyboard = HeldKeyboard();
+    const char16_t c = Unit(ch);
+    if (!keyboard || c == ovkey::kOwnBaseVowel) return 0;
+    const auto* info = ovkey::CharInfo();
+    return keyboard->ToneOf(c, info ? info->UnAccent(c) : c);
+}
+
+}  // extern "C"

@@ -106,6 +106,9 @@ bool BuildTable() {
         LanguageRecord record{};
         if (LangIniFromId(UINT(n), &path) && ReadLanguageIni(path, &record)) g_table.records.push_back(record);
     }
+    // Reading the listed languages read their keyboards too: hold the current language's keyboard again, so that
+    // keys typed before any language switch translate through the language that is current.
+    ReloadCurrentKeyboard();
     return true;
 }
 

@@ -39,6 +39,7 @@ bool ProcessAttach(HINSTANCE instance) {
 }
 
 void ProcessDetach() {
+    ShutDownFonts();
     EnterCriticalSection(&g_recordsLock);
     for (KeyThreadState* state : g_records) std::free(state);
     g_records.clear();

@@ -1,0 +1,159 @@
+// makecharinfo: writes the character-information source (winorvan.inf) for the scripts of the sample languages
+// from Unicode's character database (UnicodeData.txt).
+//   makecharinfo <UnicodeData.txt> <winorvan.inf>
+// Within the blocks below:
+//   non-spacing marks  general category Mn
+//   punctuation        categories Pc Pd Ps Pe Pi Pf Po
+//   upper/lower        each upper-case letter (Lu) with its simple lower-case mapping, by code; then the lower-case
+//                      letters (Ll) whose simple upper-case mapping is not already paired with them (final sigma,
+//                      dotless i, ...), so that ToLower finds the first pair and ToUpper still finds these
+//   accent/noaccent    each character whose canonical decomposition is a base and one non-spacing mark: (it, base)
+#include "MapCompiler.h"
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct Block {
+    char32_t first, last;
+    const char* name;
+};
+const Block kBlocks[] = {
+    {0x0000, 0x024F, "Latin, Latin-1, Latin Extended-A and -B"},
+    {0x0300, 0x036F, "Combining Diacritical Marks"},
+    {0x0370, 0x03FF, "Greek and Coptic"},
+    {0x0400, 0x04FF, "Cyrillic"},
+    {0x0590, 0x05FF, "Hebrew"},
+    {0x0600, 0x06FF, "Arabic"},
+    {0x1100, 0x11FF, "Hangul Jamo"},
+    {0x1F00, 0x1FFF, "Greek Extended"},
+    {0x2000, 0x206F, "General Punctuation"},
+    {0x3000, 0x30FF, "CJK Symbols and Punctuation, Hiragana, Katakana"},
+    {0xFB1D, 0xFB4F, "Hebrew presentation forms"},
+    {0xFF00, 0xFFEF, "Halfwidth and Fullwidth Forms"},
+};
+
+bool Covered(char32_t c) {
+    for (const Block& b : kBlocks) {
+        if (c >= b.first && c <= b.last) return true;
+    }
+    return false;
+}
+
+struct Entry {
+    std::string category;
+    std::string decomposition;
+    char32_t upper = 0, lower = 0;
+};
+
+char32_t Hex(const std::string& s) { return s.empty() ? 0 : char32_t(std::stoul(s, nullptr, 16)); }
+
+std::vector<std::string> Split(const std::string& line) {
+    std::vector<std::string> fields;
+    std::string field;
+    std::istringstream in(line);
+    while (std::getline(in, field, ';')) fields.push_back(field);
+    if (!line.empty() && line.back() == ';') fields.push_back({});
+    return fields;
+}
+
+std::string Token(char32_t c) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "{%04X}", unsigned(c));
+    return buf;
+}
+
+void WriteList(std::string* out, const std::vector<char32_t>& list) {
+    for (size_t i = 0; i < list.size(); ++i) *out += Token(list[i]) + ((i % 12 == 11) ? "\n" : " ");
+    *out += "\n";
+}
+
+void WritePairs(std::string* out, const std::vector<std::pair<char32_t, char32_t>>& pairs) {
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        *out += Token(pairs[i].first) + " " + Token(pairs[i].second) + ((i % 6 == 5) ? "\n" : "   ");
+    }
+    *out += "\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: makecharinfo <UnicodeData.txt> <winorvan.inf>\n");
+        return 2;
+    }
+    std::ifstream in(argv[1]);
+    if (!in) {
+        std::fprintf(stderr, "makecharinfo: cannot open %s\n", argv[1]);
+        return 2;
+    }
+    std::map<char32_t, Entry> chars;
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::vector<std::string> f = Split(line);
+        if (f.size() < 15) continue;
+        const char32_t c = Hex(f[0]);
+        if (!Covered(c)) continue;
+        chars[c] = Entry{f[2], f[5], Hex(f[12]), Hex(f[13])};
+    }
+    if (chars.empty()) {
+        std::fprintf(stderr, "makecharinfo: no characters read from %s\n", argv[1]);
+        return 2;
+    }
+
+    std::vector<char32_t> marks, punctuation;
+    std::vector<std::pair<char32_t, char32_t>> cases, accents;
+    std::set<std::pair<char32_t, char32_t>> paired;
+    for (const auto& [c, e] : chars) {
+        if (e.category == "Mn") marks.push_back(c);
+        if (!e.category.empty() && e.category[0] == 'P') punctuation.push_back(c);
+        if (e.category == "Lu" && e.lower && Covered(e.lower)) {
+            cases.emplace_back(c, e.lower);
+            paired.emplace(c, e.lower);
+        }
+    }
+    for (const auto& [c, e] : chars) {
+        if (e.category == "Ll" && e.upper && Covered(e.upper) && !paired.count({e.upper, c})) {
+            cases.emplace_back(e.upper, c);
+        }
+        if (e.decomposition.empty() || e.decomposition[0] == '<') continue;
+        std::istringstream parts(e.decomposition);
+        std::string base, mark, more;
+        if (!(parts >> base >> mark) || (parts >> more)) continue;
+        const auto m = chars.find(Hex(mark));
+        if (m != chars.end() && m->second.category == "Mn" && Covered(Hex(base))) accents.emplace_back(c, Hex(base));
+    }
+
+    std::string out =
+        "; Character information of the suite: non-spacing marks, punctuation, case pairs and accented letters\n"
+        "; with their base letters. Generated by makecharinfo from Unicode's character database; do not edit.\n"
+        "; Blocks:\n";
+    for (const Block& b : kBlocks) {
+        char buf[128];
+        std::snprintf(buf, sizeof buf, ";   %04X-%04X %s\n", unsigned(b.first), unsigned(b.last), b.name);
+        out += buf;
+    }
+    out += "[non-spacingmarks]\n";
+    WriteList(&out, marks);
+    out += "[punctuation]\n";
+    WriteList(&out, punctuation);
+    out += "[upper/lower]\n";
+    WritePairs(&out, cases);
+    out += "[accent/noaccent]\n";
+    WritePairs(&out, accents);
+    out += "[endv1]\n";
+
+    std::string error;
+    if (!kbdcompile::WriteFileReplacing(argv[2], std::vector<uint8_t>(out.begin(), out.end()), &error)) {
+        std::fprintf(stderr, "makecharinfo: %s\n", error.c_str());
+        return 2;
+    }
+    return 0;
+}

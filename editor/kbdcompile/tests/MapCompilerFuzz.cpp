@@ -1,0 +1,30 @@
+// Feeds any text to both compilers. What compiles must read back whole with the library's readers, and a
+// failure must name a line inside the text.
+#include "MapCompiler.h"
+
+#include "core/CharInfoTables.h"
+#include "core/KeyboardTables.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const size_t lines = size_t(std::count(text.begin(), text.end(), '\r')) +
+                         size_t(std::count(text.begin(), text.end(), '\n'));
+    for (auto kind : {kbdcompile::SourceKind::Keyboard, kbdcompile::SourceKind::CharInfo}) {
+        const kbdcompile::CompileOutput out = kbdcompile::Compile(kind, text);
+        if (!out.ok) {
+            if (!out.bytes.empty() || out.error.line > lines || out.error.word.size() > kbdcompile::kErrorWordShown) {
+                std::abort();
+            }
+            continue;
+        }
+        const ovkey::LoadResult read = kind == kbdcompile::SourceKind::Keyboard
+                                           ? ovkey::KeyboardTables().Read(out.bytes.data(), out.bytes.size())
+                                           : ovkey::CharInfoTables().Read(out.bytes.data(), out.bytes.size());
+        if (read != ovkey::LoadResult::Ok) std::abort();
+    }
+    return 0;
+}

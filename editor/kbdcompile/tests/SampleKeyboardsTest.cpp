@@ -1,0 +1,113 @@
+// The sample keyboard sources compile and read back, the data folder holds what they compile to, and the
+// command-line compiler leaves an earlier output as it was when a source has an error.
+#include "MapCompiler.h"
+
+#include "core/CharInfoTables.h"
+#include "core/KeyboardTables.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace kbdcompile {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<uint8_t> ReadBytes(const fs::path& path) {
+    const std::string text = ReadText(path);
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+TEST(SampleKeyboards, CompileReadBackAndMatchTheDataFolder) {
+    int compiled = 0;
+    for (const auto& entry : fs::directory_iterator(OV_KEYBOARD_SOURCES)) {
+        if (entry.path().extension() != ".map") continue;
+        const std::string name = entry.path().stem().string();
+        const CompileOutput out = CompileKeyboard(ReadText(entry.path()));
+        ASSERT_TRUE(out.ok) << name << ": " << FormatCompileError(kParseErrorFormat, out.error);
+        ovkey::KeyboardTables tables;
+        EXPECT_EQ(tables.Read(out.bytes.data(), out.bytes.size()), ovkey::LoadResult::Ok) << name;
+        std::string upper = name;
+        for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+        EXPECT_EQ(ReadBytes(fs::path(OV_DATA_FOLDER) / (upper + ".OVK")), out.bytes) << name;
+        ++compiled;
+    }
+    EXPECT_GE(compiled, 8);
+    const std::vector<uint8_t> info = ReadBytes(fs::path(OV_DATA_FOLDER) / "winorvan.ogi");
+    ovkey::CharInfoTables tables;
+    EXPECT_EQ(tables.Read(info.data(), info.size()), ovkey::LoadResult::Ok);
+}
+
+class CommandLine : public testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() /
+                  ("kbdcompile-test-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    // Runs the compiler; its exit status, and what it printed in `printed`.
+    int Run(const std::string& arguments, std::string* printed) {
+        const fs::path log = folder_ / "log.txt";
+        const std::string command = std::string(OV_KBDCOMPILE) + " " + arguments + " > " + log.string() + " 2>&1";
+        const int status = std::system(command.c_str());
+        *printed = ReadText(log);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    void Write(const std::string& name, const std::string& text) {
+        std::ofstream(folder_ / name, std::ios::binary) << text;
+    }
+
+    fs::path folder_;
+};
+
+TEST_F(CommandLine, AFailedCompileLeavesTheEarlierOutput) {
+    const std::string good =
+        "[map] a b\n[alpha]\n[punctuation]\n[space]\n[digit]\n[vowel]\n[upper/lower]\n[accent/noaccent]\n"
+        "[accents]\n[endv1]\n";
+    Write("good.map", good);
+    Write("bad.map", "[map] a b\n\n\n[alpha] {XYZ}\n");
+    const fs::path out = folder_ / "TEST.OVK";
+    std::string printed;
+    ASSERT_EQ(Run((folder_ / "good.map").string() + " " + out.string(), &printed), 0) << printed;
+    EXPECT_NE(printed.find("Language keyboard file successfully created"), std::string::npos) << printed;
+    const std::vector<uint8_t> before = ReadBytes(out);
+    EXPECT_EQ(before, CompileKeyboard(good).bytes);
+
+    EXPECT_EQ(Run((folder_ / "bad.map").string() + " " + out.string(), &printed), 1);
+    EXPECT_NE(printed.find("ERROR - Can't parse at `alpha]' near line 3"), std::string::npos) << printed;
+    EXPECT_EQ(ReadBytes(out), before);
+    // Nothing is left beside it either.
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(folder_)) files += entry.path().extension() != ".map";
+    EXPECT_EQ(files, 2);  // TEST.OVK and the log
+
+    // The output's extension chooses the kind; .ogi is character information.
+    Write("info.inf", "[non-spacingmarks]\n[punctuation] !\n[upper/lower]\n[accent/noaccent]\n[endv1]\n");
+    ASSERT_EQ(Run((folder_ / "info.inf").string() + " " + (folder_ / "x.ogi").string(), &printed), 0) << printed;
+    EXPECT_NE(printed.find("Global language information file successfully created"), std::string::npos);
+    EXPECT_EQ(Run("--keyboard " + (folder_ / "info.inf").string() + " " + (folder_ / "y.ogi").string(), &printed),
+              1);
+    EXPECT_FALSE(fs::exists(folder_ / "y.ogi"));
+    EXPECT_EQ(Run((folder_ / "missing.map").string() + " " + out.string(), &printed), 2);
+    EXPECT_EQ(Run("", &printed), 2);
+}
+
+}  // namespace
+}  // namespace kbdcompile

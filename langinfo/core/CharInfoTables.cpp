@@ -1,0 +1,58 @@
+// The character information; see CharInfoTables.h.
+#include "CharInfoTables.h"
+
+namespace ovkey {
+namespace {
+
+constexpr size_t kTables = kCompiledFileHeaderSize;
+constexpr size_t kCodeStart = kTables + kCharInfoTableHeaderSize;
+
+}  // namespace
+
+LoadResult CharInfoTables::Read(const uint8_t* file, size_t size) {
+    switch (CheckCompiledFileHeader(file, size)) {
+    case HeaderCheck::NotProduct: return LoadResult::NotProduct;
+    case HeaderCheck::OldVersion: return LoadResult::OldVersion;
+    case HeaderCheck::Short: return LoadResult::Short;
+    case HeaderCheck::Ok: break;
+    }
+    if (size < kCodeStart) return LoadResult::Short;
+    const size_t codeLength = ReadU16(file, kTables);
+    if (size - kCodeStart < codeLength) return LoadResult::Short;
+
+    CharInfoTables next;
+    next.code_.Assign(file + kCodeStart, codeLength);
+    const auto table = [&](size_t at, TableSpan* span) {
+        return next.code_.Table(ReadU16(file, at), ReadU16(file, at + 2), span);
+    };
+    if (!table(kTables + 2, &next.marks_) || !table(kTables + 6, &next.punctuation_) ||
+        !table(kTables + 10, &next.upperLower_) || !table(kTables + 14, &next.accentNoAccent_)) {
+        return LoadResult::Damaged;
+    }
+    *this = std::move(next);
+    return LoadResult::Ok;
+}
+
+bool CharInfoTables::IsNonSpacingMark(char16_t ch) const { return code_.Find(marks_, ch) != CodeArea::npos; }
+bool CharInfoTables::IsPunc(char16_t ch) const { return code_.Find(punctuation_, ch) != CodeArea::npos; }
+bool CharInfoTables::IsUpper(char16_t ch) const { return code_.Find(upperLower_, ch, 2, 0) != CodeArea::npos; }
+bool CharInfoTables::IsLower(char16_t ch) const { return code_.Find(upperLower_, ch, 2, 1) != CodeArea::npos; }
+bool CharInfoTables::IsAccent(char16_t ch) const { return code_.Find(accentNoAccent_, ch, 2, 0) != CodeArea::npos; }
+
+char16_t CharInfoTables::ToUpper(char16_t ch) const {
+    const size_t at = code_.Find(upperLower_, ch, 2, 1);
+    return at == CodeArea::npos ? ch : code_.At(upperLower_, at - 1);
+}
+
+char16_t CharInfoTables::ToLower(char16_t ch) const {
+    const size_t at = code_.Find(upperLower_, ch, 2, 0);
+    return at == CodeArea::npos ? ch : code_.At(upperLower_, at + 1);
+}
+
+char16_t CharInfoTables::UnAccent(char16_t ch) const {
+    if (ch == kOwnBaseVowel) return ch;
+    const size_t at = code_.Find(accentNoAccent_, ch, 2, 0);
+    return at == CodeArea::npos ? ch : code_.At(accentNoAccent_, at + 1);
+}
+
+}  // namespace ovkey
