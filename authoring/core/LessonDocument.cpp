@@ -1,0 +1,38 @@
+// Open and Save of the lesson document.
+#include "LessonDocument.h"
+
+#include "ObjectFile.h"
+
+#include <system_error>
+
+namespace ovauthor {
+
+DocumentResult OpenLesson(LessonDocument& doc, const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return {false, kMsgCannotOpenOrCreate, "cannot open " + path.string()};
+    ObjectFileError error;
+    NodePtr root = ReadObjectFile(path, &error);
+    if (!root) return {false, kMsgDamagedObjectFile, error.message};
+    doc.root = std::move(root);
+    doc.fileName = WithLessonExtension(path, ".OVA");
+    doc.modified = false;
+    return {true, 0, {}};
+}
+
+DocumentResult SaveLesson(LessonDocument& doc, const ScriptContext& context, const std::filesystem::path& saveAs) {
+    const std::filesystem::path target = saveAs.empty() ? doc.fileName : saveAs;
+    if (target.empty()) return {false, 0, "the lesson has no file name"};
+    DocumentResult result{true, 0, {}};
+    ObjectFileError objectError;
+    if (!WriteObjectFile(*doc.root, target, &objectError)) result = {false, kMsgCannotOpenOrCreate, objectError.message};
+    std::string scriptError;
+    if (!WriteScriptFile(*doc.root, target, context, &scriptError) && result.ok)
+        result = {false, kMsgCannotOpenOrCreate, scriptError};
+    // The name changes only to a file that now holds this lesson.
+    if (result.ok || objectError.message.empty()) doc.fileName = WithLessonExtension(target, ".OVA");
+    if (result.ok) doc.modified = false;
+    return result;
+}
+
+}  // namespace ovauthor

@@ -1,0 +1,218 @@
+// The records of the lesson node types, their constructors, and the model operations that build a lesson:
+// a new lesson with its single empty task slot, appending tasks, answers, feedback, groups and media.
+#pragma once
+
+#include "LessonNode.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace ovauthor {
+
+// Record layouts, for reference: records are read and written through LessonNode's accessors at the
+// offsets below, never by copying bytes over these structs. All fields are little-endian and byte-packed.
+#pragma pack(push, 1)
+struct LessonRootRecord {
+    uint16_t language;      // index into the installed-language table (0: none)
+    uint16_t scriptFlags;   // 0x01 ranges by groups, 0x02 centred description, 0x04 menu, 0x08 write language,
+                            // 0x10 set in a new lesson
+    uint16_t unused;
+    uint16_t taskCount;     // as last stored; readers count the tasks in the tree
+    uint16_t currentTask;   // 0-based
+};
+struct TaskRecord {
+    uint16_t index;         // as last stored; readers take the task's position in the tree
+    uint16_t taskType;      // 0 not chosen, 1, 2, 3, 4, 8 question types, 7 jumble, 9 matching, 32 cloze
+    uint16_t currentAnswer;
+    uint16_t answerCount;
+};
+struct AnswerRecord {
+    uint16_t kind;          // 0 right "+", 1 wrong "-", 2 "=", 3 "$"
+    uint16_t index;
+};
+struct MarkRecord {
+    uint16_t startColumn, startLine, endColumn, endLine;  // span in the clean passage, end exclusive
+    uint16_t blankWidth;
+    uint16_t kind;          // 0 blank mark, 1 sub-mark, 2 text copy
+    uint16_t ordinal;       // blank marks the passage had when this one was added
+    uint16_t currentAlternative;
+    uint16_t alternativeCount;
+    char name[10];          // the blank's name while the script is written
+};
+struct MarkingOptionsRecord {
+    uint16_t words[25];
+};
+struct TaskGroupRecord {
+    uint16_t words[15];     // 0 group number, 2 first task number, 3 last task number
+};
+struct PanePlacementRecord {
+    char placement[80];
+};
+struct VideoClipRecord {
+    uint16_t playback;      // 0: radio group 510-516 (bit i = button 510 + i)
+    char name[20];          // 2
+    uint8_t unused1[5];
+    uint16_t display;       // 27: radio group 500-503
+    uint8_t unused2[2];
+    uint16_t source;        // 31: radio group 520-522
+    uint16_t sound;         // 33: radio group 523-526
+    uint16_t controls;      // 35: radio group 527-528
+    uint16_t crop[4];       // 37: left, top, width, height
+    uint8_t unused3[10];
+    uint16_t rect[4];       // 55: customised size: left, top, width, height
+    uint8_t unused4[10];
+    uint16_t position[2];   // 73
+    uint8_t unused5[48];
+};
+struct AudioClipRecord {
+    char name[20];          // 0: clip name
+    uint8_t unused1[8];
+    uint16_t playFile;      // 28: bit 0 plays a file
+    uint16_t mode;          // 30: radio group 1200-1204
+    uint8_t unused2[10];
+    char recordFile[20];    // 42
+    uint8_t seconds;        // 62: recording length
+    uint8_t unused3[19];
+    char text703[20];       // 82
+    char text704[20];       // 102
+    char playFileName[20];  // 122
+    uint8_t unused4[80];
+};
+struct TutorialRefsRecord {
+    char names[10][50];
+    char seconds[10][50];
+};
+struct ResponseTextsRecord {
+    uint8_t blocks[3][400]; // UTF-16 texts of up to 200 units
+};
+struct PictureRecord {
+    uint8_t unused[40];
+    char picture[256];
+};
+struct PaneItemRecord {
+    uint16_t words[13];     // 0 item number, 3 kind bits, 6 reference, 7 repeat, 8 size, 9-10 width and height,
+                            // 11 place, 12 state
+    uint32_t colour2;       // 26 (words 13-14)
+    uint32_t colour1;       // 30 (words 15-16)
+    uint8_t unused[248];
+    uint16_t flags[3];      // 282: bit 0x8000, 0x4000 and 0x2000 of the three words
+    uint8_t unused2[2];
+};
+#pragma pack(pop)
+
+static_assert(sizeof(LessonRootRecord) == RecordSizeOf(kLessonRoot), "on-disk layout");
+static_assert(sizeof(TaskRecord) == RecordSizeOf(kTaskNode), "on-disk layout");
+static_assert(sizeof(AnswerRecord) == RecordSizeOf(kAnswerNode), "on-disk layout");
+static_assert(sizeof(MarkRecord) == RecordSizeOf(kMarkNode), "on-disk layout");
+static_assert(sizeof(MarkingOptionsRecord) == RecordSizeOf(kMarkingOptions), "on-disk layout");
+static_assert(sizeof(TaskGroupRecord) == RecordSizeOf(kTaskGroup), "on-disk layout");
+static_assert(sizeof(PanePlacementRecord) == RecordSizeOf(kPanePlacement), "on-disk layout");
+static_assert(sizeof(VideoClipRecord) == RecordSizeOf(kVideoClip), "on-disk layout");
+static_assert(sizeof(AudioClipRecord) == RecordSizeOf(kAudioClip), "on-disk layout");
+static_assert(sizeof(TutorialRefsRecord) == RecordSizeOf(kTutorialRefs), "on-disk layout");
+static_assert(sizeof(ResponseTextsRecord) == RecordSizeOf(kResponseTexts), "on-disk layout");
+static_assert(sizeof(PictureRecord) == RecordSizeOf(kPictureNode), "on-disk layout");
+static_assert(sizeof(PaneItemRecord) == RecordSizeOf(kPaneItem), "on-disk layout");
+
+// Byte offsets used by the accessors.
+namespace video {
+constexpr size_t kPlayback = offsetof(VideoClipRecord, playback);
+constexpr size_t kName = offsetof(VideoClipRecord, name);
+constexpr size_t kDisplay = offsetof(VideoClipRecord, display);
+constexpr size_t kSource = offsetof(VideoClipRecord, source);
+constexpr size_t kSound = offsetof(VideoClipRecord, sound);
+constexpr size_t kControls = offsetof(VideoClipRecord, controls);
+constexpr size_t kCrop = offsetof(VideoClipRecord, crop);
+constexpr size_t kRect = offsetof(VideoClipRecord, rect);
+constexpr size_t kPosition = offsetof(VideoClipRecord, position);
+static_assert(kDisplay == 27 && kSource == 31 && kCrop == 37 && kRect == 55 && kPosition == 73, "clip layout");
+}  // namespace video
+namespace audio {
+constexpr size_t kName = offsetof(AudioClipRecord, name);
+constexpr size_t kPlayFile = offsetof(AudioClipRecord, playFile);
+constexpr size_t kMode = offsetof(AudioClipRecord, mode);
+constexpr size_t kRecordFile = offsetof(AudioClipRecord, recordFile);
+constexpr size_t kSeconds = offsetof(AudioClipRecord, seconds);
+constexpr size_t kText703 = offsetof(AudioClipRecord, text703);
+constexpr size_t kPlayFileName = offsetof(AudioClipRecord, playFileName);
+static_assert(kPlayFile == 28 && kRecordFile == 42 && kSeconds == 62 && kText703 == 82 && kPlayFileName == 122,
+              "clip layout");
+}  // namespace audio
+constexpr size_t kClipNameCapacity = 20;
+constexpr size_t kMarkNameOffset = offsetof(MarkRecord, name);
+constexpr size_t kMarkNameCapacity = 10;
+constexpr size_t kPictureOffset = offsetof(PictureRecord, picture);
+constexpr size_t kPictureCapacity = 256;
+constexpr size_t kPaneItemColour2 = offsetof(PaneItemRecord, colour2);
+constexpr size_t kPaneItemColour1 = offsetof(PaneItemRecord, colour1);
+constexpr size_t kPaneItemFlags = offsetof(PaneItemRecord, flags);
+constexpr size_t kTutorialRefCount = 10;
+constexpr size_t kTutorialFieldCapacity = 50;   // 49 characters and the terminator
+constexpr size_t kResponseBlockBytes = 400;
+constexpr size_t kPanePlacementCapacity = 80;
+
+// Task types.
+enum TaskType : uint16_t {
+    kTaskUnset = 0,
+    kTaskFree = 1,
+    kTaskChoice = 2,
+    kTaskTwoChoice = 3,
+    kTaskTrueFalse = 4,
+    kTaskJumble = 7,
+    kTaskTrueFalseAlt = 8,
+    kTaskMatching = 9,
+    kTaskCloze = 32,
+};
+
+// Texts a new lesson takes from the program's resources: the default response (the author's replacement
+// text 26, else resource string 131) and the default file names of a new audio clip (strings 682 and 678).
+struct LessonStrings {
+    std::u16string defaultResponse = u"Not quite. Try again.";
+    std::string audioRecordFile = "record.wav";
+    std::string audioPlayFile = "sound.wav";
+};
+
+NodePtr NewMarkingOptions();
+NodePtr NewResponseTexts(const LessonStrings& strings);
+LessonNode& NewVideoClip(LessonNode& parent);
+LessonNode& NewAudioClip(LessonNode& parent, const LessonStrings& strings);
+
+// A task with its Directions, pane-1, main and pane-4 text nodes and its empty 25-unit text.
+NodePtr NewTask();
+
+// The empty lesson: marking options, response texts, lesson text, and one task, the empty slot.
+NodePtr NewLesson(const LessonStrings& strings = {});
+
+// Appends a new empty task (the next slot) with its own response texts; returns it.
+LessonNode& AppendTask(LessonNode& root, const LessonStrings& strings = {});
+
+// Completing the task in the last slot appends the next empty slot; a task that is not last changes nothing.
+void CompleteTask(LessonNode& root, LessonNode& task, const LessonStrings& strings = {});
+
+// The task's pane node of a type (kDirectionsNode, kPane1TextNode, kMainTextNode, kPane4TextNode), created
+// when missing.
+LessonNode& TaskPane(LessonNode& task, NodeType paneType);
+void SetPaneText(LessonNode& task, NodeType paneType, std::u16string text);
+
+void SetTaskType(LessonNode& task, TaskType type);
+
+// The feedback node of an answer (its first TextItem), created when missing.
+LessonNode& AnswerFeedback(LessonNode& answer);
+
+// Appends an answer of a kind with its text and feedback text.
+LessonNode& AddAnswer(LessonNode& task, uint16_t kind, std::u16string text, std::u16string feedback = {});
+
+// The task group that begins at a task (number, first and last task numbers, 1-based).
+LessonNode& SetTaskGroup(LessonNode& task, uint16_t number, uint16_t first, uint16_t last);
+
+// The lesson directions: the root's task group whose text they are.
+LessonNode& SetLessonDirections(LessonNode& root, std::u16string text, uint16_t currentTaskNumber);
+
+// Tutorial reference i (1..10): a name and a second text, each cut to 49 characters.
+void SetTutorialRef(LessonNode& task, size_t i, const std::string& name, const std::string& second);
+
+// The task's own marking options (a copy of the lesson's when it has none yet).
+LessonNode& OwnMarkingOptions(LessonNode& root, LessonNode& task);
+
+}  // namespace ovauthor

@@ -1,0 +1,112 @@
+// Writer primitives: formats from the keyword table, line breaking, quoting of author text in commands.
+#include "ScriptColours.h"
+#include "ScriptOutput.h"
+
+#include <gtest/gtest.h>
+
+namespace ovauthor::test {
+namespace {
+
+// A small string source so that the tests see exactly the formats they use.
+class Strings : public ScriptStrings {
+public:
+    std::optional<std::string> Load(uint16_t id) const override {
+        switch (id) {
+        case 1: return "%%d is %u%%";
+        case 2: return "%W and %w";
+        case 3: return "[%03u|%s|%c]";
+        case 430: return "@";
+        case 431: return "x";
+        case 448: return "\r\n";
+        default: return std::nullopt;
+        }
+    }
+};
+
+TEST(ScriptOutputTest, FormatDirectives) {
+    Strings strings;
+    ScriptOutput out(strings);
+    EXPECT_EQ(out.Format(1, {7u}), u"%d is 7%");
+    EXPECT_EQ(out.Format(2, {430u, 431u}), u"<@> and x");
+    EXPECT_EQ(out.Format(3, {5u, std::string("ab"), char16_t(0x05D0)}), u"[005|ab|\u05D0]");
+    out.Keyword(999);
+    EXPECT_TRUE(out.Text().empty());
+    EXPECT_EQ(out.MissingIds(), std::set<uint16_t>{999});
+}
+
+std::u16string StripAll(const std::u16string& s) {
+    std::u16string out;
+    for (char16_t c : s)
+        if (c != u'\r' && c != u'\n') out.push_back(c);
+    return out;
+}
+
+TEST(ScriptOutputTest, LineBreaking) {
+    Strings strings;
+    struct Case { const char* what; std::u16string text; std::vector<size_t> lineLengths; };
+    const std::u16string words = std::u16string(230, u'a') + u" " + std::u16string(20, u'b');
+    const std::u16string underscore = std::u16string(230, u'a') + u"_" + std::u16string(20, u'b');
+    const Case kCases[] = {
+        {"exactly the limit", std::u16string(240, u'a'), {240}},
+        {"one over, no break point", std::u16string(241, u'a'), {220, 21}},
+        {"a 300-character word", std::u16string(300, u'a'), {220, 80}},
+        {"a blank at the limit begins the next line", std::u16string(240, u'a') + u" b", {240, 2}},
+        {"a blank before the limit ends the line", words, {231, 20}},
+        {"an underscore begins the next line", underscore, {230, 21}},
+        {"a line feed ends a line, no empty last line", u"ab\ncd\n", {3, 3}},
+    };
+    for (const Case& c : kCases) {
+        ScriptOutput out(strings);
+        const size_t lines = out.TextLines(c.text, u"", u"", u"", 240);
+        EXPECT_EQ(lines, c.lineLengths.size()) << c.what;
+        // Split the output at the line ends the breaker wrote.
+        std::vector<size_t> lengths;
+        std::u16string t = out.Text();
+        size_t at = 0;
+        while (at < t.size()) {
+            size_t crlf = t.find(u"\r\n", at), lf = t.find(u'\n', at);
+            size_t end = std::min(crlf, lf);
+            if (end == std::u16string::npos) end = t.size();
+            lengths.push_back(end - at + (end == lf && end != crlf ? 1 : 0));
+            at = end == t.size() ? end : end + (end == crlf ? 2 : 1);
+        }
+        EXPECT_EQ(lengths, c.lineLengths) << c.what;
+        EXPECT_EQ(StripAll(t), StripAll(c.text)) << c.what;
+    }
+    ScriptOutput empty(strings);
+    EXPECT_EQ(empty.TextLines(u"", u"\r\n!", u"!", u"T", 240), 0u);
+    EXPECT_EQ(empty.Text(), u"\r\n!T");
+    ScriptOutput prefixed(strings);
+    prefixed.TextLines(u"a\nb", u"\r\n?", u"?", u"", 240);
+    EXPECT_EQ(prefixed.Text(), u"\r\n?a\n?b");
+}
+
+TEST(ScriptOutputTest, AuthorTextInCommands) {
+    struct Case { std::u16string text, operand, inQuotes, free; };
+    const Case kCases[] = {
+        {u"clip1", u"clip1", u"clip1", u"clip1"},
+        {u"my clip", u"\"my clip\"", u"my clip", u"my clip"},
+        {u"a\"b>c", u"\"a\\\"b>c\"", u"a\\\"b>c", u"a'b)c"},
+        {u"x\\y", u"\"x\\\\y\"", u"x\\\\y", u"x\\y"},
+        {u"l1\nl2", u"\"l1 l2\"", u"l1 l2", u"l1 l2"},
+        {u"", u"\"\"", u"", u""},
+    };
+    for (const Case& c : kCases) {
+        EXPECT_EQ(QuoteOperand(c.text), c.operand);
+        EXPECT_EQ(EscapeInQuotes(c.text), c.inQuotes);
+        EXPECT_EQ(FreeCommandText(c.text), c.free);
+    }
+}
+
+TEST(ScriptOutputTest, ColourTable) {
+    EXPECT_EQ(ColourNameByValue(0xC0C0C0), "GRAY");
+    EXPECT_EQ(ColourNameByValue(0xBFBFBF), "LTGRAY");
+    EXPECT_EQ(ColourNameByValue(0x0000FF), "BLUE");
+    EXPECT_EQ(ColourNameByValue(0x123456), "");
+    ASSERT_NE(ColourByIndex(22), nullptr);
+    EXPECT_EQ(ColourByIndex(22)->name, "GRAY");
+    EXPECT_EQ(ColourByIndex(23), nullptr);
+}
+
+}  // namespace
+}  // namespace ovauthor::test

@@ -1,0 +1,313 @@
+// The script writer: golden scripts for lessons of every task type, each compiled by the OrvanScript
+// compiler and read back; writing leaves the lesson unchanged; author text cannot break a command.
+#include "LessonFixtures.h"
+
+#include "ClozeMarks.h"
+#include "LessonDocument.h"
+#include "LessonReader.h"
+#include "LessonCompiler.h"
+#include "NodeTypes.h"
+#include "ObjectFile.h"
+#include "ScriptWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace ovauthor::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Utf8(std::u16string_view s) {
+    std::string out;
+    for (char16_t c : s) {
+        if (c < 0x80) out += char(c);
+        else if (c < 0x800) out += {char(0xC0 | c >> 6), char(0x80 | (c & 0x3F))};
+        else out += {char(0xE0 | c >> 12), char(0x80 | (c >> 6 & 0x3F)), char(0x80 | (c & 0x3F))};
+    }
+    return out;
+}
+
+std::vector<uint8_t> ReadBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::u16string Decode(const std::vector<uint8_t>& bytes) {
+    std::u16string s;
+    for (size_t i = 6; i + 1 < bytes.size(); i += 2) s.push_back(char16_t(bytes[i] | bytes[i + 1] << 8));
+    return s;
+}
+
+ScriptContext Context(const std::string& prefix, LessonRandom* random) {
+    ScriptContext ctx;
+    ctx.labelPrefix = prefix;
+    ctx.random = random;
+    ctx.languageName = [](uint16_t index) -> std::optional<std::string> {
+        if (index == 2) return std::string("Western European");
+        return std::nullopt;
+    };
+    return ctx;
+}
+
+std::u16string Script(const LessonNode& root, const std::string& prefix = {}) {
+    LessonRandom random(7);
+    std::string error;
+    std::optional<ScriptResult> r = BuildScript(root, Context(prefix, &random), &error);
+    EXPECT_TRUE(r.has_value()) << error;
+    if (!r) return {};
+    EXPECT_TRUE(r->missingIds.empty()) << "first missing keyword id: " << r->missingIds.front();
+    return r->text;
+}
+
+// The verdict (1 correct) of the first typed answer of a task that `answer` matches exactly, or that is the
+// catch-all "&"; -1 when none does. Entries: u8 kind, u8, u16, u16 length + pattern, u16 length + condition,
+// then the feedback as L, G and L bytes.
+int FirstMatchingVerdict(const std::vector<uint8_t>& list, std::u16string_view answer) {
+    lessonfile::LeReader in(list);
+    const uint16_t count = in.U16();
+    for (uint16_t i = 0; i < count && in.Ok(); ++i) {
+        const uint8_t kind = in.U8();
+        in.U8();
+        in.U16();
+        const uint16_t length = in.U16();
+        std::u16string pattern;
+        for (uint16_t k = 0; k + 2 < length; k += 2) pattern.push_back(char16_t(in.U16()));
+        in.U16();
+        in.Skip(in.U16());
+        const uint16_t feedback = in.U16();
+        in.U16();
+        in.Skip(feedback);
+        if (pattern == answer || pattern == u"&") return kind;
+    }
+    return -1;
+}
+
+std::optional<lessonfile::Lesson> Compiled(std::u16string_view text, std::string* errors) {
+    ovscript::CompileResult r = ovscript::CompileLesson(ScriptFileBytes(text));
+    for (const ovscript::Diagnostic& d : r.errors) *errors += std::to_string(d.line) + ": " + d.message + "\n";
+    if (!r.output) return std::nullopt;
+    lessonfile::ReadError error;
+    std::optional<lessonfile::Lesson> lesson = lessonfile::DecodeLesson(*r.output, &error);
+    if (!lesson) *errors += "compiled lesson unreadable: " + error.message;
+    return lesson;
+}
+
+// Compiles a script and returns the labels of the compiled lesson, or the compiler's first errors.
+std::vector<std::string> CompiledLabels(std::u16string_view text, std::string* errors) {
+    ovscript::CompileResult r = ovscript::CompileLesson(ScriptFileBytes(text));
+    for (const ovscript::Diagnostic& d : r.errors) *errors += std::to_string(d.line) + ": " + d.message + "\n";
+    if (!r.output) return {};
+    lessonfile::ReadError error;
+    std::optional<lessonfile::Lesson> lesson = lessonfile::DecodeLesson(*r.output, &error);
+    if (!lesson) {
+        *errors += "compiled lesson unreadable: " + error.message;
+        return {};
+    }
+    std::vector<std::string> labels;
+    for (const lessonfile::Task& t : lesson->tasks) labels.push_back(t.label);
+    return labels;
+}
+
+// Every fixture lesson writes its golden script (OV_UPDATE_GOLDEN=1 rewrites them), and that script compiles
+// into a lesson with the expected tasks.
+TEST(ScriptWriterTest, GoldenScriptsOfEveryTaskTypeCompile) {
+    const bool update = std::getenv("OV_UPDATE_GOLDEN") != nullptr;
+    for (const FixtureLesson& f : FixtureLessons()) {
+        SCOPED_TRACE(f.name);
+        NodePtr root = f.build();
+        const std::u16string text = Script(*root, f.labelPrefix);
+        const fs::path golden = fs::path(OV_AUTHORING_GOLDEN) / (f.name + ".zel");
+        if (update) {
+            std::vector<uint8_t> bytes = ScriptFileBytes(text);
+            std::ofstream(golden, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        }
+        const std::vector<uint8_t> expected = ReadBytes(golden);
+        EXPECT_EQ(Utf8(Decode(expected)), Utf8(text));
+        EXPECT_EQ(expected, ScriptFileBytes(text));
+
+        std::string errors;
+        EXPECT_EQ(CompiledLabels(Decode(expected), &errors), f.labels) << errors;
+        std::optional<lessonfile::Lesson> lesson = Compiled(Decode(expected), &errors);
+        if (!lesson) continue;
+        for (const auto& entry : f.correct) {
+            const std::string& label = entry.first;
+            const std::u16string& answer = entry.second;
+            auto task = std::find_if(lesson->tasks.begin(), lesson->tasks.end(),
+                                     [&](const lessonfile::Task& t) { return t.label == label; });
+            ASSERT_NE(task, lesson->tasks.end()) << label;
+            EXPECT_EQ(FirstMatchingVerdict(task->body.typedAnswers, answer), 1) << label << ": " << Utf8(answer);
+        }
+    }
+}
+
+TEST(ScriptWriterTest, WritingLeavesTheLessonUnchanged) {
+    for (const FixtureLesson& f : FixtureLessons()) {
+        SCOPED_TRACE(f.name);
+        NodePtr root = f.build();
+        ObjectFileError error;
+        std::optional<std::vector<uint8_t>> before = EncodeObjectFile(*root, &error);
+        const std::u16string first = Script(*root, f.labelPrefix);
+        std::optional<std::vector<uint8_t>> after = EncodeObjectFile(*root, &error);
+        ASSERT_TRUE(before && after);
+        EXPECT_EQ(*before, *after);
+        EXPECT_EQ(first, Script(*root, f.labelPrefix));
+    }
+}
+
+// The stored task count (root word 3) and task indexes (task word 0) are not trusted: the script is the same
+// whatever they hold.
+TEST(ScriptWriterTest, StaleCountersChangeNothing) {
+    for (const FixtureLesson& f : FixtureLessons()) {
+        SCOPED_TRACE(f.name);
+        NodePtr root = f.build();
+        const std::u16string expected = Script(*root, f.labelPrefix);
+        root->SetWord(3, 0);
+        for (const NodePtr& c : root->Children())
+            if (c->Type() == kTaskNode) c->SetWord(0, 7);
+        EXPECT_EQ(expected, Script(*root, f.labelPrefix));
+    }
+}
+
+// Every form of the task order (queued ranges, random ranges, the menu of orders) compiles, also around a
+// cloze task of several blanks, which has no task of its own number.
+TEST(ScriptWriterTest, TaskOrderFormsCompile) {
+    for (const FixtureLesson& f : FixtureLessons()) {
+        if (f.name != "cloze_multi" && f.name != "groups") continue;
+        // The menu's choices begin at task "1": lessons with a label prefix are not offered it here.
+        for (uint16_t flags : {0x00, 0x01, 0x04}) {
+            if (flags == 0x04 && !f.labelPrefix.empty()) continue;
+            SCOPED_TRACE(f.name + " flags " + std::to_string(flags));
+            NodePtr root = f.build();
+            root->SetWord(1, uint16_t((root->Word(1) & ~0x05) | flags));
+            const std::u16string text = Script(*root, f.labelPrefix);
+            std::string errors;
+            EXPECT_EQ(CompiledLabels(text, &errors), f.labels) << errors << Utf8(text);
+        }
+    }
+}
+
+// A long passage is cut into lines without losing a character, and a blank that does not fit on a line
+// begins the next one.
+TEST(ScriptWriterTest, LongPassagesBreakWithoutLosingText) {
+    NodePtr root = NewLesson();
+    LessonNode& t = *NthTask(*root, 0);
+    SetTaskType(t, kTaskCloze);
+    const std::u16string passage = std::u16string(236, u'a') + u" cat " + std::u16string(300, u'b');
+    SetPaneText(t, kMainTextNode, passage);
+    ClozeEditor ed(*root, t);
+    ASSERT_TRUE(ed.Begin().done);
+    ASSERT_TRUE(ed.AddMark({237, 0, 240, 0}).done);
+    ed.Finish();
+    const std::u16string text = Script(*root);
+    // The passage lines, joined again with the blank put back.
+    std::u16string joined;
+    std::vector<std::u16string> lines;
+    for (size_t at = 0; at <= text.size();) {
+        size_t end = text.find(u"\r\n", at);
+        if (end == std::u16string::npos) end = text.size();
+        lines.push_back(text.substr(at, end - at));
+        at = end + 2;
+    }
+    const std::u16string blank = u"<M:B1>____<M:B1/>";
+    for (const std::u16string& line : lines) {
+        if (line.size() < 2 || line[0] != u'/' || line.find(u"<BUTTON") != std::u16string::npos) continue;
+        EXPECT_LE(line.size() - 1, 240u + blank.size());
+        joined += line.substr(1);
+    }
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                           [&](const std::u16string& l) { return l.rfind(u"/" + blank + u" bbb", 0) == 0; }),
+              lines.end())
+        << Utf8(text);
+    const size_t at = joined.find(blank);
+    ASSERT_NE(at, std::u16string::npos);
+    joined.replace(at, blank.size(), u"cat");
+    EXPECT_EQ(joined, passage);
+    std::string errors;
+    EXPECT_EQ(CompiledLabels(text, &errors), (std::vector<std::string>{"1", "0"})) << errors;
+}
+
+TEST(ScriptWriterTest, NewLessonWritesNoTask) {
+    NodePtr root = NewLesson();
+    const std::u16string text = Script(*root);
+    EXPECT_EQ(text.find(u"\n#"), std::u16string::npos) << Utf8(text);
+    std::string errors;
+    // Nothing to play: the compiler refuses an empty script, so only the absence of tasks is checked.
+    EXPECT_TRUE(CompiledLabels(text, &errors).empty());
+}
+
+// Author text inside commands is quoted or made harmless, so the script still compiles and the text arrives.
+TEST(ScriptWriterTest, AuthorTextCannotBreakACommand) {
+    NodePtr root = NewLesson();
+    LessonNode& t = *NthTask(*root, 0);
+    SetTaskType(t, kTaskFree);
+    SetPaneText(t, kMainTextNode, u"Which?");
+    AddAnswer(t, 0, u"a;b", u"Fine.");
+    SetTutorialRef(t, 2, "notes.ovi", "Say \"hi\" <here>");
+    LessonNode& item = *NodeAppendChild(TaskPane(t, kMainTextNode), NodeCreate(kPaneItem));
+    item.SetWord(3, 1);
+    item.SetWord(6, 1);
+    item.SetWord(11, 2);
+    LessonNode& answer = *NodeAppendChild(item, NodeCreate(kAnswerNode));
+    answer.SetText(u"Go \"now\" > \\ later");
+    NodeAppendChild(answer, NodeCreate(kTextItem))->SetText(u"");
+    NodeAppendChild(answer, NodeCreate(kTextItem))->SetText(u"b1");
+    CompleteTask(*root, t);
+    const std::u16string text = Script(*root);
+    std::string errors;
+    EXPECT_EQ(CompiledLabels(text, &errors), (std::vector<std::string>{"1", "0"})) << errors << Utf8(text);
+    EXPECT_NE(text.find(u"+a\\;b;"), std::u16string::npos) << Utf8(text);
+    EXPECT_NE(text.find(u"\"Go \\\"now\\\" > \\\\ later\""), std::u16string::npos) << Utf8(text);
+    EXPECT_NE(text.find(u"Tutorial 2: Say 'hi' (here)"), std::u16string::npos) << Utf8(text);
+}
+
+TEST(ScriptWriterTest, InvalidLabelPrefixIsRefused) {
+    NodePtr root = NewLesson();
+    for (const char* prefix : {"a b", "x>", "q\"", "toolongprefix", "a,b"}) {
+        std::string error;
+        ScriptContext ctx;
+        ctx.labelPrefix = prefix;
+        EXPECT_FALSE(BuildScript(*root, ctx, &error).has_value()) << prefix;
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+// The whole road: a lesson built through the model is saved (object file and script), opened again and
+// saved again byte for byte, and its script compiles.
+TEST(ScriptWriterTest, SavedLessonsReopenAndCompile) {
+    const fs::path dir = fs::temp_directory_path() / ("ovauthor-save-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    for (const FixtureLesson& f : FixtureLessons()) {
+        SCOPED_TRACE(f.name);
+        LessonRandom random(3);
+        const ScriptContext ctx = Context(f.labelPrefix, &random);
+        LessonDocument doc;
+        doc.root = f.build();
+        DocumentResult saved = SaveLesson(doc, ctx, dir / (f.name + ".ova"));
+        ASSERT_TRUE(saved.ok) << saved.detail;
+        EXPECT_EQ(doc.fileName, dir / (f.name + ".OVA"));
+        const std::vector<uint8_t> ova = ReadBytes(dir / (f.name + ".OVA"));
+        const std::vector<uint8_t> zel = ReadBytes(dir / (f.name + ".ZEL"));
+
+        LessonDocument reopened;
+        DocumentResult opened = OpenLesson(reopened, dir / (f.name + ".OVA"));
+        ASSERT_TRUE(opened.ok) << opened.detail;
+        LessonRandom again(3);
+        ASSERT_TRUE(SaveLesson(reopened, Context(f.labelPrefix, &again)).ok);
+        EXPECT_EQ(ReadBytes(dir / (f.name + ".OVA")), ova);
+        EXPECT_EQ(ReadBytes(dir / (f.name + ".ZEL")), zel);
+
+        std::string errors;
+        EXPECT_EQ(CompiledLabels(Decode(zel), &errors), f.labels) << errors;
+    }
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace ovauthor::test
