@@ -1,0 +1,204 @@
+// The group walk, the section run and the command table.
+#include "Interpreter.h"
+
+#include <algorithm>
+
+namespace player {
+namespace {
+
+uint16_t WordAt(ByteSpan b, size_t at) { return uint16_t(b[at] | b[at + 1] << 8); }
+
+// Counts nesting for the scope of one run.
+class DepthGuard {
+public:
+    explicit DepthGuard(int& depth) : depth_(depth) { ++depth_; }
+    ~DepthGuard() { --depth_; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+
+private:
+    int& depth_;
+};
+
+}  // namespace
+
+int Interpreter::RunTaskBody(ByteSpan section) {
+    if (section.data() == nullptr) return 0;
+    if (depth_ >= kMaxNesting) return 1;
+    DepthGuard guard(depth_);
+
+    const WindowId question = sink_.QuestionWindow();
+    const bool caretHidden = question != 0 && sink_.MainWindowHasFocus();
+    if (caretHidden) sink_.ShowCaret(question, false);
+
+    // The length word L is the section's own claim; groups must fit both it and the bytes given.
+    uint16_t groupCount = 0;
+    ByteSpan groups;
+    if (section.size() >= 4) {
+        const size_t length = WordAt(section, 0);
+        groupCount = WordAt(section, 2);
+        groups = section.subspan(4, std::min(length, section.size() - 4));
+    }
+    lineBreak_ = true;
+
+    WindowId lastRepainted = 0;
+    size_t pos = 0;
+    for (uint32_t i = 0; i < groupCount && i < kMaxGroups; ++i) {
+        sink_.SendCommand(sink_.CurrentWindow(), op::kResetFormat, {});
+        if (groups.size() - pos < 2) break;
+        const size_t m = WordAt(groups, pos);
+        if (m > groups.size() - pos - 2) break;  // the group runs past its section: stop here
+        bool caretPlaced = false;
+        if (m > 0) {
+            RunCommandGroup(groups.subspan(pos + 2, m), &caretPlaced);
+            const WindowId now = sink_.CurrentWindow();
+            if (now != lastRepainted) {
+                sink_.RepaintNow(now);
+                lastRepainted = now;
+            }
+        }
+        if (lineBreak_) {
+            const bool last = i + 1 >= groupCount;
+            const WindowId now = sink_.CurrentWindow();
+            if (!last || (now != 0 && now == sink_.QuestionWindow() && !caretPlaced))
+                sink_.SendCommand(now, op::kNewLine, {});
+        }
+        pos += 2 + (m & ~size_t(1));
+    }
+
+    const WindowId now = sink_.CurrentWindow();
+    if (now != 0 && sink_.ContentChanged(now)) sink_.RepaintWithChildren(now);
+    sink_.SendCommand(now, op::kResetFormat, {});
+    const WindowId q = sink_.QuestionWindow();
+    if (q != 0) {
+        sink_.SendCommand(q, op::kResetFormat, {});
+        if (sink_.MainWindowHasFocus()) sink_.ShowCaret(q, true);
+    }
+    return 1;
+}
+
+int Interpreter::RunCommandGroup(ByteSpan group, bool* caretPlaced) {
+    if (depth_ >= kMaxNesting) return 0;
+    DepthGuard guard(depth_);
+
+    size_t pos = 0;
+    bool restart = false;
+    size_t restartAt = 0;
+    uint32_t rounds = 0;
+    for (;;) {
+        while (pos < group.size()) {
+            if (group.size() - pos < 2) return 0;  // a lone byte is no command
+            const uint16_t word = WordAt(group, pos);
+            if (!IsCommand(word)) return 0;
+            const size_t left = group.size() - pos - 2;  // bytes after the opcode word
+            size_t operandSize = 0;
+            if (TakesRestOfGroup(word)) {
+                operandSize = left;
+            } else if (HasBlockOperand(word)) {
+                if (left < 2) return 0;
+                const size_t n = WordAt(group, pos + 2);
+                if (n > left - 2) return 0;  // the block runs past its group
+                operandSize = 2 + n;
+            } else if (HasWordOperand(word)) {
+                if (left < 2) return 0;
+                operandSize = 2;
+            }
+            const intptr_t result = sink_.SendCommand(sink_.CurrentWindow(), word,
+                                                      group.subspan(pos + 2, operandSize));
+            if (word == op::kIf || word == op::kWhile) {
+                if (result == 0) {
+                    lineBreak_ = pos > 0;
+                    return 0;
+                }
+                if (word == op::kWhile) {
+                    restart = true;
+                    restartAt = pos;
+                }
+            }
+            if (word == op::kCaretPlace && caretPlaced) *caretPlaced = true;
+            pos += 2 + operandSize;
+        }
+        if (!restart) return 1;
+        if (++rounds >= kMaxWhileRounds) return 0;
+        pos = restartAt;  // the WHILE is asked again
+    }
+}
+
+// ---- Command table
+
+CommandDispatcher::CommandDispatcher() {
+    const Handler nothing = [](WindowId, uint16_t, const CommandOperand&) -> intptr_t { return 1; };
+    for (uint16_t code : {uint16_t(0x408), uint16_t(0x40A), uint16_t(0x50C)}) handlers_[code] = nothing;
+}
+
+void CommandDispatcher::Set(uint16_t opcode, Handler handler) {
+    if (opcode == 0x427) return;  // never served
+    handlers_[opcode] = std::move(handler);
+}
+
+void CommandDispatcher::Clear(uint16_t opcode) { handlers_.erase(opcode); }
+
+bool CommandDispatcher::Serves(uint16_t opcode) const { return IsCommand(opcode) && handlers_.count(opcode) != 0; }
+
+CommandOperand CommandDispatcher::Decode(uint16_t opcode, ByteSpan operand) {
+    CommandOperand out;
+    out.raw = operand;
+    if (TakesRestOfGroup(opcode)) {
+        if (operand.size() >= 2) out.value = WordAt(operand, 0);
+        out.block = operand;
+    } else if (HasBlockOperand(opcode)) {
+        if (operand.size() >= 2) {
+            out.value = WordAt(operand, 0);
+            out.block = operand.subspan(2, std::min<size_t>(out.value, operand.size() - 2));
+        }
+    } else if (HasWordOperand(opcode)) {
+        if (operand.size() >= 2) out.value = WordAt(operand, 0);
+    }
+    return out;
+}
+
+intptr_t CommandDispatcher::Dispatch(WindowId window, uint16_t opcode, ByteSpan operand) const {
+    auto it = handlers_.find(opcode);
+    if (!IsCommand(opcode) || it == handlers_.end() || !it->second) return 0;
+    const intptr_t result = it->second(window, opcode, Decode(opcode, operand));
+    if (opcode == op::kIf || opcode == op::kWhile) return result;
+    return 1;
+}
+
+// ---- Operand reader
+
+uint16_t OperandReader::U16() {
+    if (!ok_ || bytes_.size() - std::min(pos_, bytes_.size()) < 2) {
+        ok_ = false;
+        return 0;
+    }
+    const uint16_t v = WordAt(bytes_, pos_);
+    pos_ += 2;
+    return v;
+}
+
+std::u16string OperandReader::Text16(size_t max) {
+    std::u16string out;
+    if (!ok_) return out;
+    while (bytes_.size() - std::min(pos_, bytes_.size()) >= 2) {
+        const char16_t c = char16_t(WordAt(bytes_, pos_));
+        pos_ += 2;
+        if (c == 0) return out;
+        if (out.size() < max) out.push_back(c);
+    }
+    pos_ = bytes_.size();  // unterminated: the text ends with the block
+    return out;
+}
+
+std::string OperandReader::Text8(size_t max) {
+    std::string out;
+    if (!ok_) return out;
+    while (pos_ < bytes_.size()) {
+        const char c = char(bytes_[pos_++]);
+        if (c == 0) return out;
+        if (out.size() < max) out.push_back(c);
+    }
+    return out;
+}
+
+}  // namespace player

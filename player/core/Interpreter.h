@@ -1,0 +1,138 @@
+// The task interpreter: walks the command stream of a compiled section group by group and hands every
+// command to the current lesson window through CommandSink; the command table (CommandDispatcher) calls the
+// handler of each opcode. The walk knows no command beyond how far its operand reaches and what IF and WHILE
+// answer.
+//
+// A command is a u16 opcode from 0x400 to 0x6FF. Its operand is fixed by its bits: 0x200 a counted block
+// (u16 n, then n bytes), else 0x100 one u16, else none. The commands whose text follows them unframed
+// (capture 0x514, mail 0x515, HTML 0x516, speech 0x624) take the rest of their group: the compiler makes
+// them end their line, and their text is never read as commands.
+#pragma once
+
+#include "ByteCursor.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
+
+namespace player {
+
+using lessonfile::ByteSpan;
+
+// A lesson window as the core sees it; 0 = none.
+using WindowId = uintptr_t;
+
+namespace op {
+inline constexpr uint16_t kResetFormat = 0x40E;
+inline constexpr uint16_t kNewLine = 0x40F;
+inline constexpr uint16_t kNextTask = 0x429;
+inline constexpr uint16_t kCaretPlace = 0x603;
+inline constexpr uint16_t kIf = 0x61C;
+inline constexpr uint16_t kWhile = 0x620;
+inline constexpr uint16_t kCapture = 0x514;
+inline constexpr uint16_t kMail = 0x515;
+inline constexpr uint16_t kHtml = 0x516;
+inline constexpr uint16_t kSpeech = 0x624;
+}  // namespace op
+
+inline bool IsCommand(uint16_t word) { return word >= 0x400 && word < 0x700; }
+inline bool HasBlockOperand(uint16_t opcode) { return (opcode & 0x200) != 0; }
+inline bool HasWordOperand(uint16_t opcode) { return !(opcode & 0x200) && (opcode & 0x100) != 0; }
+// Commands whose unframed text runs to the end of their group.
+inline bool TakesRestOfGroup(uint16_t opcode) {
+    return opcode == op::kCapture || opcode == op::kMail || opcode == op::kHtml || opcode == op::kSpeech;
+}
+
+// What the walk needs of the lesson windows.
+class CommandSink {
+public:
+    virtual ~CommandSink() = default;
+    virtual WindowId CurrentWindow() = 0;
+    virtual WindowId QuestionWindow() = 0;
+    // Sends a command to a window. `operand` holds the bytes after the opcode word that belong to the
+    // command: the u16 of a one-word command, the count word and its n bytes of a block command, the rest of
+    // the group for the commands that take it, nothing otherwise. Gives the dispatcher's result.
+    virtual intptr_t SendCommand(WindowId window, uint16_t opcode, ByteSpan operand) = 0;
+    virtual bool MainWindowHasFocus() = 0;
+    virtual void ShowCaret(WindowId window, bool shown) = 0;
+    virtual void RepaintNow(WindowId window) = 0;
+    virtual bool ContentChanged(WindowId window) = 0;
+    virtual void RepaintWithChildren(WindowId window) = 0;
+};
+
+class Interpreter {
+public:
+    static constexpr uint16_t kMaxGroups = 1000;         // groups of a section beyond these are not run
+    static constexpr uint32_t kMaxWhileRounds = 10000;   // a WHILE that stays true longer ends its group
+    static constexpr int kMaxNesting = 32;               // sections run from handlers of sections
+
+    explicit Interpreter(CommandSink& sink) : sink_(sink) {}
+
+    // Runs a command section (`section` starts at its length word and reaches no further than the body it
+    // lies in) in the current lesson window. 0 when `section` is null (no section), else 1. Groups that do
+    // not fit the section or the bytes given are not run, nor anything after them.
+    int RunTaskBody(ByteSpan section);
+
+    // Walks one group of commands. 1 when it ran to its end, 0 when an invalid word, an operand that runs
+    // past the group, a false IF or WHILE, or the WHILE limit ended it. `caretPlaced` is set when the group
+    // placed the caret (0x603); it may be null.
+    int RunCommandGroup(ByteSpan group, bool* caretPlaced);
+
+    bool LineBreak() const { return lineBreak_; }
+    int Depth() const { return depth_; }
+
+private:
+    CommandSink& sink_;
+    bool lineBreak_ = true;   // shared by nested runs
+    int depth_ = 0;
+};
+
+// The typed operand a handler receives.
+struct CommandOperand {
+    uint16_t value = 0;       // one-word commands: the word; block commands: the count n
+    ByteSpan block;           // block commands: the n bytes; rest-of-group commands: the bytes after the opcode
+    ByteSpan raw;             // the operand bytes exactly as the walk gave them
+};
+
+// The command table: one handler per opcode. Dispatch gives 0 for a code no handler serves (0x427 among
+// them), the handler's own result for IF and WHILE, and 1 for every other served code whatever its handler
+// gave, so that a failing command never ends its group. 0x408, 0x40A and 0x50C are served and do nothing.
+class CommandDispatcher {
+public:
+    using Handler = std::function<intptr_t(WindowId window, uint16_t opcode, const CommandOperand& operand)>;
+
+    CommandDispatcher();
+    void Set(uint16_t opcode, Handler handler);
+    void Clear(uint16_t opcode);
+    bool Serves(uint16_t opcode) const;
+    intptr_t Dispatch(WindowId window, uint16_t opcode, ByteSpan operand) const;
+
+    // Splits the raw operand bytes into the typed operand of `opcode`.
+    static CommandOperand Decode(uint16_t opcode, ByteSpan operand);
+
+private:
+    std::unordered_map<uint16_t, Handler> handlers_;
+};
+
+// Reads the fields of a block operand: little-endian words and zero-terminated texts, never past the block.
+class OperandReader {
+public:
+    explicit OperandReader(ByteSpan bytes) : bytes_(bytes) {}
+    uint16_t U16();
+    // UTF-16 text up to its terminator (or the end of the block), at most `max` units kept.
+    std::u16string Text16(size_t max = SIZE_MAX);
+    // 8-bit text up to its terminator (or the end of the block), at most `max` bytes kept.
+    std::string Text8(size_t max = SIZE_MAX);
+    bool Ok() const { return ok_; }
+    bool AtEnd() const { return pos_ >= bytes_.size(); }
+    size_t Remaining() const { return pos_ < bytes_.size() ? bytes_.size() - pos_ : 0; }
+    ByteSpan Rest() const { return pos_ < bytes_.size() ? bytes_.subspan(pos_) : ByteSpan(); }
+
+private:
+    ByteSpan bytes_;
+    size_t pos_ = 0;
+    bool ok_ = true;
+};
+
+}  // namespace player

@@ -1,0 +1,103 @@
+// The command walk over the lesson windows: each command is sent as a window message numbered by its opcode
+// to the current lesson window, whose procedure hands it back to the command table. A record of the command
+// being sent travels beside the message, so that the window procedure only takes command messages of a walk
+// and knows how far their operand reaches; any other message in the command range is ignored.
+#include "LessonWindows.h"
+#include "WinHelpers.h"
+
+#include <vector>
+
+namespace {
+
+struct SentCommand {
+    UINT opcode;
+    const uint8_t* operand;
+    size_t size;
+};
+
+std::vector<SentCommand> g_sending;  // the commands being sent, innermost last (handlers nest walks)
+
+player::CommandDispatcher& Table() {
+    static player::CommandDispatcher table;
+    return table;
+}
+
+HWND AsWindow(player::WindowId id) { return reinterpret_cast<HWND>(id); }
+player::WindowId AsId(HWND w) { return reinterpret_cast<player::WindowId>(w); }
+
+class WindowSink : public player::CommandSink {
+public:
+    player::WindowId CurrentWindow() override { return AsId(Lesson().current); }
+    player::WindowId QuestionWindow() override { return AsId(Lesson().question); }
+    intptr_t SendCommand(player::WindowId window, uint16_t opcode, player::ByteSpan operand) override {
+        return Lsn_SendCommand(AsWindow(window), opcode, operand);
+    }
+    bool MainWindowHasFocus() override { return Lesson().main && GetFocus() == Lesson().main; }
+    void ShowCaret(player::WindowId window, bool shown) override { Wnd_ShowCaret(AsWindow(window), shown); }
+    void RepaintNow(player::WindowId window) override {
+        if (HWND w = AsWindow(window); IsWindow(w)) {
+            RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            Wnd_SetChanged(w, false);
+        }
+    }
+    bool ContentChanged(player::WindowId window) override { return Wnd_GetChanged(AsWindow(window)); }
+    void RepaintWithChildren(player::WindowId window) override { RepaintNow(window); }
+};
+
+player::Interpreter& Walker() {
+    static WindowSink sink;
+    static player::Interpreter interpreter(sink);
+    return interpreter;
+}
+
+}  // namespace
+
+int Lsn_RunTaskBody(player::ByteSpan section) {
+    try {
+        return Walker().RunTaskBody(section);
+    } catch (...) {
+        return 0;
+    }
+}
+
+int Lsn_RunCommandGroup(player::ByteSpan group, bool* caretPlaced) {
+    try {
+        return Walker().RunCommandGroup(group, caretPlaced);
+    } catch (...) {
+        return 0;
+    }
+}
+
+LRESULT Lsn_SendCommand(HWND window, UINT opcode, player::ByteSpan operand) {
+    if (!window || !IsWindow(window) || !Lsn_IsCommand(opcode)) return 0;
+    g_sending.push_back({opcode, operand.data(), operand.size()});
+    LRESULT r = 0;
+    try {
+        r = SendMessageW(window, opcode, 0, reinterpret_cast<LPARAM>(operand.data()));
+    } catch (...) {
+    }
+    g_sending.pop_back();
+    return r;
+}
+
+bool Lsn_IsCommand(UINT word) { return player::IsCommand(uint16_t(word & 0xFFFF)) && word < 0x700; }
+
+LRESULT Lsn_DispatchCommand(HWND window, UINT msg, WPARAM, LPARAM lp) {
+    try {
+        if (!Lsn_IsCommand(msg)) return 0;
+        if (msg == player::op::kNextTask) return Table().Dispatch(AsId(window), uint16_t(msg), {});
+        if (g_sending.empty()) return 0;
+        const SentCommand& c = g_sending.back();
+        if (c.opcode != msg || reinterpret_cast<LPARAM>(c.operand) != lp) return 0;
+        return Table().Dispatch(AsId(window), uint16_t(msg), player::ByteSpan(c.operand, c.size));
+    } catch (...) {
+        return 0;
+    }
+}
+
+void Lsn_SetCommandHandler(UINT opcode, player::CommandDispatcher::Handler handler) {
+    if (Lsn_IsCommand(opcode)) Table().Set(uint16_t(opcode), std::move(handler));
+}
+
+void Lsn_SetCurrentWindow(HWND window) { Lesson().current = window; }
+HWND Lsn_GetCurrentWindow() { return Lesson().current; }

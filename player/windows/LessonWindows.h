@@ -1,0 +1,188 @@
+// The lesson windows of the player: child windows of the main window of the class "OrvanWindow", each
+// hosting one rich-text control ("RTW_EnhancedEdit") that stores and draws its text; the window-number map
+// through which lesson commands address them; their layout in the main window; and the command walk that
+// sends a task's commands to the current lesson window, with the handlers of the text-format, window,
+// caret, mark, line and window-format commands.
+//
+// Everything here runs on the user-interface thread. Nothing unwinds out of these functions.
+#pragma once
+
+#include <windows.h>
+
+#include "CaretMarks.h"
+#include "Interpreter.h"
+#include "PlayerSettings.h"
+#include "TaskList.h"
+
+#include <functional>
+#include <string>
+
+// Window kinds, which are also the child ids of the lesson windows and the window numbers of the commands.
+enum LessonWindowKind : UINT {
+    kDiagnosticWindow = 1,
+    kQuestionWindow = 2,
+    kTextWindow = 3,
+    kDirectionsWindow = 4,
+    kPopupEditWindow = 5,   // the edit-window library's popup: a window number, not a lesson window
+    kTutorialBase = 0x10,   // Tutorial n is 0x10 + n
+};
+inline constexpr UINT kMaxTutorials = 12;
+inline bool IsTutorialKind(UINT kind) { return kind > kTutorialBase && kind <= kTutorialBase + kMaxTutorials; }
+
+// Menu command of Tutorial n in the main window's Tutorials menu. Tutorials 1 to 10 keep 0x600 + n (the
+// Shift+F1..F10 keys send these); 11 and 12 use 0x700 + n, since 0x60B and 0x60C are the popup edit window's
+// hide and show commands.
+inline UINT TutorialMenuId(UINT n) { return n <= 10 ? 0x600 + n : 0x700 + n; }
+
+// Layout modes of the Text window beside the Question window.
+enum : UINT { kTextHigh = 0x10, kTextLow = 0x20, kTextLeft = 0x40, kTextRight = 0x80, kTextPlaced = 2 };
+
+inline constexpr wchar_t kOrvanWindowClass[] = L"OrvanWindow";
+inline constexpr int kOrvanWindowExtra = 26;  // window extra bytes of the class; the data pointer is at 0
+
+// What the lesson windows need of the parts of the player built elsewhere. Every member may stay empty:
+// the command or mouse action that needs it then fails or does nothing.
+struct LessonHooks {
+    // A control notification (WM_COMMAND from the rich-text control, `isCommand` 1) or one of the
+    // control's messages 0x464-0x466 (0): the word-task handler of the response lists.
+    std::function<void(LPARAM param, int isCommand)> wordTask;
+    // The cursor for a mouse point over a hot spot (null: none) and a click on one.
+    std::function<HCURSOR(HWND window, POINT pt)> hotspotCursor;
+    std::function<void(HWND window, POINT pt)> hotspotClick;
+    // Text marked with the right button, from the press point to the release point.
+    std::function<void(HWND window, POINT from, POINT to)> textGrab;
+    // The answer length that a task's answer list asks for (answer blanks of length 0).
+    std::function<int(uint16_t task)> answerLength;
+    // The first correct answer of the current task (command 0x503); false when there is none.
+    std::function<bool(std::u16string* answer)> firstCorrectAnswer;
+    // Whether a name is a lesson variable (then 0x61D is an assignment, handled by `assign`).
+    std::function<bool(const std::string& name)> isVariable;
+    std::function<intptr_t(HWND window, player::ByteSpan block)> assign;
+    // The lesson time limit of the window-format sub-command 11.
+    std::function<void(const std::u16string& text)> timeLimit;
+};
+
+// Player-wide state of the lesson windows. One per process; the player fills the lesson's part of it.
+struct LessonState {
+    HINSTANCE instance = nullptr;
+    HWND main = nullptr;                 // the main window: parent of the lesson windows
+    HWND diagnostic = nullptr, question = nullptr, text = nullptr, directions = nullptr;
+    HWND tutorials[kMaxTutorials] = {};
+    HWND popupEdit = nullptr;            // the edit-window library's popup (not made by this library)
+    HWND current = nullptr;              // the current lesson window: where commands go
+    char tutorialTitles[kMaxTutorials][81] = {};
+    UINT arrangement = kTextHigh;
+    bool promptWait = false;             // the sequencer's wait switches
+    bool diagnosticWait = false;
+    bool waitRunning = false;            // a wait command runs: the mouse is ignored
+    bool diagnosticShown = false;        // "shown" flags that the hide command clears
+    bool windowShown = false;
+    HWND lastOptionWindow = nullptr;     // the window that last used a window option
+    HWND mouseWindow = nullptr;
+    POINT pressPoint{}, lastPoint{};
+    player::WindowKindStyles styles;
+    player::TaskList* tasks = nullptr;   // the running lesson's task table
+    player::CaretMarks marks;
+    std::string studentName;             // empty: not known
+    std::string lessonName;
+    std::u16string lastAnswer, lastFeedback;
+    LessonHooks hooks;
+};
+
+LessonState& Lesson();
+
+// Registers the class "OrvanWindow" and sets up the command table; `main` is the player's main window.
+// The styles start from the built-in default. True on success.
+bool LessonWindows_Init(HINSTANCE instance, HWND main);
+// Destroys every lesson window and forgets the lesson's marks and titles (the lesson end).
+void LessonWindows_DestroyAll();
+
+// ---- Lesson windows
+// Creates a lesson window of `kind` (lines: its height in lines of the parent's font, -1 for the whole client
+// height) under `parent` and registers it in the slot of its kind. Null for a kind without a slot.
+HWND Wnd_Create(UINT kind, int lines, HWND parent);
+int Wnd_Destroy(HWND window);
+// The window of a number (1-4, 0x11-0x1C); null when it does not exist or the number has no slot.
+HWND Wnd_FromNumber(UINT number);
+UINT Wnd_Kind(HWND window);          // 0 for no lesson window
+LRESULT CALLBACK OrvanWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+
+// Text wrappers over the window's rich-text control; each does nothing for a window without one.
+int Wnd_InsertTextA(HWND window, const char* text);
+int Wnd_InsertText(HWND window, const wchar_t* text, int length = 0);
+int Wnd_InsertChar(HWND window, UINT unit);
+int Wnd_MoveCaret(HWND window, int line, int column, bool move);
+DWORD Wnd_GetCaretPos(HWND window);  // line in the high word, column in the low; (1, 1) for no window
+int Wnd_GetTopLine(HWND window);
+int Wnd_GetLineCount(HWND window);
+int Wnd_ShowCaret(HWND window, bool shown);
+int Wnd_SetInputLine(HWND window, int line);
+int Wnd_GetLineMetric(HWND window, int line);
+// Bit 0 clear: erase from the caret to the end; bit 0 set: the rest of the caret's line, or with bit 1 too
+// the caret's whole line. Marks the content changed. 1.
+int Wnd_Clear(HWND window, BYTE flags);
+
+// Per-window data.
+HWND Wnd_GetRichText(HWND window);
+bool Wnd_GetChanged(HWND window);
+void Wnd_SetChanged(HWND window, bool changed);
+UINT Wnd_GetLanguage(HWND window);
+void Wnd_SetLanguage(HWND window, UINT language);
+UINT Wnd_GetSizeClass(HWND window);
+void Wnd_SetSizeClass(HWND window, UINT sizeClass);
+UINT Wnd_GetAttributes(HWND window);
+void Wnd_SetAttributes(HWND window, UINT attributes);
+COLORREF Wnd_GetTextColour(HWND window);
+void Wnd_SetTextColour(HWND window, COLORREF colour);
+COLORREF Wnd_GetBackColour(HWND window);
+void Wnd_SetBackColour(HWND window, COLORREF colour);
+bool Wnd_GetPlaced(HWND window);
+void Wnd_SetPlaced(HWND window, bool placed);
+void Wnd_SetName(HWND window, const char* name);
+void Wnd_GetName(HWND window, char name[32]);
+
+// Resets the text format of the window to its defaults: language, font, attributes, text colour and size.
+void Wnd_ResetFormat(HWND window);
+
+// ---- Layout in the main window
+// Places the window at percent of the main window's client area when all four unit codes are 2; 0 otherwise.
+int Wnd_SetGeometry(HWND window, const UINT units[4], int left, int top, int right, int bottom);
+void Wnd_PlacePartner(HWND window);
+void Wnd_Arrange();
+void Wnd_PlaceDiagnostic();
+
+// ---- Command walk
+// Runs a command section (its length word first, reaching no further than the body it lies in) in the
+// current lesson window: 0 for no section, else 1.
+int Lsn_RunTaskBody(player::ByteSpan section);
+// Runs one command group in the current lesson window (the include files' records, handlers).
+int Lsn_RunCommandGroup(player::ByteSpan group, bool* caretPlaced);
+// Sends one command to a window with its operand bytes and gives the dispatcher's result.
+LRESULT Lsn_SendCommand(HWND window, UINT opcode, player::ByteSpan operand);
+bool Lsn_IsCommand(UINT word);
+// The lesson window procedure's entry for messages from 0x400 up. A command message that does not come
+// from a walk of this library is ignored (result 0), except the posted 0x429 (next task), which has no
+// operand.
+LRESULT Lsn_DispatchCommand(HWND window, UINT msg, WPARAM wp, LPARAM lp);
+// Serves an opcode with a handler of another part of the player (the sequencer, variables, media...).
+void Lsn_SetCommandHandler(UINT opcode, player::CommandDispatcher::Handler handler);
+void Lsn_SetCurrentWindow(HWND window);
+HWND Lsn_GetCurrentWindow();
+
+// ---- Settings
+// The player's settings file as an IniSource (8-bit values through the private-profile functions).
+class ProfileIni : public player::IniSource {
+public:
+    explicit ProfileIni(std::string path) : path_(std::move(path)) {}
+    std::string Read(std::string_view section, std::string_view key, std::string_view fallback,
+                     size_t maxChars) override;
+    std::vector<std::string> Keys(std::string_view section) override;
+
+private:
+    std::string path_;
+};
+// [WinOrvan] CaptureFolder with its backslash into a 260-byte buffer: 1; when it is not set, a message box
+// says so and the result is 0 (the caller uses the lesson folder).
+int GetCaptureFolder(player::IniSource& ini, char buffer[260]);
+// Makes [WinOrvan] Scripts the current folder; the system call's result.
+BOOL SetScriptsFolder(player::IniSource& ini);

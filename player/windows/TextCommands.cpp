@@ -1,0 +1,378 @@
+// Text-format and window commands: attribute toggles, colours, caret to the end or the next line, inserts
+// of the task number, the student's name, answers and feedback, the window commands (clear, make current,
+// show, hide), the text size, window options, the score report and answer blanks.
+#include "LessonWindows.h"
+#include "WinHelpers.h"
+
+#include "ovrtw.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+using player::CommandOperand;
+using player::OperandReader;
+using player::WindowId;
+
+HWND AsWindow(WindowId id) { return reinterpret_cast<HWND>(id); }
+
+// The window a command names: 0 is the window that received it; 5 (the popup edit window, which the
+// edit-window library provides) and numbers without a slot name none.
+HWND Target(HWND receiving, UINT number) { return number == 0 ? receiving : Wnd_FromNumber(number); }
+
+void Repaint(HWND w) {
+    RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Wnd_SetChanged(w, false);
+}
+
+void NewLine(HWND w) {
+    const DWORD pos = Wnd_GetCaretPos(w);
+    Wnd_MoveCaret(w, HIWORD(pos) + 1, 1, true);
+    Wnd_SetChanged(w, true);
+}
+
+void ToEndOfLine(HWND w) {
+    if (HWND rtw = Wnd_GetRichText(w)) RTW_SetCaretInLine(rtw, HIWORD(Wnd_GetCaretPos(w)), 4);
+}
+
+void ToggleAttribute(HWND w, UINT bit) {
+    if (HWND rtw = Wnd_GetRichText(w)) RTW_SetAttributes(rtw, RTW_GetAttributes(rtw) ^ bit);
+}
+
+// Sets a text colour: the colour in force asked for again returns to the window's own; a colour equal to the
+// window's background becomes black, or white on black.
+intptr_t SetColour(HWND w, COLORREF wanted) {
+    HWND rtw = Wnd_GetRichText(w);
+    if (!rtw) return 0;
+    const COLORREF back = Wnd_GetBackColour(w);
+    if (RTW_GetTextColor(rtw) == wanted) RTW_SetTextColor(rtw, Wnd_GetTextColour(w));
+    else if (wanted != back) RTW_SetTextColor(rtw, wanted);
+    else RTW_SetTextColor(rtw, back == 0x000000 ? 0xFFFFFF : 0x000000);
+    return 1;
+}
+
+// The window written so far is done with: an empty Diagnostic window goes, one with text is sized to it and
+// shown; another window with text not yet shown is repainted.
+void FinishWritten() {
+    LessonState& s = Lesson();
+    HWND w = s.current;
+    if (!w) return;
+    if (w == s.diagnostic) {
+        if (Wnd_GetLineCount(w) == 0) {
+            Wnd_Destroy(w);
+        } else {
+            Wnd_PlaceDiagnostic();
+            ShowWindow(w, SW_SHOWNA);
+        }
+    } else if (Wnd_GetChanged(w)) {
+        Repaint(w);
+    }
+}
+
+void MakeCurrent(HWND w) {
+    Lesson().current = w;
+    Wnd_ResetFormat(w);
+    Wnd_SetChanged(w, false);
+}
+
+void InsertNumber(HWND w, const char* format, double value, bool integer) {
+    char buf[64];
+    if (integer) std::snprintf(buf, sizeof buf, format, int(value));
+    else std::snprintf(buf, sizeof buf, format, value);
+    Wnd_InsertTextA(w, buf);
+}
+
+// Puts a number where a resource string has "%d" or "%.2f"; the string's other text is kept as it is.
+std::string Substitute(std::string text, const char* marker, const std::string& value) {
+    const size_t at = text.find(marker);
+    if (at == std::string::npos) return text + value;
+    return text.replace(at, std::strlen(marker), value);
+}
+
+intptr_t ScoreReport(HWND w) {
+    LessonState& s = Lesson();
+    HWND rtw = Wnd_GetRichText(w);
+    if (!rtw) return 0;
+    auto step = [&](int n) {
+        for (int i = 0; i < n; ++i) RTW_SetWindowOption(rtw, 0xFFFF);
+    };
+    auto text = [&](UINT id) { Wnd_InsertTextA(w, ovwin::ResourceStringA(id).c_str()); };
+    auto lines = [&](int n) {
+        for (int i = 0; i < n; ++i) NewLine(w);
+    };
+    RTW_SetFontSize(rtw, 1);
+    RTW_SetFont(rtw, "Arial");
+    ToEndOfLine(w);
+    RTW_SetAttributes(rtw, RTW_GetAttributes(rtw) | player::kAttrBold | player::kAttrUnderline);
+    text(10084);
+    RTW_SetAttributes(rtw, RTW_GetAttributes(rtw) & ~UINT(player::kAttrBold | player::kAttrUnderline));
+    lines(2);
+    if (!s.studentName.empty() && s.studentName != ovwin::ResourceStringA(10095)) {
+        step(2);
+        text(10094);
+        Wnd_InsertTextA(w, s.studentName.c_str());
+        lines(1);
+    }
+    step(2);
+    text(10096);
+    Wnd_InsertTextA(w, s.lessonName.c_str());
+    lines(2);
+    step(1);
+    RTW_SetAttributes(rtw, RTW_GetAttributes(rtw) | player::kAttrUnderline);
+    for (UINT id : {10085u, 10086u, 10087u}) {
+        text(id);
+        step(3);
+    }
+    text(10088);
+    RTW_SetAttributes(rtw, RTW_GetAttributes(rtw) & ~UINT(player::kAttrUnderline));
+    int count = 0;
+    double total = 0;
+    if (player::TaskList* tl = s.tasks) {
+        for (uint32_t i = 1; i <= tl->Count(); ++i) {
+            uint16_t tries = 0, outcome = 0;
+            float points = 0;
+            if (!tl->GetScore(uint16_t(i), &tries, &points, &outcome)) continue;
+            lines(1);
+            step(2);
+            InsertNumber(w, "%d", int(i) - 3, true);
+            step(4);
+            InsertNumber(w, "%d", tries, true);
+            step(3);
+            if (outcome >= 1 && outcome <= 3) text(10088 + outcome);
+            step(2);
+            InsertNumber(w, "%.2f", points, false);
+            total += points;
+            ++count;
+        }
+    }
+    lines(2);
+    step(1);
+    char num[32];
+    std::snprintf(num, sizeof num, "%d", count);
+    Wnd_InsertTextA(w, Substitute(ovwin::ResourceStringA(10092), "%d", num).c_str());
+    step(4);
+    std::snprintf(num, sizeof num, "%.2f", total);
+    Wnd_InsertTextA(w, Substitute(ovwin::ResourceStringA(10093), "%.2f", num).c_str());
+    return 1;
+}
+
+intptr_t AnswerBlank(HWND w, const CommandOperand& o) {
+    LessonState& s = Lesson();
+    if (!Wnd_GetRichText(w)) return 0;
+    OperandReader r(o.block);
+    const uint16_t kind = r.U16();
+    const uint16_t fill = r.U16();
+    if (!r.Ok()) return 0;
+    const uint16_t current = s.tasks ? s.tasks->GetCurrent() : 0;
+    if (current == 0 && kind != 1) return 0;
+    uint16_t task = current;
+    uint32_t count = 0;
+    if (kind == 1) {
+        count = r.U16();
+        if (!r.Ok()) return 0;
+    } else if (kind == 2) {
+        task = s.tasks->FindLabel(ovwin::Narrow(r.Text16(15)));
+        if (task == 0) return 0;
+    } else if (kind != 4) {
+        return 0;
+    }
+    if (count == 0) {
+        if (task == 0 || !s.hooks.answerLength) return 0;
+        const int n = s.hooks.answerLength(task);
+        count = n > 0 ? uint32_t(n) : 0;
+    }
+    if (count == 0) return 1;
+    if (count > 80) count = 80;
+    const std::wstring row(count, wchar_t(fill ? fill : L'_'));
+    return Wnd_InsertText(w, row.c_str(), int(row.size()));
+}
+
+// Colours of the commands without operand (0x403 and 0x410..0x428); 0xFFFFFFFF = the window's own.
+COLORREF CommandColour(uint16_t opcode) {
+    static const COLORREF kColours[] = {
+        0x0000FF, 0x00FF00, 0xFF0000, 0xFFFFFF, 0x000000, 0xFFFF00, 0x00FFFF, 0xFF00FF,  // 0x410..0x417
+        0xFFFFFFFF, 0x7F0000, 0x007F00, 0x7F7F00, 0x00007F, 0x7F007F, 0x7F7F7F, 0x007F7F,  // 0x418..0x41F
+        0x7F00FF, 0x3F7FFF, 0x007FFF, 0x003F7F, 0x7FFFFF, 0xBFBFBF, 0x7FFF00, 0,           // 0x420..0x427
+        0xC0C0C0,                                                                          // 0x428
+    };
+    if (opcode == 0x403) return 0x0000FF;
+    return kColours[opcode - 0x410];
+}
+
+}  // namespace
+
+void InstallTextCommands() {
+    auto on = [](UINT opcode, auto fn) {
+        Lsn_SetCommandHandler(opcode, [fn](WindowId id, uint16_t code, const CommandOperand& o) -> intptr_t {
+            return fn(AsWindow(id), code, o);
+        });
+    };
+    using Op = const CommandOperand&;
+
+    on(0x401, [](HWND w, uint16_t, Op) -> intptr_t { ToggleAttribute(w, player::kAttrBold); return 1; });
+    on(0x406, [](HWND w, uint16_t, Op) -> intptr_t { ToggleAttribute(w, player::kAttrMarked); return 1; });
+    on(0x409, [](HWND w, uint16_t, Op) -> intptr_t { ToggleAttribute(w, player::kAttrUnderline); return 1; });
+    on(0x40C, [](HWND w, uint16_t, Op) -> intptr_t { ToggleAttribute(w, player::kAttrStrikeOut); return 1; });
+    on(0x40D, [](HWND w, uint16_t, Op) -> intptr_t { ToggleAttribute(w, player::kAttrItalic); return 1; });
+    on(0x402, [](HWND w, uint16_t, Op) -> intptr_t { ToEndOfLine(w); return 1; });
+    on(0x40E, [](HWND w, uint16_t, Op) -> intptr_t { Wnd_ResetFormat(w); return 1; });
+    on(0x40F, [](HWND w, uint16_t, Op) -> intptr_t { NewLine(w); return 1; });
+    for (UINT code = 0x410; code <= 0x428; ++code) {
+        if (code == 0x427) continue;
+        on(code, [](HWND w, uint16_t c, Op) -> intptr_t {
+            return SetColour(w, c == 0x418 ? Wnd_GetTextColour(w) : CommandColour(c));
+        });
+    }
+    on(0x403, [](HWND w, uint16_t c, Op) -> intptr_t { return SetColour(w, CommandColour(c)); });
+
+    on(0x404, [](HWND w, uint16_t, Op) -> intptr_t {
+        player::TaskList* tl = Lesson().tasks;
+        if (!tl) return 0;
+        const uint16_t next = tl->NextToPlay();
+        if (next < 1 || next > 99) return 0;
+        const uint16_t number = tl->GetTaskNumber(next);
+        if (number == 0) return 0;
+        const std::wstring text = std::to_wstring(unsigned(number));
+        return Wnd_InsertText(w, text.c_str(), int(text.size()));
+    });
+    on(0x405, [](HWND w, uint16_t, Op) -> intptr_t {
+        const std::string& name = Lesson().studentName;
+        return Wnd_InsertTextA(w, (name.empty() ? ovwin::ResourceStringA(10095) : name).c_str());
+    });
+    on(0x407, [](HWND, uint16_t, Op) -> intptr_t {
+        LessonState& s = Lesson();
+        FinishWritten();
+        HWND text = s.text;
+        if (!text) {
+            text = Wnd_Create(kTextWindow, 5, s.main);
+            if (!text) return 0;
+            ShowWindow(text, SW_SHOWNA);
+        }
+        MakeCurrent(text);
+        return 1;
+    });
+    on(0x40B, [](HWND, uint16_t, Op) -> intptr_t {
+        LessonState& s = Lesson();
+        FinishWritten();
+        if (s.question) s.current = s.question;
+        if (s.current) MakeCurrent(s.current);
+        return 1;
+    });
+
+    on(0x501, [](HWND, uint16_t, Op o) -> intptr_t {
+        if (o.value > 10) return 1;
+        for (uint16_t i = 0; i < o.value; ++i) MessageBeep(MB_OK);
+        return 1;
+    });
+    on(0x502, [](HWND w, uint16_t, Op o) -> intptr_t {
+        HWND target = Target(w, o.value);
+        HWND rtw = Wnd_GetRichText(target);
+        if (!rtw) return 0;
+        Wnd_MoveCaret(target, 1, 1, false);
+        Wnd_SetPlaced(target, false);
+        Lesson().arrangement = kTextHigh;
+        RTW_ClearAll(rtw);
+        RTW_SetClearMode(rtw, 0);
+        Wnd_SetChanged(target, true);
+        return 1;
+    });
+    on(0x503, [](HWND w, uint16_t, Op o) -> intptr_t {
+        std::u16string answer;
+        const auto& hook = Lesson().hooks.firstCorrectAnswer;
+        if (!hook || !hook(&answer) || answer.empty()) return 0;
+        if (o.value >= 1 && o.value <= 99 && answer.size() > o.value) answer.resize(o.value);
+        return Wnd_InsertText(w, reinterpret_cast<const wchar_t*>(answer.c_str()), int(answer.size()));
+    });
+    on(0x504, [](HWND, uint16_t, Op o) -> intptr_t {
+        LessonState& s = Lesson();
+        if (s.current && Wnd_GetChanged(s.current)) Repaint(s.current);
+        Wnd_Arrange();
+        HWND diag = s.diagnostic;
+        if (!diag) {
+            diag = Wnd_Create(kDiagnosticWindow, 1, s.main);
+            if (!diag) return 0;
+            ShowWindow(diag, SW_SHOWNA);
+        }
+        Wnd_MoveCaret(diag, 1, 1, false);
+        if (HWND rtw = Wnd_GetRichText(diag)) {
+            RTW_ClearAll(rtw);
+            if (o.value > 0) RTW_SetTopLine(rtw, o.value);
+        }
+        MakeCurrent(diag);
+        return 1;
+    });
+    on(0x506, [](HWND w, uint16_t, Op o) -> intptr_t {
+        LessonState& s = Lesson();
+        const UINT number = o.value;
+        HWND target = number == 0 ? w : Wnd_FromNumber(number);
+        if (!target) {
+            const bool hasSlot = (number >= kDiagnosticWindow && number <= kDirectionsWindow) || IsTutorialKind(number);
+            if (!hasSlot)
+                return 0;  // no window of that number can be made here
+        }
+        FinishWritten();
+        if (!target) {
+            target = Wnd_Create(number, 10, s.main);
+            if (!target) return 0;
+        }
+        if (s.current && s.current != target && Wnd_GetChanged(s.current)) Repaint(s.current);
+        MakeCurrent(target);
+        return 1;
+    });
+    on(0x507, [](HWND w, uint16_t, Op) -> intptr_t {
+        const std::u16string& a = Lesson().lastAnswer;
+        return a.empty() ? 0 : Wnd_InsertText(w, reinterpret_cast<const wchar_t*>(a.c_str()), int(a.size()));
+    });
+    on(0x50E, [](HWND w, uint16_t, Op) -> intptr_t {
+        const std::u16string& f = Lesson().lastFeedback;
+        return f.empty() ? 0 : Wnd_InsertText(w, reinterpret_cast<const wchar_t*>(f.c_str()), int(f.size()));
+    });
+    on(0x508, [](HWND w, uint16_t, Op o) -> intptr_t {
+        const UINT number = o.value & 0xFF;
+        if (number == kPopupEditWindow) return 0;  // the popup edit window is the edit-window library's
+        HWND target = number == 0 ? w : Wnd_FromNumber(number);
+        const UINT kind = Wnd_Kind(target);
+        if (!target || (number == 0 && kind != kDirectionsWindow && !IsTutorialKind(kind))) return 0;
+        if (Wnd_GetChanged(w)) Repaint(w);
+        if (!IsWindowVisible(target)) {
+            ShowWindow(target, SW_SHOWNA);
+            SetWindowPos(target, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        }
+        return 1;
+    });
+    on(0x509, [](HWND w, uint16_t, Op o) -> intptr_t {
+        HWND rtw = Wnd_GetRichText(w);
+        if (!rtw) return 0;
+        RTW_SetFontSize(rtw, o.value);
+        return 1;
+    });
+    on(0x50A, [](HWND w, uint16_t, Op o) -> intptr_t {
+        HWND rtw = Wnd_GetRichText(w);
+        if (!rtw) return 0;
+        RTW_SetWindowOption(rtw, o.value);
+        Lesson().lastOptionWindow = w;
+        return 1;
+    });
+    on(0x511, [](HWND w, uint16_t, Op o) -> intptr_t {
+        LessonState& s = Lesson();
+        if (o.value == kPopupEditWindow) return 0;
+        HWND target = Target(w, o.value);
+        const UINT kind = Wnd_Kind(target);
+        if (!target || (o.value == 0 && kind != kDiagnosticWindow && kind != kDirectionsWindow &&
+                        !IsTutorialKind(kind)))
+            return 0;
+        if (IsWindowVisible(target)) {
+            (kind == kDiagnosticWindow ? s.diagnosticShown : s.windowShown) = false;
+            ShowWindow(target, SW_HIDE);
+            if (s.main) SetActiveWindow(s.main);
+        }
+        return 1;
+    });
+    // Printing and capturing go through the printer program and the edit-window library, which this
+    // player does not have yet: both fail and change nothing.
+    on(0x512, [](HWND, uint16_t, Op) -> intptr_t { return 0; });
+    on(0x514, [](HWND, uint16_t, Op) -> intptr_t { return 0; });
+    on(0x513, [](HWND w, uint16_t, Op) -> intptr_t { return ScoreReport(w); });
+    on(0x605, [](HWND w, uint16_t, Op o) -> intptr_t { return AnswerBlank(w, o); });
+}

@@ -1,0 +1,75 @@
+// Pictures, fields and objects that stand in one cell of the rich-text document.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace ovrtw {
+
+constexpr size_t kMaxNameLength = 31;    // bytes of an 8-bit item name
+constexpr size_t kMaxItemText = 255;     // units of a field's text or an object's caption
+
+enum class ItemKind : uint8_t { Picture = 1, Field = 2, Object = 3 };
+
+// Field styles (the first value given when a field is defined); any other value is a text field.
+enum : int32_t { kTextField = 0, kCheckBox = 1, kBlankBox = 7 };
+
+// Object behaviours (the first value given when an object is defined); any other value is a push button.
+enum : int32_t { kPushButton = 0, kToggleButton = 1 };
+
+// Check states as the callers name them; any other state is "other" (0).
+enum : uint8_t { kStateOther = 0, kStateChecked = 1, kStateUnchecked = 2 };
+
+struct Position {
+    uint32_t line = 1;    // from 1
+    uint32_t column = 1;  // from 1: the cell before which the caret stands
+
+    friend bool operator==(const Position&, const Position&) = default;
+    friend auto operator<=>(const Position&, const Position&) = default;
+};
+
+// Positions cross the library's boundary as 64 bits: the line in the high half, the column in the low half.
+inline uint64_t PackPosition(Position p) { return uint64_t(p.line) << 32 | p.column; }
+inline Position UnpackPosition(uint64_t v) { return {uint32_t(v >> 32), uint32_t(v)}; }
+
+// What each kind keeps:
+// - Picture: `path` of its .bmp file, `width` x `height` in pixels as shown.
+// - Field (defined with a text and three values a, b, c):
+//     a = kCheckBox: a check box with `text` beside it; b non-zero starts it checked; c non-zero is a group in
+//                    which checking one box unchecks the others.
+//     a = kBlankBox: an empty box b character widths wide and c lines high (each at least 1), for drops.
+//     otherwise:     a text field showing `text`, at least b character widths wide.
+// - Object (defined with A, B, C, D, colours, E): a button showing `text` (first its name) in its own colours;
+//     A = kToggleButton: a click toggles checked and unchecked, otherwise a click only reports;
+//     B x C: its size in pixels (0: fitted to the caption); D: its first state; E non-zero: hidden once done.
+// Any object can be dragged onto another named item. A done item (the player completed its answer) is drawn
+// greyed and takes no more clicks or drags.
+struct InlineItem {
+    ItemKind kind = ItemKind::Picture;
+    std::string name;         // at most kMaxNameLength bytes, compared without regard to ASCII case
+    std::u16string text;      // field text or object caption, at most kMaxItemText units
+    std::string path;         // picture file
+    int32_t width = 0;        // picture or object size in pixels
+    int32_t height = 0;
+    int32_t style = 0;        // field a / object A
+    int32_t value1 = 0;       // field b / object D
+    int32_t value2 = 0;       // field c / object E
+    uint32_t textColor = 0;   // object colours (0x00BBGGRR)
+    uint32_t backColor = 0xFFFFFF;
+    uint8_t state = kStateOther;
+    bool done = false;
+    Position at;              // the cell it stands in
+
+    bool IsCheckable() const {
+        return (kind == ItemKind::Field && style == kCheckBox) || (kind == ItemKind::Object && style == kToggleButton);
+    }
+    bool IsHidden() const { return done && kind == ItemKind::Object && value2 != 0; }
+};
+
+// Item names are 8-bit, cut at their first 0 and to kMaxNameLength bytes.
+std::string ClampName(std::string_view name);
+// Names match without regard to ASCII case.
+bool SameName(std::string_view a, std::string_view b);
+
+}  // namespace ovrtw

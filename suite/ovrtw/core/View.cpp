@@ -1,0 +1,280 @@
+// Layout and geometry of a document in a window; see View.h.
+#include "View.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace ovrtw {
+
+namespace {
+
+constexpr size_t kCachedLines = 512;
+
+int ClampExtent(int64_t v) { return int(std::clamp<int64_t>(v, 0, kMaxItemExtent)); }
+
+}  // namespace
+
+View::View(const Document& document, TextMeasurer& measurer) : doc_(document), measurer_(measurer) {}
+
+void View::SetClientSize(int width, int height) {
+    width_ = std::max(width, 0);
+    height_ = std::max(height, 0);
+}
+
+void View::Refresh() {
+    if (revision_ == doc_.Revision()) return;
+    cache_.clear();
+    emptyValid_ = false;
+    revision_ = doc_.Revision();
+}
+
+uint32_t View::TopLine() const { return std::clamp<uint32_t>(top_, 1, std::max<uint32_t>(doc_.LineCount(), 1)); }
+
+void View::SetTopLine(int64_t line) {
+    top_ = uint32_t(std::clamp<int64_t>(line, 1, std::max<uint32_t>(doc_.LineCount(), 1)));
+}
+
+int View::ColumnStepWidth() { return std::max(8 * measurer_.Width(u'0', doc_.BaseFormat()), 8); }
+
+void View::ItemSize(const InlineItem& item, const CellFormat& format, int* width, int* height) {
+    const FontMetrics m = measurer_.Metrics(format);
+    const int digit = std::max(measurer_.Width(u'0', format), 1);
+    int64_t textWidth = 0;
+    for (char16_t ch : item.text) textWidth += measurer_.Width(ch, format);
+    int64_t w = 0, h = 0;
+    switch (item.kind) {
+    case ItemKind::Picture:
+        w = item.width;
+        h = item.height;
+        break;
+    case ItemKind::Field:
+        if (item.style == kCheckBox) {
+            w = m.ascent + 4 + textWidth + (item.text.empty() ? 0 : 4);
+            h = m.height;
+        } else if (item.style == kBlankBox) {
+            w = int64_t(std::clamp(item.value1, 1, 400)) * digit;
+            h = int64_t(std::clamp(item.value2, 1, 100)) * m.height;
+        } else {
+            w = std::max<int64_t>(textWidth, int64_t(std::clamp(item.value1, 0, 400)) * digit) + 6;
+            h = m.height + 2;
+        }
+        break;
+    case ItemKind::Object:
+        if (item.IsHidden()) break;
+        w = item.width > 0 ? item.width : textWidth + 12;
+        h = item.height > 0 ? item.height : m.height + 6;
+        break;
+    }
+    *width = ClampExtent(w);
+    *height = ClampExtent(h);
+}
+
+const LineLayout& View::Layout(uint32_t line) {
+    Refresh();
+    const auto cells = doc_.Cells(line);
+    if (cells.empty() && emptyValid_) return empty_;
+    if (auto it = cache_.find(line); it != cache_.end()) return it->second;
+    if (cache_.size() >= kCachedLines) cache_.clear();
+
+    LineLayout layout;
+    const FontMetrics base = measurer_.Metrics(doc_.BaseFormat());
+    int ascent = cells.empty() ? base.ascent : 0;
+    int descent = cells.empty() ? base.height - base.ascent : 0;
+    const int step = ColumnStepWidth();
+    layout.x.reserve(cells.size() + 1);
+    int64_t x = kLeftMargin;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        layout.x.push_back(int(std::min<int64_t>(x, INT_MAX / 2)));
+        const Cell& c = cells[i];
+        const CellFormat& f = doc_.FormatOf(c);
+        const FontMetrics m = measurer_.Metrics(f);
+        if (c.ch == kItemChar) {
+            int w = 0, h = 0;
+            if (const InlineItem* item = doc_.ItemAt(Position{line, uint32_t(i + 1)})) ItemSize(*item, f, &w, &h);
+            x += w;
+            ascent = std::max(ascent, h);  // items stand on the baseline
+            descent = std::max(descent, 0);
+            continue;
+        }
+        ascent = std::max(ascent, m.ascent);
+        descent = std::max(descent, m.height - m.ascent);
+        x += c.ch == kColumnStep ? step - (x - kLeftMargin) % step : measurer_.Width(c.ch, f);
+    }
+    layout.x.push_back(int(std::min<int64_t>(x, INT_MAX / 2)));
+    layout.ascent = ascent;
+    layout.height = std::max(ascent + descent, 1);
+    if (cells.empty()) {
+        empty_ = std::move(layout);
+        emptyValid_ = true;
+        return empty_;
+    }
+    return cache_.emplace(line, std::move(layout)).first->second;
+}
+
+int View::LineHeight(uint32_t line) { return Layout(line).height; }
+
+uint64_t View::LineMetric(int64_t line) {
+    const LineLayout& l = Layout(uint32_t(std::clamp<int64_t>(line, 1, kMaxLines)));
+    return uint64_t(uint32_t(l.height)) << 32 | uint32_t(l.ascent);
+}
+
+int32_t View::LinesHeight(int64_t first, int64_t last) {
+    if (last < first) std::swap(first, last);
+    first = std::clamp<int64_t>(first, 1, kMaxLines);
+    last = std::clamp<int64_t>(last, 1, kMaxLines);
+    const int64_t count = doc_.LineCount();
+    int64_t sum = 0;
+    for (int64_t l = first; l <= std::min(last, count) && sum < INT32_MAX; ++l) sum += LineHeight(uint32_t(l));
+    const int64_t beyond = last - std::max(first, count + 1) + 1;
+    if (beyond > 0) sum += beyond * Layout(uint32_t(count + 1 <= kMaxLines ? count + 1 : kMaxLines)).height;
+    return int32_t(std::min<int64_t>(sum, INT32_MAX));
+}
+
+int32_t View::TextWidth(int64_t columns) {
+    columns = std::clamp<int64_t>(columns, 0, kMaxColumns);
+    int widest = 0;
+    for (uint32_t l = 1; l <= doc_.LineCount(); ++l) {
+        const LineLayout& layout = Layout(l);
+        const size_t n = std::min<size_t>(size_t(columns), layout.x.size() - 1);
+        widest = std::max(widest, layout.x[n] - kLeftMargin);
+    }
+    return widest;
+}
+
+uint32_t View::ShownLineCount() {
+    uint32_t shown = 0;
+    int64_t y = 0;
+    for (uint32_t l = TopLine(); l <= kMaxLines; ++l) {
+        y += LineHeight(l);
+        if (y > height_) break;
+        ++shown;
+    }
+    return std::max<uint32_t>(shown, 1);
+}
+
+bool View::LineTop(uint32_t line, int* top) {
+    const uint32_t first = TopLine();
+    if (line < first) return false;
+    int64_t y = 0;
+    for (uint32_t l = first; l < line; ++l) {
+        y += LineHeight(l);
+        if (y >= height_) return false;
+    }
+    if (y >= height_ && line != first) return false;
+    *top = int(y);
+    return true;
+}
+
+bool View::LineAt(int y, uint32_t* line, int* top) {
+    if (y < 0) return false;
+    int64_t lineTop = 0;
+    uint32_t l = TopLine();
+    for (; l <= doc_.LineCount(); ++l) {
+        const int h = LineHeight(l);
+        if (y < lineTop + h) {
+            *line = l;
+            *top = int(lineTop);
+            return true;
+        }
+        lineTop += h;
+    }
+    // Below the text every line has the base height: no need to walk them.
+    const int64_t h = std::max(LineHeight(l), 1);
+    const int64_t skip = std::min<int64_t>((y - lineTop) / h, int64_t(kMaxLines) - l);
+    *line = uint32_t(l + skip);
+    *top = int(lineTop + skip * h);
+    return true;
+}
+
+Position View::PositionFromPoint(int x, int y) {
+    uint32_t line = TopLine();
+    int top = 0;
+    if (!LineAt(std::max(y, 0), &line, &top)) line = TopLine();
+    const LineLayout& layout = Layout(line);
+    const size_t cells = layout.x.size() - 1;
+    uint32_t column = uint32_t(cells) + 1;
+    for (size_t i = 0; i < cells; ++i) {
+        if (x < (layout.x[i] + layout.x[i + 1]) / 2) {
+            column = uint32_t(i) + 1;
+            break;
+        }
+    }
+    return Position{line, column};
+}
+
+bool View::CellAt(int x, int y, Position* cell) {
+    uint32_t line = 0;
+    int top = 0;
+    if (!LineAt(y, &line, &top)) return false;
+    const LineLayout& layout = Layout(line);
+    if (x < layout.x.front() || x >= layout.x.back()) return false;
+    const auto next = std::upper_bound(layout.x.begin(), layout.x.end(), x);
+    *cell = Position{line, uint32_t(next - layout.x.begin())};
+    return true;
+}
+
+bool View::SpanHit(Position from, Position to, int x, int y) {
+    if (to < from) std::swap(from, to);
+    Position cell;
+    return CellAt(x, y, &cell) && !(cell < from) && cell < to;
+}
+
+bool View::ItemBox(const InlineItem& item, Box* box) {
+    if (item.IsHidden()) return false;
+    int top = 0;
+    if (!LineTop(item.at.line, &top)) return false;
+    const LineLayout& layout = Layout(item.at.line);
+    if (item.at.column >= layout.x.size()) return false;
+    const auto cells = doc_.Cells(item.at.line);
+    int w = 0, h = 0;
+    ItemSize(item, doc_.FormatOf(cells[item.at.column - 1]), &w, &h);
+    box->left = layout.x[item.at.column - 1];
+    box->right = box->left + w;
+    box->bottom = top + layout.ascent;
+    box->top = box->bottom - h;
+    return true;
+}
+
+const InlineItem* View::ItemAt(int x, int y) {
+    Position cell;
+    if (!CellAt(x, y, &cell)) return nullptr;
+    const InlineItem* item = doc_.ItemAt(cell);
+    Box box;
+    return item && ItemBox(*item, &box) && box.Contains(x, y) ? item : nullptr;
+}
+
+Box View::CaretBox() {
+    const Position caret = doc_.Caret();
+    Box box;
+    int top = 0;
+    if (!LineTop(caret.line, &top)) return box;  // empty: not shown
+    const LineLayout& layout = Layout(caret.line);
+    const size_t cells = layout.x.size() - 1;
+    int64_t x = 0;
+    if (caret.column <= cells + 1) {
+        x = layout.x[caret.column - 1];
+    } else {
+        x = int64_t(layout.x.back()) + int64_t(caret.column - cells - 1) * measurer_.Width(u' ', doc_.Format());
+    }
+    const int height = layout.height;
+    box.left = int(std::min<int64_t>(x, INT_MAX / 2));
+    box.right = box.left + 2;
+    box.top = top;
+    box.bottom = top + height;
+    return box;
+}
+
+void View::ScrollToCaret() {
+    const uint32_t line = doc_.Caret().line;
+    if (line < TopLine()) {
+        top_ = line;
+        return;
+    }
+    // Walk up from the caret's line while the lines still fit.
+    int64_t used = LineHeight(line);
+    uint32_t first = line;
+    while (first > TopLine() && used + LineHeight(first - 1) <= height_) used += LineHeight(--first);
+    if (first > TopLine()) top_ = first;
+}
+
+}  // namespace ovrtw

@@ -1,0 +1,92 @@
+// How a document is laid out in a window: line heights and baselines, the x position of every cell, the first
+// line shown, and the answers about the client area built on them (the line or cell under a point, the box of
+// an item, the caret's box). Only the lines asked about are laid out, so the cost of painting a window does not
+// grow with the length of its document.
+#pragma once
+
+#include "Document.h"
+#include "TextMeasurer.h"
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace ovrtw {
+
+constexpr int kLeftMargin = 3;
+constexpr int kMaxItemExtent = 4096;  // pixels, either way
+
+struct Box {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool Contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
+};
+
+struct LineLayout {
+    int height = 0;      // pixels
+    int ascent = 0;      // baseline from the line's top
+    std::vector<int> x;  // x[i]: left edge of cell i in client pixels; x[cells] is the line's right end
+};
+
+class View {
+public:
+    View(const Document& document, TextMeasurer& measurer);
+    View(const View&) = delete;
+    View& operator=(const View&) = delete;
+
+    void SetClientSize(int width, int height);
+    int ClientWidth() const { return width_; }
+    int ClientHeight() const { return height_; }
+
+    uint32_t TopLine() const;  // kept within [1, max(1, line count)]
+    void SetTopLine(int64_t line);
+    // Makes the caret's line shown, scrolling as little as possible.
+    void ScrollToCaret();
+
+    // The layout of a line; lines without cells have the base format's height. Valid until the next call.
+    const LineLayout& Layout(uint32_t line);
+    int LineHeight(uint32_t line);
+    // The line's height in the high half and its baseline in the low half.
+    uint64_t LineMetric(int64_t line);
+    // Sum of the heights of lines first..last (either order; lines from 1; lines past the text count with the
+    // base format's height), at most INT32_MAX.
+    int32_t LinesHeight(int64_t first, int64_t last);
+    // The widest line's width in pixels, measuring at most `columns` cells of each line.
+    int32_t TextWidth(int64_t columns);
+    // Lines from the top line that fit whole in the client area; at least 1.
+    uint32_t ShownLineCount();
+    int ColumnStepWidth();
+
+    // Top of a line in client pixels; false when the line is above the top line or starts below the client area.
+    bool LineTop(uint32_t line, int* top);
+    // The line under a client y (lines past the text included); false above the client area.
+    bool LineAt(int y, uint32_t* line, int* top);
+    // The caret position nearest a point: the column before the cell whose right half or after the cell whose
+    // left half holds x; past the end of the line, the column after its last cell.
+    Position PositionFromPoint(int x, int y);
+    // The cell under the point; false when there is none.
+    bool CellAt(int x, int y, Position* cell);
+    // True when the point lies on a cell of [from, to) (the ends in either order).
+    bool SpanHit(Position from, Position to, int x, int y);
+    // The box of an item that is shown; false when it is scrolled out or hidden.
+    bool ItemBox(const InlineItem& item, Box* box);
+    // The item under a point (hidden items excluded).
+    const InlineItem* ItemAt(int x, int y);
+    Box CaretBox();
+
+    // The size an item takes in a line whose cell has `format`.
+    void ItemSize(const InlineItem& item, const CellFormat& format, int* width, int* height);
+
+private:
+    void Refresh();
+
+    const Document& doc_;
+    TextMeasurer& measurer_;
+    int width_ = 0, height_ = 0;
+    uint32_t top_ = 1;
+    uint64_t revision_ = ~uint64_t(0);
+    std::unordered_map<uint32_t, LineLayout> cache_;  // a few recent lines
+    LineLayout empty_;                                // every line without cells
+    bool emptyValid_ = false;
+};
+
+}  // namespace ovrtw

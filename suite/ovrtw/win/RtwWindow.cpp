@@ -1,0 +1,598 @@
+// The "RTW_EnhancedEdit" window class: painting, scrolling, the caret, and the mouse (object clicks and drags
+// reported to the parent, every mouse message passed on to it).
+#include "RtwWindow.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
+namespace ovrtw {
+
+namespace {
+
+constexpr wchar_t kClassName[] = L"RTW_EnhancedEdit";
+constexpr int kSelfOffset = 0;       // window long 0 holds the window object
+constexpr UINT_PTR kBlinkTimer = 1;
+constexpr int kDragDistance = 4;     // pixels the pointer moves with the button down before a press is a drag
+const COLORREF kMarkedBack = RGB(255, 240, 120);
+
+HINSTANCE g_instance = nullptr;
+ATOM g_atom = 0;
+UINT g_dumpMessage = 0;
+std::mutex g_windowsLock;
+std::vector<HWND> g_windows;
+
+class SelectGuard {
+public:
+    SelectGuard(HDC dc, HGDIOBJ object) : dc_(dc), old_(SelectObject(dc, object)) {}
+    ~SelectGuard() { SelectObject(dc_, old_); }
+    SelectGuard(const SelectGuard&) = delete;
+    SelectGuard& operator=(const SelectGuard&) = delete;
+
+private:
+    HDC dc_;
+    HGDIOBJ old_;
+};
+
+class Brush {
+public:
+    explicit Brush(COLORREF color) : brush_(CreateSolidBrush(color)) {}
+    ~Brush() { DeleteObject(brush_); }
+    Brush(const Brush&) = delete;
+    Brush& operator=(const Brush&) = delete;
+    operator HBRUSH() const { return brush_; }
+
+private:
+    HBRUSH brush_;
+};
+
+void Fill(HDC dc, int left, int top, int right, int bottom, COLORREF color) {
+    RECT r{left, top, right, bottom};
+    Brush brush(color);
+    FillRect(dc, &r, brush);
+}
+
+std::wstring Widen(const std::string& text) {
+    if (text.empty()) return {};
+    const int n = MultiByteToWideChar(CP_ACP, 0, text.data(), int(text.size()), nullptr, 0);
+    std::wstring out(size_t(n > 0 ? n : 0), L'\0');
+    if (n > 0) MultiByteToWideChar(CP_ACP, 0, text.data(), int(text.size()), out.data(), n);
+    return out;
+}
+
+LRESULT CopyOut(const std::u16string& text, size_t size, wchar_t* buffer) {
+    if (buffer && size > 0) {
+        const size_t n = std::min(text.size(), size - 1);
+        std::copy_n(text.data(), n, reinterpret_cast<char16_t*>(buffer));
+        buffer[n] = 0;
+        return LRESULT(n);
+    }
+    return 0;
+}
+
+LRESULT CALLBACK RtwWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    try {
+        auto* self = reinterpret_cast<CRtwWindow*>(GetWindowLongPtrW(hwnd, kSelfOffset));
+        if (msg == WM_NCCREATE) {
+            const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lp);
+            self = new CRtwWindow(hwnd, create ? DWORD(create->style) : 0);
+            SetWindowLongPtrW(hwnd, kSelfOffset, reinterpret_cast<LONG_PTR>(self));
+            std::lock_guard lock(g_windowsLock);
+            g_windows.push_back(hwnd);
+        }
+        if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
+        const LRESULT result = self->Dispatch(msg, wp, lp);
+        if (msg == WM_NCDESTROY) {
+            {
+                std::lock_guard lock(g_windowsLock);
+                g_windows.erase(std::remove(g_windows.begin(), g_windows.end(), hwnd), g_windows.end());
+            }
+            SetWindowLongPtrW(hwnd, kSelfOffset, 0);
+            delete self;
+        }
+        return result;
+    } catch (...) {
+        return msg == WM_NCCREATE ? FALSE : 0;
+    }
+}
+
+}  // namespace
+
+HINSTANCE LibraryInstance() { return g_instance; }
+
+bool RegisterRtwClass(HINSTANCE instance) {
+    g_instance = instance;
+    g_dumpMessage = RegisterWindowMessageW(RTW_DUMP_MESSAGE);
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_GLOBALCLASS;
+    wc.lpfnWndProc = RtwWndProc;
+    wc.cbWndExtra = sizeof(LONG_PTR);
+    wc.hInstance = instance;
+    wc.lpszClassName = kClassName;  // no cursor of its own: the parent chooses it on every move
+    g_atom = RegisterClassExW(&wc);
+    return g_atom != 0;
+}
+
+void UnregisterRtwClass(HINSTANCE instance) {
+    if (g_atom) UnregisterClassW(kClassName, instance);
+    g_atom = 0;
+}
+
+CRtwWindow* FromHandle(HWND hwnd) {
+    if (!hwnd || !g_atom || !IsWindow(hwnd)) return nullptr;
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    if (pid != GetCurrentProcessId() || GetClassLongPtrW(hwnd, GCW_ATOM) != g_atom) return nullptr;
+    {
+        std::lock_guard lock(g_windowsLock);
+        if (std::find(g_windows.begin(), g_windows.end(), hwnd) == g_windows.end()) return nullptr;
+    }
+    return reinterpret_cast<CRtwWindow*>(GetWindowLongPtrW(hwnd, kSelfOffset));
+}
+
+std::vector<HWND> AllRtwWindows() {
+    std::lock_guard lock(g_windowsLock);
+    return g_windows;
+}
+
+CRtwWindow::CRtwWindow(HWND hwnd, DWORD style)
+    : hwnd_(hwnd), painter_(MakePainter()), view_(doc_, *painter_), sizeLock_((style & RTWS_SIZELOCK) != 0) {}
+
+CRtwWindow::~CRtwWindow() {
+    for (auto& [path, bitmap] : pictures_) DeleteObject(bitmap);
+}
+
+LRESULT CRtwWindow::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+    case WM_PAINT: return OnPaint();
+    case WM_ERASEBKGND: return 1;  // WM_PAINT fills every pixel
+    case WM_SIZE: return OnSize(LOWORD(lp), HIWORD(lp));
+    case WM_VSCROLL: return OnVScroll(LOWORD(wp));
+    case WM_MOUSEWHEEL: return OnMouseWheel(GET_WHEEL_DELTA_WPARAM(wp));
+    case WM_TIMER: return wp == kBlinkTimer ? OnTimer() : 0;
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_MBUTTONDBLCLK: return OnMouse(msg, wp, lp);
+    case WM_CAPTURECHANGED:
+        if (reinterpret_cast<HWND>(lp) != hwnd_) {
+            pressed_.clear();
+            dragging_ = false;
+        }
+        return 0;
+    case WM_SETFOCUS:
+        // Keys belong to the lesson window's owner: the focus goes on to the parent.
+        if (HWND parent = GetParent(hwnd_)) SetFocus(parent);
+        return 0;
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_CHAR:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+    case WM_SYSCHAR:
+        if (HWND parent = GetParent(hwnd_)) return SendMessageW(parent, msg, wp, lp);
+        return 0;
+    case WM_GETTEXT: return OnGetText(size_t(wp), reinterpret_cast<wchar_t*>(lp));
+    case WM_GETTEXTLENGTH: return LRESULT(doc_.AllText().size());
+    case WM_QUERYNEWPALETTE:
+    case WM_PALETTECHANGED: return 0;  // true-colour drawing: no palette of its own to realise
+    default:
+        if (msg == g_dumpMessage && g_dumpMessage) return OnDump(size_t(wp), reinterpret_cast<wchar_t*>(lp));
+        return DefWindowProcW(hwnd_, msg, wp, lp);
+    }
+}
+
+// --- Changes ----------------------------------------------------------------------------------------------
+
+void CRtwWindow::TextChanged() {
+    doc_.Touch();
+    followPending_ = followPending_ || switchA_;
+    Redraw();
+}
+
+void CRtwWindow::ItemsChanged() {
+    doc_.Touch();
+    Redraw();
+}
+
+void CRtwWindow::Redraw() {
+    barPending_ = true;
+    if (!invalidated_) {
+        InvalidateRect(hwnd_, nullptr, FALSE);
+        invalidated_ = true;
+    }
+}
+
+void CRtwWindow::Settle() {
+    if (followPending_) {
+        followPending_ = false;
+        view_.ScrollToCaret();
+    }
+    if (barPending_) {
+        barPending_ = false;
+        UpdateScrollBar();
+    }
+}
+
+void CRtwWindow::UpdateScrollBar() {
+    if (updatingBar_) return;
+    updatingBar_ = true;
+    if (!switchB_) {
+        ShowScrollBar(hwnd_, SB_VERT, FALSE);
+    } else {
+        SCROLLINFO si{};
+        si.cbSize = sizeof si;
+        si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+        si.nMin = 1;
+        si.nMax = int(std::max<uint32_t>(doc_.LineCount(), 1));
+        si.nPage = view_.ShownLineCount();
+        si.nPos = int(view_.TopLine());
+        SetScrollInfo(hwnd_, SB_VERT, &si, TRUE);
+    }
+    updatingBar_ = false;
+}
+
+void CRtwWindow::DrawLineNow(uint32_t line) {
+    Settle();
+    int top = 0;
+    if (!view_.LineTop(line, &top)) return;
+    RECT r{0, top, view_.ClientWidth(), top + view_.LineHeight(line)};
+    InvalidateRect(hwnd_, &r, FALSE);
+    UpdateWindow(hwnd_);
+}
+
+void CRtwWindow::SetBackColor(COLORREF color) {
+    back_ = color & 0xFFFFFF;
+    Redraw();
+}
+
+void CRtwWindow::SetSwitchB(bool on) {
+    Settle();
+    switchB_ = on;
+    if (on) ShowScrollBar(hwnd_, SB_VERT, TRUE);
+    UpdateScrollBar();
+}
+
+void CRtwWindow::ShowCaret(bool shown) {
+    caretShown_ = shown;
+    caretPhase_ = true;
+    if (shown) {
+        SetTimer(hwnd_, kBlinkTimer, std::max<UINT>(GetCaretBlinkTime(), 100), nullptr);
+    } else {
+        KillTimer(hwnd_, kBlinkTimer);
+    }
+    Redraw();
+}
+
+void CRtwWindow::Toggle(InlineItem& item) {
+    const bool check = item.state != kStateChecked;
+    item.state = check ? kStateChecked : kStateUnchecked;
+    if (check && item.kind == ItemKind::Field && item.value2 != 0) {
+        for (const auto& [at, other] : doc_.Items()) {
+            InlineItem* o = doc_.ItemAt(other.at);
+            if (o && o != &item && o->kind == ItemKind::Field && o->style == kCheckBox && o->value2 == item.value2)
+                o->state = kStateUnchecked;
+        }
+    }
+    ItemsChanged();
+}
+
+bool CRtwWindow::InsertPicture(const std::string& path, const std::string& name, int width, int height) {
+    // The item keeps the full path (as UTF-8), so that a change of the current folder later changes nothing.
+    const std::wstring wide = Widen(path);
+    if (wide.empty()) return false;
+    wchar_t full[MAX_PATH * 2] = {};
+    const DWORD n = GetFullPathNameW(wide.c_str(), DWORD(std::size(full)), full, nullptr);
+    const std::wstring file = n > 0 && n < std::size(full) ? std::wstring(full, n) : wide;
+    std::string utf8(size_t(WideCharToMultiByte(CP_UTF8, 0, file.data(), int(file.size()), nullptr, 0, nullptr,
+                                                nullptr)),
+                     '\0');
+    WideCharToMultiByte(CP_UTF8, 0, file.data(), int(file.size()), utf8.data(), int(utf8.size()), nullptr, nullptr);
+    HBITMAP bitmap = Picture(utf8);
+    if (!bitmap) return false;
+    BITMAP info{};
+    if (!GetObjectW(bitmap, sizeof info, &info)) return false;
+    InlineItem item;
+    item.kind = ItemKind::Picture;
+    item.name = name;
+    item.path = utf8;
+    item.width = std::clamp(width > 0 ? width : int(info.bmWidth), 1, kMaxItemExtent);
+    item.height = std::clamp(height > 0 ? height : std::abs(int(info.bmHeight)), 1, kMaxItemExtent);
+    if (!doc_.InsertItem(std::move(item))) return false;
+    TextChanged();
+    return true;
+}
+
+HBITMAP CRtwWindow::Picture(const std::string& utf8Path) {
+    if (auto it = pictures_.find(utf8Path); it != pictures_.end()) return it->second;
+    std::wstring file(size_t(MultiByteToWideChar(CP_UTF8, 0, utf8Path.data(), int(utf8Path.size()), nullptr, 0)),
+                      L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8Path.data(), int(utf8Path.size()), file.data(), int(file.size()));
+    if (file.empty()) return nullptr;
+    auto* bitmap = static_cast<HBITMAP>(
+        LoadImageW(nullptr, file.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+    if (bitmap) pictures_.emplace(utf8Path, bitmap);
+    return bitmap;
+}
+
+bool CRtwWindow::Notify(UINT msg, WORD code) {
+    const HWND hwnd = hwnd_;
+    HWND parent = GetParent(hwnd);
+    if (!parent) return true;
+    const WPARAM wp = MAKEWPARAM(WORD(GetDlgCtrlID(hwnd)), code);
+    SendMessageW(parent, msg, wp, reinterpret_cast<LPARAM>(hwnd));
+    return IsWindow(hwnd) && FromHandle(hwnd) == this;
+}
+
+// --- Messages ---------------------------------------------------------------------------------------------
+
+LRESULT CRtwWindow::OnSize(int width, int height) {
+    view_.SetClientSize(width, height);
+    barPending_ = true;
+    Settle();
+    InvalidateRect(hwnd_, nullptr, FALSE);
+    invalidated_ = true;
+    return 0;
+}
+
+LRESULT CRtwWindow::OnVScroll(int code) {
+    Settle();
+    const int64_t top = view_.TopLine();
+    const int64_t page = std::max<int64_t>(int64_t(view_.ShownLineCount()) - 1, 1);
+    const int64_t last = std::max<int64_t>(int64_t(doc_.LineCount()) - int64_t(view_.ShownLineCount()) + 1, 1);
+    int64_t next = top;
+    switch (code) {
+    case SB_LINEUP: next = top - 1; break;
+    case SB_LINEDOWN: next = top + 1; break;
+    case SB_PAGEUP: next = top - page; break;
+    case SB_PAGEDOWN: next = top + page; break;
+    case SB_TOP: next = 1; break;
+    case SB_BOTTOM: next = last; break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: {
+        SCROLLINFO si{};
+        si.cbSize = sizeof si;
+        si.fMask = SIF_TRACKPOS;
+        if (GetScrollInfo(hwnd_, SB_VERT, &si)) next = si.nTrackPos;
+        break;
+    }
+    default: return 0;
+    }
+    next = std::clamp<int64_t>(next, 1, std::max(last, top));
+    if (next != top) {
+        view_.SetTopLine(next);
+        Redraw();
+    }
+    return 0;
+}
+
+LRESULT CRtwWindow::OnMouseWheel(int delta) {
+    Settle();
+    const int64_t lines = -int64_t(delta) * 3 / WHEEL_DELTA;
+    const int64_t last = std::max<int64_t>(int64_t(doc_.LineCount()) - int64_t(view_.ShownLineCount()) + 1, 1);
+    const int64_t top = view_.TopLine();
+    view_.SetTopLine(std::clamp<int64_t>(top + lines, 1, std::max(last, top)));
+    Redraw();
+    return 0;
+}
+
+LRESULT CRtwWindow::OnTimer() {
+    caretPhase_ = !caretPhase_;
+    const Box b = view_.CaretBox();
+    RECT r{b.left, b.top, b.right, b.bottom};
+    InvalidateRect(hwnd_, &r, FALSE);
+    return 0;
+}
+
+LRESULT CRtwWindow::OnMouse(UINT msg, WPARAM wp, LPARAM lp) {
+    const HWND hwnd = hwnd_;
+    const int x = GET_X_LPARAM(lp), y = GET_Y_LPARAM(lp);
+    bool alive = true;
+    if (msg == WM_LBUTTONDOWN) {
+        const InlineItem* item = Layout().ItemAt(x, y);
+        if (item && !item->done && item->kind != ItemKind::Picture && !item->name.empty()) {
+            pressed_ = item->name;
+            pressPoint_ = POINT{x, y};
+            dragging_ = false;
+            overItem_.clear();
+            SetCapture(hwnd_);
+        }
+    } else if (msg == WM_MOUSEMOVE && !pressed_.empty() && (wp & MK_LBUTTON)) {
+        const InlineItem* source = doc_.FindItem(pressed_);
+        if (!dragging_ && source && source->kind == ItemKind::Object &&
+            (std::abs(x - pressPoint_.x) > kDragDistance || std::abs(y - pressPoint_.y) > kDragDistance)) {
+            dragging_ = true;
+            dragSource_ = pressed_;
+            alive = Notify(RTWM_DRAGBEGIN, 0);
+        }
+        if (alive && dragging_) {
+            const InlineItem* over = Layout().ItemAt(x, y);
+            const std::string name = over && !SameName(over->name, pressed_) ? over->name : std::string();
+            if (!SameName(name, overItem_)) {
+                overItem_ = name;
+                if (!name.empty()) alive = Notify(RTWM_DRAGOVER, 0);
+            }
+        }
+    } else if (msg == WM_LBUTTONUP && !pressed_.empty()) {
+        const std::string pressed = pressed_;
+        const bool dragged = dragging_;
+        pressed_.clear();
+        dragging_ = false;
+        if (GetCapture() == hwnd_) ReleaseCapture();
+        InlineItem* under = const_cast<InlineItem*>(Layout().ItemAt(x, y));
+        if (dragged) {
+            if (under && !under->name.empty() && !SameName(under->name, pressed)) {
+                dropSource_ = pressed;
+                dropTarget_ = under->name;
+                alive = Notify(WM_COMMAND, RTWN_DROPPED);
+            } else {
+                alive = Notify(RTWM_DRAGCANCEL, 0);
+            }
+        } else if (under && SameName(under->name, pressed) && !under->done) {
+            if (under->IsCheckable()) Toggle(*under);
+            alive = Notify(WM_COMMAND, RTWN_CLICKED);
+        }
+    }
+    if (!alive) return 0;
+    // The lesson window under this one runs hot spots, text marking and clicks: it sees every mouse message.
+    if (HWND parent = GetParent(hwnd)) {
+        POINT pt{x, y};
+        MapWindowPoints(hwnd, parent, &pt, 1);
+        SendMessageW(parent, msg, wp, MAKELPARAM(pt.x, pt.y));
+    }
+    return 0;
+}
+
+LRESULT CRtwWindow::OnGetText(size_t size, wchar_t* buffer) { return CopyOut(doc_.AllText(), size, buffer); }
+
+LRESULT CRtwWindow::OnDump(size_t size, wchar_t* buffer) {
+    const std::u16string dump = doc_.Dump();
+    CopyOut(dump, size, buffer);
+    return LRESULT(dump.size());
+}
+
+// --- Painting ---------------------------------------------------------------------------------------------
+
+LRESULT CRtwWindow::OnPaint() {
+    Settle();
+    invalidated_ = false;
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd_, &ps);
+    if (!dc) return 0;
+    const RECT area = ps.rcPaint;
+    const int w = area.right - area.left, h = area.bottom - area.top;
+    if (w > 0 && h > 0) {
+        // Drawn off screen, then copied, so that a line drawn again does not flicker.
+        HDC mem = CreateCompatibleDC(dc);
+        HBITMAP bitmap = CreateCompatibleBitmap(dc, w, h);
+        if (mem && bitmap) {
+            {
+                SelectGuard select(mem, bitmap);
+                SetViewportOrgEx(mem, -area.left, -area.top, nullptr);
+                Paint(mem, area);
+                SetViewportOrgEx(mem, 0, 0, nullptr);
+                BitBlt(dc, area.left, area.top, w, h, mem, 0, 0, SRCCOPY);
+            }
+        } else {
+            Paint(dc, area);
+        }
+        if (bitmap) DeleteObject(bitmap);
+        if (mem) DeleteDC(mem);
+    }
+    EndPaint(hwnd_, &ps);
+    return 0;
+}
+
+void CRtwWindow::Paint(HDC dc, const RECT& area) {
+    Fill(dc, area.left, area.top, area.right, area.bottom, back_);
+    std::u16string run;
+    int y = 0;
+    for (uint32_t l = view_.TopLine(); y < view_.ClientHeight() && y < area.bottom; ++l) {
+        const LineLayout& layout = view_.Layout(l);
+        const int height = layout.height, baseline = y + layout.ascent;
+        if (y + height > area.top) {
+            const auto cells = doc_.Cells(l);
+            size_t i = 0;
+            while (i < cells.size()) {
+                const Cell& c = cells[i];
+                const CellFormat& f = doc_.FormatOf(c);
+                if (c.ch == kItemChar) {
+                    if (const InlineItem* item = doc_.ItemAt(Position{l, uint32_t(i + 1)}); item && !item->IsHidden()) {
+                        int iw = 0, ih = 0;
+                        view_.ItemSize(*item, f, &iw, &ih);
+                        PaintItem(dc, *item, Box{layout.x[i], baseline - ih, layout.x[i] + iw, baseline}, f);
+                    }
+                    ++i;
+                    continue;
+                }
+                size_t j = i + 1;
+                while (j < cells.size() && cells[j].format == c.format && cells[j].ch != kItemChar) ++j;
+                if (f.style & kMarked) Fill(dc, layout.x[i], y, layout.x[j], y + height, kMarkedBack);
+                run.clear();
+                for (size_t k = i; k < j; ++k) run.push_back(cells[k].ch == kColumnStep ? u' ' : cells[k].ch);
+                SetTextColor(dc, f.textColor);
+                painter_->DrawRun(dc, run.data(), &layout.x[i], run.size(), baseline, f);
+                i = j;
+            }
+        }
+        y += height;
+        if (l == kMaxLines) break;
+    }
+    if (caretShown_ && caretPhase_) {
+        const Box b = view_.CaretBox();
+        if (b.bottom > b.top) Fill(dc, b.left, b.top, b.right, b.bottom, doc_.Format().textColor);
+    }
+}
+
+void CRtwWindow::PaintItem(HDC dc, const InlineItem& item, const Box& box, const CellFormat& format) {
+    RECT r{box.left, box.top, box.right, box.bottom};
+    const FontMetrics m = painter_->Metrics(format);
+    auto drawText = [&](int left, COLORREF color) {
+        if (item.text.empty()) return;
+        std::vector<int> x{left};
+        for (char16_t ch : item.text) x.push_back(x.back() + painter_->Width(ch, format));
+        SetTextColor(dc, color);
+        const int baseline = box.top + (box.bottom - box.top - m.height) / 2 + m.ascent;
+        painter_->DrawRun(dc, item.text.data(), x.data(), item.text.size(), baseline, format);
+    };
+    const COLORREF grey = GetSysColor(COLOR_GRAYTEXT);
+    switch (item.kind) {
+    case ItemKind::Picture:
+        if (HBITMAP bitmap = Picture(item.path)) {
+            BITMAP info{};
+            GetObjectW(bitmap, sizeof info, &info);
+            HDC mem = CreateCompatibleDC(dc);
+            if (mem) {
+                {
+                    SelectGuard select(mem, bitmap);
+                    SetStretchBltMode(dc, HALFTONE);
+                    StretchBlt(dc, box.left, box.top, box.right - box.left, box.bottom - box.top, mem, 0, 0,
+                               info.bmWidth, std::abs(info.bmHeight), SRCCOPY);
+                }
+                DeleteDC(mem);
+            }
+        } else {
+            FrameRect(dc, &r, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
+        }
+        break;
+    case ItemKind::Field:
+        if (item.style == kCheckBox) {
+            const int side = std::max(m.ascent - 2, 8);
+            RECT check{box.left + 1, box.top + (box.bottom - box.top - side) / 2, box.left + 1 + side, 0};
+            check.bottom = check.top + side;
+            UINT state = DFCS_BUTTONCHECK | (item.state == kStateChecked ? DFCS_CHECKED : 0);
+            if (item.done) state |= DFCS_INACTIVE;
+            DrawFrameControl(dc, &check, DFC_BUTTON, state);
+            drawText(box.left + m.ascent + 4, item.done ? grey : format.textColor);
+        } else {
+            DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT);
+            drawText(box.left + 3, item.done ? grey : format.textColor);
+        }
+        break;
+    case ItemKind::Object: {
+        Fill(dc, box.left, box.top, box.right, box.bottom, item.backColor);
+        DrawEdge(dc, &r, item.state == kStateChecked ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
+        int textWidth = 0;
+        for (char16_t ch : item.text) textWidth += painter_->Width(ch, format);
+        const int left = box.left + std::max((box.right - box.left - textWidth) / 2, 2);
+        HRGN clip = CreateRectRgn(0, 0, 0, 0);
+        const bool hadClip = clip && GetClipRgn(dc, clip) == 1;
+        IntersectClipRect(dc, box.left + 2, box.top + 2, box.right - 2, box.bottom - 2);
+        drawText(left, item.done ? grey : item.textColor);
+        SelectClipRgn(dc, hadClip ? clip : nullptr);
+        if (clip) DeleteObject(clip);
+        break;
+    }
+    }
+}
+
+}  // namespace ovrtw

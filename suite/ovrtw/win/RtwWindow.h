@@ -1,0 +1,118 @@
+// One rich-text window: its document, how it is laid out, what it shows and how it answers the mouse.
+#pragma once
+
+#include "../ovrtw.h"
+#include "GlyphPainter.h"
+#include "core/Document.h"
+#include "core/View.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace ovrtw {
+
+// Registers the class (at library load) and removes it (at unload).
+bool RegisterRtwClass(HINSTANCE instance);
+void UnregisterRtwClass(HINSTANCE instance);
+HINSTANCE LibraryInstance();
+
+class CRtwWindow;
+// The window object of a handle: null unless it is a live window of this class in this process.
+CRtwWindow* FromHandle(HWND hwnd);
+// Every live rich-text window of the process, oldest first.
+std::vector<HWND> AllRtwWindows();
+
+class CRtwWindow {
+public:
+    explicit CRtwWindow(HWND hwnd, DWORD style);
+    ~CRtwWindow();
+    CRtwWindow(const CRtwWindow&) = delete;
+    CRtwWindow& operator=(const CRtwWindow&) = delete;
+
+    LRESULT Dispatch(UINT msg, WPARAM wp, LPARAM lp);
+
+    HWND Handle() const { return hwnd_; }
+    Document& Doc() { return doc_; }
+    // The layout, with the changes since the last look settled first.
+    View& Layout() {
+        Settle();
+        return view_;
+    }
+
+    // After a change of the text: draw again, follow the caret when switch A is on, update the scroll bar. The
+    // following and the scroll bar wait until the window paints or someone asks about the layout, so that a
+    // run of writes costs one layout of the lines shown, not one per write.
+    void TextChanged();
+    // After an item was changed where it stands (its text, state or size).
+    void ItemsChanged();
+    // After a change of what is shown without a change of the text (colours, top line, caret).
+    void Redraw();
+    void Settle();
+    void UpdateScrollBar();
+    void DrawLineNow(uint32_t line);
+
+    bool InsertPicture(const std::string& path, const std::string& name, int width, int height);
+
+    COLORREF BackColor() const { return back_; }
+    void SetBackColor(COLORREF color);
+    bool CaretShown() const { return caretShown_; }
+    void ShowCaret(bool shown);
+    bool SwitchA() const { return switchA_; }
+    bool SwitchB() const { return switchB_; }
+    void SetSwitchA(bool on) { switchA_ = on; }
+    void SetSwitchB(bool on);
+    int ClearMode() const { return clearMode_; }
+    void SetClearMode(int mode) { clearMode_ = mode; }
+    bool SizeLock() const { return sizeLock_; }
+
+    // Drags as the window saw them; see RTW_DragObject.
+    const std::string& DragSource() const { return dragSource_; }
+    const std::string& DropSource() const { return dropSource_; }
+    const std::string& DropTarget() const { return dropTarget_; }
+
+    // Checks a check box or toggle and unchecks the others of its group.
+    void Toggle(InlineItem& item);
+
+private:
+    LRESULT OnPaint();
+    LRESULT OnSize(int width, int height);
+    LRESULT OnVScroll(int code);
+    LRESULT OnMouseWheel(int delta);
+    LRESULT OnTimer();
+    LRESULT OnMouse(UINT msg, WPARAM wp, LPARAM lp);
+    LRESULT OnGetText(size_t size, wchar_t* buffer);
+    LRESULT OnDump(size_t size, wchar_t* buffer);
+
+    void Paint(HDC dc, const RECT& area);
+    void PaintItem(HDC dc, const InlineItem& item, const Box& box, const CellFormat& format);
+    HBITMAP Picture(const std::string& utf8Path);  // loaded once per window
+    // Tells the parent; false when the window no longer exists afterwards.
+    bool Notify(UINT msg, WORD code);
+    void StartBlink();
+
+    HWND hwnd_;
+    Document doc_;
+    std::unique_ptr<GlyphPainter> painter_;
+    View view_;
+    COLORREF back_ = RGB(255, 255, 255);
+    bool caretShown_ = false;
+    bool caretPhase_ = true;
+    bool switchA_ = true, switchB_ = true;
+    bool sizeLock_ = false;
+    bool updatingBar_ = false;    // SetScrollInfo can resize the client area, which updates the bar again
+    bool followPending_ = false;  // switch A: show the caret's line when the layout is next looked at
+    bool barPending_ = false;
+    bool invalidated_ = false;    // the whole client area waits for WM_PAINT
+    int clearMode_ = 0;
+    std::map<std::string, HBITMAP> pictures_;  // by full path (UTF-8)
+
+    // Mouse: the item pressed, whether it is being dragged, and what the last drag and drop named.
+    std::string pressed_;
+    POINT pressPoint_{};
+    bool dragging_ = false;
+    std::string overItem_;
+    std::string dragSource_, dropSource_, dropTarget_;
+};
+
+}  // namespace ovrtw
