@@ -364,14 +364,18 @@ void Writer::TaskFlow() {
         out_.Wide(all);
         out_.Keyword(925);
         out_.Keyword(491);
-        // The last task is named by its label; a cloze task of several blanks by its last blank.
-        std::u16string last = Label(written);
-        if (const LessonNode* t = written ? NthTask(root_, written - 1) : nullptr;
-            t && t->Word(1) == kTaskCloze && CountMarks(*t) >= 2)
-            last = ClozeLabel(*t) + out_.KeywordText(617) + Dec(uint32_t(CountMarks(*t)));
+        // The choices run from the first task to the last, each named by its label; a cloze task of several
+        // blanks has no task of its own label, so it is named by its first or last blank.
+        auto endLabel = [&](uint32_t c, bool first) {
+            const LessonNode* t = c ? NthTask(root_, c - 1) : nullptr;
+            if (t && t->Word(1) == kTaskCloze && CountMarks(*t) >= 2)
+                return ClozeLabel(*t) + out_.KeywordText(617) + Dec(first ? 1u : uint32_t(CountMarks(*t)));
+            return Label(c);
+        };
+        const std::u16string first = endLabel(1, true), last = endLabel(written, false);
         for (uint16_t id : {548, 549, 550}) {
             out_.Keyword(416);
-            out_.Keyword(id);
+            out_.Line(id, {first});
             out_.Wide(last);
             out_.Keyword(513);
         }
@@ -472,7 +476,7 @@ void Writer::TutorialRefs(const LessonNode& task) {
         const std::string second = refs->Text8At(500 + (i - 1) * kTutorialFieldCapacity, kTutorialFieldCapacity);
         if (name.empty()) continue;
         const std::u16string file = QuoteOperand(Widen8(name));
-        if (!second.empty()) out_.Line(483, {i, i, FreeCommandText(Widen8(second)), i, file});
+        if (!second.empty()) out_.Line(483, {i, i, EscapeInQuotes(Widen8(second)), i, file});
         else out_.Line(621, {i, i, file});
     }
 }
@@ -1094,9 +1098,9 @@ void Writer::ClozeResponse(const LessonNode& mark, const LessonNode& task, const
 
 void Writer::MarkAnswers(LessonNode& mark, const LessonNode& task) {
     const std::u16string attr2 = Attr(Options(task).Word(1));
+    // Any other answer to the blank: the sub-marks' hints shown at their places, the responses, then the
+    // sub-marks' own texts, all as feedback lines of that one answer.
     out_.Keyword(425);
-    // The response comes first: the sub-marks' hint lines continue the feedback of its answer.
-    ClozeResponse(mark, task, ResponseLineType(task));
     for (const NodePtr& s : mark.Children()) {
         if (s->Type() != kMarkNode || s->Word(5) != kSubMark) continue;
         out_.Keyword(515);
@@ -1104,6 +1108,7 @@ void Writer::MarkAnswers(LessonNode& mark, const LessonNode& task) {
         out_.Keyword(513);
         out_.Wide(attr2 + TextOf(s.get()) + attr2);
     }
+    ClozeResponse(mark, task, ResponseLineType(task));
     for (const NodePtr& s : mark.Children()) {
         if (s->Type() != kMarkNode || s->Word(5) != kSubMark) continue;
         out_.Keyword(508);
@@ -1385,7 +1390,9 @@ void Writer::Cloze(LessonNode& task, const LessonNode* previous) {
         out_.Line(439, {454u});
         ContinuePrompt();
     } else if (!list.empty()) {
-        // One blank: the passage block once, then the blank's answers.
+        // One blank: the passage block once (its lines start with their own window marker, so nothing
+        // separates it from what came before; the lesson picture's string is no separator), then the blank's
+        // answers.
         PassageBlock(task, list, m);
         uint32_t k = 0;
         for (LessonNode* mk : list)

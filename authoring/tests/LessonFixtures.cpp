@@ -25,7 +25,7 @@ NodePtr FreeAnswers() {
     AddAnswer(t1, 0, u"Paris", u"Right!");
     AddAnswer(t1, 1, u"London", u"No, London is in England.");
     AddAnswer(t1, 2, u"Lyon", u"Think of the biggest city.");
-    SetTutorialRef(t1, 1, "notes.ovi", "Grammar notes");
+    SetTutorialRef(t1, 1, "notes.ovi", "Grammar \"notes\" <1>");
     LessonNode& clip = NewAudioClip(TaskPane(t1, kMainTextNode), {});
     clip.SetText8At(0, 20, "hello");
     CompleteTask(*root, t1);

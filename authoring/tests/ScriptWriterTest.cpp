@@ -180,15 +180,25 @@ TEST(ScriptWriterTest, StaleCountersChangeNothing) {
 TEST(ScriptWriterTest, TaskOrderFormsCompile) {
     for (const FixtureLesson& f : FixtureLessons()) {
         if (f.name != "cloze_multi" && f.name != "groups") continue;
-        // The menu's choices begin at task "1": lessons with a label prefix are not offered it here.
         for (uint16_t flags : {0x00, 0x01, 0x04}) {
-            if (flags == 0x04 && !f.labelPrefix.empty()) continue;
             SCOPED_TRACE(f.name + " flags " + std::to_string(flags));
             NodePtr root = f.build();
             root->SetWord(1, uint16_t((root->Word(1) & ~0x05) | flags));
             const std::u16string text = Script(*root, f.labelPrefix);
             std::string errors;
             EXPECT_EQ(CompiledLabels(text, &errors), f.labels) << errors << Utf8(text);
+        }
+        // The same orders when the first task is the cloze task: every range then begins at its first blank.
+        if (f.name != "cloze_multi") continue;
+        for (uint16_t flags : {0x00, 0x01, 0x04}) {
+            SCOPED_TRACE("cloze first, flags " + std::to_string(flags));
+            NodePtr root = f.build();
+            ASSERT_TRUE(NodeInsertChild(*root, 2, NodeDetachNthOfType(*root, 0, kTaskNode)));
+            root->SetWord(1, uint16_t((root->Word(1) & ~0x05) | flags));
+            const std::u16string text = Script(*root, f.labelPrefix);
+            std::string errors;
+            EXPECT_EQ(CompiledLabels(text, &errors), (std::vector<std::string>{"1.1", "1.2", "2", "G1", "E1", "0"}))
+                << errors << Utf8(text);
         }
     }
 }
@@ -264,7 +274,7 @@ TEST(ScriptWriterTest, AuthorTextCannotBreakACommand) {
     EXPECT_EQ(CompiledLabels(text, &errors), (std::vector<std::string>{"1", "0"})) << errors << Utf8(text);
     EXPECT_NE(text.find(u"+a\\;b;"), std::u16string::npos) << Utf8(text);
     EXPECT_NE(text.find(u"\"Go \\\"now\\\" > \\\\ later\""), std::u16string::npos) << Utf8(text);
-    EXPECT_NE(text.find(u"Tutorial 2: Say 'hi' (here)"), std::u16string::npos) << Utf8(text);
+    EXPECT_NE(text.find(u"<TITLE \"Tutorial 2: Say \\\"hi\\\" <here>\">"), std::u16string::npos) << Utf8(text);
 }
 
 TEST(ScriptWriterTest, InvalidLabelPrefixIsRefused) {

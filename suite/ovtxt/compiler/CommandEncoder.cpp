@@ -107,6 +107,39 @@ std::u16string OneName(const Item& c, size_t maxLength, const char* what) {
     return t;
 }
 
+// A file or clip name that the player looks up beside the lesson. Written plain it is ASCII without blanks;
+// in double quotes it may hold blanks and any letters. Either way it stays inside the lesson's folder: no
+// ".." step, no leading slash or backslash, and no colon (a drive or a stream).
+std::u16string MediaName(const Item& c, const Token& t, const char* what) {
+    const std::u16string& n = t.text;
+    if (n.empty()) Fail(c, std::string(what) + " is missing");
+    if (n.size() > 259) Fail(c, std::string(what) + " is longer than 259 characters");
+    if (t.quoted) {
+        for (char16_t ch : n)
+            if (ch < 0x20 || ch == 0x7F) Fail(c, std::string(what) + " holds a control character");
+    } else if (!IsAscii(n) || n.find(u' ') != std::u16string::npos) {
+        Fail(c, std::string(what) + " must be plain ASCII without blanks, or stand in double quotes");
+    }
+    bool stepUp = false;
+    for (size_t a = 0; a <= n.size();) {
+        size_t b = n.find_first_of(u"\\/", a);
+        if (b == std::u16string::npos) b = n.size();
+        if (n.substr(a, b - a) == u"..") stepUp = true;
+        a = b + 1;
+    }
+    if (stepUp || n[0] == u'\\' || n[0] == u'/' || n.find(u':') != std::u16string::npos)
+        Fail(c, std::string(what) + " must stay in the lesson's folder (no \"..\", no root, no drive or stream)");
+    return n;
+}
+
+// The one name operand of a media command.
+std::u16string OneMediaName(const Item& c, const char* what) {
+    std::vector<Token> tok = Tokenize(c.text);
+    if (tok.empty()) Fail(c, "an operand is missing");
+    if (tok.size() != 1) Fail(c, "needs one name (in double quotes when it holds blanks)");
+    return MediaName(c, tok[0], what);
+}
+
 uint16_t WindowNumber(const std::vector<Token>& tok, size_t* i, const Item& c) {
     if (*i >= tok.size()) Fail(c, "a window is missing");
     const Token& t = tok[(*i)++];
@@ -537,15 +570,14 @@ void GroupEncoder::AddCommand(const Item& c) {
 
     case Kw::Sound: case Kw::SoundFile: case Kw::SoundDelete:
         PutU16(b, c.kw == Kw::Sound ? 0 : c.kw == Kw::SoundFile ? 1 : 2);
-        PutText16(b, OneName(c, 259, "a clip or file name"));
+        PutText16(b, OneMediaName(c, c.kw == Kw::Sound ? "the clip name" : "the file name"));
         Op(0x618, b);
         return;
     case Kw::Record: {
         std::vector<Token> tok = Tokenize(c.text);
         if (tok.size() != 2) Fail(c, "needs a file and a length in milliseconds");
-        if (!IsAscii(tok[0].text)) Fail(c, "the file name must be plain ASCII");
         PutU16(b, 3);
-        PutText16(b, tok[0].text);
+        PutText16(b, MediaName(c, tok[0], "the file name"));
         PutU32(b, uint32_t(ParseNumber(tok[1].text, 1, 3600000, "milliseconds")));
         Op(0x618, b);
         return;
@@ -561,7 +593,7 @@ void GroupEncoder::AddCommand(const Item& c) {
     }
     case Kw::VideoCue: case Kw::VideoPlay: case Kw::VideoSound: case Kw::VideoWatch:
         PutU16(b, c.kw == Kw::VideoCue ? 1 : c.kw == Kw::VideoPlay ? 2 : c.kw == Kw::VideoSound ? 5 : 6);
-        PutText16(b, OneName(c, 259, "a clip name"));
+        PutText16(b, OneMediaName(c, "the clip name"));
         Op(0x611, b);
         return;
     case Kw::VideoAt: case Kw::VideoTopLeft: case Kw::VideoTopCentre: case Kw::VideoTopRight: case Kw::VideoMiddle:
@@ -671,8 +703,7 @@ void GroupEncoder::AddCommand(const Item& c) {
     case Kw::Picture: {
         std::vector<Token> tok = Tokenize(c.text);
         if (tok.empty() || tok.size() > 2) Fail(c, "needs a file and, if you like, a name");
-        if (!IsAscii(tok[0].text)) Fail(c, "the file name must be plain ASCII");
-        PutText16(b, tok[0].text);
+        PutText16(b, MediaName(c, tok[0], "the file name"));
         if (tok.size() == 2) {
             if (!IsAscii(tok[1].text) || tok[1].text.size() > 11) Fail(c, "a picture name has at most 11 ASCII characters");
             PutText16(b, tok[1].text);
@@ -685,8 +716,7 @@ void GroupEncoder::AddCommand(const Item& c) {
         if (tok.size() != 3) Fail(c, "needs height %, width % and a file");
         PutU16(b, uint16_t(ParseNumber(tok[0].text, 1, 100, "height")));
         PutU16(b, uint16_t(ParseNumber(tok[1].text, 1, 100, "width")));
-        if (!IsAscii(tok[2].text)) Fail(c, "the file name must be plain ASCII");
-        PutText16(b, tok[2].text);
+        PutText16(b, MediaName(c, tok[2], "the file name"));
         Op(0x619, b);
         return;
     }
@@ -826,9 +856,9 @@ void GroupEncoder::AddCommand(const Item& c) {
         size_t i = 0;
         uint16_t w = 0;
         if (tok.size() > 1) w = WindowNumber(tok, &i, c);
-        if (i + 1 != tok.size() || !IsAscii(tok[i].text)) Fail(c, "needs [window,] and one file name (plain ASCII)");
+        if (i + 1 != tok.size()) Fail(c, "needs [window,] and one file name (in double quotes when it holds blanks)");
         PutU16(b, w);
-        PutText16(b, tok[i].text);
+        PutText16(b, MediaName(c, tok[i], "the file name"));
         Op(0x607, b);
         return;
     }

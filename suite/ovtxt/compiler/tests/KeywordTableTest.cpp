@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 namespace ovscript::test {
@@ -60,9 +61,9 @@ TEST(KeywordTableTest, WorkedExampleFromTheAuthoringWriterCompiles) {
     s += Gen(447) + Gen(448) + Gen(683) + Gen(143) + u"\"" + Gen(540) + Gen(815) + u", 085, 25" + Gen(513) +
          Gen(448) + Gen(447) + Gen(422) + Gen(448) + Gen(448) + Gen(491);
     s += Gen(409, {std::string("B1")}) + u"____" + Gen(688) + Gen(409, {std::string("B1")});
-    s += Gen(425) + Gen(503) + Gen(133);
     s += Gen(416) + u"sat" + Gen(481) + Gen(413) + u"B1" + Gen(513) + u"    " + Gen(505) + u"B1" + Gen(513) +
          Gen(222) + u"sat" + Gen(222) + Gen(588) + u"Well done.";
+    s += Gen(425) + Gen(503) + Gen(133);
     s += Gen(417) + Gen(413) + u"B1" + Gen(513) + u"    " + Gen(505) + u"B1" + Gen(513) + Gen(223) + u"sat" +
          Gen(223) + Gen(588) + Gen(525) + Gen(150) + Gen(415) + Gen(525) + u"sat" + Gen(448) + Gen(448) + Gen(448);
 
@@ -109,8 +110,8 @@ TEST(KeywordTableTest, GeneratorFormsCompile) {
     s += Gen(545) + Gen(141) + Gen(923) + Gen(448) + Gen(491);
     s += Gen(546) + Gen(141) + Gen(924) + Gen(448) + Gen(491);
     s += Gen(547) + Gen(141) + Gen(925) + Gen(491);
-    s += Gen(416) + Gen(548) + u"5" + Gen(513) + Gen(416) + Gen(549) + u"5" + Gen(513) + Gen(416) + Gen(550) +
-         u"5" + Gen(513);
+    s += Gen(416) + Gen(548, {std::string("1")}) + u"5" + Gen(513) + Gen(416) + Gen(549, {std::string("1")}) + u"5" +
+         Gen(513) + Gen(416) + Gen(550, {std::string("1")}) + u"5" + Gen(513);
     s += Gen(448) + Gen(491) + Gen(620) + u"6" + Gen(591) + u"6" + Gen(592) + u"2" + Gen(513);
     s += Gen(432) + Gen(448);
     // Two-choice.
@@ -119,7 +120,8 @@ TEST(KeywordTableTest, GeneratorFormsCompile) {
     s += Gen(440, {std::string("+"), std::string("t")}) + u"Right.";
     s += Gen(441, {std::string("-"), std::string("f")}) + u"Wrong." + Gen(448) + Gen(502) + Gen(130) + Gen(448);
     // Multiple choice with a pane item button, video, sound and a tutorial reference.
-    s += Gen(910, {none}) + Gen(419, {2L}) + Gen(621, {1L, 1L, std::string("notes.ovi")});
+    s += Gen(910, {none}) + Gen(419, {2L}) + Gen(621, {1L, 1L, std::string("notes.ovi")}) +
+         Gen(483, {2L, 2L, std::string("Verbs \\\"to be\\\" <1>"), 2L, std::string("\"more notes.ovi\"")});
     s += Gen(516, {1L}) + u"Which is a building?" + Gen(448) + Gen(491);
     s += Gen(664) + u"10" + Gen(618) + u"10" + Gen(618) + u"50" + Gen(618) + u"40" + Gen(513) + Gen(666) + u"42" +
          Gen(618) + u"24" + Gen(513) + Gen(651) + u"clip1" + Gen(513) + Gen(654) + Gen(658);
@@ -159,13 +161,16 @@ TEST(KeywordTableTest, GeneratorFormsCompile) {
         s += Gen(593) + u"6" + Gen(412, {k, 4L}) + Gen(598) + Gen(596) + u"6" + Gen(618) + Gen(619) + u"6" + Gen(513) +
              Gen(448) + Gen(491);
         s += Gen(409, {n8}) + u"____" + Gen(688) + Gen(409, {n8});
-        s += Gen(425) + Gen(503) + Gen(133);
         s += Gen(410, {3 - k, 3 - k}) + u"6" + Gen(617) + (k == 1 ? u"2" : u"1") + Gen(513);
         const std::u16string disp = Gen(413) + name + Gen(513) + u"    " + Gen(505) + name + Gen(513);
         auto show = [&](uint16_t attr) {
             return Gen(414) + name + Gen(514) + Gen(513) + Gen(attr) + t + Gen(attr) + Gen(414) + name + Gen(513);
         };
         s += Gen(416) + t + Gen(481) + Gen(452) + disp + show(222) + Gen(588) + u"Good.";
+        // Any other answer: a hint at the sub-mark's place, the mark's feedback and the default response.
+        s += Gen(425) + Gen(515) + u"S1" + Gen(513) + Gen(223) + u"on" + Gen(223) + Gen(501) + Gen(525) + Gen(503) +
+             Gen(223) + u"Look again." + Gen(415) + Gen(525) + Gen(133) + Gen(508) + Gen(512) + u"S1" + Gen(513) + u"on";
+        s += Gen(501) + u"Read it once more.";
         s += Gen(417) + Gen(452) + disp + show(223);
     }
     s += Gen(433) + Gen(619) + u"6" + Gen(595) + Gen(439, {454L}) + Gen(127) + Gen(445) + u"c" + Gen(446);
@@ -187,6 +192,20 @@ TEST(KeywordTableTest, GeneratorFormsCompile) {
     EXPECT_EQ(b1.secondLink, "E6");
     EXPECT_EQ(b1.body.fields.maxAnswerLength, 4);
     EXPECT_EQ(Hex(b1.body.question->groups[0]), Hex(Words("609 6 \"B1\" 0 616 A \"____\" 0 609 6 \"B1\" 0")));
+    // Any other answer to the blank is one answer, tried after the blank's own: its hint and responses are
+    // feedback lines of it, not answers of their own.
+    const Bytes& typed = b1.body.typedAnswers;
+    const Bytes any = Words("4 \"&\" 0"), own = Words("\"sat\"");
+    const auto anyAt = std::search(typed.begin(), typed.end(), any.begin(), any.end());
+    ASSERT_NE(anyAt, typed.end());
+    EXPECT_EQ(std::search(anyAt + 1, typed.end(), any.begin(), any.end()), typed.end());
+    EXPECT_LT(std::search(typed.begin(), typed.end(), own.begin(), own.end()), anyAt);
+    // The tutorial window's title keeps the quotes and brackets of the author's text.
+    const Bytes title = Words("\"Tutorial 2: Verbs \" 22 \"to be\" 22 \" <1>\" 0");
+    bool titled = false;
+    for (const Bytes& g : l.tasks[1].body.question->groups)
+        titled = titled || std::search(g.begin(), g.end(), title.begin(), title.end()) != g.end();
+    EXPECT_TRUE(titled);
     // The opener shows the passage with a mark at each blank; the closer waits for "c".
     EXPECT_EQ(l.tasks[7].body.text->groups.size(), 2u);  // the passage and the start button
     EXPECT_EQ(l.tasks[8].body.fields.maxAnswerLength, 1);

@@ -59,6 +59,11 @@ const GroupCase kGroups[] = {
      "611 4 10 1 611 4 80 1 611 2 400 50D 0 50D 1"},
     {u"?<PICTURE map.bmp, map><PICTURE SCALED 50, 25, map.bmp><OPEN notes.txt>",
      "60F 18 \"map.bmp\" 0 \"map\" 0 619 14 32 19 \"map.bmp\" 0 61A 14 \"notes.txt\" 0"},
+    // Quoted file and clip names may hold blanks and any letters; a quoted title may hold quotes and brackets.
+    {u"?<PICTURE \"my map.bmp\", map><SOUND FILE \"été 1.wav\"><VIDEO PLAY \"clip one\">",
+     "60F 1E \"my map.bmp\" 0 \"map\" 0 618 16 1 \"été 1.wav\" 0 611 14 2 \"clip one\" 0"},
+    {u"?<INCLUDE TUTORIAL 2, \"notes/unit 1.ovi\"><TITLE \"Tutorial 2: \\\"a\\\" <b>\">",
+     "607 24 12 \"notes/unit 1.ovi\" 0 615 2A 0 \"Tutorial 2: \" 22 \"a\" 22 \" <b>\" 0"},
     {u"?<BUTTON; ok, CREATE \"OK\", OWNERDRAW 105, 25><BUTTON: ok, FCOLOR, BLACK><BUTTON: ok, BCOLOR, GRAY>",
      "613 16 0 \"ok\" 0 0 \"OK\" 0 0 69 19 623 1A 0 \"ok\" 0 0 0 0 0 0 0 FFFF FFFF 0 "
      "623 1A 0 \"ok\" 0 0 0 0 0 FFFF FFFF C0C0 C0 0"},
