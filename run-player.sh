@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The run command: installs what is missing, builds the Windows programs and starts the lesson player on the
-# bundled sample lessons, on this display when there is one, else on a virtual one.
+# bundled sample lessons, on this display when there is one, else on a virtual one. Arguments: the lesson to
+# open, relative to the data folder (default lessons\greetings.ovl).
 set -euo pipefail
 cd "$(dirname "$0")"
 top=$PWD
@@ -8,10 +9,13 @@ top=$PWD
 bash tools/setup-machine.sh
 bash tools/build-all.sh host win64
 
-player=build/win64/bin/winorvan.exe
-if [ ! -f "$player" ]; then
-  echo "The lesson player is not built yet. Built so far (build/win64/bin):"
-  ls -1 build/win64/bin | grep -E '\.(exe|dll)$' | grep -v -E '_tests\.exe$' | sed 's/^/  /'
-  exit 0
+player=$top/build/win64/bin/winorvan.exe
+# The player finds winorvan.ini, the languages and the lessons in its data folder: the current folder.
+cd "$top/build/win64/data"
+lesson=${1:-lessons\\greetings.ovl}
+if [ -n "${DISPLAY:-}" ]; then
+  # On the user's own display; the prefix is the build's, set up on first use.
+  export WINEPREFIX="$top/build/win64/wineprefix" WINEDEBUG=${WINEDEBUG:--all}
+  exec /usr/lib/wine/wine64 "$player" "$lesson"
 fi
-exec testing/winrun --prefix "$top/build/win64/wineprefix" "$player" "$@"
+exec "$top/testing/winrun" --prefix "$top/build/win64/wineprefix" "$player" "$lesson"

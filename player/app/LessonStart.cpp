@@ -1,0 +1,279 @@
+// The lesson start and end, the author's feedback texts of the lesson and the chained block allocator.
+#include "Player.h"
+
+#include "LessonFiles.h"
+#include "LessonTasks.h"
+#include "LessonWindows.h"
+#include "ScriptLibraries.h"
+#include "TextServices.h"
+#include "WinHelpers.h"
+
+#include <cstring>
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+class CursorGuard {
+public:
+    CursorGuard() : old_(SetCursor(LoadCursorW(nullptr, IDC_WAIT))) {}
+    ~CursorGuard() { SetCursor(old_); }
+    CursorGuard(const CursorGuard&) = delete;
+    CursorGuard& operator=(const CursorGuard&) = delete;
+
+private:
+    HCURSOR old_;
+};
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.find_last_of("\\/");
+    if (slash != std::string::npos) return path.substr(0, slash + 1);
+    char current[MAX_PATH + 1] = {};
+    const DWORD n = GetCurrentDirectoryA(MAX_PATH, current);
+    std::string folder(current, n > 0 && n < MAX_PATH ? n : 0);
+    if (!folder.empty() && folder.back() != '\\') folder += '\\';
+    return folder;
+}
+
+// What the lesson reader needs of the player.
+class PlayerLessonHost : public lessonfile::LessonHost {
+public:
+    explicit PlayerLessonHost(std::string path) : path_(std::move(path)) {}
+
+    void ShowMessage(uint16_t id, const std::string& arg, const std::string& detail) override {
+        // The resource text takes the argument in place of its "%s"; the argument is never a format.
+        std::string text = ovwin::ResourceStringA(id);
+        const size_t at = text.find("%s");
+        if (at != std::string::npos) text.replace(at, 2, arg);
+        if (!detail.empty()) text += "\n" + detail;
+        PlayerMessageBox(Player().main, text.c_str(), MAKEINTRESOURCEA(10001), MB_OK | MB_ICONEXCLAMATION);
+    }
+    void QuitLesson() override { PostMessageW(Player().main, WM_COMMAND, IDM_QUIT_LESSON, 0); }
+    bool StartScoreTranscript() override { return true; }   // the score transcript is not kept yet
+    void CompileScript(const std::string& path) override { lzelCompileLesson(path.c_str()); }
+    void RunCommandGroup(lessonfile::ByteSpan commands) override { Lsn_RunCommandGroup(commands, nullptr); }
+    std::string LessonFolder() override { return FolderOf(path_); }
+
+private:
+    std::string path_;
+};
+
+// Until the task sequencer takes the posted "next task" over, it shows the head of the play list: its
+// Directions in the Directions window, its Text section in a Text window, then its Question section in the
+// Question window.
+intptr_t ShowFirstTask(player::WindowId, uint16_t, const player::CommandOperand&) {
+    PlayerState& p = Player();
+    if (!p.lessonRunning || !p.tasks.Exists()) return 0;
+    const uint16_t task = p.tasks.GetHead(player::kPlayList);
+    if (task == 0) return 0;
+    p.tasks.SetCurrent(task);
+    LessonState& s = Lesson();
+    player::ByteSpan directions = p.tasks.GetDirections(task);
+    if (directions.data()) {
+        HWND window = s.directions ? s.directions : Wnd_Create(kDirectionsWindow, 6, p.main);
+        Lsn_SetCurrentWindow(window);
+        Lsn_RunTaskBody(directions);
+        p.tasks.ReleaseSection(task);
+        if (window) {
+            ShowWindow(window, SW_SHOW);
+            BringWindowToTop(window);
+        }
+    }
+    player::ByteSpan text = p.tasks.GetText(task);
+    if (text.data()) {
+        HWND window = s.text ? s.text : Wnd_Create(kTextWindow, 5, p.main);
+        Lsn_SetCurrentWindow(window);
+        Lsn_RunTaskBody(text);
+        p.tasks.ReleaseSection(task);
+    }
+    Lsn_SetCurrentWindow(s.question);
+    player::ByteSpan question = p.tasks.GetQuestion(task);
+    if (question.data()) {
+        Lsn_RunTaskBody(question);
+        p.tasks.ReleaseSection(task);
+    }
+    return 1;
+}
+
+}  // namespace
+
+std::string PathWithoutExtension(const std::string& path) {
+    const size_t name = path.find_last_of("\\/:");
+    const size_t dot = path.find('.', name == std::string::npos ? 0 : name + 1);
+    return dot == std::string::npos ? path : path.substr(0, dot);
+}
+
+int Lsn_Start(LPSTR path) {
+    try {
+        PlayerState& p = Player();
+        if (!path) return 0;
+        CursorGuard wait;
+        p.lessonRunning = true;
+        p.authorHelp.clear();
+        p.authorHelpTopic = -1;
+        p.tasks.tries = {};
+        Lsn_SetCommandHandler(player::op::kNextTask, ShowFirstTask);
+
+        PlayerLessonHost host(path);
+        lessonfile::LoadedLesson lesson;
+        if (!Lsn_Load(path, host, &lesson)) {
+            p.lessonRunning = false;
+            return 0;
+        }
+        if (!player::BuildTaskTable(lesson, &p.tasks)) {
+            p.tasks.Free();
+            host.QuitLesson();
+            p.lessonRunning = false;
+            return 0;
+        }
+        Lesson().tasks = &p.tasks;
+        Lesson().lessonName = path;
+
+        p.authorTexts.loaded = false;
+        p.recordsOn = true;
+        Lsn_LoadFeedback();
+
+        std::memset(Lesson().tutorialTitles, 0, sizeof Lesson().tutorialTitles);
+        HWND question = Wnd_Create(kQuestionWindow, -1, p.main);
+        Lsn_SetCurrentWindow(question);
+        if (question) ShowWindow(question, SW_SHOW);
+
+        // The title names the lesson: its path without the extension, in capitals.
+        std::string name = PathWithoutExtension(path);
+        CharUpperBuffA(name.data(), DWORD(name.size()));
+        std::strncpy(path, name.c_str(), std::strlen(path));
+        const std::string title = ovwin::ResourceStringA(10001) + " : " + name;
+        SetWindowTextW(p.main, ovwin::Widen(title).c_str());
+
+        if (p.chineseStatus) ShowWindow(p.chineseStatus, IsLangChinese() ? SW_SHOWNA : SW_HIDE);
+        return 1;
+    } catch (...) {
+        Player().lessonRunning = false;
+        return 0;
+    }
+}
+
+int Lsn_End() {
+    try {
+        PlayerState& p = Player();
+        CursorGuard wait;
+        // The wait command's and the wait limit's timers (the media timer belongs to media clips, not here yet).
+        KillTimer(p.main, kTimerMedia);
+        KillTimer(p.main, kTimerWaitLimit);
+        KillTimer(p.main, kTimerWaitCommand);
+        p.waitCommand = false;
+
+        // One records line for a lesson that ran; a second end of the same lesson adds none.
+        if (p.lessonRunning && p.recordsOn) ++p.recordsWritten;
+        p.recordsOn = true;
+
+        p.runRange.clear();
+        p.runRangePending = false;
+
+        LessonState& s = Lesson();
+        if (s.popupEdit && IsWindow(s.popupEdit)) SendMessageW(s.popupEdit, WM_CLOSE, 0, 0);
+        s.popupEdit = nullptr;
+        LessonWindows_DestroyAll();
+        p.lessonRunning = false;
+
+        s.tasks = nullptr;
+        p.tasks.FreeBodies();
+        p.tasks.Free();
+        p.authorTexts.ReleaseForLessonEnd();
+
+        SetWindowTextW(p.main, ovwin::ResourceString(10001).c_str());
+        InvalidateRect(p.main, nullptr, TRUE);
+        if (p.mediaBar) ShowWindow(p.mediaBar, SW_HIDE);
+        return 1;
+    } catch (...) {
+        return 1;
+    }
+}
+
+// ---- The author's texts
+
+void Lsn_LoadFeedback() {
+    PlayerState& p = Player();
+    if (p.authorTexts.loaded) return;
+    p.authorTexts.loaded = true;
+    p.authorTexts.Clear();
+    HANDLE file = CreateFileA("Userint.mle", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    std::vector<uint8_t> bytes(player::kFeedbackMaxChars * 2);
+    DWORD got = 0;
+    const BOOL ok = ReadFile(file, bytes.data(), DWORD(bytes.size()), &got, nullptr);
+    CloseHandle(file);
+    if (!ok) return;
+    player::ParseAuthorTexts(player::FeedbackFileText(bytes.data(), got), &p.authorTexts);
+}
+
+size_t Fb_RandomIndex(size_t count) {
+    if (count == 0) return 0;
+    std::srand(unsigned(std::time(nullptr)));
+    return size_t(std::rand()) % count;
+}
+
+const char16_t* Fb_RandomCorrect() {
+    const auto& list = Player().authorTexts.correct;
+    return list.empty() ? nullptr : list[Fb_RandomIndex(list.size())].c_str();
+}
+
+const char16_t* Fb_RandomIncorrect() {
+    const auto& list = Player().authorTexts.incorrect;
+    return list.empty() ? nullptr : list[Fb_RandomIndex(list.size())].c_str();
+}
+
+const std::u16string* Fb_Text(int section) { return Player().authorTexts.Text(section); }
+
+// ---- Chained blocks: a header in front of each block's data.
+
+namespace {
+struct BlockHeader {
+    HGLOBAL handle;
+    void* next;
+    void* data;
+};
+
+BlockHeader* HeaderOf(void* data) {
+    return reinterpret_cast<BlockHeader*>(static_cast<char*>(data) - sizeof(BlockHeader));
+}
+}  // namespace
+
+void* Blk_New(size_t size) {
+    const size_t rounded = size < 4 ? 4 : (size + 3) & ~size_t(3);
+    if (rounded < size) return nullptr;
+    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(BlockHeader) + rounded);
+    if (!h) return nullptr;
+    auto* header = static_cast<BlockHeader*>(GlobalLock(h));
+    if (!header) {
+        GlobalFree(h);
+        return nullptr;
+    }
+    header->handle = h;
+    header->next = nullptr;
+    header->data = header + 1;
+    return header->data;
+}
+
+void* Blk_Chain(size_t size, void* data) {
+    if (!data) return nullptr;
+    BlockHeader* last = HeaderOf(data);
+    while (last->next) last = HeaderOf(last->next);
+    void* fresh = Blk_New(size);
+    if (!fresh) return nullptr;
+    std::memset(fresh, 0xBB, size < 4 ? 4 : (size + 3) & ~size_t(3));
+    last->next = fresh;
+    return fresh;
+}
+
+int Blk_FreeChain(void* data) {
+    while (data) {
+        BlockHeader* header = HeaderOf(data);
+        void* next = header->next;
+        HGLOBAL h = header->handle;
+        GlobalUnlock(h);
+        if ((GlobalFlags(h) & GMEM_LOCKCOUNT) != 0 || GlobalFree(h) != nullptr) return 1;
+        data = next;
+    }
+    return 0;
+}

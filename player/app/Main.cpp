@@ -1,0 +1,7 @@
+// WINORVAN.EXE: the lesson player's entry point.
+#include "Player.h"
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR cmdLine, int cmdShow) {
+    CPlayerApp app;
+    return ovfw::AppMain(app, instance, cmdLine, cmdShow);
+}

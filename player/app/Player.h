@@ -1,0 +1,113 @@
+// The player program: its application object, the player-wide state that start-up sets and every window
+// reads, and the functions of the main window, the lesson start and end and the author's texts.
+//
+// Everything runs on the user-interface thread. Nothing unwinds out of these functions.
+#pragma once
+
+#include <windows.h>
+
+#include "Application.h"
+#include "FeedbackTexts.h"
+#include "TaskList.h"
+
+#include <string>
+#include <vector>
+
+// Menu commands of the main window (menu 103 of the resource module, accelerators 101).
+enum PlayerCommand : UINT {
+    IDM_QUIT_LESSON = 201, IDM_EXIT = 202, IDM_ABOUT = 203, IDM_RUN_LESSON = 207,
+    IDM_GIVE_UP = 301, IDM_DIRECTIONS = 302, IDM_PASS_BACK = 303, IDM_PASS_FORWARD = 304,
+    IDM_PLAY_AUDIO = 305, IDM_PLAY_VIDEO = 306, IDM_CHINESE_STATUS = 308, IDM_SAVE_AS = 309,
+    IDM_MEDIA_CONTROLS = 310, IDM_SWITCH_LANGUAGES = 311, IDM_ADD_ACCENT = 312, IDM_UNICODE_BROWSER = 313,
+    IDM_DICTIONARY_MODE = 332, IDM_COPY_WINDOW = 333,
+    IDM_END_WAIT = 101, IDM_HELP = 501, IDM_AUTHOR_HELP = 503,
+    IDM_TOOL_FIRST = 700, IDM_TOOL_LAST = 709,
+    IDM_LANGUAGE_FIRST = 1001, IDM_LANGUAGE_LAST = 2000,
+    IDM_CLOSE_EDIT = 0x60B, IDM_POPUP_EDIT = 0x60C,
+};
+
+inline constexpr wchar_t kPlayerClass[] = L"WinOrvan";
+inline constexpr wchar_t kSplashClass[] = L"WinOrvan Tarn Copyright";
+inline constexpr wchar_t kMediaBarClass[] = L"MCI Control Bar";
+inline constexpr char kRunScriptMessage[] = "WinOrvan Run Script";
+inline constexpr UINT kTimerWaitCommand = 1, kTimerMedia = 2, kTimerWaitLimit = 3;
+
+// Player-wide values: set at start-up and by the lesson start, read everywhere.
+struct PlayerState {
+    std::string iniPath;                 // full path of winorvan.ini; empty when it was not found
+    HINSTANCE instance = nullptr;
+    HWND main = nullptr;
+    HMENU menu = nullptr;
+    HACCEL accelerators = nullptr;
+    HMENU languageMenu = nullptr;
+    HWND selection = nullptr;            // the lesson selection window (none yet: the main window stands in)
+    HWND splash = nullptr;
+    HWND mediaBar = nullptr;
+    HWND chineseStatus = nullptr;
+    HWND modeless = nullptr;             // the modeless dialog of the moment
+    UINT runScriptMessage = 0;
+    int clientWidth = 0, clientHeight = 0;
+    char lessonFile[MAX_PATH] = {};      // the lesson to run (command 207)
+    bool lessonRunning = false;
+    bool waitCommand = false;            // a wait command runs: input is locked
+    bool helpUsed = false;
+    bool grayKey = false;
+    bool recordsOn = true;
+    int recordsWritten = 0;              // lesson lines appended to the student's records (one per lesson run)
+    std::string runRange;                // task ranges handed over with a run request
+    bool runRangePending = false;
+    std::string authorHelp;              // the author's help file (lesson command), empty: none
+    int authorHelpTopic = -1;
+    UINT splashMs = 3000;                // how long the splash shows at start-up
+    player::TaskList tasks;
+    player::AuthorTexts authorTexts;
+    std::vector<std::string> tools;      // the Tools menu's items, id 700 + index
+};
+
+PlayerState& Player();
+
+class CPlayerApp : public ovfw::CWinApp {
+public:
+    BOOL InitInstance() override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+    int ExitInstance() override;
+};
+
+// ---- Shared helpers
+// `text` and `title` are each 8-bit text or, below 0x10000, a resource string id. The box's result.
+int PlayerMessageBox(HWND owner, LPCSTR text, LPCSTR title, UINT flags);
+// Opens a help file (none: the player's own, found in the data folder). 1.
+int PlayerHelp(HWND owner, LPCSTR file, UINT command, ULONG_PTR data);
+LRESULT CALLBACK SplashWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+
+// ---- Main window
+LRESULT CALLBACK PlayerWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+// Shows the continue prompt at the end of `window`'s text and pumps messages until `*waitSwitch` is cleared:
+// 1, or 0 when a quit message arrived (it is posted again, so the program's loop ends too).
+int WaitPrompt(bool* waitSwitch, HWND window);
+void Menu_Update(HMENU menu);
+void Tools_Build();
+int Tools_Run(UINT id);
+// Starts the program that opens `document` (a name in the lesson's folder), or brings forward the one that
+// was started for it before. 1 when a program runs for it, 0 otherwise.
+int Launcher_Open(LPCSTR document);
+// The main window's part of a menu command: 1 when it was served.
+int Player_Command(HWND hwnd, UINT id, UINT notify);
+
+// ---- Lesson start and end
+// `path` (changed: cut at its extension and upper-cased for the title). 1 = the lesson runs, 0 = not loaded.
+int Lsn_Start(LPSTR path);
+int Lsn_End();
+void* Blk_New(size_t size);
+void* Blk_Chain(size_t size, void* data);
+int Blk_FreeChain(void* data);
+
+// ---- The author's texts
+void Lsn_LoadFeedback();
+const char16_t* Fb_RandomCorrect();
+const char16_t* Fb_RandomIncorrect();
+const std::u16string* Fb_Text(int section);
+size_t Fb_RandomIndex(size_t count);
+
+// The base of an 8-bit path: the extension is cut from the file-name part only, never at a '.' of a folder.
+std::string PathWithoutExtension(const std::string& path);

@@ -1,0 +1,197 @@
+// The player's start-up and shutdown: the application object, the window classes, the main window and its
+// menus, the splash, and the shared message-box and help helpers.
+#include "Player.h"
+
+#include "LessonWindows.h"
+#include "ResourceModules.h"
+#include "ScriptLibraries.h"
+#include "WinHelpers.h"
+#include "ovkey.h"
+
+#include <commctrl.h>
+
+#include <cstring>
+
+PlayerState& Player() {
+    static PlayerState state;
+    return state;
+}
+
+namespace {
+
+bool RegisterPlayerClass(const wchar_t* name, WNDPROC proc, UINT style, HICON icon, HCURSOR cursor) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    if (GetClassInfoExW(Player().instance, name, &wc)) return true;   // a second start in one process
+    wc = WNDCLASSEXW{};
+    wc.cbSize = sizeof wc;
+    wc.style = style;
+    wc.lpfnWndProc = proc;
+    wc.hInstance = Player().instance;
+    wc.hIcon = icon;
+    wc.hCursor = cursor;
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    wc.lpszClassName = name;
+    return RegisterClassExW(&wc) != 0;
+}
+
+// The Media Controls window's procedure until media clips are played.
+LRESULT CALLBACK MediaBarWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_CLOSE) {
+        ShowWindow(hwnd, SW_HIDE);
+        return 0;
+    }
+    return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+// The command line as a file name: blanks around it and enclosing quotes are removed.
+std::string CommandLineFile(const char* line) {
+    std::string s = line ? line : "";
+    const size_t first = s.find_first_not_of(" \t");
+    if (first == std::string::npos) return {};
+    s = s.substr(first, s.find_last_not_of(" \t") - first + 1);
+    if (s.size() >= 2 && s.front() == '"' && s.back() == '"') s = s.substr(1, s.size() - 2);
+    return s;
+}
+
+}  // namespace
+
+BOOL CPlayerApp::InitInstance() {
+    try {
+        PlayerState& p = Player();
+        p.instance = m_hInstance;
+        INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES};
+        InitCommonControlsEx(&icc);
+
+        // The settings file must exist: without it there is nothing to read the player's settings from.
+        char ini[MAX_PATH] = {};
+        if (!FindDataFile("winorvan.ini", 1, ini, MAX_PATH)) {
+            PlayerMessageBox(nullptr, "The settings file winorvan.ini cannot be found in the data folder.",
+                             MAKEINTRESOURCEA(10001), MB_OK | MB_ICONSTOP);
+            return FALSE;
+        }
+        p.iniPath = ini;
+        ProfileIni settings(p.iniPath);
+
+        HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
+        if (!RegisterPlayerClass(kPlayerClass, PlayerWndProc, CS_HREDRAW | CS_VREDRAW,
+                                 LoadIconW(m_hInstance, L"WinOrvan"), arrow) ||
+            !RegisterPlayerClass(kSplashClass, SplashWndProc, CS_HREDRAW | CS_VREDRAW, nullptr, nullptr) ||
+            !RegisterPlayerClass(kMediaBarClass, MediaBarWndProc, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, nullptr,
+                                 nullptr))
+            return FALSE;
+
+        // The main window: menu bar unless Menus says No; 640 x 480, 800 x 600 or maximized.
+        HMENU bar = player::MenusEnabled(settings) ? OVRES_LoadMenu(MAKEINTRESOURCEA(103)) : nullptr;
+        const int mode = player::LessonWindowMode(settings);
+        const int width = mode == 0 ? 640 : mode == 1 ? 800 : CW_USEDEFAULT;
+        const int height = mode == 0 ? 480 : mode == 1 ? 600 : CW_USEDEFAULT;
+        const std::wstring title = ovwin::ResourceString(10001);
+        p.main = CreateWindowExW(0, kPlayerClass, title.c_str(),
+                                 WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | (mode == 2 ? WS_MAXIMIZE : 0),
+                                 mode == 2 ? CW_USEDEFAULT : 0, mode == 2 ? CW_USEDEFAULT : 0, width, height,
+                                 nullptr, bar, m_hInstance, nullptr);
+        if (!p.main) {
+            if (bar) DestroyMenu(bar);
+            return FALSE;
+        }
+        if (!LessonWindows_Init(m_hInstance, p.main)) {
+            DestroyWindow(p.main);
+            return FALSE;
+        }
+        m_hMainWnd = p.main;
+
+        p.chineseStatus = CreateOVStatusWindow(p.main);
+        player::LoadWindowKindStyles(settings, &Lesson().styles);
+        const std::string file = CommandLineFile(m_lpCmdLine);
+        if (file.empty()) SetScriptsFolder(settings);
+        Tools_Build();
+
+        // The splash: it centres itself on its bitmap when it has one; it closes after a while.
+        p.splash = CreateWindowExW(0, kSplashClass, L"", WS_POPUP | WS_BORDER | WS_VISIBLE, 150, 150, 300, 300,
+                                   p.main, nullptr, m_hInstance, nullptr);
+        if (!p.splash) {
+            DestroyWindow(p.main);
+            return FALSE;
+        }
+        UpdateWindow(p.splash);
+        if (p.splashMs) Sleep(p.splashMs);
+        PostMessageW(p.splash, WM_CLOSE, 0, 0);
+
+        p.mediaBar = CreateWindowExW(0, kMediaBarClass, ovwin::ResourceString(10097).c_str(),
+                                     WS_POPUP | WS_CAPTION, 507, 30, 122, 60, p.main, nullptr, m_hInstance, nullptr);
+
+        InitOnlineSearchOptions("Initial", p.iniPath.c_str());
+        InitChineseOptions("Initial", p.iniPath.c_str());
+
+        p.menu = GetMenu(p.main);
+        p.accelerators = OVRES_LoadAccelerators(MAKEINTRESOURCEA(101));
+        p.runScriptMessage = RegisterWindowMessageA(kRunScriptMessage);
+
+        PostMessageW(p.main, WM_COMMAND, IDM_QUIT_LESSON, 0);
+        if (!file.empty()) {
+            std::strncpy(p.lessonFile, file.c_str(), MAX_PATH - 1);
+            PostMessageW(p.main, WM_COMMAND, IDM_RUN_LESSON, 0);
+        }
+        return TRUE;
+    } catch (...) {
+        return FALSE;
+    }
+}
+
+BOOL CPlayerApp::PreTranslateMessage(MSG* msg) {
+    PlayerState& p = Player();
+    if (p.modeless && IsWindow(p.modeless) && IsDialogMessageW(p.modeless, msg)) return TRUE;
+    if (p.accelerators && p.main && TranslateAcceleratorW(p.main, p.accelerators, msg)) return TRUE;
+    return CWinApp::PreTranslateMessage(msg);
+}
+
+int CPlayerApp::ExitInstance() {
+    PlayerState& p = Player();
+    if (p.selection && IsWindow(p.selection)) DestroyWindow(p.selection);
+    p.selection = nullptr;
+    return CWinApp::ExitInstance();
+}
+
+int PlayerMessageBox(HWND owner, LPCSTR text, LPCSTR title, UINT flags) {
+    auto Text = [](LPCSTR value) -> std::wstring {
+        if (!value) return {};
+        if (IS_INTRESOURCE(value)) return ovwin::ResourceString(UINT(reinterpret_cast<ULONG_PTR>(value)));
+        return ovwin::Widen(value);
+    };
+    const std::wstring body = Text(text), caption = Text(title);
+    return MessageBoxW(owner, body.c_str(), caption.c_str(), flags);
+}
+
+int PlayerHelp(HWND owner, LPCSTR file, UINT command, ULONG_PTR data) {
+    char path[MAX_PATH] = {};
+    if (file && *file) std::strncpy(path, file, MAX_PATH - 1);
+    else FindDataFile("winorvan.hlp", 1, path, MAX_PATH);
+    WinHelpA(owner, path, command, data);
+    return 1;
+}
+
+LRESULT CALLBACK SplashWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    try {
+        switch (msg) {
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(hwnd, &ps);
+            RECT r{};
+            GetClientRect(hwnd, &r);
+            const std::wstring title = ovwin::ResourceString(10001);
+            DrawTextW(dc, title.c_str(), -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+            EndPaint(hwnd, &ps);
+            return 0;
+        }
+        case WM_CLOSE:
+            DestroyWindow(hwnd);
+            if (Player().splash == hwnd) Player().splash = nullptr;
+            return 0;
+        default:
+            return DefWindowProcW(hwnd, msg, wp, lp);
+        }
+    } catch (...) {
+        return 0;
+    }
+}

@@ -1,0 +1,395 @@
+// The main window "WinOrvan": parent of the lesson windows, keeper of the menu bar and its commands, the
+// run request of the authoring program, the wait prompt, the menu-state rules and the Tools menu.
+#include "Player.h"
+
+#include "LessonWindows.h"
+#include "ScriptLibraries.h"
+#include "TextServices.h"
+#include "WinHelpers.h"
+#include "ovkey.h"
+
+#include <cstring>
+
+namespace {
+
+bool WaitOn() { return Lesson().promptWait || Lesson().diagnosticWait; }
+
+void EndWaits(HWND hwnd) {
+    Lesson().promptWait = false;
+    Lesson().diagnosticWait = false;
+    SetActiveWindow(hwnd);
+}
+
+// Hides the main window for the selection window; until that window exists, the main window stays up.
+void ShowSelection(HWND hwnd) {
+    PlayerState& p = Player();
+    if (p.selection) {
+        ShowWindow(hwnd, SW_HIDE);
+        ShowWindow(p.selection, SW_SHOW);
+    } else if (!IsWindowVisible(hwnd)) {
+        ShowWindow(hwnd, (GetWindowLongW(hwnd, GWL_STYLE) & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED : SW_SHOW);
+    }
+}
+
+// The menu-bar position of the menu that holds `id` (-1 when none does).
+HMENU SubMenuHolding(HMENU bar, UINT id) {
+    const int n = bar ? GetMenuItemCount(bar) : 0;
+    for (int i = 0; i < n; ++i) {
+        HMENU sub = GetSubMenu(bar, i);
+        if (sub && GetMenuState(sub, id, MF_BYCOMMAND) != UINT(-1)) return sub;
+    }
+    return nullptr;
+}
+
+void Enable(HMENU menu, UINT id, bool on) { EnableMenuItem(menu, id, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED)); }
+
+// The run request of the authoring program: the script to compile and run.
+void OnRunRequest(HWND hwnd) {
+    PlayerState& p = Player();
+    LPSTR path = nullptr, ranges = nullptr;
+    if (!lzelGetRunScript(&path, &ranges) || !path) return;
+    std::string script = PathWithoutExtension(path) + ".zel";
+    if (p.lessonRunning) {
+        if (WaitOn()) {
+            // The wait ends first; the request comes back after it. The library keeps the request until then.
+            lzelSetRunScript(path, ranges);
+            if (ranges) GlobalFree(ranges);
+            PostMessageW(hwnd, WM_CHAR, L' ', 0);
+            PostMessageW(hwnd, p.runScriptMessage, 0, 0);
+            return;
+        }
+        Lsn_End();
+    }
+    p.runRange = ranges ? ranges : "";
+    p.runRangePending = ranges && *ranges;
+    if (ranges) GlobalFree(ranges);
+    p.lessonRunning = false;
+    // Until the selection window exists, the player compiles the script itself and runs the compiled lesson.
+    if (!lzelCompileLesson(script.c_str())) {
+        PlayerMessageBox(hwnd, MAKEINTRESOURCEA(10018), MAKEINTRESOURCEA(10001), MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    const std::string lesson = PathWithoutExtension(script) + ".ovl";
+    std::memset(p.lessonFile, 0, sizeof p.lessonFile);
+    std::strncpy(p.lessonFile, lesson.c_str(), MAX_PATH - 1);
+    PostMessageW(hwnd, WM_COMMAND, IDM_RUN_LESSON, 0);
+}
+
+void RunLesson(HWND hwnd) {
+    PlayerState& p = Player();
+    if (p.lessonRunning) Lsn_End();
+    char path[MAX_PATH] = {};
+    std::memcpy(path, p.lessonFile, MAX_PATH - 1);
+    if (!Lsn_Start(path)) return;
+    ShowWindow(hwnd, SW_SHOW);
+    if (Lesson().current) PostMessageW(Lesson().current, player::op::kNextTask, 0, 0);
+}
+
+void OnKeyDown(HWND hwnd, UINT key, LPARAM lp) {
+    PlayerState& p = Player();
+    if (p.waitCommand) return;
+    if (key == VK_NEXT || key == VK_PRIOR) {
+        HWND window = (GetKeyState(VK_SHIFT) < 0) ? Lesson().text : Lesson().current;
+        if (HWND rtw = Wnd_GetRichText(window))
+            PostMessageW(rtw, WM_VSCROLL, key == VK_NEXT ? SB_PAGEDOWN : SB_PAGEUP, 0);
+        return;
+    }
+    p.grayKey = key == VK_ADD || key == VK_SUBTRACT;
+    (void)hwnd;
+    (void)lp;
+    // The answer field's keys are handled once the answer field exists.
+}
+
+void OnChar(HWND hwnd, WCHAR ch) {
+    PlayerState& p = Player();
+    if (p.waitCommand || ch == L'\r') return;
+    if (WaitOn()) {
+        if (ch == L' ') EndWaits(hwnd);
+        return;
+    }
+    if (p.grayKey) return;
+    // Characters go to the answer field once it exists.
+}
+
+// The player's author help topic, or its contents when no topic was set.
+void AuthorHelp(HWND hwnd) {
+    PlayerState& p = Player();
+    if (p.authorHelp.empty()) return;
+    // A lesson names a help file of its own folder: a name that would leave the folder is not opened.
+    if (p.authorHelp.find_first_of("\\/:") != std::string::npos || p.authorHelp.find("..") != std::string::npos)
+        return;
+    char folder[MAX_PATH] = {};
+    GetCurrentDirectoryA(MAX_PATH, folder);
+    const std::string file = std::string(folder) + "\\" + p.authorHelp;
+    if (p.authorHelpTopic == -1) PlayerHelp(hwnd, file.c_str(), HELP_CONTENTS, 100);
+    else PlayerHelp(hwnd, file.c_str(), HELP_CONTEXT, ULONG_PTR(p.authorHelpTopic));
+    p.helpUsed = true;
+}
+
+}  // namespace
+
+int Player_Command(HWND hwnd, UINT id, UINT) {
+    PlayerState& p = Player();
+    if (WaitOn()) {
+        if (id == IDM_END_WAIT) {
+            EndWaits(hwnd);
+            return 1;
+        }
+        if (id != IDM_HELP) return 0;
+    }
+    switch (id) {
+    case IDM_QUIT_LESSON:
+        if (p.lessonRunning) Lsn_End();
+        ShowSelection(hwnd);
+        return 1;
+    case IDM_EXIT:
+        PostMessageW(hwnd, WM_CLOSE, 0, 0);
+        return 1;
+    case IDM_RUN_LESSON:
+        RunLesson(hwnd);
+        return 1;
+    case IDM_HELP:
+        PlayerHelp(hwnd, nullptr, HELP_CONTEXT, 200);
+        p.helpUsed = true;
+        return 1;
+    case IDM_AUTHOR_HELP:
+        AuthorHelp(hwnd);
+        return 1;
+    default:
+        break;
+    }
+    if (id >= IDM_TOOL_FIRST && id <= IDM_TOOL_LAST) return Tools_Run(id);
+    if (id >= IDM_LANGUAGE_FIRST && id <= IDM_LANGUAGE_LAST) {
+        LoadKeyBindings(LangByIndex, LONG_PTR(id - IDM_LANGUAGE_FIRST), p.languageMenu, hwnd, 3, 1);
+        return 1;
+    }
+    return 0;
+}
+
+LRESULT CALLBACK PlayerWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    try {
+        PlayerState& p = Player();
+        if (msg != 0 && msg == p.runScriptMessage) {
+            OnRunRequest(hwnd);
+            return 0;
+        }
+        switch (msg) {
+        case WM_CREATE: {
+            HMENU bar = GetMenu(hwnd);
+            if (bar) {
+                p.languageMenu = CreateLanguageMenu(bar, 3, IDM_LANGUAGE_FIRST, IDM_LANGUAGE_LAST, 1);
+                if (!p.languageMenu) return -1;
+            }
+            SetPrevLangID(GetLangID(LangByIndex, 0));
+            return 0;
+        }
+        case WM_DESTROY:
+            if (p.helpUsed) WinHelpA(hwnd, nullptr, HELP_QUIT, 0);
+            if (p.lessonRunning) Lsn_End();
+            p.main = nullptr;
+            PostQuitMessage(0);
+            return 0;
+        case WM_SIZE:
+            p.clientWidth = LOWORD(lp);
+            p.clientHeight = HIWORD(lp);
+            Wnd_Arrange();
+            return 0;
+        case WM_PAINT:
+            ValidateRect(hwnd, nullptr);
+            return 0;
+        case WM_CLOSE:
+            if (p.waitCommand) return 0;
+            if (WaitOn()) {
+                Lesson().promptWait = Lesson().diagnosticWait = false;
+                PostMessageW(hwnd, WM_CLOSE, 0, 0);
+                return 0;
+            }
+            if (p.lessonRunning) {
+                // The author's exit question is shown as text, cut to 50 characters, never as a format.
+                std::string question;
+                if (const std::u16string* t = Fb_Text(player::kFeedbackExit))
+                    question = ovwin::Narrow(t->substr(0, 50));
+                const int answer = question.empty()
+                    ? PlayerMessageBox(hwnd, MAKEINTRESOURCEA(10013), MAKEINTRESOURCEA(10001), MB_YESNO | MB_ICONQUESTION)
+                    : PlayerMessageBox(hwnd, question.c_str(), MAKEINTRESOURCEA(10001), MB_YESNO | MB_ICONQUESTION);
+                if (answer != IDYES) return 0;
+                Lsn_End();
+            }
+            DestroyWindow(hwnd);
+            return 0;
+        case WM_NCLBUTTONUP:
+            if (WaitOn()) EndWaits(hwnd);
+            return DefWindowProcW(hwnd, msg, wp, lp);
+        case WM_KEYDOWN:
+            OnKeyDown(hwnd, UINT(wp), lp);
+            return 0;
+        case WM_CHAR:
+            OnChar(hwnd, WCHAR(wp));
+            return 0;
+        case 0xC2: {   // replace selection: one character
+            const auto* text = reinterpret_cast<const WCHAR*>(lp);
+            if (text && *text) SendMessageW(hwnd, WM_CHAR, *text, 0);
+            return 0;
+        }
+        case WM_COMMAND:
+            Player_Command(hwnd, LOWORD(wp), HIWORD(wp));
+            return 0;
+        case WM_SYSCOMMAND:
+            if (WaitOn() && ((wp & 0xFFF0) == SC_KEYMENU || (wp & 0xFFF0) == SC_MOUSEMENU)) return 0;
+            return DefWindowProcW(hwnd, msg, wp, lp);
+        case WM_TIMER:
+            if (wp == kTimerWaitCommand) {
+                KillTimer(hwnd, kTimerWaitCommand);
+                p.waitCommand = false;
+            }
+            return 0;
+        case WM_INITMENU:
+            Menu_Update(reinterpret_cast<HMENU>(wp));
+            return 0;
+        default:
+            return DefWindowProcW(hwnd, msg, wp, lp);
+        }
+    } catch (...) {
+        return 0;
+    }
+}
+
+int WaitPrompt(bool* waitSwitch, HWND window) {
+    if (!waitSwitch || !window) return 1;
+    HWND previous = Lsn_GetCurrentWindow();
+    const DWORD caret = Wnd_GetCaretPos(window);
+    Lsn_SetCurrentWindow(window);
+    const int lines = Wnd_GetLineCount(window);
+    if (lines == 0) {
+        Lsn_SetCurrentWindow(previous);
+        return 1;
+    }
+    Wnd_MoveCaret(window, lines + 1, 1, true);
+    const UINT sizeClass = Wnd_GetSizeClass(window);
+    Wnd_SetSizeClass(window, 1);
+    // The author's continue text is shown as it is; without one, the built-in prompt.
+    std::wstring prompt;
+    if (const std::u16string* t = Fb_Text(player::kFeedbackContinue))
+        prompt.assign(t->begin(), t->end());
+    else
+        prompt = ovwin::ResourceString(10024);
+    Wnd_InsertText(window, prompt.c_str(), int(prompt.size()));
+    Wnd_SetSizeClass(window, sizeClass);
+    if (window == Lesson().diagnostic) {
+        Wnd_PlaceDiagnostic();
+        ShowWindow(window, SW_SHOW);
+        BringWindowToTop(window);
+        SetActiveWindow(window);
+    }
+
+    *waitSwitch = true;
+    bool quit = false;
+    ovfw::CWinApp* app = ovfw::CWinApp::Current();
+    while (*waitSwitch) {
+        if (app) {
+            if (!app->PumpMessage()) { quit = true; break; }
+            continue;
+        }
+        MSG m{};
+        const BOOL got = GetMessageW(&m, nullptr, 0, 0);
+        if (got == 0 || got == -1) {
+            PostQuitMessage(got == 0 ? int(m.wParam) : 1);
+            quit = true;
+            break;
+        }
+        if (!Player().accelerators || !TranslateAcceleratorW(Player().main, Player().accelerators, &m)) {
+            TranslateMessage(&m);
+            DispatchMessageW(&m);
+        }
+    }
+    *waitSwitch = false;
+    if (IsWindow(window)) {
+        Wnd_MoveCaret(window, lines + 1, 1, true);
+        Wnd_Clear(window, 0);
+        Wnd_MoveCaret(window, HIWORD(caret), LOWORD(caret), true);
+    }
+    Lsn_SetCurrentWindow(previous && IsWindow(previous) ? previous : nullptr);
+    return quit ? 0 : 1;
+}
+
+void Menu_Update(HMENU menu) {
+    if (!menu) return;
+    PlayerState& p = Player();
+    LessonState& s = Lesson();
+    const int tops = GetMenuItemCount(menu);
+    const bool locked = p.waitCommand || WaitOn();
+    for (int i = 0; i < tops; ++i) {
+        HMENU sub = GetSubMenu(menu, i);
+        const int n = sub ? GetMenuItemCount(sub) : 0;
+        for (int k = 0; k < n; ++k) EnableMenuItem(sub, UINT(k), MF_BYPOSITION | (locked ? MF_GRAYED : MF_ENABLED));
+    }
+    if (locked) {
+        if (p.main) DrawMenuBar(p.main);
+        return;
+    }
+    ProfileIni settings(p.iniPath);
+    const bool saveAs = player::SaveAsEnabled(settings);
+    Enable(menu, IDM_SAVE_AS, saveAs);
+    Enable(menu, IDM_DICTIONARY_MODE, saveAs);
+    Enable(menu, IDM_COPY_WINDOW, saveAs);
+    if (p.lessonRunning) {
+        const uint16_t task = p.tasks.Exists() ? p.tasks.GetCurrent() : 0;
+        const uint32_t flags = task ? p.tasks.GetFlags(task) : 0;
+        Enable(menu, IDM_DIRECTIONS, s.directions != nullptr);
+        Enable(menu, IDM_GIVE_UP, (flags & 0x400) != 0);
+        Enable(menu, IDM_PASS_BACK, (flags & 8) != 0);
+        Enable(menu, IDM_PASS_FORWARD, (flags & 8) != 0);
+        // No media clips are played yet: nothing to play or control.
+        Enable(menu, IDM_PLAY_AUDIO, false);
+        Enable(menu, IDM_PLAY_VIDEO, false);
+        Enable(menu, IDM_MEDIA_CONTROLS, false);
+    }
+    const bool chinese = IsLangChinese() != 0;
+    for (UINT id = 320; id <= 331; ++id) Enable(menu, id, chinese);
+    Enable(menu, IDM_CHINESE_STATUS, chinese);
+    CheckMenuItem(menu, IDM_CHINESE_STATUS,
+                  MF_BYCOMMAND | (p.chineseStatus && IsWindowVisible(p.chineseStatus) ? MF_CHECKED : MF_UNCHECKED));
+    Enable(menu, 400, false);
+    Enable(menu, 401, false);
+    for (UINT n = 1; n <= 10; ++n) {
+        HWND t = s.tutorials[n - 1];
+        if (t) Enable(menu, TutorialMenuId(n), Wnd_GetLineCount(t) > 0);
+    }
+    if (p.authorHelp.empty()) {
+        ModifyMenuW(menu, IDM_AUTHOR_HELP, MF_BYCOMMAND | MF_STRING, IDM_AUTHOR_HELP,
+                    ovwin::ResourceString(10044).c_str());
+        Enable(menu, IDM_AUTHOR_HELP, false);
+    } else {
+        const std::wstring text = ovwin::ResourceString(10043) + ovwin::Widen(p.authorHelp);
+        ModifyMenuW(menu, IDM_AUTHOR_HELP, MF_BYCOMMAND | MF_STRING, IDM_AUTHOR_HELP, text.c_str());
+        Enable(menu, IDM_AUTHOR_HELP, true);
+    }
+    if (p.main) DrawMenuBar(p.main);
+}
+
+void Tools_Build() {
+    PlayerState& p = Player();
+    p.tools.clear();
+    ProfileIni settings(p.iniPath);
+    HMENU tools = SubMenuHolding(GetMenu(p.main), IDM_COPY_WINDOW);
+    for (const player::ToolEntry& t : player::ReadTools(settings)) {
+        if (p.tools.size() >= player::kMaxTools) break;
+        const UINT id = IDM_TOOL_FIRST + UINT(p.tools.size());
+        p.tools.push_back(t.name);
+        if (tools) AppendMenuW(tools, MF_STRING, id, ovwin::Widen(t.name).c_str());
+    }
+    if (p.main) DrawMenuBar(p.main);
+}
+
+int Tools_Run(UINT id) {
+    PlayerState& p = Player();
+    char text[25] = {};
+    if (!GetMenuStringA(GetMenu(p.main), id, text, int(sizeof text), MF_BYCOMMAND)) text[0] = '\0';
+    char command[MAX_PATH + 1] = {};
+    if (text[0]) GetPrivateProfileStringA("Tools", text, "", command, MAX_PATH, p.iniPath.c_str());
+    if (!command[0] || WinExec(command, SW_SHOWNORMAL) < 32) {
+        PlayerMessageBox(p.main, MAKEINTRESOURCEA(10045), MAKEINTRESOURCEA(10001), MB_OK | MB_ICONEXCLAMATION);
+        return 0;
+    }
+    return 1;
+}

@@ -1,0 +1,403 @@
+// The player program under Wine, run in this process: start-up with the sample data in a fresh folder, the
+// main window's size from the settings, a lesson from the command line shown through the rich-text dump, the
+// lesson end and a second lesson, a run request stored by another process, the wait prompt, menu gating,
+// accelerators and the author's texts of userint.mle.
+#include "LessonWindows.h"
+#include "Player.h"
+#include "ovkey.h"
+#include "ovrtw.h"
+#include "wintest/WinTest.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::wstring Dump(HWND lessonWindow) {
+    static const UINT msg = RegisterWindowMessageW(RTW_DUMP_MESSAGE);
+    HWND rtw = Wnd_GetRichText(lessonWindow);
+    if (!rtw) return L"(no control)";
+    const LRESULT n = SendMessageW(rtw, msg, 0, 0);
+    std::wstring buf(size_t(n) + 1, L'\0');
+    SendMessageW(rtw, msg, WPARAM(buf.size()), reinterpret_cast<LPARAM>(buf.data()));
+    buf.resize(size_t(n));
+    return buf;
+}
+
+std::string Narrow(const std::wstring& w) {
+    std::string s;
+    for (wchar_t c : w) s.push_back(c < 128 ? char(c) : '?');
+    return s;
+}
+
+std::wstring Title(HWND w) {
+    wchar_t buf[256] = {};
+    GetWindowTextW(w, buf, 256);
+    return buf;
+}
+
+bool HasText(HWND w, const wchar_t* text) { return w && Dump(w).find(text) != std::wstring::npos; }
+
+void WriteUtf16File(const std::wstring& path, const std::u16string& text) {
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(f, INVALID_HANDLE_VALUE);
+    DWORD wrote = 0;
+    WriteFile(f, text.data(), DWORD(text.size() * 2), &wrote, nullptr);
+    CloseHandle(f);
+}
+
+// A fresh copy of the run-time data (settings, languages, compiled and script lessons) in a temporary folder,
+// which becomes the current folder and the language library's data folder; the player then starts with
+// `commandLine`.
+class PlayerAppTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const wchar_t* pattern : {L"*", L"lessons\\*.ovl", L"lessons\\*.zel"}) {
+            const std::wstring from = ovtest::DataPath(pattern);
+            const std::wstring rel = std::wstring(pattern);
+            const std::wstring sub = rel.find(L'\\') != std::wstring::npos ? rel.substr(0, rel.find(L'\\') + 1) : L"";
+            CreateDirectoryW(folder_.File(L"lessons").c_str(), nullptr);
+            WIN32_FIND_DATAW fd{};
+            HANDLE h = FindFirstFileW(from.c_str(), &fd);
+            ASSERT_NE(h, INVALID_HANDLE_VALUE) << Narrow(from);
+            do {
+                if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+                CopyFileW(ovtest::DataPath(sub + fd.cFileName).c_str(), folder_.File(sub + fd.cFileName).c_str(), FALSE);
+            } while (FindNextFileW(h, &fd));
+            FindClose(h);
+        }
+        ini_ = folder_.File(L"winorvan.ini");
+        Set(L"LessonWindow", L"S");
+        SetCurrentDirectoryW(folder_.Path().c_str());
+        const std::string data = Narrow(folder_.Path()) + "\\";
+        ASSERT_NE(GetFileAttributesW(ini_.c_str()), INVALID_FILE_ATTRIBUTES) << Narrow(ini_);
+        ASSERT_EQ(KeySetDataFolderPath(data.c_str()), 1) << data;
+        Player().splashMs = 0;
+    }
+    void TearDown() override {
+        PlayerState& p = Player();
+        if (p.main && IsWindow(p.main)) {
+            if (p.lessonRunning) Lsn_End();
+            DestroyWindow(p.main);
+        }
+        if (p.mediaBar && IsWindow(p.mediaBar)) DestroyWindow(p.mediaBar);
+        p.mediaBar = nullptr;
+        p.tools.clear();
+        p.recordsWritten = 0;
+        ovtest::PumpPending();
+        MSG m;
+        while (PeekMessageW(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {}
+        SetCurrentDirectoryW(L"C:\\");
+    }
+    void Set(const wchar_t* key, const wchar_t* value) {
+        WritePrivateProfileStringW(L"WinOrvan", key, value, ini_.c_str());
+    }
+    // Starts the player and pumps until its posted start-up commands ran.
+    bool Start(const char* commandLine) {
+        cmd_ = commandLine;
+        app_.m_hInstance = GetModuleHandleW(nullptr);
+        app_.m_lpCmdLine = cmd_.data();
+        app_.m_nCmdShow = SW_SHOWNORMAL;
+        if (!app_.InitInstance()) return false;
+        ovtest::PumpUntil([] { return IsWindowVisible(Player().main) != FALSE; });
+        return true;
+    }
+    // The lesson's first task: its directions are shown.
+    bool WaitForDirections(const wchar_t* text) {
+        return ovtest::PumpUntil([text] { return HasText(Lesson().directions, text); });
+    }
+
+    ovtest::TempFolder folder_;
+    std::wstring ini_;
+    std::string cmd_;
+    CPlayerApp app_;
+};
+
+TEST_F(PlayerAppTest, StartsWithALessonFromItsCommandLine) {
+    ASSERT_TRUE(Start("lessons\\greetings.ovl"));
+    PlayerState& p = Player();
+    // LessonWindow=S: an 800 x 600 main window with the menu bar, its Tools menu built from the settings.
+    RECT r{};
+    GetWindowRect(p.main, &r);
+    EXPECT_EQ(r.right - r.left, 800);
+    EXPECT_EQ(r.bottom - r.top, 600);
+    EXPECT_TRUE(GetMenu(p.main));
+    EXPECT_TRUE(p.accelerators);
+    EXPECT_NE(p.runScriptMessage, 0u);
+
+    ASSERT_TRUE(WaitForDirections(L"Each task asks")) << Narrow(Dump(Lesson().directions));
+    EXPECT_TRUE(p.lessonRunning);
+    EXPECT_TRUE(IsWindowVisible(Lesson().question));
+    EXPECT_EQ(Title(p.main), L"WinOrvan 2.5 : LESSONS\\GREETINGS");
+    ovtest::PumpPending();
+    ovtest::CaptureWindow(p.main, L"player_greetings");
+}
+
+TEST_F(PlayerAppTest, SettingsShapeTheMainWindow) {
+    struct Case { const wchar_t* menus; const wchar_t* size; bool bar; int w, h; bool maximized; };
+    const Case kCases[] = {
+        {L"No", L"V", false, 640, 480, false},
+        {L"yes", L"s", true, 800, 600, false},
+        {L"", L"MAX", true, 0, 0, true},
+        {L"n", L"whatever", false, 0, 0, true},
+    };
+    for (size_t i = 0; i < std::size(kCases); ++i) {
+        const Case& c = kCases[i];
+        Set(L"Menus", c.menus);
+        Set(L"LessonWindow", c.size);
+        ASSERT_TRUE(Start("")) << i;
+        HWND main = Player().main;
+        EXPECT_EQ(GetMenu(main) != nullptr, c.bar) << i;
+        EXPECT_EQ(IsZoomed(main) != FALSE, c.maximized) << i;
+        if (!c.maximized) {
+            RECT r{};
+            GetWindowRect(main, &r);
+            EXPECT_EQ(r.right - r.left, c.w) << i;
+            EXPECT_EQ(r.bottom - r.top, c.h) << i;
+        }
+        DestroyWindow(main);
+        ovtest::PumpPending();
+        MSG m;
+        while (PeekMessageW(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {}
+    }
+}
+
+TEST_F(PlayerAppTest, MissingSettingsFileIsReported) {
+    DeleteFileW(ini_.c_str());
+    ovtest::DialogWatcher box;
+    EXPECT_FALSE(app_.InitInstance());
+    ASSERT_TRUE(box.WaitHandled());
+    EXPECT_NE(box.Text().find(L"winorvan.ini"), std::wstring::npos);
+}
+
+TEST_F(PlayerAppTest, QuitLessonTakesItDownAndASecondLessonRunsClean) {
+    ASSERT_TRUE(Start("lessons\\greetings.ovl"));
+    PlayerState& p = Player();
+    ASSERT_TRUE(WaitForDirections(L"Each task asks"));
+    SetTimer(p.main, kTimerWaitCommand, 60000, nullptr);
+    HWND firstQuestion = Lesson().question;
+
+    SendMessageW(p.main, WM_COMMAND, IDM_QUIT_LESSON, 0);
+    EXPECT_FALSE(p.lessonRunning);
+    EXPECT_FALSE(IsWindow(firstQuestion));
+    EXPECT_EQ(Lesson().question, nullptr);
+    EXPECT_EQ(Lesson().directions, nullptr);
+    EXPECT_EQ(Lesson().current, nullptr);
+    EXPECT_EQ(Lesson().tasks, nullptr);
+    EXPECT_FALSE(p.tasks.Exists());
+    EXPECT_FALSE(KillTimer(p.main, kTimerWaitCommand));   // already killed
+    EXPECT_EQ(Title(p.main), L"WinOrvan 2.5");
+    EXPECT_EQ(p.recordsWritten, 1);
+    // A second Quit Lesson with nothing running writes no second records line.
+    SendMessageW(p.main, WM_COMMAND, IDM_QUIT_LESSON, 0);
+    EXPECT_EQ(p.recordsWritten, 1);
+
+    strcpy(p.lessonFile, "lessons\\twochoice.ovl");
+    PostMessageW(p.main, WM_COMMAND, IDM_RUN_LESSON, 0);
+    ASSERT_TRUE(ovtest::PumpUntil([] { return Player().lessonRunning && Lesson().question != nullptr; }));
+    ovtest::PumpUntil([] { return Lesson().directions && Wnd_GetLineCount(Lesson().directions) > 0; });
+    EXPECT_FALSE(HasText(Lesson().directions, L"Each task asks")) << Narrow(Dump(Lesson().directions));
+    EXPECT_EQ(Title(p.main), L"WinOrvan 2.5 : LESSONS\\TWOCHOICE");
+
+    // Running a lesson while one runs ends the first before the second starts.
+    strcpy(p.lessonFile, "lessons\\greetings.ovl");
+    HWND second = Lesson().question;
+    SendMessageW(p.main, WM_COMMAND, IDM_RUN_LESSON, 0);
+    EXPECT_FALSE(IsWindow(second));
+    EXPECT_EQ(p.recordsWritten, 2);
+    ASSERT_TRUE(WaitForDirections(L"Each task asks"));
+}
+
+TEST_F(PlayerAppTest, RunRequestFromAnotherProcessOpensItsLesson) {
+    ASSERT_TRUE(Start("lessons\\greetings.ovl"));
+    ASSERT_TRUE(WaitForDirections(L"Each task asks"));
+    wchar_t exe[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    std::wstring helper(exe);
+    helper = helper.substr(0, helper.find_last_of(L'\\') + 1) + L"ovtxt_request_helper.exe";
+    // The script's name as the authoring program gives it; a dot in a folder name does not cut it.
+    CreateDirectoryW(folder_.File(L"v1.2").c_str(), nullptr);
+    CopyFileW(folder_.File(L"lessons\\greetings.zel").c_str(), folder_.File(L"v1.2\\hello.zel").c_str(), FALSE);
+    std::wstring cmd = L"\"" + helper + L"\" set \"" + folder_.File(L"v1.2\\hello.ovl") + L"\"";
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    ASSERT_TRUE(CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+    WaitForSingleObject(pi.hProcess, 30000);
+    DWORD code = 99;
+    GetExitCodeProcess(pi.hProcess, &code);
+    CloseHandle(pi.hProcess);
+    CloseHandle(pi.hThread);
+    ASSERT_EQ(code, 0u);
+
+    HWND before = Lesson().question;
+    PostMessageW(Player().main, Player().runScriptMessage, 0, 0);
+    ASSERT_TRUE(ovtest::PumpUntil([before] { return Lesson().question && Lesson().question != before &&
+                                                    HasText(Lesson().directions, L"Each task asks"); }, 20000));
+    EXPECT_NE(Title(Player().main).find(L"V1.2\\HELLO"), std::wstring::npos) << Narrow(Title(Player().main));
+    // No request waiting: the message is ignored.
+    HWND now = Lesson().question;
+    SendMessageW(Player().main, Player().runScriptMessage, 0, 0);
+    EXPECT_EQ(Lesson().question, now);
+}
+
+// Fires once inside the wait prompt's loop: records the window's text and answers with the keys given.
+std::wstring g_seen;
+std::vector<WPARAM> g_keys;
+void CALLBACK DuringWait(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    g_seen = Dump(Lesson().directions);
+    // Commands other than 101 and 501 are ignored during the wait; Quit Lesson would end the lesson.
+    SendMessageW(Player().main, WM_COMMAND, IDM_QUIT_LESSON, 0);
+    for (WPARAM k : g_keys) PostMessageW(Player().main, WM_CHAR, k, 0);
+}
+
+TEST_F(PlayerAppTest, WaitPromptMenusAndAccelerators) {
+    WriteUtf16File(folder_.File(L"userint.mle"), u"[3. continue\r\nHit space, 100%s sure\r\n");
+    ASSERT_TRUE(Start("lessons\\greetings.ovl"));
+    PlayerState& p = Player();
+    ASSERT_TRUE(WaitForDirections(L"Each task asks"));
+    HWND q = Lesson().directions;
+    const int lines = Wnd_GetLineCount(q);
+
+    // The author's continue text, shown as it is; 'x' is ignored, the space ends the wait.
+    g_keys = {L'x', L' '};
+    SetTimer(nullptr, 0, 10, DuringWait);
+    EXPECT_EQ(WaitPrompt(&Lesson().promptWait, q), 1);
+    EXPECT_NE(g_seen.find(L"Hit space, 100%s sure"), std::wstring::npos) << Narrow(g_seen);
+    EXPECT_FALSE(Lesson().promptWait);
+    EXPECT_TRUE(p.lessonRunning);
+    EXPECT_EQ(Wnd_GetLineCount(q), lines);
+    EXPECT_EQ(Dump(q).find(L"Hit space"), std::wstring::npos);
+
+    // A quit message ends the wait with 0 and stays posted for the program's loop.
+    PostQuitMessage(0);
+    EXPECT_EQ(WaitPrompt(&Lesson().promptWait, q), 0);
+    MSG m{};
+    EXPECT_TRUE(PeekMessageW(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+
+    // Menu gating: everything is disabled during a wait; otherwise Give Up and Pass follow the task's flags.
+    HMENU bar = GetMenu(p.main);
+    ASSERT_TRUE(bar);
+    auto Grayed = [bar](UINT id) { return (GetMenuState(bar, id, MF_BYCOMMAND) & MF_GRAYED) != 0; };
+    Lesson().promptWait = true;
+    Menu_Update(bar);
+    EXPECT_TRUE(Grayed(IDM_EXIT));
+    EXPECT_TRUE(Grayed(IDM_ABOUT));
+    Lesson().promptWait = false;
+    Menu_Update(bar);
+    EXPECT_FALSE(Grayed(IDM_EXIT));
+    const uint32_t flags = p.tasks.GetFlags(p.tasks.GetCurrent());
+    EXPECT_EQ(Grayed(IDM_GIVE_UP), (flags & 0x400) == 0);
+    EXPECT_EQ(Grayed(IDM_PASS_FORWARD), (flags & 8) == 0);
+    EXPECT_FALSE(Grayed(IDM_DIRECTIONS));    // the first task made a Directions window
+    EXPECT_TRUE(Grayed(IDM_AUTHOR_HELP));    // nor a help file of its own
+
+    // Accelerators: Ctrl+N is Pass Forward, F6 Give Up; a plain letter is no accelerator.
+    struct Key { UINT vk; bool ctrl; bool accelerator; };
+    for (const Key& k : {Key{'N', true, true}, Key{VK_F6, false, true}, Key{'N', false, false}}) {
+        BYTE state[256] = {};
+        GetKeyboardState(state);
+        state[VK_CONTROL] = k.ctrl ? 0x80 : 0;
+        SetKeyboardState(state);
+        MSG key{p.main, WM_KEYDOWN, k.vk, 1, 0, {}};
+        EXPECT_EQ(app_.PreTranslateMessage(&key) != FALSE, k.accelerator) << k.vk;
+        state[VK_CONTROL] = 0;
+        SetKeyboardState(state);
+    }
+    ovtest::PumpPending();
+    EXPECT_TRUE(p.lessonRunning);
+}
+
+TEST(AuthorTexts, SectionsOfUserintFile) {
+    using player::AuthorTexts;
+    const std::u16string longLine = std::u16string(255, u'a') + u'X' + u"rest";
+    struct Case {
+        const char* what;
+        std::u16string file;
+        std::vector<std::u16string> correct, incorrect;
+        int section;
+        const char16_t* text;   // null: the section has none
+    };
+    const std::vector<Case> kCases = {
+        {"list of three, other list empty", u"\uFEFF[1. Right\r\none\r\ntwo\r\n\r\nthree\r\n[2. Wrong\r\n", {u"one", u"two", u"three"}, {}, 3, nullptr},
+        {"long line splits, 256th dropped", u"[2.\n" + longLine + u"\n", {}, {std::u16string(255, u'a'), u"rest"}, 3, nullptr},
+        {"50 is not 5; 1 does not catch 10", u"[50. x\r\nno\r\n[10. y\r\nten\r\n", {}, {}, 10, u"ten"},
+        {"blank lines skipped", u"[11. q\r\n\r\n\r\nQuit now?\r\nignored\r\n", {}, {}, 11, u"Quit now?"},
+        {"header right after header", u"[5.\r\n[6.\r\nsix\r\n", {}, {}, 5, nullptr},
+        {"second header replaces", u"[12.\r\nfirst\r\n[12.\r\nsecond\r\n", {}, {}, 12, u"second"},
+        {"header inside a line", u"junk [32. t\nexpired\n", {}, {}, 32, u"expired"},
+        {"no header", u"just text\r\n1. no\r\n", {}, {}, 3, nullptr},
+        {"lone CR ends a line", u"[1.\rA\rB\r", {u"A", u"B"}, {}, 3, nullptr},
+        {"format text is kept as text", u"[4.\r\n%s%n\\n\r\n", {}, {}, 4, u"%s%n\\n"},
+    };
+    for (const Case& c : kCases) {
+        AuthorTexts t;
+        player::ParseAuthorTexts(c.file, &t);
+        EXPECT_EQ(t.correct, c.correct) << c.what;
+        EXPECT_EQ(t.incorrect, c.incorrect) << c.what;
+        const std::u16string* got = t.Text(c.section);
+        if (c.text) {
+            ASSERT_TRUE(got) << c.what;
+            EXPECT_EQ(*got, c.text) << c.what;
+        } else {
+            EXPECT_FALSE(got) << c.what;
+        }
+    }
+    // A list keeps at most 256 messages.
+    std::u16string many = u"[1.\n";
+    for (int i = 0; i < 300; ++i) many += u"m\n";
+    AuthorTexts t;
+    player::ParseAuthorTexts(many, &t);
+    EXPECT_EQ(t.correct.size(), player::kFeedbackListSlots);
+    // The lesson end keeps only the welcome text.
+    player::ParseAuthorTexts(u"[14.\nhello\n[13.\ntwice\n", &t);
+    t.ReleaseForLessonEnd();
+    EXPECT_TRUE(t.Text(14));
+    EXPECT_FALSE(t.Text(13));
+}
+
+TEST_F(PlayerAppTest, LessonStartReadsTheAuthorTexts) {
+    WriteUtf16File(folder_.File(L"Userint.mle"), u"[1.\r\nYes!\r\nGreat\r\n[14.\r\nHi there\r\n[11.\r\nLeave?\r\n");
+    ASSERT_TRUE(Start("lessons\\greetings.ovl"));
+    ASSERT_TRUE(WaitForDirections(L"Each task asks"));
+    const char16_t* pick = Fb_RandomCorrect();
+    ASSERT_TRUE(pick);
+    EXPECT_TRUE(std::u16string(pick) == u"Yes!" || std::u16string(pick) == u"Great");
+    EXPECT_EQ(Fb_RandomIncorrect(), nullptr);   // falls back to the built-in verdict
+    ASSERT_TRUE(Fb_Text(11));
+    SendMessageW(Player().main, WM_COMMAND, IDM_QUIT_LESSON, 0);
+    EXPECT_FALSE(Fb_Text(11));
+    ASSERT_TRUE(Fb_Text(14));
+    EXPECT_EQ(*Fb_Text(14), u"Hi there");
+    EXPECT_EQ(Fb_RandomIndex(0), 0u);
+    EXPECT_LT(Fb_RandomIndex(3), 3u);
+}
+
+TEST(ChainedBlocks, ChainAndFree) {
+    EXPECT_EQ(Blk_FreeChain(nullptr), 0);
+    void* first = Blk_New(5);
+    ASSERT_TRUE(first);
+    auto* second = static_cast<unsigned char*>(Blk_Chain(3, first));
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second[0], 0xBB);
+    EXPECT_EQ(second[3], 0xBB);
+    ASSERT_TRUE(Blk_Chain(10, first));
+    EXPECT_EQ(Blk_FreeChain(first), 0);
+}
+
+TEST(PlayerPaths, ExtensionComesOffTheFileNameOnly) {
+    struct Case { const char* in; const char* out; };
+    const Case kCases[] = {
+        {"lesson1.ovl", "lesson1"},
+        {"C:\\v1.2\\hello", "C:\\v1.2\\hello"},
+        {"C:\\v1.2\\hello.zel", "C:\\v1.2\\hello"},
+        {"a.b\\c.d.e", "a.b\\c"},
+        {"", ""},
+    };
+    for (const Case& c : kCases) EXPECT_EQ(PathWithoutExtension(c.in), c.out) << c.in;
+}
+
+}  // namespace
