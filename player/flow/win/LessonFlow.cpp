@@ -1,0 +1,465 @@
+// The lesson flow's command handlers, the sequencer's Windows host, the WAIT loop and the time limit.
+#include "LessonFlow.h"
+
+#include "LessonTimers.h"
+#include "LessonWindows.h"
+#include "TaskSequence.h"
+#include "WinHelpers.h"
+#include "ovrtw.h"
+
+#include <utility>
+
+using namespace player;
+using namespace player::flow;
+
+namespace {
+
+struct FlowState {
+    FlowHooks hooks;
+    VariableTable vars;
+    LessonProgress progress;
+    TimeLimit limit;
+    RandomGenerator random{[] { return uint32_t(GetTickCount()); }};
+    HWND limitWindow = nullptr;     // the window that holds timers 3 and 4
+    bool waiting = false;           // a WAIT chunk runs
+    bool waitCancelled = false;     // WAIT 0 came while a WAIT ran
+    int walkDepth = 0;
+    std::vector<MSG> deferred;      // lesson ends and run requests that came during a walk
+};
+
+FlowState& State() {
+    static FlowState s;
+    return s;
+}
+
+bool LessonAlive() { return Lesson().tasks != nullptr && Lesson().tasks->Exists(); }
+
+// Marks a walk as running; the outermost one posts again what was deferred while it ran.
+class WalkGuard {
+public:
+    WalkGuard() { ++State().walkDepth; }
+    ~WalkGuard() {
+        FlowState& s = State();
+        if (--s.walkDepth > 0 || s.deferred.empty()) return;
+        std::vector<MSG> again;
+        again.swap(s.deferred);
+        for (const MSG& m : again) PostMessageW(m.hwnd, m.message, m.wParam, m.lParam);
+    }
+    WalkGuard(const WalkGuard&) = delete;
+    WalkGuard& operator=(const WalkGuard&) = delete;
+};
+
+HWND MainWindow() { return Lesson().main; }
+
+std::string CaptionText() { return ovwin::ResourceStringA(10001); }
+
+void ShowBox(const std::string& text) {
+    if (State().hooks.notice) {
+        State().hooks.notice(text);
+        return;
+    }
+    // The text is shown as it is: author texts are never formats.
+    MessageBoxA(MainWindow(), text.c_str(), CaptionText().c_str(), MB_OK);
+}
+
+std::string AuthorOrResource(int authorText, int resourceId) {
+    FlowState& s = State();
+    if (s.hooks.authorText) {
+        if (std::optional<std::u16string> t = s.hooks.authorText(authorText); t && !t->empty())
+            return ovwin::Narrow(std::u16string_view(*t).substr(0, 100));
+    }
+    return ovwin::ResourceStringA(UINT(resourceId));
+}
+
+HWND EnsureWindow(UINT kind) {
+    LessonState& l = Lesson();
+    HWND* slot = kind == kDirectionsWindow ? &l.directions : kind == kTextWindow ? &l.text : &l.question;
+    if (!*slot || !IsWindow(*slot)) Wnd_Create(kind, kind == kQuestionWindow ? -1 : 5, l.main);
+    return *slot;
+}
+
+class WindowsSequencerHost : public SequencerHost {
+public:
+    void StopMedia() override {
+        if (State().hooks.stopMedia) State().hooks.stopMedia();
+        if (MainWindow()) KillTimer(MainWindow(), 2);
+    }
+    void BeginTask() override {
+        HWND q = EnsureWindow(kQuestionWindow);
+        Lsn_SetCurrentWindow(q);
+        const DWORD pos = Wnd_GetCaretPos(q);
+        Wnd_MoveCaret(q, HIWORD(pos), 1, true);
+    }
+    void ClearQuestion() override {
+        HWND q = EnsureWindow(kQuestionWindow);
+        Wnd_MoveCaret(q, 1, 1, true);
+        Wnd_Clear(q, 0);
+    }
+    bool RunSection(SectionKind kind, uint16_t, ByteSpan section) override {
+        const UINT windowKind = kind == SectionKind::Directions ? kDirectionsWindow
+                                : kind == SectionKind::Text      ? kTextWindow
+                                                                 : kQuestionWindow;
+        HWND w = EnsureWindow(windowKind);
+        if (!w) return true;
+        if (kind == SectionKind::Directions) Wnd_SetChanged(w, false);
+        Lsn_SetCurrentWindow(w);
+        Lsn_RunTaskBody(section);
+        if (kind != SectionKind::Directions || !Wnd_GetChanged(w) || !IsWindow(w)) return true;
+        if (!IsWindowVisible(w)) {
+            ShowWindow(w, SW_SHOWNORMAL);
+            BringWindowToTop(w);
+            SendMessageW(w, WM_NCACTIVATE, 1, 0);
+            SendMessageW(w, WM_ACTIVATE, 1, 0);
+        }
+        if (State().hooks.waitPrompt && !State().hooks.waitPrompt(&Lesson().promptWait, w)) return false;
+        if (IsWindow(w)) {
+            ShowWindow(w, SW_HIDE);
+            if (MainWindow()) InvalidateRect(MainWindow(), nullptr, TRUE);
+        }
+        return true;
+    }
+    void Arrange() override { Wnd_Arrange(); }
+    void ResetAnswer(bool erase) override {
+        if (State().hooks.resetAnswer) State().hooks.resetAnswer(erase);
+    }
+    void CaretPos(uint32_t* line, uint32_t* column) override {
+        const DWORD pos = Wnd_GetCaretPos(Lesson().question);
+        *line = HIWORD(pos);
+        *column = LOWORD(pos);
+    }
+    void RefreshAnswerPosition() override {}
+    void ShowQuestionCaret(bool shown) override { Wnd_ShowCaret(Lesson().question, shown); }
+    void Notify(Notice n) override { ShowBox(AuthorOrResource(n.authorText, n.resourceId)); }
+    void NotifyText(const std::string& text) override { ShowBox(text); }
+    std::u16string AuthorText(int n) override {
+        if (!State().hooks.authorText) return {};
+        return State().hooks.authorText(n).value_or(std::u16string());
+    }
+    std::string ResourceText(int id) override { return ovwin::ResourceStringA(UINT(id)); }
+    std::optional<Response> FindResponse(uint16_t task, uint16_t type) override {
+        return State().hooks.findResponse ? State().hooks.findResponse(task, type) : std::nullopt;
+    }
+    void ShowFeedback(uint16_t task, const Response& r) override {
+        if (State().hooks.showFeedback) State().hooks.showFeedback(task, r);
+    }
+    void ShowCorrectAnswers(uint16_t task) override {
+        if (State().hooks.showAnswers) State().hooks.showAnswers(task);
+    }
+    // The transcript and record files are written by their own part once it exists.
+    void TaskHeader(uint16_t, bool, bool, bool) override {}
+    void StudentLine(const std::string&, uint32_t, uint16_t) override {}
+    void ScoreLine(uint16_t, uint16_t) override {}
+    void StopTimeLimit() override {
+        if (State().limitWindow) KillTimer(State().limitWindow, kTimerLimit);
+    }
+    void EndLesson() override {
+        if (MainWindow()) PostMessageW(MainWindow(), WM_COMMAND, 201, 0);
+    }
+    void PostAdvance() override {
+        HWND w = Lesson().current ? Lesson().current : Lesson().question;
+        if (w) PostMessageW(w, op::kNextTask, 0, 0);
+    }
+    uint32_t TickCount() override { return GetTickCount(); }
+};
+
+Sequencer MakeSequencer(WindowsSequencerHost& host) { return Sequencer(*Lesson().tasks, State().progress, host); }
+
+std::u16string BlockText(const CommandOperand& o, size_t max) {
+    OperandReader r(o.block);
+    return r.Text16(max);
+}
+
+// ---- Command handlers
+
+intptr_t OnNextTask(WindowId id, uint16_t, const CommandOperand&) {
+    if (State().walkDepth > 0) {
+        // The sequencer is entered from the message loop only: a next-task command that a wait dispatches
+        // comes back once the walk has returned.
+        Flow_DeferIfBusy(reinterpret_cast<HWND>(id), op::kNextTask, 0, 0);
+        return 0;
+    }
+    return Lsn_AdvanceTask();
+}
+
+intptr_t OnShowVariable(WindowId id, uint16_t, const CommandOperand& o) {
+    HWND w = reinterpret_cast<HWND>(id);
+    const ShownValue v = State().vars.Show(BlockText(o, 64));
+    if (!v.known) return 0;
+    if (v.isText) return Wnd_InsertText(w, reinterpret_cast<const wchar_t*>(v.text.c_str()), int(v.text.size()));
+    return Wnd_InsertTextA(w, v.number.c_str());
+}
+
+intptr_t OnCondition(WindowId id, uint16_t, const CommandOperand& o) {
+    HWND w = reinterpret_cast<HWND>(id);
+    return State().vars.Condition(BlockText(o, 512), [w](const std::string& name, int state) {
+        return RTW_GetFieldState(w, nullptr, name.c_str(), state) != 0;
+    });
+}
+
+intptr_t OnResult(WindowId, uint16_t, const CommandOperand& o) {
+    if (!LessonAlive()) return 0;
+    const std::string label = ovwin::Narrow(BlockText(o, kTaskLabelSize - 1));
+    const uint16_t task = Lesson().tasks->FindLabel(label);
+    if (task == 0) return 0;
+    return State().vars.SetIntByName("result", Lesson().tasks->IsDone(task) ? 1 : 0) ? 1 : 0;
+}
+
+intptr_t OnLabelList(WindowId, uint16_t opcode, const CommandOperand& o) {
+    if (!LessonAlive()) return 0;
+    TaskList& tl = *Lesson().tasks;
+    std::optional<std::vector<LabelEntry>> entries = ParseLabelList(o.block);
+    if (!entries) return 0;
+    if (opcode == 0x601) {
+        QueueTasks(tl, *entries);
+        if (State().hooks.runRequestTasks) {
+            const std::string skip = State().hooks.runRequestTasks();
+            if (!skip.empty()) SetSkipListAside(tl, skip);
+        }
+    } else if (opcode == 0x604) {
+        SetTasksAside(tl, *entries);
+    } else {
+        PlayTasksNext(tl, *entries);
+    }
+    return 1;
+}
+
+intptr_t OnRandom(WindowId, uint16_t, const CommandOperand& o) {
+    return LessonAlive() && ChooseRandomTasks(*Lesson().tasks, o.block, State().random) ? 1 : 0;
+}
+
+void ResetTries() {
+    State().progress.tries = 0;
+    if (State().hooks.resetAnswer) State().hooks.resetAnswer(false);
+}
+
+intptr_t OnGoTo(WindowId, uint16_t, const CommandOperand& o) {
+    if (!LessonAlive() || o.block.empty() || o.block.size() >= kTaskLabelSize) return 0;
+    ResetTries();
+    return GoToTask(*Lesson().tasks, o.block) ? 1 : 0;
+}
+
+intptr_t OnStep(WindowId, uint16_t opcode, const CommandOperand& o) {
+    if (!LessonAlive()) return 0;
+    ResetTries();
+    StepTasks(*Lesson().tasks, o.value, opcode == 0x50F);
+    return 1;
+}
+
+VOID CALLBACK WaitTimerProc(HWND, UINT, UINT_PTR, DWORD) {
+    State().waiting = false;
+    if (State().hooks.waitFlag) *State().hooks.waitFlag = false;
+}
+
+void EndWait() {
+    if (MainWindow()) KillTimer(MainWindow(), kTimerWait);
+    State().waiting = false;
+    if (State().hooks.waitFlag) *State().hooks.waitFlag = false;
+}
+
+intptr_t OnWait(WindowId id, uint16_t, const CommandOperand& o) {
+    HWND w = reinterpret_cast<HWND>(id);
+    if (o.value == 0) {
+        State().waitCancelled = true;
+        EndWait();
+        return 1;
+    }
+    if (!MainWindow()) return 0;
+    if (w && IsWindow(w) && !IsWindowVisible(w)) {
+        ShowWindow(w, SW_SHOWNORMAL);
+        BringWindowToTop(w);
+        if (w == Lesson().text) Wnd_Arrange();
+        SendMessageW(w, WM_NCACTIVATE, 1, 0);
+        SendMessageW(w, WM_ACTIVATE, 1, 0);
+    }
+    if (w && IsWindow(w) && Wnd_GetChanged(w)) {
+        RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        Wnd_SetChanged(w, false);
+    }
+    WalkGuard guard;
+    FlowState& s = State();
+    s.waitCancelled = false;
+    for (uint32_t chunk : WaitChunks(WaitDurationMs(o.value))) {
+        s.waiting = true;
+        if (s.hooks.waitFlag) *s.hooks.waitFlag = true;
+        if (!SetTimer(MainWindow(), kTimerWait, chunk ? chunk : USER_TIMER_MINIMUM, WaitTimerProc)) {
+            EndWait();
+            return 1;
+        }
+        MSG m{};
+        while (s.waiting) {
+            const BOOL got = GetMessageW(&m, nullptr, 0, 0);
+            if (got == 0 || got == -1) {
+                // The program's own loop must see the quit too.
+                PostQuitMessage(got == 0 ? int(m.wParam) : 1);
+                EndWait();
+                return 1;
+            }
+            TranslateMessage(&m);
+            DispatchMessageW(&m);
+        }
+        KillTimer(MainWindow(), kTimerWait);
+        if (s.waitCancelled) break;  // WAIT 0 ran meanwhile: the whole wait ends
+    }
+    EndWait();
+    return 1;
+}
+
+void KillLimitTimers() {
+    FlowState& s = State();
+    if (s.limitWindow) {
+        KillTimer(s.limitWindow, kTimerLimit);
+        KillTimer(s.limitWindow, kTimerCountdown);
+    }
+    s.limitWindow = nullptr;
+}
+
+}  // namespace
+
+// ---- Public
+
+void Flow_Install(FlowHooks hooks) {
+    FlowState& s = State();
+    s.hooks = std::move(hooks);
+    Lsn_SetCommandHandler(op::kNextTask, OnNextTask);
+    Lsn_SetCommandHandler(0x61B, OnShowVariable);
+    Lsn_SetCommandHandler(op::kIf, OnCondition);
+    Lsn_SetCommandHandler(op::kWhile, OnCondition);
+    Lsn_SetCommandHandler(0x621, OnResult);
+    for (UINT opcode : {0x601u, 0x604u, 0x608u}) Lsn_SetCommandHandler(opcode, OnLabelList);
+    Lsn_SetCommandHandler(0x60A, OnRandom);
+    Lsn_SetCommandHandler(0x612, OnGoTo);
+    Lsn_SetCommandHandler(0x50F, OnStep);
+    Lsn_SetCommandHandler(0x510, OnStep);
+    Lsn_SetCommandHandler(0x505, OnWait);
+    LessonHooks& lh = Lesson().hooks;
+    lh.isVariable = [](const std::string& name) { return State().vars.Find(name) >= 0; };
+    lh.assign = [](HWND, ByteSpan block) -> intptr_t {
+        OperandReader r(block);
+        return State().vars.Assign(r.Text16(512)) ? 1 : 0;
+    };
+    lh.timeLimit = [](const std::u16string& text) { TimeLimit_Set(ovwin::Narrow(text).c_str()); };
+}
+
+void Flow_StartLesson(const std::optional<std::vector<lessonfile::Variable>>& block, bool scoreMode) {
+    FlowState& s = State();
+    s.vars.FreeAll();
+    if (block) s.vars.LoadBlock(*block);
+    s.vars.CreateSystem();
+    s.progress.StartLesson(scoreMode);
+    if (Lesson().tasks) Lesson().tasks->tries = {};
+    // The lesson start may have put its own next-task handler in place; the sequencer takes it over.
+    Lsn_SetCommandHandler(op::kNextTask, OnNextTask);
+}
+
+void Flow_EndLesson() {
+    KillLimitTimers();
+    EndWait();
+    FlowState& s = State();
+    s.vars.FreeAll();
+    s.progress.EndLesson();
+}
+
+VariableTable& Flow_Variables() { return State().vars; }
+LessonProgress& Flow_Progress() { return State().progress; }
+
+uint32_t Lsn_AdvanceTask() {
+    try {
+        if (!LessonAlive()) return 0;
+        WalkGuard guard;
+        WindowsSequencerHost host;
+        Sequencer seq = MakeSequencer(host);
+        return seq.AdvanceTask();
+    } catch (...) {
+        return 0;
+    }
+}
+
+uint32_t Lsn_GiveUp() {
+    try {
+        if (!LessonAlive()) return 0;
+        WalkGuard guard;
+        WindowsSequencerHost host;
+        HWND remembered = Lesson().current;
+        Sequencer seq = MakeSequencer(host);
+        const uint32_t r = seq.GiveUp();
+        if (r && remembered && IsWindow(remembered)) Lsn_SetCurrentWindow(remembered);
+        return r;
+    } catch (...) {
+        return 0;
+    }
+}
+
+uint32_t Lsn_Pass(uint16_t command) {
+    try {
+        if (!LessonAlive()) return 0;
+        WalkGuard guard;
+        WindowsSequencerHost host;
+        Sequencer seq = MakeSequencer(host);
+        return seq.Pass(command);
+    } catch (...) {
+        return 0;
+    }
+}
+
+void TimeLimit_Set(const char* text) {
+    try {
+        if (!text) return;
+        FlowState& s = State();
+        switch (s.limit.Apply(text)) {
+        case TimeLimit::Change::None: return;
+        case TimeLimit::Change::Off:
+            if (s.limitWindow) KillTimer(s.limitWindow, kTimerLimit);
+            return;
+        case TimeLimit::Change::Start: break;
+        }
+        KillLimitTimers();
+        HWND focus = GetFocus();
+        s.limitWindow = focus ? focus : MainWindow();
+        if (!s.limitWindow) return;
+        const UINT ms = s.limit.Seconds() ? s.limit.Seconds() * 1000u : USER_TIMER_MINIMUM;
+        SetTimer(s.limitWindow, kTimerLimit, ms, TimeLimit_Expired);
+        s.limit.SetStartValues(s.vars);
+        SetTimer(s.limitWindow, kTimerCountdown, 1000, TimeLimit_Tick);
+    } catch (...) {
+    }
+}
+
+VOID CALLBACK TimeLimit_Tick(HWND window, UINT, UINT_PTR id, DWORD) {
+    try {
+        if (!LessonAlive() || !CountdownTick(State().vars)) KillTimer(window, id);
+    } catch (...) {
+    }
+}
+
+VOID CALLBACK TimeLimit_Expired(HWND window, UINT, UINT_PTR id, DWORD) {
+    try {
+        KillTimer(window, id);
+        if (!LessonAlive()) return;
+        // The lesson may end while the boxes below are open: read everything first.
+        WindowsSequencerHost host;
+        const std::string summary = MakeSequencer(host).SummaryText();
+        const bool popupShown = Lesson().diagnosticShown || Lesson().windowShown;
+        ShowBox(AuthorOrResource(32, 10100));
+        ShowBox(summary);
+        HWND focus = GetFocus() ? GetFocus() : MainWindow();
+        if (popupShown && focus) PostMessageW(focus, WM_CHAR, L' ', 0);
+        if (MainWindow()) {
+            if (!Flow_DeferIfBusy(MainWindow(), WM_COMMAND, 201, 0)) PostMessageW(MainWindow(), WM_COMMAND, 201, 0);
+        }
+    } catch (...) {
+    }
+}
+
+bool Flow_WalkBusy() { return State().walkDepth > 0; }
+
+bool Flow_DeferIfBusy(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
+    FlowState& s = State();
+    if (s.walkDepth <= 0) return false;
+    MSG m{};
+    m.hwnd = window;
+    m.message = msg;
+    m.wParam = wp;
+    m.lParam = lp;
+    s.deferred.push_back(m);
+    return true;
+}

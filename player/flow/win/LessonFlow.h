@@ -1,0 +1,69 @@
+// The player's lesson flow on Windows: the handlers of the variable, condition, task-order, WAIT and
+// next-task commands, the sequencer's windows and message boxes, Give Up and Pass, and the lesson time
+// limit's timers. The player program installs it once and calls the lesson start and end.
+//
+// Everything runs on the user-interface thread. Nothing unwinds out of these functions.
+#pragma once
+
+#include <windows.h>
+
+#include "Lesson.h"
+#include "Scoring.h"
+#include "Sequencer.h"
+#include "Variables.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What the flow needs of the parts of the player built elsewhere. Every member may stay empty: the
+// flow then does without (no prompt wait, no feedback, the resource texts only).
+struct FlowHooks {
+    // Shows the continue prompt in `window` and waits for the space bar or a click: 0 when the wait
+    // ended because the application quits.
+    std::function<int(bool* waitSwitch, HWND window)> waitPrompt;
+    // The author's text n, none when the lesson's feedback file has none.
+    std::function<std::optional<std::u16string>(int n)> authorText;
+    // The typed-answer and response parts.
+    std::function<std::optional<player::flow::Response>(uint16_t task, uint16_t type)> findResponse;
+    std::function<void(uint16_t task, const player::flow::Response& response)> showFeedback;
+    std::function<void(uint16_t task)> showAnswers;
+    std::function<void(bool erase)> resetAnswer;
+    std::function<void()> stopMedia;
+    // The program's own waiting flag of the WAIT command (its main window clears it on timer 1).
+    bool* waitFlag = nullptr;
+    // Shows a message box text (default: a box with the program's title and an OK button).
+    std::function<void(const std::string& text)> notice;
+    // The task text of the run request that started the lesson, empty for none.
+    std::function<std::string()> runRequestTasks;
+};
+
+// Registers the command handlers and the lesson windows' hooks for variables and the time limit.
+void Flow_Install(FlowHooks hooks);
+// Lesson start: the variables of the lesson's block and the system variables; counters to 0.
+void Flow_StartLesson(const std::optional<std::vector<lessonfile::Variable>>& block, bool scoreMode);
+// Lesson end: the time limit's timers die with the lesson, a running WAIT ends, the variables go.
+void Flow_EndLesson();
+
+player::flow::VariableTable& Flow_Variables();
+player::flow::LessonProgress& Flow_Progress();
+
+// The sequencer's entries (0x429, the Give Up key and menu command, the Pass commands 303 and 304).
+uint32_t Lsn_AdvanceTask();
+uint32_t Lsn_GiveUp();
+uint32_t Lsn_Pass(uint16_t command);
+
+// The time limit text of the window-format command ("OFF" or [+|-]hh:mm:ss).
+void TimeLimit_Set(const char* text);
+VOID CALLBACK TimeLimit_Tick(HWND window, UINT msg, UINT_PTR id, DWORD time);
+VOID CALLBACK TimeLimit_Expired(HWND window, UINT msg, UINT_PTR id, DWORD time);
+
+// True while a task body is being walked (a command handler, a WAIT or a wait of the sequencer runs).
+bool Flow_WalkBusy();
+// A message that would end the lesson or replace its tasks (the lesson end command, a run request) while a
+// walk is busy: it is kept and posted again once the outermost walk has returned. True when deferred;
+// the caller then returns at once.
+bool Flow_DeferIfBusy(HWND window, UINT msg, WPARAM wp, LPARAM lp);
+
+inline constexpr UINT kTimerWait = 1, kTimerLimit = 3, kTimerCountdown = 4;
