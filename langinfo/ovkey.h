@@ -196,4 +196,25 @@ UINT WINAPI ToPosition(UINT ch, int form);
 // Replaces triple[1] by its form between triple[0] and triple[2]; returns `triple`.
 uint16_t* WINAPI FixPosition(uint16_t* triple);
 
+// --- Unicode character selection -------------------------------------------------------------------------
+// The browser inserts a character with SendMessage(client, client message, UTF-16 unit, 255) and tells the
+// close-notify window that it (or the keyboard help) closed with PostMessage(window, message, closing window, 1).
+
+HWND WINAPI Mle_uniscroll(HWND owner);                 // the thread's browser dialog, created when there is none
+void WINAPI KeySetBrowserClient(HWND client, UINT message);
+HWND WINAPI KeyGetBrowserClient(UINT* message);        // `message` may be null
+void WINAPI KeyUnsetBrowserClient(HWND client);        // only when `client` is the thread's client
+void WINAPI KeySetBrowserClose(HWND window, UINT message);
+INT_PTR CALLBACK UniDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK UnicodeBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// --- Keyboard help ----------------------------------------------------------------------------------------
+
+HWND WINAPI PopupKeyboardHelp(int unused, HWND owner);  // the thread's popup, created when there is none
+void WINAPI UpdateKeyboardHelp(HWND window);            // follows a language change; repaints `window` too
+HWND WINAPI DoIHaveaKeyboard(HWND owner);               // the thread's popup when `owner` owns it, else null
+LRESULT CALLBACK PopupHelpWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+int WINAPI GetHelpKeyboardType(void);                   // [WinOrvan] KeyboardType: 0, 1 or 2
+
 }  // extern "C"

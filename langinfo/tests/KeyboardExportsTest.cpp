@@ -32,7 +32,7 @@ struct Keys {
 // A result record with room for four outputs, and a sentinel behind them.
 struct Result {
     ComboResult record;
-    uint16_t more[3];
+    uint16_t more[3] = {};
     uint16_t sentinel = 0xBEEF;
     uint16_t Char(size_t i) const {
         return reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(&record) +

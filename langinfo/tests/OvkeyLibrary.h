@@ -20,7 +20,10 @@ namespace ovkeytest {
     X(GetDefaultLangIni, 70) X(KeyGetIniFilePath, 72) X(KeySetDataFolderPath, 73) X(KeySetCangjieInfo, 78)    \
     X(KeyGetCangjieInfo, 79) X(KeyIsLangRightToLeft, 81) X(KeyDefaultHelpProc, 82) X(KeySetHelpCallback, 83) \
     X(KeyIsHelpTopicOK, 84) X(KeyShowHelpTopic, 85) X(FindDataFile, 86) X(FindDataFolder, 87)                 \
-    X(KeyInitStr, 88) X(KeyInitWStr, 89)
+    X(KeyInitStr, 88) X(KeyInitWStr, 89) X(UniDlgProc, 52) X(UnicodeBoxProc, 53) X(Mle_uniscroll, 54)          \
+    X(EditProc, 61) X(KeySetBrowserClient, 66) X(KeySetBrowserClose, 67) X(KeyUnsetBrowserClient, 68)         \
+    X(KeyGetBrowserClient, 80) X(PopupKeyboardHelp, 2) X(UpdateKeyboardHelp, 7) X(PopupHelpWndProc, 35)          \
+    X(GetHelpKeyboardType, 57) X(DoIHaveaKeyboard, 60) X(MapChar, 16) X(ToAccent, 15) X(IsAnAccentChar, 27)
 
 // One copy of the library, loaded from `libraryFolder` while `dataFolder` is the current directory, so that
 // these are its data folder and its own folder. Unloaded (and its state gone) at the end of the scope.

@@ -119,6 +119,17 @@ void MarkLanguageInMenu(HMENU popup, HWND frame, int position, const char* name)
 // Copies a path into a caller's buffer of `size` bytes; false (buffer zeroed) when it does not fit.
 bool CopyOut(const std::string& text, char* buffer, unsigned long size);
 
+// --- UnicodeBrowser.cpp ---
+
+// The "unibox" grid class of the Unicode browser, registered while the library is loaded.
+bool RegisterUniboxClass(HINSTANCE instance);
+void UnregisterUniboxClass(HINSTANCE instance);
+
+// --- KeyboardHelp.cpp ---
+
+// The keyboard-help class, registered by the first popup; unregistered when the library goes.
+void UnregisterKeyboardHelpClass(HINSTANCE instance);
+
 // --- font/FontEngine.cpp ---
 
 // Deletes every font the font engine made and frees its lists and tables (when the library is unloaded).

@@ -72,10 +72,6 @@ bool ReadKeyboardFile(const std::string& path) {
 
 const KeyboardTables* HeldKeyboard() { return g_held ? &g_tables : nullptr; }
 
-void RefreshKeyboardHelp(HWND) {
-    // No keyboard-help window exists in this library yet, so there is nothing to redraw.
-}
-
 }  // namespace ovkey
 
 using ovkey::HeldKeyboard;

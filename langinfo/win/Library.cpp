@@ -35,10 +35,14 @@ bool ProcessAttach(HINSTANCE instance) {
     // The language table is built on first use; the help callback is the library's own until a host replaces it.
     Languages().current = -1;
     KeySetHelpCallback(KeyDefaultHelpProc);
+    // Without the grid class the browser cannot open; the rest of the library still works.
+    RegisterUniboxClass(instance);
     return true;
 }
 
 void ProcessDetach() {
+    UnregisterUniboxClass(g_instance);
+    UnregisterKeyboardHelpClass(g_instance);
     ShutDownFonts();
     EnterCriticalSection(&g_recordsLock);
     for (KeyThreadState* state : g_records) std::free(state);

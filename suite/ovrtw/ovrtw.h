@@ -109,6 +109,22 @@ int WINAPI RTW_SetInputLine(HWND rtw, int line);  // draws that line again at on
 int WINAPI RTW_Resize(HWND rtw, int width, int height);
 int WINAPI RTW_GetSizeLock(HWND rtw);
 
+// --- Answer field (right-to-left support) -----------------------------------------------------------------
+// `levelState` points at the caller's embedding-level state of the right-to-left library (base level, current
+// level, override, stack).
+// Non-zero when any of the `count` units needs more than overtyping: a right-to-left character or an
+// embedding mark.
+int WINAPI RTW_TestChar(const wchar_t* units, int count);
+// Tidies an answer of at most 99 units after an edit: an opening mark directly followed by a closing one, or
+// repeated directly, holds nothing and goes; *caret follows. `levelState` (may be null) is filled for the
+// caret from its base level. Returns the number of units removed, -1 for bad arguments.
+int WINAPI RTW_EditAnswer(wchar_t* answer, void* levelState, int* caret, int afterDelete);
+// Fills `levelState` with the levels in force before (line, column), starting from its base level. 1, or 0
+// for an unknown window or no state.
+int WINAPI RTW_GetPosInfo(HWND rtw, int line, int column, void* levelState);
+// The embedding level in force at (line, column) when it is right-to-left (odd), else 0.
+int WINAPI RTW_GetAnswerExtent(HWND rtw, int line, int column);
+
 // --- Fields and objects (names: 8-bit, at most 31 bytes, matched without regard to ASCII case) ---------------
 // Field styles a: 1 check box (b non-zero: checked; c non-zero: its group), 7 empty box of b character widths
 // and c lines, any other: text field at least b character widths wide. A name already in the window is

@@ -21,10 +21,12 @@ namespace rtwtest {
     X(RTW_SetSwitchB, 77) X(RTW_SetTopLine, 79) X(RTW_ApplyFormat, 84) X(RTW_ReadWord, 89)                      \
     X(RTW_SetInputLine, 92) X(RTW_GetLinesHeight, 93) X(RTW_GetTextWidth, 94) X(RTW_DefineField, 95)            \
     X(RTW_SetCaretInLine, 96) X(RTW_SetWindowOption, 98) X(RTW_GetLineMetric, 99) X(RTW_GetLineHeight, 100)     \
-    X(RTW_InsertBitmapScaled, 101) X(RTW_GetPictureFolder, 110) X(RTW_GetText, 111) X(RTW_SetFont, 119)         \
+    X(RTW_InsertBitmapScaled, 101) X(RTW_GetPictureFolder, 110) X(RTW_GetText, 111) X(RTW_TestChar, 112)         \
+    X(RTW_EditAnswer, 114) X(RTW_GetPosInfo, 115) X(RTW_SetFont, 119)         \
     X(RTW_GetFieldState, 120) X(RTW_GetObjectText, 121) X(RTW_HitHotspot, 123) X(RTW_DragObject, 125)           \
     X(RTW_SetFieldWord, 126) X(RTW_SetFieldLong, 127) X(RTW_SetFieldValue, 128) X(RTW_SetFieldText, 129)        \
-    X(RTW_SetCaretPos, 131) X(RTW_PosFromPoint, 133) X(RTW_SetFieldFlag, 135) X(RTW_DefineObject, 138)
+    X(RTW_SetCaretPos, 131) X(RTW_GetAnswerExtent, 132)  \
+    X(RTW_PosFromPoint, 133) X(RTW_SetFieldFlag, 135) X(RTW_DefineObject, 138)
 
 // The library, loaded once for the process (its window class lives as long as it does).
 struct Rtw {

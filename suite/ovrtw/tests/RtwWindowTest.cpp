@@ -2,6 +2,8 @@
 // back as text and format dumps, lines and scrolling, hit tests, object clicks and drags reported to the parent,
 // arguments far outside the document, and a picture of a window for a person to look at.
 #include "RtwLibrary.h"
+
+#include "BidiLevels.h"
 #include "wintest/WinTest.h"
 
 #include <gtest/gtest.h>
@@ -447,6 +449,10 @@ TEST(RtwLibrary, EveryExportTakesAnyArguments) {
         {"RTW_SetCaretPos", [&](HWND w) { r.RTW_SetCaretPos(w, INT_MIN, INT_MAX); r.RTW_SetCaretPos(w, 0, 0); }},
         {"RTW_PosFromPoint", [&](HWND w) { r.RTW_PosFromPoint(w, INT_MIN, INT_MAX); r.RTW_PosFromPoint(w, INT_MAX, INT_MIN); }},
         {"RTW_SetFieldFlag", [&](HWND w) { r.RTW_SetFieldFlag(w, longName, 0xFFFF); }},
+        {"RTW_TestChar", [&](HWND) { r.RTW_TestChar(nullptr, INT_MAX); r.RTW_TestChar(longText.c_str(), INT_MIN); r.RTW_TestChar(longText.c_str(), INT_MAX); }},
+        {"RTW_EditAnswer", [&](HWND) { int c = INT_MAX; wchar_t a[8] = L"\x202B\x202C"; r.RTW_EditAnswer(nullptr, nullptr, &c, 0); r.RTW_EditAnswer(a, nullptr, nullptr, 0); c = INT_MIN; r.RTW_EditAnswer(a, nullptr, &c, 1); }},
+        {"RTW_GetPosInfo", [&](HWND w) { r.RTW_GetPosInfo(w, INT_MIN, INT_MAX, nullptr); ovr2l::BidiLevelState st{}; st.baseLevel = INT_MAX; r.RTW_GetPosInfo(w, INT_MAX, INT_MIN, &st); }},
+        {"RTW_GetAnswerExtent", [&](HWND w) { r.RTW_GetAnswerExtent(w, INT_MIN, INT_MAX); }},
         {"RTW_DefineObject", [&](HWND w) { r.RTW_DefineObject(w, longName, INT_MIN, INT_MAX, INT_MIN, INT_MAX, ~0u, ~0u, INT_MIN); r.RTW_DefineObject(w, nullptr, 0, 0, 0, 0, 0, 0, 0); }},
     };
     std::set<std::string> named;
@@ -536,3 +542,43 @@ TEST(RtwWindow, PictureOfAMixedWindow) {
 
 }  // namespace
 }  // namespace rtwtest
+
+// The answer field asks the window for the embedding levels around it, and tidies its own marks.
+TEST(RtwWindow, AnswerFieldLevelsAndMarks) {
+    rtwtest::Host host;
+    const HWND w = host.Rtw();
+    const rtwtest::Rtw& r = rtwtest::Library();
+    // "ab", then a right-to-left run opened by RLE, on line 1.
+    r.RTW_InsertText(w, L"ab\x202B\x05D0\x05D1 x", 0);
+    struct Case {
+        int column;
+        int level, depth;
+    };
+    const Case cases[] = {{1, 0, 0}, {3, 0, 0}, {4, 1, 1}, {7, 1, 1}};
+    for (const Case& c : cases) {
+        ovr2l::BidiLevelState st{};
+        st.currentLevel = 9;  // overwritten from the base level
+        ASSERT_EQ(r.RTW_GetPosInfo(w, 1, c.column, &st), 1) << "column " << c.column;
+        EXPECT_EQ(st.currentLevel, c.level) << "column " << c.column;
+        EXPECT_EQ(st.depth, c.depth) << "column " << c.column;
+        EXPECT_EQ(r.RTW_GetAnswerExtent(w, 1, c.column), c.level % 2 ? c.level : 0) << "column " << c.column;
+    }
+    EXPECT_EQ(r.RTW_GetPosInfo(nullptr, 1, 1, nullptr), 0);
+
+    EXPECT_EQ(r.RTW_TestChar(L"abc", 3), 0);
+    EXPECT_NE(r.RTW_TestChar(L"a\x05D0", 2), 0);
+    EXPECT_NE(r.RTW_TestChar(L"\x202A", 1), 0);
+
+    // An empty embedding and a doubled mark go; the caret keeps its place in the text.
+    wchar_t answer[100] = L"x\x202B\x202Cy\x202A\x202Az";
+    int caret = 6;  // before z
+    EXPECT_EQ(r.RTW_EditAnswer(answer, nullptr, &caret, 1), 3);
+    EXPECT_EQ(std::wstring(answer), L"xy\x202Az");
+    EXPECT_EQ(caret, 3);
+    ovr2l::BidiLevelState st{};
+    st.baseLevel = 1;
+    wchar_t rtl[100] = L"\x202A" L"ab";
+    caret = 3;
+    EXPECT_EQ(r.RTW_EditAnswer(rtl, &st, &caret, 0), 0);
+    EXPECT_EQ(st.currentLevel, 2);
+}

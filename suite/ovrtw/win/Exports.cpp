@@ -3,6 +3,8 @@
 #include "../ovrtw.h"
 #include "RtwWindow.h"
 
+#include "BidiLevels.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -587,3 +589,72 @@ int WINAPI RTW_GetPictureFolder(char* buffer, int size) {
 }
 
 }  // extern "C"
+
+// --- Answer field (right-to-left support) -----------------------------------------------------------------
+
+namespace {
+
+bool IsOpeningMark(char16_t ch) { return ch == ovr2l::kLre || ch == ovr2l::kRle || ch == ovr2l::kLro || ch == ovr2l::kRlo; }
+
+void LevelsOf(std::u16string_view text, ovr2l::BidiLevelState* st) {
+    const int32_t base = st->baseLevel;
+    *st = ovr2l::BidiLevelState{};
+    st->baseLevel = base;
+    st->currentLevel = std::clamp(base, 0, int32_t(ovr2l::kMaxLevel));
+    for (char16_t ch : text) ovr2l::Mle_Level(ch, st);
+}
+
+}  // namespace
+
+int WINAPI RTW_TestChar(const wchar_t* units, int count) {
+    if (!units || count <= 0) return 0;
+    for (int i = 0; i < count && i < 100; ++i) {
+        const char16_t ch = char16_t(units[i]);
+        if (ovr2l::Mle_IsCharR_L(ch) || (ch >= ovr2l::kLre && ch <= ovr2l::kRlo)) return 1;
+    }
+    return 0;
+}
+
+int WINAPI RTW_EditAnswer(wchar_t* answer, void* levelState, int* caret, int /*afterDelete*/) {
+    try {
+        if (!answer || !caret) return -1;
+        std::u16string text = Units(answer, 99);
+        int pos = std::clamp(*caret, 0, int(text.size()));
+        int removed = 0;
+        for (size_t i = 0; i + 1 < text.size();) {
+            const char16_t a = text[i], b = text[i + 1];
+            if (IsOpeningMark(a) && (b == ovr2l::kPdf || b == a)) {
+                const size_t n = b == ovr2l::kPdf ? 2 : 1;
+                text.erase(i, n);
+                if (int(i) < pos) pos -= std::min(int(n), pos - int(i));
+                removed += int(n);
+                if (i > 0) --i;
+                continue;
+            }
+            ++i;
+        }
+        std::copy(text.begin(), text.end(), reinterpret_cast<char16_t*>(answer));
+        answer[text.size()] = 0;
+        *caret = pos;
+        if (levelState) LevelsOf(std::u16string_view(text).substr(0, size_t(pos)), static_cast<ovr2l::BidiLevelState*>(levelState));
+        return removed;
+    } catch (...) {
+        return -1;
+    }
+}
+
+int WINAPI RTW_GetPosInfo(HWND rtw, int line, int column, void* levelState) {
+    if (!levelState) return 0;
+    return OnWindow(rtw, 0, [&](CRtwWindow& w) {
+        const uint32_t l = uint32_t(std::clamp(line, 1, int(kMaxLines)));
+        const uint32_t c = uint32_t(std::clamp(column, 1, int(kMaxColumns) + 1));
+        LevelsOf(w.Doc().Text(Position{l, 1}, Position{l, c}), static_cast<ovr2l::BidiLevelState*>(levelState));
+        return 1;
+    });
+}
+
+int WINAPI RTW_GetAnswerExtent(HWND rtw, int line, int column) {
+    ovr2l::BidiLevelState st{};
+    if (!RTW_GetPosInfo(rtw, line, column, &st)) return 0;
+    return st.currentLevel % 2 != 0 ? st.currentLevel : 0;
+}

@@ -1,0 +1,127 @@
+// The Unicode browser's tables and grid arithmetic.
+#include "core/UnicodeTables.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using ovkey::GridKey;
+using ovkey::HexEntryAction;
+
+constexpr uint32_t kUndefined = 13012;
+
+TEST(UnicodeTables, BlocksCoverThePlaneInOrder) {
+    uint32_t next = 0;
+    for (size_t i = 0; i < ovkey::kUnicodeBlockCount; ++i) {
+        const ovkey::UnicodeRange& b = ovkey::kUnicodeBlocks[i];
+        EXPECT_EQ(b.first, next) << "block " << i;
+        EXPECT_LE(b.first, b.last) << "block " << i;
+        const bool named = (b.nameId >= 13121 && b.nameId <= 13195) || (b.nameId >= 13250 && b.nameId <= 13261);
+        EXPECT_TRUE(named || b.nameId == kUndefined) << "block " << i << " name " << b.nameId;
+        next = uint32_t(b.last) + 1;
+    }
+    EXPECT_EQ(next, 0x10000u);
+}
+
+TEST(UnicodeTables, EveryPageHasAName) {
+    for (int page = 0; page < ovkey::kGridPageCount; ++page) {
+        const uint32_t id = ovkey::PageNameId(uint16_t(page * 128));
+        const bool named = (id >= 13058 && id <= 13120) || (id >= 13281 && id <= 13299);
+        EXPECT_TRUE(named || id == kUndefined) << "page " << page;
+    }
+}
+
+TEST(UnicodeTables, NamesOfCodePointsAndPages) {
+    struct Case { uint16_t cp; uint32_t block; uint32_t page; };
+    const Case cases[] = {
+        {0x0041, 13121, 13058},        // Basic Latin
+        {0x052F, kUndefined, 13067},   // the gap before Armenian, on the page "Undefined; Armenian"
+        {0x0530, 13130, 13067},        // Armenian
+        {0x1800, 13157, 13093},        // Mongolian: the first of the two entries at U+1800 names that page
+        {0x18B0, kUndefined, 13094},   // and the second one the page U+1880
+        {0x4E2D, 13191, 13282},        // CJK Unified Ideographs
+        {0x9FA6, kUndefined, 13283},
+        {0xFEFF, 13260, 13296},        // Specials, twice in the block table
+        {0xFFF0, 13260, 13298},
+        {0xFFFF, kUndefined, 13298},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ovkey::BlockNameId(c.cp), c.block) << std::hex << c.cp;
+        EXPECT_EQ(ovkey::PageNameId(ovkey::PageStartOf(c.cp)), c.page) << std::hex << c.cp;
+    }
+    // A boundary line separates U+052F and U+0530.
+    EXPECT_NE(ovkey::BlockIndexOf(0x052F), ovkey::BlockIndexOf(0x0530));
+    EXPECT_EQ(ovkey::BlockIndexOf(0x0500), ovkey::BlockIndexOf(0x052F));
+}
+
+TEST(UnicodeGrid, HexEntry) {
+    struct Case { const char16_t* text; HexEntryAction::Kind kind; uint16_t cp; };
+    const Case cases[] = {
+        {u"", HexEntryAction::None, 0},
+        {u"4", HexEntryAction::None, 0},
+        {u"4E", HexEntryAction::ScrollTo, 0x4E00},
+        {u"4E2", HexEntryAction::ScrollTo, 0x4E20},   // shown on the page U+4E00
+        {u"4E2D", HexEntryAction::Select, 0x4E2D},
+        {u"4e2d", HexEntryAction::Select, 0x4E2D},
+        {u"FF", HexEntryAction::ScrollTo, 0xFF00},
+        {u"FFF", HexEntryAction::ScrollTo, 0xFFF0},
+        {u"FFFF", HexEntryAction::Select, 0xFFFF},
+        {u"4G", HexEntryAction::None, 0},
+        {u"12345", HexEntryAction::None, 0},
+    };
+    for (const Case& c : cases) {
+        const HexEntryAction a = ovkey::HexEntryChanged(c.text);
+        EXPECT_EQ(a.kind, c.kind) << std::u16string_view(c.text).size();
+        if (a.kind != HexEntryAction::None) EXPECT_EQ(a.codePoint, c.cp);
+    }
+    EXPECT_EQ(ovkey::PageStartOf(ovkey::HexEntryChanged(u"4E2").codePoint), 0x4E00);
+}
+
+TEST(UnicodeGrid, KeyboardMovementStaysInThePlane) {
+    struct Case { uint16_t from; GridKey key; bool ctrl; uint16_t to; };
+    const Case cases[] = {
+        {0x0041, GridKey::Right, false, 0x0042}, {0xFFFF, GridKey::Right, false, 0xFFFF},
+        {0x0000, GridKey::Left, false, 0x0000},  {0x0041, GridKey::Down, false, 0x0051},
+        {0x0005, GridKey::Up, false, 0x0005},    {0xFFF5, GridKey::Down, false, 0xFFF5},
+        {0x0105, GridKey::PageUp, false, 0x0085}, {0x0005, GridKey::PageUp, false, 0x0005},
+        {0x4E2D, GridKey::PageDown, false, 0x4EAD}, {0xFFAD, GridKey::PageDown, false, 0xFFAD},
+        {0x4E2D, GridKey::Home, false, 0x4E20},  {0x4E2D, GridKey::End, false, 0x4E2F},
+        {0x4E2D, GridKey::Home, true, 0x0000},   {0x4E2D, GridKey::End, true, 0xFFFF},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ovkey::MoveSelection(c.from, c.key, c.ctrl), c.to) << std::hex << c.from << " key " << int(c.key);
+}
+
+TEST(UnicodeGrid, HitTestMatchesTheDrawnCells) {
+    for (const auto& [w, h] : {std::pair{400, 200}, std::pair{296, 151}, std::pair{137, 61}}) {
+        for (int r = 0; r < ovkey::kGridRows; ++r) {
+            for (int c = 0; c < ovkey::kGridColumns; ++c) {
+                const int right = ovkey::GridColumnLeft(c + 1, w) - 1;
+                const int bottom = ovkey::GridRowTop(r + 1, h) - 1;
+                int hc = -1, hr = -1;
+                ASSERT_TRUE(ovkey::GridHitTest(right, bottom, w, h, &hc, &hr)) << w << "x" << h;
+                EXPECT_EQ(hc, c) << w << "x" << h << " row " << r;
+                EXPECT_EQ(hr, r) << w << "x" << h << " column " << c;
+            }
+        }
+        int hc, hr;
+        EXPECT_FALSE(ovkey::GridHitTest(10, 10, w, h, &hc, &hr));       // the label column
+        EXPECT_FALSE(ovkey::GridHitTest(w + 5, 10, w, h, &hc, &hr));    // right of the cells
+        EXPECT_FALSE(ovkey::GridHitTest(50, h + 5, w, h, &hc, &hr));    // below them
+    }
+    int hc, hr;
+    EXPECT_FALSE(ovkey::GridHitTest(40, 5, 40, 100, &hc, &hr));  // no room for cells: no division by zero
+    EXPECT_FALSE(ovkey::GridHitTest(45, 5, 30, 100, &hc, &hr));
+}
+
+TEST(UnicodeGrid, ScrollingIsClamped) {
+    using ovkey::GridScroll;
+    EXPECT_EQ(ovkey::ScrollTargetPage(0, GridScroll::LineUp, 0), 0);
+    EXPECT_EQ(ovkey::ScrollTargetPage(1, GridScroll::PageUp, 0), 0);
+    EXPECT_EQ(ovkey::ScrollTargetPage(510, GridScroll::PageDown, 0), 511);
+    EXPECT_EQ(ovkey::ScrollTargetPage(5, GridScroll::LineDown, 0), 6);
+    EXPECT_EQ(ovkey::ScrollTargetPage(5, GridScroll::Thumb, 600), 511);
+    EXPECT_EQ(ovkey::ScrollTargetPage(5, GridScroll::Thumb, 156), 156);
+}
+
+}  // namespace

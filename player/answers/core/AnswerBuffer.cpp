@@ -1,0 +1,180 @@
+// Edits of the answer field's text. Every edit is built on a copy and taken only when it fits the buffer.
+#include "AnswerBuffer.h"
+
+#include "BidiLevels.h"
+#include "CharClasses.h"
+
+namespace ovanswers {
+
+bool IsAnswerBlank(char16_t ch) { return ch == 0x20 || (ch >= 0x2002 && ch <= 0x200B) || ch == 0x3000; }
+
+bool IsNeutralChar(char16_t ch) {
+    return ch == 0x20 || (ch >= 0x2002 && ch <= 0x200C) || ch == 0x3000 || (ch >= 0x21 && ch <= 0x2F) ||
+           ch == u':' || ch == u';' || ch == u'=' || ch == u'?' || ch == 0x40 || ch == u'_' || ch == u']' ||
+           ch == u'[' || ch == 0x09 || ch == 0xA7 || ch == 0xB6;
+}
+
+namespace {
+
+bool IsRtl(char16_t ch) { return ovr2l::Mle_IsCharR_L(ch) != 0; }
+
+size_t CountNonMarks(std::u16string_view t) {
+    size_t n = 0;
+    for (char16_t ch : t) n += !IsBidiMark(ch);
+    return n;
+}
+
+}  // namespace
+
+int AnswerBuffer::LevelAt(size_t pos, int baseLevel) const {
+    ovr2l::BidiLevelState st{};
+    st.baseLevel = baseLevel;
+    st.currentLevel = baseLevel;
+    for (size_t i = 0; i < pos && i < text_.size(); ++i) ovr2l::Mle_Level(text_[i], &st);
+    return st.currentLevel;
+}
+
+std::u16string AnswerBuffer::WordBeforeCaret(AnswerKeyboard& kbd) {
+    wordTooLong_ = false;
+    size_t start = caret_;
+    while (start > 0 && kbd.IsWordChar(text_[start - 1])) --start;
+    if (caret_ - start > kMaxWordBeforeCaret) {
+        wordTooLong_ = true;
+        return {};
+    }
+    return text_.substr(start, caret_ - start);
+}
+
+TypeOutcome AnswerBuffer::TypeChar(char16_t ch, const TypingContext& ctx, AnswerKeyboard& kbd) {
+    wordTooLong_ = false;
+    if (ctx.deadKey != 0 && ch == ctx.deadKey && ch != 0x71) {
+        return DeadKey() ? TypeOutcome::MarkedAccent : TypeOutcome::Dropped;
+    }
+    if (pendingAccent_ && caret_ > 0) {
+        text_[caret_ - 1] = kbd.ToAccent(text_[caret_ - 1], ch);
+        pendingAccent_ = false;
+        return TypeOutcome::Accented;
+    }
+    if (ch <= 0x80 && !(ch >= 0x20 && ch <= 0x7E)) return TypeOutcome::Dropped;
+
+    size_t limit = kMaxAnswerUnits;
+    if (ctx.maxLength != 0 && ctx.maxLength < limit) limit = ctx.maxLength;
+    if (CountNonMarks(text_) >= limit) {
+        pendingAccent_ = false;
+        return TypeOutcome::Beep;
+    }
+    ch = kbd.MapChar(ch);
+    if (ch == 0xFFFF) return TypeOutcome::Dropped;
+
+    AnswerKeyboard::Combo combo = kbd.Combine(WordBeforeCaret(kbd), ch);
+    if (combo.output.empty()) combo.output.assign(1, ch);
+    if (combo.consumed > caret_) combo.consumed = caret_;
+
+    // A character against the direction in force opens an embedding of its own.
+    char16_t first = combo.output[0];
+    int level = LevelAt(caret_, ctx.baseLevel);
+    if (!IsNeutralChar(first) && !IsBidiMark(first)) {
+        if (IsRtl(first) && level % 2 == 0) {
+            combo.output.insert(combo.output.begin(), ovr2l::kRle);
+        } else if (!IsRtl(first) && level % 2 != 0) {
+            combo.output.insert(combo.output.begin(), ovr2l::kLre);
+        }
+    }
+
+    std::u16string next = text_.substr(0, caret_ - combo.consumed) + combo.output + text_.substr(caret_);
+    size_t caret = caret_ - combo.consumed + combo.output.size();
+
+    if (ctx.maxLength != 0) {
+        // A fixed-length field closes its embeddings so the text after it keeps its direction.
+        char16_t last = 0;
+        for (size_t i = next.size(); i-- > 0;) {
+            if (!IsNeutralChar(next[i]) && !IsBidiMark(next[i])) {
+                last = next[i];
+                break;
+            }
+        }
+        bool lastRtl = last != 0 && IsRtl(last);
+        if (ctx.baseLevel % 2 != 0) {
+            if (!next.empty() && next[0] == ovr2l::kRle) {
+                next.erase(0, 1);
+                --caret;
+            } else if (next.empty() || !IsBidiMark(next[0])) {
+                size_t k = 0;
+                while (k < next.size() && IsNeutralChar(next[k])) ++k;
+                if (k == next.size() || !IsRtl(next[k])) {
+                    next.insert(next.begin(), ovr2l::kLre);
+                    ++caret;
+                }
+            }
+        }
+        if (!lastRtl && ctx.endLevelOdd && (next.empty() || next.back() != ovr2l::kRle)) {
+            next.push_back(ovr2l::kRle);
+        } else if (lastRtl && !ctx.endLevelOdd && (next.empty() || next.back() != ovr2l::kLre)) {
+            next.push_back(ovr2l::kLre);
+        }
+    }
+
+    // However many units the keyboard and the direction marks add, the answer stays inside its buffer and
+    // the task's maximum counts the characters typed.
+    if (next.size() > kMaxAnswerUnits || CountNonMarks(next) > limit) {
+        pendingAccent_ = false;
+        return TypeOutcome::Beep;
+    }
+    text_ = std::move(next);
+    caret_ = caret > text_.size() ? text_.size() : caret;
+    pendingAccent_ = false;
+    return TypeOutcome::Inserted;
+}
+
+bool AnswerBuffer::DeadKey() {
+    if (caret_ == 0) return false;
+    pendingAccent_ = true;
+    return true;
+}
+
+void AnswerBuffer::MoveLeft(bool word) {
+    if (!word) {
+        if (caret_ >= 1) --caret_;
+        return;
+    }
+    if (caret_ == 0) return;
+    size_t c = caret_ - 1;
+    while (c > 0 && text_[c] == u' ') --c;
+    while (c > 0 && text_[c - 1] != u' ') --c;
+    if (c == 0 && !text_.empty() && text_[0] == u' ') c = 1;
+    caret_ = c;
+}
+
+void AnswerBuffer::MoveRight(bool word) {
+    if (!word) {
+        if (caret_ < text_.size()) ++caret_;
+        return;
+    }
+    while (caret_ < text_.size() && text_[caret_] != u' ') ++caret_;
+    while (caret_ < text_.size() && text_[caret_] == u' ') ++caret_;
+}
+
+bool AnswerBuffer::Delete() {
+    CancelAccent();
+    if (caret_ >= text_.size()) return false;
+    size_t n = IsBidiMark(text_[caret_]) && caret_ + 1 < text_.size() ? 2 : 1;
+    text_.erase(caret_, n);
+    return true;
+}
+
+bool AnswerBuffer::Backspace() {
+    CancelAccent();
+    if (caret_ == 0) return false;
+    text_.erase(--caret_, 1);
+    return true;
+}
+
+bool AnswerBuffer::Recall(std::u16string_view last) {
+    CancelAccent();
+    if (last.empty()) return false;
+    text_.assign(last.substr(0, kMaxAnswerUnits));
+    caret_ = text_.size();
+    return true;
+}
+
+}  // namespace ovanswers

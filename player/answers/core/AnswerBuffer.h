@@ -1,0 +1,86 @@
+// The answer field's text: the typed answer, its caret, the pending dead-key accent and the edits that keys
+// and characters make. The window side echoes the result into the Question window; this part never draws.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace ovanswers {
+
+constexpr size_t kAnswerUnits = 100;     // the field's buffer, terminator included
+constexpr size_t kMaxAnswerUnits = 99;
+constexpr size_t kMaxWordBeforeCaret = 53;
+
+// What the keyboard of the lesson language does to typed characters. The player implements it over the
+// language library; tests use small tables.
+struct AnswerKeyboard {
+    struct Combo {
+        size_t consumed = 0;      // characters before the caret that the output replaces
+        std::u16string output;    // at least one character
+    };
+    virtual ~AnswerKeyboard() = default;
+    virtual char16_t MapChar(char16_t ch) = 0;                       // 0xFFFF: the key types nothing
+    virtual Combo Combine(std::u16string_view wordBeforeCaret, char16_t ch) = 0;
+    virtual char16_t ToAccent(char16_t ch, char16_t accentKey) = 0;  // ch itself when the key is no accent
+    virtual bool IsWordChar(char16_t ch) = 0;                        // a letter or digit
+};
+
+// Blanks separate words for the caret moves; neutral characters take no direction of their own.
+bool IsAnswerBlank(char16_t ch);
+bool IsNeutralChar(char16_t ch);
+
+// The facts of the current task and the text around the field that a typed character depends on.
+struct TypingContext {
+    size_t maxLength = 0;        // the task's maximum answer length; 0 = only the buffer limits it
+    int baseLevel = 0;           // the embedding level at the field's start
+    bool endLevelOdd = false;    // for a fixed-length field: the text after the field runs right-to-left
+    char16_t deadKey = 0;        // the lesson language's dead key as a character, 0 = none
+};
+
+enum class TypeOutcome {
+    Inserted,     // the answer changed
+    MarkedAccent, // the dead key marked the character before the caret
+    Accented,     // the pending accent was applied
+    Beep,         // refused: the answer would pass its maximum; nothing changed
+    Dropped,      // nothing to insert (control character, unmapped key, dead key at the start)
+};
+
+class AnswerBuffer {
+public:
+    std::u16string_view Text() const { return text_; }
+    size_t Caret() const { return caret_; }
+    bool PendingAccent() const { return pendingAccent_; }
+    // Set when the word before the caret was too long to hand to the keyboard: the shell says so.
+    bool WordTooLong() const { return wordTooLong_; }
+
+    TypeOutcome TypeChar(char16_t ch, const TypingContext& ctx, AnswerKeyboard& kbd);
+    // The dead key pressed as a key: marks the character before the caret; false when there is none.
+    bool DeadKey();
+    void CancelAccent() { pendingAccent_ = false; }
+
+    void Home() { CancelAccent(), caret_ = 0; }
+    void End() { CancelAccent(), caret_ = text_.size(); }
+    void MoveLeft(bool word);
+    void MoveRight(bool word);
+    // Delete at the caret; an embedding mark takes the character after it along. False when at the end.
+    bool Delete();
+    // Delete before the caret. False at the start.
+    bool Backspace();
+    void Clear() { text_.clear(), caret_ = 0, pendingAccent_ = false; }
+    // The last judged answer back in the field with the caret at its end; false (nothing changes) when empty.
+    bool Recall(std::u16string_view last);
+
+    // The embedding level in force at `pos`, from the field's start level and the marks before it.
+    int LevelAt(size_t pos, int baseLevel) const;
+    // The run of letters and digits before the caret; empty when it is longer than kMaxWordBeforeCaret.
+    std::u16string WordBeforeCaret(AnswerKeyboard& kbd);
+
+private:
+    std::u16string text_;
+    size_t caret_ = 0;
+    bool pendingAccent_ = false;
+    bool wordTooLong_ = false;
+};
+
+}  // namespace ovanswers

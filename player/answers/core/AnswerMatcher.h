@@ -1,0 +1,28 @@
+// Judging a typed response against one expected answer pattern, with the task's folding switches.
+#pragma once
+
+#include "CharClasses.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace ovanswers {
+
+// Task flag bits that make a difference count (clear = forgiven).
+constexpr uint32_t kMatchCase = 0x20;
+constexpr uint32_t kMatchAccents = 0x80;
+constexpr uint32_t kMatchPunctuation = 0x100;
+
+// True when `response` matches `pattern`. Pattern notation: "|" and "{a|b|}" alternatives and optional parts,
+// "&" any text, "*x" any part of a word, "*" the rest of a word, "^" one character, "[a-c\-]" a class, "\"
+// escapes. Spaces are always folded; case, accents and punctuation unless `flags` says otherwise.
+//
+// Every choice point is tried at most once per (pattern position, response position), so the work is bounded
+// by pattern length x response length whatever the pattern: no answer can stall the player. Malformed
+// patterns simply match or not. Texts whose product of lengths exceeds kMaxMatchCells never match.
+bool AnsMatch(std::u16string_view pattern, std::u16string_view response, uint32_t flags,
+              const CharClasses& classes = BasicCharClasses::Instance());
+
+constexpr size_t kMaxMatchCells = size_t(1) << 24;
+
+}  // namespace ovanswers

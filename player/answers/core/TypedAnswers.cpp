@@ -1,0 +1,124 @@
+// Reading a typed-answer list and judging a typed answer against it.
+#include "TypedAnswers.h"
+
+#include "AnswerMatcher.h"
+
+namespace ovanswers {
+
+namespace {
+
+class Cursor {
+public:
+    Cursor(const uint8_t* p, size_t n) : p_(p), n_(n) {}
+    uint8_t U8() { return Take(1) ? p_[pos_ - 1] : 0; }
+    uint16_t U16() { return Take(2) ? uint16_t(p_[pos_ - 2] | p_[pos_ - 1] << 8) : 0; }
+    // Skips `k` bytes; returns where they started.
+    size_t Skip(size_t k) { return Take(k) ? pos_ - k : 0; }
+    size_t Pos() const { return pos_; }
+    bool Ok() const { return ok_; }
+
+private:
+    bool Take(size_t k) {
+        if (!ok_ || n_ - pos_ < k) return ok_ = false;
+        pos_ += k;
+        return true;
+    }
+    const uint8_t* p_;
+    size_t n_, pos_ = 0;
+    bool ok_ = true;
+};
+
+}  // namespace
+
+bool ReadTypedAnswers(const uint8_t* data, size_t size, std::vector<TypedAnswer>& out) {
+    out.clear();
+    if (!data) return false;
+    Cursor c(data, size);
+    uint16_t count = c.U16();
+    std::vector<TypedAnswer> list;
+    for (uint16_t k = 0; k < count && c.Ok(); ++k) {
+        TypedAnswer e;
+        e.kind = c.U8();
+        e.usedOffset = c.Pos();
+        e.used = c.U8() != 0;
+        c.U16();
+        uint16_t textLen = c.U16();
+        size_t text = c.Skip(textLen);
+        if (!c.Ok()) break;
+        for (size_t i = 0; i + 1 < textLen; i += 2) {
+            char16_t ch = char16_t(data[text + i] | data[text + i + 1] << 8);
+            if (ch == 0) break;
+            e.pattern.push_back(ch);
+        }
+        e.conditionLength = c.U16();
+        e.conditionOffset = c.Skip(e.conditionLength);
+        e.feedbackLength = c.U16();
+        e.feedbackOffset = c.Skip(e.feedbackLength);
+        c.U16();
+        if (e.kind > kNeutral) return false;
+        list.push_back(std::move(e));
+    }
+    if (!c.Ok()) return false;
+    out = std::move(list);
+    return true;
+}
+
+int FindTypedMatch(const std::vector<TypedAnswer>& list, std::u16string_view response, uint32_t flags,
+                   const ConditionCheck& condition) {
+    for (size_t i = 0; i < list.size(); ++i) {
+        const TypedAnswer& e = list[i];
+        if (!AnsMatch(e.pattern, response, flags)) continue;
+        if (e.conditionLength != 0 && condition && !condition(e.conditionOffset, e.conditionLength)) continue;
+        return int(i);
+    }
+    return -1;
+}
+
+void CountTry(TaskAnswerState& task, int kind) {
+    if (kind == kCorrect || kind == kIncorrect) task.tries = task.lastTried ? task.tries + 1 : 1;
+    task.lastTried = true;
+}
+
+TypedVerdict JudgeTyped(std::vector<TypedAnswer>& list, std::u16string_view response, TaskAnswerState& task,
+                        const ConditionCheck& condition) {
+    TypedVerdict v;
+    v.entry = FindTypedMatch(list, response, task.flags, condition);
+    v.kind = v.entry >= 0 ? list[size_t(v.entry)].kind : uint8_t(kIncorrect);
+    CountTry(task, v.kind);
+    if (v.kind == kNeutral) {
+        v.keepWaiting = true;
+        return v;
+    }
+    if (v.kind != kCorrect) return v;
+
+    TypedAnswer& e = list[size_t(v.entry)];
+    if (e.used && !(task.flags & kTaskRepeatable)) {
+        // The repeated answer keeps its try (it was an attempt) and changes nothing else.
+        v.alreadyUsed = true;
+        v.keepWaiting = true;
+        return v;
+    }
+    e.used = true;
+    if (task.flags & kTaskMultiAnswer) {
+        int correct = task.otherCorrect, used = task.otherCorrectUsed;
+        for (const TypedAnswer& a : list) {
+            if (a.kind == kCorrect) ++correct, used += a.used;
+        }
+        if (task.answersAsked > 0) {
+            v.complete = used >= task.answersAsked;
+            v.scoreAdd = v.complete ? task.answersAsked : 0;
+        } else {
+            v.complete = used >= correct;
+            v.scoreAdd = v.complete ? 1 : 0;
+        }
+    } else {
+        v.complete = true;
+        v.scoreAdd = 1;
+    }
+    if (!(task.flags & kTaskScored)) v.scoreAdd = 0;
+    v.keepWaiting = !v.complete;
+    task.tries = 0;
+    return v;
+}
+
+}  // namespace ovanswers

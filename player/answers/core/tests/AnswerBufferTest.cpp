@@ -1,0 +1,199 @@
+// The answer field's text model: typing through small keyboards, dead keys, direction marks, editing keys
+// and the buffer's limit.
+#include "AnswerBuffer.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+using namespace ovanswers;
+
+namespace {
+
+// A keyboard given by tables: key -> character, (last character, key) -> combined output, accents.
+class TableKeyboard : public AnswerKeyboard {
+public:
+    std::map<char16_t, char16_t> keys;
+    std::map<std::pair<char16_t, char16_t>, std::u16string> combos;  // replaces the character before the caret
+    std::map<char16_t, std::u16string> expansions;                   // one key, several characters
+    std::map<std::pair<char16_t, char16_t>, char16_t> accents;
+
+    char16_t MapChar(char16_t ch) override {
+        auto it = keys.find(ch);
+        return it == keys.end() ? ch : it->second;
+    }
+    Combo Combine(std::u16string_view word, char16_t ch) override {
+        if (!word.empty()) {
+            if (auto it = combos.find({word.back(), ch}); it != combos.end()) return Combo{1, it->second};
+        }
+        if (auto it = expansions.find(ch); it != expansions.end()) return Combo{0, it->second};
+        return Combo{0, std::u16string(1, ch)};
+    }
+    char16_t ToAccent(char16_t ch, char16_t key) override {
+        auto it = accents.find({ch, key});
+        return it == accents.end() ? ch : it->second;
+    }
+    bool IsWordChar(char16_t ch) override { return ch != u' ' && ch < 0x2000; }
+};
+
+TableKeyboard Latin() {
+    TableKeyboard k;
+    k.combos[{u'a', u'`'}] = u"\u00e0";
+    k.accents[{u'e', u'\''}] = u'\u00e9';
+    k.keys[u'~'] = 0xFFFF;
+    return k;
+}
+
+TableKeyboard Hebrew() {
+    TableKeyboard k;
+    k.keys[u't'] = 0x05D0;  // alef
+    k.keys[u'c'] = 0x05D1;  // bet
+    return k;
+}
+
+std::string Show(std::u16string_view s) {
+    std::string out;
+    for (char16_t c : s) {
+        if (c >= 0x20 && c < 0x7F) out.push_back(char(c));
+        else {
+            char buf[12];
+            snprintf(buf, sizeof buf, "<%04X>", unsigned(c));
+            out += buf;
+        }
+    }
+    return out;
+}
+
+// Keystrokes: printable characters are typed; '\b' Backspace, '\x7f' Delete, '<' '>' Left/Right, '{' '}'
+// Ctrl+Left/Ctrl+Right, '^' Home, '$' End, '!' the dead key.
+void Feed(AnswerBuffer& b, std::u16string_view keys, const TypingContext& ctx, AnswerKeyboard& kbd) {
+    for (char16_t k : keys) {
+        switch (k) {
+        case u'\b': b.Backspace(); break;
+        case 0x7F: b.Delete(); break;
+        case u'<': b.MoveLeft(false); break;
+        case u'>': b.MoveRight(false); break;
+        case u'{': b.MoveLeft(true); break;
+        case u'}': b.MoveRight(true); break;
+        case u'^': b.Home(); break;
+        case u'$': b.End(); break;
+        case u'!': b.DeadKey(); break;
+        default: b.TypeChar(k, ctx, kbd);
+        }
+    }
+}
+
+}  // namespace
+
+TEST(AnswerBuffer, TypingTable) {
+    struct Case {
+        const char* keyboard;
+        int baseLevel;
+        const char16_t* keys;
+        const char* text;
+        size_t caret;
+    };
+    const Case cases[] = {
+        {"latin", 0, u"hello", "hello", 5},
+        {"latin", 0, u"a`", "<00E0>", 1},                // combination replaces the letter before the caret
+        {"latin", 0, u"e!'", "<00E9>", 1},               // dead key then accent key
+        {"latin", 0, u"e!x", "e", 1},                    // a key that is no accent inserts nothing
+        {"latin", 0, u"!e", "e", 1},                     // the dead key at the start does nothing
+        {"latin", 0, u"a~b", "ab", 2},                   // an unmapped key types nothing
+        {"latin", 0, u"a\x01\tb", "ab", 2},              // control characters are dropped
+        {"latin", 0, u"abc<<X", "aXbc", 2},
+        {"latin", 0, u"abc\b\b", "a", 1},
+        {"latin", 0, u"abc^\x7f", "bc", 0},
+        {"latin", 0, u"ab  cd^}", "ab  cd", 4},          // Ctrl+Right over the word and the blanks
+        {"latin", 0, u"ab cd{", "ab cd", 3},             // Ctrl+Left to the word's start
+        {"latin", 0, u"ab cd{{", "ab cd", 0},
+        {"hebrew", 0, u"tc", "<202B><05D0><05D1>", 3},   // a right-to-left letter at an even level opens RLE
+        {"hebrew", 1, u"tc", "<05D0><05D1>", 2},         // not at an odd one
+        {"hebrew", 1, u"x", "<202A>x", 2},               // a Latin letter at an odd level opens LRE
+        {"hebrew", 0, u"t 1", "<202B><05D0> <202A>1", 5},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        TableKeyboard kbd = std::string(c.keyboard) == "latin" ? Latin() : Hebrew();
+        TypingContext ctx;
+        ctx.baseLevel = c.baseLevel;
+        ctx.deadKey = u'!';
+        AnswerBuffer b;
+        Feed(b, c.keys, ctx, kbd);
+        EXPECT_EQ(Show(b.Text()), c.text) << "row " << i;
+        EXPECT_EQ(b.Caret(), c.caret) << "row " << i;
+    }
+}
+
+TEST(AnswerBuffer, DeleteTakesAMarkWithItsCharacter) {
+    TableKeyboard kbd = Hebrew();
+    TypingContext ctx;
+    AnswerBuffer b;
+    Feed(b, u"xt", ctx, kbd);
+    ASSERT_EQ(Show(b.Text()), "x<202B><05D0>");
+    b.MoveLeft(false);
+    b.MoveLeft(false);
+    EXPECT_TRUE(b.Delete());
+    EXPECT_EQ(Show(b.Text()), "x");
+    EXPECT_FALSE(b.Delete());
+}
+
+TEST(AnswerBuffer, MaximumLengthAndFullBuffer) {
+    TableKeyboard kbd = Latin();
+    kbd.expansions[u'#'] = u"xyz";  // a key that types three characters
+    // The task's maximum: the sixth character beeps wherever the caret stands.
+    {
+        TypingContext ctx;
+        ctx.maxLength = 5;
+        AnswerBuffer b;
+        Feed(b, u"abcde", ctx, kbd);
+        b.Home();
+        EXPECT_EQ(b.TypeChar(u'z', ctx, kbd), TypeOutcome::Beep);
+        EXPECT_EQ(Show(b.Text()), "abcde");
+        // Three characters from one key must fit as a whole.
+        AnswerBuffer c;
+        Feed(c, u"abc", ctx, kbd);
+        EXPECT_EQ(c.TypeChar(u'#', ctx, kbd), TypeOutcome::Beep);
+        EXPECT_EQ(Show(c.Text()), "abc");
+    }
+    // Without a maximum the buffer holds 99 units and no key passes it, whatever it adds.
+    for (char16_t key : {u'a', u'#'}) {
+        TypingContext ctx;
+        AnswerBuffer b;
+        for (int i = 0; i < 150; ++i) b.TypeChar(key, ctx, kbd);
+        EXPECT_LE(b.Text().size(), kMaxAnswerUnits);
+        EXPECT_GE(b.Text().size(), kMaxAnswerUnits - 2);
+        EXPECT_EQ(b.TypeChar(key, ctx, kbd), TypeOutcome::Beep);
+    }
+    // Right-to-left letters each needing a mark near the limit: the marks count against the buffer too.
+    {
+        TableKeyboard heb = Hebrew();
+        TypingContext ctx;
+        AnswerBuffer b;
+        for (int i = 0; i < 200; ++i) b.TypeChar(i % 2 ? u't' : u'x', ctx, heb);
+        EXPECT_LE(b.Text().size(), kMaxAnswerUnits);
+    }
+}
+
+TEST(AnswerBuffer, FixedLengthFieldClosesItsEmbeddings) {
+    TableKeyboard kbd = Hebrew();
+    TypingContext ctx;
+    ctx.maxLength = 10;
+    ctx.baseLevel = 1;        // the field starts inside right-to-left text
+    ctx.endLevelOdd = false;  // and left-to-right text follows it
+    AnswerBuffer b;
+    b.TypeChar(u'x', ctx, kbd);
+    EXPECT_EQ(Show(b.Text()), "<202A>x");
+    b.TypeChar(u't', ctx, kbd);
+    EXPECT_EQ(Show(b.Text()), "<202A>x<202B><05D0><202A>");
+}
+
+TEST(AnswerBuffer, RecallBringsBackTheLastAnswer) {
+    AnswerBuffer b;
+    EXPECT_FALSE(b.Recall(u""));
+    EXPECT_TRUE(b.Text().empty());
+    EXPECT_TRUE(b.Recall(u"the cat"));
+    EXPECT_EQ(Show(b.Text()), "the cat");
+    EXPECT_EQ(b.Caret(), 7u);
+}

@@ -1,0 +1,146 @@
+// Answer matching: notation, folding switches, and the cost of patterns built to defeat backtracking.
+#include "AnswerMatcher.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+using namespace ovanswers;
+
+namespace {
+
+std::string Narrow(std::u16string_view s) {
+    std::string out;
+    for (char16_t c : s) {
+        if (c < 0x80) out.push_back(char(c));
+        else out += "\\u" + std::to_string(unsigned(c));
+    }
+    return out;
+}
+
+struct MatchCase {
+    const char16_t* pattern;
+    const char16_t* response;
+    uint32_t flags;
+    bool match;
+};
+
+void RunTable(const MatchCase* cases, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        const MatchCase& c = cases[i];
+        EXPECT_EQ(AnsMatch(c.pattern, c.response, c.flags), c.match)
+            << "row " << i << ": pattern \"" << Narrow(c.pattern) << "\" response \"" << Narrow(c.response)
+            << "\" flags 0x" << std::hex << c.flags;
+    }
+}
+
+constexpr uint32_t kStrict = kMatchCase | kMatchAccents | kMatchPunctuation;
+
+}  // namespace
+
+TEST(AnswerMatcher, AlternativesAndOptionalParts) {
+    const MatchCase cases[] = {
+        {u"colo{u|}r", u"colour", 0, true},
+        {u"colo{u|}r", u"color", 0, true},
+        {u"colo{u|}r", u"colouur", 0, false},
+        {u"{the |}cat", u"cat", 0, true},
+        {u"{the |}cat", u"the cat", 0, true},
+        {u"{the |}cat", u"a cat", 0, false},
+        {u"cat|dog", u"dog", 0, true},
+        {u"cat|dog", u"cow", 0, false},
+        {u"{a|b}{c|d}{e|f}", u"bcf", 0, true},
+        {u"{a|b}{c|d}{e|f}", u"bcg", 0, false},
+        {u"x{a{1|2}|b}y", u"xa2y", 0, true},     // nested groups
+        {u"x{a{1|2}|b}y", u"xby", 0, true},
+        {u"x{a{1|2}|b}y", u"xay", 0, false},
+        {u"cats{s|}", u"cats", 0, true},           // an optional group at the very end may be left out
+        {u"go{ing|}", u"going", 0, true},
+        {u"a}b", u"ab", 0, true},                  // a stray "}" ends the alternatives; its tail follows
+        {u"x|a}b", u"xb", 0, true},
+        {u"x|a}b", u"x", 0, false},
+        {u"a\\|b", u"a|b", kMatchPunctuation, true},  // an escaped bar is a character
+        {u"a\\{b", u"a{b", kMatchPunctuation, true},
+        {u"{a|b", u"b", 0, true},                  // an unclosed group runs to the end
+    };
+    RunTable(cases, std::size(cases));
+}
+
+TEST(AnswerMatcher, Folding) {
+    const MatchCase cases[] = {
+        {u"Paris", u"paris", 0, true},
+        {u"Paris", u"paris", kMatchCase, false},
+        {u"caf\u00e9", u"cafe", 0, true},
+        {u"caf\u00e9", u"cafe", kMatchAccents, false},
+        {u"\u00c9t\u00e9", u"ete", 0, true},       // upper-case accented against plain lower-case
+        {u"\u00c9t\u00e9", u"ete", kMatchAccents, false},
+        {u"\u00c9t\u00e9", u"\u00e9t\u00e9", kMatchAccents, true},
+        {u"Yes, I do.", u"yes I do", 0, true},
+        {u"Yes, I do.", u"yes i do!!!", 0, true},
+        {u"Yes, I do.", u"yes I do", kMatchPunctuation, false},
+        {u"Yes, I do.", u"Yes, I do.", kStrict, true},
+        {u"Yes, I do.", u"yes, I do.", kStrict, false},
+        {u"two  words", u"two words", 0, true},    // any run of spaces matches any other
+        {u"two words", u"  two     words  ", 0, true},
+        {u"twowords", u"two words", 0, false},
+        {u"abc", u"\u202babc\u202c", 0, true},     // marks at either end never decide
+        {u"\u202aabc", u"abc\u202c", kStrict, true},
+        {u"ab", u"a\u202bb", kMatchCase, true},    // a mark inside is passed over when case counts
+    };
+    RunTable(cases, std::size(cases));
+}
+
+TEST(AnswerMatcher, Wildcards) {
+    const MatchCase cases[] = {
+        {u"a&z", u"az", 0, true},
+        {u"a&z", u"a z", 0, true},
+        {u"a&z", u"abc xyz", 0, true},
+        {u"a&z", u"abc xy", 0, false},
+        {u"a*z", u"abz", 0, true},
+        {u"a*z", u"ab z", 0, true},
+        {u"a*z", u"abc xz", 0, false},
+        {u"go*", u"going", 0, true},
+        {u"go*", u"go", 0, true},
+        {u"go* home", u"going home", 0, true},
+        {u"go* home", u"going far home", 0, false},
+        {u"^at", u"cat", 0, true},
+        {u"^at", u"at", 0, false},
+        {u"[a-c]at", u"bat", 0, true},
+        {u"[a-c]at", u"cat", 0, true},
+        {u"[a-c]at", u"aat", 0, true},
+        {u"[a-c]at", u"dat", 0, false},
+        {u"x[\\-]y", u"x-y", kMatchPunctuation, true},
+        {u"x[-]y", u"x-y", kMatchPunctuation, true},
+        {u"[xyz]", u"Y", 0, true},                 // class members fold as characters do
+        {u"[xyz]", u"Y", kMatchCase, false},
+        {u"a\\*b", u"a*b", kMatchPunctuation, true},
+        {u"a\\*b", u"axb", kMatchPunctuation, false},
+    };
+    RunTable(cases, std::size(cases));
+}
+
+// Patterns that make a backtracking matcher try every way of splitting the response: each must be decided at
+// once. A response of 99 characters is the field's maximum.
+TEST(AnswerMatcher, AdversarialPatternsStayFast) {
+    std::u16string aaa(98, u'a');
+    std::u16string ampersands;
+    for (int i = 0; i < 40; ++i) ampersands += u"&a";
+    std::u16string stars;
+    for (int i = 0; i < 40; ++i) stars += u"*a";
+    std::u16string groups;
+    for (int i = 0; i < 40; ++i) groups += u"{a|aa|}";
+    std::u16string alternatives;
+    for (int i = 0; i < 200; ++i) alternatives += u"{&a|" ;
+    const std::u16string p1 = ampersands + u"b", p2 = ampersands + u"a", p3 = stars + u"b", p4 = groups + u"b";
+    const MatchCase cases[] = {
+        {p1.c_str(), aaa.c_str(), 0, false},
+        {p2.c_str(), aaa.c_str(), 0, true},
+        {p3.c_str(), aaa.c_str(), 0, false},
+        {p4.c_str(), aaa.c_str(), 0, false},
+        {alternatives.c_str(), aaa.c_str(), 0, true},
+    };
+    auto start = std::chrono::steady_clock::now();
+    RunTable(cases, std::size(cases));
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    EXPECT_LT(ms.count(), 2000) << "sanitizer build; the benchmark measures the real figure";
+}

@@ -1,0 +1,250 @@
+// Error marking: the weighted character alignment, pattern expansion, and a check of the distance against an
+// independent computation.
+#include "ErrorMarker.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace ovanswers;
+
+namespace {
+
+std::string Narrow(std::u16string_view s) { return std::string(s.begin(), s.end()); }
+
+}  // namespace
+
+TEST(ErrorMarker, AlignmentTable) {
+    struct Case {
+        const char16_t* expected;
+        const char16_t* response;
+        const char16_t* ops;   // nullptr: rejected
+        uint16_t distance;
+    };
+    const Case cases[] = {
+        {u"house", u"house", u".....", 0},
+        {u"house", u"huose", u".T..", 1},      // one T for two swapped letters
+        {u"cat", u"cart", u"..D.", 2},         // superfluous response letter
+        {u"cart", u"cat", u"..I.", 2},         // missing letter
+        {u"dog", u"dig", u".S.", 3},
+        {u"ab", u"", u"II", 4},                // blank answer: everything missing
+        {u"abc", u"", u"III", 6},
+        {u"ab", u"ba", u"T", 1},
+        {u"abab", u"baba", u"TT", 2},
+        {u"abc", u"xyc", u"SS.", 6},
+        {u"a", u"xyz", nullptr, 0},            // 6 > 1 + 3: too far to mark
+        {u"abcd", u"wxyz", nullptr, 0},        // 12 > 7
+        {u"why?", u"why", u"...?", 2},         // a missing final separator shows as itself
+        {u"yes.", u"yes", u"....", 2},         // ... and a missing full stop reads as a match
+        {u"ab", u"ab!", u"..D", 2},
+        {u"ax", u"ay", u".S", 3},              // one substitution is cheaper than a drop and an insert
+        {u"ab", u"b", u"I.", 2},
+        {u"ab", u"ca", u"D.I", 4},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        auto a = AlignChars(c.expected, c.response);
+        if (!c.ops) {
+            EXPECT_FALSE(a.has_value()) << "row " << i;
+            continue;
+        }
+        ASSERT_TRUE(a.has_value()) << "row " << i;
+        EXPECT_EQ(Narrow(a->ops), Narrow(c.ops)) << "row " << i << ": " << Narrow(c.expected) << " / "
+                                                  << Narrow(c.response);
+        EXPECT_EQ(a->distance, c.distance) << "row " << i;
+    }
+}
+
+TEST(ErrorMarker, RejectionBounds) {
+    // A distance of exactly the expected length + 3 is still shown; beyond it nothing is.
+    auto edge = AlignChars(u"a", u"axy");     // 4 = 1 + 3
+    ASSERT_TRUE(edge.has_value());
+    EXPECT_EQ(Narrow(edge->ops), ".DD");
+    EXPECT_FALSE(AlignChars(u"a", u"axyz").has_value());  // 6
+    // More than 118 operations is never shown, however close the texts are.
+    std::u16string longText(119, u'a');
+    EXPECT_FALSE(AlignChars(longText, longText).has_value());
+    EXPECT_TRUE(AlignChars(longText.substr(0, 118), longText.substr(0, 118)).has_value());
+}
+
+TEST(ErrorMarker, PatternsExpandEveryChoiceInOrder) {
+    ErrorMarker m;
+    m.Reset();
+    ASSERT_TRUE(m.MarkAnswer(u"colo{u|}r", u"colr", 0));
+    EXPECT_EQ(Narrow(m.Hint()), "colour");      // the first expansion is the hint
+    EXPECT_EQ(m.Best().distance, 2);            // color beats colour (4)
+    EXPECT_EQ(Narrow(m.Best().ops), "...I.");
+
+    // Of equal distances the first stays: "cat" and "cut" both differ from "cot" by one substitution.
+    m.Reset();
+    ASSERT_TRUE(m.MarkAnswer(u"c{a|u}t", u"cot", 0));
+    EXPECT_EQ(m.Best().distance, 3);
+    EXPECT_EQ(Narrow(m.Hint()), "cat");
+
+    // Alternatives of several calls keep the strictly best; the hint is only taken once.
+    m.Reset();
+    ASSERT_TRUE(m.MarkAnswer(u"dog", u"dig", 0));
+    ASSERT_TRUE(m.MarkAnswer(u"big|dug", u"dig", 0));
+    EXPECT_EQ(m.Best().distance, 3);
+    EXPECT_EQ(Narrow(m.Hint()), "dog");
+
+    // Wildcard patterns are not marked and leave no hint; nor is the word mode done here.
+    for (const char16_t* p : {u"a&b", u"a*", u"[ab]", u"^a", u"a\\b", u"<a>"}) {
+        m.Reset();
+        EXPECT_FALSE(m.MarkAnswer(p, u"ab", 0)) << Narrow(p);
+        EXPECT_TRUE(m.Hint().empty());
+        EXPECT_EQ(m.Best().distance, kNoDistance);
+    }
+    EXPECT_FALSE(m.MarkAnswer(u"dog", u"dig", 1));
+}
+
+// Sixty optional groups stand for 3^60 expansions. The search skips what cannot win and stops at its work
+// budget; responses that a short prefix of choices explains are still marked exactly, and the first expansion
+// is the hint in every case.
+TEST(ErrorMarker, ManyOptionalGroupsStayBounded) {
+    std::u16string pattern;
+    for (int i = 0; i < 60; ++i) pattern += u"{a|b|}";
+    struct Case {
+        const char16_t* response;
+        bool exact;
+        uint16_t distance;
+    };
+    const Case cases[] = {{u"aaaa", true, 0}, {u"a", true, 0}, {u"abba", false, 0}, {u"zzzzzz", false, 0}};
+    for (const Case& c : cases) {
+        ErrorMarker m;
+        m.Reset();
+        ASSERT_TRUE(m.MarkAnswer(pattern, c.response, 0));
+        EXPECT_EQ(m.Hint(), std::u16string(60, u'a'));
+        if (c.exact) {
+            EXPECT_EQ(m.Best().distance, c.distance) << Narrow(c.response);
+            EXPECT_FALSE(m.BudgetExhausted()) << Narrow(c.response);
+        } else if (m.Best().distance != kNoDistance) {
+            // Whatever was found is a true alignment of one expansion.
+            EXPECT_LE(m.Best().ops.size(), kMaxOperations);
+        }
+    }
+}
+
+// Against a plain enumeration of every expansion, on patterns small enough to enumerate.
+TEST(ErrorMarker, PruningKeepsTheResultsOfFullEnumeration) {
+    const char16_t* patterns[] = {u"{a|b|}{c|a|}{b|}x{y|}", u"{the |a |}{big |}cat{s|}", u"{ab|ba}{ab|ba}{ab|ba}"};
+    const char16_t* responses[] = {u"ax", u"bcx", u"x", u"the cats", u"a bgi cat", u"baab", u"abab", u"", u"zzzz"};
+    auto expansions = [](std::u16string_view p) {
+        // Groups here do not nest: expand left to right.
+        std::vector<std::u16string> out{u""};
+        for (size_t i = 0; i < p.size();) {
+            if (p[i] != u'{') {
+                for (auto& e : out) e += p[i];
+                ++i;
+                continue;
+            }
+            size_t close = p.find(u'}', i);
+            std::vector<std::u16string> alts;
+            std::u16string cur;
+            for (size_t k = i + 1; k < close; ++k) {
+                if (p[k] == u'|') alts.push_back(cur), cur.clear();
+                else cur += p[k];
+            }
+            alts.push_back(cur);
+            std::vector<std::u16string> next;
+            for (auto& e : out)
+                for (auto& a : alts) next.push_back(e + a);
+            out = next;
+            i = close + 1;
+        }
+        return out;
+    };
+    for (const char16_t* p : patterns) {
+        for (const char16_t* r : responses) {
+            Alignment best;
+            for (const auto& e : expansions(p)) {
+                if (auto a = AlignChars(e, r); a && a->distance < best.distance) best = *a;
+            }
+            ErrorMarker m;
+            m.Reset();
+            ASSERT_TRUE(m.MarkAnswer(p, r, 0));
+            EXPECT_EQ(m.Best().distance, best.distance) << Narrow(p) << " / " << Narrow(r);
+            EXPECT_EQ(Narrow(m.Best().ops), Narrow(best.ops)) << Narrow(p) << " / " << Narrow(r);
+        }
+    }
+}
+
+// Weighted distance by a top-down recursion over suffixes: the cheapest way to turn the response into the
+// expected text by keeping (0), substituting (3), dropping an expected character (2), dropping a response
+// character (2) or swapping an adjacent pair (1).
+namespace {
+
+int ReferenceDistance(const std::u16string& e, const std::u16string& r) {
+    const size_t n = e.size(), m = r.size();
+    std::vector<int> memo((n + 1) * (m + 1), -1);
+    auto d = [&](auto&& self, size_t i, size_t j) -> int {
+        if (i == n) return int(2 * (m - j));
+        if (j == m) return int(2 * (n - i));
+        int& slot = memo[i * (m + 1) + j];
+        if (slot >= 0) return slot;
+        int best = self(self, i + 1, j + 1) + (e[i] == r[j] ? 0 : 3);
+        best = std::min(best, self(self, i + 1, j) + 2);
+        best = std::min(best, self(self, i, j + 1) + 2);
+        if (i + 1 < n && j + 1 < m && e[i] == r[j + 1] && e[i + 1] == r[j])
+            best = std::min(best, self(self, i + 2, j + 2) + 1);
+        return slot = best;
+    };
+    return d(d, 0, 0);
+}
+
+int OpsCost(std::u16string_view ops) {
+    int c = 0;
+    for (char16_t o : ops) c += o == u'S' ? 3 : o == u'T' ? 1 : o == u'I' || o == u'D' ? 2 : o == u'.' ? 0 : 2;
+    return c;
+}
+
+}  // namespace
+
+TEST(ErrorMarker, DistanceAgreesWithIndependentReference) {
+    std::mt19937 rng(20261216);
+    const char16_t alphabet[] = u"abcd ";
+    auto randomText = [&](size_t maxLen) {
+        std::u16string s(rng() % (maxLen + 1), u'a');
+        for (auto& ch : s) ch = alphabet[rng() % 5];
+        return s;
+    };
+    int shown = 0;
+    for (int k = 0; k < 5000; ++k) {
+        std::u16string e = randomText(k % 4 == 0 ? 99 : 12);
+        // Half the responses are edits of the expected text, so that most pairs are close enough to be shown.
+        std::u16string r = e;
+        if (k % 2 == 0) {
+            r = randomText(k % 4 == 0 ? 99 : 12);
+        } else {
+            for (int edits = int(rng() % 4); edits-- > 0 && !r.empty();) {
+                size_t at = rng() % r.size();
+                switch (rng() % 4) {
+                case 0: r.erase(at, 1); break;
+                case 1: r.insert(r.begin() + at, alphabet[rng() % 5]); break;
+                case 2: r[at] = alphabet[rng() % 5]; break;
+                default: if (at + 1 < r.size()) std::swap(r[at], r[at + 1]);
+                }
+            }
+        }
+        int ref = ReferenceDistance(e, r);
+        auto a = AlignChars(e, r);
+        bool expectShown = ref <= int(e.size()) + 3;
+        if (!expectShown) {
+            EXPECT_FALSE(a.has_value()) << Narrow(e) << " / " << Narrow(r);
+            continue;
+        }
+        if (!a) {
+            // Only the operation bound may refuse a close pair.
+            EXPECT_GT(std::max(e.size(), r.size()), kMaxOperations / 2) << Narrow(e) << " / " << Narrow(r);
+            continue;
+        }
+        ++shown;
+        ASSERT_EQ(a->distance, ref) << Narrow(e) << " / " << Narrow(r);
+        // The operations account for the distance and for both texts.
+        EXPECT_EQ(OpsCost(a->ops), ref) << Narrow(e) << " / " << Narrow(r);
+    }
+    EXPECT_GT(shown, 2000);
+}

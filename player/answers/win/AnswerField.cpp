@@ -1,0 +1,108 @@
+// The answer field's Win32 side: keys and characters into the answer model, the model echoed into the
+// rich-text control.
+#include "AnswerField.h"
+
+#include "ovkey.h"
+#include "ovrtw.h"
+
+#include <string>
+
+namespace ovanswers {
+
+char16_t OvkeyAnswerKeyboard::MapChar(char16_t ch) { return char16_t(::MapChar(ch)); }
+
+AnswerKeyboard::Combo OvkeyAnswerKeyboard::Combine(std::u16string_view word, char16_t ch) {
+    // The key sequence is the word before the caret; the library appends the key itself.
+    uint16_t sequence[kMaxWordBeforeCaret + 3] = {};
+    for (size_t i = 0; i < word.size() && i < kMaxWordBeforeCaret; ++i) sequence[i] = word[i];
+    constexpr UINT kRoom = 8;
+    struct {
+        ComboResult head;
+        uint16_t more[kRoom];
+    } result{};
+    Combo combo;
+    if (::ComboWord(sequence, UINT(std::size(sequence)), ch, &result.head, kRoom) == 0 || result.head.count == 0) {
+        combo.output.assign(1, ch);
+        return combo;
+    }
+    const uint16_t* chars = result.head.chars;
+    for (size_t i = 0; i < result.head.count && i < kRoom; ++i) combo.output.push_back(char16_t(chars[i]));
+    combo.consumed = result.head.consumed;
+    return combo;
+}
+
+char16_t OvkeyAnswerKeyboard::ToAccent(char16_t ch, char16_t key) { return char16_t(::ToAccent(ch, key)); }
+bool OvkeyAnswerKeyboard::IsWordChar(char16_t ch) { return ::IsAlpha(ch) || ::IsDigit(ch); }
+
+bool OvkeyCharClasses::IsSpace(char16_t ch) const { return ::IsSpace(ch) != 0 || ch == u' '; }
+bool OvkeyCharClasses::IsPunc(char16_t ch) const { return ::IsPunc(ch) != 0; }
+char16_t OvkeyCharClasses::ToLower(char16_t ch) const { return char16_t(::ToLower(ch)); }
+char16_t OvkeyCharClasses::UnAccent(char16_t ch) const { return char16_t(::UnAccent(ch)); }
+
+void AnswerField::Attach(HWND rtw, int line, int column) {
+    rtw_ = rtw;
+    line_ = line < 1 ? 1 : line;
+    column_ = column < 1 ? 1 : column;
+}
+
+void AnswerField::Reset(bool erase) {
+    const size_t shown = buffer_.Text().size();
+    buffer_.Clear();
+    if (erase) Echo(shown);
+}
+
+AnswerKeyAction AnswerField::OnKey(UINT vk, bool ctrl) {
+    const size_t shown = buffer_.Text().size();
+    switch (vk) {
+    case VK_RETURN: buffer_.CancelAccent(); return AnswerKeyAction::Evaluate;
+    case VK_ESCAPE:
+    case VK_CANCEL: buffer_.CancelAccent(); return AnswerKeyAction::Quit;
+    case VK_ADD: return AnswerKeyAction::PassForward;
+    case VK_SUBTRACT: return AnswerKeyAction::PassBack;
+    case VK_HOME: buffer_.Home(); break;
+    case VK_END: buffer_.End(); break;
+    case VK_LEFT: buffer_.MoveLeft(ctrl); break;
+    case VK_RIGHT: buffer_.MoveRight(ctrl); break;
+    case VK_DELETE: buffer_.Delete(); break;
+    case VK_BACK: buffer_.Backspace(); break;
+    case VK_DOWN: buffer_.Clear(); break;
+    case VK_F2: buffer_.DeadKey(); return AnswerKeyAction::None;
+    case VK_INSERT: buffer_.CancelAccent(); return AnswerKeyAction::None;
+    default: return AnswerKeyAction::None;
+    }
+    Echo(shown);
+    return AnswerKeyAction::None;
+}
+
+bool AnswerField::OnChar(wchar_t ch, const TypingContext& ctx, AnswerKeyboard& keyboard) {
+    const size_t shown = buffer_.Text().size();
+    const TypeOutcome outcome = buffer_.TypeChar(char16_t(ch), ctx, keyboard);
+    if (outcome == TypeOutcome::Beep) MessageBeep(0);
+    if (outcome == TypeOutcome::Inserted || outcome == TypeOutcome::Accented) {
+        Echo(shown);
+        return true;
+    }
+    return false;
+}
+
+void AnswerField::Recall(std::u16string_view last) {
+    const size_t shown = buffer_.Text().size();
+    if (buffer_.Recall(last)) Echo(shown);
+}
+
+void AnswerField::Echo(size_t shownBefore) {
+    if (!rtw_) return;
+    const int wasShown = RTW_SetCaretVisible(rtw_, 0);
+    const std::u16string_view text = buffer_.Text();
+    RTW_SetCaretPos(rtw_, line_, column_);
+    if (!text.empty()) {
+        const std::wstring units(text.begin(), text.end());
+        RTW_InsertText(rtw_, units.c_str(), int(units.size()));
+    }
+    for (size_t i = text.size(); i < shownBefore; ++i) RTW_InsertChar(rtw_, L' ');
+    RTW_SetInputLine(rtw_, line_);
+    RTW_SetCaretPos(rtw_, line_, column_ + int(buffer_.Caret()));
+    if (wasShown) RTW_SetCaretVisible(rtw_, 1);
+}
+
+}  // namespace ovanswers

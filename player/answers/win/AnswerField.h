@@ -1,0 +1,57 @@
+// The Question window's answer field: the answer text model fed by the main window's keys and characters, and
+// its echo into the window's rich-text control at the answer anchor.
+#pragma once
+
+#include "AnswerBuffer.h"
+#include "CharClasses.h"
+
+#include <windows.h>
+
+namespace ovanswers {
+
+// The lesson language's keyboard and character classes, from the language library.
+class OvkeyAnswerKeyboard : public AnswerKeyboard {
+public:
+    char16_t MapChar(char16_t ch) override;
+    Combo Combine(std::u16string_view wordBeforeCaret, char16_t ch) override;
+    char16_t ToAccent(char16_t ch, char16_t accentKey) override;
+    bool IsWordChar(char16_t ch) override;
+};
+
+class OvkeyCharClasses : public CharClasses {
+public:
+    bool IsSpace(char16_t ch) const override;
+    bool IsPunc(char16_t ch) const override;
+    char16_t ToLower(char16_t ch) const override;
+    char16_t UnAccent(char16_t ch) const override;
+};
+
+// What a key asks of the player beyond editing the answer.
+enum class AnswerKeyAction { None, Evaluate, Quit, PassForward, PassBack };
+
+class AnswerField {
+public:
+    // `rtw` is the Question window's rich-text control; the answer starts at (line, column).
+    void Attach(HWND rtw, int line, int column);
+    // Forgets the answer; with `erase` the shown answer is blanked out first.
+    void Reset(bool erase);
+
+    // A key press (virtual-key code, Ctrl held): editing keys change the answer here; the rest are returned.
+    AnswerKeyAction OnKey(UINT vk, bool ctrl);
+    // A typed character; beeps when the answer would pass its maximum. True when the answer changed.
+    bool OnChar(wchar_t ch, const TypingContext& ctx, AnswerKeyboard& keyboard);
+    // Brings the last judged answer back (the Up key).
+    void Recall(std::u16string_view last);
+
+    const AnswerBuffer& Buffer() const { return buffer_; }
+
+private:
+    // Writes the answer from the anchor, blanks what an earlier longer answer left, and places the caret.
+    void Echo(size_t shownBefore);
+
+    HWND rtw_ = nullptr;
+    int line_ = 1, column_ = 1;
+    AnswerBuffer buffer_;
+};
+
+}  // namespace ovanswers

@@ -1,0 +1,280 @@
+// The window-defaults library: dialog 301 of OVRES edits the default font, size, style and colours of the five
+// lesson-window kinds and writes them into [WinOrvan] of winorvan.ini, where the player reads them.
+#include <windows.h>
+#include <commdlg.h>
+
+#include <new>
+#include <string>
+
+#include "ResourceModules.h"
+#include "core/WindowDefaults.h"
+#include "ovkey.h"
+
+using ovdef::WindowDefaultRecord;
+
+namespace {
+
+// Controls of dialog 301.
+enum : int {
+    kCtlHelp = 101,
+    kCtlKind = 102,
+    kCtlFace = 104,
+    kCtlSize = 105,
+    kCtlTextColour = 106,
+    kCtlBackColour = 107,
+    kCtlBold = 108,  // 108-111: bold, italic, underline, strike-out = style bits 1, 2, 4, 8
+    kCtlStrikeOut = 111,
+    kCtlChange = 112,
+};
+// Strings of this library.
+enum : UINT {
+    kStrSizeFirst = 100,
+    kStrKindFirst = 110,
+    kStrColourFirst = 120,
+    kStrSaveFailed = 150,
+    kStrCaption = 151,
+};
+constexpr char kSection[] = "WinOrvan";
+constexpr int kDialogId = 301;
+constexpr UINT kHelpContext = 300;
+
+HINSTANCE g_instance;
+std::string g_iniPath;  // found once, when the library is attached
+
+struct DialogState {
+    WindowDefaultRecord records[ovdef::kKinds];
+    int current = 0;
+    bool helpOpened = false;
+};
+
+std::wstring LoadText(UINT id) {
+    const wchar_t* p = nullptr;
+    const int n = LoadStringW(g_instance, id, reinterpret_cast<wchar_t*>(&p), 0);
+    return n > 0 && p ? std::wstring(p, size_t(n)) : std::wstring();
+}
+
+std::wstring FromAnsi(const std::string& s) {
+    if (s.empty()) return {};
+    const int n = MultiByteToWideChar(CP_ACP, 0, s.data(), int(s.size()), nullptr, 0);
+    std::wstring w(size_t(n > 0 ? n : 0), L'\0');
+    if (n > 0) MultiByteToWideChar(CP_ACP, 0, s.data(), int(s.size()), w.data(), n);
+    return w;
+}
+
+std::string ToAnsi(const std::wstring& w) {
+    if (w.empty()) return {};
+    const int n = WideCharToMultiByte(CP_ACP, 0, w.data(), int(w.size()), nullptr, 0, nullptr, nullptr);
+    std::string s(size_t(n > 0 ? n : 0), '\0');
+    if (n > 0) WideCharToMultiByte(CP_ACP, 0, w.data(), int(w.size()), s.data(), n, nullptr, nullptr);
+    return s;
+}
+
+// The folder of this library, with its trailing backslash.
+std::string ModuleFolder() {
+    char path[MAX_PATH] = {};
+    const DWORD n = GetModuleFileNameA(g_instance, path, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) return {};
+    std::string s(path, n);
+    const size_t slash = s.find_last_of("\\/");
+    return slash == std::string::npos ? std::string() : s.substr(0, slash + 1);
+}
+
+std::string HelpFile() { return ModuleFolder() + "zelauth.hlp"; }
+
+void ReadRecords(DialogState* state) {
+    for (size_t k = 0; k < ovdef::kKinds; ++k) {
+        char value[100] = {};
+        GetPrivateProfileStringA(kSection, ovdef::kKindKeys[k], ovdef::kDefaultValue, value, sizeof value,
+                                 g_iniPath.c_str());
+        state->records[k] = ovdef::ParseValue(value);
+    }
+}
+
+// Writes the five values into a copy beside winorvan.ini and puts the copy in its place, so that a failure
+// leaves the file as it was. False when anything failed.
+bool WriteRecords(const DialogState& state) {
+    const std::string& target = g_iniPath;
+    const size_t slash = target.find_last_of("\\/");
+    const std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash);
+    char temp[MAX_PATH] = {};
+    if (!GetTempFileNameA(folder.c_str(), "ovd", 0, temp)) return false;
+    bool ok = GetFileAttributesA(target.c_str()) == INVALID_FILE_ATTRIBUTES || CopyFileA(target.c_str(), temp, FALSE);
+    for (size_t k = 0; ok && k < ovdef::kKinds; ++k) {
+        const std::string value = ovdef::FormatValue(state.records[k]);
+        ok = WritePrivateProfileStringA(kSection, ovdef::kKindKeys[k], value.c_str(), temp) != FALSE;
+    }
+    if (ok) WritePrivateProfileStringA(nullptr, nullptr, nullptr, temp);  // flush the system's cache
+    ok = ok && MoveFileExA(temp, target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (!ok) DeleteFileA(temp);
+    return ok;
+}
+
+void SelectOrClear(HWND dlg, int id, int index) {
+    SendDlgItemMessageW(dlg, id, CB_SETCURSEL, WPARAM(index), 0);  // -1 clears the selection
+}
+
+void ShowRecord(HWND dlg, const DialogState& state) {
+    const WindowDefaultRecord& r = state.records[state.current];
+    SetDlgItemTextW(dlg, kCtlFace, FromAnsi(r.face).c_str());
+    SelectOrClear(dlg, kCtlSize, ovdef::SizeIndex(r.size));
+    const int text = ovdef::ColourIndex(r.textColour);
+    // A stored text colour that the shorter text list does not offer is kept, but shown as no choice.
+    SelectOrClear(dlg, kCtlTextColour, text < int(ovdef::kTextColours) ? text : -1);
+    SelectOrClear(dlg, kCtlBackColour, ovdef::ColourIndex(r.backColour));
+    for (int id = kCtlBold; id <= kCtlStrikeOut; ++id)
+        CheckDlgButton(dlg, id, (r.style & (1u << (id - kCtlBold))) ? BST_CHECKED : BST_UNCHECKED);
+}
+
+void FillList(HWND dlg, int id, UINT firstString, size_t count) {
+    for (size_t i = 0; i < count; ++i)
+        SendDlgItemMessageW(dlg, id, CB_ADDSTRING, 0, LPARAM(LoadText(firstString + UINT(i)).c_str()));
+}
+
+BOOL OnInitDialog(HWND dlg) {
+    auto* state = new (std::nothrow) DialogState;
+    if (!state) {
+        EndDialog(dlg, IDCANCEL);
+        return TRUE;
+    }
+    SetWindowLongPtrW(dlg, DWLP_USER, LONG_PTR(state));
+    FillList(dlg, kCtlSize, kStrSizeFirst, ovdef::kSizes);
+    FillList(dlg, kCtlTextColour, kStrColourFirst, ovdef::kTextColours);
+    FillList(dlg, kCtlBackColour, kStrColourFirst, ovdef::kColours);
+    FillList(dlg, kCtlKind, kStrKindFirst, ovdef::kKinds);
+    ReadRecords(state);
+    SendDlgItemMessageW(dlg, kCtlKind, CB_SETCURSEL, 0, 0);
+    ShowRecord(dlg, *state);
+    return TRUE;
+}
+
+// Writes all five kinds and ends the dialog; when the file cannot be written the user is told and the dialog
+// stays open with everything entered.
+void SaveAndEnd(HWND dlg, DialogState* state) {
+    if (WriteRecords(*state)) {
+        EndDialog(dlg, IDOK);
+        return;
+    }
+    std::wstring text = LoadText(kStrSaveFailed);
+    const size_t at = text.find(L"%s");
+    if (at != std::wstring::npos) text.replace(at, 2, FromAnsi(g_iniPath));
+    MessageBoxW(dlg, text.c_str(), LoadText(kStrCaption).c_str(), MB_OK | MB_ICONSTOP);
+}
+
+// Lets the user pick a screen font for the current kind; the face stays when the chooser is cancelled.
+void ChangeFace(HWND dlg, DialogState* state) {
+    WindowDefaultRecord& r = state->records[state->current];
+    LOGFONTW font = {};
+    const std::wstring face = FromAnsi(r.face);
+    lstrcpynW(font.lfFaceName, face.c_str(), LF_FACESIZE);
+    CHOOSEFONTW cf = {};
+    cf.lStructSize = sizeof cf;
+    cf.hwndOwner = dlg;
+    cf.lpLogFont = &font;
+    cf.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT;
+    if (ChooseFontW(&cf) && font.lfFaceName[0]) {
+        ovdef::SetField(r.face, ToAnsi(font.lfFaceName));
+        SetDlgItemTextW(dlg, kCtlFace, font.lfFaceName);
+    }
+}
+
+void OnCommand(HWND dlg, DialogState* state, int id, int code) {
+    WindowDefaultRecord& r = state->records[state->current];
+    const auto selection = [&] { return int(SendDlgItemMessageW(dlg, id, CB_GETCURSEL, 0, 0)); };
+    switch (id) {
+    case kCtlKind:
+        if (code == CBN_SELCHANGE && selection() >= 0 && selection() < int(ovdef::kKinds)) {
+            state->current = selection();
+            ShowRecord(dlg, *state);
+        }
+        break;
+    case kCtlSize:
+        if (code == CBN_SELCHANGE && selection() >= 0 && selection() < int(ovdef::kSizes))
+            ovdef::SetField(r.size, ovdef::kSizeKeywords[selection()]);
+        break;
+    case kCtlTextColour:
+        if (code == CBN_SELCHANGE && selection() >= 0 && selection() < int(ovdef::kTextColours))
+            ovdef::SetField(r.textColour, ovdef::kColourKeywords[selection()]);
+        break;
+    case kCtlBackColour:
+        if (code == CBN_SELCHANGE && selection() >= 0 && selection() < int(ovdef::kColours))
+            ovdef::SetField(r.backColour, ovdef::kColourKeywords[selection()]);
+        break;
+    case kCtlChange:
+        ChangeFace(dlg, state);
+        SaveAndEnd(dlg, state);
+        break;
+    case IDOK:
+        SaveAndEnd(dlg, state);
+        break;
+    case IDCANCEL:
+        EndDialog(dlg, IDCANCEL);
+        break;
+    case kCtlHelp:
+        state->helpOpened = WinHelpA(dlg, HelpFile().c_str(), HELP_CONTEXT, kHelpContext) != FALSE ||
+                            state->helpOpened;
+        break;
+    default:
+        if (id >= kCtlBold && id <= kCtlStrikeOut && code == BN_CLICKED) {
+            const uint16_t bit = uint16_t(1u << (id - kCtlBold));
+            if (IsDlgButtonChecked(dlg, id) == BST_CHECKED)
+                r.style = uint16_t(r.style | bit);
+            else
+                r.style = uint16_t(r.style & ~bit);
+        }
+        break;
+    }
+}
+
+}  // namespace
+
+extern "C" INT_PTR CALLBACK WindowSettingsDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
+    try {
+        auto* state = reinterpret_cast<DialogState*>(GetWindowLongPtrW(dlg, DWLP_USER));
+        switch (msg) {
+        case WM_INITDIALOG:
+            return OnInitDialog(dlg);
+        case WM_COMMAND:
+            if (state) OnCommand(dlg, state, LOWORD(wp), HIWORD(wp));
+            return TRUE;
+        case WM_CLOSE:  // closing by the frame keeps what was entered, as OK does
+            if (state) SaveAndEnd(dlg, state);
+            return TRUE;
+        case WM_NCDESTROY:
+            if (state) {
+                if (state->helpOpened) WinHelpA(dlg, HelpFile().c_str(), HELP_QUIT, 0);
+                SetWindowLongPtrW(dlg, DWLP_USER, 0);
+                delete state;
+            }
+            return FALSE;
+        default:
+            return FALSE;
+        }
+    } catch (...) {
+        return FALSE;
+    }
+}
+
+extern "C" int WINAPI UpdateDefaultWindowSettings() {
+    try {
+        // The dialog procedure is taken by its exported name, so that a program that hooks the export sees it.
+        auto proc = reinterpret_cast<DLGPROC>(
+            reinterpret_cast<void*>(GetProcAddress(g_instance, "WindowSettingsDlgProc")));
+        if (!proc) proc = WindowSettingsDlgProc;
+        OVRES_DialogBoxParam(MAKEINTRESOURCEA(kDialogId), GetFocus(), proc, 0);
+    } catch (...) {
+    }
+    return 1;
+}
+
+BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+    if (reason == DLL_PROCESS_ATTACH) {
+        g_instance = instance;
+        DisableThreadLibraryCalls(instance);
+        char path[MAX_PATH] = {};
+        // winorvan.ini where the language library finds it; when there is none yet, the place it would have in
+        // the data folder (rather than a file without a folder, which would land in the system's own folder).
+        if (FindDataFile("winorvan.ini", 1, path, sizeof path) || FindDataFile("winorvan.ini", 0, path, sizeof path))
+            g_iniPath = path;
+    }
+    return TRUE;
+}

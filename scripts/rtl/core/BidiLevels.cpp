@@ -1,0 +1,93 @@
+// Embedding levels and right-to-left character classes.
+#include "BidiLevels.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace ovr2l {
+
+namespace {
+
+struct Range {
+    char16_t lo, hi;
+};
+
+template <size_t N>
+bool InRanges(const Range (&ranges)[N], char16_t ch) {
+    return std::any_of(std::begin(ranges), std::end(ranges), [ch](const Range& r) { return ch >= r.lo && ch <= r.hi; });
+}
+
+const Range kRightLinking[] = {
+    {0x0622, 0x0625}, {0x0627, 0x0627}, {0x0629, 0x0629}, {0x062F, 0x0632}, {0x0648, 0x0649}, {0x0672, 0x0673},
+    {0x0675, 0x0677}, {0x0688, 0x0699}, {0x06C0, 0x06C0}, {0x06C2, 0x06CB}, {0x06CD, 0x06CD}, {0x06D2, 0x06D3},
+    {0xFB88, 0xFB8D}, {0xFBA4, 0xFBA5}, {0xFBAE, 0xFBB1}, {0xFCC8, 0xFCC9}, {0xFCD2, 0xFCD2}, {0xFE80, 0xFE88},
+    {0xFE8D, 0xFE8E}, {0xFE93, 0xFE94}, {0xFEA9, 0xFEB0}, {0xFEED, 0xFEF0}, {0xFEF5, 0xFEFC},
+};
+
+const Range kNonLinking[] = {
+    {0x0610, 0x0610}, {0x0621, 0x0622}, {0x0640, 0x0640}, {0x0671, 0x0671}, {0x0674, 0x0674},
+    {0x06D5, 0x06D5}, {0xF833, 0xF833}, {0xFB50, 0xFB51}, {0xFE80, 0xFE80},
+};
+
+void Push(BidiLevelState* st) {
+    ++st->depth;
+    st->stack[st->depth] = BidiLevelEntry{st->currentLevel, st->currentOverride};
+}
+
+bool Odd(int32_t level) { return level % 2 != 0; }
+
+}  // namespace
+
+int Mle_Level(char16_t code, BidiLevelState* st) {
+    if (!st) return 0;
+    int32_t level = st->currentLevel;
+    switch (code) {
+    case kLre:
+        if (level > 13) return 0;
+        if (Odd(level)) Push(st), st->currentOverride = 0, st->currentLevel = level + 1;
+        return 1;
+    case kRle:
+        if (level > 12) return 0;
+        if (!Odd(level)) Push(st), st->currentOverride = 0, st->currentLevel = level + 1;
+        return 1;
+    case kLro:
+        if (level > 13) return 0;
+        if (Odd(level)) Push(st), st->currentLevel = level + 1;
+        st->currentOverride = kLro;
+        return 1;
+    case kRlo:
+        if (level > 12) return 0;
+        if (!Odd(level)) Push(st), st->currentLevel = level + 1;
+        st->currentOverride = kRlo;
+        return 1;
+    case kPdf:
+        if (st->depth > 0) {
+            st->currentLevel = st->stack[st->depth].level;
+            st->currentOverride = st->stack[st->depth].override;
+            --st->depth;
+        }
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void clear_stack(BidiLevelState* st) {
+    if (!st) return;
+    int32_t depth = std::clamp(st->depth, 0, kMaxLevel);
+    for (int32_t k = 0; k <= depth; ++k) st->stack[k] = BidiLevelEntry{0, 0};
+    st->depth = 0;
+}
+
+int Mle_IsCharR_L(char16_t ch) {
+    if (ch >= 0x0590 && ch <= 0x05FF) return 1;
+    if (ch >= 0x0600 && ch <= 0x06FF) return !((ch >= 0x0660 && ch <= 0x0669) || (ch >= 0x06F0 && ch <= 0x06F9));
+    return (ch >= 0x0700 && ch <= 0x07FF) || (ch >= 0xF800 && ch <= 0xF8FF) || (ch >= 0xFB1E && ch <= 0xFBFF) ||
+           (ch >= 0xFC00 && ch <= 0xFDFF) || (ch >= 0xFE70 && ch <= 0xFEFC);
+}
+
+int Mle_RgtLnk(char16_t ch) { return InRanges(kRightLinking, ch); }
+int Mle_NoLnk(char16_t ch) { return InRanges(kNonLinking, ch); }
+int Mle_IsZeroWidthChar(char16_t ch) { return (ch >= 0x200B && ch <= 0x200F) || (ch >= 0x2028 && ch <= 0x202E); }
+
+}  // namespace ovr2l

@@ -1,0 +1,38 @@
+// Explicit embedding levels (LRE, RLE, PDF, LRO, RLO) over a caller-owned level state, and the character
+// classes that right-to-left layout and Arabic joining need. No state of its own.
+#pragma once
+
+#include <cstdint>
+
+namespace ovr2l {
+
+constexpr char16_t kLre = 0x202A, kRle = 0x202B, kPdf = 0x202C, kLro = 0x202D, kRlo = 0x202E;
+constexpr int kMaxLevel = 14;
+
+struct BidiLevelEntry {
+    int32_t level;
+    int32_t override;
+};
+
+// Owned by the caller. Entry k (1..14) holds the level and override in force before the k-th push.
+struct BidiLevelState {
+    int32_t baseLevel;      // the paragraph's level: set by the caller, never touched here
+    int32_t currentLevel;   // even = left-to-right, odd = right-to-left
+    int32_t currentOverride;  // 0, kLro or kRlo
+    int32_t depth;
+    BidiLevelEntry stack[15];
+};
+static_assert(sizeof(BidiLevelState) == 16 + 15 * 8, "shared with callers by pointer");
+
+// Applies one control character to `state`. Returns 1 when applied, 0 when refused (too deep) or not a
+// control character; a refusal changes nothing.
+int Mle_Level(char16_t code, BidiLevelState* state);
+// Empties the stack; level and override stay as they are.
+void clear_stack(BidiLevelState* state);
+
+int Mle_IsCharR_L(char16_t ch);       // strongly right-to-left
+int Mle_RgtLnk(char16_t ch);          // an Arabic letter that joins to the right only
+int Mle_NoLnk(char16_t ch);           // an Arabic letter that joins to neither side
+int Mle_IsZeroWidthChar(char16_t ch);
+
+}  // namespace ovr2l
