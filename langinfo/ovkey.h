@@ -113,7 +113,7 @@ void WINAPI KeyInitWStr(ovkey::Str16* s);
 // --- Font engine -----------------------------------------------------------------------------------------
 // Each character is drawn, measured or selected in a font that can show it: the first Unicode font of
 // ovfnt32.inf that covers it, else the legacy font of its render code, else a middle dot. The Face variants try
-// the spec's face first. Fonts handed out stay the library's: callers delete them only through Fnt_Destroy.
+// the record's face first. Fonts handed out stay the library's: callers delete them only through Fnt_Destroy.
 
 // The extent of `ch` in the font chosen for it; non-zero on success.
 int WINAPI Fnt_MeasureChar(HDC dc, WCHAR ch, const CharFontSpec* spec, SIZE* size);
@@ -128,8 +128,8 @@ int WINAPI Fnt_DrawCharBoth(HDC dc, WCHAR ch, int sizeClass, int style, const ch
 // Selects the font chosen for `ch` into the context and leaves it there; returns it (null on failure).
 HFONT WINAPI Fnt_SelectFont(HDC dc, WCHAR ch, const CharFontSpec* spec);
 HFONT WINAPI Fnt_SelectFace(HDC dc, WCHAR ch, const CharFontSpec* spec);
-// The legacy font of `index` (0-255) for the spec, kept in the library's slots. An empty face becomes the
-// index's face; with `keep` zero the spec's face is given back as it came, otherwise it holds the face used.
+// The legacy font of `index` (0-255) for the character format, kept in the library's slots. An empty face becomes the
+// index's face; with `keep` zero the record's face is given back as it came, otherwise it holds the face used.
 HFONT WINAPI Fnt_Create(HDC dc, CharFontSpec* spec, int index, int keep);
 // A new legacy font that the caller owns, or null (no language to take its height from, or a bad index).
 HFONT WINAPI CreateWinOrvFont(const CharFontSpec* spec, int index);
