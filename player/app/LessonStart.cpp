@@ -2,6 +2,7 @@
 #include "Player.h"
 
 #include "LessonFiles.h"
+#include "LessonFlow.h"
 #include "LessonTasks.h"
 #include "LessonWindows.h"
 #include "ScriptLibraries.h"
@@ -58,43 +59,6 @@ private:
     std::string path_;
 };
 
-// Until the task sequencer takes the posted "next task" over, it shows the head of the play list: its
-// Directions in the Directions window, its Text section in a Text window, then its Question section in the
-// Question window.
-intptr_t ShowFirstTask(player::WindowId, uint16_t, const player::CommandOperand&) {
-    PlayerState& p = Player();
-    if (!p.lessonRunning || !p.tasks.Exists()) return 0;
-    const uint16_t task = p.tasks.GetHead(player::kPlayList);
-    if (task == 0) return 0;
-    p.tasks.SetCurrent(task);
-    LessonState& s = Lesson();
-    player::ByteSpan directions = p.tasks.GetDirections(task);
-    if (directions.data()) {
-        HWND window = s.directions ? s.directions : Wnd_Create(kDirectionsWindow, 6, p.main);
-        Lsn_SetCurrentWindow(window);
-        Lsn_RunTaskBody(directions);
-        p.tasks.ReleaseSection(task);
-        if (window) {
-            ShowWindow(window, SW_SHOW);
-            BringWindowToTop(window);
-        }
-    }
-    player::ByteSpan text = p.tasks.GetText(task);
-    if (text.data()) {
-        HWND window = s.text ? s.text : Wnd_Create(kTextWindow, 5, p.main);
-        Lsn_SetCurrentWindow(window);
-        Lsn_RunTaskBody(text);
-        p.tasks.ReleaseSection(task);
-    }
-    Lsn_SetCurrentWindow(s.question);
-    player::ByteSpan question = p.tasks.GetQuestion(task);
-    if (question.data()) {
-        Lsn_RunTaskBody(question);
-        p.tasks.ReleaseSection(task);
-    }
-    return 1;
-}
-
 }  // namespace
 
 std::string PathWithoutExtension(const std::string& path) {
@@ -112,7 +76,6 @@ int Lsn_Start(LPSTR path) {
         p.authorHelp.clear();
         p.authorHelpTopic = -1;
         p.tasks.tries = {};
-        Lsn_SetCommandHandler(player::op::kNextTask, ShowFirstTask);
 
         PlayerLessonHost host(path);
         lessonfile::LoadedLesson lesson;
@@ -128,6 +91,7 @@ int Lsn_Start(LPSTR path) {
         }
         Lesson().tasks = &p.tasks;
         Lesson().lessonName = path;
+        Flow_StartLesson(lesson.variables, false);
 
         p.authorTexts.loaded = false;
         p.recordsOn = true;
@@ -162,6 +126,8 @@ int Lsn_End() {
         KillTimer(p.main, kTimerWaitLimit);
         KillTimer(p.main, kTimerWaitCommand);
         p.waitCommand = false;
+        // The time limit's timers, a running WAIT and the lesson's variables end with the lesson.
+        Flow_EndLesson();
 
         // One records line for a lesson that ran; a second end of the same lesson adds none.
         if (p.lessonRunning && p.recordsOn) ++p.recordsWritten;

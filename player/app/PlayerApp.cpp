@@ -2,6 +2,7 @@
 // menus, the splash, and the shared message-box and help helpers.
 #include "Player.h"
 
+#include "LessonFlow.h"
 #include "LessonWindows.h"
 #include "ResourceModules.h"
 #include "ScriptLibraries.h"
@@ -54,6 +55,19 @@ std::string CommandLineFile(const char* line) {
     return s;
 }
 
+// The lesson flow reaches the main window's waits, the author's texts and the run range through its hooks.
+void InstallLessonFlow() {
+    FlowHooks hooks;
+    hooks.waitPrompt = WaitPrompt;
+    hooks.authorText = [](int n) -> std::optional<std::u16string> {
+        if (const std::u16string* t = Fb_Text(n)) return *t;
+        return std::nullopt;
+    };
+    hooks.waitFlag = &Player().waitCommand;
+    hooks.runRequestTasks = [] { return Player().runRangePending ? Player().runRange : std::string(); };
+    Flow_Install(std::move(hooks));
+}
+
 }  // namespace
 
 BOOL CPlayerApp::InitInstance() {
@@ -100,6 +114,7 @@ BOOL CPlayerApp::InitInstance() {
             return FALSE;
         }
         m_hMainWnd = p.main;
+        InstallLessonFlow();
 
         p.chineseStatus = CreateOVStatusWindow(p.main);
         player::LoadWindowKindStyles(settings, &Lesson().styles);

@@ -2,6 +2,7 @@
 // run request of the authoring program, the wait prompt, the menu-state rules and the Tools menu.
 #include "Player.h"
 
+#include "LessonFlow.h"
 #include "LessonWindows.h"
 #include "ScriptLibraries.h"
 #include "TextServices.h"
@@ -46,6 +47,9 @@ void Enable(HMENU menu, UINT id, bool on) { EnableMenuItem(menu, id, MF_BYCOMMAN
 // The run request of the authoring program: the script to compile and run.
 void OnRunRequest(HWND hwnd) {
     PlayerState& p = Player();
+    // A task body being walked (a WAIT, a sequencer's wait) is never replaced under it: the request comes
+    // back once the walk has returned. A wait prompt is ended first, below.
+    if (!WaitOn() && Flow_DeferIfBusy(hwnd, p.runScriptMessage, 0, 0)) return;
     LPSTR path = nullptr, ranges = nullptr;
     if (!lzelGetRunScript(&path, &ranges) || !path) return;
     std::string script = PathWithoutExtension(path) + ".zel";
@@ -126,6 +130,57 @@ void AuthorHelp(HWND hwnd) {
     p.helpUsed = true;
 }
 
+
+// Shows or hides a Directions or Tutorial window, its title telling the key that closes it again.
+void ToggleLessonWindow(HWND window, const std::wstring& keyHint) {
+    if (!window || !IsWindow(window)) return;
+    wchar_t buf[256] = {};
+    GetWindowTextW(window, buf, 256);
+    std::wstring title(buf);
+    const size_t bracket = title.find(L'[');
+    if (bracket != std::wstring::npos) title.resize(bracket);
+    const bool chinese = IsLangChinese() != 0;
+    HWND status = Player().chineseStatus;
+    if (IsWindowVisible(window)) {
+        ShowWindow(window, SW_HIDE);
+        SetWindowTextW(window, title.c_str());
+        if (chinese && status && !IsWindowVisible(status)) ShowWindow(status, SW_SHOWNA);
+        return;
+    }
+    title += L"[" + keyHint + ovwin::ResourceString(10064) + L"]";
+    SetWindowTextW(window, title.c_str());
+    ShowWindow(window, SW_SHOW);
+    BringWindowToTop(window);
+    SetActiveWindow(window);
+    if (chinese && status) ShowWindow(status, SW_HIDE);
+}
+
+// After the current language changed: the Chinese status window follows it.
+void LanguageChanged() {
+    PlayerState& p = Player();
+    if (p.chineseStatus) ShowWindow(p.chineseStatus, IsLangChinese() ? SW_SHOWNA : SW_HIDE);
+    p.lessonLanguage = GetLangID(LangCurrent, 0);
+}
+
+// F3: the previous language and the lesson language change places.
+void SwitchLanguages(HWND hwnd) {
+    PlayerState& p = Player();
+    const UINT previous = GetPrevLangID();
+    if (previous == p.lessonLanguage) return;
+    LoadKeyBindings(LangByLanguageID, LONG_PTR(previous), p.languageMenu, hwnd, 3, 1);
+    SetPrevLangID(p.lessonLanguage);
+    LanguageChanged();
+}
+
+// A language chosen from the language menu.
+void SelectLanguage(HWND hwnd, UINT index) {
+    PlayerState& p = Player();
+    LoadKeyBindings(LangByIndex, LONG_PTR(index), p.languageMenu, hwnd, 3, 1);
+    const UINT first = GetLangID(LangByIndex, 0);
+    SetPrevLangID(GetLangID(LangCurrent, 0) == first ? p.lessonLanguage : first);
+    LanguageChanged();
+}
+
 }  // namespace
 
 int Player_Command(HWND hwnd, UINT id, UINT) {
@@ -137,8 +192,11 @@ int Player_Command(HWND hwnd, UINT id, UINT) {
         }
         if (id != IDM_HELP) return 0;
     }
+    const bool lessonInput = p.lessonRunning && !p.waitCommand;
     switch (id) {
     case IDM_QUIT_LESSON:
+        // Never while a task body is walked: the lesson ends once the walk has returned.
+        if (Flow_DeferIfBusy(hwnd, WM_COMMAND, IDM_QUIT_LESSON, 0)) return 1;
         if (p.lessonRunning) Lsn_End();
         ShowSelection(hwnd);
         return 1;
@@ -146,7 +204,27 @@ int Player_Command(HWND hwnd, UINT id, UINT) {
         PostMessageW(hwnd, WM_CLOSE, 0, 0);
         return 1;
     case IDM_RUN_LESSON:
+        if (Flow_DeferIfBusy(hwnd, WM_COMMAND, IDM_RUN_LESSON, 0)) return 1;
         RunLesson(hwnd);
+        return 1;
+    case IDM_GIVE_UP:
+        if (lessonInput) Lsn_GiveUp();
+        return 1;
+    case IDM_PASS_BACK:
+    case IDM_PASS_FORWARD:
+        if (lessonInput) Lsn_Pass(uint16_t(id));
+        return 1;
+    case IDM_DIRECTIONS:
+        if (p.lessonRunning) ToggleLessonWindow(Lesson().directions, L"F9");
+        return 1;
+    case IDM_SWITCH_LANGUAGES:
+        SwitchLanguages(hwnd);
+        return 1;
+    case IDM_UNICODE_BROWSER:
+        p.modeless = Mle_uniscroll(hwnd);
+        return 1;
+    case IDM_VIRTUAL_KEYBOARD:
+        PopupKeyboardHelp(0, hwnd);
         return 1;
     case IDM_HELP:
         PlayerHelp(hwnd, nullptr, HELP_CONTEXT, 200);
@@ -158,9 +236,14 @@ int Player_Command(HWND hwnd, UINT id, UINT) {
     default:
         break;
     }
+    if (id >= TutorialMenuId(1) && id <= TutorialMenuId(10)) {
+        const UINT n = id - TutorialMenuId(1) + 1;
+        if (p.lessonRunning) ToggleLessonWindow(Lesson().tutorials[n - 1], L"Shift+F" + std::to_wstring(n));
+        return 1;
+    }
     if (id >= IDM_TOOL_FIRST && id <= IDM_TOOL_LAST) return Tools_Run(id);
     if (id >= IDM_LANGUAGE_FIRST && id <= IDM_LANGUAGE_LAST) {
-        LoadKeyBindings(LangByIndex, LONG_PTR(id - IDM_LANGUAGE_FIRST), p.languageMenu, hwnd, 3, 1);
+        SelectLanguage(hwnd, id - IDM_LANGUAGE_FIRST);
         return 1;
     }
     return 0;
@@ -173,6 +256,14 @@ LRESULT CALLBACK PlayerWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             OnRunRequest(hwnd);
             return 0;
         }
+        if (msg != 0 && msg == p.browserMessage) {
+            if (lp == 1) {
+                p.modeless = nullptr;
+                return DefWindowProcW(hwnd, msg, wp, lp);
+            }
+            SendMessageW(hwnd, WM_CHAR, wp, 0);
+            return 0;
+        }
         switch (msg) {
         case WM_CREATE: {
             HMENU bar = GetMenu(hwnd);
@@ -180,7 +271,10 @@ LRESULT CALLBACK PlayerWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
                 p.languageMenu = CreateLanguageMenu(bar, 3, IDM_LANGUAGE_FIRST, IDM_LANGUAGE_LAST, 1);
                 if (!p.languageMenu) return -1;
             }
-            SetPrevLangID(GetLangID(LangByIndex, 0));
+            p.lessonLanguage = GetLangID(LangByIndex, 0);
+            SetPrevLangID(p.lessonLanguage);
+            p.browserMessage = RegisterWindowMessageW(L"UnicodeBrowser");
+            KeySetBrowserClose(hwnd, kBrowserClosed);
             return 0;
         }
         case WM_DESTROY:
@@ -238,10 +332,38 @@ LRESULT CALLBACK PlayerWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             if (WaitOn() && ((wp & 0xFFF0) == SC_KEYMENU || (wp & 0xFFF0) == SC_MOUSEMENU)) return 0;
             return DefWindowProcW(hwnd, msg, wp, lp);
         case WM_TIMER:
+            // Timer 1 ends the running wait command; the lesson flow's WAIT keeps its own procedure.
             if (wp == kTimerWaitCommand) {
                 KillTimer(hwnd, kTimerWaitCommand);
                 p.waitCommand = false;
             }
+            return 0;
+        case WM_ACTIVATE:
+            if (LOWORD(wp) != WA_INACTIVE) {
+                SetFocus(hwnd);
+                LoadKeyBindings(LangByLanguageID, LONG_PTR(p.lessonLanguage), p.languageMenu, hwnd, 3, 1);
+            }
+            return 0;
+        case WM_SETFOCUS:
+            KeySetBrowserClient(hwnd, kBrowserChar);
+            if (HWND q = Lesson().question) {
+                const uint16_t task = p.lessonRunning && p.tasks.Exists() ? p.tasks.GetCurrent() : 0;
+                const bool shown = task == 0 || (p.tasks.GetFlags(task) & 0x8000) != 0;
+                Wnd_ShowCaret(q, shown);
+            }
+            return 0;
+        case WM_KILLFOCUS:
+            if (Lesson().question) Wnd_ShowCaret(Lesson().question, false);
+            return 0;
+        case kBrowserChar:
+            SendMessageW(hwnd, WM_CHAR, wp, 0);
+            return 0;
+        case kBrowserClosed:
+            p.modeless = nullptr;
+            return 0;
+        case kBrowserCharAndClose:
+            if (lp == 1) p.modeless = nullptr;
+            SendMessageW(hwnd, WM_CHAR, wp, 0);
             return 0;
         case WM_INITMENU:
             Menu_Update(reinterpret_cast<HMENU>(wp));

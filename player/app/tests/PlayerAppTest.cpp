@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,33 @@ std::wstring Title(HWND w) {
 }
 
 bool HasText(HWND w, const wchar_t* text) { return w && Dump(w).find(text) != std::wstring::npos; }
+
+// The player sits in nested message loops while it waits for the student (the Directions' continue prompt):
+// a thread timer checks the test's condition inside such loops too, and answers each prompt with the space
+// bar once.
+std::function<bool()> g_done;
+bool g_hit = false, g_answered = false;
+
+bool PromptOn() { return Lesson().promptWait || Lesson().diagnosticWait; }
+
+void CALLBACK PlayTick(HWND, UINT, UINT_PTR, DWORD) {
+    if (g_done && g_done()) g_hit = true;
+    if (PromptOn() && !g_answered) {
+        g_answered = true;
+        PostMessageW(Player().main, WM_CHAR, L' ', 0);
+    }
+    if (!PromptOn()) g_answered = false;
+}
+
+bool Play(std::function<bool()> done, DWORD timeoutMs = 10000) {
+    g_done = std::move(done);
+    g_hit = g_answered = false;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 10, PlayTick);
+    const bool ok = ovtest::PumpUntil([] { return (g_hit || g_done()) && !PromptOn(); }, timeoutMs);
+    KillTimer(nullptr, timer);
+    g_done = nullptr;
+    return ok;
+}
 
 void WriteUtf16File(const std::wstring& path, const std::u16string& text) {
     HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
@@ -104,9 +132,9 @@ protected:
         ovtest::PumpUntil([] { return IsWindowVisible(Player().main) != FALSE; });
         return true;
     }
-    // The lesson's first task: its directions are shown.
+    // The lesson's first task: its directions are shown, their prompt answered.
     bool WaitForDirections(const wchar_t* text) {
-        return ovtest::PumpUntil([text] { return HasText(Lesson().directions, text); });
+        return Play([text] { return HasText(Lesson().directions, text); });
     }
 
     ovtest::TempFolder folder_;
@@ -197,7 +225,7 @@ TEST_F(PlayerAppTest, QuitLessonTakesItDownAndASecondLessonRunsClean) {
     strcpy(p.lessonFile, "lessons\\twochoice.ovl");
     PostMessageW(p.main, WM_COMMAND, IDM_RUN_LESSON, 0);
     ASSERT_TRUE(ovtest::PumpUntil([] { return Player().lessonRunning && Lesson().question != nullptr; }));
-    ovtest::PumpUntil([] { return Lesson().directions && Wnd_GetLineCount(Lesson().directions) > 0; });
+    Play([] { return Lesson().directions && Wnd_GetLineCount(Lesson().directions) > 0; });
     EXPECT_FALSE(HasText(Lesson().directions, L"Each task asks")) << Narrow(Dump(Lesson().directions));
     EXPECT_EQ(Title(p.main), L"WinOrvan 2.5 : LESSONS\\TWOCHOICE");
 
@@ -234,8 +262,8 @@ TEST_F(PlayerAppTest, RunRequestFromAnotherProcessOpensItsLesson) {
 
     HWND before = Lesson().question;
     PostMessageW(Player().main, Player().runScriptMessage, 0, 0);
-    ASSERT_TRUE(ovtest::PumpUntil([before] { return Lesson().question && Lesson().question != before &&
-                                                    HasText(Lesson().directions, L"Each task asks"); }, 20000));
+    ASSERT_TRUE(Play([before] { return Lesson().question && Lesson().question != before &&
+                                       HasText(Lesson().directions, L"Each task asks"); }, 20000));
     EXPECT_NE(Title(Player().main).find(L"V1.2\\HELLO"), std::wstring::npos) << Narrow(Title(Player().main));
     // No request waiting: the message is ignored.
     HWND now = Lesson().question;
@@ -295,9 +323,12 @@ TEST_F(PlayerAppTest, WaitPromptMenusAndAccelerators) {
     EXPECT_FALSE(Grayed(IDM_DIRECTIONS));    // the first task made a Directions window
     EXPECT_TRUE(Grayed(IDM_AUTHOR_HELP));    // nor a help file of its own
 
-    // Accelerators: Ctrl+N is Pass Forward, F6 Give Up; a plain letter is no accelerator.
+    // Accelerators: Ctrl+N is Pass Forward, F6 Give Up, F9 Directions; a plain letter is no accelerator.
+    // Pass and Give Up on a task that allows neither say so in a box.
     struct Key { UINT vk; bool ctrl; bool accelerator; };
-    for (const Key& k : {Key{'N', true, true}, Key{VK_F6, false, true}, Key{'N', false, false}}) {
+    for (const Key& k : {Key{'N', true, true}, Key{VK_F6, false, true}, Key{VK_F9, false, true},
+                         Key{'N', false, false}}) {
+        ovtest::DialogWatcher box(IDOK, 1500);
         BYTE state[256] = {};
         GetKeyboardState(state);
         state[VK_CONTROL] = k.ctrl ? 0x80 : 0;
