@@ -56,6 +56,7 @@ struct PlayerState {
     bool waitCommand = false;            // a wait command runs: input is locked
     bool helpUsed = false;
     bool grayKey = false;
+    bool ctrlForwarded = false, shiftForwarded = false;   // key-downs handed to the keyboard-help popup
     bool recordsOn = true;
     int recordsWritten = 0;              // lesson lines appended to the student's records (one per lesson run)
     std::string runRange;                // task ranges handed over with a run request

@@ -21,6 +21,10 @@ void EndWaits(HWND hwnd) {
     SetActiveWindow(hwnd);
 }
 
+// The answer field's key and character handlers.
+void AnswerKey(HWND, UINT) {}
+void AnswerChar(HWND, WCHAR) {}
+
 // Hides the main window for the selection window; until that window exists, the main window stays up.
 void ShowSelection(HWND hwnd) {
     PlayerState& p = Player();
@@ -89,8 +93,27 @@ void RunLesson(HWND hwnd) {
     if (Lesson().current) PostMessageW(Lesson().current, player::op::kNextTask, 0, 0);
 }
 
+UINT DeadKey() { return GetDeadKey(LangCurrent, 0); }
+
+// Ctrl and Shift go once to the keyboard-help popup, so that it can show the shifted layout.
+void ForwardShiftKey(HWND hwnd, UINT msg, UINT key, LPARAM lp) {
+    PlayerState& p = Player();
+    bool& forwarded = key == VK_CONTROL ? p.ctrlForwarded : p.shiftForwarded;
+    HWND help = DoIHaveaKeyboard(hwnd);
+    if (msg == WM_KEYDOWN) {
+        if (help && !forwarded) {
+            SendMessageW(help, WM_KEYDOWN, key, lp);
+            forwarded = true;
+        }
+    } else {
+        if (help && forwarded) SendMessageW(help, WM_KEYUP, key, lp);
+        forwarded = false;
+    }
+}
+
 void OnKeyDown(HWND hwnd, UINT key, LPARAM lp) {
     PlayerState& p = Player();
+    if (key == VK_CONTROL || key == VK_SHIFT) ForwardShiftKey(hwnd, WM_KEYDOWN, key, lp);
     if (p.waitCommand) return;
     if (key == VK_NEXT || key == VK_PRIOR) {
         HWND window = (GetKeyState(VK_SHIFT) < 0) ? Lesson().text : Lesson().current;
@@ -99,9 +122,26 @@ void OnKeyDown(HWND hwnd, UINT key, LPARAM lp) {
         return;
     }
     p.grayKey = key == VK_ADD || key == VK_SUBTRACT;
-    (void)hwnd;
-    (void)lp;
-    // The answer field's keys are handled once the answer field exists.
+    const bool repeat = (lp & 0xFFFF) >= 2;
+    if (WaitOn() || repeat || key == DeadKey()) return;
+    AnswerKey(hwnd, key);
+}
+
+void OnKeyUp(HWND hwnd, UINT key, LPARAM lp) {
+    if (key == VK_CONTROL || key == VK_SHIFT) ForwardShiftKey(hwnd, WM_KEYUP, key, lp);
+    // The dead key reaches the answer field on its release.
+    if (Player().waitCommand || WaitOn() || key != DeadKey()) return;
+    AnswerKey(hwnd, key);
+}
+
+// Shift+F10, F11 and F12 released: Tutorial 10, Close and Pop up Edit Window. 1 when served.
+bool OnSysKeyUp(HWND hwnd, UINT key) {
+    if (GetKeyState(VK_SHIFT) >= 0) return false;
+    const UINT command = key == VK_F10 ? TutorialMenuId(10) : key == VK_F11 ? IDM_CLOSE_EDIT
+                         : key == VK_F12 ? IDM_POPUP_EDIT : 0;
+    if (!command) return false;
+    PostMessageW(hwnd, WM_COMMAND, command, 0);
+    return true;
 }
 
 void OnChar(HWND hwnd, WCHAR ch) {
@@ -112,7 +152,7 @@ void OnChar(HWND hwnd, WCHAR ch) {
         return;
     }
     if (p.grayKey) return;
-    // Characters go to the answer field once it exists.
+    AnswerChar(hwnd, ch);
 }
 
 // The player's author help topic, or its contents when no topic was set.
@@ -220,6 +260,9 @@ int Player_Command(HWND hwnd, UINT id, UINT) {
     case IDM_SWITCH_LANGUAGES:
         SwitchLanguages(hwnd);
         return 1;
+    case IDM_ADD_ACCENT:
+        SendMessageW(hwnd, WM_KEYUP, VK_F2, 0);
+        return 1;
     case IDM_UNICODE_BROWSER:
         p.modeless = Mle_uniscroll(hwnd);
         return 1;
@@ -235,6 +278,21 @@ int Player_Command(HWND hwnd, UINT id, UINT) {
         return 1;
     default:
         break;
+    }
+    // The Chinese and Korean items stand for keys of the answer field: a key press, or a system-key release
+    // (Alt+F10 carries the Alt context bit, so that it is told from F10).
+    struct KeyItem { UINT id; UINT msg; UINT key; LPARAM lp; };
+    static const KeyItem kKeyItems[] = {
+        {320, WM_KEYDOWN, VK_F4, 1}, {321, WM_KEYDOWN, VK_F7, 1}, {322, WM_KEYDOWN, VK_F8, 1},
+        {323, WM_SYSKEYUP, VK_F10, 0}, {324, WM_SYSKEYUP, VK_F3, 0}, {325, WM_SYSKEYUP, VK_F5, 0},
+        {326, WM_SYSKEYUP, VK_F7, 0}, {327, WM_SYSKEYUP, VK_F8, 0}, {328, WM_SYSKEYUP, VK_F9, 0},
+        {329, WM_SYSKEYUP, VK_F10, LPARAM(1) << 29}, {331, WM_SYSKEYUP, VK_F12, 0},
+        {400, WM_KEYDOWN, VK_F7, 1}, {401, WM_KEYDOWN, VK_F8, 1},
+    };
+    for (const KeyItem& k : kKeyItems) {
+        if (k.id != id) continue;
+        SendMessageW(hwnd, k.msg, k.key, k.lp);
+        return 1;
     }
     if (id >= TutorialMenuId(1) && id <= TutorialMenuId(10)) {
         const UINT n = id - TutorialMenuId(1) + 1;
@@ -317,6 +375,12 @@ LRESULT CALLBACK PlayerWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         case WM_KEYDOWN:
             OnKeyDown(hwnd, UINT(wp), lp);
             return 0;
+        case WM_KEYUP:
+            OnKeyUp(hwnd, UINT(wp), lp);
+            return 0;
+        case WM_SYSKEYUP:
+            if (OnSysKeyUp(hwnd, UINT(wp))) return 0;
+            return DefWindowProcW(hwnd, msg, wp, lp);
         case WM_CHAR:
             OnChar(hwnd, WCHAR(wp));
             return 0;
@@ -454,6 +518,12 @@ void Menu_Update(HMENU menu) {
     Enable(menu, IDM_SAVE_AS, saveAs);
     Enable(menu, IDM_DICTIONARY_MODE, saveAs);
     Enable(menu, IDM_COPY_WINDOW, saveAs);
+    Enable(menu, IDM_UNICODE_BROWSER, !(p.modeless && IsWindow(p.modeless)));
+    // Add Accent is offered only when F2 is the current language's dead key.
+    DeleteMenu(menu, IDM_ADD_ACCENT, MF_BYCOMMAND);
+    if (DeadKey() == VK_F2)
+        InsertMenuW(menu, IDM_SWITCH_LANGUAGES, MF_BYCOMMAND | MF_STRING, IDM_ADD_ACCENT,
+                    ovwin::ResourceString(10042).c_str());
     if (p.lessonRunning) {
         const uint16_t task = p.tasks.Exists() ? p.tasks.GetCurrent() : 0;
         const uint32_t flags = task ? p.tasks.GetFlags(task) : 0;
@@ -471,8 +541,10 @@ void Menu_Update(HMENU menu) {
     Enable(menu, IDM_CHINESE_STATUS, chinese);
     CheckMenuItem(menu, IDM_CHINESE_STATUS,
                   MF_BYCOMMAND | (p.chineseStatus && IsWindowVisible(p.chineseStatus) ? MF_CHECKED : MF_UNCHECKED));
-    Enable(menu, 400, false);
-    Enable(menu, 401, false);
+    // Hanja and Hangul conversion for the Korean languages (script ids 21 to 30).
+    const UINT script = GetScriptID(LangCurrent, 0);
+    Enable(menu, 400, script >= 21 && script <= 30);
+    Enable(menu, 401, script >= 21 && script <= 30);
     for (UINT n = 1; n <= 10; ++n) {
         HWND t = s.tutorials[n - 1];
         if (t) Enable(menu, TutorialMenuId(n), Wnd_GetLineCount(t) > 0);

@@ -432,3 +432,35 @@ TEST(PlayerPaths, ExtensionComesOffTheFileNameOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlayerAppTest, DirectionsToggleAndLanguageSwitch) {
+    ASSERT_TRUE(Start("lessons\\greetings.ovl"));
+    ASSERT_TRUE(WaitForDirections(L"Each task asks"));
+    HWND d = Lesson().directions;
+    ASSERT_TRUE(d);
+    EXPECT_FALSE(IsWindowVisible(d));   // the sequencer hid it once the student went on
+    const std::wstring title = Title(d);
+    SendMessageW(Player().main, WM_COMMAND, IDM_DIRECTIONS, 0);
+    EXPECT_TRUE(IsWindowVisible(d));
+    EXPECT_EQ(Title(d), title + L"[F9 to close]");
+    SendMessageW(Player().main, WM_COMMAND, IDM_DIRECTIONS, 0);
+    EXPECT_FALSE(IsWindowVisible(d));
+    EXPECT_EQ(Title(d), title);
+
+    // F3: the previous language and the lesson language change places, and back again.
+    const UINT first = GetLangID(LangCurrent, 0);
+    const UINT greek = GetLangID(LangByName, reinterpret_cast<LONG_PTR>("Greek"));
+    ASSERT_NE(greek, 0u);
+    ASSERT_NE(greek, first);
+    SetPrevLangID(greek);
+    SendMessageW(Player().main, WM_COMMAND, IDM_SWITCH_LANGUAGES, 0);
+    EXPECT_EQ(GetLangID(LangCurrent, 0), greek);
+    EXPECT_EQ(GetPrevLangID(), first);
+    SendMessageW(Player().main, WM_COMMAND, IDM_SWITCH_LANGUAGES, 0);
+    EXPECT_EQ(GetLangID(LangCurrent, 0), first);
+    EXPECT_EQ(GetPrevLangID(), greek);
+}
+
+}  // namespace
