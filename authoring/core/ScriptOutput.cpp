@@ -12,6 +12,11 @@ bool IsControl(char16_t c) { return c < 0x20 || c == 0x7F; }
 
 }  // namespace
 
+std::u16string JoinMark() {
+    const std::string_view word = ovscript::Text(ovscript::Kw::Join);
+    return u"<" + std::u16string(word.begin(), word.end()) + u">";
+}
+
 std::optional<std::string> KeywordTableStrings::Load(uint16_t id) const { return ovscript::ExpandScriptString(id); }
 
 std::u16string Widen8(std::string_view text) {
@@ -159,6 +164,7 @@ size_t ScriptOutput::TextLines(std::u16string_view raw, std::u16string_view firs
             ++lines;
             buffer.assign(nextPrefix);
             buffer += lineType;
+            buffer += JoinMark();  // the compiler joins the cut line up again
             column = 0;
             if (n == maxLength) {  // no progress possible: take the character as it stands
                 buffer.push_back(text[i++]);

@@ -74,6 +74,10 @@ private:
     mutable std::set<uint16_t> missing_;
 };
 
+// What the line breaker writes after the prefixes of a line that goes on from a line it cut: the compiler
+// joins the two script lines into one line of the window again.
+std::u16string JoinMark();
+
 // How many characters a full line's break moves back from `pos` (the first character that does not fit):
 // 0 at a blank, k to put a line feed or underscore at the start of the next line or to keep a blank at the
 // end of this one, 20 when there is no break point among the 20 characters before the limit.

@@ -135,8 +135,10 @@ private:
     void FeedbackBlock(const std::u16string& text, uint16_t w3, bool twoChoice);
     void MarkedText(const std::u16string& text, uint16_t w3);
     void AnswerMedia(const LessonNode* feedback);
-    void AnswerEntry(const LessonNode& task, const LessonNode& answer);
-    void FreeAnswers(const LessonNode& task);
+    void AnswerEntry(const LessonNode& task, const LessonNode& answer, bool withCheck = false);
+    // Writes the answers; true when the answer check went into the feedback of the author's own
+    // "any other answer".
+    bool FreeAnswers(const LessonNode& task);
     void TwoChoiceAnswers(const LessonNode& task, char16_t key1, char16_t key2);
     void ChoiceAnswers(const LessonNode& task);
     void JumbleAnswers(const LessonNode& task);
@@ -171,7 +173,8 @@ private:
     }
     void FurtherAnswers(const LessonNode& task, const LessonNode& mark, bool show);
     void ExtendedAnswers(const LessonNode& task, const LessonNode& mark, uint32_t k, bool show);
-    void ClosingResponses(const LessonNode& task);
+    void ClosingResponses(const LessonNode& task, bool fromTextWindow);
+    void AnswerCheck(const LessonNode& task);
 
     // ---- media
     void VideoClip(const LessonNode& clip);
@@ -581,8 +584,7 @@ void Writer::AllTasks() {
         case kTaskFree:
             if (w3 & 0x0200) out_.Keyword(685);
             out_.Keyword(448);
-            FreeAnswers(task);
-            if (w3 & 0x0008) {
+            if (!FreeAnswers(task) && (w3 & 0x0008)) {
                 out_.Keyword(485);
                 out_.Keyword(481);
                 out_.Keyword(486);
@@ -643,7 +645,15 @@ void Writer::AnswerMedia(const LessonNode* feedback) {
     }
 }
 
-void Writer::AnswerEntry(const LessonNode& task, const LessonNode& x) {
+// An answer whose text is "&" alone takes any text the answers before it did not.
+static bool IsCatchAll(const LessonNode& answer) {
+    if (answer.Word(0) > 3 || !answer.HasText()) return false;
+    const std::u16string& t = TextOf(&answer);
+    const size_t first = t.find_first_not_of(u" \t"), last = t.find_last_not_of(u" \t");
+    return first != std::u16string::npos && first == last && t[first] == u'&';
+}
+
+void Writer::AnswerEntry(const LessonNode& task, const LessonNode& x, bool withCheck) {
     const LessonNode* fx = FirstChildOfType(&x, kTextItem);
     if (!fx) return;
     const uint16_t kind = x.Word(0), w3 = Options(task).Word(3);
@@ -669,15 +679,29 @@ void Writer::AnswerEntry(const LessonNode& task, const LessonNode& x) {
         return;
     }
     AnswerMedia(fx);
+    if (withCheck) {
+        out_.Keyword(448);
+        out_.Keyword(494);
+        out_.Keyword(486);
+    }
     out_.Keyword(448);
 }
 
-void Writer::FreeAnswers(const LessonNode& task) {
-    for (const NodePtr& a : task.Children())
-        if (a->Type() == kAnswerNode && a->HasText()) AnswerEntry(task, *a);
+bool Writer::FreeAnswers(const LessonNode& task) {
+    // The answer check belongs to the first "any other answer" of the author's when there is one: a
+    // separate check line after it could never be reached.
+    bool checked = !(Options(task).Word(3) & 0x0008);
+    bool inFeedback = false;
+    for (const NodePtr& a : task.Children()) {
+        if (a->Type() != kAnswerNode || !a->HasText()) continue;
+        const bool here = !checked && IsCatchAll(*a) && FirstChildOfType(a.get(), kTextItem);
+        if (here) checked = inFeedback = true;
+        AnswerEntry(task, *a, here);
+    }
     PaneItems(task, kMainTextNode);
     PaneItems(task, kPane1TextNode);
     out_.Keyword(448);
+    return inFeedback;
 }
 
 void Writer::TwoChoiceAnswers(const LessonNode& task, char16_t key1, char16_t key2) {
@@ -862,12 +886,15 @@ void Writer::Passage(LessonNode& task, const std::vector<LessonNode*>& list, siz
     // A line break never moves back into a blank: these are where the line's plain text last began.
     size_t floorLine = lineStart.size(), floorText = 0;
     markCounter_ = subCounter_ = 1;
-    auto endLine = [&](bool lineEnd, size_t textAt) {
-        if (lineEnd) line += out_.KeywordText(448);
+    // A line cut at the length limit (or before a blank that no longer fits) goes on in the next script
+    // line, marked so that the compiler joins the two; a line feed of the passage starts a new line.
+    auto endLine = [&](bool lineEnd, size_t textAt, bool cut) {
+        if (lineEnd && !cut) line += out_.KeywordText(448);  // after a cut, the next line's start ends this one
         out_.Wide(line);
         line = lineStart;
+        if (cut) line += JoinMark();
         n = 0;
-        floorLine = lineStart.size();
+        floorLine = line.size();
         floorText = textAt;
     };
     for (size_t i = 0; i < text.size();) {
@@ -886,7 +913,7 @@ void Writer::Passage(LessonNode& task, const std::vector<LessonNode*>& list, siz
             if (n + width < kLineLength) {
                 n += width;
             } else {
-                endLine(false, i);
+                endLine(false, i, true);
                 n = width;
             }
             // The blank's name (at most 9 characters) is kept in the mark while the task is written.
@@ -903,7 +930,7 @@ void Writer::Passage(LessonNode& task, const std::vector<LessonNode*>& list, siz
             continue;
         }
         if (c == u'\n') {
-            endLine(false, i + 1);
+            endLine(false, i + 1, false);
             ++i;
             continue;
         }
@@ -911,14 +938,14 @@ void Writer::Passage(LessonNode& task, const std::vector<LessonNode*>& list, siz
             const size_t back = std::min({LineBreakBackoff(text, i), line.size() - floorLine, i - floorText});
             i -= back;
             line.resize(line.size() - back);
-            endLine(true, i);
+            endLine(true, i, true);
             continue;
         }
         line.push_back(c);
         ++n;
         ++i;
     }
-    if (line.size() > lineStart.size()) endLine(true, text.size());
+    if (line.size() > lineStart.size() && line != lineStart + JoinMark()) endLine(true, text.size(), false);
 }
 
 void Writer::WordList(LessonNode& task) {
@@ -1120,6 +1147,16 @@ void Writer::MarkAnswers(LessonNode& mark, const LessonNode& task) {
     }
 }
 
+// The answer check: the student's answer with its mistakes marked, as the last feedback line of the blank's
+// "any other answer", which takes every other text: a separate "any other answer" after it could never be
+// reached.
+void Writer::AnswerCheck(const LessonNode& task) {
+    if (!(Options(task).Word(3) & 0x0008)) return;
+    out_.Keyword(501);
+    out_.Keyword(525);
+    out_.Keyword(506);
+}
+
 void Writer::MarkRanges(uint32_t k, const LessonNode& task) {
     for (uint32_t i = 1; i < markCounter_; ++i) {
         if (i == k) continue;
@@ -1220,19 +1257,13 @@ void Writer::ExtendedAnswers(const LessonNode& task, const LessonNode& mark, uin
     }
 }
 
-void Writer::ClosingResponses(const LessonNode& task) {
-    const LessonNode& o = Options(task);
+// The second default response after the blank was shown: when the display left the Text window current,
+// the response starts a feedback line of its own, so that it is not written into the passage.
+void Writer::ClosingResponses(const LessonNode& task, bool fromTextWindow) {
     const std::u16string second = TextOf(ResponseItem(task, 2));
     if (!second.empty()) {
         out_.Keyword(525);
-        out_.TextLines(second, u"", u"&", u"", kLineLength);
-    }
-    if (o.Word(3) & 0x0008) {
-        out_.Keyword(448);
-        out_.Keyword(485);
-        out_.Keyword(481);
-        out_.Keyword(525);
-        out_.Keyword(506);
+        out_.TextLines(second, fromTextWindow ? out_.KeywordText(588) : u"", u"&", u"", kLineLength);
     }
 }
 
@@ -1301,10 +1332,11 @@ bool Writer::MarkSubtask(LessonNode& task, LessonNode& mark, uint32_t k) {
     std::u16string block = ResponseBlock(responses);
     if (block.empty()) block = ResponseBlock(FirstChildOfType(&root_, kResponseTexts));
     if (!block.empty()) out_.TextLines(block, out_.KeywordText(501), u"&", ResponseLineType(task), kResponseLineLength);
+    AnswerCheck(task);
     out_.Keyword(417);
     out_.Line(452, {digit, k, 2u});
     out_.Wide(dispT + Show(mark, t, o.Word(1)));
-    ClosingResponses(task);
+    ClosingResponses(task, true);
     mark.SetText8At(kMarkNameOffset, kMarkNameCapacity, "");
     return true;
 }
@@ -1335,6 +1367,7 @@ bool Writer::OneMarkAnswer(LessonNode& task, LessonNode& mark, uint32_t k) {
     std::u16string block = ResponseBlock(FirstChildOfType(&task, kResponseTexts));
     if (block.empty()) block = ResponseBlock(FirstChildOfType(&root_, kResponseTexts));
     if (!block.empty()) out_.TextLines(block, out_.KeywordText(501), u"&", ResponseLineType(task), kResponseLineLength);
+    AnswerCheck(task);
     out_.Keyword(417);
     out_.Wide(dispT + attr2 + t + attr2);
     out_.Keyword(588);
@@ -1343,7 +1376,7 @@ bool Writer::OneMarkAnswer(LessonNode& task, LessonNode& mark, uint32_t k) {
     out_.Keyword(415);
     out_.Keyword(525);
     out_.Wide(t);
-    ClosingResponses(task);
+    ClosingResponses(task, false);
     mark.SetText8At(kMarkNameOffset, kMarkNameCapacity, "");
     out_.Keyword(448);
     out_.Keyword(448);

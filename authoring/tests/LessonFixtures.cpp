@@ -30,10 +30,19 @@ NodePtr FreeAnswers() {
     clip.SetText8At(0, 20, "hello");
     CompleteTask(*root, t1);
     LessonNode& t2 = NextTask(*root, kTaskFree);
-    SetPaneText(t2, kMainTextNode, u"Translate: the cat");
+    // Texts longer than a script line: the writer cuts them (inside the bold, and inside a command) and the
+    // compiler joins them again.
+    SetPaneText(t2, kMainTextNode,
+                u"Translate: the cat. <BO>The cat is an animal that many people keep in their homes; it sleeps a "
+                u"great deal, it likes to sit in the sun, and it catches mice when it can. Cats were kept in many "
+                u"old cultures, and in some of them they were held in high regard.<BO> <PICTURE cat.bmp, "
+                u"kitten>");
     SetPaneText(t2, kPane4TextNode, u"<FS LARGE>");
     AddAnswer(t2, 0, u"le chat|chat", u"");
-    AddAnswer(t2, 1, u"&", u"Try again.");
+    AddAnswer(t2, 1, u"&",
+              u"Try again. Think of the word that you would use for a small animal with whiskers, soft fur and "
+              u"sharp claws, which says miaow and likes milk, and which is kept by many families as a pet; the "
+              u"word is short and begins with the letter c, and it has an article before it.");
     CompleteTask(*root, t2);
     return root;
 }

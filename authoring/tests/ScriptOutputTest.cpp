@@ -59,9 +59,17 @@ TEST(ScriptOutputTest, LineBreaking) {
         ScriptOutput out(strings);
         const size_t lines = out.TextLines(c.text, u"", u"", u"", 240);
         EXPECT_EQ(lines, c.lineLengths.size()) << c.what;
+        // Every cut (a CR LF here, where the prefixes are empty) is followed by the join mark, which the
+        // compiler reads to make one line of the two again; a line feed of the text is not.
+        std::u16string t = out.Text();
+        const std::u16string mark = JoinMark();
+        for (size_t at = t.find(u"\r\n"); at != std::u16string::npos; at = t.find(u"\r\n", at + 2)) {
+            EXPECT_EQ(t.compare(at + 2, mark.size(), mark), 0) << c.what;
+            t.erase(at + 2, mark.size());
+        }
+        EXPECT_EQ(t.find(mark), std::u16string::npos) << c.what;
         // Split the output at the line ends the breaker wrote.
         std::vector<size_t> lengths;
-        std::u16string t = out.Text();
         size_t at = 0;
         while (at < t.size()) {
             size_t crlf = t.find(u"\r\n", at), lf = t.find(u'\n', at);
@@ -79,6 +87,9 @@ TEST(ScriptOutputTest, LineBreaking) {
     ScriptOutput prefixed(strings);
     prefixed.TextLines(u"a\nb", u"\r\n?", u"?", u"", 240);
     EXPECT_EQ(prefixed.Text(), u"\r\n?a\n?b");
+    ScriptOutput cut(strings);
+    cut.TextLines(u"abc def", u"\r\n&", u"&", u"<R>", 4);
+    EXPECT_EQ(cut.Text(), u"\r\n&<R>abc \r\n&<R>" + JoinMark() + u"def");
 }
 
 TEST(ScriptOutputTest, AuthorTextInCommands) {

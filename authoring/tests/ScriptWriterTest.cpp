@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <algorithm>
 #include <cstdlib>
 #include <unistd.h>
@@ -69,7 +71,8 @@ std::u16string Script(const LessonNode& root, const std::string& prefix = {}) {
 // The verdict (1 correct) of the first typed answer of a task that `answer` matches exactly, or that is the
 // catch-all "&"; -1 when none does. Entries: u8 kind, u8, u16, u16 length + pattern, u16 length + condition,
 // then the feedback as L, G and L bytes.
-int FirstMatchingVerdict(const std::vector<uint8_t>& list, std::u16string_view answer) {
+int FirstMatchingVerdict(const std::vector<uint8_t>& list, std::u16string_view answer,
+                         std::vector<uint8_t>* feedbackOut = nullptr) {
     lessonfile::LeReader in(list);
     const uint16_t count = in.U16();
     for (uint16_t i = 0; i < count && in.Ok(); ++i) {
@@ -83,8 +86,12 @@ int FirstMatchingVerdict(const std::vector<uint8_t>& list, std::u16string_view a
         in.Skip(in.U16());
         const uint16_t feedback = in.U16();
         in.U16();
-        in.Skip(feedback);
-        if (pattern == answer || pattern == u"&") return kind;
+        std::vector<uint8_t> bytes;
+        for (uint16_t k = 0; k < feedback && in.Ok(); ++k) bytes.push_back(in.U8());
+        if (pattern == answer || pattern == u"&") {
+            if (feedbackOut) *feedbackOut = bytes;
+            return kind;
+        }
     }
     return -1;
 }
@@ -144,6 +151,74 @@ TEST(ScriptWriterTest, GoldenScriptsOfEveryTaskTypeCompile) {
             ASSERT_NE(task, lesson->tasks.end()) << label;
             EXPECT_EQ(FirstMatchingVerdict(task->body.typedAnswers, answer), 1) << label << ": " << Utf8(answer);
         }
+    }
+}
+
+// A wrong answer reaches the answer check (the answer with its mistakes marked) in every task whose options
+// ask for it, the blanks of cloze tasks included.
+TEST(ScriptWriterTest, WrongAnswersReachTheAnswerCheck) {
+    const std::map<std::string, std::vector<std::string>> kTasks = {
+        {"free_answers", {"1", "2"}}, {"cloze_one", {"1"}}, {"cloze_multi", {"2.1", "2.2"}}};
+    for (const FixtureLesson& f : FixtureLessons()) {
+        auto wanted = kTasks.find(f.name);
+        if (wanted == kTasks.end()) continue;
+        NodePtr root = f.build();
+        std::string errors;
+        std::optional<lessonfile::Lesson> lesson = Compiled(Script(*root, f.labelPrefix), &errors);
+        ASSERT_TRUE(lesson) << errors;
+        for (const std::string& label : wanted->second) {
+            SCOPED_TRACE(f.name + " " + label);
+            auto task = std::find_if(lesson->tasks.begin(), lesson->tasks.end(),
+                                     [&](const lessonfile::Task& t) { return t.label == label; });
+            ASSERT_NE(task, lesson->tasks.end());
+            std::vector<uint8_t> feedback;
+            EXPECT_EQ(FirstMatchingVerdict(task->body.typedAnswers, u"qqq", &feedback), 0);
+            bool check = false;
+            for (size_t i = 0; i + 1 < feedback.size(); i += 2) check = check || (feedback[i] == 0x17 && feedback[i + 1] == 0x06);
+            EXPECT_TRUE(check);
+        }
+    }
+}
+
+// Typed answers are tried in their order and "&" takes any text: after a task's "any other answer" only
+// action answers (<GIVE UP>, <KEY …>) can still be reached, so the writer puts nothing typed there.
+TEST(ScriptWriterTest, NoTypedAnswerFollowsTheCatchAll) {
+    for (const FixtureLesson& f : FixtureLessons()) {
+        SCOPED_TRACE(f.name);
+        NodePtr root = f.build();
+        const std::u16string text = Script(*root, f.labelPrefix);
+        bool caught = false;
+        size_t lineNo = 0;
+        for (size_t at = 0; at < text.size(); ++lineNo) {
+            size_t end = text.find_first_of(u"\r\n", at);
+            if (end == std::u16string::npos) end = text.size();
+            const std::u16string line = text.substr(at, end - at);
+            at = end + (text.compare(end, 2, u"\r\n") == 0 ? 2 : 1);
+            if (line.empty()) continue;
+            if (line[0] == u'#') caught = false;
+            if (line.size() < 2 || std::u16string_view(u"+-=$").find(line[0]) == std::u16string_view::npos) continue;
+            EXPECT_FALSE(caught && line[1] != u'<') << "line " << lineNo << " is never reached: " << Utf8(line);
+            if (line[1] == u'&' && (line.size() == 2 || line[2] == u';')) caught = true;
+        }
+    }
+}
+
+// A text longer than a script line is cut by the writer and compiled as one line of its window again.
+TEST(ScriptWriterTest, CutTextsCompileAsOneLine) {
+    const FixtureLesson& f = FixtureLessons()[0];
+    NodePtr root = f.build();
+    const std::u16string text = Script(*root, f.labelPrefix);
+    ASSERT_NE(text.find(JoinMark()), std::u16string::npos) << Utf8(text);
+    std::string errors;
+    std::optional<lessonfile::Lesson> lesson = Compiled(text, &errors);
+    ASSERT_TRUE(lesson) << errors;
+    // Task 2's Question holds the set-up line (from task 1) and its one line of text.
+    for (const char* label : {"2"}) {
+        auto task = std::find_if(lesson->tasks.begin(), lesson->tasks.end(),
+                                 [&](const lessonfile::Task& t) { return t.label == label; });
+        ASSERT_NE(task, lesson->tasks.end());
+        ASSERT_TRUE(task->body.question);
+        EXPECT_EQ(task->body.question->groups.size(), 2u) << label;
     }
 }
 
@@ -226,13 +301,21 @@ TEST(ScriptWriterTest, LongPassagesBreakWithoutLosingText) {
         at = end + 2;
     }
     const std::u16string blank = u"<M:B1>____<M:B1/>";
-    for (const std::u16string& line : lines) {
+    // Each cut line's continuation carries the join mark after its line kind.
+    const std::u16string mark = JoinMark();
+    size_t continued = 0;
+    for (std::u16string line : lines) {
         if (line.size() < 2 || line[0] != u'/' || line.find(u"<BUTTON") != std::u16string::npos) continue;
+        if (line.compare(1, mark.size(), mark) == 0) {
+            line.erase(1, mark.size());
+            ++continued;
+        }
         EXPECT_LE(line.size() - 1, 240u + blank.size());
         joined += line.substr(1);
     }
+    EXPECT_GE(continued, 2u) << Utf8(text);
     EXPECT_NE(std::find_if(lines.begin(), lines.end(),
-                           [&](const std::u16string& l) { return l.rfind(u"/" + blank + u" bbb", 0) == 0; }),
+                           [&](const std::u16string& l) { return l.rfind(u"/" + mark + blank + u" bbb", 0) == 0; }),
               lines.end())
         << Utf8(text);
     const size_t at = joined.find(blank);

@@ -1,6 +1,8 @@
 // Decoding and line splitting of script texts.
 #include "ScriptSource.h"
 
+#include "OrvanKeywords.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -78,6 +80,29 @@ std::u16string DecodeLooseText(std::span<const uint8_t> bytes) {
     return text;
 }
 
+namespace {
+
+// When the line that starts at `at` goes on from the line before (its first character, then nothing but
+// commands up to <JOIN>), the offset just after <JOIN>; else npos. The authoring program's line breaker
+// writes such lines where it cut a long line, repeating the line's prefix before the mark.
+size_t JoinedFrom(std::u16string_view text, size_t at) {
+    const std::u16string mark = u"<" + std::u16string(Text(Kw::Join).begin(), Text(Kw::Join).end()) + u">";
+    size_t q = at;
+    auto lineEnd = [&](size_t k) { return k >= text.size() || text[k] == u'\r' || text[k] == u'\n'; };
+    if (!lineEnd(q) && text[q] != u'<') ++q;  // the line's kind
+    while (!lineEnd(q) && text[q] == u'<') {
+        if (q + 1 < text.size() && text[q + 1] == u'<') return std::u16string_view::npos;  // a literal "<"
+        if (text.substr(q, mark.size()) == mark) return q + mark.size();
+        size_t close = q + 1;
+        while (!lineEnd(close) && text[close] != u'>' && text[close] != u'"') ++close;
+        if (lineEnd(close) || text[close] != u'>') return std::u16string_view::npos;
+        q = close + 1;
+    }
+    return std::u16string_view::npos;
+}
+
+}  // namespace
+
 std::vector<ScriptLine> SplitLines(std::u16string_view text) {
     std::vector<ScriptLine> lines;
     ScriptLine current;
@@ -89,6 +114,13 @@ std::vector<ScriptLine> SplitLines(std::u16string_view text) {
         if (c == u'\r' || c == u'\n') {
             size_t width = (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ? 2 : 1;
             ++number;
+            // A line cut by the line breaker: the text goes on after the mark, as if no line end stood here
+            // (a command or quoted string that was cut goes on too).
+            const size_t joined = JoinedFrom(text, i + width);
+            if (joined != std::u16string_view::npos) {
+                i = joined - 1;
+                continue;
+            }
             if (inTag && inQuote) {
                 current.text.append(u"\r\n");
             } else {

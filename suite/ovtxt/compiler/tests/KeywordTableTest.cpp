@@ -1,6 +1,7 @@
 // The keyword table: consistent in itself, and every script string of the authoring program compiles.
 #include "ScriptBuilder.h"
 
+#include "LessonCompiler.h"
 #include "OrvanKeywords.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,31 @@ TEST(KeywordTableTest, KeywordsAreUniqueUpperCaseAndFoundByTheirText) {
         std::string error;
         EXPECT_TRUE(ExpandScriptString(s.id, &error).has_value()) << error;
     }
+}
+
+// The authoring program's command list: items 1 to 213 are strings 5901 to 6113, each read into a 48-byte
+// buffer. Every item is a command of the language; an item that does not compile as it stands leaves an
+// operand for the author to fill in. Item 87 is also the text links' word for colour 22.
+TEST(KeywordTableTest, CommandListItemsAreCommands) {
+    for (uint16_t id = 5901; id <= 6113; ++id) {
+        SCOPED_TRACE(id);
+        std::string error;
+        const std::optional<std::string> text = ExpandScriptString(id, &error);
+        ASSERT_TRUE(text.has_value()) << error;
+        EXPECT_LE(text->size(), 47u);
+        ASSERT_GE(text->size(), 3u);
+        EXPECT_EQ(text->front(), '<');
+        EXPECT_EQ(text->back(), '>');
+        const std::u16string body(text->begin() + 1, text->end());
+        EXPECT_TRUE(MatchKeyword(body, nullptr).has_value()) << *text;
+        const std::u16string line(text->begin(), text->end());
+        CompileResult r = CompileLesson(Script(u"#1\n?" + line + u"\n"));
+        const bool gap = text->find(" >") != std::string::npos || text->find(":>") != std::string::npos ||
+                         text->find(" , ") != std::string::npos || text->find(": ,") != std::string::npos ||
+                         text->find("\"\"") != std::string::npos || text->find("  ") != std::string::npos;
+        EXPECT_TRUE(r.output.has_value() || gap) << *text << ": " << (r.errors.empty() ? "" : r.errors[0].message);
+    }
+    EXPECT_EQ(ExpandScriptString(5987), "<" + std::string(Text(Kw::Gray)) + ">");
 }
 
 TEST(KeywordTableTest, LongestNameWins) {

@@ -1,6 +1,7 @@
 // Golden tests: script lines into the bytes of the compiled lesson.
 #include "ScriptBuilder.h"
 
+#include "LessonCompiler.h"
 #include "LessonReader.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +97,35 @@ TEST(LessonCompilerTest, EachConstructOfATextLineGivesItsCommands) {
         SCOPED_TRACE(testing::Message() << "row " << i);
         EXPECT_EQ(Hex(QuestionGroup(c.line)), Hex(Words(c.expected)));
     }
+}
+
+// The authoring program's line breaker cuts long lines and marks each continuation with <JOIN> after the
+// line's kind and prefix commands: the compiler makes one line of them again, also when the cut fell inside
+// a command or a quoted operand. Each script compiles to the same lesson as its uncut form.
+TEST(LessonCompilerTest, CutLinesAreJoinedAgain) {
+    struct Case { const char16_t* cut; const char16_t* whole; };
+    const Case kCases[] = {
+        {u"#1\r\n?Paris is the \r\n?<JOIN>capital.\r\n", u"#1\r\n?Paris is the capital.\r\n"},
+        {u"#1\r\n?<BO>bold \r\n?<JOIN>still bold<BO>\r\n", u"#1\r\n?<BO>bold still bold<BO>\r\n"},
+        {u"#1\r\n?<PICTURE map.bmp,\r\n?<JOIN> map>x\r\n", u"#1\r\n?<PICTURE map.bmp, map>x\r\n"},
+        {u"#1\r\n?<TITLE \"A long \r\n?<JOIN>title\">\r\n", u"#1\r\n?<TITLE \"A long title\">\r\n"},
+        {u"#1\r\n?<WINDOW TUTORIAL 2>one \r\n?<WINDOW TUTORIAL 2><JOIN>two \r\n?<WINDOW TUTORIAL 2><JOIN>three\r\n",
+         u"#1\r\n?<WINDOW TUTORIAL 2>one two three\r\n"},
+        {u"#1\r\n?q\r\n+a;<RED>It is \r\n&<RED><JOIN>right.<RED>\r\n", u"#1\r\n?q\r\n+a;<RED>It is right.<RED>\r\n"},
+        {u"Ca lesson \r\nC<CE><JOIN>description\r\n#1\r\n", u"Ca lesson description\r\n#1\r\n"},
+        // A line feed of the author's text is a new line, and <<JOIN> is text.
+        {u"#1\r\n?one\n?two <<JOIN>\r\n", u"#1\r\n?one\r\n?two <<JOIN>\r\n"},
+    };
+    for (size_t i = 0; i < std::size(kCases); ++i) {
+        SCOPED_TRACE(testing::Message() << "row " << i);
+        CompileResult cut = CompileLesson(Script(kCases[i].cut));
+        CompileResult whole = CompileLesson(Script(kCases[i].whole));
+        ASSERT_TRUE(cut.output.has_value()) << (cut.errors.empty() ? "" : cut.errors[0].message);
+        ASSERT_TRUE(whole.output.has_value());
+        EXPECT_EQ(Hex(*cut.output), Hex(*whole.output));
+    }
+    // Line numbers after a joined line still count every line of the file.
+    EXPECT_EQ(FirstError(u"#1\r\n?a \r\n?<JOIN>b\r\n?<BOLDER>\r\n").line, 4);
 }
 
 TEST(LessonCompilerTest, LessonWithTasksAnswersAndFeedback) {

@@ -19,6 +19,7 @@ struct BadCase {
 
 const BadCase kBad[] = {
     {u"#1\n?Hello <BOLDER>x\n", 2, "unknown command <BOLDER>"},
+    {u"#1\n?text <JOIN> more\n", 2, "<JOIN>"},
     {u"#1\n?x\n?<BO x\n", 3, "no closing >"},
     {u"#1\n\n\n%odd line\n", 4, "a line begins with"},
     {u"#1\n?a\n#1\n?b\n", 3, "used by two tasks"},
