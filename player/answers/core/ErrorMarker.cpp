@@ -6,7 +6,9 @@
 #include "CharClasses.h"
 
 #include <algorithm>
+#include <functional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace ovanswers {
@@ -17,6 +19,8 @@ bool IsSeparator(char16_t ch) {
            (ch >= 0x3001 && ch <= 0x3030) || ch == 0xE201 || (ch >= 0xFF01 && ch <= 0xFF0F) ||
            (ch >= 0xFF1A && ch <= 0xFF1F) || (ch >= 0xFF3B && ch <= 0xFF40) || (ch >= 0xFF5B && ch <= 0xFF5E);
 }
+
+bool IsMarkBlank(char16_t ch) { return ch == 0x20 || (ch >= 0x2002 && ch <= 0x200B) || ch == 0x3000; }
 
 namespace {
 
@@ -117,7 +121,28 @@ public:
         a.ops.assign(rev.rbegin(), rev.rend());
         if (!a.ops.empty() && a.ops.back() == u'I' && IsSeparator(expected_[n])) a.ops.back() = expected_[n];
         a.distance = d;
+        a.expected = Expected();
         return a;
+    }
+
+    uint16_t Distance() const { return cost_[Length() * w_ + w_ - 1]; }
+
+    // The operations of the current alignment, unbounded and never rejected.
+    std::u16string Trace() const {
+        std::u16string rev;
+        size_t i = Length(), j = w_ - 1;
+        while (i > 0 || j > 0) {
+            const char16_t o = op_[i * w_ + j];
+            rev.push_back(o);
+            switch (o) {
+            case u'.': case u'S': --i, --j; break;
+            case u'I': --i; break;
+            case u'D': --j; break;
+            case u'T': i -= 2, j -= 2; break;
+            default: return std::u16string(rev.rbegin(), rev.rend());
+            }
+        }
+        return std::u16string(rev.rbegin(), rev.rend());
     }
 
     std::u16string Expected() const { return std::u16string(expected_.begin() + 1, expected_.end()); }
@@ -136,7 +161,191 @@ size_t SkipBidi(std::u16string_view t) {
     return i;
 }
 
+struct Word {
+    size_t start = 0, length = 0;
+};
+
+std::vector<Word> SplitWords(std::u16string_view t) {
+    std::vector<Word> words;
+    for (size_t i = 0; i < t.size();) {
+        if (IsMarkBlank(t[i])) {
+            ++i;
+            continue;
+        }
+        Word w{i, 0};
+        while (i < t.size() && !IsMarkBlank(t[i])) ++i, ++w.length;
+        words.push_back(w);
+    }
+    return words;
+}
+
+// One word aligned with another by the character costs, never rejected; a missing separator other than
+// the full stop is recorded as itself.
+struct WordPair {
+    uint16_t distance = 0;
+    std::u16string ops;
+};
+
+WordPair AlignWordPair(std::u16string_view e, std::u16string_view r) {
+    RowAligner al(r);
+    for (char16_t ch : e) al.Push(ch);
+    WordPair w;
+    w.distance = al.Distance();
+    w.ops = al.Trace();
+    size_t i = 0;
+    for (char16_t& o : w.ops) {
+        if (o == u'I' && IsSeparator(e[i]) && e[i] != u'.') o = e[i];
+        if (o != u'D') i += o == u'T' ? 2 : 1;
+    }
+    return w;
+}
+
+// One pairing of words: `lead` words in order, each taking the cheapest of the remaining `other` words.
+// Words of `other` passed over are written as `skip` ('I' for expected words, 'D' for response words).
+struct Pass {
+    uint32_t total = 0;
+    std::u16string ops;
+};
+
+Pass PairWords(std::u16string_view lead, const std::vector<Word>& leadWords, std::u16string_view other,
+               const std::vector<Word>& otherWords, const std::vector<std::vector<WordPair>>& pairs,
+               bool leadIsResponse) {
+    Pass pass;
+    const char16_t skipOther = leadIsResponse ? u'I' : u'D';
+    const char16_t skipLead = leadIsResponse ? u'D' : u'I';
+    auto pairOf = [&](size_t l, size_t o) -> const WordPair& {
+        return leadIsResponse ? pairs[o][l] : pairs[l][o];
+    };
+    auto writeSkipped = [&](std::u16string_view text, const Word& w, char16_t kind) {
+        for (size_t k = 0; k < w.length; ++k) {
+            const char16_t ch = text[w.start + k];
+            // A missing expected separator shows as itself.
+            pass.ops.push_back(kind == u'I' && IsSeparator(ch) && ch != u'.' ? ch : kind);
+            pass.total += 2;
+        }
+    };
+    size_t next = 0;
+    size_t l = 0;
+    bool otherDone = otherWords.empty();
+    for (; l < leadWords.size() && !otherDone; ++l) {
+        if (l > 0) pass.ops.push_back(u'B');
+        size_t best = next;
+        for (size_t o = next + 1; o < otherWords.size(); ++o)
+            if (pairOf(l, o).distance < pairOf(l, best).distance) best = o;
+        for (size_t o = next; o < best; ++o) {
+            writeSkipped(other, otherWords[o], skipOther);
+            pass.ops.push_back(u'B');
+        }
+        pass.ops += pairOf(l, best).ops;
+        pass.total += pairOf(l, best).distance;
+        next = best + 1;
+        otherDone = next >= otherWords.size();
+    }
+    // The rest of the leading text when the other ran out, else the rest of the other text.
+    for (; l < leadWords.size(); ++l) {
+        if (!pass.ops.empty()) pass.ops.push_back(u'B');
+        writeSkipped(lead, leadWords[l], skipLead);
+    }
+    for (; next < otherWords.size(); ++next) {
+        if (!pass.ops.empty()) pass.ops.push_back(u'B');
+        writeSkipped(other, otherWords[next], skipOther);
+    }
+    return pass;
+}
+
+// The tidying of a chosen word alignment: a missing or superfluous run trades places with the operation
+// after it where that puts the mark on the character that differs; a missing letter of a doubled pair is
+// shown on the second.
+void TidyWordOps(std::u16string& ops, std::u16string_view e, std::u16string_view r) {
+    // Runs of equal D or I, ending at a response blank.
+    size_t rpos = 0;
+    for (size_t i = 0; i < ops.size();) {
+        const char16_t o = ops[i];
+        if (o != u'D' && o != u'I') {
+            if (o == u'.' || o == u'S') ++rpos;
+            else if (o == u'T') rpos += 2;
+            else if (o == u'B' && rpos < r.size() && IsMarkBlank(r[rpos])) ++rpos;
+            ++i;
+            continue;
+        }
+        const size_t runStart = i, rStart = rpos;
+        while (i < ops.size() && ops[i] == o && !(o == u'D' && rpos < r.size() && IsMarkBlank(r[rpos]))) {
+            if (o == u'D') ++rpos;
+            ++i;
+        }
+        if (i == runStart) {  // a D on a response blank
+            ++rpos, ++i;
+            continue;
+        }
+        if (i >= ops.size()) break;
+        const char16_t after = ops[i];
+        const bool sameChar = rStart < r.size() && rpos < r.size() && r[rStart] == r[rpos];
+        if (after == u'S' || (o == u'D' && sameChar && after != u'I')) {
+            // Once per run: the moved operation is not looked at again.
+            std::swap(ops[runStart], ops[i]);
+            const char16_t moved = ops[runStart];
+            rpos += moved == u'T' ? 2 : (moved == u'.' || moved == u'S' || moved == u'D') ? 1 : 0;
+            ++i;
+        }
+    }
+    auto advance = [](char16_t o) -> size_t { return o == u'D' ? 0 : o == u'T' ? 2 : 1; };
+    size_t epos = 0;
+    for (size_t i = 0; i < ops.size(); ++i) {
+        if (ops[i] == u'I' && i + 1 < ops.size() && ops[i + 1] != u'T' &&
+            ((epos + 1 < e.size() && e[epos] == e[epos + 1]) || ops[i + 1] == u'S')) {
+            std::swap(ops[i], ops[i + 1]);
+            epos += advance(ops[i]) + 1;  // the moved operation, then the missing character
+            ++i;
+            continue;
+        }
+        epos += advance(ops[i]);
+    }
+    if (!ops.empty() && ops.back() == u'I' && !e.empty() && IsSeparator(e.back())) ops.back() = e.back();
+}
+
+// The word alignment over word pairs computed by `pairOf` (expected word, response word index): the marker
+// keeps them from one expansion to the next, since expansions share most of their words.
+using PairSource = std::function<const WordPair&(std::u16string_view expectedWord, size_t responseWord)>;
+
+std::optional<Alignment> AlignWordsWith(std::u16string_view expected, std::u16string_view response,
+                                        const std::vector<Word>& rw, const PairSource& pairOf) {
+    const std::vector<Word> ew = SplitWords(expected);
+    if (ew.empty() || rw.empty()) return std::nullopt;
+    std::vector<std::vector<WordPair>> pairs(ew.size(), std::vector<WordPair>(rw.size()));
+    for (size_t p = 0; p < ew.size(); ++p)
+        for (size_t q = 0; q < rw.size(); ++q) pairs[p][q] = pairOf(expected.substr(ew[p].start, ew[p].length), q);
+    const size_t n = expected.size(), m = response.size();
+    const Pass first = PairWords(response, rw, expected, ew, pairs, true);
+    Pass second;
+    second.total = 999;
+    if (m > 1) second = PairWords(expected, ew, response, rw, pairs, false);
+    const Pass* chosen;
+    if ((first.total <= second.total && n > 1) || m <= 1) {
+        if (first.total > n + 5) return std::nullopt;
+        chosen = &first;
+    } else {
+        if (second.total > m + 5) return std::nullopt;
+        chosen = &second;
+    }
+    if (chosen->ops.size() > kMaxOperations) return std::nullopt;
+    Alignment a;
+    a.ops = chosen->ops;
+    TidyWordOps(a.ops, expected, response);
+    a.distance = uint16_t(chosen->total);
+    a.expected = std::u16string(expected);
+    return a;
+}
+
 }  // namespace
+
+std::optional<Alignment> AlignWords(std::u16string_view expected, std::u16string_view response) {
+    const std::vector<Word> rw = SplitWords(response);
+    WordPair last;
+    return AlignWordsWith(expected, response, rw, [&](std::u16string_view e, size_t q) -> const WordPair& {
+        last = AlignWordPair(e, response.substr(rw[q].start, rw[q].length));
+        return last;
+    });
+}
 
 std::optional<Alignment> AlignChars(std::u16string_view expected, std::u16string_view response) {
     RowAligner al(response);
@@ -150,9 +359,10 @@ bool ErrorMarker::MarkAnswer(std::u16string_view pattern, std::u16string_view re
     for (char16_t ch : pattern) {
         if (ch == u'<' || ch == u'&' || ch == u'*' || ch == u'[' || ch == u'^' || ch == u'\\') return false;
     }
-    if (mode != 0) return false;
+    if (mode > 1) return false;
     // Group nesting drives the recursion below; an expansion holds at most kMaxExpansion characters anyway.
     if (pattern.size() > 16 * kMaxExpansion) return false;
+    if (mode == 1) return MarkWords(pattern, response);
 
     AnswerPattern pat(pattern);
     RowAligner al(response);
@@ -195,7 +405,7 @@ bool ErrorMarker::MarkAnswer(std::u16string_view pattern, std::u16string_view re
                     hint_ = al.Expected();
                     keepHint_ = false;
                 }
-                if (auto a = al.Finish(); a && a->distance < best_.distance) best_ = *a;
+                if (auto a = al.Finish(); a && a->distance < best_[0].distance) best_[0] = *a;
                 break;
             }
             if (pat.KindAt(p) == AnswerPattern::Kind::GroupOpen) {
@@ -206,12 +416,67 @@ bool ErrorMarker::MarkAnswer(std::u16string_view pattern, std::u16string_view re
             if (al.Length() >= kMaxExpansion) break;
             // Past the first expansion (the hint), a prefix that cannot lead to a shown alignment better than
             // the best one is not followed: the results are those of trying every expansion.
-            if (!keepHint_ && (al.Length() >= longest || al.LowerBound() >= best_.distance)) break;
+            if (!keepHint_ && (al.Length() >= longest || al.LowerBound() >= best_[0].distance)) break;
             al.Push(pat.At(p));
             ++pushed, ++p;
             work += width;
         }
         while (pushed--) al.Pop();
+    };
+    for (uint32_t start : pat.OuterAlternatives()) expand(expand, start);
+    return true;
+}
+
+bool ErrorMarker::MarkWords(std::u16string_view pattern, std::u16string_view response) {
+    AnswerPattern pat(pattern);
+    std::u16string expansion;
+    size_t work = 0;
+    exhausted_ = false;
+    const size_t cells = response.size() + 1;
+    // Group choices often spell the same text more than once ({a|aa|}{a|aa|}): it is aligned once, which
+    // changes no result since the first of equal results stays.
+    std::unordered_set<std::u16string> seen;
+    const std::vector<Word> rw = SplitWords(response);
+    std::unordered_map<std::u16string, std::vector<WordPair>> pairs;
+    const PairSource pairOf = [&](std::u16string_view e, size_t q) -> const WordPair& {
+        auto [it, added] = pairs.try_emplace(std::u16string(e));
+        if (added) {
+            work += 4 * (e.size() + 1) * cells;
+            for (const Word& w : rw) it->second.push_back(AlignWordPair(e, response.substr(w.start, w.length)));
+        }
+        return it->second[q];
+    };
+    // Every distinct expansion in order; each costs a character matrix over the pair of texts, and the
+    // pairing of words and the tidying on top of it.
+    auto expand = [&](auto&& self, size_t p) -> void {
+        const size_t mark = expansion.size();
+        for (;;) {
+            if (work >= kWordWorkBudget) {
+                exhausted_ = true;
+                break;
+            }
+            p = pat.Resolve(p);
+            if (p >= pat.Size()) {
+                if (keepHint_) {
+                    hint_ = expansion;
+                    keepHint_ = false;
+                }
+                work += 4 * expansion.size() + 100;
+                if (!seen.insert(expansion).second) break;
+                work += 4 * (expansion.size() + response.size()) + 200;
+                if (auto a = AlignWordsWith(expansion, response, rw, pairOf); a && a->distance < best_[1].distance)
+                    best_[1] = *a;
+                break;
+            }
+            if (pat.KindAt(p) == AnswerPattern::Kind::GroupOpen) {
+                for (uint32_t alt : pat.Alternatives(p)) self(self, alt);
+                break;
+            }
+            if (expansion.size() >= kMaxExpansion) break;
+            expansion.push_back(pat.At(p++));
+            work += 2;
+        }
+        expansion.resize(mark);
     };
     for (uint32_t start : pat.OuterAlternatives()) expand(expand, start);
     return true;

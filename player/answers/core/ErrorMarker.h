@@ -10,22 +10,33 @@
 namespace ovanswers {
 
 // Operation characters: '.' match, 'S' substituted, 'I' expected character missing, 'D' superfluous response
-// character, 'T' adjacent swap, a separator character = that separator missing at the end.
+// character, 'T' adjacent swap, 'B' a blank between words (word alignment), a separator character = that
+// separator missing (at the end; inside the text too in the word alignment).
 constexpr uint16_t kNoDistance = 999;
 constexpr size_t kMaxOperations = 118;   // longer alignments are not shown
 constexpr size_t kMaxExpansion = 127;    // longer expansions of a pattern are not aligned
 
 bool IsSeparator(char16_t ch);
+// U+0020, U+2002 to U+200B and U+3000: what separates words.
+bool IsMarkBlank(char16_t ch);
 
 struct Alignment {
     std::u16string ops;
     uint16_t distance = kNoDistance;
+    std::u16string expected;   // the expected text (the pattern's expansion) that was aligned
 };
 
 // The weighted alignment of `response` to `expected` (costs . 0, S 3, T 1, I 2, D 2; of equal costs the
 // earlier of . S T I D is kept). Empty when the distance exceeds the expected length + 3 or the operations
 // would exceed kMaxOperations.
 std::optional<Alignment> AlignChars(std::u16string_view expected, std::u16string_view response);
+
+// The word alignment: the response's words paired with the expected words in order, each pair aligned as
+// characters (a missing separator inside a word shows as itself), words passed over written as missing or
+// superfluous, blanks as 'B'. Of the two pairings (response words seeking expected ones, and the other way
+// round) the cheaper is kept, the first on a tie. Empty when either text has no word, when the total exceeds
+// the pairing's length + 5, or the operations would exceed kMaxOperations.
+std::optional<Alignment> AlignWords(std::u16string_view expected, std::u16string_view response);
 
 // The marker state of one answer display: the best alignment so far and the hint text.
 class ErrorMarker {
@@ -35,20 +46,26 @@ public:
     // not followed, so ordinary patterns never come near it; a pattern built from many optional groups stops
     // there with the best alignment found so far.
     static constexpr size_t kWorkBudget = 250000;
+    // The word alignment's budget (about a tenth of a millisecond): each distinct expansion is paired word
+    // by word, and each word pair is aligned once for all expansions, so a pattern of many groups stops here
+    // with the best found so far.
+    static constexpr size_t kWordWorkBudget = 100000;
 
-    void Reset() { best_ = Alignment{}; hint_.clear(); keepHint_ = true; }
+    void Reset() { best_[0] = best_[1] = Alignment{}; hint_.clear(); keepHint_ = true; }
     // Aligns `response` with every expansion of `pattern` (each combination of group choices, in order) and
-    // keeps the strictly best. Returns false, changing nothing, for patterns with < & * [ ^ \ and for mode 1
-    // (word alignment), which this marker does not do.
+    // keeps the strictly best of the mode: 0 characters, 1 words. Returns false, changing nothing, for
+    // patterns with < & * [ ^ \ and for an unknown mode. The first expansion becomes the hint.
     bool MarkAnswer(std::u16string_view pattern, std::u16string_view response, uint32_t mode);
 
-    const Alignment& Best() const { return best_; }
+    const Alignment& Best(uint32_t mode = 0) const { return best_[mode ? 1 : 0]; }
     const std::u16string& Hint() const { return hint_; }
     bool HintKept() const { return !keepHint_; }
     bool BudgetExhausted() const { return exhausted_; }
 
 private:
-    Alignment best_;
+    bool MarkWords(std::u16string_view pattern, std::u16string_view response);
+
+    Alignment best_[2];
     std::u16string hint_;
     bool keepHint_ = true;
     bool exhausted_ = false;

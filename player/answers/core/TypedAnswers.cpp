@@ -99,11 +99,16 @@ TypedVerdict JudgeTyped(std::vector<TypedAnswer>& list, std::u16string_view resp
         return v;
     }
     e.used = true;
+    int correct = task.otherCorrect, used = task.otherCorrectUsed;
+    for (const TypedAnswer& a : list) {
+        if (a.kind == kCorrect) ++correct, used += a.used;
+    }
+    CompleteCorrect(v, task, correct, used);
+    return v;
+}
+
+void CompleteCorrect(TypedVerdict& v, TaskAnswerState& task, int correct, int used) {
     if (task.flags & kTaskMultiAnswer) {
-        int correct = task.otherCorrect, used = task.otherCorrectUsed;
-        for (const TypedAnswer& a : list) {
-            if (a.kind == kCorrect) ++correct, used += a.used;
-        }
         if (task.answersAsked > 0) {
             v.complete = used >= task.answersAsked;
             v.scoreAdd = v.complete ? task.answersAsked : 0;
@@ -117,8 +122,8 @@ TypedVerdict JudgeTyped(std::vector<TypedAnswer>& list, std::u16string_view resp
     }
     if (!(task.flags & kTaskScored)) v.scoreAdd = 0;
     v.keepWaiting = !v.complete;
+    v.triesUsed = task.tries;
     task.tries = 0;
-    return v;
 }
 
 }  // namespace ovanswers

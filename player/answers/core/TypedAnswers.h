@@ -50,6 +50,7 @@ struct TypedVerdict {
     bool complete = false;           // the task is done: retire with outcome 1
     int scoreAdd = 0;                // answered and attempted grow by this
     bool keepWaiting = false;        // neutral answer or repeated correct answer
+    int triesUsed = 0;               // the tries of a completed task (the count goes back to 0)
 };
 
 using ConditionCheck = std::function<bool(size_t offset, size_t length)>;
@@ -62,6 +63,11 @@ int FindTypedMatch(const std::vector<TypedAnswer>& list, std::u16string_view res
 // Counts a try for a judged kind: Correct, Incorrect and no match count (+1 on the same task, else 1);
 // neutral kinds leave the count. The task becomes the last tried.
 void CountTry(TaskAnswerState& task, int kind);
+
+// The completion of a task by a correct answer just marked used, with `correct` Correct entries of which
+// `used` are used (typed and action answers together): sets complete, scoreAdd and keepWaiting, and the
+// tries back to 0.
+void CompleteCorrect(TypedVerdict& v, TaskAnswerState& task, int correct, int used);
 
 // Judges a non-empty typed answer: match, try count, used mark, completion and score. Changes `list` (used
 // marks) and `task` (tries).

@@ -77,9 +77,11 @@ void JudgeAndMark(const Pair& p) {
     benchmark::DoNotOptimize(ok);
     ErrorMarker m;
     m.Reset();
-    // The answer display marks every alternative of the correct answer.
+    // The answer display marks every alternative of the correct answer, by characters and by words.
     m.MarkAnswer(p.pattern, p.response, 0);
-    benchmark::DoNotOptimize(m.Best().distance);
+    m.MarkAnswer(p.pattern, p.response, 1);
+    benchmark::DoNotOptimize(m.Best(0).distance);
+    benchmark::DoNotOptimize(m.Best(1).distance);
 }
 
 void Run(benchmark::State& state, const std::vector<Pair>& pairs) {

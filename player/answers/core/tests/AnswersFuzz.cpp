@@ -1,14 +1,43 @@
-// Patterns and responses as lesson files carry them: the matcher and the marker must finish quickly and stay
-// inside their buffers whatever they are given.
+// Patterns, responses and response lists as lesson files carry them: the matcher and the marker must finish
+// quickly and stay inside their buffers whatever they are given, and the list reader must never read past
+// the list.
 #include "AnswerMatcher.h"
 #include "ErrorMarker.h"
+#include "ResponseList.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
+
+namespace {
+
+// Byte 0 bit 4 set: the rest is a response list, walked as the player walks it.
+void FuzzResponseList(const uint8_t* data, size_t size) {
+    std::vector<ovanswers::ResponseEntry> list;
+    if (!ovanswers::ReadResponses(data, size, list)) return;
+    const ovanswers::ResponseCondition holds = [&](const ovanswers::ResponseEntry& e) {
+        return ovanswers::ResponseConditionText(data, e).size() % 2 == 0;
+    };
+    for (size_t i = 0; i < list.size(); ++i) {
+        ovanswers::ResponseNames(data, list[i], 2);
+        ovanswers::ResponseFeedbackEntry(list, i);
+        ovanswers::FindResponse(list, list[i].kind, list[i].value, holds);
+    }
+    ovanswers::TaskAnswerState task;
+    task.flags = ovanswers::kTaskMultiAnswer;
+    for (size_t i = 0; i < list.size(); ++i) ovanswers::JudgeAction(list, i, task);
+    ovanswers::CountCorrectResponses(list);
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
+    if (data[0] & 0x10) {
+        FuzzResponseList(data + 1, size - 1);
+        return 0;
+    }
     // Byte 0: flags; then UTF-16 units, pattern and response split at the first U+0000.
     uint32_t flags = uint32_t(data[0] & 0x07) << 5;  // 0x20, 0x40, 0x80 (0x100 by bit 2 below)
     if (data[0] & 0x08) flags |= 0x100;
@@ -21,5 +50,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ovanswers::ErrorMarker marker;
     marker.Reset();
     marker.MarkAnswer(pattern, response, 0);
+    marker.MarkAnswer(pattern, response, 1);
     return 0;
 }

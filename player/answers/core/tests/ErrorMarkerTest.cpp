@@ -91,14 +91,60 @@ TEST(ErrorMarker, PatternsExpandEveryChoiceInOrder) {
     EXPECT_EQ(m.Best().distance, 3);
     EXPECT_EQ(Narrow(m.Hint()), "dog");
 
-    // Wildcard patterns are not marked and leave no hint; nor is the word mode done here.
+    // Wildcard patterns are not marked in either mode and leave no hint.
     for (const char16_t* p : {u"a&b", u"a*", u"[ab]", u"^a", u"a\\b", u"<a>"}) {
-        m.Reset();
-        EXPECT_FALSE(m.MarkAnswer(p, u"ab", 0)) << Narrow(p);
-        EXPECT_TRUE(m.Hint().empty());
-        EXPECT_EQ(m.Best().distance, kNoDistance);
+        for (uint32_t mode : {0u, 1u}) {
+            m.Reset();
+            EXPECT_FALSE(m.MarkAnswer(p, u"ab", mode)) << Narrow(p);
+            EXPECT_TRUE(m.Hint().empty());
+            EXPECT_EQ(m.Best(mode).distance, kNoDistance);
+        }
     }
-    EXPECT_FALSE(m.MarkAnswer(u"dog", u"dig", 1));
+    EXPECT_FALSE(m.MarkAnswer(u"dog", u"dig", 2));
+}
+
+TEST(ErrorMarker, WordAlignmentTable) {
+    struct Case {
+        const char16_t* expected;
+        const char16_t* response;
+        const char16_t* ops;   // nullptr: rejected
+        uint16_t distance;
+    };
+    const Case cases[] = {
+        {u"the cat sat", u"the cat sat", u"...B...B...", 0},
+        {u"the cat sat", u"the sat", u"...BIIIB...", 6},   // a missing word, its letters marked missing
+        {u"the cat", u"the big cat", u"...BDDDB...", 6},    // an extra word: the expected words lead
+        {u"house", u"huose", u".T..", 1},                    // one word: as the character alignment
+        {u"yes, sir", u"yes sir", u"...,B...", 2},           // a missing separator inside shows as itself
+        {u"why?", u"why", u"...?", 2},
+        {u"ab", u"a", u".I", 2},                             // a one-character response: one pairing only
+        {u"ab", u"aab", u".D.", 2},                          // a doubled letter: the second one is superfluous
+        {u"aab", u"ab", u".I.", 2},                          // ... and the second one is missing
+        {u"ab", u"xyz qrs", nullptr, 0},                     // 14 > 2 + 5
+        {u"abc", u"", nullptr, 0},                           // no word to pair
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        auto a = AlignWords(c.expected, c.response);
+        if (!c.ops) {
+            EXPECT_FALSE(a.has_value()) << "row " << i << ": " << Narrow(a ? a->ops : u"");
+            continue;
+        }
+        ASSERT_TRUE(a.has_value()) << "row " << i;
+        EXPECT_EQ(Narrow(a->ops), Narrow(c.ops)) << "row " << i << ": " << Narrow(c.expected) << " / "
+                                                  << Narrow(c.response);
+        EXPECT_EQ(a->distance, c.distance) << "row " << i;
+    }
+
+    // Both modes over one pattern: each keeps its own best, the hint is the first expansion.
+    ErrorMarker m;
+    m.Reset();
+    ASSERT_TRUE(m.MarkAnswer(u"the {big |}cat", u"the cat", 0));
+    ASSERT_TRUE(m.MarkAnswer(u"the {big |}cat", u"the cat", 1));
+    EXPECT_EQ(Narrow(m.Hint()), "the big cat");
+    EXPECT_EQ(m.Best(0).distance, 0);
+    EXPECT_EQ(m.Best(1).distance, 0);
+    EXPECT_EQ(Narrow(m.Best(1).ops), "...B...");
 }
 
 // Sixty optional groups stand for 3^60 expansions. The search skips what cannot win and stops at its work
@@ -125,6 +171,15 @@ TEST(ErrorMarker, ManyOptionalGroupsStayBounded) {
             // Whatever was found is a true alignment of one expansion.
             EXPECT_LE(m.Best().ops.size(), kMaxOperations);
         }
+        // The word alignment keeps to its own budget, without the pruning (it may find nothing here, and the
+        // display then takes the character alignment); what it finds is the alignment of its expansion.
+        ASSERT_TRUE(m.MarkAnswer(pattern, c.response, 1));
+        if (m.Best(1).distance != kNoDistance) {
+            auto again = AlignWords(m.Best(1).expected, c.response);
+            ASSERT_TRUE(again.has_value());
+            EXPECT_EQ(again->ops, m.Best(1).ops);
+        }
+        EXPECT_LE(m.Best(1).ops.size(), kMaxOperations);
     }
 }
 

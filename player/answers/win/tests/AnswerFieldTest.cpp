@@ -1,5 +1,6 @@
 // The answer field typed into a real rich-text control: what the Question window shows at the anchor.
 #include "AnswerField.h"
+#include "ovkey.h"
 
 #include "ovrtw.h"
 
@@ -89,4 +90,56 @@ TEST(AnswerField, RightToLeftAndAFullBuffer) {
     for (int i = 0; i < 120; ++i) field.OnChar(L'a' + i % 26, ctx, hebrew);
     EXPECT_EQ(field.Buffer().Text().size(), kMaxAnswerUnits);
     EXPECT_EQ(q.Line(1).size(), kMaxAnswerUnits);
+}
+
+// The sample keyboards of the language library (the test runs in the build's data folder): each turns Latin
+// keys into its script, with the dead key and its accents; right-to-left scripts open an embedding.
+TEST(AnswerField, SampleKeyboards) {
+    struct Case {
+        const char* language;
+        const wchar_t* keys;     // \x71 stands for the dead key F2
+        std::u16string answer;
+    };
+    const Case cases[] = {
+        {"Western European", L"cafe\x71'", u"caf\u00E9"},
+        {"Greek", L"kalhme\x71;ra", u"\u03BA\u03B1\u03BB\u03B7\u03BC\u03AD\u03C1\u03B1"},
+        {"Russian", L"ghbdtn", u"\u043F\u0440\u0438\u0432\u0435\u0442"},
+        {"Hebrew", L"akuo", u"\u202B\u05E9\u05DC\u05D5\u05DD"},
+    };
+    QuestionWindow q;
+    OvkeyAnswerKeyboard keyboard;
+    TypingContext ctx;
+    for (const Case& c : cases) {
+        ASSERT_EQ(LoadKeyBindings(LangByName, reinterpret_cast<LONG_PTR>(c.language), nullptr, nullptr, 0, 0), 1)
+            << c.language;
+        AnswerField field;
+        field.Attach(q.Rtw(), 1, 1);
+        for (const wchar_t* k = c.keys; *k; ++k) {
+            if (*k == L'\x71') field.OnKey(VK_F2, false);
+            else field.OnChar(*k, ctx, keyboard);
+        }
+        EXPECT_EQ(std::u16string(field.Buffer().Text()), c.answer) << c.language;
+        field.Reset(true);
+    }
+
+    // Arabic: right to left, each letter in a form of the Arabic blocks.
+    ASSERT_EQ(LoadKeyBindings(LangByName, reinterpret_cast<LONG_PTR>("Arabic"), nullptr, nullptr, 0, 0), 1);
+    AnswerField arabic;
+    arabic.Attach(q.Rtw(), 1, 1);
+    for (wchar_t k : std::wstring(L"lvpfh")) arabic.OnChar(k, ctx, keyboard);
+    const std::u16string_view text = arabic.Buffer().Text();
+    ASSERT_EQ(text.size(), 6u);
+    EXPECT_EQ(text[0], u'\u202B');
+    for (size_t i = 1; i < text.size(); ++i)
+        EXPECT_TRUE((text[i] >= 0x0600 && text[i] <= 0x06FF) || (text[i] >= 0xFE70 && text[i] <= 0xFEFF)) << i;
+    EXPECT_EQ(q.Line(1).size(), text.size());
+
+    // A full buffer: Russian letters up to 99 units, then every key is refused and the field stays as it is.
+    ASSERT_EQ(LoadKeyBindings(LangByName, reinterpret_cast<LONG_PTR>("Russian"), nullptr, nullptr, 0, 0), 1);
+    AnswerField full;
+    full.Attach(q.Rtw(), 2, 1);
+    for (int i = 0; i < 120; ++i) full.OnChar(L"ghbdtn"[i % 6], ctx, keyboard);
+    EXPECT_EQ(full.Buffer().Text().size(), kMaxAnswerUnits);
+    EXPECT_EQ(q.Line(2).size(), kMaxAnswerUnits);
+    EXPECT_EQ(full.Buffer().Text()[98], u'\u0438');  // key 99 is b
 }

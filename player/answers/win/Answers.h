@@ -1,0 +1,56 @@
+// The player's answers on Windows: the answer field where the Question section leaves its caret, Enter
+// judging the typed answer against the current task's answer lists, the author's feedback and its wait, the
+// answer display command, and the actions a task expects (keys, clicks on text and hotspots, object clicks and
+// drags, text marked with the right button).
+//
+// Everything runs on the user-interface thread. Nothing unwinds out of these functions.
+#pragma once
+
+#include <windows.h>
+
+#include "Sequencer.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+// What the answers need of the program. Every member may stay empty.
+struct AnswersHooks {
+    // Shows the continue prompt in `window` and waits for the space bar or a click, ending when *waitSwitch
+    // goes false: 0 when the wait ended because the application quits. Empty: a message loop of our own
+    // that waits for the switch.
+    std::function<int(bool* waitSwitch, HWND window)> waitPrompt;
+    // The author's text n, none when the lesson has none.
+    std::function<std::optional<std::u16string>(int n)> authorText;
+    // Shows a message box text (default: a box with the program's title and an OK button).
+    std::function<void(const std::u16string& text, HWND owner)> notice;
+    // Stops a playing clip or sound before an answer is judged.
+    std::function<void()> stopMedia;
+};
+
+// Registers the answer display command (0x617) and the lesson windows' hooks for actions, marked text, the
+// first correct answer and the answer length. Once, after LessonWindows_Init and Flow_Install.
+void Answers_Install(AnswersHooks hooks = {});
+// Lesson start: the last answer, the used answers and the action counters are forgotten.
+void Answers_StartLesson();
+void Answers_EndLesson();
+
+// The main window forwards WM_KEYDOWN (not repeats) while no wait prompt or feedback wait is on. Enter is
+// taken here (VK_RETURN) and judges the answer; the '\r' character that follows is swallowed by
+// Answers_OnChar. Esc is not taken (false): the program asks whether to quit. True when consumed.
+bool Answers_OnKeyDown(HWND main, UINT vk);
+// The main window forwards WM_CHAR likewise. True when consumed.
+bool Answers_OnChar(HWND main, wchar_t ch);
+
+// The lesson flow's hooks (FlowHooks findResponse, showFeedback, showAnswers, resetAnswer).
+// `feedbackOffset` of a response found is the offset of its feedback section in the task's body, 0 for none.
+std::optional<player::flow::Response> Answers_FindResponse(uint16_t task, uint16_t type);
+void Answers_ShowFeedback(uint16_t task, const player::flow::Response& r);
+void Answers_ShowCorrect(uint16_t task);
+void Answers_Reset(bool erase);
+
+// The answer being typed (tests and the Previous Answer command read it).
+std::u16string Answers_Text();
+// The text of the last action given (the transcript's student response for actions).
+std::u16string Answers_ActionText();

@@ -1,0 +1,405 @@
+// Answers under Wine: compiled lessons played through the sequencer into real lesson windows, with the
+// student's keys and characters sent to a stand-in main window and clicks and drags posted to the rich-text
+// controls. Typed answers judged right, wrong and partly right, with tries, feedback and the marked display;
+// action answers by key, click and drag; right-button marking into mark$.
+#include "Answers.h"
+#include "LessonCompiler.h"
+#include "LessonFlow.h"
+#include "LessonReader.h"
+#include "LessonWindows.h"
+#include "ovrtw.h"
+#include "wintest/WinTest.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Events {
+    std::vector<std::u16string> notices;      // message boxes of the answers and the flow
+    std::vector<std::wstring> feedback;       // the Diagnostic window's text at each wait
+    player::TaskList* tasks = nullptr;
+    int lessonEnds = 0;
+};
+Events* g_events = nullptr;
+
+std::wstring Dump(HWND lessonWindow) {
+    static const UINT msg = RegisterWindowMessageW(RTW_DUMP_MESSAGE);
+    HWND rtw = lessonWindow ? Wnd_GetRichText(lessonWindow) : nullptr;
+    if (!rtw) return L"(no control)";
+    const LRESULT n = SendMessageW(rtw, msg, 0, 0);
+    std::wstring buf(size_t(n) + 1, L'\0');
+    SendMessageW(rtw, msg, WPARAM(buf.size()), reinterpret_cast<LPARAM>(buf.data()));
+    buf.resize(size_t(n));
+    return buf;
+}
+
+// The plain text of a lesson window's lines.
+std::wstring Text(HWND lessonWindow) {
+    HWND rtw = lessonWindow ? Wnd_GetRichText(lessonWindow) : nullptr;
+    if (!rtw) return L"";
+    std::wstring all;
+    const int lines = RTW_GetLineCount(rtw);
+    for (int line = 1; line <= lines; ++line) {
+        wchar_t buffer[512] = {};
+        RTW_GetText(rtw, 1, line, 0, line + 1, int(sizeof buffer), buffer, 0);
+        std::wstring s(buffer);
+        while (!s.empty() && (s.back() == L'\n' || s.back() == L'\r' || s.back() == L' ')) s.pop_back();
+        all += s + L"\n";
+    }
+    return all;
+}
+
+LRESULT CALLBACK MainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_KEYDOWN && Answers_OnKeyDown(hwnd, UINT(wp))) return 0;
+    if (msg == WM_CHAR && Answers_OnChar(hwnd, wchar_t(wp))) return 0;
+    if (g_events && msg == WM_COMMAND && LOWORD(wp) == 201) {
+        if (Flow_DeferIfBusy(hwnd, msg, wp, lp)) return 0;
+        ++g_events->lessonEnds;
+        Flow_EndLesson();
+        Answers_EndLesson();
+        Lesson().tasks = nullptr;
+        g_events->tasks->FreeBodies();
+        g_events->tasks->Free();
+        return 0;
+    }
+    return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+std::vector<uint8_t> ScriptBytes(std::u16string_view text) {
+    std::vector<uint8_t> b = {0xFF, 0xFE, 'O', 0, 'V', 0};
+    for (char16_t c : text) b.insert(b.end(), {uint8_t(c), uint8_t(c >> 8)});
+    return b;
+}
+
+class AnswersWinTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_events = &events_;
+        events_.tasks = &tasks_;
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = MainProc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"AnswersTestMain";
+        RegisterClassW(&wc);
+        main_ = CreateWindowExW(0, L"AnswersTestMain", L"Lesson", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0,
+                                800, 600, nullptr, nullptr, wc.hInstance, nullptr);
+        ASSERT_TRUE(main_);
+        ShowWindow(main_, SW_SHOW);
+        ASSERT_TRUE(LessonWindows_Init(wc.hInstance, main_));
+        FlowHooks flow;
+        flow.notice = [](const std::string& text) {
+            g_events->notices.push_back(std::u16string(text.begin(), text.end()));
+        };
+        flow.findResponse = Answers_FindResponse;
+        flow.showFeedback = Answers_ShowFeedback;
+        flow.showAnswers = Answers_ShowCorrect;
+        flow.resetAnswer = Answers_Reset;
+        Flow_Install(std::move(flow));
+        AnswersHooks hooks;
+        hooks.notice = [](const std::u16string& text, HWND) { g_events->notices.push_back(text); };
+        // The student reads the feedback and presses the space bar at once.
+        hooks.waitPrompt = [](bool* waitSwitch, HWND window) {
+            g_events->feedback.push_back(Text(window));
+            *waitSwitch = false;
+            return 1;
+        };
+        Answers_Install(std::move(hooks));
+        question_ = Wnd_Create(kQuestionWindow, -1, main_);
+        ASSERT_TRUE(question_);
+        Lsn_SetCurrentWindow(question_);
+    }
+    void TearDown() override {
+        Flow_EndLesson();
+        Answers_EndLesson();
+        LessonWindows_DestroyAll();
+        Lesson().tasks = nullptr;
+        tasks_.Free();
+        DestroyWindow(main_);
+        ovtest::PumpPending();
+        g_events = nullptr;
+    }
+
+    // Compiles a script, fills the task table as the player does and runs the lesson to its first wait.
+    void Play(std::u16string_view script) {
+        const ovscript::CompileResult compiled = ovscript::CompileLesson(ScriptBytes(script));
+        ASSERT_TRUE(compiled.output) << (compiled.errors.empty() ? "" : compiled.errors[0].message) << " line "
+                                     << (compiled.errors.empty() ? 0 : compiled.errors[0].line);
+        file_ = *compiled.output;
+        lessonfile::ReadError error;
+        auto image = lessonfile::ReadLesson(file_, &error);
+        ASSERT_TRUE(image) << error.message;
+        ASSERT_EQ(tasks_.Create(uint16_t(image->tasks.size())), 1);
+        for (size_t i = 0; i < image->tasks.size(); ++i) {
+            const auto& t = image->tasks[i];
+            ASSERT_EQ(tasks_.AddTask(uint16_t(i + 1), t.entry.label, t.entry.firstLink, t.entry.secondLink,
+                                     t.BodyBytes(file_)),
+                      1);
+        }
+        ASSERT_EQ(tasks_.BuildLists(), 1);
+        Lesson().tasks = &tasks_;
+        Flow_StartLesson(image->variables, false);
+        Answers_StartLesson();
+        PostMessageW(question_, player::op::kNextTask, 0, 0);
+        ovtest::PumpPending();
+    }
+
+    void Type(std::wstring_view text) {
+        for (wchar_t ch : text) SendMessageW(main_, WM_CHAR, ch, 0);
+    }
+    void Key(UINT vk) {
+        SendMessageW(main_, WM_KEYDOWN, vk, 0);
+        ovtest::PumpPending();
+    }
+    void Answer(std::wstring_view text) {
+        Type(text);
+        Key(VK_RETURN);
+    }
+    uint16_t Current() { return Lesson().tasks ? tasks_.GetCurrent() : 0; }
+    std::string CurrentLabel() { return Lesson().tasks ? tasks_.GetLabel(tasks_.GetCurrent()) : "(ended)"; }
+
+    Events events_;
+    HWND main_ = nullptr;
+    HWND question_ = nullptr;
+    player::TaskList tasks_;
+    std::vector<uint8_t> file_;
+};
+
+std::string Utf8(std::wstring_view w) { return std::string(w.begin(), w.end()); }
+
+}  // namespace
+
+TEST_F(AnswersWinTest, TypedAnswersRightWrongAndPartlyRight) {
+    Play(u"#1 <TRIES 4>\r\n"
+         u"?Colour? \r\n"
+         u"+colo{u|}r;Right!\r\n"
+         u"-red;No, not red.\r\n"
+         u"=Lyon;Try again.\r\n"
+         u"$?;Type a colour.\r\n"
+         u"-&;<SHOW ERRORS>\r\n"
+         u"#2\r\n"
+         u"?Next\r\n"
+         u"+x\r\n");
+    ASSERT_EQ(CurrentLabel(), "1");
+    ASSERT_NE(Text(question_).find(L"Colour?"), std::wstring::npos) << Utf8(Text(question_));
+
+    // Partly right: the catch-all shows the answer with the missing letter marked; a try is counted.
+    Answer(L"colr");
+    ASSERT_EQ(events_.feedback.size(), 1u);
+    EXPECT_EQ(events_.feedback[0], L"col*r\n");
+    EXPECT_EQ(Flow_Progress().tries, 1u);
+    EXPECT_EQ(Lesson().lastAnswer, u"colr");
+    EXPECT_EQ(CurrentLabel(), "1");
+    EXPECT_TRUE(Answers_Text().empty());
+
+    // Wrong: the author's feedback, the second try.
+    Answer(L"red");
+    ASSERT_EQ(events_.feedback.size(), 2u);
+    EXPECT_EQ(events_.feedback[1], L"No, not red.\n");
+    EXPECT_EQ(Flow_Progress().tries, 2u);
+
+    // Neutral answers show their feedback and leave the tries; the re-executed task shows its question again.
+    Answer(L"Lyon");
+    Answer(L"?");
+    ASSERT_EQ(events_.feedback.size(), 4u);
+    EXPECT_EQ(events_.feedback[2], L"Try again.\n");
+    EXPECT_EQ(events_.feedback[3], L"Type a colour.\n");
+    EXPECT_EQ(Flow_Progress().tries, 2u);
+    EXPECT_EQ(CurrentLabel(), "1");
+    events_.feedback.erase(events_.feedback.begin() + 2, events_.feedback.end());
+
+    // Right, letter case forgiven: the task ends and the next one waits.
+    Answer(L"Colour");
+    ASSERT_EQ(events_.feedback.size(), 3u);
+    EXPECT_EQ(events_.feedback[2], L"Right!\n");
+    EXPECT_EQ(Flow_Progress().answered, 1u);
+    EXPECT_EQ(Flow_Progress().attempted, 1u);
+    EXPECT_EQ(Flow_Progress().tries, 0u);
+    EXPECT_EQ(tasks_.GetOutcome(tasks_.FindLabel("1")), 1u);
+    EXPECT_EQ(tasks_.GetTriesUsed(tasks_.FindLabel("1")), 3u);
+    EXPECT_EQ(CurrentLabel(), "2");
+    EXPECT_TRUE(events_.notices.empty());
+}
+
+TEST_F(AnswersWinTest, MarkedDisplayStyles) {
+    // The display is run from the catch-all's feedback into the Question window; the dump shows the styles.
+    Play(u"#1 <QUESTION FEEDBACK><KEEP QUESTION>\r\n"
+         u"?Q \r\n"
+         u"+house, sir\r\n"
+         u"-&;<SHOW ERRORS>\r\n");
+    Answer(L"huose,  sirr");
+    // Written at the caret after the typed answer: h plain, "uo" swapped (bold + 16), the blank run shown
+    // once, the comma and "sir" plain, the extra r struck out (bold + 8).
+    ovtest::CaptureWindow(main_, L"answers_marked_display");
+    const std::wstring dump = Dump(question_);
+    EXPECT_NE(dump.find(L"sirrh{s=17 "), std::wstring::npos) << Utf8(dump);
+    EXPECT_NE(dump.find(L"}uo{s=0 "), std::wstring::npos) << Utf8(dump);
+    EXPECT_NE(dump.find(L"}se, sir{s=9 "), std::wstring::npos) << Utf8(dump);
+    EXPECT_NE(Text(question_).find(L"huose,  sirrhuose, sirr\n"), std::wstring::npos) << Utf8(Text(question_));
+    EXPECT_TRUE(events_.feedback.empty());  // no Diagnostic window: no wait
+    EXPECT_EQ(Flow_Progress().tries, 1u);
+}
+
+TEST_F(AnswersWinTest, TriesUsedUpShowTheAnswers) {
+    Play(u"#1 <TRIES 1><ALL ANSWERS>\r\n"
+         u"?Two colours: \r\n"
+         u"+red\r\n"
+         u"+blue\r\n"
+         u"+<KEY F5>\r\n"
+         u"#2\r\n"
+         u"?Next\r\n"
+         u"+x\r\n");
+    Answer(L"blue");
+    Answer(L"green");
+    EXPECT_EQ(events_.notices, (std::vector<std::u16string>{u"Maximum number of tries reached"}));
+    // The default verdicts (no feedback of the author's), then the answers not yet given.
+    ASSERT_EQ(events_.feedback.size(), 3u);
+    EXPECT_EQ(events_.feedback[0], L"Correct\n");
+    EXPECT_EQ(events_.feedback[1], L"Incorrect\n");
+    EXPECT_EQ(events_.feedback[2], L"Remaining answers:\n   Press 'f5' Key\n   red\n") << Utf8(events_.feedback[2]);
+    EXPECT_EQ(CurrentLabel(), "2");
+}
+
+TEST_F(AnswersWinTest, HintWhenNothingAligns) {
+    // Too far from every expansion in both modes: the first expansion is hinted, first letters and
+    // separators kept.
+    Play(u"#1 <QUESTION FEEDBACK><KEEP QUESTION>\r\n"
+         u"?Q \r\n"
+         u"+{four|five} seasons\r\n"
+         u"-&;<SHOW ERRORS>\r\n");
+    Answer(L"x");
+    EXPECT_NE(Text(question_).find(L"xf_ _ _  s_ _ _ _ _ _\n"), std::wstring::npos) << Utf8(Text(question_));
+}
+
+TEST_F(AnswersWinTest, RepeatedAnswerAndEmptyAnswer) {
+    Play(u"#1 <ALL ANSWERS><NO PASS>\r\n"
+         u"?Two colours: \r\n"
+         u"+red\r\n"
+         u"+blue\r\n"
+         u"#2\r\n"
+         u"?Press enter\r\n"
+         u"+<KEY ENTER>;Entered\r\n");
+    Key(VK_RETURN);  // nothing typed, passing not allowed
+    EXPECT_EQ(events_.notices, (std::vector<std::u16string>{u"You cannot pass on this task"}));
+    Answer(L"red");
+    EXPECT_EQ(CurrentLabel(), "1");
+    EXPECT_EQ(Flow_Progress().tries, 0u);
+    Answer(L"red");
+    ASSERT_EQ(events_.notices.size(), 2u);
+    EXPECT_EQ(events_.notices[1], u"You have already used this answer");
+    EXPECT_EQ(Flow_Progress().tries, 1u);  // the repeated answer was a try
+    EXPECT_EQ(CurrentLabel(), "1");
+    Answer(L"blue");
+    EXPECT_EQ(CurrentLabel(), "2");
+    EXPECT_EQ(Flow_Progress().answered, 1u);
+
+    // Enter on an empty answer with an Enter response: judged as that response.
+    Key(VK_RETURN);
+    ASSERT_FALSE(events_.feedback.empty());
+    EXPECT_EQ(events_.feedback.back(), L"Entered\n");
+    EXPECT_EQ(Answers_ActionText(), u"Pressed Enter key");
+    EXPECT_EQ(Flow_Progress().answered, 2u);
+}
+
+TEST_F(AnswersWinTest, KeyAndClickActions) {
+    Play(u"#1\r\n"
+         u"?Click <M:c1>the cat<M:c2> or press X\r\n"
+         u"+<SPAN c1, c2>;Yes\r\n"
+         u"-<KEY X>;No\r\n");
+    Key('X');
+    ASSERT_EQ(events_.feedback.size(), 1u);
+    EXPECT_EQ(events_.feedback[0], L"No\n");
+    EXPECT_EQ(Answers_ActionText(), u"Pressed 'x' Key");
+    EXPECT_EQ(Flow_Progress().tries, 1u);
+    // The X that the key press typed is not typed into the answer.
+    SendMessageW(main_, WM_CHAR, L'x', 0);
+    EXPECT_TRUE(Answers_Text().empty());
+
+    // Find a point on the span and click it there.
+    HWND rtw = Wnd_GetRichText(question_);
+    const uint32_t id = kQuestionWindow;
+    const player::CaretPos a = Lesson().marks.Find(&id, "c1", {}), b = Lesson().marks.Find(&id, "c2", {});
+    POINT hit{-1, -1};
+    RECT client{};
+    GetClientRect(rtw, &client);
+    for (int y = 0; y < client.bottom && hit.x < 0; y += 2)
+        for (int x = 0; x < client.right && hit.x < 0; x += 2)
+            if (RTW_HitSpan(rtw, ULONGLONG(a.line) << 32 | a.column, ULONGLONG(b.line) << 32 | b.column, x, y))
+                hit = POINT{x, y};
+    ASSERT_GE(hit.x, 0);
+    PostMessageW(rtw, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(hit.x, hit.y));
+    PostMessageW(rtw, WM_LBUTTONUP, 0, MAKELPARAM(hit.x, hit.y));
+    ovtest::PumpUntil([&] { return events_.lessonEnds > 0; });
+    ASSERT_EQ(events_.feedback.size(), 2u);
+    EXPECT_EQ(events_.feedback[1], L"Yes\n");
+    EXPECT_EQ(Answers_ActionText(), u"Clicked on \"the cat\"");
+    EXPECT_EQ(Flow_Progress().answered, 1u);
+    EXPECT_EQ(events_.lessonEnds, 1);
+}
+
+TEST_F(AnswersWinTest, HotspotClick) {
+    Play(u"#1\r\n"
+         u"?Click the sun: \r\n"
+         u"+<HOTSPOT sun, 0, 0, 0, 0>;Warm\r\n");
+    HWND rtw = Wnd_GetRichText(question_);
+    ASSERT_TRUE(RTW_DefineObject(rtw, "sun", 0, 40, 30, 0, 0, RGB(255, 255, 0), 0));
+    POINT at{-1, -1};
+    RECT client{};
+    GetClientRect(rtw, &client);
+    for (int y = 0; y < client.bottom && at.x < 0; y += 2)
+        for (int x = 0; x < client.right && at.x < 0; x += 2)
+            if (RTW_HitHotspot(rtw, "sun", x, y, 0, 0)) at = POINT{x + 2, y + 2};
+    ASSERT_GE(at.x, 0);
+    // Over the hotspot the pointer becomes a hand; elsewhere it does not.
+    EXPECT_NE(Lesson().hooks.hotspotCursor(question_, at), nullptr);
+    EXPECT_EQ(Lesson().hooks.hotspotCursor(question_, POINT{client.right - 2, client.bottom - 2}), nullptr);
+    PostMessageW(rtw, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    PostMessageW(rtw, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    ovtest::PumpUntil([&] { return events_.lessonEnds > 0; });
+    ASSERT_EQ(events_.feedback.size(), 1u);
+    EXPECT_EQ(events_.feedback[0], L"Warm\n");
+    EXPECT_EQ(Answers_ActionText(), u"Clicked on the hotspot");
+    EXPECT_EQ(Flow_Progress().answered, 1u);
+}
+
+TEST_F(AnswersWinTest, DragsAndRightButtonMarking) {
+    Play(u"#1\r\n"
+         u"?Put the cat in its basket: \r\n"
+         u"+<BUTTON: cat DRAGDROP basket>;In it goes\r\n");
+    HWND rtw = Wnd_GetRichText(question_);
+    ASSERT_TRUE(RTW_DefineObject(rtw, "cat", 0, 0, 0, 0, 0, RGB(255, 255, 255), 0));
+    RTW_InsertText(rtw, L"   ", 3);
+    ASSERT_TRUE(RTW_DefineObject(rtw, "basket", 0, 0, 0, 0, 0, RGB(255, 255, 255), 0));
+    auto centre = [&](const char* name) {
+        RECT client{};
+        GetClientRect(rtw, &client);
+        for (int y = 0; y < client.bottom; y += 2)
+            for (int x = 0; x < client.right; x += 2)
+                if (RTW_HitHotspot(rtw, name, x, y, 0, 0)) return POINT{x + 3, y + 3};
+        return POINT{-1, -1};
+    };
+    const POINT cat = centre("cat"), basket = centre("basket");
+    ASSERT_GE(cat.x, 0);
+    ASSERT_GE(basket.x, 0);
+
+    // Right-button marking first: the text between the two points into mark$, shown as marked text.
+    Lesson().hooks.textGrab(question_, POINT{1, 3}, POINT{40, 3});
+    ASSERT_EQ(events_.feedback.size(), 1u);
+    EXPECT_EQ(events_.feedback[0].rfind(L"Text marked: Put", 0), 0u) << Utf8(events_.feedback[0]);
+    const player::flow::ShownValue mark = Flow_Variables().Show(u"mark$");
+    EXPECT_EQ(mark.text.rfind(u"Put", 0), 0u);
+    // Across two lines nothing is marked.
+    Lesson().hooks.textGrab(question_, POINT{1, 3}, POINT{40, 300});
+    EXPECT_EQ(events_.feedback.size(), 1u);
+
+    PostMessageW(rtw, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(cat.x, cat.y));
+    PostMessageW(rtw, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(basket.x, basket.y));
+    PostMessageW(rtw, WM_LBUTTONUP, 0, MAKELPARAM(basket.x, basket.y));
+    ovtest::PumpUntil([&] { return events_.lessonEnds > 0; });
+    ASSERT_EQ(events_.feedback.size(), 2u);
+    EXPECT_EQ(events_.feedback[1], L"In it goes\n");
+    EXPECT_EQ(Answers_ActionText(), u"Dragged  \"cat\" Button onto  \"basket\" Button");
+    EXPECT_EQ(events_.lessonEnds, 1);
+}
