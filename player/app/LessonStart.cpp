@@ -2,10 +2,11 @@
 #include "Player.h"
 
 #include "LessonFiles.h"
+#include "Answers.h"
 #include "LessonFlow.h"
 #include "LessonTasks.h"
 #include "LessonWindows.h"
-#include "ScriptLibraries.h"
+#include "ovchn.h"
 #include "TextServices.h"
 #include "WinHelpers.h"
 
@@ -92,6 +93,7 @@ int Lsn_Start(LPSTR path) {
         Lesson().tasks = &p.tasks;
         Lesson().lessonName = path;
         Flow_StartLesson(lesson.variables, false);
+        Answers_StartLesson();
 
         p.authorTexts.loaded = false;
         p.recordsOn = true;
@@ -126,7 +128,8 @@ int Lsn_End() {
         KillTimer(p.main, kTimerWaitLimit);
         KillTimer(p.main, kTimerWaitCommand);
         p.waitCommand = false;
-        // The time limit's timers, a running WAIT and the lesson's variables end with the lesson.
+        // The answer field, the time limit's timers, a running WAIT and the lesson's variables end with the lesson.
+        Answers_EndLesson();
         Flow_EndLesson();
 
         // One records line for a lesson that ran; a second end of the same lesson adds none.

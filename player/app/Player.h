@@ -18,7 +18,7 @@ enum PlayerCommand : UINT {
     IDM_QUIT_LESSON = 201, IDM_EXIT = 202, IDM_ABOUT = 203, IDM_RUN_LESSON = 207,
     IDM_GIVE_UP = 301, IDM_DIRECTIONS = 302, IDM_PASS_BACK = 303, IDM_PASS_FORWARD = 304,
     IDM_PLAY_AUDIO = 305, IDM_PLAY_VIDEO = 306, IDM_CHINESE_STATUS = 308, IDM_SAVE_AS = 309,
-    IDM_MEDIA_CONTROLS = 310, IDM_SWITCH_LANGUAGES = 311, IDM_ADD_ACCENT = 312, IDM_UNICODE_BROWSER = 313,
+    IDM_MEDIA_CONTROLS = 310, IDM_SWITCH_LANGUAGES = 311, IDM_ADD_ACCENT = 312, IDM_UNICODE_BROWSER = 313, IDM_PREVIOUS_ANSWER = 314,
     IDM_DICTIONARY_MODE = 332, IDM_COPY_WINDOW = 333, IDM_VIRTUAL_KEYBOARD = 502,
     IDM_END_WAIT = 101, IDM_HELP = 501, IDM_AUTHOR_HELP = 503,
     IDM_TOOL_FIRST = 700, IDM_TOOL_LAST = 709,
@@ -98,6 +98,10 @@ int Tools_Run(UINT id);
 int Launcher_Open(LPCSTR document);
 // The main window's part of a menu command: 1 when it was served.
 int Player_Command(HWND hwnd, UINT id, UINT notify);
+// The quit question: kind 1 quits the lesson, 0 exits the program. 1 for Yes.
+int Lsn_ConfirmQuit(int kind);
+// The About box (dialog 104): 0 when closed, -1 when it cannot be shown.
+int Player_About(HWND owner);
 
 // ---- Lesson start and end
 // `path` (changed: cut at its extension and upper-cased for the title). 1 = the lesson runs, 0 = not loaded.

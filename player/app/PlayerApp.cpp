@@ -2,10 +2,12 @@
 // menus, the splash, and the shared message-box and help helpers.
 #include "Player.h"
 
+#include "Answers.h"
 #include "LessonFlow.h"
+#include "ovdct.h"
 #include "LessonWindows.h"
 #include "ResourceModules.h"
-#include "ScriptLibraries.h"
+#include "ovchn.h"
 #include "WinHelpers.h"
 #include "ovkey.h"
 
@@ -55,7 +57,7 @@ std::string CommandLineFile(const char* line) {
     return s;
 }
 
-// The lesson flow reaches the main window's waits, the author's texts and the run range through its hooks.
+// The lesson flow and the answers reach the main window's waits, the author's texts and the run range through its hooks.
 void InstallLessonFlow() {
     FlowHooks hooks;
     hooks.waitPrompt = WaitPrompt;
@@ -65,7 +67,19 @@ void InstallLessonFlow() {
     };
     hooks.waitFlag = &Player().waitCommand;
     hooks.runRequestTasks = [] { return Player().runRangePending ? Player().runRange : std::string(); };
+    hooks.findResponse = Answers_FindResponse;
+    hooks.showFeedback = Answers_ShowFeedback;
+    hooks.showAnswers = Answers_ShowCorrect;
+    hooks.resetAnswer = Answers_Reset;
     Flow_Install(std::move(hooks));
+
+    AnswersHooks answers;
+    answers.waitPrompt = WaitPrompt;
+    answers.authorText = [](int n) -> std::optional<std::u16string> {
+        if (const std::u16string* t = Fb_Text(n)) return *t;
+        return std::nullopt;
+    };
+    Answers_Install(std::move(answers));
 }
 
 }  // namespace
@@ -80,8 +94,7 @@ BOOL CPlayerApp::InitInstance() {
         // The settings file must exist: without it there is nothing to read the player's settings from.
         char ini[MAX_PATH] = {};
         if (!FindDataFile("winorvan.ini", 1, ini, MAX_PATH)) {
-            PlayerMessageBox(nullptr, "The settings file winorvan.ini cannot be found in the data folder.",
-                             MAKEINTRESOURCEA(10001), MB_OK | MB_ICONSTOP);
+            PlayerMessageBox(nullptr, MAKEINTRESOURCEA(10110), MAKEINTRESOURCEA(10001), MB_OK | MB_ICONSTOP);
             return FALSE;
         }
         p.iniPath = ini;
@@ -136,8 +149,8 @@ BOOL CPlayerApp::InitInstance() {
         p.mediaBar = CreateWindowExW(0, kMediaBarClass, ovwin::ResourceString(10097).c_str(),
                                      WS_POPUP | WS_CAPTION, 507, 30, 122, 60, p.main, nullptr, m_hInstance, nullptr);
 
-        InitOnlineSearchOptions("Initial", p.iniPath.c_str());
-        InitChineseOptions("Initial", p.iniPath.c_str());
+        InitOnlineSearchOptions("Initial");
+        InitChineseOptions("Initial");
 
         p.menu = GetMenu(p.main);
         p.accelerators = OVRES_LoadAccelerators(MAKEINTRESOURCEA(101));

@@ -2,13 +2,16 @@
 // run request of the authoring program, the wait prompt, the menu-state rules and the Tools menu.
 #include "Player.h"
 
+#include "Answers.h"
 #include "LessonFlow.h"
 #include "LessonWindows.h"
-#include "ScriptLibraries.h"
+#include "ovchn.h"
+#include "ovdct.h"
 #include "TextServices.h"
 #include "WinHelpers.h"
 #include "ovkey.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -21,9 +24,13 @@ void EndWaits(HWND hwnd) {
     SetActiveWindow(hwnd);
 }
 
-// The answer field's key and character handlers.
-void AnswerKey(HWND, UINT) {}
-void AnswerChar(HWND, WCHAR) {}
+// The answer field's key and character handlers; Esc, which the field leaves, asks whether to quit the lesson.
+void AnswerKey(HWND hwnd, UINT key) {
+    if (Answers_OnKeyDown(hwnd, key)) return;
+    if ((key == VK_ESCAPE || key == VK_CANCEL) && Player().lessonRunning && Lsn_ConfirmQuit(1))
+        PostMessageW(hwnd, WM_COMMAND, IDM_QUIT_LESSON, 0);
+}
+void AnswerChar(HWND hwnd, WCHAR ch) { Answers_OnChar(hwnd, ch); }
 
 // Hides the main window for the selection window; until that window exists, the main window stays up.
 void ShowSelection(HWND hwnd) {
@@ -146,7 +153,7 @@ bool OnSysKeyUp(HWND hwnd, UINT key) {
 
 void OnChar(HWND hwnd, WCHAR ch) {
     PlayerState& p = Player();
-    if (p.waitCommand || ch == L'\r') return;
+    if (p.waitCommand) return;
     if (WaitOn()) {
         if (ch == L' ') EndWaits(hwnd);
         return;
@@ -242,6 +249,12 @@ int Player_Command(HWND hwnd, UINT id, UINT) {
         return 1;
     case IDM_EXIT:
         PostMessageW(hwnd, WM_CLOSE, 0, 0);
+        return 1;
+    case IDM_ABOUT:
+        Player_About(hwnd);
+        return 1;
+    case IDM_PREVIOUS_ANSWER:
+        if (lessonInput) Answers_OnKeyDown(hwnd, VK_UP);
         return 1;
     case IDM_RUN_LESSON:
         if (Flow_DeferIfBusy(hwnd, WM_COMMAND, IDM_RUN_LESSON, 0)) return 1;
@@ -357,14 +370,9 @@ LRESULT CALLBACK PlayerWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
                 return 0;
             }
             if (p.lessonRunning) {
-                // The author's exit question is shown as text, cut to 50 characters, never as a format.
-                std::string question;
-                if (const std::u16string* t = Fb_Text(player::kFeedbackExit))
-                    question = ovwin::Narrow(t->substr(0, 50));
-                const int answer = question.empty()
-                    ? PlayerMessageBox(hwnd, MAKEINTRESOURCEA(10013), MAKEINTRESOURCEA(10001), MB_YESNO | MB_ICONQUESTION)
-                    : PlayerMessageBox(hwnd, question.c_str(), MAKEINTRESOURCEA(10001), MB_YESNO | MB_ICONQUESTION);
-                if (answer != IDYES) return 0;
+                if (!Lsn_ConfirmQuit(0)) return 0;
+                // Never while a task body is walked: the close comes back once the walk has returned.
+                if (Flow_DeferIfBusy(hwnd, WM_CLOSE, 0, 0)) return 0;
                 Lsn_End();
             }
             DestroyWindow(hwnd);
@@ -438,6 +446,17 @@ LRESULT CALLBACK PlayerWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     } catch (...) {
         return 0;
     }
+}
+
+int Lsn_ConfirmQuit(int kind) {
+    // The author's question is shown as text, cut to 50 characters, never as a format.
+    const int section = kind == 1 ? player::kFeedbackQuitLesson : player::kFeedbackExit;
+    const UINT builtIn = kind == 1 ? 10012 : 10013;
+    std::wstring question;
+    if (const std::u16string* t = Fb_Text(section)) question.assign(t->begin(), t->begin() + std::min<size_t>(t->size(), 50));
+    if (question.empty()) question = ovwin::ResourceString(builtIn);
+    return MessageBoxW(Player().main, question.c_str(), ovwin::ResourceString(10001).c_str(),
+                       MB_YESNO | MB_ICONQUESTION) == IDYES ? 1 : 0;
 }
 
 int WaitPrompt(bool* waitSwitch, HWND window) {

@@ -36,8 +36,9 @@ public:
     void ShowCaret(player::WindowId window, bool shown) override { Wnd_ShowCaret(AsWindow(window), shown); }
     void RepaintNow(player::WindowId window) override {
         if (HWND w = AsWindow(window); IsWindow(w)) {
+            // The content-changed mark stays: the sequencer reads it after the section to know whether the
+            // window has text to show.
             RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-            Wnd_SetChanged(w, false);
         }
     }
     bool ContentChanged(player::WindowId window) override { return Wnd_GetChanged(AsWindow(window)); }

@@ -21,10 +21,8 @@ HWND AsWindow(WindowId id) { return reinterpret_cast<HWND>(id); }
 // edit-window library provides) and numbers without a slot name none.
 HWND Target(HWND receiving, UINT number) { return number == 0 ? receiving : Wnd_FromNumber(number); }
 
-void Repaint(HWND w) {
-    RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    Wnd_SetChanged(w, false);
-}
+// Repainting keeps the content-changed mark: only a window's creation and the sequencer clear it.
+void Repaint(HWND w) { RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN); }
 
 void NewLine(HWND w) {
     const DWORD pos = Wnd_GetCaretPos(w);

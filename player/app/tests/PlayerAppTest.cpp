@@ -4,6 +4,7 @@
 // accelerators and the author's texts of userint.mle.
 #include "LessonWindows.h"
 #include "Player.h"
+#include "TextServices.h"
 #include "ovkey.h"
 #include "ovrtw.h"
 #include "wintest/WinTest.h"
@@ -42,25 +43,26 @@ std::wstring Title(HWND w) {
 bool HasText(HWND w, const wchar_t* text) { return w && Dump(w).find(text) != std::wstring::npos; }
 
 // The player sits in nested message loops while it waits for the student (the Directions' continue prompt):
-// a thread timer checks the test's condition inside such loops too, and answers each prompt with the space
-// bar once.
+// a thread timer checks the test's condition inside such loops too, and answers a prompt with the space bar
+// (again when a prompt is still on a while later: one wait may follow another at once).
 std::function<bool()> g_done;
-bool g_hit = false, g_answered = false;
+bool g_hit = false;
+DWORD g_answeredAt = 0;
 
 bool PromptOn() { return Lesson().promptWait || Lesson().diagnosticWait; }
 
 void CALLBACK PlayTick(HWND, UINT, UINT_PTR, DWORD) {
     if (g_done && g_done()) g_hit = true;
-    if (PromptOn() && !g_answered) {
-        g_answered = true;
+    if (PromptOn() && GetTickCount() - g_answeredAt > 200) {
+        g_answeredAt = GetTickCount();
         PostMessageW(Player().main, WM_CHAR, L' ', 0);
     }
-    if (!PromptOn()) g_answered = false;
 }
 
 bool Play(std::function<bool()> done, DWORD timeoutMs = 10000) {
     g_done = std::move(done);
-    g_hit = g_answered = false;
+    g_hit = false;
+    g_answeredAt = GetTickCount() - 1000;
     const UINT_PTR timer = SetTimer(nullptr, 0, 10, PlayTick);
     const bool ok = ovtest::PumpUntil([] { return (g_hit || g_done()) && !PromptOn(); }, timeoutMs);
     KillTimer(nullptr, timer);
@@ -129,7 +131,7 @@ protected:
         app_.m_lpCmdLine = cmd_.data();
         app_.m_nCmdShow = SW_SHOWNORMAL;
         if (!app_.InitInstance()) return false;
-        ovtest::PumpUntil([] { return IsWindowVisible(Player().main) != FALSE; });
+        Play([] { return IsWindowVisible(Player().main) != FALSE; });
         return true;
     }
     // The lesson's first task: its directions are shown, their prompt answered.
@@ -224,7 +226,7 @@ TEST_F(PlayerAppTest, QuitLessonTakesItDownAndASecondLessonRunsClean) {
 
     strcpy(p.lessonFile, "lessons\\twochoice.ovl");
     PostMessageW(p.main, WM_COMMAND, IDM_RUN_LESSON, 0);
-    ASSERT_TRUE(ovtest::PumpUntil([] { return Player().lessonRunning && Lesson().question != nullptr; }));
+    ASSERT_TRUE(Play([] { return Player().lessonRunning && Lesson().question != nullptr; }));
     Play([] { return Lesson().directions && Wnd_GetLineCount(Lesson().directions) > 0; });
     EXPECT_FALSE(HasText(Lesson().directions, L"Each task asks")) << Narrow(Dump(Lesson().directions));
     EXPECT_EQ(Title(p.main), L"WinOrvan 2.5 : LESSONS\\TWOCHOICE");
@@ -461,6 +463,85 @@ TEST_F(PlayerAppTest, DirectionsToggleAndLanguageSwitch) {
     SendMessageW(Player().main, WM_COMMAND, IDM_SWITCH_LANGUAGES, 0);
     EXPECT_EQ(GetLangID(LangCurrent, 0), first);
     EXPECT_EQ(GetPrevLangID(), greek);
+}
+
+}  // namespace
+
+namespace {
+
+// A script written into the test folder and compiled by the text-services library.
+void CompileScript(const std::wstring& path, const std::u16string& script) {
+    WriteUtf16File(path, u"\uFEFF" + script);
+    const std::string narrow = Narrow(path);
+    ASSERT_TRUE(lzelCompileLesson(narrow.c_str())) << narrow;
+}
+
+// Runs a compiled lesson from the main window and plays it to its end: every continue prompt is answered, the
+// closing message box is read and answered; the Question window's last text is kept.
+struct PlayResult {
+    std::wstring question, box;
+    std::string shown;      // every text the Question window showed, in order, its lines joined by '|'
+    bool ended = false;
+};
+
+// The lines of a rich-text dump without their format records.
+std::string PlainLines(const std::wstring& dump) {
+    std::string out;
+    size_t at = dump.find(L'\n');
+    while (at != std::wstring::npos && at + 1 < dump.size()) {
+        const size_t end = dump.find(L'\n', at + 1);
+        const std::wstring line = dump.substr(at + 1, (end == std::wstring::npos ? dump.size() : end) - at - 1);
+        const size_t brace = line.find(L'}');
+        if (!out.empty()) out += '|';
+        out += Narrow(brace == std::wstring::npos ? line : line.substr(brace + 1));
+        at = end;
+    }
+    return out;
+}
+PlayResult PlayToEnd(const std::string& lesson) {
+    PlayResult r;
+    PlayerState& p = Player();
+    strcpy(p.lessonFile, lesson.c_str());
+    ovtest::DialogWatcher box(IDOK, 20000);
+    PostMessageW(p.main, WM_COMMAND, IDM_RUN_LESSON, 0);
+    bool started = false;
+    r.ended = Play([&] {
+        if (Lesson().question && p.lessonRunning) {
+            started = started || PromptOn();
+            r.question = Dump(Lesson().question);
+            const std::string lines = PlainLines(r.question);
+            if (!lines.empty() && (r.shown.empty() || r.shown.size() < lines.size() ||
+                                   r.shown.compare(r.shown.size() - lines.size(), lines.size(), lines) != 0))
+                r.shown += (r.shown.empty() ? "" : " / ") + lines;
+        }
+        return started && !p.lessonRunning;
+    }, 20000);
+    if (box.WaitHandled()) r.box = box.Text();
+    return r;
+}
+
+TEST_F(PlayerAppTest, TaskOrderVariablesAndConditionsPlay) {
+    ASSERT_TRUE(Start(""));
+    // Tasks without answers play one after the other; the last one's Directions wait lets the test look.
+    CompileScript(folder_.File(L"order.zel"),
+                  u"OVCTask order\r\n"
+                  u"@<INTEGER n = 0><KEEP QUESTION>\r\n"
+                  u"@<QUEUE a TO d, f, z>\r\n"
+                  u"#a\r\n?[a]<PLAY NEXT e>\r\n"
+                  u"#b\r\n?[b]<SET ASIDE c>\r\n"
+                  u"#c\r\n?[c]\r\n"
+                  u"#d\r\n?[d]<RANDOM 1, g TO g, FIRST>\r\n"
+                  u"#e\r\n?[e]<LET n = n - 10><SHOW n>\r\n"
+                  u"#f\r\n?[f]<WHILE n GT 0><LET n = n - 1><SHOW n>\r\n"
+                  u"?<FINISHED c><IF result EQ 0>c was set aside\r\n"
+                  u"#g\r\n?[g]<LET n = n + 13><SHOW n>\r\n"
+                  u"#z\r\n!Done.\r\n");
+    const PlayResult r = PlayToEnd("order.ovl");
+    ASSERT_TRUE(r.ended) << r.shown << " running " << Player().lessonRunning << " prompt " << PromptOn() << " box " << Narrow(r.box);
+    // a plays e next; b sets c aside; d picks g at random to play first; the variable goes negative and back,
+    // and the WHILE line repeats until its condition fails.
+    EXPECT_EQ(r.shown.substr(r.shown.find("[a]")), "[a]|[e]-10|[b]|[d]|[g]3|[f]210|c was set aside") << Narrow(r.question);
+    EXPECT_EQ(r.box, L"Lesson Completed");
 }
 
 }  // namespace

@@ -1,0 +1,122 @@
+// The About box of the player (resource dialog 104): build date and time, free memory and disk space, and the
+// program file's version.
+#include "Player.h"
+
+#include "ResourceModules.h"
+#include "WinHelpers.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr UINT kDateTimeFormatId = 10038;  // "Date: %s\tTime: %s"
+constexpr int kDateTimeItem = 110, kMemoryItem = 135, kDiskItem = 137, kVersionItem = 138;
+
+// The resource string with each "%s" replaced by the next argument ("%%" gives "%"). A translated string is
+// never handed to a formatting function, so a stray directive in it cannot read past the arguments.
+std::wstring FillIn(const std::wstring& format, const std::vector<std::wstring>& args) {
+    std::wstring out;
+    size_t next = 0;
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == L'%' && i + 1 < format.size()) {
+            if (format[i + 1] == L's') {
+                if (next < args.size()) out += args[next++];
+                ++i;
+                continue;
+            }
+            if (format[i + 1] == L'%') {
+                out += L'%';
+                ++i;
+                continue;
+            }
+        }
+        out += format[i];
+    }
+    return out;
+}
+
+std::wstring Number(const wchar_t* format, unsigned long long value) {
+    wchar_t buf[64] = {};
+    swprintf(buf, 64, format, value);
+    return buf;
+}
+
+// " a.b.c.d" from the program file's version resource; empty when it has none.
+std::wstring ProgramVersion() {
+    wchar_t path[MAX_PATH] = {};
+    const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) return {};
+    DWORD handle = 0;
+    const DWORD size = GetFileVersionInfoSizeW(path, &handle);
+    if (size == 0) return {};
+    std::vector<BYTE> block(size);
+    if (!GetFileVersionInfoW(path, 0, size, block.data())) return {};
+    VS_FIXEDFILEINFO* info = nullptr;
+    UINT length = 0;
+    if (!VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&info), &length) || !info ||
+        length < sizeof(VS_FIXEDFILEINFO))
+        return {};
+    wchar_t buf[64] = {};
+    swprintf(buf, 64, L" %u.%u.%u.%u", unsigned(HIWORD(info->dwFileVersionMS)), unsigned(LOWORD(info->dwFileVersionMS)),
+             unsigned(HIWORD(info->dwFileVersionLS)), unsigned(LOWORD(info->dwFileVersionLS)));
+    return buf;
+}
+
+void OnInitDialog(HWND dlg) {
+    const std::wstring date = ovwin::Widen(__DATE__), time = ovwin::Widen(__TIME__);
+    SetDlgItemTextW(dlg, kDateTimeItem, FillIn(ovwin::ResourceString(kDateTimeFormatId), {date, time}).c_str());
+
+    MEMORYSTATUSEX memory{};
+    memory.dwLength = sizeof memory;
+    if (GlobalMemoryStatusEx(&memory))
+        SetDlgItemTextW(dlg, kMemoryItem, Number(L"%llu KB Free\n", memory.ullAvailPhys / 1024).c_str());
+
+    // Counted in 64 bits: a large drive's free bytes do not fit in 32.
+    DWORD sectorsPerCluster = 0, bytesPerSector = 0, freeClusters = 0, clusters = 0;
+    if (GetDiskFreeSpaceW(nullptr, &sectorsPerCluster, &bytesPerSector, &freeClusters, &clusters)) {
+        const uint64_t bytes = uint64_t(sectorsPerCluster) * bytesPerSector * freeClusters;
+        SetDlgItemTextW(dlg, kDiskItem, Number(L"%llu MB Free\n", bytes >> 20).c_str());
+    }
+
+    const int n = GetWindowTextLengthW(GetDlgItem(dlg, kVersionItem));
+    std::wstring text(size_t(n) + 1, L'\0');
+    text.resize(size_t(GetDlgItemTextW(dlg, kVersionItem, text.data(), n + 1)));
+    SetDlgItemTextW(dlg, kVersionItem, (text + ProgramVersion()).c_str());
+}
+
+INT_PTR CALLBACK PlayerAboutDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
+    try {
+        switch (msg) {
+        case WM_INITDIALOG:
+            OnInitDialog(dlg);
+            return TRUE;
+        case WM_COMMAND:
+            if (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL) {
+                EndDialog(dlg, 0);
+                return TRUE;
+            }
+            return FALSE;
+        case WM_CLOSE:
+            EndDialog(dlg, 0);
+            return TRUE;
+        default:
+            return FALSE;
+        }
+    } catch (...) {
+        return FALSE;
+    }
+}
+
+}  // namespace
+
+// The About box (menu command 203, and the selection window's About): 0 when closed, -1 when it could not open.
+int Player_About(HWND owner) {
+    try {
+        return int(OVRES_DialogBoxParam(MAKEINTRESOURCEA(104), owner, PlayerAboutDlgProc, 0));
+    } catch (...) {
+        return -1;
+    }
+}

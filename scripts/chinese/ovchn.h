@@ -1,0 +1,42 @@
+// The Chinese library (ovchn.dll): the process-wide search-mode word and its options, the language tests and
+// the search-mode status window. Programs bind these exports by the ordinals of ovchn.def.
+#pragma once
+
+#include <windows.h>
+
+extern "C" {
+
+// --- Search-mode word (process-wide; the editors keep their own copy per window and pass it in) ----------
+
+// Reads the options Word, Tone, Def, NoDisk, Simple, NoConvt, NoCache and Net of `section` of winorvan.ini into
+// the search-mode word: each sets its bit when its value is exactly "Yes". Runs once per process: later calls
+// answer 1 at once. 0 for a null section.
+int WINAPI InitChineseOptions(const char* section);
+WORD WINAPI ChnGetSearchMode(void);
+WORD WINAPI ChnSetSearchMode(WORD mode);        // replaces the word; returns it
+WORD WINAPI SetSrchMode(WORD bits);             // sets the bits; returns the new word
+WORD WINAPI UnSetSrchMode(WORD bits);           // clears the bits; returns the new word
+// Clears the bits when any of them is set, else sets them: returns the bits when they are now set, 0 when cleared.
+WORD WINAPI ToggleSrchMode(WORD bits);
+
+// --- Language tests (against the language library's current language) -----------------------------------
+
+int WINAPI IsLangChinese(void);                 // 1 when the current language's ScriptID is 41-50
+int WINAPI IsLangCangjie(void);                 // 1 when it is 61-70
+int WINAPI ChnIsLangIdChinese(WORD languageId);
+int WINAPI ChnIsLangIdCangjie(WORD languageId);
+
+// --- The search-mode status window ----------------------------------------------------------------------
+
+// Creates the status window ("StatusWindow": eight toggle buttons for the most used search-mode bits and the
+// toned pinyin of the last chosen word) as a hidden child of `parent`, 330 x 28 at (5, client bottom - 30).
+// The parent keeps the handle, shows it and lays it out; null on failure.
+HWND WINAPI CreateOVStatusWindow(HWND parent);
+// Repaints the buttons and the text of a status window at once (after the search mode changed); a null
+// window is ignored.
+void WINAPI PaintStatusButtons(HWND statusWindow);
+LRESULT CALLBACK StatusWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+// The text area's procedure: it draws the status text with the language library's fonts.
+LRESULT CALLBACK StaticWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+
+}

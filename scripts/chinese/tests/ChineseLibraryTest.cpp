@@ -1,0 +1,346 @@
+// The Chinese library under Wine, bound by ordinal as the suite's programs bind it and loaded afresh for each
+// test: the export table, the search-mode word and its options from the settings file, the language tests
+// against the language library's current language, and the status window driven by messages.
+#include "SearchMode.h"
+#include "ovchn.h"
+#include "ovkey.h"
+#include "wintest/WinTest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+std::string Narrow(const std::wstring& w) {
+    std::string s;
+    for (wchar_t c : w) s.push_back(c < 128 ? char(c) : '?');
+    return s;
+}
+
+// Languages added to the sample ones for the ScriptID boundaries: LanguageID, ScriptID.
+struct ExtraLanguage {
+    const char* file;
+    int id, script;
+};
+const ExtraLanguage kExtraLanguages[] = {
+    {"CANGJIE", 8, 61}, {"SCRIPT40", 9, 40}, {"SCRIPT50", 10, 50}, {"SCRIPT70", 11, 70}, {"SCRIPT71", 12, 71},
+};
+
+// One data folder for the whole run (the language library keeps the settings file's path once found): the
+// build's sample data and the extra languages. It is the current folder and the language library's data folder.
+class DataFolder : public testing::Environment {
+public:
+    void SetUp() override {
+        folder_ = new ovtest::TempFolder;
+        WIN32_FIND_DATAW fd{};
+        HANDLE h = FindFirstFileW(ovtest::DataPath(L"*").c_str(), &fd);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        do {
+            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+            CopyFileW(ovtest::DataPath(fd.cFileName).c_str(), folder_->File(fd.cFileName).c_str(), FALSE);
+        } while (FindNextFileW(h, &fd));
+        FindClose(h);
+        ini = folder_->File(L"winorvan.ini");
+        for (const ExtraLanguage& l : kExtraLanguages) {
+            const std::string text = "[Language]\r\nName=" + std::string(l.file) + "\r\nKeyboard=PINYIN\r\nLanguageID=" +
+                                     std::to_string(l.id) + "\r\nScriptID=" + std::to_string(l.script) + "\r\n";
+            const std::wstring file(l.file, l.file + std::strlen(l.file));
+            ASSERT_TRUE(folder_->Write(file + L".ini", text));
+            WritePrivateProfileStringW(L"WinOrvan", (L"Language" + std::to_wstring(l.id)).c_str(), file.c_str(),
+                                       ini.c_str());
+        }
+        SetCurrentDirectoryW(folder_->Path().c_str());
+        ASSERT_EQ(KeySetDataFolderPath((Narrow(folder_->Path()) + "\\").c_str()), 1);
+    }
+    void TearDown() override {
+        SetCurrentDirectoryW(L"C:\\");
+        delete folder_;
+    }
+    std::wstring File(const std::wstring& name) const { return folder_->File(name); }
+
+    static inline std::wstring ini;
+
+private:
+    ovtest::TempFolder* folder_ = nullptr;
+};
+DataFolder* g_data = static_cast<DataFolder*>(testing::AddGlobalTestEnvironment(new DataFolder));
+
+// Every export of this library that the suite binds, with its ordinal.
+#define OVCHN_EXPORTS(X)                                                                                     \
+    X(SetSrchMode, 7) X(ToggleSrchMode, 8) X(UnSetSrchMode, 9) X(ChnSetSearchMode, 10)                      \
+    X(PaintStatusButtons, 12) X(StatusWndProc, 13) X(CreateOVStatusWindow, 14) X(IsLangChinese, 15)          \
+    X(InitChineseOptions, 17) X(IsLangCangjie, 20) X(StaticWindowProc, 22) X(ChnGetSearchMode, 23)           \
+    X(ChnIsLangIdChinese, 24) X(ChnIsLangIdCangjie, 25)
+
+// A fresh copy of the library's state: loaded for the test, unloaded at its end.
+class Ovchn {
+public:
+    Ovchn() : module_(LoadLibraryW(L"ovchn.dll")) {
+#define OVCHN_BIND(name, ordinal) \
+    name = reinterpret_cast<decltype(&::name)>(Export(ordinal));
+        OVCHN_EXPORTS(OVCHN_BIND)
+#undef OVCHN_BIND
+    }
+    ~Ovchn() {
+        if (module_) FreeLibrary(module_);
+    }
+    Ovchn(const Ovchn&) = delete;
+    void* Export(int ordinal) const {
+        return module_ ? reinterpret_cast<void*>(GetProcAddress(module_, MAKEINTRESOURCEA(ordinal))) : nullptr;
+    }
+    Ovchn& operator=(const Ovchn&) = delete;
+    HMODULE Module() const { return module_; }
+
+#define OVCHN_MEMBER(name, ordinal) decltype(&::name) name = nullptr;
+    OVCHN_EXPORTS(OVCHN_MEMBER)
+#undef OVCHN_MEMBER
+
+private:
+    HMODULE module_;
+};
+
+TEST(ChineseLibrary, ExportsSitAtTheirOrdinals) {
+    Ovchn chn;
+    ASSERT_NE(chn.Module(), nullptr);
+#define OVCHN_CHECK(name, ordinal)                                                                 \
+    EXPECT_NE(GetProcAddress(chn.Module(), MAKEINTRESOURCEA(ordinal)), nullptr) << #name;          \
+    EXPECT_EQ(reinterpret_cast<void*>(GetProcAddress(chn.Module(), MAKEINTRESOURCEA(ordinal))),    \
+              reinterpret_cast<void*>(GetProcAddress(chn.Module(), #name))) << #name;
+    OVCHN_EXPORTS(OVCHN_CHECK)
+#undef OVCHN_CHECK
+    EXPECT_EQ(GetProcAddress(chn.Module(), MAKEINTRESOURCEA(1)), nullptr);  // there is no ordinal 1
+}
+
+TEST(ChineseLibrary, SearchModeWord) {
+    Ovchn chn;
+    ASSERT_NE(chn.Module(), nullptr);
+    EXPECT_EQ(chn.ChnGetSearchMode(), 0);
+    // Each step: operation, its argument, its result and the word afterwards.
+    enum Op { Set, Unset, Toggle, Replace };
+    struct Step {
+        Op op;
+        WORD arg, result, word;
+    };
+    const Step steps[] = {
+        {Set, 0x5, 0x5, 0x5},         {Set, 0x200, 0x205, 0x205},    {Unset, 0x4, 0x201, 0x201},
+        {Toggle, 0x21, 0, 0x200},     {Toggle, 0x21, 0x21, 0x221},    {Toggle, 0x1000, 0x1000, 0x1221},
+        {Replace, 0x8, 0x8, 0x8},     {Unset, 0xFFFF, 0, 0},
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        const Step& s = steps[i];
+        const WORD r = s.op == Set      ? chn.SetSrchMode(s.arg)
+                       : s.op == Unset  ? chn.UnSetSrchMode(s.arg)
+                       : s.op == Toggle ? chn.ToggleSrchMode(s.arg)
+                                        : chn.ChnSetSearchMode(s.arg);
+        EXPECT_EQ(r, s.result) << "step " << i;
+        EXPECT_EQ(chn.ChnGetSearchMode(), s.word) << "step " << i;
+    }
+}
+
+TEST(ChineseLibrary, OptionsAreReadOnceFromTheSettingsSection) {
+    const wchar_t* ini = DataFolder::ini.c_str();
+    struct Key {
+        const wchar_t* key;
+        const wchar_t* value;
+    };
+    // Only the exact value "Yes" sets a bit.
+    const Key keys[] = {{L"Word", L"Yes"}, {L"Tone", L"yes"}, {L"Def", L"Yes"},    {L"NoDisk", L"No"},
+                        {L"Simple", L"Y"}, {L"NoConvt", L"Yes"}, {L"NoCache", L"Yes"}, {L"Net", L"No"}};
+    for (const Key& k : keys) WritePrivateProfileStringW(L"ChineseCase", k.key, k.value, ini);
+    WritePrivateProfileStringW(L"ChineseOther", L"Tone", L"Yes", ini);
+
+    Ovchn chn;
+    ASSERT_NE(chn.Module(), nullptr);
+    EXPECT_EQ(chn.InitChineseOptions(nullptr), 0);
+    chn.SetSrchMode(0x8000);  // the options replace the whole word
+    EXPECT_EQ(chn.InitChineseOptions("ChineseCase"), 1);
+    EXPECT_EQ(chn.ChnGetSearchMode(), 0x4 | 0x2 | 0x1000 | 0x200);
+    EXPECT_EQ(chn.InitChineseOptions("ChineseOther"), 1);  // once per process
+    EXPECT_EQ(chn.ChnGetSearchMode(), 0x4 | 0x2 | 0x1000 | 0x200);
+
+    Ovchn fresh;  // the same library, still loaded: nothing is read again
+    EXPECT_EQ(fresh.InitChineseOptions("ChineseOther"), 1);
+    EXPECT_EQ(fresh.ChnGetSearchMode(), 0x4 | 0x2 | 0x1000 | 0x200);
+}
+
+TEST(ChineseLibrary, LanguageTestsFollowTheScriptId) {
+    Ovchn chn;
+    ASSERT_NE(chn.Module(), nullptr);
+    struct Row {
+        WORD id;
+        int chinese, cangjie;
+    };
+    const Row rows[] = {
+        {0, 0, 0},  // Western European, ScriptID 1
+        {5, 1, 0},  // Chinese (Mandarin), 41
+        {8, 0, 1},  // 61
+        {9, 0, 0},  // 40
+        {10, 1, 0}, // 50
+        {11, 0, 1}, // 70
+        {12, 0, 0}, // 71
+        {77, 0, 0}, // no such language
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(chn.ChnIsLangIdChinese(r.id), r.chinese) << "LanguageID " << r.id;
+        EXPECT_EQ(chn.ChnIsLangIdCangjie(r.id), r.cangjie) << "LanguageID " << r.id;
+        const int made = LoadKeyBindings(LangByLanguageID, r.id, nullptr, nullptr, 0, 0);
+        if (r.id == 77) {
+            EXPECT_EQ(made, 0);
+            continue;
+        }
+        ASSERT_NE(made, 0) << "LanguageID " << r.id;
+        EXPECT_EQ(GetLangID(LangCurrent, 0), r.id);
+        EXPECT_EQ(chn.IsLangChinese(), r.chinese) << "current LanguageID " << r.id;
+        EXPECT_EQ(chn.IsLangCangjie(), r.cangjie) << "current LanguageID " << r.id;
+    }
+    LoadKeyBindings(LangByLanguageID, 0, nullptr, nullptr, 0, 0);
+}
+
+// A shown top-level window with a status window in it.
+class StatusWindowTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(chn_.Module(), nullptr);
+        ASSERT_NE(LoadKeyBindings(LangByLanguageID, 5, nullptr, nullptr, 0, 0), 0);
+        parent_ = CreateWindowExW(0, L"STATIC", L"Parent", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, 40, 40, 420, 200,
+                                  nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        ASSERT_NE(parent_, nullptr);
+        status_ = chn_.CreateOVStatusWindow(parent_);
+        ASSERT_NE(status_, nullptr);
+    }
+    void TearDown() override {
+        if (parent_) DestroyWindow(parent_);
+        ovtest::PumpPending();
+        LoadKeyBindings(LangByLanguageID, 0, nullptr, nullptr, 0, 0);
+    }
+    void Show() {
+        ShowWindow(status_, SW_SHOWNA);
+        SetForegroundWindow(parent_);
+        UpdateWindow(parent_);
+        ovtest::PumpPending();
+    }
+    // The colour of a picture's background, read from the screen inside the button.
+    COLORREF PictureColour(int id) {
+        HWND button = GetDlgItem(status_, id);
+        UpdateWindow(button);
+        HDC dc = GetDC(button);
+        const COLORREF c = GetPixel(dc, 3, 3);
+        ReleaseDC(button, dc);
+        return c;
+    }
+    void Click(int id) {
+        SendMessageW(status_, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(GetDlgItem(status_, id)));
+    }
+
+    static constexpr COLORREF kOn = RGB(0, 0, 128), kOff = RGB(192, 192, 192);
+    Ovchn chn_;
+    HWND parent_ = nullptr, status_ = nullptr;
+};
+
+TEST_F(StatusWindowTest, IsAHiddenChildWithEightButtonsAndATextArea) {
+    EXPECT_EQ(GetParent(status_), parent_);
+    EXPECT_FALSE(IsWindowVisible(status_));
+    wchar_t text[32] = {}, cls[32] = {};
+    GetWindowTextW(status_, text, 32);
+    GetClassNameW(status_, cls, 32);
+    EXPECT_STREQ(text, L"StatusWindow");
+    EXPECT_STREQ(cls, L"StatusWindow");
+    RECT parentClient{}, r{};
+    GetClientRect(parent_, &parentClient);
+    GetWindowRect(status_, &r);
+    MapWindowPoints(nullptr, parent_, reinterpret_cast<POINT*>(&r), 2);
+    EXPECT_EQ(r.left, 5);
+    EXPECT_EQ(r.top, parentClient.bottom - 30);
+    EXPECT_EQ(r.right - r.left, 330);
+    EXPECT_EQ(r.bottom - r.top, 28);
+
+    RECT client{};
+    GetClientRect(status_, &client);
+    for (int k = 0; k <= 8; ++k) {
+        HWND child = GetDlgItem(status_, 100 + k);
+        ASSERT_NE(child, nullptr) << 100 + k;
+        RECT c{};
+        GetWindowRect(child, &c);
+        MapWindowPoints(nullptr, status_, reinterpret_cast<POINT*>(&c), 2);
+        EXPECT_EQ(c.top, 1) << 100 + k;
+        EXPECT_EQ(c.bottom - c.top, 24) << 100 + k;
+        if (k < 8) {
+            EXPECT_EQ(c.left, 1 + 25 * k) << 100 + k;
+            EXPECT_EQ(c.right - c.left, 24) << 100 + k;
+        } else {
+            EXPECT_EQ(c.left, 201);
+            EXPECT_EQ(c.right, client.right - 1);
+        }
+    }
+    chn_.PaintStatusButtons(nullptr);  // ignored
+}
+
+TEST_F(StatusWindowTest, ButtonsToggleTheirBitsAndShowThem) {
+    Show();
+    for (const ovchn::StatusButton& b : ovchn::kStatusButtons) {
+        if (b.bit == ovchn::kModeNet) continue;  // needs the predictor's data: below
+        chn_.ChnSetSearchMode(0);
+        Click(b.id);
+        EXPECT_EQ(chn_.ChnGetSearchMode(), b.bit) << b.id;
+        EXPECT_EQ(PictureColour(b.id), kOn) << b.id;
+        EXPECT_EQ(GetFocus(), parent_) << b.id;
+        Click(b.id);
+        EXPECT_EQ(chn_.ChnGetSearchMode(), 0) << b.id;
+        EXPECT_EQ(PictureColour(b.id), kOff) << b.id;
+    }
+    // A mode changed elsewhere shows after PaintStatusButtons.
+    chn_.ChnSetSearchMode(ovchn::kModeTone | ovchn::kModeSimple | ovchn::kModeNoConvert);
+    chn_.PaintStatusButtons(status_);
+    for (const ovchn::StatusButton& b : ovchn::kStatusButtons)
+        EXPECT_EQ(PictureColour(b.id), (chn_.ChnGetSearchMode() & b.bit) ? kOn : kOff) << b.id;
+}
+
+TEST_F(StatusWindowTest, ThePredictorButtonStaysOffWithoutItsData) {
+    Show();
+    chn_.ChnSetSearchMode(0);
+    {
+        ovtest::DialogWatcher box(IDOK);
+        Click(107);
+        ASSERT_TRUE(box.WaitHandled());
+        EXPECT_EQ(box.Caption(), L"OVCHN.DLL");
+        EXPECT_EQ(box.Text(), L"Initialization failed");
+    }
+    EXPECT_EQ(chn_.ChnGetSearchMode(), 0);
+    EXPECT_EQ(PictureColour(107), kOff);
+
+    const std::wstring data = g_data->File(L"ovchnbpw.dat");
+    ASSERT_NE(CopyFileW(g_data->File(L"winorvan.ini").c_str(), data.c_str(), FALSE), 0);
+    Click(107);
+    DeleteFileW(data.c_str());
+    EXPECT_EQ(chn_.ChnGetSearchMode(), ovchn::kModeNet);
+    EXPECT_EQ(PictureColour(107), kOn);
+}
+
+TEST_F(StatusWindowTest, ShowsTheModeAndTheTonedPinyinWhenShown) {
+    chn_.ChnSetSearchMode(ovchn::kModeWord | ovchn::kModeTone | ovchn::kModeNoCache);
+    Show();
+    // The first paint after showing draws every button's picture.
+    for (const ovchn::StatusButton& b : ovchn::kStatusButtons)
+        EXPECT_EQ(PictureColour(b.id), (chn_.ChnGetSearchMode() & b.bit) ? kOn : kOff) << b.id;
+    SetDlgItemTextW(status_, 108, L"Zh\u014Dnggu\u00F3 B\u011Bij\u012Bng");
+    HWND text = GetDlgItem(status_, 108);
+    UpdateWindow(text);
+    wchar_t shown[64] = {};
+    GetWindowTextW(text, shown, 64);
+    EXPECT_STREQ(shown, L"Zh\u014Dnggu\u00F3 B\u011Bij\u012Bng");
+    // Something darker than the button face was drawn in the text area.
+    HDC dc = GetDC(text);
+    int dark = 0;
+    for (int x = 5; x < 110; ++x)
+        for (int y = 2; y < 20; ++y)
+            if (GetRValue(GetPixel(dc, x, y)) < 100) ++dark;
+    ReleaseDC(text, dc);
+    EXPECT_GT(dark, 20);
+    RedrawWindow(status_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    ovtest::PumpPending();
+    EXPECT_FALSE(ovtest::CaptureWindow(status_, L"chinese_status_window").empty());
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+// The Chinese library's start and end, its process-wide state and the message box shared by its messages.
+#include "Internal.h"
+
+#include "ResourceModules.h"
+#include "TextArg.h"
+#include "ovkey.h"
+
+#include <string>
+#include <vector>
+
+namespace ovchn {
+namespace {
+
+HINSTANCE g_module = nullptr;
+uint16_t g_searchMode = 0;
+std::wstring g_statusText;
+
+constexpr UINT kNetFailedId = 11012;   // "Initialization failed"
+constexpr UINT kLibraryCaptionId = 11002;  // "OVCHN.DLL"
+
+std::wstring Widen(const std::string& text) {
+    if (text.empty()) return {};
+    const int n = MultiByteToWideChar(CP_ACP, 0, text.data(), int(text.size()), nullptr, 0);
+    std::wstring wide(size_t(n > 0 ? n : 0), L'\0');
+    if (n > 0) MultiByteToWideChar(CP_ACP, 0, text.data(), int(text.size()), wide.data(), n);
+    return wide;
+}
+
+// A string of the resource module: at most 255 characters.
+int LoadOvresString(unsigned id, char* buffer, int size) {
+    return OVRES_LoadString(id, buffer, size < 256 ? size : 256);
+}
+
+BOOL CALLBACK SetTextOfStatusWindow(HWND hwnd, LPARAM) {
+    wchar_t cls[32] = {};
+    GetClassNameW(hwnd, cls, 32);
+    if (lstrcmpW(cls, L"StatusWindow") == 0 && GetWindowLongPtrW(hwnd, GWLP_HINSTANCE) == LONG_PTR(g_module))
+        SetDlgItemTextW(hwnd, 108, g_statusText.c_str());
+    return TRUE;
+}
+
+BOOL CALLBACK VisitTopLevel(HWND hwnd, LPARAM lp) {
+    SetTextOfStatusWindow(hwnd, lp);
+    EnumChildWindows(hwnd, SetTextOfStatusWindow, lp);
+    return TRUE;
+}
+
+}  // namespace
+
+HINSTANCE Module() { return g_module; }
+uint16_t& SearchMode() { return g_searchMode; }
+const std::wstring& StatusText() { return g_statusText; }
+
+void SetStatusText(const std::wstring& text) {
+    g_statusText = text.substr(0, 55);
+    EnumThreadWindows(GetCurrentThreadId(), VisitTopLevel, 0);
+}
+
+int ChnMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+    const std::wstring body = Widen(ov::ResolveText(text ? text : "", LoadOvresString));
+    const std::wstring title = Widen(ov::ResolveText(caption ? caption : "", LoadOvresString));
+    return MessageBoxW(owner, body.c_str(), title.c_str(), type);
+}
+
+bool NetCanLoad(HWND owner) {
+    char path[MAX_PATH] = {};
+    if (FindDataFile("ovchnbpw.dat", 1, path, MAX_PATH)) return true;
+    ChnMessageBox(owner, MAKEINTRESOURCEA(kNetFailedId), MAKEINTRESOURCEA(kLibraryCaptionId),
+                  MB_OK | MB_ICONEXCLAMATION);
+    return false;
+}
+
+}  // namespace ovchn
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
+    try {
+        switch (reason) {
+        case DLL_PROCESS_ATTACH:
+            ovchn::g_module = instance;
+            DisableThreadLibraryCalls(instance);
+            return ovchn::StatusWindowStartup(instance) ? TRUE : FALSE;
+        case DLL_PROCESS_DETACH:
+            // At process end the system takes everything back; a library unloaded by FreeLibrary gives back its
+            // class too, so that a later load can register it again.
+            ovchn::StatusWindowShutdown(reserved == nullptr);
+            return TRUE;
+        default:
+            return TRUE;
+        }
+    } catch (...) {
+        return FALSE;
+    }
+}

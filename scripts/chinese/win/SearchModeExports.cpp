@@ -1,0 +1,47 @@
+// The process-wide search-mode word and the Chinese options of the settings file.
+#include "Internal.h"
+#include "SearchMode.h"
+
+#include "ovchn.h"
+#include "ovkey.h"
+
+#include <string>
+
+namespace {
+
+bool g_optionsRead = false;
+
+}  // namespace
+
+extern "C" int WINAPI InitChineseOptions(const char* section) {
+    try {
+        if (!section) return 0;
+        if (g_optionsRead) return 1;
+        g_optionsRead = true;
+        const char* ini = KeyGetIniFilePath();
+        const bool haveIni = ini && *ini;
+        ovchn::SearchMode() = ovchn::ModeFromSettings([&](const char* key) {
+            char value[16] = {};
+            // Without a settings file every option keeps its default "No" (never read through an empty path,
+            // which the system would take for a file of its own folder).
+            if (haveIni) GetPrivateProfileStringA(section, key, "No", value, DWORD(sizeof value), ini);
+            return std::string(value);
+        });
+        return 1;
+    } catch (...) {
+        return 0;
+    }
+}
+
+extern "C" WORD WINAPI ChnGetSearchMode(void) { return ovchn::SearchMode(); }
+
+extern "C" WORD WINAPI ChnSetSearchMode(WORD mode) {
+    ovchn::SearchMode() = mode;
+    return mode;
+}
+
+extern "C" WORD WINAPI SetSrchMode(WORD bits) { return ovchn::SetBits(&ovchn::SearchMode(), bits); }
+
+extern "C" WORD WINAPI UnSetSrchMode(WORD bits) { return ovchn::ClearBits(&ovchn::SearchMode(), bits); }
+
+extern "C" WORD WINAPI ToggleSrchMode(WORD bits) { return ovchn::ToggleBits(&ovchn::SearchMode(), bits); }

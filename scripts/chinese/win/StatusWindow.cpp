@@ -1,0 +1,282 @@
+// The search-mode status window: eight owner-drawn toggle buttons for the most used search-mode bits and a
+// text area that shows the toned pinyin of the last chosen word. The buttons read the process-wide search
+// mode on every paint.
+#include "Internal.h"
+#include "SearchMode.h"
+
+#include "ovchn.h"
+#include "ovkey.h"
+
+#include <iterator>
+
+namespace ovchn {
+namespace {
+
+constexpr wchar_t kStatusClass[] = L"StatusWindow";
+constexpr int kButtonSize = 24, kButtonStep = 25, kTextLeft = 201;
+
+struct DrawingObjects {
+    HBITMAP sheet = nullptr;
+    HBRUSH face = nullptr;
+    HPEN highlight = nullptr, facePen = nullptr, shadow = nullptr, black = nullptr;
+};
+DrawingObjects g_draw;
+bool g_registered = false;
+WNDPROC g_staticProc = nullptr;  // the text area's own procedure (every STATIC shares it)
+
+template <class T>
+void DeleteGdi(T& object) {
+    if (object) DeleteObject(object);
+    object = nullptr;
+}
+
+class SelectGuard {
+public:
+    SelectGuard(HDC dc, HGDIOBJ object) : dc_(dc), old_(SelectObject(dc, object)) {}
+    ~SelectGuard() { SelectObject(dc_, old_); }
+    SelectGuard(const SelectGuard&) = delete;
+    SelectGuard& operator=(const SelectGuard&) = delete;
+
+private:
+    HDC dc_;
+    HGDIOBJ old_;
+};
+
+void Line(HDC dc, HPEN pen, int x0, int y0, int x1, int y1) {
+    SelectGuard keep(dc, pen);
+    MoveToEx(dc, x0, y0, nullptr);
+    LineTo(dc, x1, y1);
+}
+
+// A button: black frame, a raised (or, while pressed, sunken) edge and the picture for its bit.
+void DrawButton(const DRAWITEMSTRUCT& item) {
+    const StatusButton* button = StatusButtonOf(int(item.CtlID));
+    if (!button) return;
+    HDC dc = item.hDC;
+    const RECT& r = item.rcItem;
+    FillRect(dc, &r, g_draw.face);
+    FrameRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    const bool pressed = (item.itemState & ODS_SELECTED) != 0;
+    HPEN lit = pressed ? g_draw.shadow : g_draw.highlight;
+    HPEN dark = pressed ? g_draw.highlight : g_draw.shadow;
+    const int l = r.left + 1, t = r.top + 1, rr = r.right - 2, b = r.bottom - 2;
+    Line(dc, lit, l, b, l, t);
+    Line(dc, lit, l, t, rr + 1, t);
+    Line(dc, dark, rr, t, rr, b);
+    Line(dc, dark, l, b, rr + 1, b);
+
+    if (!g_draw.sheet) return;
+    const bool set = (SearchMode() & button->bit) != 0;
+    const int sx = (set ? button->xSet : button->xClear) + kSheetCellOffset;
+    const int sy = button->y + kSheetCellOffset;
+    HDC memory = CreateCompatibleDC(dc);
+    if (!memory) return;
+    {
+        SelectGuard keep(memory, g_draw.sheet);
+        BitBlt(dc, r.left + 2, r.top + 2, kPictureSize, kPictureSize, memory, sx, sy, SRCCOPY);
+    }
+    DeleteDC(memory);
+}
+
+void LayOut(HWND hwnd, int width) {
+    for (const StatusButton& b : kStatusButtons) {
+        const int k = int(&b - kStatusButtons);
+        MoveWindow(GetDlgItem(hwnd, b.id), 1 + kButtonStep * k, 1, kButtonSize, kButtonSize, TRUE);
+    }
+    const int textWidth = width - 1 - kTextLeft;
+    MoveWindow(GetDlgItem(hwnd, kStatusTextId), kTextLeft, 1, textWidth > 0 ? textWidth : 0, kButtonSize, TRUE);
+}
+
+bool OnCreate(HWND hwnd) {
+    HINSTANCE instance = Module();
+    for (const StatusButton& b : kStatusButtons) {
+        if (!CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 0, 0, kButtonSize,
+                             kButtonSize, hwnd, reinterpret_cast<HMENU>(INT_PTR(b.id)), instance, nullptr))
+            return false;
+    }
+    HWND text = CreateWindowExW(0, L"STATIC", StatusText().c_str(), WS_CHILD | WS_VISIBLE | WS_BORDER | SS_LEFT,
+                                kTextLeft, 1, 0, kButtonSize, hwnd,
+                                reinterpret_cast<HMENU>(INT_PTR(kStatusTextId)), instance, nullptr);
+    if (!text) return false;
+    WNDPROC old = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(text, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(StaticWindowProc)));
+    if (!g_staticProc) g_staticProc = old;
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    LayOut(hwnd, client.right);
+    return true;
+}
+
+void OnCommand(HWND hwnd, int id) {
+    const StatusButton* button = StatusButtonOf(id);
+    if (!button) return;
+    ToggleSrchMode(button->bit);
+    // The predictor is switched on only when its network can be loaded.
+    if (button->bit == kModeNet && (SearchMode() & kModeNet) && !NetCanLoad(GetParent(hwnd)))
+        ToggleSrchMode(kModeNet);
+    HWND control = GetDlgItem(hwnd, id);
+    InvalidateRect(control, nullptr, TRUE);
+    UpdateWindow(control);
+    if (HWND parent = GetParent(hwnd)) SetFocus(parent);
+}
+
+// The text area: button face, a shadow frame and the status text drawn character by character with the
+// language library's fonts, on the baseline of the first character's font.
+void PaintText(HWND hwnd) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    if (!dc) return;
+    RECT r{};
+    GetClientRect(hwnd, &r);
+    FillRect(dc, &r, g_draw.face);
+    {
+        SelectGuard pen(dc, g_draw.shadow);
+        SelectGuard brush(dc, GetStockObject(NULL_BRUSH));
+        Rectangle(dc, r.left, r.top, r.right, r.bottom);
+    }
+    const int n = GetWindowTextLengthW(hwnd);
+    if (n > 0) {
+        std::wstring text(size_t(n) + 1, L'\0');
+        text.resize(size_t(GetWindowTextW(hwnd, text.data(), n + 1)));
+        CharFontSpec spec{};
+        spec.sizeClass = CharSizeFine;
+        const int saved = SaveDC(dc);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+        TEXTMETRICW tm{};
+        int baseline = 1;
+        if (!text.empty() && Fnt_SelectFont(dc, text[0], &spec) && GetTextMetricsW(dc, &tm))
+            baseline += tm.tmAscent + tm.tmExternalLeading;
+        SetTextAlign(dc, TA_BASELINE | TA_LEFT | TA_NOUPDATECP);
+        int x = 5;
+        for (wchar_t ch : text) {
+            if (x >= r.right) break;
+            SIZE size{};
+            Fnt_DrawChar(dc, ch, &spec, x, baseline, &size);
+            x += size.cx;
+        }
+        RestoreDC(dc, saved);
+    }
+    EndPaint(hwnd, &ps);
+}
+
+}  // namespace
+
+bool StatusWindowStartup(HINSTANCE instance) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = StatusWndProc;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpszClassName = kStatusClass;
+    g_registered = RegisterClassExW(&wc) != 0;
+
+    const int border = GetSystemMetrics(SM_CYBORDER);
+    g_draw.sheet = LoadBitmapW(instance, MAKEINTRESOURCEW(2035));
+    g_draw.face = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
+    g_draw.highlight = CreatePen(PS_SOLID, border, GetSysColor(COLOR_BTNHIGHLIGHT));
+    g_draw.facePen = CreatePen(PS_SOLID, border, GetSysColor(COLOR_BTNFACE));
+    g_draw.shadow = CreatePen(PS_SOLID, border, GetSysColor(COLOR_BTNSHADOW));
+    g_draw.black = CreatePen(PS_SOLID, border, RGB(0, 0, 0));
+    // The library's other services work without the status window.
+    return true;
+}
+
+void StatusWindowShutdown(bool unregister) {
+    DeleteGdi(g_draw.sheet);
+    DeleteGdi(g_draw.face);
+    DeleteGdi(g_draw.highlight);
+    DeleteGdi(g_draw.facePen);
+    DeleteGdi(g_draw.shadow);
+    DeleteGdi(g_draw.black);
+    if (unregister && g_registered) UnregisterClassW(kStatusClass, Module());
+    g_registered = false;
+}
+
+}  // namespace ovchn
+
+using namespace ovchn;
+
+extern "C" HWND WINAPI CreateOVStatusWindow(HWND parent) {
+    try {
+        if (!parent || !IsWindow(parent)) return nullptr;
+        RECT client{};
+        GetClientRect(parent, &client);
+        return CreateWindowExW(0, kStatusClass, L"StatusWindow", WS_CHILD | WS_BORDER, 5, client.bottom - 30, 330,
+                               28, parent, nullptr, Module(), nullptr);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+extern "C" void WINAPI PaintStatusButtons(HWND statusWindow) {
+    if (!statusWindow || !IsWindow(statusWindow)) return;
+    for (int id = kStatusButtons[0].id; id <= kStatusTextId; ++id) {
+        if (HWND child = GetDlgItem(statusWindow, id)) {
+            InvalidateRect(child, nullptr, TRUE);
+            UpdateWindow(child);
+        }
+    }
+}
+
+extern "C" LRESULT CALLBACK StatusWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    try {
+        switch (msg) {
+        case WM_CREATE:
+            if (!OnCreate(hwnd)) return -1;
+            break;
+        case WM_SIZE:
+            LayOut(hwnd, LOWORD(lp));
+            break;
+        case WM_SETFOCUS:
+            SetFocus(GetDlgItem(hwnd, kStatusButtons[0].id));
+            break;
+        case WM_PAINT: {
+            // Nothing to draw: the children draw themselves. BeginPaint validates this window's own region
+            // only, where validating the whole client area would take the buttons' pending paints with it.
+            PAINTSTRUCT ps;
+            BeginPaint(hwnd, &ps);
+            EndPaint(hwnd, &ps);
+            return 0;
+        }
+        case WM_DRAWITEM:
+            if (StatusButtonOf(int(wp))) {
+                DrawButton(*reinterpret_cast<const DRAWITEMSTRUCT*>(lp));
+                return TRUE;
+            }
+            break;
+        case WM_COMMAND:
+            if (HIWORD(wp) == BN_CLICKED) OnCommand(hwnd, LOWORD(wp));
+            break;
+        case WM_LBUTTONDOWN:
+            SetCapture(hwnd);
+            break;
+        case WM_LBUTTONUP:
+            ReleaseCapture();
+            if (HWND parent = GetParent(hwnd)) SetFocus(parent);
+            break;
+        default:
+            break;
+        }
+    } catch (...) {
+        return 0;
+    }
+    return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+extern "C" LRESULT CALLBACK StaticWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    try {
+        if (msg == WM_PAINT) PaintText(hwnd);  // the update region is then empty: the old procedure paints nothing
+        if (msg == WM_SETTEXT) {
+            // The text is kept as the window's text; the control's own procedure would paint it at once in the
+            // system font, so it is stored without painting and drawn by WM_PAINT above.
+            const LRESULT r = DefWindowProcW(hwnd, msg, wp, lp);
+            InvalidateRect(hwnd, nullptr, TRUE);
+            return r;
+        }
+    } catch (...) {
+    }
+    return g_staticProc ? CallWindowProcW(g_staticProc, hwnd, msg, wp, lp) : DefWindowProcW(hwnd, msg, wp, lp);
+}

@@ -1,0 +1,44 @@
+// The on-line look-up options of the settings file, kept for the whole process.
+#include "OnlineOptions.h"
+#include "ovdct.h"
+#include "ovkey.h"
+
+#include <string>
+
+namespace {
+
+DWORD g_options = 0;
+
+// winorvan.ini of the Windows folder when there is one there, else the data folder's; empty when neither exists.
+std::string SettingsFile() {
+    char folder[MAX_PATH] = {};
+    const UINT n = GetWindowsDirectoryA(folder, MAX_PATH);
+    if (n > 0 && n < MAX_PATH - 14) {
+        std::string path = std::string(folder, n) + "\\winorvan.ini";
+        const DWORD attributes = GetFileAttributesA(path.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return path;
+    }
+    char found[MAX_PATH] = {};
+    return FindDataFile("winorvan.ini", 1, found, MAX_PATH) ? std::string(found) : std::string();
+}
+
+}  // namespace
+
+extern "C" int WINAPI InitOnlineSearchOptions(const char* section) {
+    try {
+        const std::string ini = section ? SettingsFile() : std::string();
+        auto read = [&](const char* key, const char* fallback) {
+            if (ini.empty()) return std::string(fallback);
+            char value[64] = {};
+            GetPrivateProfileStringA(section, key, fallback, value, DWORD(sizeof value), ini.c_str());
+            return std::string(value);
+        };
+        g_options = ovdct::OnlineOptionsFromSettings(read("DictMatch", ovdct::kDefaultMatch),
+                                                     read("DictSearchIn", ovdct::kDefaultSearchIn),
+                                                     read("DictSource", ovdct::kDefaultSource));
+    } catch (...) {
+    }
+    return 1;
+}
+
+extern "C" DWORD WINAPI GetOnlineSearchOptions(void) { return g_options; }
