@@ -248,7 +248,9 @@ uint16_t TaskList::GetTriesUsed(uint16_t task) {
 void TaskList::SetTriesUsed(uint16_t task, uint16_t used) {
     PutBodyU16(task, kTriesUsedAt, used);
     const uint32_t flags = GetFlags(task);
-    if (!(flags & kTaskScored) || GetOutcome(task) == 2) return;
+    // Given-up tasks (2) and tasks that ran out of tries (3) were not answered at a try.
+    const uint16_t outcome = GetOutcome(task);
+    if (!(flags & kTaskScored) || outcome == 2 || outcome == 3) return;
     if (flags & kTaskAllAnswers) {
         int16_t asked = GetAnswerCount(task);
         tries.first += asked > 0 ? uint32_t(asked) : 1;

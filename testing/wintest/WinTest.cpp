@@ -124,6 +124,42 @@ HWND DialogWatcher::Window() {
     return window_;
 }
 
+BoxAnswerer::BoxAnswerer() : pid_(GetCurrentProcessId()) { thread_ = std::thread([this] { Watch(); }); }
+
+BoxAnswerer::~BoxAnswerer() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+}
+
+void BoxAnswerer::Watch() {
+    const std::wstring anyCaption;
+    while (!stop_) {
+        Search s{pid_, &anyCaption, nullptr};
+        EnumWindows(FindDialog, reinterpret_cast<LPARAM>(&s));
+        shown_ = s.found != nullptr;
+        if (!s.found) {
+            Sleep(10);  // polling another thread's windows; the test thread itself never sleeps
+            continue;
+        }
+        std::wstring text;
+        EnumChildWindows(s.found, CollectStatics, reinterpret_cast<LPARAM>(&text));
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            texts_.push_back(text);
+        }
+        PostMessageW(s.found, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        // The same box is not counted twice: wait until it has gone.
+        for (int i = 0; i < 500 && !stop_ && IsWindow(s.found) && IsWindowVisible(s.found); ++i) Sleep(10);
+    }
+}
+
+std::vector<std::wstring> BoxAnswerer::Texts() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return texts_;
+}
+
+bool BoxAnswerer::BoxShown() { return shown_; }
+
 TempFolder::TempFolder() {
     wchar_t base[MAX_PATH] = {};
     GetTempPathW(MAX_PATH, base);

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace ovtest {
 
@@ -45,6 +46,28 @@ private:
     std::wstring caption_, text_;
     HWND window_ = nullptr;
     std::atomic<bool> handled_{false};
+    std::thread thread_;
+};
+
+// Answers every dialog or message box of this process with IDOK, on a second thread, from its construction to
+// its destruction, and keeps their texts in the order they came.
+class BoxAnswerer {
+public:
+    BoxAnswerer();
+    ~BoxAnswerer();
+    BoxAnswerer(const BoxAnswerer&) = delete;
+    BoxAnswerer& operator=(const BoxAnswerer&) = delete;
+
+    std::vector<std::wstring> Texts();   // the texts of the static controls of each box, joined by newlines
+    bool BoxShown();                     // a box is up now
+
+private:
+    void Watch();
+
+    const DWORD pid_;
+    std::mutex mutex_;
+    std::vector<std::wstring> texts_;
+    std::atomic<bool> stop_{false}, shown_{false};
     std::thread thread_;
 };
 

@@ -64,10 +64,10 @@ bool ReadTypedAnswers(const uint8_t* data, size_t size, std::vector<TypedAnswer>
 }
 
 int FindTypedMatch(const std::vector<TypedAnswer>& list, std::u16string_view response, uint32_t flags,
-                   const ConditionCheck& condition) {
+                   const ConditionCheck& condition, const CharClasses& classes) {
     for (size_t i = 0; i < list.size(); ++i) {
         const TypedAnswer& e = list[i];
-        if (!AnsMatch(e.pattern, response, flags)) continue;
+        if (!AnsMatch(e.pattern, response, flags, classes)) continue;
         if (e.conditionLength != 0 && condition && !condition(e.conditionOffset, e.conditionLength)) continue;
         return int(i);
     }
@@ -80,9 +80,9 @@ void CountTry(TaskAnswerState& task, int kind) {
 }
 
 TypedVerdict JudgeTyped(std::vector<TypedAnswer>& list, std::u16string_view response, TaskAnswerState& task,
-                        const ConditionCheck& condition) {
+                        const ConditionCheck& condition, const CharClasses& classes) {
     TypedVerdict v;
-    v.entry = FindTypedMatch(list, response, task.flags, condition);
+    v.entry = FindTypedMatch(list, response, task.flags, condition, classes);
     v.kind = v.entry >= 0 ? list[size_t(v.entry)].kind : uint8_t(kIncorrect);
     CountTry(task, v.kind);
     if (v.kind == kNeutral) {

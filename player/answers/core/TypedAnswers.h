@@ -2,6 +2,8 @@
 // which entry matches, how the tries are counted and when the task is complete.
 #pragma once
 
+#include "CharClasses.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -57,8 +59,9 @@ using ConditionCheck = std::function<bool(size_t offset, size_t length)>;
 
 // The first entry, in author order and of any kind, whose pattern matches `response` and whose condition
 // (when it has one) holds.
+// `classes` are the lesson language's character classes (case, accents, punctuation and spaces).
 int FindTypedMatch(const std::vector<TypedAnswer>& list, std::u16string_view response, uint32_t flags,
-                   const ConditionCheck& condition);
+                   const ConditionCheck& condition, const CharClasses& classes = BasicCharClasses::Instance());
 
 // Counts a try for a judged kind: Correct, Incorrect and no match count (+1 on the same task, else 1);
 // neutral kinds leave the count. The task becomes the last tried.
@@ -72,6 +75,7 @@ void CompleteCorrect(TypedVerdict& v, TaskAnswerState& task, int correct, int us
 // Judges a non-empty typed answer: match, try count, used mark, completion and score. Changes `list` (used
 // marks) and `task` (tries).
 TypedVerdict JudgeTyped(std::vector<TypedAnswer>& list, std::u16string_view response, TaskAnswerState& task,
-                        const ConditionCheck& condition);
+                        const ConditionCheck& condition,
+                        const CharClasses& classes = BasicCharClasses::Instance());
 
 }  // namespace ovanswers

@@ -419,7 +419,9 @@ void EvaluateAnswer() {
     const CorrectCount actions = CountCorrectResponses(lists.responseList);
     st.otherCorrect = actions.correct;
     st.otherCorrectUsed = actions.used;
-    const TypedVerdict v = JudgeTyped(lists.typedList, answer, st, lists.TypedCondition(window));
+    // Case and accents fold by the language library's tables, which know every script, not Latin-1 alone.
+    static const OvkeyCharClasses classes;
+    const TypedVerdict v = JudgeTyped(lists.typedList, answer, st, lists.TypedCondition(window), classes);
     lists.StoreUsed();
     if (v.entry < 0) {
         ApplyVerdict(t, v, st);

@@ -2,12 +2,11 @@
 // main window's size from the settings, a lesson from the command line shown through the rich-text dump, the
 // lesson end and a second lesson, a run request stored by another process, the wait prompt, menu gating,
 // accelerators and the author's texts of userint.mle.
+#include "PlayerFixture.h"
+
 #include "LessonWindows.h"
 #include "Player.h"
-#include "TextServices.h"
 #include "ovkey.h"
-#include "ovrtw.h"
-#include "wintest/WinTest.h"
 
 #include <gtest/gtest.h>
 
@@ -16,134 +15,6 @@
 #include <vector>
 
 namespace {
-
-std::wstring Dump(HWND lessonWindow) {
-    static const UINT msg = RegisterWindowMessageW(RTW_DUMP_MESSAGE);
-    HWND rtw = Wnd_GetRichText(lessonWindow);
-    if (!rtw) return L"(no control)";
-    const LRESULT n = SendMessageW(rtw, msg, 0, 0);
-    std::wstring buf(size_t(n) + 1, L'\0');
-    SendMessageW(rtw, msg, WPARAM(buf.size()), reinterpret_cast<LPARAM>(buf.data()));
-    buf.resize(size_t(n));
-    return buf;
-}
-
-std::string Narrow(const std::wstring& w) {
-    std::string s;
-    for (wchar_t c : w) s.push_back(c < 128 ? char(c) : '?');
-    return s;
-}
-
-std::wstring Title(HWND w) {
-    wchar_t buf[256] = {};
-    GetWindowTextW(w, buf, 256);
-    return buf;
-}
-
-bool HasText(HWND w, const wchar_t* text) { return w && Dump(w).find(text) != std::wstring::npos; }
-
-// The player sits in nested message loops while it waits for the student (the Directions' continue prompt):
-// a thread timer checks the test's condition inside such loops too, and answers a prompt with the space bar
-// (again when a prompt is still on a while later: one wait may follow another at once).
-std::function<bool()> g_done;
-bool g_hit = false;
-DWORD g_answeredAt = 0;
-
-bool PromptOn() { return Lesson().promptWait || Lesson().diagnosticWait; }
-
-void CALLBACK PlayTick(HWND, UINT, UINT_PTR, DWORD) {
-    if (g_done && g_done()) g_hit = true;
-    if (PromptOn() && GetTickCount() - g_answeredAt > 200) {
-        g_answeredAt = GetTickCount();
-        PostMessageW(Player().main, WM_CHAR, L' ', 0);
-    }
-}
-
-bool Play(std::function<bool()> done, DWORD timeoutMs = 10000) {
-    g_done = std::move(done);
-    g_hit = false;
-    g_answeredAt = GetTickCount() - 1000;
-    const UINT_PTR timer = SetTimer(nullptr, 0, 10, PlayTick);
-    const bool ok = ovtest::PumpUntil([] { return (g_hit || g_done()) && !PromptOn(); }, timeoutMs);
-    KillTimer(nullptr, timer);
-    g_done = nullptr;
-    return ok;
-}
-
-void WriteUtf16File(const std::wstring& path, const std::u16string& text) {
-    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(f, INVALID_HANDLE_VALUE);
-    DWORD wrote = 0;
-    WriteFile(f, text.data(), DWORD(text.size() * 2), &wrote, nullptr);
-    CloseHandle(f);
-}
-
-// A fresh copy of the run-time data (settings, languages, compiled and script lessons) in a temporary folder,
-// which becomes the current folder and the language library's data folder; the player then starts with
-// `commandLine`.
-class PlayerAppTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        for (const wchar_t* pattern : {L"*", L"lessons\\*.ovl", L"lessons\\*.zel"}) {
-            const std::wstring from = ovtest::DataPath(pattern);
-            const std::wstring rel = std::wstring(pattern);
-            const std::wstring sub = rel.find(L'\\') != std::wstring::npos ? rel.substr(0, rel.find(L'\\') + 1) : L"";
-            CreateDirectoryW(folder_.File(L"lessons").c_str(), nullptr);
-            WIN32_FIND_DATAW fd{};
-            HANDLE h = FindFirstFileW(from.c_str(), &fd);
-            ASSERT_NE(h, INVALID_HANDLE_VALUE) << Narrow(from);
-            do {
-                if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-                CopyFileW(ovtest::DataPath(sub + fd.cFileName).c_str(), folder_.File(sub + fd.cFileName).c_str(), FALSE);
-            } while (FindNextFileW(h, &fd));
-            FindClose(h);
-        }
-        ini_ = folder_.File(L"winorvan.ini");
-        Set(L"LessonWindow", L"S");
-        SetCurrentDirectoryW(folder_.Path().c_str());
-        const std::string data = Narrow(folder_.Path()) + "\\";
-        ASSERT_NE(GetFileAttributesW(ini_.c_str()), INVALID_FILE_ATTRIBUTES) << Narrow(ini_);
-        ASSERT_EQ(KeySetDataFolderPath(data.c_str()), 1) << data;
-        Player().splashMs = 0;
-    }
-    void TearDown() override {
-        PlayerState& p = Player();
-        if (p.main && IsWindow(p.main)) {
-            if (p.lessonRunning) Lsn_End();
-            DestroyWindow(p.main);
-        }
-        if (p.mediaBar && IsWindow(p.mediaBar)) DestroyWindow(p.mediaBar);
-        p.mediaBar = nullptr;
-        p.tools.clear();
-        p.recordsWritten = 0;
-        ovtest::PumpPending();
-        MSG m;
-        while (PeekMessageW(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {}
-        SetCurrentDirectoryW(L"C:\\");
-    }
-    void Set(const wchar_t* key, const wchar_t* value) {
-        WritePrivateProfileStringW(L"WinOrvan", key, value, ini_.c_str());
-    }
-    // Starts the player and pumps until its posted start-up commands ran.
-    bool Start(const char* commandLine) {
-        cmd_ = commandLine;
-        app_.m_hInstance = GetModuleHandleW(nullptr);
-        app_.m_lpCmdLine = cmd_.data();
-        app_.m_nCmdShow = SW_SHOWNORMAL;
-        if (!app_.InitInstance()) return false;
-        Play([] { return IsWindowVisible(Player().main) != FALSE; });
-        return true;
-    }
-    // The lesson's first task: its directions are shown, their prompt answered.
-    bool WaitForDirections(const wchar_t* text) {
-        return Play([text] { return HasText(Lesson().directions, text); });
-    }
-
-    ovtest::TempFolder folder_;
-    std::wstring ini_;
-    std::string cmd_;
-    CPlayerApp app_;
-};
 
 TEST_F(PlayerAppTest, StartsWithALessonFromItsCommandLine) {
     ASSERT_TRUE(Start("lessons\\greetings.ovl"));
@@ -469,57 +340,6 @@ TEST_F(PlayerAppTest, DirectionsToggleAndLanguageSwitch) {
 
 namespace {
 
-// A script written into the test folder and compiled by the text-services library.
-void CompileScript(const std::wstring& path, const std::u16string& script) {
-    WriteUtf16File(path, u"\uFEFF" + script);
-    const std::string narrow = Narrow(path);
-    ASSERT_TRUE(lzelCompileLesson(narrow.c_str())) << narrow;
-}
-
-// Runs a compiled lesson from the main window and plays it to its end: every continue prompt is answered, the
-// closing message box is read and answered; the Question window's last text is kept.
-struct PlayResult {
-    std::wstring question, box;
-    std::string shown;      // every text the Question window showed, in order, its lines joined by '|'
-    bool ended = false;
-};
-
-// The lines of a rich-text dump without their format records.
-std::string PlainLines(const std::wstring& dump) {
-    std::string out;
-    size_t at = dump.find(L'\n');
-    while (at != std::wstring::npos && at + 1 < dump.size()) {
-        const size_t end = dump.find(L'\n', at + 1);
-        const std::wstring line = dump.substr(at + 1, (end == std::wstring::npos ? dump.size() : end) - at - 1);
-        const size_t brace = line.find(L'}');
-        if (!out.empty()) out += '|';
-        out += Narrow(brace == std::wstring::npos ? line : line.substr(brace + 1));
-        at = end;
-    }
-    return out;
-}
-PlayResult PlayToEnd(const std::string& lesson) {
-    PlayResult r;
-    PlayerState& p = Player();
-    strcpy(p.lessonFile, lesson.c_str());
-    ovtest::DialogWatcher box(IDOK, 20000);
-    PostMessageW(p.main, WM_COMMAND, IDM_RUN_LESSON, 0);
-    bool started = false;
-    r.ended = Play([&] {
-        if (Lesson().question && p.lessonRunning) {
-            started = started || PromptOn();
-            r.question = Dump(Lesson().question);
-            const std::string lines = PlainLines(r.question);
-            if (!lines.empty() && (r.shown.empty() || r.shown.size() < lines.size() ||
-                                   r.shown.compare(r.shown.size() - lines.size(), lines.size(), lines) != 0))
-                r.shown += (r.shown.empty() ? "" : " / ") + lines;
-        }
-        return started && !p.lessonRunning;
-    }, 20000);
-    if (box.WaitHandled()) r.box = box.Text();
-    return r;
-}
-
 TEST_F(PlayerAppTest, TaskOrderVariablesAndConditionsPlay) {
     ASSERT_TRUE(Start(""));
     // Tasks without answers play one after the other; the last one's Directions wait lets the test look.
@@ -536,12 +356,12 @@ TEST_F(PlayerAppTest, TaskOrderVariablesAndConditionsPlay) {
                   u"?<FINISHED c><IF result EQ 0>c was set aside\r\n"
                   u"#g\r\n?[g]<LET n = n + 13><SHOW n>\r\n"
                   u"#z\r\n!Done.\r\n");
-    const PlayResult r = PlayToEnd("order.ovl");
-    ASSERT_TRUE(r.ended) << r.shown << " running " << Player().lessonRunning << " prompt " << PromptOn() << " box " << Narrow(r.box);
+    const PlayResult r = PlayLesson("order.ovl", {});
+    ASSERT_TRUE(r.ended) << r.shown << " running " << Player().lessonRunning << " prompt " << PromptOn() << " box " << Narrow(r.LastBox());
     // a plays e next; b sets c aside; d picks g at random to play first; the variable goes negative and back,
     // and the WHILE line repeats until its condition fails.
     EXPECT_EQ(r.shown.substr(r.shown.find("[a]")), "[a]|[e]-10|[b]|[d]|[g]3|[f]210|c was set aside") << Narrow(r.question);
-    EXPECT_EQ(r.box, L"Lesson Completed");
+    EXPECT_EQ(r.LastBox(), L"Lesson Completed");
 }
 
 }  // namespace

@@ -147,8 +147,9 @@ void Sequencer::EndByMaxTries(uint16_t t, int16_t maxTries) {
     const uint32_t flags = tasks_.GetFlags(t);
     if (flags & kTaskScored) ++p_.attempted;
     tasks_.Retire(t);
-    tasks_.SetTriesUsed(t, uint16_t(p_.tries));
+    // The outcome first: a task that ran out of tries was not answered at any try, so no try counter grows.
     tasks_.SetOutcome(t, kOutcomeMaxTries);
+    tasks_.SetTriesUsed(t, uint16_t(p_.tries));
     if (!p_.scoreMode && maxTries != 0) host_.Notify(kNoticeMaxTries);
     std::optional<Response> giveUp;
     if (flags & kTaskGiveUpAllowed) giveUp = host_.FindResponse(t, kResponseGiveUp);

@@ -1,0 +1,230 @@
+// The player's Wine tests' shared fixture and student; see PlayerFixture.h.
+#include "PlayerFixture.h"
+
+#include <cstring>
+
+std::wstring Dump(HWND lessonWindow) {
+    static const UINT msg = RegisterWindowMessageW(RTW_DUMP_MESSAGE);
+    HWND rtw = Wnd_GetRichText(lessonWindow);
+    if (!rtw) return L"(no control)";
+    const LRESULT n = SendMessageW(rtw, msg, 0, 0);
+    std::wstring buf(size_t(n) + 1, L'\0');
+    SendMessageW(rtw, msg, WPARAM(buf.size()), reinterpret_cast<LPARAM>(buf.data()));
+    buf.resize(size_t(n));
+    return buf;
+}
+
+std::string Narrow(const std::wstring& w) {
+    std::string s;
+    for (wchar_t c : w) s.push_back(c < 128 ? char(c) : '?');
+    return s;
+}
+
+std::wstring Title(HWND w) {
+    wchar_t buf[256] = {};
+    GetWindowTextW(w, buf, 256);
+    return buf;
+}
+
+bool HasText(HWND w, const wchar_t* text) { return w && Dump(w).find(text) != std::wstring::npos; }
+
+// The player sits in nested message loops while it waits for the student (the Directions' continue prompt):
+// a thread timer checks the test's condition inside such loops too, and answers a prompt with the space bar
+// (again when a prompt is still on a while later: one wait may follow another at once).
+namespace {
+std::function<bool()> g_done;
+bool g_hit = false;
+DWORD g_answeredAt = 0;
+}  // namespace
+
+bool PromptOn() { return Lesson().promptWait || Lesson().diagnosticWait; }
+
+void CALLBACK PlayTick(HWND, UINT, UINT_PTR, DWORD) {
+    if (g_done && g_done()) g_hit = true;
+    if (PromptOn() && GetTickCount() - g_answeredAt > 200) {
+        g_answeredAt = GetTickCount();
+        PostMessageW(Player().main, WM_CHAR, L' ', 0);
+    }
+}
+
+bool Play(std::function<bool()> done, DWORD timeoutMs) {
+    g_done = std::move(done);
+    g_hit = false;
+    g_answeredAt = GetTickCount() - 1000;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 10, PlayTick);
+    const bool ok = ovtest::PumpUntil([] { return (g_hit || g_done()) && !PromptOn(); }, timeoutMs);
+    KillTimer(nullptr, timer);
+    g_done = nullptr;
+    return ok;
+}
+
+void WriteUtf16File(const std::wstring& path, const std::u16string& text) {
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(f, INVALID_HANDLE_VALUE);
+    DWORD wrote = 0;
+    WriteFile(f, text.data(), DWORD(text.size() * 2), &wrote, nullptr);
+    CloseHandle(f);
+}
+
+std::string PlainLines(const std::wstring& dump) {
+    std::string out;
+    size_t at = dump.find(L'\n');
+    while (at != std::wstring::npos && at + 1 < dump.size()) {
+        const size_t end = dump.find(L'\n', at + 1);
+        const std::wstring line = dump.substr(at + 1, (end == std::wstring::npos ? dump.size() : end) - at - 1);
+        const size_t brace = line.find(L'}');
+        if (!out.empty()) out += '|';
+        out += Narrow(brace == std::wstring::npos ? line : line.substr(brace + 1));
+        at = end;
+    }
+    return out;
+}
+
+void CompileScript(const std::wstring& path, const std::u16string& script) {
+    WriteUtf16File(path, u"\uFEFF" + script);
+    const std::string narrow = Narrow(path);
+    ASSERT_TRUE(lzelCompileLesson(narrow.c_str())) << narrow;
+}
+
+namespace {
+
+// The student of PlayLesson, driven by a thread timer that also fires inside the player's nested loops.
+struct Student {
+    const std::vector<std::u16string>* answers = nullptr;
+    size_t next = 0;
+    DWORD lastAction = 0;
+    bool started = false;
+    PlayResult* result = nullptr;
+};
+Student g_student;
+
+BOOL CALLBACK FindOwnBox(HWND w, LPARAM lp) {
+    wchar_t name[16] = {};
+    GetClassNameW(w, name, 16);
+    if (IsWindowVisible(w) && wcscmp(name, L"#32770") == 0) {
+        *reinterpret_cast<bool*>(lp) = true;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+bool OwnBoxShown() {
+    bool found = false;
+    EnumThreadWindows(GetCurrentThreadId(), FindOwnBox, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+void Observe(PlayResult& r) {
+    PlayerState& p = Player();
+    if (!Lesson().question || !p.lessonRunning) return;
+    r.question = Dump(Lesson().question);
+    const std::string lines = PlainLines(Dump(Lesson().question));
+    if (!lines.empty() && (r.shown.size() < lines.size() ||
+                           r.shown.compare(r.shown.size() - lines.size(), lines.size(), lines) != 0))
+        r.shown += (r.shown.empty() ? "" : " / ") + lines;
+}
+
+void CALLBACK StudentTick(HWND, UINT, UINT_PTR, DWORD) {
+    Student& s = g_student;
+    PlayerState& p = Player();
+    if (OwnBoxShown()) return;   // the box answerer takes it
+    Observe(*s.result);
+    if (p.lessonRunning) s.started = true;
+    const DWORD now = GetTickCount();
+    if (now - s.lastAction < 150) return;
+    if (PromptOn()) {
+        // One space ends one wait (posted messages come before the next tick): the feedback is read here once.
+        if (Lesson().diagnosticWait && Lesson().diagnostic)
+            s.result->diagnostics.push_back(PlainLines(Dump(Lesson().diagnostic)));
+        s.lastAction = now;
+        PostMessageW(p.main, WM_CHAR, L' ', 0);
+        return;
+    }
+    // Posted messages come before timer messages: when this runs outside a wait, the player waits for an answer.
+    if (!p.lessonRunning || p.waitCommand || !Lesson().question || s.next >= s.answers->size()) return;
+    s.lastAction = now;
+    for (char16_t ch : (*s.answers)[s.next]) PostMessageW(p.main, WM_CHAR, WPARAM(ch), 1);
+    PostMessageW(p.main, WM_KEYDOWN, VK_RETURN, 1);
+    ++s.next;
+    s.result->typed = s.next;
+}
+
+}  // namespace
+
+PlayResult PlayLesson(const std::string& lesson, const std::vector<std::u16string>& answers, DWORD timeoutMs) {
+    PlayResult r;
+    PlayerState& p = Player();
+    std::memset(p.lessonFile, 0, sizeof p.lessonFile);
+    std::strncpy(p.lessonFile, lesson.c_str(), MAX_PATH - 1);
+    g_student = Student{&answers, 0, 0, false, &r};
+    {
+        ovtest::BoxAnswerer boxes;
+        PostMessageW(p.main, WM_COMMAND, IDM_RUN_LESSON, 0);
+        const UINT_PTR timer = SetTimer(nullptr, 0, 20, StudentTick);
+        r.ended = ovtest::PumpUntil([] { return g_student.started && !Player().lessonRunning; }, timeoutMs);
+        KillTimer(nullptr, timer);
+        ovtest::PumpPending();
+        r.boxes = boxes.Texts();
+    }
+    g_student = Student{};
+    return r;
+}
+
+void PlayerAppTest::SetUp() {
+    for (const wchar_t* pattern : {L"*", L"lessons\\*.ovl", L"lessons\\*.zel"}) {
+        const std::wstring from = ovtest::DataPath(pattern);
+        const std::wstring rel = std::wstring(pattern);
+        const std::wstring sub = rel.find(L'\\') != std::wstring::npos ? rel.substr(0, rel.find(L'\\') + 1) : L"";
+        CreateDirectoryW(folder_.File(L"lessons").c_str(), nullptr);
+        WIN32_FIND_DATAW fd{};
+        HANDLE h = FindFirstFileW(from.c_str(), &fd);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE) << Narrow(from);
+        do {
+            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+            CopyFileW(ovtest::DataPath(sub + fd.cFileName).c_str(), folder_.File(sub + fd.cFileName).c_str(), FALSE);
+        } while (FindNextFileW(h, &fd));
+        FindClose(h);
+    }
+    ini_ = folder_.File(L"winorvan.ini");
+    Set(L"LessonWindow", L"S");
+    SetCurrentDirectoryW(folder_.Path().c_str());
+    const std::string data = Narrow(folder_.Path()) + "\\";
+    ASSERT_NE(GetFileAttributesW(ini_.c_str()), INVALID_FILE_ATTRIBUTES) << Narrow(ini_);
+    ASSERT_EQ(KeySetDataFolderPath(data.c_str()), 1) << data;
+    Player().splashMs = 0;
+}
+
+void PlayerAppTest::TearDown() {
+    PlayerState& p = Player();
+    if (p.main && IsWindow(p.main)) {
+        if (p.lessonRunning) Lsn_End();
+        DestroyWindow(p.main);
+    }
+    if (p.mediaBar && IsWindow(p.mediaBar)) DestroyWindow(p.mediaBar);
+    p.mediaBar = nullptr;
+    p.tools.clear();
+    p.recordsWritten = 0;
+    ovtest::PumpPending();
+    MSG m;
+    while (PeekMessageW(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {}
+    SetCurrentDirectoryW(L"C:\\");
+}
+
+void PlayerAppTest::Set(const wchar_t* key, const wchar_t* value) {
+    WritePrivateProfileStringW(L"WinOrvan", key, value, ini_.c_str());
+}
+
+bool PlayerAppTest::Start(const char* commandLine) {
+    cmd_ = commandLine;
+    app_.m_hInstance = GetModuleHandleW(nullptr);
+    app_.m_lpCmdLine = cmd_.data();
+    app_.m_nCmdShow = SW_SHOWNORMAL;
+    if (!app_.InitInstance()) return false;
+    Play([] { return IsWindowVisible(Player().main) != FALSE; });
+    return true;
+}
+
+bool PlayerAppTest::WaitForDirections(const wchar_t* text) {
+    return Play([text] { return HasText(Lesson().directions, text); });
+}
+

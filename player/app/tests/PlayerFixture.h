@@ -1,0 +1,64 @@
+// What the player's Wine tests share: a fresh copy of the run-time data for each test, the player started in
+// this process, the rich-text dump of a lesson window, and a student who plays a lesson to its end: every
+// continue prompt and feedback wait answered with the space bar, the given answers typed one by one with Enter,
+// every message box read and answered.
+#pragma once
+
+#include "LessonWindows.h"
+#include "Player.h"
+#include "TextServices.h"
+#include "ovkey.h"
+#include "ovrtw.h"
+#include "wintest/WinTest.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+std::wstring Dump(HWND lessonWindow);
+std::string Narrow(const std::wstring& w);
+std::wstring Title(HWND w);
+bool HasText(HWND w, const wchar_t* text);
+// The lines of a rich-text dump without their format records, joined by '|'.
+std::string PlainLines(const std::wstring& dump);
+void WriteUtf16File(const std::wstring& path, const std::u16string& text);
+// A script written with the suite's signature and compiled by the text-services library.
+void CompileScript(const std::wstring& path, const std::u16string& script);
+
+// A continue prompt or the Diagnostic wait is on.
+bool PromptOn();
+// Pumps until `done` holds, also inside the player's nested waits, answering each prompt with the space bar.
+bool Play(std::function<bool()> done, DWORD timeoutMs = 10000);
+
+struct PlayResult {
+    bool ended = false;
+    std::vector<std::wstring> boxes;   // the message boxes, in order
+    std::wstring question;             // the Question window's last dump
+    std::string shown;                 // what the Question window showed, in order: lines by '|', texts by " / "
+    std::vector<std::string> diagnostics;   // the Diagnostic window's texts while the student waited on them
+    size_t typed = 0;                  // answers typed
+    std::wstring LastBox() const { return boxes.empty() ? std::wstring() : boxes.back(); }
+};
+// Runs a compiled lesson from the main window (command 207) and plays it to its end with `answers`, each typed
+// as characters and ended with Enter when the player waits for an answer.
+PlayResult PlayLesson(const std::string& lesson, const std::vector<std::u16string>& answers, DWORD timeoutMs = 30000);
+
+// A fresh copy of the run-time data (settings, languages, compiled and script lessons) in a temporary folder,
+// which becomes the current folder and the language library's data folder.
+class PlayerAppTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    void Set(const wchar_t* key, const wchar_t* value);
+    // Starts the player with `commandLine` and pumps until its posted start-up commands ran.
+    bool Start(const char* commandLine);
+    // The lesson's first task: its directions are shown, their prompt answered.
+    bool WaitForDirections(const wchar_t* text);
+
+    ovtest::TempFolder folder_;
+    std::wstring ini_;
+    std::string cmd_;
+    CPlayerApp app_;
+};

@@ -1,0 +1,90 @@
+// The sample lessons of the data folder, compiled by the build, played in the player to their end by a student
+// who types answers: right at once, right after a wrong try, partly right, wrong until the tries run out; each
+// play's feedback, marked answers and closing summary are checked.
+#include "PlayerFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Sample {
+    const char* lesson;
+    std::vector<std::u16string> answers;
+    std::wstring summary;                   // the closing box
+    std::vector<std::string> feedback;      // the Diagnostic window's texts while the student read them, in order
+    const char* lastQuestion;               // the Question window's lines at the end
+};
+
+std::wstring Summary(int answered, int attempted, int first, int second, int third, const wchar_t* score) {
+    return L"You answered " + std::to_wstring(answered) + L" out of " + std::to_wstring(attempted) +
+           L"\n1st try:\t\t  " + std::to_wstring(first) + L"\n2nd try:\t\t  " + std::to_wstring(second) +
+           L"\n3rd try:\t\t  " + std::to_wstring(third) + L"\n\nWeighted Score:  " + score;
+}
+
+std::string Joined(const std::vector<std::string>& v) {
+    std::string s;
+    for (const std::string& x : v) s += "[" + x + "] ";
+    return s;
+}
+
+// The feedback texts without the continue prompt and the format records.
+std::vector<std::string> Feedback(const std::vector<std::string>& shown) {
+    std::vector<std::string> out;
+    for (std::string t : shown) {
+        const size_t prompt = t.find("|Press space bar");
+        if (prompt != std::string::npos) t.resize(prompt);
+        std::string plain;
+        bool inRecord = false;
+        for (char c : t) {
+            if (c == '{') inRecord = true;
+            else if (c == '}') inRecord = false;
+            else if (!inRecord) plain += c;
+        }
+        out.push_back(plain);
+    }
+    return out;
+}
+
+TEST_F(PlayerAppTest, SampleLessonsPlayToTheirScore) {
+    // Right at once, right after wrong tries, an accepted alternative with its own feedback, tries running out
+    // (the right answer is then shown and the task counts at no try), neutral answers, branching by PLAY NEXT
+    // and a variable.
+    const std::vector<Sample> kSamples = {
+        {"lessons\\greetings.ovl",
+         {u"bonsoir", u"bonjour", u"HOLA", u"καλημερα", u"привет", u"こんにちは", u"שלום"},
+         Summary(6, 6, 5, 1, 0, L"5.5"), {}, nullptr},
+        {"lessons\\twochoice.ovl", {u"t", u"t", u"t"}, Summary(2, 3, 2, 0, 0, L"2.0"),
+         {"Right: Paris has been the capital for centuries.", "No, Madrid is far from the sea.",
+          "Correct answer:  |   f", "Right."}, nullptr},
+        {"lessons\\multichoice.ovl", {u"x", u"b", u"b", u"c", u"b"}, Summary(2, 3, 2, 0, 0, L"2.0"),
+         {"Type a, b or c.", "Yes: das Haus, the house.", "No, but the words are related.", "No: wind is ?????.",
+          "Correct answer:  |   a", "Yes: ?????."}, nullptr},
+        {"lessons\\jumble.ovl", {u"the cat sat", u"español habla María", u"я книгу читаю", u"я читаю книгу"},
+         Summary(3, 3, 2, 1, 0, L"2.5"), {}, nullptr},
+        {"lessons\\matching.ovl", {u"bac", u"abc", u"acb"}, Summary(1, 2, 1, 0, 0, L"1.0"),
+         {"All three are right.", "Not yet. Hint: ? is water.", "Not yet. Hint: ? is water.", "Correct answer:  |   cab"}, nullptr},
+        {"lessons\\cloze.ovl", {u"sat", u"dort", u"tapi", u"tapis", u"c"}, Summary(3, 3, 2, 1, 0, L"2.5"),
+         {"Well done.", "Oui !", "Non: the carpet is le tapis.", "Oui !"}, nullptr},
+        // The review task comes between two tries of the second question, whose try count then starts again.
+        {"lessons\\variables.ovl", {u"seven", u"8", u"ok", u"7", u"mice", u"end"}, Summary(3, 3, 3, 0, 0, L"3.0"),
+         {"Right.", "No: 3 + 4 = 7.", "Correct", "Right.", "Right.", "Correct"},
+         "Perfect: all three answers were right.|Type end to finish.end"},
+    };
+    ASSERT_TRUE(Start(""));
+    for (const Sample& s : kSamples) {
+        const PlayResult r = PlayLesson(s.lesson, s.answers);
+        EXPECT_TRUE(r.ended) << s.lesson << " typed " << r.typed << "\n" << r.shown;
+        EXPECT_EQ(r.typed, s.answers.size()) << s.lesson;
+        EXPECT_EQ(r.LastBox(), s.summary) << s.lesson << "\nshown: " << r.shown << "\nfeedback: " << Joined(r.diagnostics);
+        if (!s.feedback.empty()) EXPECT_EQ(Joined(Feedback(r.diagnostics)), Joined(s.feedback)) << s.lesson;
+        if (s.lastQuestion) {
+            std::string last = Feedback({PlainLines(r.question)}).front();
+            EXPECT_EQ(last, s.lastQuestion) << s.lesson;
+        }
+    }
+}
+
+}  // namespace
