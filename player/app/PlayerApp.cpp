@@ -79,6 +79,11 @@ void InstallLessonFlow() {
         if (const std::u16string* t = Fb_Text(n)) return *t;
         return std::nullopt;
     };
+    answers.randomVerdict = [](int kind) -> std::optional<std::u16string> {
+        const char16_t* text = kind == 1 ? Fb_RandomCorrect() : Fb_RandomIncorrect();
+        if (!text) return std::nullopt;
+        return std::u16string(text);
+    };
     Answers_Install(std::move(answers));
 }
 

@@ -141,11 +141,12 @@ void OnKeyUp(HWND hwnd, UINT key, LPARAM lp) {
     AnswerKey(hwnd, key);
 }
 
-// Shift+F10, F11 and F12 released: Tutorial 10, Close and Pop up Edit Window. 1 when served.
+// Shift+F11 and F12 released: Close and Pop up Edit Window. 1 when served. Shift+F10 is Tutorial 10 through the
+// accelerator table already: serving its release too would show the window and hide it again at once.
 bool OnSysKeyUp(HWND hwnd, UINT key) {
     if (GetKeyState(VK_SHIFT) >= 0) return false;
-    const UINT command = key == VK_F10 ? TutorialMenuId(10) : key == VK_F11 ? IDM_CLOSE_EDIT
-                         : key == VK_F12 ? IDM_POPUP_EDIT : 0;
+    if (key == VK_F10) return true;
+    const UINT command = key == VK_F11 ? IDM_CLOSE_EDIT : key == VK_F12 ? IDM_POPUP_EDIT : 0;
     if (!command) return false;
     PostMessageW(hwnd, WM_COMMAND, command, 0);
     return true;

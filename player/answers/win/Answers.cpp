@@ -311,10 +311,13 @@ void ShowFeedback(ByteSpan section, uint16_t kind, uint32_t flags, std::u16strin
         Wnd_MoveCaret(diag, HIWORD(pos), 1, true);
         HWND rtw = Wnd_GetRichText(diag);
         const UINT attributes = rtw ? RTW_GetAttributes(rtw) : 0;
-        if (kind == 1) {
-            WriteStyled(diag, Resource(10065, u"Correct"), attributes);
-        } else if (kind == 0) {
-            WriteStyled(diag, Resource(10066, u"Incorrect"), attributes);
+        if (kind == 1 || kind == 0) {
+            // The author's own verdicts first, one picked at random; else the built-in word.
+            std::optional<std::u16string> verdict;
+            if (State().hooks.randomVerdict) verdict = State().hooks.randomVerdict(kind);
+            if (!verdict || verdict->empty())
+                verdict = kind == 1 ? Resource(10065, u"Correct") : Resource(10066, u"Incorrect");
+            WriteStyled(diag, *verdict, attributes);
         } else if (kind == kKindTextMarked) {
             WriteStyled(diag, Resource(10070, u"Text marked: "), attributes);
             WriteStyled(diag, marked, attributes ^ 16);

@@ -25,6 +25,9 @@ struct AnswersHooks {
     std::function<std::optional<std::u16string>(int n)> authorText;
     // Shows a message box text (default: a box with the program's title and an OK button).
     std::function<void(const std::u16string& text, HWND owner)> notice;
+    // A random message of the author's list of verdicts for right (kind 1) or wrong (kind 0) answers, none
+    // when the lesson has none.
+    std::function<std::optional<std::u16string>(int kind)> randomVerdict;
     // Stops a playing clip or sound before an answer is judged.
     std::function<void()> stopMedia;
 };

@@ -88,3 +88,19 @@ TEST_F(PlayerAppTest, SampleLessonsPlayToTheirScore) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlayerAppTest, AuthorVerdictsReplaceTheBuiltInWords) {
+    // An answer without feedback gets a verdict: one of the author's own when userint.mle has them.
+    WriteUtf16File(folder_.File(L"Userint.mle"), u"[1. right\r\nWell typed!\r\n[2. wrong\r\nNot that one.\r\n");
+    ASSERT_TRUE(Start(""));
+    CompileScript(folder_.File(L"verdict.zel"), u"OVCVerdicts\r\n#1\r\n?Type a.\r\n+a\r\n-b\r\n");
+    const PlayResult r = PlayLesson("verdict.ovl", {u"b", u"a"});
+    ASSERT_TRUE(r.ended);
+    ASSERT_EQ(r.diagnostics.size(), 2u);
+    EXPECT_EQ(r.diagnostics[0].substr(0, r.diagnostics[0].find('|')), "Not that one.");
+    EXPECT_EQ(r.diagnostics[1].substr(0, r.diagnostics[1].find('|')), "Well typed!");
+}
+
+}  // namespace
