@@ -580,4 +580,7 @@ void Wnd_PlaceDiagnostic() {
     }
     if (top + height > client.bottom) top = client.bottom - height;
     SetWindowPos(s.diagnostic, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+    // The window now holds all its lines: the control, which kept its caret line in view while the window was
+    // smaller, shows them from the first.
+    if (rtw) SendMessageW(rtw, WM_VSCROLL, SB_TOP, 0);
 }

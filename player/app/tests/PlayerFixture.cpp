@@ -95,6 +95,7 @@ struct Student {
     DWORD lastAction = 0;
     bool started = false;
     PlayResult* result = nullptr;
+    const wchar_t* capture = nullptr;
 };
 Student g_student;
 
@@ -134,8 +135,16 @@ void CALLBACK StudentTick(HWND, UINT, UINT_PTR, DWORD) {
     if (now - s.lastAction < 150) return;
     if (PromptOn()) {
         // One space ends one wait (posted messages come before the next tick): the feedback is read here once.
-        if (Lesson().diagnosticWait && Lesson().diagnostic)
-            s.result->diagnostics.push_back(PlainLines(Dump(Lesson().diagnostic)));
+        if (Lesson().diagnosticWait && Lesson().diagnostic) {
+            // A feedback window that does not show its first line would hide the feedback: it is marked.
+            HWND rtw = Wnd_GetRichText(Lesson().diagnostic);
+            s.result->diagnostics.push_back(PlainLines(Dump(Lesson().diagnostic)) +
+                                            (rtw && RTW_GetTopLine(rtw) != 1 ? " (scrolled)" : ""));
+            if (s.capture) {
+                ovtest::CaptureWindow(p.main, s.capture);
+                s.capture = nullptr;
+            }
+        }
         s.lastAction = now;
         PostMessageW(p.main, WM_CHAR, L' ', 0);
         return;
@@ -151,12 +160,13 @@ void CALLBACK StudentTick(HWND, UINT, UINT_PTR, DWORD) {
 
 }  // namespace
 
-PlayResult PlayLesson(const std::string& lesson, const std::vector<std::u16string>& answers, DWORD timeoutMs) {
+PlayResult PlayLesson(const std::string& lesson, const std::vector<std::u16string>& answers, DWORD timeoutMs,
+                      const wchar_t* capture) {
     PlayResult r;
     PlayerState& p = Player();
     std::memset(p.lessonFile, 0, sizeof p.lessonFile);
     std::strncpy(p.lessonFile, lesson.c_str(), MAX_PATH - 1);
-    g_student = Student{&answers, 0, 0, false, &r};
+    g_student = Student{&answers, 0, 0, false, &r, capture};
     {
         ovtest::BoxAnswerer boxes;
         PostMessageW(p.main, WM_COMMAND, IDM_RUN_LESSON, 0);

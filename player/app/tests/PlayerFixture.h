@@ -43,7 +43,9 @@ struct PlayResult {
 };
 // Runs a compiled lesson from the main window (command 207) and plays it to its end with `answers`, each typed
 // as characters and ended with Enter when the player waits for an answer.
-PlayResult PlayLesson(const std::string& lesson, const std::vector<std::u16string>& answers, DWORD timeoutMs = 30000);
+// With `capture`, the main window is captured to that PNG at the first feedback the student reads.
+PlayResult PlayLesson(const std::string& lesson, const std::vector<std::u16string>& answers, DWORD timeoutMs = 30000,
+                      const wchar_t* capture = nullptr);
 
 // A fresh copy of the run-time data (settings, languages, compiled and script lessons) in a temporary folder,
 // which becomes the current folder and the language library's data folder.

@@ -75,7 +75,8 @@ TEST_F(PlayerAppTest, SampleLessonsPlayToTheirScore) {
     };
     ASSERT_TRUE(Start(""));
     for (const Sample& s : kSamples) {
-        const PlayResult r = PlayLesson(s.lesson, s.answers);
+        const bool first = &s == &kSamples.front();
+        const PlayResult r = PlayLesson(s.lesson, s.answers, 30000, first ? L"player_feedback" : nullptr);
         EXPECT_TRUE(r.ended) << s.lesson << " typed " << r.typed << "\n" << r.shown;
         EXPECT_EQ(r.typed, s.answers.size()) << s.lesson;
         EXPECT_EQ(r.LastBox(), s.summary) << s.lesson << "\nshown: " << r.shown << "\nfeedback: " << Joined(r.diagnostics);
