@@ -2,33 +2,11 @@
 #include "TypedAnswers.h"
 
 #include "AnswerMatcher.h"
+#include "ListCursor.h"
 
 namespace ovanswers {
 
-namespace {
-
-class Cursor {
-public:
-    Cursor(const uint8_t* p, size_t n) : p_(p), n_(n) {}
-    uint8_t U8() { return Take(1) ? p_[pos_ - 1] : 0; }
-    uint16_t U16() { return Take(2) ? uint16_t(p_[pos_ - 2] | p_[pos_ - 1] << 8) : 0; }
-    // Skips `k` bytes; returns where they started.
-    size_t Skip(size_t k) { return Take(k) ? pos_ - k : 0; }
-    size_t Pos() const { return pos_; }
-    bool Ok() const { return ok_; }
-
-private:
-    bool Take(size_t k) {
-        if (!ok_ || n_ - pos_ < k) return ok_ = false;
-        pos_ += k;
-        return true;
-    }
-    const uint8_t* p_;
-    size_t n_, pos_ = 0;
-    bool ok_ = true;
-};
-
-}  // namespace
+using Cursor = ListCursor;
 
 bool ReadTypedAnswers(const uint8_t* data, size_t size, std::vector<TypedAnswer>& out) {
     out.clear();
