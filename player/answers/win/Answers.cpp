@@ -297,6 +297,9 @@ void ShowFeedback(ByteSpan section, uint16_t kind, uint32_t flags, std::u16strin
     }
     HWND diag = l.diagnostic;
     if (!diag || !IsWindow(diag)) {
+        // The feedback moved to another window and the empty Diagnostic window went: no wait is left on (a
+        // stale wait flag would lock every command, the lesson end too).
+        l.diagnosticWait = false;
         MakeQuestionCurrent();
         return;
     }
