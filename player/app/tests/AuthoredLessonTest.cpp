@@ -164,7 +164,9 @@ TEST_F(AuthoredLessonTest, LessonsOfEveryTaskTypePlayToTheirScore) {
           {{u"Lyon", u"Rome", u"Berlin", u"chat"}, Summary(1, 2, 1, 0, 0, L"1.0"), {"Think of the biggest city."}}}},
         // multiple choice, a/b, true/false and its alternative form
         {"choices", [] { return Fixture("choices"); }, "",
-         {{{u"c", u"r", u"t", u"\u00E9"}, Summary(4, 4, 4, 0, 0, L"4.0"), {"Yes.", "Right, to run."}},
+         // a text that is no choice gets the reminder and costs no try
+         {{{u"x", u"c", u"r", u"t", u"\u00E9"}, Summary(4, 4, 4, 0, 0, L"4.0"),
+           {"Please type the letter of your choice.", "Yes.", "Right, to run."}},
           {{u"b", u"c", u"t", u"r", u"f", u"t", u"f", u"\u00E9"}, Summary(4, 4, 0, 4, 0, L"2.0"),
            {"No, it runs.", "It is."}},
           {{u"a", u"b", u"t", u"t", u"f", u"f", u"f", u"f"}, Summary(0, 4, 0, 0, 0, L"0.0"), {}}}},
