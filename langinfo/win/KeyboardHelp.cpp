@@ -426,23 +426,7 @@ using namespace ovkey;
 extern "C" {
 
 LRESULT CALLBACK PopupHelpWndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
-    try {
-        auto* self = reinterpret_cast<HelpWindow*>(GetWindowLongPtrW(window, kSelfOffset));
-        if (msg == WM_NCCREATE) {
-            self = new (std::nothrow) HelpWindow(window);
-            if (!self) return FALSE;
-            SetWindowLongPtrW(window, kSelfOffset, reinterpret_cast<LONG_PTR>(self));
-        }
-        if (!self) return DefWindowProcW(window, msg, wp, lp);
-        const LRESULT result = self->Dispatch(msg, wp, lp);
-        if (msg == WM_NCDESTROY) {
-            SetWindowLongPtrW(window, kSelfOffset, 0);
-            delete self;
-        }
-        return result;
-    } catch (...) {
-        return 0;
-    }
+    return ObjectWindowProc<HelpWindow>(window, msg, wp, lp, kSelfOffset);
 }
 
 HWND WINAPI PopupKeyboardHelp(int, HWND owner) {
