@@ -365,3 +365,27 @@ TEST_F(PlayerAppTest, TaskOrderVariablesAndConditionsPlay) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlayerAppTest, StepAndGoToPlay) {
+    ASSERT_TRUE(Start(""));
+    // Every task waits for "go", so the student sees each one.
+    CompileScript(folder_.File(L"jumps.zel"),
+                  u"OVCJumps\r\n"
+                  u"@<KEEP QUESTION><NOPR>\r\n"
+                  u"#p\r\n?[p]\r\n+go;<STEP FORWARD 1>\r\n"
+                  u"#q\r\n?[q]\r\n+go\r\n"
+                  u"#r\r\n?[r]\r\n+go;<GOTO t>\r\n"
+                  u"#s\r\n?[s]\r\n+go\r\n"
+                  u"#t\r\n?[t]\r\n+go\r\n");
+    const PlayResult r = PlayLesson("jumps.ovl", std::vector<std::u16string>(5, u"go"));
+    ASSERT_TRUE(r.ended);
+    EXPECT_EQ(r.typed, 5u);
+    // Commands of the answers' feedback: after p one step puts q behind the others; after r GOTO turns the play
+    // list on to t, so s comes round again after the rest.
+    const std::string last = PlainLines(r.question);
+    EXPECT_EQ(last.substr(last.find("[p]")), "[p]|go|[r]|go|[t]|go|[q]|go|[s]") << r.shown;
+}
+
+}  // namespace

@@ -128,8 +128,8 @@ void Observe(PlayResult& r) {
 void CALLBACK StudentTick(HWND, UINT, UINT_PTR, DWORD) {
     Student& s = g_student;
     PlayerState& p = Player();
-    if (OwnBoxShown()) return;   // the box answerer takes it
     Observe(*s.result);
+    if (OwnBoxShown()) return;   // the box answerer takes it
     if (p.lessonRunning) s.started = true;
     const DWORD now = GetTickCount();
     if (now - s.lastAction < 150) return;
