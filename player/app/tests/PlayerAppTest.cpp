@@ -385,7 +385,8 @@ TEST_F(PlayerAppTest, StepAndGoToPlay) {
     // Commands of the answers' feedback: after p one step puts q behind the others; after r GOTO turns the play
     // list on to t, so s comes round again after the rest.
     const std::string last = PlainLines(r.question);
-    EXPECT_EQ(last.substr(last.find("[p]")), "[p]|go|[r]|go|[t]|go|[q]|go|[s]") << r.shown;
+    const std::string order = "[p]|go|[r]|go|[t]|go|[q]|go|[s]";   // the last answer may or may not be seen yet
+    EXPECT_EQ(last.substr(last.find("[p]"), order.size()), order) << r.shown;
 }
 
 }  // namespace
