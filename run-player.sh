@@ -16,6 +16,9 @@ lesson=${1:-lessons\\greetings.ovl}
 if [ -n "${DISPLAY:-}" ]; then
   # On the user's own display; the prefix is the build's, set up on first use.
   export WINEPREFIX="$top/build/win64/wineprefix" WINEDEBUG=${WINEDEBUG:--all}
+  [ -f "$WINEPREFIX/system.reg" ] || /usr/lib/wine/wine64 wineboot -i
+  # the caption buttons' symbol font, which a fresh prefix does not find
+  cp -n /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
   exec /usr/lib/wine/wine64 "$player" "$lesson"
 fi
 exec "$top/testing/winrun" --prefix "$top/build/win64/wineprefix" "$player" "$lesson"
