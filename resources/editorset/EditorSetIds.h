@@ -1,0 +1,383 @@
+// Resource ids of the editor set: the resources that every editor module (and the authoring program's module)
+// holds under the same ids. Included by the resource scripts and by every caller; plain #defines so that the
+// resource compiler reads it too. The numbers are bound by the callers: never renumber.
+//
+// The menu-help text of a command is the string with the command's id; the system-menu help strings use the
+// system's SC_ ids.
+#pragma once
+
+// ---- Menu, accelerator table and dialog
+#define IDR_MAIN_MENU                        1
+#define IDA_MAIN_KEYS                        1
+#define IDD_ABOUT                            20  // About box of the editor
+#define IDC_ABOUT_DATE                       101  // build date and time
+#define IDC_ABOUT_MEMORY                     1009  // free memory
+#define IDC_ABOUT_DISK                       1010  // free disk space
+#define IDC_ABOUT_VERSION                    1016  // the file version is appended
+
+// ---- Strings
+
+// Program, pane titles and About menu text
+#define IDS_STATUS_PROMPT                    0
+#define IDS_PROGRAM_NAME                     1
+#define IDS_DOCUMENT1                        2
+#define IDS_DOCUMENT2                        3
+#define IDS_DOCUMENT3                        4
+#define IDS_DOCUMENT4                        5
+#define IDS_DOCUMENT5                        6
+#define IDS_DOCUMENT6                        7
+#define IDS_ABOUT_MENU_TEXT                  9
+
+// Pane states written to the settings file (never translated)
+#define IDS_PANE_ICON                        50
+#define IDS_PANE_MAX                         51
+
+// Prompt before another lesson script is opened (message, first and second button)
+#define IDS_OPEN_SCRIPT_PROMPT               60
+#define IDS_OPEN_SCRIPT_SAVE                 61
+#define IDS_OPEN_SCRIPT_DISCARD              62
+
+// File dialog filters (the last character separates the entries) and titles
+#define IDS_FILTER_KEYBOARD                  200
+#define IDS_FILTER_CHAR_INFO                 201
+#define IDS_FILTER_LESSON                    202
+#define IDS_FILTER_FORMATS                   203
+#define IDS_TITLE_OPEN_LESSON                205
+#define IDS_TITLE_SAVE_LESSON                206
+#define IDS_TITLE_SAVE_KEYBOARD              207
+#define IDS_TITLE_SAVE_CHAR_INFO             208
+#define IDS_KEYBOARD_CREATED                 209
+#define IDS_TITLE_OPEN_INTO_WINDOW           210
+#define IDS_TITLE_SAVE_WINDOW                211
+#define IDS_CHAR_INFO_CREATED                212
+
+// File errors
+#define IDS_CANNOT_OPEN                      300
+#define IDS_PARSE_ERROR                      301
+#define IDS_SHARING_VIOLATION                303
+#define IDS_ACCESS_DENIED                    304
+
+// Save prompts (message, first and second button; the third button is Cancel)
+#define IDS_NEW_SCRIPT_PROMPT                310
+#define IDS_NEW_SCRIPT_SAVE                  311
+#define IDS_NEW_SCRIPT_DISCARD               312
+#define IDS_OPEN_FILE_PROMPT                 315
+#define IDS_OPEN_FILE_SAVE                   316
+#define IDS_OPEN_FILE_DISCARD                317
+
+// Warnings when a file header does not match the chosen format (message, first and second button)
+#define IDS_WARN_NO_HEADER                   320
+#define IDS_WARN_NO_HEADER_CONVERT           321
+#define IDS_WARN_NO_HEADER_CONTINUE          322
+#define IDS_WARN_OURS_AS_OTHER               325
+#define IDS_WARN_OURS_AS_OTHER_OPEN          326
+#define IDS_WARN_OURS_AS_OTHER_CONTINUE      327
+#define IDS_WARN_OTHER_AS_OURS               330
+#define IDS_WARN_OTHER_AS_OURS_OPEN          331
+#define IDS_WARN_OTHER_AS_OURS_CONTINUE      332
+
+// Save prompts on exit, on New and for each pane (message, first and second button)
+#define IDS_EXIT_PROMPT                      335
+#define IDS_EXIT_SAVE                        336
+#define IDS_EXIT_DISCARD                     337
+#define IDS_CLEAR_PROMPT                     338
+#define IDS_CLEAR_SAVE                       339
+#define IDS_CLEAR_DISCARD                    340
+#define IDS_SAVE_PANE1_PROMPT                341
+#define IDS_SAVE_PANE1_SAVE                  342
+#define IDS_SAVE_PANE1_DISCARD               343
+#define IDS_SAVE_PANE2_PROMPT                344
+#define IDS_SAVE_PANE2_SAVE                  345
+#define IDS_SAVE_PANE2_DISCARD               346
+#define IDS_SAVE_PANE3_PROMPT                347
+#define IDS_SAVE_PANE3_SAVE                  348
+#define IDS_SAVE_PANE3_DISCARD               349
+
+// Conversion dialog captions and language and font list messages
+#define IDS_CONVERT_TO                       350
+#define IDS_CONVERT_FROM                     351
+#define IDS_NO_KEYBOARDS                     352
+#define IDS_CHOOSE_LANGUAGE                  353
+#define IDS_NO_LANGUAGE_FILES                354
+#define IDS_NO_FONTS                         355
+#define IDS_CHOOSE_FONT                      356
+
+// Save prompts for panes 4 to 6 (message, first and second button)
+#define IDS_SAVE_PANE4_PROMPT                366
+#define IDS_SAVE_PANE4_SAVE                  367
+#define IDS_SAVE_PANE4_DISCARD               368
+#define IDS_SAVE_PANE5_PROMPT                369
+#define IDS_SAVE_PANE5_SAVE                  370
+#define IDS_SAVE_PANE5_DISCARD               371
+#define IDS_SAVE_PANE6_PROMPT                372
+#define IDS_SAVE_PANE6_SAVE                  373
+#define IDS_SAVE_PANE6_DISCARD               374
+
+// About box date line and desktop settings words (the desktop words are written to the settings file and never translated)
+#define IDS_DATE_TIME                        400
+#define IDS_DESKTOP_SHOW                     401
+#define IDS_DESKTOP_INITIAL                  402
+#define IDS_DESKTOP_ACTIVE                   403
+
+// Editor messages
+#define IDS_MSG_NEW_SCRIPT                   700
+#define IDS_MSG_WINDOW_CLEARED               701
+#define IDS_MSG_SCRIPT_OPENED                702
+#define IDS_MSG_FILE_OPENED                  703
+#define IDS_MSG_PLEASE_WAIT                  710
+#define IDS_MSG_SCRIPT_SAVED                 711
+#define IDS_MSG_FILE_SAVED                   712
+#define IDS_MSG_UNDOING                      713
+#define IDS_MSG_REDOING                      714
+#define IDS_MSG_PASTED                       715
+#define IDS_MSG_KEYBOARD_SWITCHED            716
+#define IDS_MSG_FIND_TEXT                    717
+#define IDS_MSG_REPLACE_WITH                 718
+#define IDS_MSG_BLANK                        719
+#define IDS_SELECT_ITEM                      720
+#define IDS_CANNOT_ADD_KEYBOARD              721
+#define IDS_CANNOT_DELETE_KEYBOARD           722
+#define IDS_ENTER_UNICODE                    725
+#define IDS_MESSAGE                          726
+#define IDS_HEX_DIGITS_ONLY                  727
+#define IDS_NO_FIND_DIALOG                   728
+#define IDS_FIND_CAPTION                     729
+#define IDS_WRAP_QUESTION                    730
+#define IDS_END_OF_TEXT                      731
+#define IDS_DIGITS_ONLY                      733
+#define IDS_SWITCH_KEYBOARD_TO               734
+#define IDS_UNDO_FULL                        735
+#define IDS_UNDO_CAPTION                     736
+#define IDS_INDEX_TOKENS                     737
+#define IDS_INDEX_OFFSETS                    738
+#define IDS_INDEX_DONE                       739
+
+// File management messages
+#define IDS_FILE_MANAGEMENT                  902
+#define IDS_COPY_FILE                        903
+#define IDS_APPEND_FILE                      904
+#define IDS_SELECT_SOURCE1                   905
+#define IDS_SELECT_SOURCE2                   906
+#define IDS_SELECT_DESTINATION               907
+#define IDS_FILE_COPIED                      908
+#define IDS_FILE_APPENDED                    909
+
+// Document format names, indexed by IDS_FORMAT_NAME_FIRST + format (never translated: the loader reads them back from file names)
+#define IDS_FORMAT_NAME_FIRST                910  // to IDS_FORMAT_NAME_FIRST + 8
+
+// File management, menu lookup, zip and upload messages
+#define IDS_MOVE_FILE                        919
+#define IDS_FILE_MOVED                       920
+#define IDS_FILE_MENU_TEXT                   922
+#define IDS_FILE_CONVERTED                   932
+#define IDS_CONVERT_SCRIPT_TITLE             933
+#define IDS_ZIP_CREATED                      934
+#define IDS_CHOOSE_ZIP_FILES                 936
+
+// Conversion names in the order of the conversion list (choice = id - IDS_CONVERSION_FIRST)
+#define IDS_CONVERSION_FIRST                 5001  // to IDS_CONVERSION_FIRST + 100
+
+// Help texts of the system menu, of the popups and of the script-command groups
+#define IDS_HELP_SYSTEM_MENU                 1100
+#define IDS_HELP_INSERT_GROUP_A              1592
+#define IDS_HELP_INSERT_GROUP_B              1801
+#define IDS_HELP_POPUP_FILE                  1975
+#define IDS_HELP_POPUP_EDIT                  1976
+#define IDS_HELP_POPUP_INSERT                1977
+#define IDS_HELP_POPUP_GROUP1                1978
+#define IDS_HELP_POPUP_GROUP2                1979
+#define IDS_HELP_POPUP_GROUP3                1980
+#define IDS_HELP_POPUP_GROUP4                1981
+#define IDS_HELP_POPUP_TASKS                 1982
+#define IDS_HELP_POPUP_LESSON                1983
+#define IDS_HELP_POPUP_TOOLS                 1984
+#define IDS_HELP_POPUP_WINDOW                1985
+#define IDS_HELP_POPUP_DESKTOP               1986
+#define IDS_HELP_POPUP_HELP                  1987
+#define IDS_HELP_POPUP_CONTROL_CHARS         1988
+
+// ---- Commands (their menu-help strings have the same ids)
+#define IDM_NEW_SCRIPT                       1101
+#define IDM_OPEN_SCRIPT                      1102
+#define IDM_SAVE_SCRIPT                      1103
+#define IDM_SAVE_SCRIPT_AS                   1104
+#define IDM_PRINT                            1105
+#define IDM_CREATE_KEYBOARD                  1106
+#define IDM_CREATE_CHAR_INFO                 1107
+#define IDM_OPEN                             1108
+#define IDM_SAVE_AS                          1109
+#define IDM_EXIT                             1110
+#define IDM_NEW                              1111
+#define IDM_SAVE                             1114
+#define IDM_PRINT_SELECTION                  1115
+#define IDM_COPY_FILE                        1116
+#define IDM_APPEND_FILE                      1117
+#define IDM_RECENT_NONE                      1118
+#define IDM_RECENT_SCRIPT_NONE               1119
+#define IDM_RECENT_FIRST                     1120  // recent documents, to IDM_RECENT_FIRST + 3
+#define IDM_RECENT_SCRIPT_FIRST              1124  // recent lesson scripts, to IDM_RECENT_SCRIPT_FIRST + 3
+#define IDM_MOVE_FILE                        1128
+#define IDM_PRINT_SETTINGS                   1129
+#define IDM_UNDO                             1201
+#define IDM_REDO                             1202
+#define IDM_SELECT_ALL                       1203
+#define IDM_CUT                              1204
+#define IDM_COPY                             1205
+#define IDM_PASTE                            1206
+#define IDM_DELETE                           1207
+#define IDM_FIND                             1208
+#define IDM_REPLACE                          1209
+#define IDM_WORD_WRAP                        1211
+#define IDM_UNICODE_INPUT                    1212
+#define IDM_GO_TO_LINE                       1213
+#define IDM_ADD_ACCENT                       1214
+#define IDM_SWITCH_LANGUAGES                 1215
+#define IDM_SORT_LINES                       1216
+#define IDM_GENERATE_INDEX                   1217
+#define IDM_PASTE_AS                         1218
+#define IDM_FIND_NEXT                        1219
+#define IDM_REFORMAT                         1220
+#define IDM_SET_FONTS                        1221
+#define IDM_COPY_UTF8                        1222
+#define IDM_COPY_U_PLUS                      1223
+#define IDM_COPY_BACKSLASH_U                 1224
+#define IDM_COPY_NCR                         1225
+#define IDM_COPY_HEX_C                       1226
+#define IDM_COPY_HEX_BASIC                   1227
+#define IDM_TASK_TRUE                        1301
+#define IDM_AUDIO_CLIP                       1302
+#define IDM_VIDEO_CLIP                       1303
+#define IDM_GRAPHIC_COMMAND                  1304
+#define IDM_TASK_CLOZE                       1309
+#define IDM_TASK_FREE_ANSWER                 1310
+#define IDM_TASK_ANSWERS                     1311
+#define IDM_TASK_MULTIPLE_CHOICE             1312
+#define IDM_GO_TO_TASK                       1314
+#define IDM_ARRANGE_TASKS                    1315
+#define IDM_NEXT_TASK                        1316
+#define IDM_PREVIOUS_TASK                    1317
+#define IDM_APPEND_TASK                      1318
+#define IDM_DELETE_TASK                      1319
+#define IDM_TASK_FALSE                       1320
+#define IDM_BEGIN_GROUP                      1321
+#define IDM_END_GROUP                        1322
+#define IDM_CHANGE_TASK_TYPE                 1323
+#define IDM_BUTTON_COMMAND                   1324
+#define IDM_DRAW_COMMAND                     1325
+#define IDM_COMMAND_LIST_1                   1326
+#define IDM_INSERT_TAG_FIRST                 1327  // script commands inserted with the next tag number, to IDM_INSERT_TAG_FIRST + 2
+#define IDM_NUMBERED_TAGS                    1330
+#define IDM_NUMBERED_TAG_FIRST               1331  // script commands around the selection, in numbered tags, to IDM_NUMBERED_TAG_FIRST + 5
+#define IDM_TAG_NUMBER                       1337
+#define IDM_HOT_AREA                         1338
+#define IDM_TEXT_LINK                        1339
+#define IDM_TASK_TWO_CHOICE                  1340
+#define IDM_CLOZE_EDITOR                     1341
+#define IDM_JUMBLE                           1342
+#define IDM_MATCHING                         1343
+#define IDM_CLIP_EDITOR                      1401
+#define IDM_LOOK_UP_WORD                     1402
+#define IDM_SPEECH_COMMAND                   1403
+#define IDM_COMMAND_LIST_2                   1404
+#define IDM_COMMAND_LIST_3                   1405
+#define IDM_PICTURE_SIZE                     1406
+#define IDM_FONT_LINE                        1407
+#define IDM_CURSOR_COMMAND                   1408
+#define IDM_CONVERT_SCRIPT                   1409
+#define IDM_ZIP_FILES                        1410
+#define IDM_SEND_FILES                       1411
+#define IDM_ENCLOSE_RED                      1501
+#define IDM_ENCLOSE_BLUE                     1502
+#define IDM_ENCLOSE_BLACK                    1503
+#define IDM_ENCLOSE_WHITE                    1504
+#define IDM_ENCLOSE_GREEN                    1505
+#define IDM_ENCLOSE_CYAN                     1506
+#define IDM_ENCLOSE_PURPLE                   1507
+#define IDM_ENCLOSE_YELLOW                   1508
+#define IDM_ENCLOSE_BOLD                     1509
+#define IDM_ENCLOSE_ITALIC                   1510
+#define IDM_ENCLOSE_UNDERLINE                1511
+#define IDM_ENCLOSE_STRIKEOUT                1512
+#define IDM_INSERT_GROUP1_FIRST              1513  // script commands inserted at the caret, to IDM_INSERT_GROUP1_FIRST + 22
+#define IDM_ENCLOSE_COMMAND                  1536
+#define IDM_INSERT_GROUP2_FIRST              1537  // script commands inserted at the caret, to IDM_INSERT_GROUP2_FIRST + 12
+#define IDM_ENCLOSE_OLIVE                    1552
+#define IDM_ENCLOSE_PINK                     1553
+#define IDM_ENCLOSE_PEACH                    1554
+#define IDM_ENCLOSE_ORANGE                   1555
+#define IDM_ENCLOSE_BROWN                    1556
+#define IDM_ENCLOSE_DK_RED                   1557
+#define IDM_ENCLOSE_DK_BLUE                  1558
+#define IDM_ENCLOSE_DK_GRAY                  1559
+#define IDM_ENCLOSE_DK_GREEN                 1560
+#define IDM_ENCLOSE_DK_CYAN                  1561
+#define IDM_ENCLOSE_DK_PURPLE                1562
+#define IDM_ENCLOSE_LT_YELLOW                1563
+#define IDM_ENCLOSE_LT_GREEN                 1564
+#define IDM_ENCLOSE_LT_GRAY                  1565
+#define IDM_INSERT_GROUP3_FIRST              1566  // script commands inserted at the caret, to IDM_INSERT_GROUP3_FIRST + 14
+#define IDM_FONT_COMMAND                     1581
+#define IDM_CHAR_ZWSP                        1582
+#define IDM_CHAR_ZWJ                         1583
+#define IDM_CHAR_ZWNJ                        1584
+#define IDM_CHAR_RLO                         1585
+#define IDM_CHAR_LRO                         1586
+#define IDM_INSERT_GROUP4_FIRST              1587  // script commands inserted at the caret, to IDM_INSERT_GROUP4_FIRST + 4
+#define IDM_LESSON_OPTIONS                   1600
+#define IDM_CHINESE_OPTIONS                  1601
+#define IDM_JAPANESE_DICTIONARY              1602
+#define IDM_DESKTOP_SAVE                     1603
+#define IDM_DESKTOP_RESTORE                  1604
+#define IDM_DESKTOP_DEFAULT                  1605
+#define IDM_CHINESE_STATUS                   1606
+#define IDM_TUTORIAL_REFERENCES              1607
+#define IDM_MARKING_OPTIONS                  1608
+#define IDM_GENERAL_OPTIONS                  1609
+#define IDM_SCRIPT_DIRECTIONS                1610
+#define IDM_STATUS_BAR                       1611
+#define IDM_RUN_LESSON                       1612
+#define IDM_CHINESE_RESELECT                 1620
+#define IDM_CHINESE_CHARACTER_SEARCH         1621
+#define IDM_CHINESE_ALL_TONE_SEARCH          1622
+#define IDM_CHINESE_DEFAULT_SELECTION        1623
+#define IDM_CHINESE_CACHE_MODE               1624
+#define IDM_CHINESE_CONVERT_MODE             1625
+#define IDM_CHINESE_WORD_MODE                1626
+#define IDM_CHINESE_TONE_MODE                1627
+#define IDM_CHINESE_STYLE                    1628
+#define IDM_CHINESE_DEFAULT_MODE             1629
+#define IDM_CHINESE_DISK_MODE                1630
+#define IDM_HANJA_TO_HANGUL                  1640
+#define IDM_HANGUL_TO_HANJA                  1641
+#define IDM_SHOW_UNICODE                     1653
+#define IDM_CHAR_LRM                         1660
+#define IDM_CHAR_RLM                         1661
+#define IDM_CHAR_LRE                         1662
+#define IDM_CHAR_RLE                         1663
+#define IDM_CHAR_PDF                         1664
+#define IDM_CHAR_RS                          1665
+#define IDM_CHAR_US                          1666
+#define IDM_CHAR_ZWNBSP                      1667
+#define IDM_CHAR_SHY                         1668
+#define IDM_CHAR_PS                          1669
+#define IDM_CHAR_NBSP                        1670
+#define IDM_TILE_HORIZONTAL                  1701
+#define IDM_TILE_VERTICAL                    1702
+#define IDM_CASCADE                          1703
+#define IDM_ARRANGE_ICONS                    1704
+#define IDM_DISPLAY_TAGS                     1705
+#define IDM_HIGHLIGHT_TAGS                   1706
+#define IDM_INSERT_GROUP5_FIRST              1802  // script commands inserted at the caret, to IDM_INSERT_GROUP5_FIRST + 6
+#define IDM_HELP_INDEX                       1951
+#define IDM_KEYBOARD_HELP                    1952
+#define IDM_ABOUT                            1953
+#define IDM_HELP_SEARCH                      1954
+#define IDM_CONTEXT_HELP                     1955
+#define IDM_HELP_CONTENTS                    1956
+#define IDM_LANGUAGE_FIRST                   2001  // the language menu, inserted at run time
+#define IDM_LANGUAGE_LAST                    3000
+#define IDM_ADD_LANGUAGE                     3001
+#define IDM_DELETE_LANGUAGE                  3002
+#define IDM_TOOL_FIRST                       4000  // the user's tools, appended at run time
+#define IDM_TOOL_LAST                        4049
+#define IDM_SET_TOOLS                        4051
