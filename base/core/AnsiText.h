@@ -1,0 +1,18 @@
+// Text in the system's 8-bit code page (the "ANSI" strings of the 8-bit entry points) to and from UTF-16.
+// Windows only: the implementation lies in win/.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace base {
+
+// Characters the code page cannot map come out as its default character; invalid bytes are dropped.
+std::wstring WidenAnsi(std::string_view text);
+std::string NarrowAnsi(std::wstring_view text);
+std::string NarrowAnsi(std::u16string_view text);
+// An 8-bit path as a file-system path.
+std::filesystem::path PathFromAnsi(std::string_view text);
+
+}  // namespace base

@@ -1,0 +1,26 @@
+// Whole-file reading, and writing that never leaves a target half-written: the new bytes go to a file beside
+// the target, reach the disk, and only then take the target's place.
+#pragma once
+
+#include "ByteCursor.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+
+namespace base {
+
+// The first `limit` bytes of a file (all of it when it is shorter). False when it cannot be opened or read.
+bool ReadFileBytes(const std::filesystem::path& path, size_t limit, Bytes* out);
+
+// Writes `bytes` to "<target>.new", flushes that file to the disk and renames it over the target. The target
+// is either the old file or the whole new one, also after a power cut; on failure the new file is removed and
+// `error` (when given) says what failed.
+bool WriteFileReplacing(const std::filesystem::path& target, ByteSpan bytes, std::string* error = nullptr);
+
+// The second half of the above for a file that something else has written: flushes `written` to the disk and
+// renames it over `target`. On failure `written` is removed and the target is left as it was.
+bool FlushAndReplace(const std::filesystem::path& written, const std::filesystem::path& target,
+                     std::string* error = nullptr);
+
+}  // namespace base
