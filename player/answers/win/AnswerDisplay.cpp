@@ -1,0 +1,132 @@
+// The answer display command: the typed answer written with its errors marked against the given pattern or
+// the task's correct answers, or a hint of the expected answer's shape when nothing aligns.
+#include "AnswersInternal.h"
+
+#include "ErrorMarker.h"
+#include "ovrtw.h"
+
+using namespace ovanswers;
+
+namespace answerswin {
+
+namespace {
+
+std::u16string NormalisedAnswer() {
+    const std::u16string_view typed = State().field.Buffer().Text();
+    std::u16string out;
+    for (char16_t ch : typed) {
+        if (IsMarkBlank(ch) && (out.empty() || IsMarkBlank(out.back()))) continue;
+        out.push_back(ch);
+    }
+    return out;
+}
+
+std::u16string HintOf(std::u16string_view answer) {
+    std::u16string hint;
+    bool wordStart = true;
+    for (char16_t ch : answer) {
+        if (IsMarkBlank(ch) || IsBidiMark(ch)) {
+            hint.push_back(ch);
+            wordStart = true;
+        } else if (IsSeparator(ch) || wordStart) {
+            hint.push_back(ch);
+            wordStart = false;
+        } else {
+            hint += u"_ ";
+        }
+    }
+    return hint;
+}
+
+void WriteMarked(HWND window, const Alignment& a, bool mode0, std::u16string_view typed) {
+    HWND rtw = Wnd_GetRichText(window);
+    if (!rtw) return;
+    const UINT saved = RTW_GetAttributes(rtw);
+    size_t cursor = 0, expected = 0;
+    auto next = [&]() -> std::u16string {
+        return cursor < typed.size() ? std::u16string(1, typed[cursor++]) : std::u16string();
+    };
+    for (char16_t op : a.ops) {
+        switch (op) {
+        case u'.': {
+            std::u16string c = next();
+            WriteStyled(window, c.empty() ? u"." : c, 0);
+            ++expected;
+            break;
+        }
+        case u'B':
+            if (cursor < typed.size() && IsMarkBlank(typed[cursor])) WriteStyled(window, next(), 0);
+            else WriteStyled(window, u" ", 0);
+            ++expected;
+            break;
+        case u'D': WriteStyled(window, next(), 9); break;
+        case u'S':
+            WriteStyled(window, next(), 5);
+            ++expected;
+            break;
+        case u'T': {
+            std::u16string two = next();
+            two += next();
+            WriteStyled(window, two, 17);
+            expected += 2;
+            break;
+        }
+        case u'I': {
+            char16_t shown = u'*';
+            if (mode0 && expected < a.expected.size() && IsSeparator(a.expected[expected])) shown = a.expected[expected];
+            WriteStyled(window, std::u16string(1, shown), 1);
+            ++expected;
+            break;
+        }
+        default:
+            WriteStyled(window, std::u16string(1, op), 1);
+            ++expected;
+            break;
+        }
+    }
+    RTW_SetAttributes(rtw, saved);
+}
+
+}  // namespace
+
+intptr_t OnAnswerDisplay(player::WindowId id, uint16_t, const player::CommandOperand& o) {
+    HWND window = reinterpret_cast<HWND>(id);
+    const std::u16string answer = NormalisedAnswer();
+    ErrorMarker marker;
+    marker.Reset();
+    player::OperandReader r(o.block);
+    const std::u16string block = o.block.empty() ? std::u16string() : r.Text16(512);
+    if (!block.empty()) {
+        marker.MarkAnswer(block, answer, 0);
+        marker.MarkAnswer(block, answer, 1);
+    } else {
+        player::TaskList* tl = Tasks();
+        if (!tl) return 0;
+        TaskLists lists(tl->GetCurrent());
+        if (!lists.Ok() || !lists.hasTyped) return 0;
+        bool any = false;
+        for (const TypedAnswer& e : lists.typedList) {
+            if (e.kind != kCorrect) continue;
+            any = true;
+            marker.MarkAnswer(e.pattern, answer, 0);
+            marker.MarkAnswer(e.pattern, answer, 1);
+        }
+        if (!any) return 0;
+    }
+    const Alignment& m0 = marker.Best(0);
+    const Alignment& m1 = marker.Best(1);
+    if (m0.distance == kNoDistance && m1.distance == kNoDistance) {
+        HWND rtw = Wnd_GetRichText(window);
+        const std::u16string hint = HintOf(marker.Hint());
+        if (rtw && !hint.empty()) {
+            const std::wstring w = ToW(hint);
+            RTW_InsertText(rtw, w.c_str(), int(w.size()));
+        }
+        return 1;
+    }
+    const bool useMode0 = m0.distance < m1.distance;
+    WriteMarked(window, useMode0 ? m0 : m1, useMode0, answer);
+    return 1;
+}
+
+}  // namespace answerswin

@@ -1,0 +1,214 @@
+// Feedback: the author's feedback section run into the Question or the Diagnostic window, the default
+// verdict when there is none, the wait that follows, and the correct answers shown when tries run out.
+#include "AnswersInternal.h"
+
+#include "WinHelpers.h"
+#include "ovrtw.h"
+
+#include <optional>
+
+using namespace ovanswers;
+
+namespace answerswin {
+
+HWND EnsureDiagnostic() {
+    LessonState& l = Lesson();
+    if (!l.diagnostic || !IsWindow(l.diagnostic)) Wnd_Create(kDiagnosticWindow, 5, l.main);
+    return l.diagnostic;
+}
+
+void MakeQuestionCurrent() {
+    if (Lesson().question) Lsn_SetCurrentWindow(Lesson().question);
+}
+
+int RunWait(bool* waitSwitch, HWND window) {
+    if (State().hooks.waitPrompt) return State().hooks.waitPrompt(waitSwitch, window);
+    MSG m{};
+    while (*waitSwitch) {
+        const BOOL got = GetMessageW(&m, nullptr, 0, 0);
+        if (got == 0 || got == -1) {
+            PostQuitMessage(got == 0 ? int(m.wParam) : 1);
+            *waitSwitch = false;
+            return 0;
+        }
+        TranslateMessage(&m);
+        DispatchMessageW(&m);
+    }
+    return 1;
+}
+
+void WaitFeedback() {
+    LessonState& l = Lesson();
+    HWND diag = l.diagnostic;
+    if (!diag || !IsWindow(diag)) {
+        l.diagnosticWait = false;
+        l.diagnostic = nullptr;
+        return;
+    }
+    if (Wnd_GetLineCount(diag) == 0) {
+        Wnd_Destroy(diag);
+        l.diagnosticWait = false;
+        l.diagnostic = nullptr;
+        return;
+    }
+    if (!IsWindowVisible(diag)) {
+        Wnd_PlaceDiagnostic();
+        ShowWindow(diag, SW_SHOWNORMAL);
+        BringWindowToTop(diag);
+    }
+    l.diagnosticWait = true;
+    if (RunWait(&l.diagnosticWait, diag) && IsWindow(diag)) Wnd_Destroy(diag);
+    l.diagnosticWait = false;
+    l.diagnostic = nullptr;
+    if (l.current == diag) l.current = nullptr;
+}
+
+// Writes `text` at the caret of a lesson window with the style bits `attributes`.
+void WriteStyled(HWND window, std::u16string_view text, UINT attributes) {
+    HWND rtw = Wnd_GetRichText(window);
+    if (!rtw || text.empty()) return;
+    RTW_SetAttributes(rtw, attributes);
+    const std::wstring w = ToW(text);
+    RTW_InsertText(rtw, w.c_str(), int(w.size()));
+}
+
+void ShowFeedback(ByteSpan section, uint16_t kind, uint32_t flags, std::u16string_view marked) {
+    LessonState& l = Lesson();
+    if (flags & kFeedbackWindow) {
+        if (HWND d = EnsureDiagnostic()) Lsn_SetCurrentWindow(d);
+        l.diagnosticWait = true;
+    } else {
+        MakeQuestionCurrent();
+    }
+    if (!section.empty()) {
+        const int textLines = l.text ? Wnd_GetLineCount(l.text) : 0;
+        Lsn_RunTaskBody(section);
+        if (l.text && IsWindow(l.text) && Wnd_GetLineCount(l.text) != textLines) Wnd_Arrange();
+    }
+    if (!(flags & kFeedbackWindow) && !l.diagnosticWait) {
+        MakeQuestionCurrent();
+        return;
+    }
+    HWND diag = l.diagnostic;
+    if (!diag || !IsWindow(diag)) {
+        // The feedback moved to another window and the empty Diagnostic window went: no wait is left on (a
+        // stale wait flag would lock every command, the lesson end too).
+        l.diagnosticWait = false;
+        MakeQuestionCurrent();
+        return;
+    }
+    if (Wnd_GetLineCount(diag) == 0) {
+        if (!(flags & kDefaultVerdict)) {
+            MakeQuestionCurrent();
+            l.diagnosticWait = false;
+            return;
+        }
+        Lsn_SetCurrentWindow(diag);
+        const DWORD pos = Wnd_GetCaretPos(diag);
+        Wnd_MoveCaret(diag, HIWORD(pos), 1, true);
+        HWND rtw = Wnd_GetRichText(diag);
+        const UINT attributes = rtw ? RTW_GetAttributes(rtw) : 0;
+        if (kind == 1 || kind == 0) {
+            // The author's own verdicts first, one picked at random; else the built-in word.
+            std::optional<std::u16string> verdict;
+            if (State().hooks.randomVerdict) verdict = State().hooks.randomVerdict(kind);
+            if (!verdict || verdict->empty())
+                verdict = kind == 1 ? Resource(10065, u"Correct") : Resource(10066, u"Incorrect");
+            WriteStyled(diag, *verdict, attributes);
+        } else if (kind == kKindTextMarked) {
+            WriteStyled(diag, Resource(10070, u"Text marked: "), attributes);
+            WriteStyled(diag, marked, attributes ^ 16);
+            if (rtw) RTW_SetAttributes(rtw, attributes);
+        } else {
+            MakeQuestionCurrent();
+            l.diagnosticWait = false;
+            return;
+        }
+    }
+    WaitFeedback();
+    MakeQuestionCurrent();
+}
+
+}  // namespace answerswin
+
+using namespace answerswin;
+
+void Answers_ShowFeedback(uint16_t task, const player::flow::Response& r) {
+    try {
+        TaskLists lists(task);
+        if (!lists.Ok()) return;
+        ByteSpan section = r.feedbackOffset && r.feedbackOffset < lists.Body().size()
+                               ? lists.Body().subspan(r.feedbackOffset)
+                               : ByteSpan();
+        ShowFeedback(section, r.kind, lists.flags);
+    } catch (...) {
+    }
+}
+
+void Answers_ShowCorrect(uint16_t task) {
+    try {
+        TaskLists lists(task);
+        if (!lists.Ok()) return;
+        HWND diag = EnsureDiagnostic();
+        if (!diag) return;
+        Lsn_SetCurrentWindow(diag);
+        Wnd_MoveCaret(diag, 1, 1, true);
+        Wnd_Clear(diag, 0);
+        Wnd_ResetFormat(diag);
+        const bool all = (lists.flags & kTaskMultiAnswer) != 0;
+        auto line = [&](std::u16string_view text) {
+            const std::wstring w = ToW(text);
+            Wnd_InsertText(diag, w.c_str(), int(w.size()));
+            Wnd_InsertText(diag, L"\n", 1);
+        };
+        line(all ? Resource(10035, u"Remaining answers:  ") : Resource(10034, u"Correct answer:  "));
+        bool wrote = false;
+        HWND actionWindow = Lesson().question;
+        for (size_t i = 0; i < lists.responseList.size(); ++i) {
+            const ResponseEntry& e = lists.responseList[i];
+            if (e.verdict != kCorrect || e.secondary != 0 || (all && e.used)) continue;
+            std::u16string text;
+            if (e.kind == kResponseKey) {
+                text = DescribeKey(e.value, false, State().texts);
+            } else if (e.kind == kResponseHotspot) {
+                text = DescribeHotspot(false, State().texts);
+            } else if (e.kind == kResponseSpan) {
+                HWND target = TargetWindow(e, actionWindow);
+                SpanPlace span = SpanOf(lists, e, target);
+                wchar_t buffer[256] = {};
+                if (span.rtw)
+                    RTW_GetText(span.rtw, int(span.from & 0xFFFFFFFF), int(span.from >> 32),
+                                int(span.to & 0xFFFFFFFF), int(span.to >> 32), 510, buffer, 0);
+                text = DescribeSpan(std::u16string(buffer, buffer + wcsnlen(buffer, 255)), false, State().texts);
+            } else if (e.kind == kResponseObject) {
+                const std::vector<std::string> names = ResponseNames(lists.ResponseBytes(), e, 2);
+                if (names.empty()) continue;
+                auto cap = [](const std::string& n) { return Caption(QuestionRtw(), n); };
+                text = e.value == kObjectDrag && names.size() > 1
+                           ? DescribeDrag(cap(names[0]), cap(names[1]), false, State().texts)
+                           : DescribeObject(cap(names[0]), false, State().texts);
+            } else {
+                continue;
+            }
+            line(u"   " + text);
+            wrote = true;
+            if (!all) break;
+        }
+        if (!wrote || all) {
+            for (const TypedAnswer& e : lists.typedList) {
+                if (e.kind != kCorrect || (all && e.used)) continue;
+                line(u"   " + e.pattern);
+                wrote = true;
+                if (!all) break;
+            }
+        }
+        if (!wrote) {
+            Wnd_MoveCaret(diag, 1, 1, true);
+            Wnd_Clear(diag, 0);
+            line(Resource(10036, u"No correct answers."));
+        }
+        WaitFeedback();
+        MakeQuestionCurrent();
+    } catch (...) {
+    }
+}

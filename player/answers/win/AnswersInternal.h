@@ -1,0 +1,136 @@
+// Shared by the answers' Win32 files: the answers' state, the current task's lists read from its body, and
+// the small steps every kind of answer takes (notices, the caret after the answer, moving on).
+#pragma once
+
+#include "AnswerField.h"
+#include "AnswerJudging.h"
+#include "Answers.h"
+#include "LessonFlow.h"
+#include "LessonWindows.h"
+#include "ResponseList.h"
+#include "TypedAnswers.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace answerswin {
+
+using ovanswers::ResponseEntry;
+using ovanswers::TypedAnswer;
+using player::ByteSpan;
+
+// Task flag bits read here.
+constexpr uint32_t kFeedbackWindow = 0x10;   // feedback in the Diagnostic window, with a wait
+constexpr uint32_t kDefaultVerdict = 0x200;  // "Correct" / "Incorrect" when an answer has no feedback
+constexpr uint32_t kNoHover = 0x1000;        // no hand cursor over the task's targets
+constexpr uint16_t kKindTextMarked = 10;
+
+enum Family { kKeys, kMouse, kObjects, kFamilies };
+
+struct AnswersState {
+    AnswersHooks hooks;
+    ovanswers::AnswerField field;
+    ovanswers::OvkeyAnswerKeyboard keyboard;
+    ovanswers::ActionTexts texts;
+    bool keyConsumed = false;
+    // Used answers of the lesson: (task, offset of the used byte in its body).
+    std::set<std::pair<uint16_t, size_t>> used;
+    uint16_t familyLast[kFamilies] = {};
+    std::u16string actionText;
+};
+
+AnswersState& State();
+
+// The lesson's task list while a lesson runs, else null.
+player::TaskList* Tasks();
+
+std::u16string ToU16(const std::wstring& w);
+std::wstring ToW(std::u16string_view s);
+// The resource string `id`, or `fallback` when the resources lack it.
+std::u16string Resource(UINT id, std::u16string_view fallback);
+// The author's text n when the lesson has one (cut to 100 characters), else the resource string, in a box.
+void Notify(int authorText, UINT resourceId, std::u16string_view fallback, HWND owner);
+void NotifyAlreadyUsed();
+
+// A task's body with its two answer lists read once; the used marks of the lesson applied.
+class TaskLists {
+public:
+    explicit TaskLists(uint16_t task);
+    ~TaskLists();
+    TaskLists(const TaskLists&) = delete;
+    TaskLists& operator=(const TaskLists&) = delete;
+
+    bool Ok() const { return !body_.empty(); }
+    ByteSpan Body() const { return body_; }
+    const uint8_t* ResponseBytes() const { return body_.data() + responseBase_; }
+
+    // The feedback section of a typed entry or a response entry (empty span: none).
+    ByteSpan TypedFeedback(const TypedAnswer& e) const;
+    size_t ResponseFeedbackOffset(size_t i) const;
+    ByteSpan ResponseFeedback(size_t i) const;
+
+    // Keeps the used marks of both lists for the rest of the lesson.
+    void StoreUsed() const;
+
+    ovanswers::ResponseCondition Condition(HWND window) const;
+    ovanswers::ConditionCheck TypedCondition(HWND window) const;
+    // The lists as the judging takes them: a list the task does not have is null.
+    ovanswers::AnswerLists Judged();
+
+    uint32_t flags = 0;
+    bool hasTyped = false, hasResponses = false;
+    std::vector<TypedAnswer> typedList;
+    std::vector<ResponseEntry> responseList;
+
+private:
+    uint16_t task_;
+    player::TaskList* tasks_ = nullptr;
+    ByteSpan body_;
+    size_t typedBase_ = 0, responseBase_ = 0;
+};
+
+HWND QuestionRtw();
+HWND CurrentLessonWindow();
+void PostAdvance();
+void CaretAfterAnchor();
+bool LessonRuns();
+
+// The task's side of judging, from the lesson progress; `lastTask` is the task last tried in this way.
+ovanswers::TaskAnswerState AnswerState(uint16_t t, const TaskLists& lists, uint16_t lastTask);
+// Carries a decision's effect on the task and the lesson progress out: tries, retire, outcome, score.
+void ApplyDecision(uint16_t t, const ovanswers::AnswerDecision& d, const ovanswers::TaskAnswerState& st);
+
+// Feedback (AnswerFeedback.cpp).
+HWND EnsureDiagnostic();
+void MakeQuestionCurrent();
+void WaitFeedback();
+// Writes `text` at the caret of a lesson window with the style bits `attributes`.
+void WriteStyled(HWND window, std::u16string_view text, UINT attributes);
+void ShowFeedback(ByteSpan section, uint16_t kind, uint32_t flags, std::u16string_view marked = {});
+
+// Typed answers (TypedAnswerInput.cpp).
+void EvaluateAnswer();
+
+// Actions (ActionAnswers.cpp).
+struct SpanPlace {
+    HWND rtw = nullptr;
+    ULONGLONG from = 0, to = 0;
+};
+HWND TargetWindow(const ResponseEntry& e, HWND actionWindow);
+SpanPlace SpanOf(const TaskLists& lists, const ResponseEntry& e, HWND target);
+std::u16string Caption(HWND objectWindow, const std::string& name);
+int KeyAction(UINT vk);
+int MouseAction(HWND window, POINT pt, bool release);
+int ObjectAction(HWND objectWindow, int phase);
+int MarkText(HWND window, POINT from, POINT to);
+
+// The answer display command (AnswerDisplay.cpp).
+intptr_t OnAnswerDisplay(player::WindowId id, uint16_t, const player::CommandOperand& o);
+
+}  // namespace answerswin

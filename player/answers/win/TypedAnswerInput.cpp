@@ -1,0 +1,140 @@
+// Typed answers: the answer field's keys and characters, and Enter judging the answer through the core's
+// decision, carried out here on the lesson windows.
+#include "AnswersInternal.h"
+
+#include "ovrtw.h"
+
+using namespace ovanswers;
+
+namespace answerswin {
+
+void EvaluateAnswer() {
+    AnswersState& s = State();
+    player::TaskList* tl = Tasks();
+    if (!tl) return;
+    const uint16_t t = tl->GetCurrent();
+    if (t == 0) return;
+    if (s.hooks.stopMedia) s.hooks.stopMedia();
+    const std::u16string answer(s.field.Buffer().Text());
+    Lesson().lastAnswer = answer;
+    Flow_Variables().SetResponse(answer);
+    TaskLists lists(t);
+    if (!lists.Ok()) return;
+    HWND window = CurrentLessonWindow();
+    TaskAnswerState st = AnswerState(t, lists, uint16_t(Flow_Progress().lastTried));
+    // Case and accents fold by the language library's tables, which know every script, not Latin-1 alone.
+    static const OvkeyCharClasses classes;
+    const AnswerDecision d = DecideAnswer(answer, lists.Judged(), st, lists.Condition(window),
+                                          lists.TypedCondition(window), classes);
+    switch (d.route) {
+    case AnswerRoute::kCannotPass:
+        Notify(6, 10011, u"You cannot pass on this task", Lesson().main);
+        return;
+    case AnswerRoute::kPassed:
+        // The record line "Passed Forward" belongs to the record file.
+        tl->LockTable();
+        tl->Rotate();
+        tl->UnlockTable();
+        break;
+    case AnswerRoute::kResponse:
+        if (answer.empty()) s.actionText = DescribeKey(kKeyEnter, true, s.texts);
+        break;
+    case AnswerRoute::kNoAnswerList:
+    case AnswerRoute::kTyped:
+        break;
+    }
+    lists.StoreUsed();
+    ApplyDecision(t, d, st);
+    if (d.notifyUsed) NotifyAlreadyUsed();
+    if (d.showFeedback) {
+        ByteSpan section;
+        if (d.route == AnswerRoute::kResponse) section = lists.ResponseFeedback(size_t(d.entry));
+        else if (d.route == AnswerRoute::kTyped && d.entry >= 0)
+            section = lists.TypedFeedback(lists.typedList[size_t(d.entry)]);
+        ShowFeedback(section, uint16_t(d.feedbackKind), lists.flags);
+    }
+    if (d.resetField) s.field.Reset(false);
+    if (d.caretAfterAnchor) CaretAfterAnchor();
+    if (d.advance) PostAdvance();
+}
+
+namespace {
+
+void AttachField() {
+    AnswersState& s = State();
+    if (!s.field.Buffer().Text().empty()) return;
+    const player::flow::LessonProgress& p = Flow_Progress();
+    s.field.Attach(QuestionRtw(), int(p.anchorLine), int(p.anchorColumn));
+}
+
+}  // namespace
+
+}  // namespace answerswin
+
+using namespace answerswin;
+
+bool Answers_OnKeyDown(HWND, UINT vk) {
+    try {
+        AnswersState& s = State();
+        if (!LessonRuns()) return false;
+        AttachField();
+        if (vk == VK_RETURN) {
+            s.keyConsumed = false;
+            s.field.OnKey(VK_RETURN, false);
+            EvaluateAnswer();
+            return true;
+        }
+        if (s.field.Buffer().Text().empty() && KeyAction(vk)) {
+            s.keyConsumed = true;
+            return true;
+        }
+        s.keyConsumed = false;
+        switch (vk) {
+        case VK_ESCAPE:
+        case VK_CANCEL:
+            s.field.OnKey(vk, false);
+            return false;
+        case VK_ADD: Lsn_Pass(304); return true;
+        case VK_SUBTRACT: Lsn_Pass(303); return true;
+        case VK_UP: s.field.Recall(Lesson().lastAnswer); return true;
+        case VK_HOME: case VK_END: case VK_LEFT: case VK_RIGHT: case VK_DELETE: case VK_BACK: case VK_DOWN:
+        case VK_F2: case VK_INSERT:
+            s.field.OnKey(vk, (GetKeyState(VK_CONTROL) & 0x8000) != 0);
+            return true;
+        default: return false;
+        }
+    } catch (...) {
+        return false;
+    }
+}
+
+bool Answers_OnChar(HWND, wchar_t ch) {
+    try {
+        AnswersState& s = State();
+        if (s.keyConsumed) {
+            s.keyConsumed = false;
+            return true;
+        }
+        if (!LessonRuns()) return false;
+        if (ch == L'\r' || ch == L'\n') return true;  // Enter was judged on its key press
+        AttachField();
+        TypingContext ctx;
+        player::TaskList* tl = Tasks();
+        ctx.maxLength = tl->GetMaxAnswerLength(tl->GetCurrent());
+        const player::flow::LessonProgress& p = Flow_Progress();
+        if (HWND rtw = QuestionRtw()) ctx.baseLevel = RTW_GetAnswerExtent(rtw, int(p.anchorLine), int(p.anchorColumn));
+        s.field.OnChar(ch, ctx, s.keyboard);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void Answers_Reset(bool erase) {
+    try {
+        State().field.Reset(erase);
+    } catch (...) {
+    }
+}
+
+std::u16string Answers_Text() { return std::u16string(State().field.Buffer().Text()); }
