@@ -126,6 +126,12 @@ void Observe(PlayResult& r) {
 }
 
 void CALLBACK StudentTick(HWND, UINT, UINT_PTR, DWORD) {
+    // A capture pumps messages, and with them this timer: a tick inside a tick would answer one wait twice,
+    // and the second space would be typed into the answer.
+    static bool busy = false;
+    if (busy) return;
+    busy = true;
+    struct Done { ~Done() { busy = false; } } done;
     Student& s = g_student;
     PlayerState& p = Player();
     Observe(*s.result);
