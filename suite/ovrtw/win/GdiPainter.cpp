@@ -1,6 +1,9 @@
 // The plain GDI painter: per-character font choice among the installed faces, widths cached per font.
 #include "GlyphPainter.h"
 
+#include "AnsiText.h"
+#include "Guards.h"
+
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -15,34 +18,15 @@ int SizeClassHeight(uint16_t sizeClass) {
 
 namespace {
 
+using ovw::SelectGuard;
 // Faces tried, in order, for a format without an installed face of its own, and for characters it lacks.
 const wchar_t* const kDefaultFaces[] = {L"Times New Roman", L"Liberation Serif", L"DejaVu Serif", L"FreeSerif"};
 const wchar_t* const kFallbackFaces[] = {L"DejaVu Sans", L"FreeSerif", L"Noto Sans CJK SC", L"Droid Sans Fallback"};
-
-std::wstring Widen(const std::string& text) {
-    if (text.empty()) return {};
-    const int n = MultiByteToWideChar(CP_ACP, 0, text.data(), int(text.size()), nullptr, 0);
-    std::wstring out(size_t(n > 0 ? n : 0), L'\0');
-    if (n > 0) MultiByteToWideChar(CP_ACP, 0, text.data(), int(text.size()), out.data(), n);
-    return out;
-}
 
 int CALLBACK NoteFamily(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
     *reinterpret_cast<bool*>(found) = true;
     return 0;
 }
-
-class SelectGuard {
-public:
-    SelectGuard(HDC dc, HGDIOBJ object) : dc_(dc), old_(SelectObject(dc, object)) {}
-    ~SelectGuard() { SelectObject(dc_, old_); }
-    SelectGuard(const SelectGuard&) = delete;
-    SelectGuard& operator=(const SelectGuard&) = delete;
-
-private:
-    HDC dc_;
-    HGDIOBJ old_;
-};
 
 struct Font {
     HFONT handle = nullptr;
@@ -117,7 +101,7 @@ private:
     }
 
     std::wstring FaceOf(const CellFormat& format) {
-        std::wstring face = Widen(format.face);
+        std::wstring face = base::WidenAnsi(format.face);
         if (face.empty() || _wcsicmp(face.c_str(), L"English") == 0) face = kDefaultFaces[0];
         if (Installed(face)) return face;
         for (const wchar_t* f : kDefaultFaces)

@@ -2,6 +2,10 @@
 // reported to the parent, every mouse message passed on to it).
 #include "RtwWindow.h"
 
+#include "Guards.h"
+#include "AnsiText.h"
+#include "WindowProc.h"
+
 #include <windowsx.h>
 
 #include <algorithm>
@@ -24,42 +28,11 @@ UINT g_dumpMessage = 0;
 std::mutex g_windowsLock;
 std::vector<HWND> g_windows;
 
-class SelectGuard {
-public:
-    SelectGuard(HDC dc, HGDIOBJ object) : dc_(dc), old_(SelectObject(dc, object)) {}
-    ~SelectGuard() { SelectObject(dc_, old_); }
-    SelectGuard(const SelectGuard&) = delete;
-    SelectGuard& operator=(const SelectGuard&) = delete;
-
-private:
-    HDC dc_;
-    HGDIOBJ old_;
-};
-
-class Brush {
-public:
-    explicit Brush(COLORREF color) : brush_(CreateSolidBrush(color)) {}
-    ~Brush() { DeleteObject(brush_); }
-    Brush(const Brush&) = delete;
-    Brush& operator=(const Brush&) = delete;
-    operator HBRUSH() const { return brush_; }
-
-private:
-    HBRUSH brush_;
-};
-
+using ovw::SelectGuard;
 void Fill(HDC dc, int left, int top, int right, int bottom, COLORREF color) {
     RECT r{left, top, right, bottom};
-    Brush brush(color);
+    ovw::Brush brush(CreateSolidBrush(color));
     FillRect(dc, &r, brush);
-}
-
-std::wstring Widen(const std::string& text) {
-    if (text.empty()) return {};
-    const int n = MultiByteToWideChar(CP_ACP, 0, text.data(), int(text.size()), nullptr, 0);
-    std::wstring out(size_t(n > 0 ? n : 0), L'\0');
-    if (n > 0) MultiByteToWideChar(CP_ACP, 0, text.data(), int(text.size()), out.data(), n);
-    return out;
 }
 
 LRESULT CopyOut(const std::u16string& text, size_t size, wchar_t* buffer) {
@@ -72,32 +45,6 @@ LRESULT CopyOut(const std::u16string& text, size_t size, wchar_t* buffer) {
     return 0;
 }
 
-LRESULT CALLBACK RtwWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    try {
-        auto* self = reinterpret_cast<CRtwWindow*>(GetWindowLongPtrW(hwnd, kSelfOffset));
-        if (msg == WM_NCCREATE) {
-            const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lp);
-            self = new CRtwWindow(hwnd, create ? DWORD(create->style) : 0);
-            SetWindowLongPtrW(hwnd, kSelfOffset, reinterpret_cast<LONG_PTR>(self));
-            std::lock_guard lock(g_windowsLock);
-            g_windows.push_back(hwnd);
-        }
-        if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
-        const LRESULT result = self->Dispatch(msg, wp, lp);
-        if (msg == WM_NCDESTROY) {
-            {
-                std::lock_guard lock(g_windowsLock);
-                g_windows.erase(std::remove(g_windows.begin(), g_windows.end(), hwnd), g_windows.end());
-            }
-            SetWindowLongPtrW(hwnd, kSelfOffset, 0);
-            delete self;
-        }
-        return result;
-    } catch (...) {
-        return msg == WM_NCCREATE ? FALSE : 0;
-    }
-}
-
 }  // namespace
 
 HINSTANCE LibraryInstance() { return g_instance; }
@@ -108,7 +55,7 @@ bool RegisterRtwClass(HINSTANCE instance) {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     wc.style = CS_GLOBALCLASS;
-    wc.lpfnWndProc = RtwWndProc;
+    wc.lpfnWndProc = ovw::WindowProc<CRtwWindow, kSelfOffset>;
     wc.cbWndExtra = sizeof(LONG_PTR);
     wc.hInstance = instance;
     wc.lpszClassName = kClassName;  // no cursor of its own: the parent chooses it on every move
@@ -138,10 +85,18 @@ std::vector<HWND> AllRtwWindows() {
     return g_windows;
 }
 
-CRtwWindow::CRtwWindow(HWND hwnd, DWORD style)
-    : hwnd_(hwnd), painter_(MakePainter()), view_(doc_, *painter_), sizeLock_((style & RTWS_SIZELOCK) != 0) {}
+CRtwWindow::CRtwWindow(HWND hwnd, const CREATESTRUCTW& create)
+    : hwnd_(hwnd), painter_(MakePainter()), view_(doc_, *painter_),
+      sizeLock_((DWORD(create.style) & RTWS_SIZELOCK) != 0) {
+    std::lock_guard lock(g_windowsLock);
+    g_windows.push_back(hwnd);
+}
 
 CRtwWindow::~CRtwWindow() {
+    {
+        std::lock_guard lock(g_windowsLock);
+        g_windows.erase(std::remove(g_windows.begin(), g_windows.end(), hwnd_), g_windows.end());
+    }
     for (auto& [path, bitmap] : pictures_) DeleteObject(bitmap);
 }
 
@@ -288,7 +243,7 @@ void CRtwWindow::Toggle(InlineItem& item) {
 
 bool CRtwWindow::InsertPicture(const std::string& path, const std::string& name, int width, int height) {
     // The item keeps the full path (as UTF-8), so that a change of the current folder later changes nothing.
-    const std::wstring wide = Widen(path);
+    const std::wstring wide = base::WidenAnsi(path);
     if (wide.empty()) return false;
     wchar_t full[MAX_PATH * 2] = {};
     const DWORD n = GetFullPathNameW(wide.c_str(), DWORD(std::size(full)), full, nullptr);
@@ -465,30 +420,24 @@ LRESULT CRtwWindow::OnDump(size_t size, wchar_t* buffer) {
 LRESULT CRtwWindow::OnPaint() {
     Settle();
     invalidated_ = false;
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd_, &ps);
+    ovw::PaintDC dc(hwnd_);
     if (!dc) return 0;
-    const RECT area = ps.rcPaint;
+    const RECT area = dc.Paint().rcPaint;
     const int w = area.right - area.left, h = area.bottom - area.top;
     if (w > 0 && h > 0) {
         // Drawn off screen, then copied, so that a line drawn again does not flicker.
-        HDC mem = CreateCompatibleDC(dc);
-        HBITMAP bitmap = CreateCompatibleBitmap(dc, w, h);
+        ovw::MemoryDC mem(dc);
+        ovw::Bitmap bitmap(CreateCompatibleBitmap(dc, w, h));
         if (mem && bitmap) {
-            {
-                SelectGuard select(mem, bitmap);
-                SetViewportOrgEx(mem, -area.left, -area.top, nullptr);
-                Paint(mem, area);
-                SetViewportOrgEx(mem, 0, 0, nullptr);
-                BitBlt(dc, area.left, area.top, w, h, mem, 0, 0, SRCCOPY);
-            }
+            SelectGuard select(mem, bitmap);
+            SetViewportOrgEx(mem, -area.left, -area.top, nullptr);
+            Paint(mem, area);
+            SetViewportOrgEx(mem, 0, 0, nullptr);
+            BitBlt(dc, area.left, area.top, w, h, mem, 0, 0, SRCCOPY);
         } else {
             Paint(dc, area);
         }
-        if (bitmap) DeleteObject(bitmap);
-        if (mem) DeleteDC(mem);
     }
-    EndPaint(hwnd_, &ps);
     return 0;
 }
 
@@ -550,15 +499,12 @@ void CRtwWindow::PaintItem(HDC dc, const InlineItem& item, const Box& box, const
         if (HBITMAP bitmap = Picture(item.path)) {
             BITMAP info{};
             GetObjectW(bitmap, sizeof info, &info);
-            HDC mem = CreateCompatibleDC(dc);
+            ovw::MemoryDC mem(dc);
             if (mem) {
-                {
-                    SelectGuard select(mem, bitmap);
-                    SetStretchBltMode(dc, HALFTONE);
-                    StretchBlt(dc, box.left, box.top, box.right - box.left, box.bottom - box.top, mem, 0, 0,
-                               info.bmWidth, std::abs(info.bmHeight), SRCCOPY);
-                }
-                DeleteDC(mem);
+                SelectGuard select(mem, bitmap);
+                SetStretchBltMode(dc, HALFTONE);
+                StretchBlt(dc, box.left, box.top, box.right - box.left, box.bottom - box.top, mem, 0, 0,
+                           info.bmWidth, std::abs(info.bmHeight), SRCCOPY);
             }
         } else {
             FrameRect(dc, &r, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));

@@ -25,7 +25,8 @@ std::vector<HWND> AllRtwWindows();
 
 class CRtwWindow {
 public:
-    explicit CRtwWindow(HWND hwnd, DWORD style);
+    // Made by the window procedure at WM_NCCREATE: the window joins the list of live rich-text windows.
+    CRtwWindow(HWND hwnd, const CREATESTRUCTW& create);
     ~CRtwWindow();
     CRtwWindow(const CRtwWindow&) = delete;
     CRtwWindow& operator=(const CRtwWindow&) = delete;
