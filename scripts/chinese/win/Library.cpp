@@ -1,6 +1,7 @@
 // The Chinese library's start and end, its process-wide state and the message box shared by its messages.
 #include "Internal.h"
 
+#include "AnsiText.h"
 #include "ResourceModules.h"
 #include "TextArg.h"
 #include "ovkey.h"
@@ -17,14 +18,6 @@ std::wstring g_statusText;
 
 constexpr UINT kNetFailedId = 11012;   // "Initialization failed"
 constexpr UINT kLibraryCaptionId = 11002;  // "OVCHN.DLL"
-
-std::wstring Widen(const std::string& text) {
-    if (text.empty()) return {};
-    const int n = MultiByteToWideChar(CP_ACP, 0, text.data(), int(text.size()), nullptr, 0);
-    std::wstring wide(size_t(n > 0 ? n : 0), L'\0');
-    if (n > 0) MultiByteToWideChar(CP_ACP, 0, text.data(), int(text.size()), wide.data(), n);
-    return wide;
-}
 
 // A string of the resource module: at most 255 characters.
 int LoadOvresString(unsigned id, char* buffer, int size) {
@@ -57,8 +50,8 @@ void SetStatusText(const std::wstring& text) {
 }
 
 int ChnMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
-    const std::wstring body = Widen(ov::ResolveText(text ? text : "", LoadOvresString));
-    const std::wstring title = Widen(ov::ResolveText(caption ? caption : "", LoadOvresString));
+    const std::wstring body = base::WidenAnsi(ov::ResolveText(text ? text : "", LoadOvresString));
+    const std::wstring title = base::WidenAnsi(ov::ResolveText(caption ? caption : "", LoadOvresString));
     return MessageBoxW(owner, body.c_str(), title.c_str(), type);
 }
 

@@ -4,6 +4,8 @@
 #include "Internal.h"
 #include "SearchMode.h"
 
+#include "Guards.h"
+#include "WindowProc.h"
 #include "ovchn.h"
 #include "ovkey.h"
 
@@ -30,17 +32,7 @@ void DeleteGdi(T& object) {
     object = nullptr;
 }
 
-class SelectGuard {
-public:
-    SelectGuard(HDC dc, HGDIOBJ object) : dc_(dc), old_(SelectObject(dc, object)) {}
-    ~SelectGuard() { SelectObject(dc_, old_); }
-    SelectGuard(const SelectGuard&) = delete;
-    SelectGuard& operator=(const SelectGuard&) = delete;
-
-private:
-    HDC dc_;
-    HGDIOBJ old_;
-};
+using ovw::SelectGuard;
 
 void Line(HDC dc, HPEN pen, int x0, int y0, int x1, int y1) {
     SelectGuard keep(dc, pen);
@@ -69,13 +61,10 @@ void DrawButton(const DRAWITEMSTRUCT& item) {
     const bool set = (SearchMode() & button->bit) != 0;
     const int sx = (set ? button->xSet : button->xClear) + kSheetCellOffset;
     const int sy = button->y + kSheetCellOffset;
-    HDC memory = CreateCompatibleDC(dc);
+    ovw::MemoryDC memory(dc);
     if (!memory) return;
-    {
-        SelectGuard keep(memory, g_draw.sheet);
-        BitBlt(dc, r.left + 2, r.top + 2, kPictureSize, kPictureSize, memory, sx, sy, SRCCOPY);
-    }
-    DeleteDC(memory);
+    SelectGuard keep(memory, g_draw.sheet);
+    BitBlt(dc, r.left + 2, r.top + 2, kPictureSize, kPictureSize, memory, sx, sy, SRCCOPY);
 }
 
 void LayOut(HWND hwnd, int width) {
@@ -123,8 +112,7 @@ void OnCommand(HWND hwnd, int id) {
 // The text area: button face, a shadow frame and the status text drawn character by character with the
 // language library's fonts, on the baseline of the first character's font.
 void PaintText(HWND hwnd) {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd, &ps);
+    ovw::PaintDC dc(hwnd);
     if (!dc) return;
     RECT r{};
     GetClientRect(hwnd, &r);
@@ -140,7 +128,7 @@ void PaintText(HWND hwnd) {
         text.resize(size_t(GetWindowTextW(hwnd, text.data(), n + 1)));
         CharFontSpec spec{};
         spec.sizeClass = CharSizeFine;
-        const int saved = SaveDC(dc);
+        ovw::SavedDC saved(dc);
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
         TEXTMETRICW tm{};
@@ -155,10 +143,53 @@ void PaintText(HWND hwnd) {
             Fnt_DrawChar(dc, ch, &spec, x, baseline, &size);
             x += size.cx;
         }
-        RestoreDC(dc, saved);
     }
-    EndPaint(hwnd, &ps);
 }
+
+// The messages of a status window. It keeps nothing of its own: the search mode is process-wide and the
+// children draw themselves.
+class StatusWindow {
+public:
+    explicit StatusWindow(HWND hwnd) : hwnd_(hwnd) {}
+
+    LRESULT Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
+        switch (msg) {
+        case WM_CREATE:
+            if (!OnCreate(hwnd_)) return -1;
+            break;
+        case WM_SIZE: LayOut(hwnd_, LOWORD(lp)); break;
+        case WM_SETFOCUS: SetFocus(GetDlgItem(hwnd_, kStatusButtons[0].id)); break;
+        case WM_PAINT: return OnPaint();
+        case WM_DRAWITEM:
+            if (StatusButtonOf(int(wp))) {
+                DrawButton(*reinterpret_cast<const DRAWITEMSTRUCT*>(lp));
+                return TRUE;
+            }
+            break;
+        case WM_COMMAND:
+            if (HIWORD(wp) == BN_CLICKED) OnCommand(hwnd_, LOWORD(wp));
+            break;
+        case WM_LBUTTONDOWN: SetCapture(hwnd_); break;
+        case WM_LBUTTONUP: OnButtonUp(); break;
+        default: break;
+        }
+        return DefWindowProcW(hwnd_, msg, wp, lp);
+    }
+
+private:
+    LRESULT OnPaint() {
+        // Nothing to draw: the children draw themselves. BeginPaint validates this window's own region only,
+        // where validating the whole client area would take the buttons' pending paints with it.
+        ovw::PaintDC dc(hwnd_);
+        return 0;
+    }
+    void OnButtonUp() {
+        ReleaseCapture();
+        if (HWND parent = GetParent(hwnd_)) SetFocus(parent);
+    }
+
+    HWND hwnd_;
+};
 
 }  // namespace
 
@@ -222,48 +253,7 @@ extern "C" void WINAPI PaintStatusButtons(HWND statusWindow) {
 }
 
 extern "C" LRESULT CALLBACK StatusWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    try {
-        switch (msg) {
-        case WM_CREATE:
-            if (!OnCreate(hwnd)) return -1;
-            break;
-        case WM_SIZE:
-            LayOut(hwnd, LOWORD(lp));
-            break;
-        case WM_SETFOCUS:
-            SetFocus(GetDlgItem(hwnd, kStatusButtons[0].id));
-            break;
-        case WM_PAINT: {
-            // Nothing to draw: the children draw themselves. BeginPaint validates this window's own region
-            // only, where validating the whole client area would take the buttons' pending paints with it.
-            PAINTSTRUCT ps;
-            BeginPaint(hwnd, &ps);
-            EndPaint(hwnd, &ps);
-            return 0;
-        }
-        case WM_DRAWITEM:
-            if (StatusButtonOf(int(wp))) {
-                DrawButton(*reinterpret_cast<const DRAWITEMSTRUCT*>(lp));
-                return TRUE;
-            }
-            break;
-        case WM_COMMAND:
-            if (HIWORD(wp) == BN_CLICKED) OnCommand(hwnd, LOWORD(wp));
-            break;
-        case WM_LBUTTONDOWN:
-            SetCapture(hwnd);
-            break;
-        case WM_LBUTTONUP:
-            ReleaseCapture();
-            if (HWND parent = GetParent(hwnd)) SetFocus(parent);
-            break;
-        default:
-            break;
-        }
-    } catch (...) {
-        return 0;
-    }
-    return DefWindowProcW(hwnd, msg, wp, lp);
+    return ovw::StatelessWindowProc<StatusWindow>(hwnd, msg, wp, lp);
 }
 
 extern "C" LRESULT CALLBACK StaticWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
