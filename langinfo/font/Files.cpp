@@ -1,33 +1,13 @@
 // File and INI helpers of the font engine.
 #include "FontEngine.h"
 
+#include "Guards.h"
+
 namespace ovkey::font {
-namespace {
-
-class FileHandle {
-public:
-    explicit FileHandle(HANDLE h) : h_(h) {}
-    ~FileHandle() {
-        if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    HANDLE Get() const { return h_; }
-    bool Ok() const { return h_ != INVALID_HANDLE_VALUE; }
-    void Close() {
-        if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
-        h_ = INVALID_HANDLE_VALUE;
-    }
-
-private:
-    HANDLE h_;
-};
-
-}  // namespace
 
 bool ReadFileBytes(const std::string& path, size_t limit, std::string* bytes) {
-    FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    ovw::Handle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr));
     LARGE_INTEGER size{};
     if (!file.Ok() || !GetFileSizeEx(file.Get(), &size) || size.QuadPart < 0) return false;
     const size_t want = size_t(std::min<unsigned long long>(size.QuadPart, limit));
@@ -44,8 +24,8 @@ bool ReadFileBytes(const std::string& path, size_t limit, std::string* bytes) {
 
 bool WriteReplacing(const std::string& path, const std::string& bytes) {
     const std::string temporary = path + ".new";
-    FileHandle file(CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                nullptr));
+    ovw::Handle file(CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.Ok()) return false;
     DWORD written = 0;
     const bool ok = WriteFile(file.Get(), bytes.data(), DWORD(bytes.size()), &written, nullptr) &&

@@ -3,6 +3,7 @@
 #include "FontEngine.h"
 
 #include "../core/LanguageSettings.h"
+#include "Guards.h"
 
 #include <algorithm>
 #include <cstring>
@@ -57,10 +58,8 @@ std::set<std::string> InstalledFamilies() {
     std::set<std::string> families;
     LOGFONTA lf{};
     lf.lfCharSet = DEFAULT_CHARSET;
-    if (HDC dc = GetDC(nullptr)) {
-        EnumFontFamiliesExA(dc, &lf, CollectFamily, reinterpret_cast<LPARAM>(&families), 0);
-        ReleaseDC(nullptr, dc);
-    }
+    ovw::WindowDC dc(nullptr);
+    if (dc) EnumFontFamiliesExA(dc, &lf, CollectFamily, reinterpret_cast<LPARAM>(&families), 0);
     return families;
 }
 

@@ -2,6 +2,8 @@
 // maps, followed by preferred faces that callers named.
 #include "FontEngine.h"
 
+#include "Guards.h"
+
 #include <cstring>
 #include <vector>
 
@@ -27,11 +29,11 @@ std::unique_ptr<Coverage> ReadCoverage(const std::string& face) {
     const std::wstring wide = Widen(face);
     if (wide.size() >= LF_FACESIZE) return nullptr;
     std::memcpy(lf.lfFaceName, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
-    HFONT font = CreateFontIndirectW(&lf);
-    HDC dc = CreateCompatibleDC(nullptr);
+    ovw::Font font(CreateFontIndirectW(&lf));
+    ovw::MemoryDC dc(nullptr);
     std::unique_ptr<Coverage> coverage;
     if (font && dc) {
-        HGDIOBJ old = SelectObject(dc, font);
+        ovw::SelectGuard keep(dc, font);
         const DWORD size = GetFontData(dc, kCmapTag, 0, nullptr, 0);
         if (size != GDI_ERROR && size > 0) {
             std::vector<uint8_t> cmap(size);
@@ -40,10 +42,7 @@ std::unique_ptr<Coverage> ReadCoverage(const std::string& face) {
                 if (ReadCmapCoverage(cmap, read.get())) coverage = std::move(read);
             }
         }
-        SelectObject(dc, old);
     }
-    if (dc) DeleteDC(dc);
-    if (font) DeleteObject(font);
     return coverage;
 }
 
@@ -75,10 +74,9 @@ bool IsFamilyInstalled(const std::string& face) {
     std::memcpy(lf.lfFaceName, face.c_str(), face.size() + 1);
     lf.lfCharSet = DEFAULT_CHARSET;
     BYTE found = 0;
-    HDC dc = GetDC(nullptr);
+    ovw::WindowDC dc(nullptr);
     if (!dc) return false;
     EnumFontFamiliesExA(dc, &lf, Fnt_EnumFontsProc, reinterpret_cast<LPARAM>(&found), 0);
-    ReleaseDC(nullptr, dc);
     return found != 0;
 }
 

@@ -6,7 +6,6 @@
 #include "../ovkey.h"
 
 #include <cstdint>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -32,8 +31,6 @@ void InitFolders(HINSTANCE instance);
 
 // String `id` of the resource module OVRES, empty when it has none.
 std::string OvresString(UINT id);
-// `format` with its first %s replaced by `arg` and %% by %; nothing else in it is interpreted.
-std::string FormatText(const std::string& format, const std::string& arg);
 // 8-bit text of the system code page as UTF-16, and back.
 std::wstring Widen(const std::string& text);
 // A whole INI value (empty when missing), read with no length limit.
@@ -135,28 +132,5 @@ void UnregisterKeyboardHelpClass(HINSTANCE instance);
 
 // Deletes every font the font engine made and frees its lists and tables (when the library is unloaded).
 void ShutDownFonts();
-
-// The window procedure of a window served by an object of class T: made at WM_NCCREATE and kept in the window
-// long at `offset`, asked T::Dispatch for every message, deleted at WM_NCDESTROY. Nothing unwinds out of it.
-template <class T>
-LRESULT ObjectWindowProc(HWND window, UINT msg, WPARAM wp, LPARAM lp, int offset) {
-    try {
-        auto* self = reinterpret_cast<T*>(GetWindowLongPtrW(window, offset));
-        if (msg == WM_NCCREATE) {
-            self = new (std::nothrow) T(window);
-            if (!self) return FALSE;
-            SetWindowLongPtrW(window, offset, reinterpret_cast<LONG_PTR>(self));
-        }
-        if (!self) return DefWindowProcW(window, msg, wp, lp);
-        const LRESULT result = self->Dispatch(msg, wp, lp);
-        if (msg == WM_NCDESTROY) {
-            SetWindowLongPtrW(window, offset, 0);
-            delete self;
-        }
-        return result;
-    } catch (...) {
-        return 0;
-    }
-}
 
 }  // namespace ovkey

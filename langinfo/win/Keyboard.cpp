@@ -4,6 +4,7 @@
 
 #include "../core/CharInfoTables.h"
 #include "../core/KeyboardTables.h"
+#include "Guards.h"
 
 #include <cstddef>
 
@@ -19,28 +20,14 @@ constexpr size_t kMaxKeyboardFile = kCompiledFileHeaderSize + kKeyboardTableHead
 KeyboardTables g_tables;
 bool g_held = false;
 
-class FileHandle {
-public:
-    explicit FileHandle(HANDLE h) : h_(h) {}
-    ~FileHandle() {
-        if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    HANDLE Get() const { return h_; }
-
-private:
-    HANDLE h_;
-};
-
 char16_t Unit(UINT ch) { return char16_t(ch & 0xFFFF); }
 
 }  // namespace
 
 bool ReadFileStart(const std::string& path, size_t limit, std::vector<uint8_t>* bytes) {
-    FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file.Get() == INVALID_HANDLE_VALUE) return false;
+    ovw::Handle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.Ok()) return false;
     bytes->assign(limit, 0);
     size_t total = 0;
     while (total < limit) {

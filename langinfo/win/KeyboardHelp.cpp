@@ -3,6 +3,8 @@
 #include "Internal.h"
 
 #include "../core/KeyboardHelpModel.h"
+#include "Guards.h"
+#include "WindowProc.h"
 
 #include <cstdio>
 #include <new>
@@ -100,22 +102,11 @@ std::vector<Cap> Caps() {
     return caps;
 }
 
-class SelectGuard {
-public:
-    SelectGuard(HDC dc, HGDIOBJ object) : dc_(dc), old_(SelectObject(dc, object)) {}
-    ~SelectGuard() { SelectObject(dc_, old_); }
-    SelectGuard(const SelectGuard&) = delete;
-    SelectGuard& operator=(const SelectGuard&) = delete;
-
-private:
-    HDC dc_;
-    HGDIOBJ old_;
-};
+using ovw::SelectGuard;
 
 class HelpWindow {
 public:
     explicit HelpWindow(HWND window) : window_(window) {}
-    ~HelpWindow();
     LRESULT Dispatch(UINT msg, WPARAM wp, LPARAM lp);
     void Refresh();
 
@@ -130,32 +121,24 @@ private:
     HBRUSH BrushOf(CapColour colour) const;
 
     HWND window_;
-    HFONT labelFont_ = nullptr;
-    HBRUSH white_ = nullptr, green_ = nullptr, magenta_ = nullptr, blue_ = nullptr, cyan_ = nullptr,
-           yellow_ = nullptr, red_ = nullptr, face_ = nullptr, gray_ = nullptr;
-    HPEN shadow_ = nullptr;
+    ovw::Font labelFont_;
+    ovw::Brush white_, green_, magenta_, blue_, cyan_, yellow_, red_, face_, gray_;
+    ovw::Pen shadow_;
 };
 
 void HelpWindow::MakeObjects() {
-    labelFont_ = CreateFontW(11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, DRAFT_QUALITY, VARIABLE_PITCH,
-                             L"RADovede");
-    white_ = CreateSolidBrush(RGB(255, 255, 255));
-    green_ = CreateSolidBrush(RGB(0, 255, 0));
-    magenta_ = CreateSolidBrush(RGB(255, 0, 255));
-    blue_ = CreateSolidBrush(RGB(0, 0, 255));
-    cyan_ = CreateSolidBrush(RGB(0, 255, 255));
-    yellow_ = CreateSolidBrush(RGB(255, 255, 0));
-    red_ = CreateSolidBrush(RGB(255, 0, 0));
-    face_ = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
-    gray_ = CreateSolidBrush(RGB(192, 192, 192));
-    shadow_ = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
-}
-
-HelpWindow::~HelpWindow() {
-    for (HGDIOBJ o : {HGDIOBJ(labelFont_), HGDIOBJ(white_), HGDIOBJ(green_), HGDIOBJ(magenta_), HGDIOBJ(blue_),
-                      HGDIOBJ(cyan_), HGDIOBJ(yellow_), HGDIOBJ(red_), HGDIOBJ(face_), HGDIOBJ(gray_),
-                      HGDIOBJ(shadow_)})
-        if (o) DeleteObject(o);
+    labelFont_.Reset(CreateFontW(11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, DRAFT_QUALITY,
+                                 VARIABLE_PITCH, L"RADovede"));
+    white_.Reset(CreateSolidBrush(RGB(255, 255, 255)));
+    green_.Reset(CreateSolidBrush(RGB(0, 255, 0)));
+    magenta_.Reset(CreateSolidBrush(RGB(255, 0, 255)));
+    blue_.Reset(CreateSolidBrush(RGB(0, 0, 255)));
+    cyan_.Reset(CreateSolidBrush(RGB(0, 255, 255)));
+    yellow_.Reset(CreateSolidBrush(RGB(255, 255, 0)));
+    red_.Reset(CreateSolidBrush(RGB(255, 0, 0)));
+    face_.Reset(CreateSolidBrush(GetSysColor(COLOR_BTNFACE)));
+    gray_.Reset(CreateSolidBrush(RGB(192, 192, 192)));
+    shadow_.Reset(CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW)));
 }
 
 HBRUSH HelpWindow::BrushOf(CapColour colour) const {
@@ -173,35 +156,36 @@ HBRUSH HelpWindow::BrushOf(CapColour colour) const {
 // Cells fit the widest and tallest character the keyboard can show: its plain and Shift labels and their
 // accented forms.
 void HelpWindow::Measure() {
-    HDC dc = GetDC(window_);
-    if (!dc) return;
-    CharFontSpec spec = {};
-    spec.sizeClass = CharSizeKeyboardFont;
     int widest = 8, tallest = 8, descent = 0;
-    std::vector<unsigned> accents;
-    for (unsigned c = 0x21; c < 0x100; ++c)
-        if (IsAnAccentChar(c)) accents.push_back(c);
-    auto take = [&](unsigned ch) {
-        SIZE size = {};
-        if (ch >= 0x20 && Fnt_MeasureChar(dc, WCHAR(ch), &spec, &size)) {
-            widest = std::max(widest, int(size.cx));
-            tallest = std::max(tallest, int(size.cy));
-            TEXTMETRICW tm;
-            if (GetTextMetricsW(dc, &tm)) descent = std::max(descent, int(tm.tmDescent));
-        }
-    };
-    for (const LabelPlane* plane : {&g_modes.planes.plain, &g_modes.planes.shift}) {
-        for (uint8_t label : *plane) {
-            if (!label) continue;
-            const unsigned mapped = MapChar(label);
-            take(mapped);
-            for (unsigned a : accents) {
-                const unsigned accented = ToAccent(mapped, a);
-                if (accented != mapped) take(accented);
+    {
+        ovw::WindowDC dc(window_);
+        if (!dc) return;
+        CharFontSpec spec = {};
+        spec.sizeClass = CharSizeKeyboardFont;
+        std::vector<unsigned> accents;
+        for (unsigned c = 0x21; c < 0x100; ++c)
+            if (IsAnAccentChar(c)) accents.push_back(c);
+        auto take = [&](unsigned ch) {
+            SIZE size = {};
+            if (ch >= 0x20 && Fnt_MeasureChar(dc, WCHAR(ch), &spec, &size)) {
+                widest = std::max(widest, int(size.cx));
+                tallest = std::max(tallest, int(size.cy));
+                TEXTMETRICW tm;
+                if (GetTextMetricsW(dc, &tm)) descent = std::max(descent, int(tm.tmDescent));
+            }
+        };
+        for (const LabelPlane* plane : {&g_modes.planes.plain, &g_modes.planes.shift}) {
+            for (uint8_t label : *plane) {
+                if (!label) continue;
+                const unsigned mapped = MapChar(label);
+                take(mapped);
+                for (unsigned a : accents) {
+                    const unsigned accented = ToAccent(mapped, a);
+                    if (accented != mapped) take(accented);
+                }
             }
         }
     }
-    ReleaseDC(window_, dc);
     g_modes.keyWidth = widest + 7;
     g_modes.keyHeight = tallest + 14 + descent;
     const int border = GetSystemMetrics(SM_CXFRAME);
@@ -235,14 +219,13 @@ void HelpWindow::Refresh() {
 }
 
 LRESULT HelpWindow::OnPaint() {
-    PAINTSTRUCT ps;
-    HDC screen = BeginPaint(window_, &ps);
+    ovw::PaintDC screen(window_);
     RECT client;
     GetClientRect(window_, &client);
-    HDC dc = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, std::max(1L, client.right), std::max(1L, client.bottom));
+    ovw::MemoryDC dc(screen);
+    ovw::Bitmap bitmap(CreateCompatibleBitmap(screen, std::max(1L, client.right), std::max(1L, client.bottom)));
     if (dc && bitmap) {
-        HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+        SelectGuard keepBitmap(dc, bitmap);
         FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
         SetBkMode(dc, TRANSPARENT);
         CharFontSpec spec = {};
@@ -288,11 +271,7 @@ LRESULT HelpWindow::OnPaint() {
             }
         }
         BitBlt(screen, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
-        SelectObject(dc, oldBitmap);
     }
-    if (bitmap) DeleteObject(bitmap);
-    if (dc) DeleteDC(dc);
-    EndPaint(window_, &ps);
     return 0;
 }
 
@@ -426,7 +405,7 @@ using namespace ovkey;
 extern "C" {
 
 LRESULT CALLBACK PopupHelpWndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
-    return ObjectWindowProc<HelpWindow>(window, msg, wp, lp, kSelfOffset);
+    return ovw::WindowProc<HelpWindow, kSelfOffset>(window, msg, wp, lp);
 }
 
 HWND WINAPI PopupKeyboardHelp(int, HWND owner) {

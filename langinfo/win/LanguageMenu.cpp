@@ -1,6 +1,7 @@
 // The language popup of the editors' and the player's menu bars, and adding and deleting languages, which
 // change winorvan.ini and the language table together.
 #include "Internal.h"
+#include "ResourceText.h"
 
 #include "../core/LanguageSettings.h"
 
@@ -104,9 +105,9 @@ HMENU BuildLanguageMenu(HMENU bar, int position, UINT firstId, UINT lastId, int 
 
     std::string caption;
     if (style) {
-        caption = FormatText(OvresString(kLanguageCaptionId), initial);
+        caption = ovw::FillIn(OvresString(kLanguageCaptionId), {initial});
     } else {
-        caption = FormatText("&L: %s", initial);
+        caption = ovw::FillIn("&L: %s", {initial});
         AppendMenuW(popup.Get(), MF_SEPARATOR, 0, nullptr);
         AppendMenuW(popup.Get(), MF_STRING, UINT_PTR(lastId) + 1, Widen(OvresString(kAddLanguageId)).c_str());
         AppendMenuW(popup.Get(), MF_STRING, UINT_PTR(lastId) + 2, Widen(OvresString(kDeleteLanguageId)).c_str());

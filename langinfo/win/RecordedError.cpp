@@ -1,6 +1,7 @@
 // One load error (a language file, a keyboard), kept until the next language-menu build shows it. The menu is
 // what a program builds at start, so that is where a person sees what went wrong while loading.
 #include "Internal.h"
+#include "ResourceText.h"
 
 namespace ovkey {
 namespace {
@@ -18,7 +19,7 @@ constexpr UINT kCaptionId = 13001;  // the library's name
 }  // namespace
 
 void RecordError(UINT textId, UINT style, const std::string& arg) {
-    g_error.text = FormatText(OvresString(textId), arg);
+    g_error.text = ovw::FillIn(OvresString(textId), {arg});
     g_error.caption = OvresString(kCaptionId);
     if (g_error.caption.empty()) g_error.caption = "OVKEY.DLL";
     g_error.style = style;

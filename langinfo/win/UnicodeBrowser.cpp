@@ -3,7 +3,9 @@
 #include "Internal.h"
 
 #include "../core/UnicodeTables.h"
+#include "Guards.h"
 #include "ResourceModules.h"
+#include "WindowProc.h"
 
 #include <cstdio>
 #include <new>
@@ -182,41 +184,17 @@ LRESULT UniBox::OnButtonDown(int x, int y, bool doubleClick) {
     return 0;
 }
 
-// Deletes a GDI object at the end of a scope.
-class GdiObject {
-public:
-    explicit GdiObject(HGDIOBJ object) : object_(object) {}
-    ~GdiObject() { if (object_) DeleteObject(object_); }
-    GdiObject(const GdiObject&) = delete;
-    GdiObject& operator=(const GdiObject&) = delete;
-    HGDIOBJ Get() const { return object_; }
-
-private:
-    HGDIOBJ object_;
-};
-
-class SelectGuard {
-public:
-    SelectGuard(HDC dc, HGDIOBJ object) : dc_(dc), old_(SelectObject(dc, object)) {}
-    ~SelectGuard() { SelectObject(dc_, old_); }
-    SelectGuard(const SelectGuard&) = delete;
-    SelectGuard& operator=(const SelectGuard&) = delete;
-
-private:
-    HDC dc_;
-    HGDIOBJ old_;
-};
+using ovw::SelectGuard;
 
 LRESULT UniBox::OnPaint() {
-    PAINTSTRUCT ps;
-    HDC screen = BeginPaint(window_, &ps);
+    ovw::PaintDC screen(window_);
     RECT client;
     GetClientRect(window_, &client);
     const int w = client.right, h = client.bottom;
     if (w > 0 && h > 0) {
         // Drawn into a memory bitmap, then copied, so that paging does not flicker.
-        HDC dc = CreateCompatibleDC(screen);
-        GdiObject bitmap(CreateCompatibleBitmap(screen, w, h));
+        ovw::MemoryDC dc(screen);
+        ovw::Bitmap bitmap(CreateCompatibleBitmap(screen, w, h));
         if (dc && bitmap.Get()) {
             SelectGuard keepBitmap(dc, bitmap.Get());
             FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
@@ -225,7 +203,7 @@ LRESULT UniBox::OnPaint() {
             SetBkMode(dc, TRANSPARENT);
 
             // Row labels: the code of the row's first cell without its last digit.
-            GdiObject labelFont(CreateFontW(-8, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
+            ovw::Font labelFont(CreateFontW(-8, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
                                             L"MS Sans Serif"));
             {
                 SelectGuard keepFont(dc, labelFont.Get());
@@ -254,17 +232,18 @@ LRESULT UniBox::OnPaint() {
                 }
                 SIZE size = {};
                 Fnt_MeasureChar(dc, WCHAR(cp), &spec, &size);
-                const int saved = SaveDC(dc);
-                IntersectClipRect(dc, cell.left + 1, cell.top + 1, cell.right, cell.bottom);
-                Fnt_DrawChar(dc, WCHAR(cp), &spec, (cell.left + cell.right - size.cx) / 2,
-                             (cell.top + cell.bottom - size.cy) / 2, nullptr);
-                RestoreDC(dc, saved);
+                {
+                    ovw::SavedDC saved(dc);
+                    IntersectClipRect(dc, cell.left + 1, cell.top + 1, cell.right, cell.bottom);
+                    Fnt_DrawChar(dc, WCHAR(cp), &spec, (cell.left + cell.right - size.cx) / 2,
+                                 (cell.top + cell.bottom - size.cy) / 2, nullptr);
+                }
                 if (selected && focused_) DrawFocusRect(dc, &cell);
             }
 
             // Grid lines, then the block boundaries in a heavier pen over them.
-            GdiObject gridPen(CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW)));
-            GdiObject blockPen(CreatePen(PS_SOLID, 2, RGB(0, 0, 0)));
+            ovw::Pen gridPen(CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW)));
+            ovw::Pen blockPen(CreatePen(PS_SOLID, 2, RGB(0, 0, 0)));
             {
                 SelectGuard keepPen(dc, gridPen.Get());
                 for (int c = 0; c <= kGridColumns; ++c) {
@@ -296,9 +275,7 @@ LRESULT UniBox::OnPaint() {
             }
             BitBlt(screen, 0, 0, w, h, dc, 0, 0, SRCCOPY);
         }
-        if (dc) DeleteDC(dc);
     }
-    EndPaint(window_, &ps);
     return 0;
 }
 
@@ -403,6 +380,47 @@ BOOL OnInitBrowser(HWND dialog) {
     return TRUE;
 }
 
+// The browser dialog's messages; what it shows lives in its controls and the thread's record.
+class BrowserDialog {
+public:
+    explicit BrowserDialog(HWND dialog) : dialog_(dialog) {}
+
+    INT_PTR Dispatch(UINT msg, WPARAM wp, LPARAM) {
+        switch (msg) {
+        case WM_INITDIALOG: return OnInitBrowser(dialog_);
+        case WM_COMMAND: OnCommand(LOWORD(wp), HIWORD(wp)); return TRUE;
+        case WM_CLOSE: DestroyWindow(dialog_); return TRUE;
+        case WM_DESTROY: OnDestroy(); return FALSE;
+        default: return FALSE;
+        }
+    }
+
+private:
+    void OnCommand(int id, int code) {
+        if (id == kHexEntryId && code == EN_CHANGE) {
+            OnHexChanged(dialog_);
+        } else if (id == kGridId && code == kNotifySelectionChanged) {
+            wchar_t text[8];
+            swprintf(text, 8, L"%.4X", unsigned(SendDlgItemMessageW(dialog_, kGridId, kGridGetSelected, 0, 0)));
+            SetDlgItemTextW(dialog_, kHexEntryId, text);
+        } else if ((id == kGridId && code == kNotifyDoubleClick) || id == IDOK) {
+            InsertIntoClient(uint16_t(SendDlgItemMessageW(dialog_, kGridId, kGridGetSelected, 0, 0)));
+        } else if (id == IDCANCEL) {
+            DestroyWindow(dialog_);
+        } else if (id == kHelpButtonId) {
+            KeyShowHelpTopic(dialog_, kHelpTopicType, kHelpButtonId);
+        }
+    }
+    void OnDestroy() {
+        KeyThreadState* state = ThreadState();
+        if (!state) return;
+        if (state->closeNotify) PostMessageW(state->closeNotify, state->closeNotifyMsg, WPARAM(dialog_), kClosedTag);
+        if (state->browserDialog == dialog_) state->browserDialog = nullptr;
+    }
+
+    HWND dialog_;
+};
+
 }  // namespace
 
 bool RegisterUniboxClass(HINSTANCE instance) {
@@ -426,7 +444,7 @@ using namespace ovkey;
 extern "C" {
 
 LRESULT CALLBACK UnicodeBoxProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
-    return ObjectWindowProc<UniBox>(window, msg, wp, lp, kSelfOffset);
+    return ovw::WindowProc<UniBox, kSelfOffset>(window, msg, wp, lp);
 }
 
 LRESULT CALLBACK EditProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
@@ -475,41 +493,8 @@ LRESULT CALLBACK EditProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
     }
 }
 
-INT_PTR CALLBACK UniDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM) {
-    try {
-        switch (msg) {
-        case WM_INITDIALOG: return OnInitBrowser(dialog);
-        case WM_COMMAND: {
-            const int id = LOWORD(wp), code = HIWORD(wp);
-            if (id == kHexEntryId && code == EN_CHANGE) {
-                OnHexChanged(dialog);
-            } else if (id == kGridId && code == kNotifySelectionChanged) {
-                wchar_t text[8];
-                swprintf(text, 8, L"%.4X", unsigned(SendDlgItemMessageW(dialog, kGridId, kGridGetSelected, 0, 0)));
-                SetDlgItemTextW(dialog, kHexEntryId, text);
-            } else if ((id == kGridId && code == kNotifyDoubleClick) || id == IDOK) {
-                InsertIntoClient(uint16_t(SendDlgItemMessageW(dialog, kGridId, kGridGetSelected, 0, 0)));
-            } else if (id == IDCANCEL) {
-                DestroyWindow(dialog);
-            } else if (id == kHelpButtonId) {
-                KeyShowHelpTopic(dialog, kHelpTopicType, kHelpButtonId);
-            }
-            return TRUE;
-        }
-        case WM_CLOSE: DestroyWindow(dialog); return TRUE;
-        case WM_DESTROY: {
-            KeyThreadState* state = ThreadState();
-            if (state) {
-                if (state->closeNotify) PostMessageW(state->closeNotify, state->closeNotifyMsg, WPARAM(dialog), kClosedTag);
-                if (state->browserDialog == dialog) state->browserDialog = nullptr;
-            }
-            return FALSE;
-        }
-        default: return FALSE;
-        }
-    } catch (...) {
-        return FALSE;
-    }
+INT_PTR CALLBACK UniDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
+    return ovw::StatelessDialogProc<BrowserDialog>(dialog, msg, wp, lp);
 }
 
 HWND WINAPI Mle_uniscroll(HWND owner) {
