@@ -3,10 +3,12 @@
 #include <windows.h>
 #include <commdlg.h>
 
-#include <new>
 #include <string>
 
+#include "AnsiText.h"
 #include "ResourceModules.h"
+#include "ResourceText.h"
+#include "WindowProc.h"
 #include "core/WindowDefaults.h"
 #include "ovkey.h"
 
@@ -47,27 +49,7 @@ struct DialogState {
     bool helpOpened = false;
 };
 
-std::wstring LoadText(UINT id) {
-    const wchar_t* p = nullptr;
-    const int n = LoadStringW(g_instance, id, reinterpret_cast<wchar_t*>(&p), 0);
-    return n > 0 && p ? std::wstring(p, size_t(n)) : std::wstring();
-}
-
-std::wstring FromAnsi(const std::string& s) {
-    if (s.empty()) return {};
-    const int n = MultiByteToWideChar(CP_ACP, 0, s.data(), int(s.size()), nullptr, 0);
-    std::wstring w(size_t(n > 0 ? n : 0), L'\0');
-    if (n > 0) MultiByteToWideChar(CP_ACP, 0, s.data(), int(s.size()), w.data(), n);
-    return w;
-}
-
-std::string ToAnsi(const std::wstring& w) {
-    if (w.empty()) return {};
-    const int n = WideCharToMultiByte(CP_ACP, 0, w.data(), int(w.size()), nullptr, 0, nullptr, nullptr);
-    std::string s(size_t(n > 0 ? n : 0), '\0');
-    if (n > 0) WideCharToMultiByte(CP_ACP, 0, w.data(), int(w.size()), s.data(), n, nullptr, nullptr);
-    return s;
-}
+std::wstring LoadText(UINT id) { return ovw::LoadResourceString(g_instance, id); }
 
 // The folder of this library, with its trailing backslash.
 std::string ModuleFolder() {
@@ -115,7 +97,7 @@ void SelectOrClear(HWND dlg, int id, int index) {
 
 void ShowRecord(HWND dlg, const DialogState& state) {
     const WindowDefaultRecord& r = state.records[state.current];
-    SetDlgItemTextW(dlg, kCtlFace, FromAnsi(r.face).c_str());
+    SetDlgItemTextW(dlg, kCtlFace, base::WidenAnsi(r.face).c_str());
     SelectOrClear(dlg, kCtlSize, ovdef::SizeIndex(r.size));
     const int text = ovdef::ColourIndex(r.textColour);
     // A stored text colour that the shorter text list does not offer is kept, but shown as no choice.
@@ -130,13 +112,7 @@ void FillList(HWND dlg, int id, UINT firstString, size_t count) {
         SendDlgItemMessageW(dlg, id, CB_ADDSTRING, 0, LPARAM(LoadText(firstString + UINT(i)).c_str()));
 }
 
-BOOL OnInitDialog(HWND dlg) {
-    auto* state = new (std::nothrow) DialogState;
-    if (!state) {
-        EndDialog(dlg, IDCANCEL);
-        return TRUE;
-    }
-    SetWindowLongPtrW(dlg, DWLP_USER, LONG_PTR(state));
+BOOL OnInitDialog(HWND dlg, DialogState* state) {
     FillList(dlg, kCtlSize, kStrSizeFirst, ovdef::kSizes);
     FillList(dlg, kCtlTextColour, kStrColourFirst, ovdef::kTextColours);
     FillList(dlg, kCtlBackColour, kStrColourFirst, ovdef::kColours);
@@ -154,9 +130,7 @@ void SaveAndEnd(HWND dlg, DialogState* state) {
         EndDialog(dlg, IDOK);
         return;
     }
-    std::wstring text = LoadText(kStrSaveFailed);
-    const size_t at = text.find(L"%s");
-    if (at != std::wstring::npos) text.replace(at, 2, FromAnsi(g_iniPath));
+    const std::wstring text = ovw::FillIn(LoadText(kStrSaveFailed), {base::WidenAnsi(g_iniPath)});
     MessageBoxW(dlg, text.c_str(), LoadText(kStrCaption).c_str(), MB_OK | MB_ICONSTOP);
 }
 
@@ -164,7 +138,7 @@ void SaveAndEnd(HWND dlg, DialogState* state) {
 void ChangeFace(HWND dlg, DialogState* state) {
     WindowDefaultRecord& r = state->records[state->current];
     LOGFONTW font = {};
-    const std::wstring face = FromAnsi(r.face);
+    const std::wstring face = base::WidenAnsi(r.face);
     lstrcpynW(font.lfFaceName, face.c_str(), LF_FACESIZE);
     CHOOSEFONTW cf = {};
     cf.lStructSize = sizeof cf;
@@ -172,7 +146,7 @@ void ChangeFace(HWND dlg, DialogState* state) {
     cf.lpLogFont = &font;
     cf.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT;
     if (ChooseFontW(&cf) && font.lfFaceName[0]) {
-        ovdef::SetField(r.face, ToAnsi(font.lfFaceName));
+        ovdef::SetField(r.face, base::NarrowAnsi(font.lfFaceName));
         SetDlgItemTextW(dlg, kCtlFace, font.lfFaceName);
     }
 }
@@ -225,33 +199,34 @@ void OnCommand(HWND dlg, DialogState* state, int id, int code) {
     }
 }
 
-}  // namespace
+// The dialog: what is being edited lives here from WM_INITDIALOG to the dialog's end.
+class SettingsDialog {
+public:
+    explicit SettingsDialog(HWND dlg) : dlg_(dlg) {}
 
-extern "C" INT_PTR CALLBACK WindowSettingsDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
-    try {
-        auto* state = reinterpret_cast<DialogState*>(GetWindowLongPtrW(dlg, DWLP_USER));
+    INT_PTR Dispatch(UINT msg, WPARAM wp, LPARAM) {
         switch (msg) {
-        case WM_INITDIALOG:
-            return OnInitDialog(dlg);
-        case WM_COMMAND:
-            if (state) OnCommand(dlg, state, LOWORD(wp), HIWORD(wp));
-            return TRUE;
+        case WM_INITDIALOG: return OnInitDialog(dlg_, &state_);
+        case WM_COMMAND: OnCommand(dlg_, &state_, LOWORD(wp), HIWORD(wp)); return TRUE;
         case WM_CLOSE:  // closing by the frame keeps what was entered, as OK does
-            if (state) SaveAndEnd(dlg, state);
+            SaveAndEnd(dlg_, &state_);
             return TRUE;
         case WM_NCDESTROY:
-            if (state) {
-                if (state->helpOpened) WinHelpA(dlg, HelpFile().c_str(), HELP_QUIT, 0);
-                SetWindowLongPtrW(dlg, DWLP_USER, 0);
-                delete state;
-            }
+            if (state_.helpOpened) WinHelpA(dlg_, HelpFile().c_str(), HELP_QUIT, 0);
             return FALSE;
-        default:
-            return FALSE;
+        default: return FALSE;
         }
-    } catch (...) {
-        return FALSE;
     }
+
+private:
+    HWND dlg_;
+    DialogState state_;
+};
+
+}  // namespace
+
+extern "C" INT_PTR CALLBACK WindowSettingsDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
+    return ovw::DialogProc<SettingsDialog>(dlg, msg, wp, lp);
 }
 
 extern "C" int WINAPI UpdateDefaultWindowSettings() {
