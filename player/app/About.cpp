@@ -3,7 +3,9 @@
 #include "Player.h"
 
 #include "ResourceModules.h"
+#include "ResourceText.h"
 #include "WinHelpers.h"
+#include "WindowProc.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -14,29 +16,6 @@ namespace {
 
 constexpr UINT kDateTimeFormatId = 10038;  // "Date: %s\tTime: %s"
 constexpr int kDateTimeItem = 110, kMemoryItem = 135, kDiskItem = 137, kVersionItem = 138;
-
-// The resource string with each "%s" replaced by the next argument ("%%" gives "%"). A translated string is
-// never handed to a formatting function, so a stray directive in it cannot read past the arguments.
-std::wstring FillIn(const std::wstring& format, const std::vector<std::wstring>& args) {
-    std::wstring out;
-    size_t next = 0;
-    for (size_t i = 0; i < format.size(); ++i) {
-        if (format[i] == L'%' && i + 1 < format.size()) {
-            if (format[i + 1] == L's') {
-                if (next < args.size()) out += args[next++];
-                ++i;
-                continue;
-            }
-            if (format[i + 1] == L'%') {
-                out += L'%';
-                ++i;
-                continue;
-            }
-        }
-        out += format[i];
-    }
-    return out;
-}
 
 std::wstring Number(const wchar_t* format, unsigned long long value) {
     wchar_t buf[64] = {};
@@ -67,7 +46,7 @@ std::wstring ProgramVersion() {
 
 void OnInitDialog(HWND dlg) {
     const std::wstring date = ovwin::Widen(__DATE__), time = ovwin::Widen(__TIME__);
-    SetDlgItemTextW(dlg, kDateTimeItem, FillIn(ovwin::ResourceString(kDateTimeFormatId), {date, time}).c_str());
+    SetDlgItemTextW(dlg, kDateTimeItem, ovw::FillIn(ovwin::ResourceString(kDateTimeFormatId), {date, time}).c_str());
 
     MEMORYSTATUSEX memory{};
     memory.dwLength = sizeof memory;
@@ -87,27 +66,28 @@ void OnInitDialog(HWND dlg) {
     SetDlgItemTextW(dlg, kVersionItem, (text + ProgramVersion()).c_str());
 }
 
-INT_PTR CALLBACK PlayerAboutDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
-    try {
+// The box's messages: every way of closing it ends it with 0.
+class AboutBox {
+public:
+    explicit AboutBox(HWND dlg) : dlg_(dlg) {}
+    INT_PTR Dispatch(UINT msg, WPARAM wp, LPARAM) {
         switch (msg) {
-        case WM_INITDIALOG:
-            OnInitDialog(dlg);
-            return TRUE;
+        case WM_INITDIALOG: OnInitDialog(dlg_); return TRUE;
         case WM_COMMAND:
-            if (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL) {
-                EndDialog(dlg, 0);
-                return TRUE;
-            }
-            return FALSE;
-        case WM_CLOSE:
-            EndDialog(dlg, 0);
+            if (LOWORD(wp) != IDOK && LOWORD(wp) != IDCANCEL) return FALSE;
+            EndDialog(dlg_, 0);
             return TRUE;
-        default:
-            return FALSE;
+        case WM_CLOSE: EndDialog(dlg_, 0); return TRUE;
+        default: return FALSE;
         }
-    } catch (...) {
-        return FALSE;
     }
+
+private:
+    HWND dlg_;
+};
+
+INT_PTR CALLBACK PlayerAboutDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
+    return ovw::StatelessDialogProc<AboutBox>(dlg, msg, wp, lp);
 }
 
 }  // namespace

@@ -9,23 +9,13 @@
 #include "ovchn.h"
 #include "TextServices.h"
 #include "WinHelpers.h"
+#include "Guards.h"
 
 #include <cstring>
 #include <cstdlib>
 #include <ctime>
 
 namespace {
-
-class CursorGuard {
-public:
-    CursorGuard() : old_(SetCursor(LoadCursorW(nullptr, IDC_WAIT))) {}
-    ~CursorGuard() { SetCursor(old_); }
-    CursorGuard(const CursorGuard&) = delete;
-    CursorGuard& operator=(const CursorGuard&) = delete;
-
-private:
-    HCURSOR old_;
-};
 
 std::string FolderOf(const std::string& path) {
     const size_t slash = path.find_last_of("\\/");
@@ -72,7 +62,7 @@ int Lsn_Start(LPSTR path) {
     try {
         PlayerState& p = Player();
         if (!path) return 0;
-        CursorGuard wait;
+        ovw::WaitCursor wait;
         p.lessonRunning = true;
         p.authorHelp.clear();
         p.authorHelpTopic = -1;
@@ -122,7 +112,7 @@ int Lsn_Start(LPSTR path) {
 int Lsn_End() {
     try {
         PlayerState& p = Player();
-        CursorGuard wait;
+        ovw::WaitCursor wait;
         // The wait command's and the wait limit's timers (the media timer belongs to media clips, not here yet).
         KillTimer(p.main, kTimerMedia);
         KillTimer(p.main, kTimerWaitLimit);
@@ -166,12 +156,12 @@ void Lsn_LoadFeedback() {
     if (p.authorTexts.loaded) return;
     p.authorTexts.loaded = true;
     p.authorTexts.Clear();
-    HANDLE file = CreateFileA("Userint.mle", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return;
+    ovw::Handle file(CreateFileA("Userint.mle", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!file.Ok()) return;
     std::vector<uint8_t> bytes(player::kFeedbackMaxChars * 2);
     DWORD got = 0;
-    const BOOL ok = ReadFile(file, bytes.data(), DWORD(bytes.size()), &got, nullptr);
-    CloseHandle(file);
+    const BOOL ok = ReadFile(file.Get(), bytes.data(), DWORD(bytes.size()), &got, nullptr);
+    file.Close();
     if (!ok) return;
     player::ParseAuthorTexts(player::FeedbackFileText(bytes.data(), got), &p.authorTexts);
 }

@@ -9,6 +9,8 @@
 #include "ResourceModules.h"
 #include "ovchn.h"
 #include "WinHelpers.h"
+#include "Guards.h"
+#include "WindowProc.h"
 #include "ovkey.h"
 
 #include <commctrl.h>
@@ -38,14 +40,50 @@ bool RegisterPlayerClass(const wchar_t* name, WNDPROC proc, UINT style, HICON ic
     return RegisterClassExW(&wc) != 0;
 }
 
-// The Media Controls window's procedure until media clips are played.
-LRESULT CALLBACK MediaBarWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_CLOSE) {
-        ShowWindow(hwnd, SW_HIDE);
+// The Media Controls window until media clips are played: closing it hides it.
+class MediaBar {
+public:
+    explicit MediaBar(HWND hwnd) : hwnd_(hwnd) {}
+    LRESULT Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
+        switch (msg) {
+        case WM_CLOSE: ShowWindow(hwnd_, SW_HIDE); return 0;
+        default: return DefWindowProcW(hwnd_, msg, wp, lp);
+        }
+    }
+
+private:
+    HWND hwnd_;
+};
+
+// The splash window: the program's title in the middle; it ends itself at WM_CLOSE.
+class Splash {
+public:
+    explicit Splash(HWND hwnd) : hwnd_(hwnd) {}
+    LRESULT Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
+        switch (msg) {
+        case WM_PAINT: return OnPaint();
+        case WM_CLOSE: return OnClose();
+        default: return DefWindowProcW(hwnd_, msg, wp, lp);
+        }
+    }
+
+private:
+    LRESULT OnPaint() {
+        ovw::PaintDC dc(hwnd_);
+        RECT r{};
+        GetClientRect(hwnd_, &r);
+        const std::wstring title = ovwin::ResourceString(10001);
+        DrawTextW(dc, title.c_str(), -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         return 0;
     }
-    return DefWindowProcW(hwnd, msg, wp, lp);
-}
+    LRESULT OnClose() {
+        DestroyWindow(hwnd_);
+        if (Player().splash == hwnd_) Player().splash = nullptr;
+        return 0;
+    }
+
+    HWND hwnd_;
+};
 
 // The command line as a file name: blanks around it and enclosing quotes are removed.
 std::string CommandLineFile(const char* line) {
@@ -109,8 +147,8 @@ BOOL CPlayerApp::InitInstance() {
         if (!RegisterPlayerClass(kPlayerClass, PlayerWndProc, CS_HREDRAW | CS_VREDRAW,
                                  LoadIconW(m_hInstance, L"WinOrvan"), arrow) ||
             !RegisterPlayerClass(kSplashClass, SplashWndProc, CS_HREDRAW | CS_VREDRAW, nullptr, nullptr) ||
-            !RegisterPlayerClass(kMediaBarClass, MediaBarWndProc, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, nullptr,
-                                 nullptr))
+            !RegisterPlayerClass(kMediaBarClass, ovw::StatelessWindowProc<MediaBar>,
+                                 CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, nullptr, nullptr))
             return FALSE;
 
         // The main window: menu bar unless Menus says No; 640 x 480, 800 x 600 or maximized.
@@ -205,26 +243,5 @@ int PlayerHelp(HWND owner, LPCSTR file, UINT command, ULONG_PTR data) {
 }
 
 LRESULT CALLBACK SplashWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    try {
-        switch (msg) {
-        case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(hwnd, &ps);
-            RECT r{};
-            GetClientRect(hwnd, &r);
-            const std::wstring title = ovwin::ResourceString(10001);
-            DrawTextW(dc, title.c_str(), -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-            EndPaint(hwnd, &ps);
-            return 0;
-        }
-        case WM_CLOSE:
-            DestroyWindow(hwnd);
-            if (Player().splash == hwnd) Player().splash = nullptr;
-            return 0;
-        default:
-            return DefWindowProcW(hwnd, msg, wp, lp);
-        }
-    } catch (...) {
-        return 0;
-    }
+    return ovw::StatelessWindowProc<Splash>(hwnd, msg, wp, lp);
 }

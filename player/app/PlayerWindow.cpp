@@ -9,6 +9,7 @@
 #include "ovdct.h"
 #include "TextServices.h"
 #include "WinHelpers.h"
+#include "WindowProc.h"
 #include "ovkey.h"
 
 #include <algorithm>
@@ -321,132 +322,162 @@ int Player_Command(HWND hwnd, UINT id, UINT) {
     return 0;
 }
 
-LRESULT CALLBACK PlayerWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    try {
-        PlayerState& p = Player();
-        if (msg != 0 && msg == p.runScriptMessage) {
-            OnRunRequest(hwnd);
-            return 0;
-        }
-        if (msg != 0 && msg == p.browserMessage) {
-            if (lp == 1) {
-                p.modeless = nullptr;
-                return DefWindowProcW(hwnd, msg, wp, lp);
-            }
-            SendMessageW(hwnd, WM_CHAR, wp, 0);
-            return 0;
-        }
-        switch (msg) {
-        case WM_CREATE: {
-            HMENU bar = GetMenu(hwnd);
-            if (bar) {
-                p.languageMenu = CreateLanguageMenu(bar, 3, IDM_LANGUAGE_FIRST, IDM_LANGUAGE_LAST, 1);
-                if (!p.languageMenu) return -1;
-            }
-            p.lessonLanguage = GetLangID(LangByIndex, 0);
-            SetPrevLangID(p.lessonLanguage);
-            p.browserMessage = RegisterWindowMessageW(L"UnicodeBrowser");
-            KeySetBrowserClose(hwnd, kBrowserClosed);
-            return 0;
-        }
-        case WM_DESTROY:
-            if (p.helpUsed) WinHelpA(hwnd, nullptr, HELP_QUIT, 0);
-            if (p.lessonRunning) Lsn_End();
-            p.main = nullptr;
-            PostQuitMessage(0);
-            return 0;
-        case WM_SIZE:
-            p.clientWidth = LOWORD(lp);
-            p.clientHeight = HIWORD(lp);
-            Wnd_Arrange();
-            return 0;
-        case WM_PAINT:
-            ValidateRect(hwnd, nullptr);
-            return 0;
-        case WM_CLOSE:
-            if (p.waitCommand) return 0;
-            if (WaitOn()) {
-                Lesson().promptWait = Lesson().diagnosticWait = false;
-                PostMessageW(hwnd, WM_CLOSE, 0, 0);
-                return 0;
-            }
-            if (p.lessonRunning) {
-                if (!Lsn_ConfirmQuit(0)) return 0;
-                // Never while a task body is walked: the close comes back once the walk has returned.
-                if (Flow_DeferIfBusy(hwnd, WM_CLOSE, 0, 0)) return 0;
-                Lsn_End();
-            }
-            DestroyWindow(hwnd);
-            return 0;
-        case WM_NCLBUTTONUP:
-            if (WaitOn()) EndWaits(hwnd);
-            return DefWindowProcW(hwnd, msg, wp, lp);
-        case WM_KEYDOWN:
-            OnKeyDown(hwnd, UINT(wp), lp);
-            return 0;
-        case WM_KEYUP:
-            OnKeyUp(hwnd, UINT(wp), lp);
-            return 0;
-        case WM_SYSKEYUP:
-            if (OnSysKeyUp(hwnd, UINT(wp))) return 0;
-            return DefWindowProcW(hwnd, msg, wp, lp);
-        case WM_CHAR:
-            OnChar(hwnd, WCHAR(wp));
-            return 0;
-        case 0xC2: {   // replace selection: one character
-            const auto* text = reinterpret_cast<const WCHAR*>(lp);
-            if (text && *text) SendMessageW(hwnd, WM_CHAR, *text, 0);
-            return 0;
-        }
-        case WM_COMMAND:
-            Player_Command(hwnd, LOWORD(wp), HIWORD(wp));
-            return 0;
-        case WM_SYSCOMMAND:
-            if (WaitOn() && ((wp & 0xFFF0) == SC_KEYMENU || (wp & 0xFFF0) == SC_MOUSEMENU)) return 0;
-            return DefWindowProcW(hwnd, msg, wp, lp);
-        case WM_TIMER:
-            // Timer 1 ends the running wait command; the lesson flow's WAIT keeps its own procedure.
-            if (wp == kTimerWaitCommand) {
-                KillTimer(hwnd, kTimerWaitCommand);
-                p.waitCommand = false;
-            }
-            return 0;
-        case WM_ACTIVATE:
-            if (LOWORD(wp) != WA_INACTIVE) {
-                SetFocus(hwnd);
-                LoadKeyBindings(LangByLanguageID, LONG_PTR(p.lessonLanguage), p.languageMenu, hwnd, 3, 1);
-            }
-            return 0;
-        case WM_SETFOCUS:
-            KeySetBrowserClient(hwnd, kBrowserChar);
-            if (HWND q = Lesson().question) {
-                const uint16_t task = p.lessonRunning && p.tasks.Exists() ? p.tasks.GetCurrent() : 0;
-                const bool shown = task == 0 || (p.tasks.GetFlags(task) & 0x8000) != 0;
-                Wnd_ShowCaret(q, shown);
-            }
-            return 0;
-        case WM_KILLFOCUS:
-            if (Lesson().question) Wnd_ShowCaret(Lesson().question, false);
-            return 0;
-        case kBrowserChar:
-            SendMessageW(hwnd, WM_CHAR, wp, 0);
-            return 0;
-        case kBrowserClosed:
-            p.modeless = nullptr;
-            return 0;
-        case kBrowserCharAndClose:
-            if (lp == 1) p.modeless = nullptr;
-            SendMessageW(hwnd, WM_CHAR, wp, 0);
-            return 0;
-        case WM_INITMENU:
-            Menu_Update(reinterpret_cast<HMENU>(wp));
-            return 0;
-        default:
-            return DefWindowProcW(hwnd, msg, wp, lp);
-        }
-    } catch (...) {
+namespace {
+
+// The main window's messages. Its state is the player's (one main window a process): the class has no window
+// extra bytes.
+class PlayerWindow {
+public:
+    explicit PlayerWindow(HWND hwnd) : hwnd_(hwnd) {}
+    LRESULT Dispatch(UINT msg, WPARAM wp, LPARAM lp);
+
+private:
+    LRESULT OnCreate();
+    LRESULT OnClose();
+    LRESULT OnSetFocus();
+
+    HWND hwnd_;
+};
+
+LRESULT PlayerWindow::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
+    PlayerState& p = Player();
+    if (msg != 0 && msg == p.runScriptMessage) {
+        OnRunRequest(hwnd_);
         return 0;
     }
+    if (msg != 0 && msg == p.browserMessage) {
+        if (lp == 1) {
+            p.modeless = nullptr;
+            return DefWindowProcW(hwnd_, msg, wp, lp);
+        }
+        SendMessageW(hwnd_, WM_CHAR, wp, 0);
+        return 0;
+    }
+    switch (msg) {
+    case WM_CREATE: return OnCreate();
+    case WM_DESTROY:
+        if (p.helpUsed) WinHelpA(hwnd_, nullptr, HELP_QUIT, 0);
+        if (p.lessonRunning) Lsn_End();
+        p.main = nullptr;
+        PostQuitMessage(0);
+        return 0;
+    case WM_SIZE:
+        p.clientWidth = LOWORD(lp);
+        p.clientHeight = HIWORD(lp);
+        Wnd_Arrange();
+        return 0;
+    case WM_PAINT:
+        ValidateRect(hwnd_, nullptr);
+        return 0;
+    case WM_CLOSE: return OnClose();
+    case WM_NCLBUTTONUP:
+        if (WaitOn()) EndWaits(hwnd_);
+        return DefWindowProcW(hwnd_, msg, wp, lp);
+    case WM_KEYDOWN:
+        OnKeyDown(hwnd_, UINT(wp), lp);
+        return 0;
+    case WM_KEYUP:
+        OnKeyUp(hwnd_, UINT(wp), lp);
+        return 0;
+    case WM_SYSKEYUP:
+        if (OnSysKeyUp(hwnd_, UINT(wp))) return 0;
+        return DefWindowProcW(hwnd_, msg, wp, lp);
+    case WM_CHAR:
+        OnChar(hwnd_, WCHAR(wp));
+        return 0;
+    case 0xC2: {   // replace selection: one character
+        const auto* text = reinterpret_cast<const WCHAR*>(lp);
+        if (text && *text) SendMessageW(hwnd_, WM_CHAR, *text, 0);
+        return 0;
+    }
+    case WM_COMMAND:
+        Player_Command(hwnd_, LOWORD(wp), HIWORD(wp));
+        return 0;
+    case WM_SYSCOMMAND:
+        if (WaitOn() && ((wp & 0xFFF0) == SC_KEYMENU || (wp & 0xFFF0) == SC_MOUSEMENU)) return 0;
+        return DefWindowProcW(hwnd_, msg, wp, lp);
+    case WM_TIMER:
+        // Timer 1 ends the running wait command; the lesson flow's WAIT keeps its own procedure.
+        if (wp == kTimerWaitCommand) {
+            KillTimer(hwnd_, kTimerWaitCommand);
+            p.waitCommand = false;
+        }
+        return 0;
+    case WM_ACTIVATE:
+        if (LOWORD(wp) != WA_INACTIVE) {
+            SetFocus(hwnd_);
+            LoadKeyBindings(LangByLanguageID, LONG_PTR(p.lessonLanguage), p.languageMenu, hwnd_, 3, 1);
+        }
+        return 0;
+    case WM_SETFOCUS: return OnSetFocus();
+    case WM_KILLFOCUS:
+        if (Lesson().question) Wnd_ShowCaret(Lesson().question, false);
+        return 0;
+    case kBrowserChar:
+        SendMessageW(hwnd_, WM_CHAR, wp, 0);
+        return 0;
+    case kBrowserClosed:
+        p.modeless = nullptr;
+        return 0;
+    case kBrowserCharAndClose:
+        if (lp == 1) p.modeless = nullptr;
+        SendMessageW(hwnd_, WM_CHAR, wp, 0);
+        return 0;
+    case WM_INITMENU:
+        Menu_Update(reinterpret_cast<HMENU>(wp));
+        return 0;
+    default:
+        return DefWindowProcW(hwnd_, msg, wp, lp);
+    }
+}
+
+LRESULT PlayerWindow::OnCreate() {
+    PlayerState& p = Player();
+    HMENU bar = GetMenu(hwnd_);
+    if (bar) {
+        p.languageMenu = CreateLanguageMenu(bar, 3, IDM_LANGUAGE_FIRST, IDM_LANGUAGE_LAST, 1);
+        if (!p.languageMenu) return -1;
+    }
+    p.lessonLanguage = GetLangID(LangByIndex, 0);
+    SetPrevLangID(p.lessonLanguage);
+    p.browserMessage = RegisterWindowMessageW(L"UnicodeBrowser");
+    KeySetBrowserClose(hwnd_, kBrowserClosed);
+    return 0;
+}
+
+LRESULT PlayerWindow::OnClose() {
+    PlayerState& p = Player();
+    if (p.waitCommand) return 0;
+    if (WaitOn()) {
+        Lesson().promptWait = Lesson().diagnosticWait = false;
+        PostMessageW(hwnd_, WM_CLOSE, 0, 0);
+        return 0;
+    }
+    if (p.lessonRunning) {
+        if (!Lsn_ConfirmQuit(0)) return 0;
+        // Never while a task body is walked: the close comes back once the walk has returned.
+        if (Flow_DeferIfBusy(hwnd_, WM_CLOSE, 0, 0)) return 0;
+        Lsn_End();
+    }
+    DestroyWindow(hwnd_);
+    return 0;
+}
+
+LRESULT PlayerWindow::OnSetFocus() {
+    PlayerState& p = Player();
+    KeySetBrowserClient(hwnd_, kBrowserChar);
+    if (HWND q = Lesson().question) {
+        const uint16_t task = p.lessonRunning && p.tasks.Exists() ? p.tasks.GetCurrent() : 0;
+        const bool shown = task == 0 || (p.tasks.GetFlags(task) & 0x8000) != 0;
+        Wnd_ShowCaret(q, shown);
+    }
+    return 0;
+}
+
+}  // namespace
+
+LRESULT CALLBACK PlayerWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    return ovw::StatelessWindowProc<PlayerWindow>(hwnd, msg, wp, lp);
 }
 
 int Lsn_ConfirmQuit(int kind) {

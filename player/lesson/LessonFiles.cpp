@@ -2,23 +2,9 @@
 // Nothing unwinds out of them: a failure is the result the caller expects.
 #include "LessonFiles.h"
 
+#include "Guards.h"
+
 #include <cstring>
-
-namespace {
-
-// Shows the wait cursor for a scope.
-class WaitCursor {
-public:
-    WaitCursor() : old_(SetCursor(LoadCursorW(nullptr, IDC_WAIT))) {}
-    ~WaitCursor() { SetCursor(old_); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    HCURSOR old_;
-};
-
-}  // namespace
 
 int Lsn_Load(LPCSTR path, lessonfile::LessonHost& host, lessonfile::LoadedLesson* out) {
     try {
@@ -63,7 +49,7 @@ HGLOBAL Lsn_ReadDescription(LPCSTR path, lessonfile::LessonHost& host) {
 int Lsn_LoadInclude(LPCSTR name, lessonfile::NameSource source, lessonfile::LessonHost& host) {
     try {
         if (!name) return 0;
-        WaitCursor wait;
+        ovw::WaitCursor wait;
         return lessonfile::LoadInclude(name, source, host) ? 1 : 0;
     } catch (...) {
         return 0;

@@ -3,6 +3,9 @@
 #include "LessonWindows.h"
 #include "WinHelpers.h"
 
+#include "Guards.h"
+#include "WindowProc.h"
+
 #include "ovrtw.h"
 
 #include <algorithm>
@@ -14,8 +17,17 @@ namespace {
 
 using player::StyleKind;
 
-// The data of one lesson window, kept at window long 0.
+constexpr int kDataOffset = 0;  // window long 0 holds the window's data
+
+// One lesson window: its data, kept at window long 0, and its messages.
 struct WindowData {
+    explicit WindowData(HWND window) : hwnd(window) {}
+    LRESULT Dispatch(UINT msg, WPARAM wp, LPARAM lp);
+    LRESULT OnCreate();
+    LRESULT OnGetMinMaxInfo(MINMAXINFO* info);
+    void OnMouse(UINT msg, LPARAM lp);
+
+    HWND hwnd;
     HWND rtw = nullptr;
     bool changed = false;
     UINT language = 0;
@@ -34,7 +46,7 @@ WindowData* Data(HWND window) {
     wchar_t cls[32] = {};
     GetClassNameW(window, cls, int(std::size(cls)));
     if (wcscmp(cls, kOrvanWindowClass) != 0) return nullptr;
-    return reinterpret_cast<WindowData*>(GetWindowLongPtrW(window, 0));
+    return reinterpret_cast<WindowData*>(GetWindowLongPtrW(window, kDataOffset));
 }
 
 HWND* SlotOf(UINT kind) {
@@ -71,14 +83,12 @@ std::string TutorialMenuText(UINT n) {
 }
 
 int LineHeightOf(HWND parent) {
-    HDC dc = GetDC(parent);
+    ovw::WindowDC dc(parent);
     if (!dc) return 16;
     HFONT font = reinterpret_cast<HFONT>(SendMessageW(parent, WM_GETFONT, 0, 0));
-    HGDIOBJ old = SelectObject(dc, font ? font : GetStockObject(SYSTEM_FONT));
+    ovw::SelectGuard keep(dc, font ? font : GetStockObject(SYSTEM_FONT));
     TEXTMETRICW tm{};
     GetTextMetricsW(dc, &tm);
-    SelectObject(dc, old);
-    ReleaseDC(parent, dc);
     return tm.tmHeight + tm.tmExternalLeading;
 }
 
@@ -115,28 +125,37 @@ void ApplyCreationFormat(HWND rtw, const WindowData& d) {
     RTW_ApplyFormat(rtw);
 }
 
-LRESULT OnCreate(HWND hwnd) {
-    auto* d = new (std::nothrow) WindowData;
-    if (!d) return -1;
-    SetWindowLongPtrW(hwnd, 0, reinterpret_cast<LONG_PTR>(d));
+LRESULT WindowData::OnCreate() {
     const UINT kind = UINT(GetWindowLongPtrW(hwnd, GWLP_ID));
     const DWORD bits = kind == kQuestionWindow ? 1 : 3;
-    d->rtw = CreateWindowExW(0, L"RTW_EnhancedEdit", L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | bits, 0, 0, 1000,
-                             1000, hwnd, reinterpret_cast<HMENU>(1), Lesson().instance, nullptr);
-    if (!d->rtw) return 0;  // Wnd_Create hides a window without its control
+    rtw = CreateWindowExW(0, L"RTW_EnhancedEdit", L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | bits, 0, 0, 1000, 1000,
+                          hwnd, reinterpret_cast<HMENU>(1), Lesson().instance, nullptr);
+    if (!rtw) return 0;  // Wnd_Create hides a window without its control
     const player::WindowKindStyle& style = StyleOf(kind);
-    d->name.assign(style.name, strnlen(style.name, sizeof style.name));
-    d->sizeClass = style.sizeClass;
-    d->attributes = style.attributes;
-    d->textColour = style.textColour;
-    d->backColour = style.backColour;
-    ApplyCreationFormat(d->rtw, *d);
+    name.assign(style.name, strnlen(style.name, sizeof style.name));
+    sizeClass = style.sizeClass;
+    attributes = style.attributes;
+    textColour = style.textColour;
+    backColour = style.backColour;
+    ApplyCreationFormat(rtw, *this);
     RECT rc = ClientOf(hwnd);
-    MoveWindow(d->rtw, 0, 0, rc.right, rc.bottom, FALSE);
+    MoveWindow(rtw, 0, 0, rc.right, rc.bottom, FALSE);
     return 0;
 }
 
-void OnMouse(HWND hwnd, UINT msg, LPARAM lp) {
+// A window whose control is size-locked cannot be resized by its frame.
+LRESULT WindowData::OnGetMinMaxInfo(MINMAXINFO* info) {
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    if (rtw && !RTW_GetSizeLock(rtw) && r.right - r.left > GetSystemMetrics(SM_CXSIZE) &&
+        r.bottom - r.top > GetSystemMetrics(SM_CYSIZE)) {
+        info->ptMaxSize = info->ptMaxTrackSize = POINT{r.right - r.left, r.bottom - r.top};
+        return 0;
+    }
+    return DefWindowProcW(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(info));
+}
+
+void WindowData::OnMouse(UINT msg, LPARAM lp) {
     LessonState& s = Lesson();
     if (s.waitRunning) return;
     const POINT pt{short(LOWORD(lp)), short(HIWORD(lp))};
@@ -183,13 +202,12 @@ void OnMouse(HWND hwnd, UINT msg, LPARAM lp) {
     }
 }
 
-LRESULT Dispatch(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT WindowData::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
     LessonState& s = Lesson();
-    WindowData* d = reinterpret_cast<WindowData*>(GetWindowLongPtrW(hwnd, 0));
     switch (msg) {
-    case WM_CREATE: return OnCreate(hwnd);
+    case WM_CREATE: return OnCreate();
     case WM_SIZE:
-        if (d && d->rtw) MoveWindow(d->rtw, 0, 0, LOWORD(lp), HIWORD(lp), TRUE);
+        if (rtw) MoveWindow(rtw, 0, 0, LOWORD(lp), HIWORD(lp), TRUE);
         return 0;
     case WM_SETFOCUS:
         if (s.main && GetParent(hwnd) == s.main) SetFocus(s.main);
@@ -201,17 +219,7 @@ LRESULT Dispatch(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         s.promptWait = s.diagnosticWait = false;
         ShowWindow(hwnd, SW_HIDE);
         return 0;
-    case WM_GETMINMAXINFO: {
-        RECT r{};
-        GetWindowRect(hwnd, &r);
-        if (d && d->rtw && !RTW_GetSizeLock(d->rtw) && r.right - r.left > GetSystemMetrics(SM_CXSIZE) &&
-            r.bottom - r.top > GetSystemMetrics(SM_CYSIZE)) {
-            auto* info = reinterpret_cast<MINMAXINFO*>(lp);
-            info->ptMaxSize = info->ptMaxTrackSize = POINT{r.right - r.left, r.bottom - r.top};
-            return 0;
-        }
-        return DefWindowProcW(hwnd, msg, wp, lp);
-    }
+    case WM_GETMINMAXINFO: return OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lp));
     case WM_KEYDOWN:
     case WM_CHAR:
         return SendMessageW(GetParent(hwnd), msg, wp, lp);
@@ -224,7 +232,7 @@ LRESULT Dispatch(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         return DefWindowProcW(hwnd, msg, wp, lp);
     case WM_LBUTTONDOWN: case WM_MBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MOUSEMOVE:
     case WM_RBUTTONUP: case WM_LBUTTONUP: case WM_MBUTTONUP:
-        OnMouse(hwnd, msg, lp);
+        OnMouse(msg, lp);
         return 0;
     default:
         if (msg >= 0x464 && msg <= 0x466) {
@@ -244,16 +252,7 @@ LessonState& Lesson() {
 }
 
 LRESULT CALLBACK OrvanWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    try {
-        LRESULT r = Dispatch(hwnd, msg, wp, lp);
-        if (msg == WM_NCDESTROY) {
-            delete reinterpret_cast<WindowData*>(GetWindowLongPtrW(hwnd, 0));
-            SetWindowLongPtrW(hwnd, 0, 0);
-        }
-        return r;
-    } catch (...) {
-        return 0;
-    }
+    return ovw::WindowProc<WindowData, kDataOffset>(hwnd, msg, wp, lp);
 }
 
 bool LessonWindows_Init(HINSTANCE instance, HWND main) {
