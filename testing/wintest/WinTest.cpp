@@ -2,6 +2,7 @@
 #include "WinTest.h"
 
 #include "../png/PngWriter.h"
+#include "Guards.h"
 
 #include <filesystem>
 #include <fstream>
@@ -191,25 +192,25 @@ std::wstring CaptureWindow(HWND window, const std::wstring& name) {
     const int w = r.right - r.left, h = r.bottom - r.top;
     if (w <= 0 || h <= 0) return {};
 
-    HDC screen = GetDC(nullptr);
-    HDC mem = CreateCompatibleDC(screen);
-    HBITMAP bmp = CreateCompatibleBitmap(screen, w, h);
-    HGDIOBJ old = SelectObject(mem, bmp);
-    BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
-    SelectObject(mem, old);
-
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -h;  // top row first
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
     std::vector<uint8_t> bgra(size_t(w) * size_t(h) * 4);
-    const int rows = GetDIBits(mem, bmp, 0, UINT(h), bgra.data(), &bi, DIB_RGB_COLORS);
-    DeleteObject(bmp);
-    DeleteDC(mem);
-    ReleaseDC(nullptr, screen);
+    int rows = 0;
+    {
+        ovw::WindowDC screen(nullptr);
+        ovw::MemoryDC mem(screen);
+        ovw::Bitmap bmp(CreateCompatibleBitmap(screen, w, h));
+        {
+            ovw::SelectGuard keep(mem, bmp);
+            BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+        }
+        BITMAPINFO bi{};
+        bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+        bi.bmiHeader.biWidth = w;
+        bi.bmiHeader.biHeight = -h;  // top row first
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        bi.bmiHeader.biCompression = BI_RGB;
+        rows = GetDIBits(mem, bmp, 0, UINT(h), bgra.data(), &bi, DIB_RGB_COLORS);
+    }
     if (rows != h) return {};
 
     std::vector<uint8_t> rgb(size_t(w) * size_t(h) * 3);

@@ -18,19 +18,13 @@ constexpr wchar_t kStatusClass[] = L"StatusWindow";
 constexpr int kButtonSize = 24, kButtonStep = 25, kTextLeft = 201;
 
 struct DrawingObjects {
-    HBITMAP sheet = nullptr;
-    HBRUSH face = nullptr;
-    HPEN highlight = nullptr, facePen = nullptr, shadow = nullptr, black = nullptr;
+    ovw::Bitmap sheet;
+    ovw::Brush face;
+    ovw::Pen highlight, facePen, shadow, black;
 };
 DrawingObjects g_draw;
 bool g_registered = false;
 WNDPROC g_staticProc = nullptr;  // the text area's own procedure (every STATIC shares it)
-
-template <class T>
-void DeleteGdi(T& object) {
-    if (object) DeleteObject(object);
-    object = nullptr;
-}
 
 using ovw::SelectGuard;
 
@@ -205,23 +199,23 @@ bool StatusWindowStartup(HINSTANCE instance) {
     g_registered = RegisterClassExW(&wc) != 0;
 
     const int border = GetSystemMetrics(SM_CYBORDER);
-    g_draw.sheet = LoadBitmapW(instance, MAKEINTRESOURCEW(2035));
-    g_draw.face = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
-    g_draw.highlight = CreatePen(PS_SOLID, border, GetSysColor(COLOR_BTNHIGHLIGHT));
-    g_draw.facePen = CreatePen(PS_SOLID, border, GetSysColor(COLOR_BTNFACE));
-    g_draw.shadow = CreatePen(PS_SOLID, border, GetSysColor(COLOR_BTNSHADOW));
-    g_draw.black = CreatePen(PS_SOLID, border, RGB(0, 0, 0));
+    g_draw.sheet.Reset(LoadBitmapW(instance, MAKEINTRESOURCEW(2035)));
+    g_draw.face.Reset(CreateSolidBrush(GetSysColor(COLOR_BTNFACE)));
+    g_draw.highlight.Reset(CreatePen(PS_SOLID, border, GetSysColor(COLOR_BTNHIGHLIGHT)));
+    g_draw.facePen.Reset(CreatePen(PS_SOLID, border, GetSysColor(COLOR_BTNFACE)));
+    g_draw.shadow.Reset(CreatePen(PS_SOLID, border, GetSysColor(COLOR_BTNSHADOW)));
+    g_draw.black.Reset(CreatePen(PS_SOLID, border, RGB(0, 0, 0)));
     // The library's other services work without the status window.
     return true;
 }
 
 void StatusWindowShutdown(bool unregister) {
-    DeleteGdi(g_draw.sheet);
-    DeleteGdi(g_draw.face);
-    DeleteGdi(g_draw.highlight);
-    DeleteGdi(g_draw.facePen);
-    DeleteGdi(g_draw.shadow);
-    DeleteGdi(g_draw.black);
+    g_draw.sheet.Reset();
+    g_draw.face.Reset();
+    g_draw.highlight.Reset();
+    g_draw.facePen.Reset();
+    g_draw.shadow.Reset();
+    g_draw.black.Reset();
     if (unregister && g_registered) UnregisterClassW(kStatusClass, Module());
     g_registered = false;
 }

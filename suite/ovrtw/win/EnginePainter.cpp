@@ -2,6 +2,7 @@
 // the window shows every script with the suite's own choice of font per character. Bound by ordinal at run
 // time; without the library, its font exports or its font data files, windows draw with plain GDI instead.
 #include "GlyphPainter.h"
+#include "Guards.h"
 #include "RtwWindow.h"
 
 #include <cstring>
@@ -94,10 +95,7 @@ const Engine* BoundEngine() {
 
 class EnginePainter final : public GlyphPainter {
 public:
-    explicit EnginePainter(const Engine& engine) : engine_(engine), dc_(CreateCompatibleDC(nullptr)) {}
-    ~EnginePainter() override {
-        if (dc_) DeleteDC(dc_);
-    }
+    explicit EnginePainter(const Engine& engine) : engine_(engine), dc_(nullptr) {}
     EnginePainter(const EnginePainter&) = delete;
     EnginePainter& operator=(const EnginePainter&) = delete;
 
@@ -170,7 +168,7 @@ private:
     }
 
     const Engine& engine_;
-    HDC dc_;
+    ovw::MemoryDC dc_;
     std::map<std::tuple<std::string, uint16_t, uint16_t>, Entry> entries_;
 };
 

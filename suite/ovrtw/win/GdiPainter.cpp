@@ -37,10 +37,9 @@ struct Font {
 
 class GdiPainter final : public GlyphPainter {
 public:
-    GdiPainter() : dc_(CreateCompatibleDC(nullptr)) {}
+    GdiPainter() : dc_(nullptr) {}
     ~GdiPainter() override {
         for (auto& [key, font] : fonts_) DeleteObject(font.handle);
-        if (dc_) DeleteDC(dc_);
     }
     GdiPainter(const GdiPainter&) = delete;
     GdiPainter& operator=(const GdiPainter&) = delete;
@@ -162,7 +161,7 @@ private:
         return primary;
     }
 
-    HDC dc_;
+    ovw::MemoryDC dc_;  // measures; no font stays selected in it
     std::map<std::tuple<std::wstring, uint16_t, uint16_t>, Font> fonts_;
     std::map<std::wstring, bool> installed_;
 };
