@@ -4,9 +4,9 @@
 
 #include "../core/KeyboardHelpModel.h"
 #include "Guards.h"
+#include "ResourceText.h"
 #include "WindowProc.h"
 
-#include <cstdio>
 #include <new>
 #include <string>
 
@@ -200,11 +200,11 @@ void HelpWindow::Retitle() {
     std::string title = name[0] ? name : "Keyboard Help";
     g_modes.deadKeyShown = true;
     if (g_modes.deadKey >= 112 && g_modes.deadKey <= 127) {
-        // A function key as dead key takes no part in highlighting; the title says how to use it.
-        const std::string format = OvresString(kDeadKeyTitleId);
-        char text[128] = {};
-        snprintf(text, sizeof text, format.c_str(), g_modes.deadKey - 111);
-        title += text;
+        // A function key as dead key takes no part in highlighting; the title says how to use it. The key's
+        // number stands where the translated text has %u; the text itself is never used as a format.
+        std::string format = OvresString(kDeadKeyTitleId);
+        if (const size_t at = format.find("%u"); at != std::string::npos) format.replace(at, 2, "%s");
+        title += ovw::FillIn(format, {std::to_string(g_modes.deadKey - 111)});
         g_modes.deadKeyShown = false;
     }
     SetWindowTextW(window_, Widen(title).c_str());
