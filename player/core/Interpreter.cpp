@@ -6,6 +6,8 @@
 namespace player {
 namespace {
 
+using lessonfile::Operand;
+
 uint16_t WordAt(ByteSpan b, size_t at) { return uint16_t(b[at] | b[at + 1] << 8); }
 
 // Counts nesting for the scope of one run.
@@ -87,24 +89,12 @@ int Interpreter::RunCommandGroup(ByteSpan group, bool* caretPlaced) {
     uint32_t rounds = 0;
     for (;;) {
         while (pos < group.size()) {
-            if (group.size() - pos < 2) return 0;  // a lone byte is no command
+            // A lone byte, a word that is no command or an operand past the group ends the group.
+            const size_t size = lessonfile::CommandSize(group, pos);
+            if (size == 0) return 0;
             const uint16_t word = WordAt(group, pos);
-            if (!IsCommand(word)) return 0;
-            const size_t left = group.size() - pos - 2;  // bytes after the opcode word
-            size_t operandSize = 0;
-            if (TakesRestOfGroup(word)) {
-                operandSize = left;
-            } else if (HasBlockOperand(word)) {
-                if (left < 2) return 0;
-                const size_t n = WordAt(group, pos + 2);
-                if (n > left - 2) return 0;  // the block runs past its group
-                operandSize = 2 + n;
-            } else if (HasWordOperand(word)) {
-                if (left < 2) return 0;
-                operandSize = 2;
-            }
             const intptr_t result = sink_.SendCommand(sink_.CurrentWindow(), word,
-                                                      group.subspan(pos + 2, operandSize));
+                                                      group.subspan(pos + 2, size - 2));
             if (word == op::kIf || word == op::kWhile) {
                 if (result == 0) {
                     lineBreak_ = pos > 0;
@@ -116,7 +106,7 @@ int Interpreter::RunCommandGroup(ByteSpan group, bool* caretPlaced) {
                 }
             }
             if (word == op::kCaretPlace && caretPlaced) *caretPlaced = true;
-            pos += 2 + operandSize;
+            pos += size;
         }
         if (!restart) return 1;
         if (++rounds >= kMaxWhileRounds) return 0;
@@ -128,11 +118,12 @@ int Interpreter::RunCommandGroup(ByteSpan group, bool* caretPlaced) {
 
 CommandDispatcher::CommandDispatcher() {
     const Handler nothing = [](WindowId, uint16_t, const CommandOperand&) -> intptr_t { return 1; };
-    for (uint16_t code : {uint16_t(0x408), uint16_t(0x40A), uint16_t(0x50C)}) handlers_[code] = nothing;
+    for (uint16_t code : {op::kNoEffect408.code, op::kNoEffect40A.code, op::kNoEffect50C.code})
+        handlers_[code] = nothing;
 }
 
 void CommandDispatcher::Set(uint16_t opcode, Handler handler) {
-    if (opcode == 0x427) return;  // never served
+    if (opcode == op::kUnserved427) return;
     handlers_[opcode] = std::move(handler);
 }
 
@@ -143,16 +134,22 @@ bool CommandDispatcher::Serves(uint16_t opcode) const { return IsCommand(opcode)
 CommandOperand CommandDispatcher::Decode(uint16_t opcode, ByteSpan operand) {
     CommandOperand out;
     out.raw = operand;
-    if (TakesRestOfGroup(opcode)) {
+    switch (lessonfile::ShapeOf(opcode)) {
+    case Operand::RestOfGroup:
         if (operand.size() >= 2) out.value = WordAt(operand, 0);
         out.block = operand;
-    } else if (HasBlockOperand(opcode)) {
+        break;
+    case Operand::Block:
         if (operand.size() >= 2) {
             out.value = WordAt(operand, 0);
             out.block = operand.subspan(2, std::min<size_t>(out.value, operand.size() - 2));
         }
-    } else if (HasWordOperand(opcode)) {
+        break;
+    case Operand::Word:
         if (operand.size() >= 2) out.value = WordAt(operand, 0);
+        break;
+    case Operand::None:
+        break;
     }
     return out;
 }

@@ -3,13 +3,14 @@
 // handler of each opcode. The walk knows no command beyond how far its operand reaches and what IF and WHILE
 // answer.
 //
-// A command is a u16 opcode from 0x400 to 0x6FF. Its operand is fixed by its bits: 0x200 a counted block
-// (u16 n, then n bytes), else 0x100 one u16, else none. The commands whose text follows them unframed
-// (capture 0x514, mail 0x515, HTML 0x516, speech 0x624) take the rest of their group: the compiler makes
-// them end their line, and their text is never read as commands.
+// A command is a u16 opcode from 0x400 to 0x6FF; its operand shape is its row's in the opcode table
+// (Opcodes.inc), or for a code without a row the one its range gives. The commands whose text follows them
+// unframed (capture, mail, HTML, speech) take the rest of their group: the compiler makes them end their
+// line, and their text is never read as commands.
 #pragma once
 
 #include "ByteCursor.h"
+#include "Opcodes.h"
 
 #include <cstdint>
 #include <functional>
@@ -23,26 +24,8 @@ using lessonfile::ByteSpan;
 // A lesson window as the core sees it; 0 = none.
 using WindowId = uintptr_t;
 
-namespace op {
-inline constexpr uint16_t kResetFormat = 0x40E;
-inline constexpr uint16_t kNewLine = 0x40F;
-inline constexpr uint16_t kNextTask = 0x429;
-inline constexpr uint16_t kCaretPlace = 0x603;
-inline constexpr uint16_t kIf = 0x61C;
-inline constexpr uint16_t kWhile = 0x620;
-inline constexpr uint16_t kCapture = 0x514;
-inline constexpr uint16_t kMail = 0x515;
-inline constexpr uint16_t kHtml = 0x516;
-inline constexpr uint16_t kSpeech = 0x624;
-}  // namespace op
-
-inline bool IsCommand(uint16_t word) { return word >= 0x400 && word < 0x700; }
-inline bool HasBlockOperand(uint16_t opcode) { return (opcode & 0x200) != 0; }
-inline bool HasWordOperand(uint16_t opcode) { return !(opcode & 0x200) && (opcode & 0x100) != 0; }
-// Commands whose unframed text runs to the end of their group.
-inline bool TakesRestOfGroup(uint16_t opcode) {
-    return opcode == op::kCapture || opcode == op::kMail || opcode == op::kHtml || opcode == op::kSpeech;
-}
+namespace op = lessonfile::op;
+using lessonfile::IsCommand;
 
 // What the walk needs of the lesson windows.
 class CommandSink {
@@ -76,7 +59,7 @@ public:
 
     // Walks one group of commands. 1 when it ran to its end, 0 when an invalid word, an operand that runs
     // past the group, a false IF or WHILE, or the WHILE limit ended it. `caretPlaced` is set when the group
-    // placed the caret (0x603); it may be null.
+    // placed the caret (op::kCaretPlace); it may be null.
     int RunCommandGroup(ByteSpan group, bool* caretPlaced);
 
     bool LineBreak() const { return lineBreak_; }
@@ -95,9 +78,10 @@ struct CommandOperand {
     ByteSpan raw;             // the operand bytes exactly as the walk gave them
 };
 
-// The command table: one handler per opcode. Dispatch gives 0 for a code no handler serves (0x427 among
-// them), the handler's own result for IF and WHILE, and 1 for every other served code whatever its handler
-// gave, so that a failing command never ends its group. 0x408, 0x40A and 0x50C are served and do nothing.
+// The command table: one handler per opcode. Dispatch gives 0 for a code no handler serves (kUnserved427
+// among them), the handler's own result for IF and WHILE, and 1 for every other served code whatever its
+// handler gave, so that a failing command never ends its group. The three kNoEffect codes are served and do
+// nothing.
 class CommandDispatcher {
 public:
     using Handler = std::function<intptr_t(WindowId window, uint16_t opcode, const CommandOperand& operand)>;

@@ -19,8 +19,9 @@ std::optional<Bytes> WriteLesson(const Lesson& lesson, std::string* error);
 // Lays out an include file; nothing when a record is longer than 512 bytes or there are more than 65535.
 std::optional<Bytes> WriteInclude(const IncludeFile& include, std::string* error);
 
-// Appends one command to a group's bytes. The opcode's range fixes its operand: 0x400-0x4FF none,
-// 0x500-0x5FF one word, 0x600-0x6FF a byte count and the bytes, without padding.
+// Appends one command to a group's bytes: no operand, one word, or a byte count and the bytes, without
+// padding, as the opcode's shape in Opcodes.inc says. Takes any number, so that tests can also write
+// commands the player does not know or frame wrongly.
 void AppendCommand(Bytes& group, uint16_t opcode);
 void AppendCommand(Bytes& group, uint16_t opcode, uint16_t value);
 bool AppendCommand(Bytes& group, uint16_t opcode, ByteSpan block);  // false: a block over 65535 bytes

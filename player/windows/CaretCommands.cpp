@@ -13,6 +13,7 @@ void InstallTextCommands();
 namespace {
 
 using player::CaretPos;
+namespace op = player::op;
 using player::CommandOperand;
 using player::OperandReader;
 using player::WindowId;
@@ -289,41 +290,41 @@ void InstallCommandHandlers() {
     };
     using Op = const CommandOperand&;
 
-    on(0x602, [](HWND w, Op o) -> intptr_t {
+    on(op::kClearPart, [](HWND w, Op o) -> intptr_t {
         OperandReader r(o.block);
         HWND target = Target(w, r.U16());
         const uint16_t flags = r.U16();
         return r.Ok() ? Wnd_Clear(target, BYTE(flags)) : 0;
     });
-    on(0x603, [](HWND w, Op o) { return PlaceCaret(w, o); });
-    on(0x609, [](HWND w, Op o) -> intptr_t {
+    on(op::kCaretPlace, [](HWND w, Op o) { return PlaceCaret(w, o); });
+    on(op::kCaretMark, [](HWND w, Op o) -> intptr_t {
         OperandReader r(o.block);
         const std::string name = MarkName(r.Text16(player::CaretMarks::kMaxName));
         if (name.empty() || !Wnd_GetRichText(w)) return 0;
         return Lesson().marks.Set(WindowIdOf(w), reinterpret_cast<WindowId>(w), name, Caret(w)) ? 1 : 0;
     });
-    on(0x61D, [](HWND w, Op o) { return CopyMark(w, o); });
-    on(0x60B, [](HWND w, Op o) { return WindowFormat(w, o); });
-    on(0x60C, [](HWND w, Op o) { return Geometry(w, o); });
-    on(0x60D, [](HWND w, Op o) -> intptr_t {
+    on(op::kLet, [](HWND w, Op o) { return CopyMark(w, o); });
+    on(op::kWindowFormat, [](HWND w, Op o) { return WindowFormat(w, o); });
+    on(op::kGeometry, [](HWND w, Op o) { return Geometry(w, o); });
+    on(op::kText8, [](HWND w, Op o) -> intptr_t {
         OperandReader r(o.block);
         return Wnd_InsertTextA(w, r.Text8().c_str());
     });
-    on(0x60E, [](HWND w, Op o) { return Scroll(w, o); });
-    on(0x610, [](HWND w, Op o) -> intptr_t {
+    on(op::kScroll, [](HWND w, Op o) { return Scroll(w, o); });
+    on(op::kLanguage, [](HWND w, Op o) -> intptr_t {
         OperandReader r(o.block);
         HWND rtw = Wnd_GetRichText(w);
         if (!rtw) return 0;
         RTW_SetLanguage(rtw, LanguageId(ovwin::Narrow(r.Text16(74))));
         return 1;
     });
-    on(0x615, [](HWND w, Op o) { return TutorialTitle(w, o); });
-    on(0x616, [](HWND w, Op o) -> intptr_t {
+    on(op::kTitle, [](HWND w, Op o) { return TutorialTitle(w, o); });
+    on(op::kText, [](HWND w, Op o) -> intptr_t {
         OperandReader r(o.block);
         const std::u16string text = r.Text16();
         return Wnd_InsertText(w, reinterpret_cast<const wchar_t*>(text.c_str()), int(text.size()));
     });
-    on(0x61F, [](HWND w, Op o) -> intptr_t {
+    on(op::kFont, [](HWND w, Op o) -> intptr_t {
         OperandReader r(o.block);
         HWND rtw = Wnd_GetRichText(w);
         if (!rtw) return 0;

@@ -11,6 +11,7 @@
 
 namespace {
 
+namespace op = player::op;
 using player::CommandOperand;
 using player::OperandReader;
 using player::WindowId;
@@ -186,18 +187,6 @@ intptr_t AnswerBlank(HWND w, const CommandOperand& o) {
     return Wnd_InsertText(w, row.c_str(), int(row.size()));
 }
 
-// Colours of the commands without operand (0x403 and 0x410..0x428); 0xFFFFFFFF = the window's own.
-COLORREF CommandColour(uint16_t opcode) {
-    static const COLORREF kColours[] = {
-        0x0000FF, 0x00FF00, 0xFF0000, 0xFFFFFF, 0x000000, 0xFFFF00, 0x00FFFF, 0xFF00FF,  // 0x410..0x417
-        0xFFFFFFFF, 0x7F0000, 0x007F00, 0x7F7F00, 0x00007F, 0x7F007F, 0x7F7F7F, 0x007F7F,  // 0x418..0x41F
-        0x7F00FF, 0x3F7FFF, 0x007FFF, 0x003F7F, 0x7FFFFF, 0xBFBFBF, 0x7FFF00, 0,           // 0x420..0x427
-        0xC0C0C0,                                                                          // 0x428
-    };
-    if (opcode == 0x403) return 0x0000FF;
-    return kColours[opcode - 0x410];
-}
-
 }  // namespace
 
 void InstallTextCommands() {
@@ -208,23 +197,22 @@ void InstallTextCommands() {
     };
     using Op = const CommandOperand&;
 
-    on(0x401, [](HWND w, uint16_t, Op) -> intptr_t { ToggleAttribute(w, player::kAttrBold); return 1; });
-    on(0x406, [](HWND w, uint16_t, Op) -> intptr_t { ToggleAttribute(w, player::kAttrMarked); return 1; });
-    on(0x409, [](HWND w, uint16_t, Op) -> intptr_t { ToggleAttribute(w, player::kAttrUnderline); return 1; });
-    on(0x40C, [](HWND w, uint16_t, Op) -> intptr_t { ToggleAttribute(w, player::kAttrStrikeOut); return 1; });
-    on(0x40D, [](HWND w, uint16_t, Op) -> intptr_t { ToggleAttribute(w, player::kAttrItalic); return 1; });
-    on(0x402, [](HWND w, uint16_t, Op) -> intptr_t { ToEndOfLine(w); return 1; });
-    on(0x40E, [](HWND w, uint16_t, Op) -> intptr_t { Wnd_ResetFormat(w); return 1; });
-    on(0x40F, [](HWND w, uint16_t, Op) -> intptr_t { NewLine(w); return 1; });
-    for (UINT code = 0x410; code <= 0x428; ++code) {
-        if (code == 0x427) continue;
-        on(code, [](HWND w, uint16_t c, Op) -> intptr_t {
-            return SetColour(w, c == 0x418 ? Wnd_GetTextColour(w) : CommandColour(c));
+    on(op::kBold, [](HWND w, uint16_t, Op) -> intptr_t { ToggleAttribute(w, player::kAttrBold); return 1; });
+    on(op::kHighlight, [](HWND w, uint16_t, Op) -> intptr_t { ToggleAttribute(w, player::kAttrMarked); return 1; });
+    on(op::kUnderline, [](HWND w, uint16_t, Op) -> intptr_t { ToggleAttribute(w, player::kAttrUnderline); return 1; });
+    on(op::kStrikeOut, [](HWND w, uint16_t, Op) -> intptr_t { ToggleAttribute(w, player::kAttrStrikeOut); return 1; });
+    on(op::kItalic, [](HWND w, uint16_t, Op) -> intptr_t { ToggleAttribute(w, player::kAttrItalic); return 1; });
+    on(op::kEndOfLine, [](HWND w, uint16_t, Op) -> intptr_t { ToEndOfLine(w); return 1; });
+    on(op::kResetFormat, [](HWND w, uint16_t, Op) -> intptr_t { Wnd_ResetFormat(w); return 1; });
+    on(op::kNewLine, [](HWND w, uint16_t, Op) -> intptr_t { NewLine(w); return 1; });
+    for (const lessonfile::TextColourInfo& row : lessonfile::kTextColours) {
+        on(row.command, [colour = COLORREF(row.colourref)](HWND w, uint16_t, Op) -> intptr_t {
+            return SetColour(w, colour);
         });
     }
-    on(0x403, [](HWND w, uint16_t c, Op) -> intptr_t { return SetColour(w, CommandColour(c)); });
+    on(op::kDefaultColour, [](HWND w, uint16_t, Op) -> intptr_t { return SetColour(w, Wnd_GetTextColour(w)); });
 
-    on(0x404, [](HWND w, uint16_t, Op) -> intptr_t {
+    on(op::kTaskNumber, [](HWND w, uint16_t, Op) -> intptr_t {
         player::TaskList* tl = Lesson().tasks;
         if (!tl) return 0;
         const uint16_t next = tl->NextToPlay();
@@ -234,11 +222,11 @@ void InstallTextCommands() {
         const std::wstring text = std::to_wstring(unsigned(number));
         return Wnd_InsertText(w, text.c_str(), int(text.size()));
     });
-    on(0x405, [](HWND w, uint16_t, Op) -> intptr_t {
+    on(op::kStudentName, [](HWND w, uint16_t, Op) -> intptr_t {
         const std::string& name = Lesson().studentName;
         return Wnd_InsertTextA(w, (name.empty() ? ovwin::ResourceStringA(10095) : name).c_str());
     });
-    on(0x407, [](HWND, uint16_t, Op) -> intptr_t {
+    on(op::kTextWindow, [](HWND, uint16_t, Op) -> intptr_t {
         LessonState& s = Lesson();
         FinishWritten();
         HWND text = s.text;
@@ -250,7 +238,7 @@ void InstallTextCommands() {
         MakeCurrent(text);
         return 1;
     });
-    on(0x40B, [](HWND, uint16_t, Op) -> intptr_t {
+    on(op::kQuestionWindow, [](HWND, uint16_t, Op) -> intptr_t {
         LessonState& s = Lesson();
         FinishWritten();
         if (s.question) s.current = s.question;
@@ -258,12 +246,12 @@ void InstallTextCommands() {
         return 1;
     });
 
-    on(0x501, [](HWND, uint16_t, Op o) -> intptr_t {
+    on(op::kBeep, [](HWND, uint16_t, Op o) -> intptr_t {
         if (o.value > 10) return 1;
         for (uint16_t i = 0; i < o.value; ++i) MessageBeep(MB_OK);
         return 1;
     });
-    on(0x502, [](HWND w, uint16_t, Op o) -> intptr_t {
+    on(op::kClearWindow, [](HWND w, uint16_t, Op o) -> intptr_t {
         HWND target = Target(w, o.value);
         HWND rtw = Wnd_GetRichText(target);
         if (!rtw) return 0;
@@ -275,14 +263,14 @@ void InstallTextCommands() {
         Wnd_SetChanged(target, true);
         return 1;
     });
-    on(0x503, [](HWND w, uint16_t, Op o) -> intptr_t {
+    on(op::kShowAnswer, [](HWND w, uint16_t, Op o) -> intptr_t {
         std::u16string answer;
         const auto& hook = Lesson().hooks.firstCorrectAnswer;
         if (!hook || !hook(&answer) || answer.empty()) return 0;
         if (o.value >= 1 && o.value <= 99 && answer.size() > o.value) answer.resize(o.value);
         return Wnd_InsertText(w, reinterpret_cast<const wchar_t*>(answer.c_str()), int(answer.size()));
     });
-    on(0x504, [](HWND, uint16_t, Op o) -> intptr_t {
+    on(op::kDiagnosticWindow, [](HWND, uint16_t, Op o) -> intptr_t {
         LessonState& s = Lesson();
         if (s.current && Wnd_GetChanged(s.current)) Repaint(s.current);
         Wnd_Arrange();
@@ -300,7 +288,7 @@ void InstallTextCommands() {
         MakeCurrent(diag);
         return 1;
     });
-    on(0x506, [](HWND w, uint16_t, Op o) -> intptr_t {
+    on(op::kWindow, [](HWND w, uint16_t, Op o) -> intptr_t {
         LessonState& s = Lesson();
         const UINT number = o.value;
         HWND target = number == 0 ? w : Wnd_FromNumber(number);
@@ -318,15 +306,15 @@ void InstallTextCommands() {
         MakeCurrent(target);
         return 1;
     });
-    on(0x507, [](HWND w, uint16_t, Op) -> intptr_t {
+    on(op::kLastAnswer, [](HWND w, uint16_t, Op) -> intptr_t {
         const std::u16string& a = Lesson().lastAnswer;
         return a.empty() ? 0 : Wnd_InsertText(w, reinterpret_cast<const wchar_t*>(a.c_str()), int(a.size()));
     });
-    on(0x50E, [](HWND w, uint16_t, Op) -> intptr_t {
+    on(op::kLastFeedback, [](HWND w, uint16_t, Op) -> intptr_t {
         const std::u16string& f = Lesson().lastFeedback;
         return f.empty() ? 0 : Wnd_InsertText(w, reinterpret_cast<const wchar_t*>(f.c_str()), int(f.size()));
     });
-    on(0x508, [](HWND w, uint16_t, Op o) -> intptr_t {
+    on(op::kShowWindow, [](HWND w, uint16_t, Op o) -> intptr_t {
         const UINT number = o.value & 0xFF;
         if (number == kPopupEditWindow) return 0;  // the popup edit window is the edit-window library's
         HWND target = number == 0 ? w : Wnd_FromNumber(number);
@@ -339,20 +327,20 @@ void InstallTextCommands() {
         }
         return 1;
     });
-    on(0x509, [](HWND w, uint16_t, Op o) -> intptr_t {
+    on(op::kSizeClass, [](HWND w, uint16_t, Op o) -> intptr_t {
         HWND rtw = Wnd_GetRichText(w);
         if (!rtw) return 0;
         RTW_SetFontSize(rtw, o.value);
         return 1;
     });
-    on(0x50A, [](HWND w, uint16_t, Op o) -> intptr_t {
+    on(op::kWindowOption, [](HWND w, uint16_t, Op o) -> intptr_t {
         HWND rtw = Wnd_GetRichText(w);
         if (!rtw) return 0;
         RTW_SetWindowOption(rtw, o.value);
         Lesson().lastOptionWindow = w;
         return 1;
     });
-    on(0x511, [](HWND w, uint16_t, Op o) -> intptr_t {
+    on(op::kHideWindow, [](HWND w, uint16_t, Op o) -> intptr_t {
         LessonState& s = Lesson();
         if (o.value == kPopupEditWindow) return 0;
         HWND target = Target(w, o.value);
@@ -369,8 +357,8 @@ void InstallTextCommands() {
     });
     // Printing and capturing go through the printer program and the edit-window library, which this
     // player does not have yet: both fail and change nothing.
-    on(0x512, [](HWND, uint16_t, Op) -> intptr_t { return 0; });
-    on(0x514, [](HWND, uint16_t, Op) -> intptr_t { return 0; });
-    on(0x513, [](HWND w, uint16_t, Op) -> intptr_t { return ScoreReport(w); });
-    on(0x605, [](HWND w, uint16_t, Op o) -> intptr_t { return AnswerBlank(w, o); });
+    on(op::kPrintWindow, [](HWND, uint16_t, Op) -> intptr_t { return 0; });
+    on(op::kCapture, [](HWND, uint16_t, Op) -> intptr_t { return 0; });
+    on(op::kScoreReport, [](HWND w, uint16_t, Op) -> intptr_t { return ScoreReport(w); });
+    on(op::kAnswerBlank, [](HWND w, uint16_t, Op o) -> intptr_t { return AnswerBlank(w, o); });
 }

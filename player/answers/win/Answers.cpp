@@ -67,7 +67,7 @@ void Answers_Install(AnswersHooks hooks) {
         AnswersState& s = State();
         s.hooks = std::move(hooks);
         LoadTexts(s.texts);
-        Lsn_SetCommandHandler(0x617, OnAnswerDisplay);
+        Lsn_SetCommandHandler(player::op::kAnswerDisplay, OnAnswerDisplay);
         LessonHooks& lh = Lesson().hooks;
         lh.hotspotCursor = [](HWND window, POINT pt) -> HCURSOR {
             try {

@@ -32,8 +32,8 @@ struct AnswersHooks {
     std::function<void()> stopMedia;
 };
 
-// Registers the answer display command (0x617) and the lesson windows' hooks for actions, marked text, the
-// first correct answer and the answer length. Once, after LessonWindows_Init and Flow_Install.
+// Registers the answer display command (op::kAnswerDisplay) and the lesson windows' hooks for actions,
+// marked text, the first correct answer and the answer length. Once, after LessonWindows_Init and Flow_Install.
 void Answers_Install(AnswersHooks hooks = {});
 // Lesson start: the last answer, the used answers and the action counters are forgotten.
 void Answers_StartLesson();

@@ -209,13 +209,13 @@ intptr_t OnLabelList(WindowId, uint16_t opcode, const CommandOperand& o) {
     TaskList& tl = *Lesson().tasks;
     std::optional<std::vector<LabelEntry>> entries = ParseLabelList(o.block);
     if (!entries) return 0;
-    if (opcode == 0x601) {
+    if (opcode == op::kQueue) {
         QueueTasks(tl, *entries);
         if (State().hooks.runRequestTasks) {
             const std::string skip = State().hooks.runRequestTasks();
             if (!skip.empty()) SetSkipListAside(tl, skip);
         }
-    } else if (opcode == 0x604) {
+    } else if (opcode == op::kSetAside) {
         SetTasksAside(tl, *entries);
     } else {
         PlayTasksNext(tl, *entries);
@@ -241,7 +241,7 @@ intptr_t OnGoTo(WindowId, uint16_t, const CommandOperand& o) {
 intptr_t OnStep(WindowId, uint16_t opcode, const CommandOperand& o) {
     if (!LessonAlive()) return 0;
     ResetTries();
-    StepTasks(*Lesson().tasks, o.value, opcode == 0x50F);
+    StepTasks(*Lesson().tasks, o.value, opcode == op::kStepForward);
     return 1;
 }
 
@@ -321,16 +321,16 @@ void Flow_Install(FlowHooks hooks) {
     FlowState& s = State();
     s.hooks = std::move(hooks);
     Lsn_SetCommandHandler(op::kNextTask, OnNextTask);
-    Lsn_SetCommandHandler(0x61B, OnShowVariable);
+    Lsn_SetCommandHandler(op::kShowVariable, OnShowVariable);
     Lsn_SetCommandHandler(op::kIf, OnCondition);
     Lsn_SetCommandHandler(op::kWhile, OnCondition);
-    Lsn_SetCommandHandler(0x621, OnResult);
-    for (UINT opcode : {0x601u, 0x604u, 0x608u}) Lsn_SetCommandHandler(opcode, OnLabelList);
-    Lsn_SetCommandHandler(0x60A, OnRandom);
-    Lsn_SetCommandHandler(0x612, OnGoTo);
-    Lsn_SetCommandHandler(0x50F, OnStep);
-    Lsn_SetCommandHandler(0x510, OnStep);
-    Lsn_SetCommandHandler(0x505, OnWait);
+    Lsn_SetCommandHandler(op::kResult, OnResult);
+    for (UINT opcode : {op::kQueue, op::kSetAside, op::kPlayNext}) Lsn_SetCommandHandler(opcode, OnLabelList);
+    Lsn_SetCommandHandler(op::kRandom, OnRandom);
+    Lsn_SetCommandHandler(op::kGoTo, OnGoTo);
+    Lsn_SetCommandHandler(op::kStepForward, OnStep);
+    Lsn_SetCommandHandler(op::kStepBack, OnStep);
+    Lsn_SetCommandHandler(op::kWait, OnWait);
     LessonHooks& lh = Lesson().hooks;
     lh.isVariable = [](const std::string& name) { return State().vars.Find(name) >= 0; };
     lh.assign = [](HWND, ByteSpan block) -> intptr_t {

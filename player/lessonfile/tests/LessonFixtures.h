@@ -4,16 +4,12 @@
 #include "ByteCursor.h"
 #include "Lesson.h"
 #include "LessonWriter.h"
+#include "Opcodes.h"
 
 #include <string>
 #include <string_view>
 
 namespace lessonfile::fixtures {
-
-inline constexpr uint16_t kOpText = 0x616;       // block: UTF-16 text
-inline constexpr uint16_t kOpBold = 0x401;       // no operand
-inline constexpr uint16_t kOpWindow = 0x506;     // one word
-inline constexpr uint16_t kOpNewLine = 0x40F;
 
 inline Bytes Utf16(std::u16string_view text) {
     Bytes b;
@@ -26,9 +22,9 @@ inline Bytes Utf16(std::u16string_view text) {
 // One script line: bold on, the text, a window switch.
 inline Bytes TextGroup(std::u16string_view text) {
     Bytes g;
-    AppendCommand(g, kOpBold);
-    AppendCommand(g, kOpText, Utf16(text));
-    AppendCommand(g, kOpWindow, 3);
+    AppendCommand(g, op::kBold);
+    AppendCommand(g, op::kText, Utf16(text));
+    AppendCommand(g, op::kWindow, 3);
     return g;
 }
 

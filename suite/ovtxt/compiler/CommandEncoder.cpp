@@ -31,39 +31,45 @@ namespace {
 constexpr uint16_t kLabelRange = 0x00FF;
 constexpr uint32_t kWindowColour = 0xFFFFFFFF;   // an object takes the window's own colour
 
-struct ColourRow {
-    Kw kw;
-    uint16_t opcode;
-    uint32_t colourref;
-};
-
-constexpr ColourRow kColours[] = {
-    {Kw::Red, 0x410, 0x0000FF},      {Kw::RedShort, 0x410, 0x0000FF},    {Kw::Green, 0x411, 0x00FF00},
-    {Kw::GreenShort, 0x411, 0x00FF00}, {Kw::Blue, 0x412, 0xFF0000},      {Kw::BlueShort, 0x412, 0xFF0000},
-    {Kw::White, 0x413, 0xFFFFFF},    {Kw::WhiteShort, 0x413, 0xFFFFFF},  {Kw::Black, 0x414, 0x000000},
-    {Kw::BlackShort, 0x414, 0x000000}, {Kw::Cyan, 0x415, 0xFFFF00},      {Kw::Yellow, 0x416, 0x00FFFF},
-    {Kw::YellowShort, 0x416, 0x00FFFF}, {Kw::Purple, 0x417, 0xFF00FF},   {Kw::DkBlue, 0x419, 0x7F0000},
-    {Kw::DkGreen, 0x41A, 0x007F00},  {Kw::DkCyan, 0x41B, 0x7F7F00},      {Kw::DkRed, 0x41C, 0x00007F},
-    {Kw::DkPurple, 0x41D, 0x7F007F}, {Kw::DkGray, 0x41E, 0x7F7F7F},      {Kw::Olive, 0x41F, 0x007F7F},
-    {Kw::Pink, 0x420, 0x7F00FF},     {Kw::Peach, 0x421, 0x3F7FFF},       {Kw::Orange, 0x422, 0x007FFF},
-    {Kw::Brown, 0x423, 0x003F7F},    {Kw::LtYellow, 0x424, 0x7FFFFF},    {Kw::LtGray, 0x425, 0xBFBFBF},
-    {Kw::LtGreen, 0x426, 0x7FFF00},  {Kw::Gray, 0x428, 0xC0C0C0},
-};
-
-const ColourRow* FindColour(Kw kw) {
-    for (const ColourRow& r : kColours)
-        if (r.kw == kw) return &r;
-    return nullptr;
+// The colour command of a colour keyword; code 0 when the keyword is no colour.
+NoOperandOp ColourOpcode(Kw kw) {
+    switch (kw) {
+    case Kw::Red: case Kw::RedShort: return op::kRed;
+    case Kw::Green: case Kw::GreenShort: return op::kGreen;
+    case Kw::Blue: case Kw::BlueShort: return op::kBlue;
+    case Kw::White: case Kw::WhiteShort: return op::kWhite;
+    case Kw::Black: case Kw::BlackShort: return op::kBlack;
+    case Kw::Cyan: return op::kCyan;
+    case Kw::Yellow: case Kw::YellowShort: return op::kYellow;
+    case Kw::Purple: return op::kPurple;
+    case Kw::DkBlue: return op::kDkBlue;
+    case Kw::DkGreen: return op::kDkGreen;
+    case Kw::DkCyan: return op::kDkCyan;
+    case Kw::DkRed: return op::kDkRed;
+    case Kw::DkPurple: return op::kDkPurple;
+    case Kw::DkGray: return op::kDkGray;
+    case Kw::Olive: return op::kOlive;
+    case Kw::Pink: return op::kPink;
+    case Kw::Peach: return op::kPeach;
+    case Kw::Orange: return op::kOrange;
+    case Kw::Brown: return op::kBrown;
+    case Kw::LtYellow: return op::kLtYellow;
+    case Kw::LtGray: return op::kLtGray;
+    case Kw::LtGreen: return op::kLtGreen;
+    case Kw::Gray: return op::kGray;
+    default: return {0};
+    }
 }
 
-uint16_t ToggleOpcode(Kw kw) {
+// The style toggle a keyword writes; code 0 when it is none.
+NoOperandOp ToggleOpcode(Kw kw) {
     switch (kw) {
-    case Kw::Bold: case Kw::BoldLong: return 0x401;
-    case Kw::Italic: case Kw::ItalicLong: return 0x40D;
-    case Kw::Underline: case Kw::UnderlineLong: return 0x409;
-    case Kw::StrikeOut: return 0x40C;
-    case Kw::Highlight: return 0x406;
-    default: return 0;
+    case Kw::Bold: case Kw::BoldLong: return op::kBold;
+    case Kw::Italic: case Kw::ItalicLong: return op::kItalic;
+    case Kw::Underline: case Kw::UnderlineLong: return op::kUnderline;
+    case Kw::StrikeOut: return op::kStrikeOut;
+    case Kw::Highlight: return op::kHighlight;
+    default: return {0};
     }
 }
 
@@ -195,12 +201,7 @@ uint32_t ColourOperand(const Token& t, const Item& c) {
 
 }  // namespace
 
-bool ColourValue(Kw kw, uint32_t* colourref) {
-    const ColourRow* r = FindColour(kw);
-    if (!r) return false;
-    *colourref = r->colourref;
-    return true;
-}
+bool ColourValue(Kw kw, uint32_t* colourref) { return lessonfile::TextColourOf(ColourOpcode(kw), colourref); }
 
 bool ParseColour(const std::u16string& word, uint32_t* colourref) {
     std::optional<Kw> kw = FindKeyword(word);
@@ -238,18 +239,24 @@ long ParseNumber(std::u16string_view text, long lo, long hi, const char* what) {
     return v;
 }
 
-void GroupEncoder::Op(uint16_t opcode) { PutU16(group_, opcode); }
+void GroupEncoder::Op(NoOperandOp opcode) { PutU16(group_, opcode); }
 
-void GroupEncoder::Op(uint16_t opcode, uint16_t value) {
+void GroupEncoder::Op(WordOp opcode, uint16_t value) {
     PutU16(group_, opcode);
     PutU16(group_, value);
 }
 
-void GroupEncoder::Op(uint16_t opcode, const Bytes& block) {
+void GroupEncoder::Op(BlockOp opcode, const Bytes& block) {
     if (block.size() > 0xFFFF) throw ScriptError("a command is longer than 65535 bytes");
     PutU16(group_, opcode);
     PutU16(group_, uint16_t(block.size()));
     group_.insert(group_.end(), block.begin(), block.end());
+}
+
+Bytes& GroupEncoder::OpenRestOfGroup(RestOfGroupOp opcode) {
+    PutU16(group_, opcode);
+    sealed_ = true;
+    return group_;
 }
 
 void GroupEncoder::Add(const std::vector<Item>& items) {
@@ -265,46 +272,46 @@ void GroupEncoder::AddText(std::u16string_view text) {
     if (sealed_) throw ScriptError("nothing may follow <CAPTURE>, <MAIL>, <HTML> or <VOICE> on its line");
     Bytes b;
     PutText16(b, text);
-    Op(0x616, b);
+    Op(op::kText, b);
 }
 
 void GroupEncoder::Toggle(Kw kw) {
-    uint16_t op = ToggleOpcode(kw);
-    Op(op);
-    toggles_ ^= 1u << (op - 0x400);
+    const NoOperandOp toggle = ToggleOpcode(kw);
+    Op(toggle);
+    toggles_ ^= 1u << (toggle - 0x400);
 }
 
-void GroupEncoder::Colour(uint16_t opcode) {
+void GroupEncoder::Colour(NoOperandOp opcode) {
     Op(opcode);
-    colour_ = (colour_ == opcode || opcode == 0x418) ? 0 : opcode;
+    colour_ = (colour_ == opcode || opcode == op::kDefaultColour) ? NoOperandOp{0} : opcode;
 }
 
 // An FS tag opens a size; the same tag again returns to the window's size. The player has no command for
 // that, so the line's style is reset and what is still open on the line is switched on again.
 void GroupEncoder::FontSize(uint16_t sizeClass) {
     if (sizeClass_ != int(sizeClass)) {
-        Op(0x509, sizeClass);
+        Op(op::kSizeClass, sizeClass);
         sizeClass_ = int(sizeClass);
         return;
     }
     sizeClass_ = -1;
-    Op(0x40E);
-    for (uint16_t op : {0x401, 0x40D, 0x409, 0x40C, 0x406})
-        if (toggles_ & (1u << (op - 0x400))) Op(op);
+    Op(op::kResetFormat);
+    for (NoOperandOp toggle : {op::kBold, op::kItalic, op::kUnderline, op::kStrikeOut, op::kHighlight})
+        if (toggles_ & (1u << (toggle - 0x400))) Op(toggle);
     if (colour_) Op(colour_);
     if (!language_.empty()) {
         Bytes b;
         PutText16(b, language_);
-        Op(0x610, b);
+        Op(op::kLanguage, b);
     }
     if (!font_.empty()) {
         Bytes b;
         PutText16(b, font_);
-        Op(0x61F, b);
+        Op(op::kFont, b);
     }
 }
 
-void GroupEncoder::LabelList(uint16_t opcode, const Item& c) {
+void GroupEncoder::LabelList(BlockOp opcode, const Item& c) {
     std::vector<Token> tok = Tokenize(c.text);
     if (tok.empty()) Fail(c, "names no task");
     Bytes b;
@@ -329,14 +336,14 @@ void GroupEncoder::LabelList(uint16_t opcode, const Item& c) {
 
 void GroupEncoder::AddCommand(const Item& c) {
     if (sealed_) throw ScriptError("nothing may follow <CAPTURE>, <MAIL>, <HTML> or <VOICE> on its line");
-    if (ToggleOpcode(c.kw)) {
+    if (ToggleOpcode(c.kw) != 0) {
         NoOperands(c);
         Toggle(c.kw);
         return;
     }
-    if (const ColourRow* r = FindColour(c.kw)) {
+    if (const NoOperandOp colour = ColourOpcode(c.kw); colour != 0) {
         NoOperands(c);
-        Colour(r->opcode);
+        Colour(colour);
         return;
     }
     if (int s = SizeClassOf(c.kw); s >= 0) {
@@ -347,17 +354,17 @@ void GroupEncoder::AddCommand(const Item& c) {
     Bytes b;
     switch (c.kw) {
     case Kw::Centre: NoOperands(c); return;  // the player has no centring; HTML and XML exports centre
-    case Kw::DefaultColour: NoOperands(c); Colour(0x418); return;
-    case Kw::SizeClass: Op(0x509, uint16_t(RequiredNumber(c, 0, 7, "size class"))); return;
+    case Kw::DefaultColour: NoOperands(c); Colour(op::kDefaultColour); return;
+    case Kw::SizeClass: Op(op::kSizeClass, uint16_t(RequiredNumber(c, 0, 7, "size class"))); return;
 
-    case Kw::TaskNumber: NoOperands(c); Op(0x404); return;
-    case Kw::StudentName: NoOperands(c); Op(0x405); return;
-    case Kw::LastAnswer: NoOperands(c); Op(0x507, 0); return;
-    case Kw::LastFeedback: NoOperands(c); Op(0x50E, 0); return;
-    case Kw::CorrectAnswer: Op(0x503, uint16_t(OptionalNumber(c, 0, 0, 99, "length"))); return;
+    case Kw::TaskNumber: NoOperands(c); Op(op::kTaskNumber); return;
+    case Kw::StudentName: NoOperands(c); Op(op::kStudentName); return;
+    case Kw::LastAnswer: NoOperands(c); Op(op::kLastAnswer, 0); return;
+    case Kw::LastFeedback: NoOperands(c); Op(op::kLastFeedback, 0); return;
+    case Kw::CorrectAnswer: Op(op::kShowAnswer, uint16_t(OptionalNumber(c, 0, 0, 99, "length"))); return;
     case Kw::Show:
         PutText16(b, OneName(c, 15, "a variable name"));
-        Op(0x61B, b);
+        Op(op::kShowVariable, b);
         return;
     case Kw::Blank: {
         // kind 1: a count; 2: the answer length of a labelled task; 4: this task's answer length.
@@ -383,14 +390,14 @@ void GroupEncoder::AddCommand(const Item& c) {
             PutU16(b, fill);
             PutText16(b, tok[0].text);
         }
-        Op(0x605, b);
+        Op(op::kAnswerBlank, b);
         return;
     }
     case Kw::ShowErrors:
         if (!c.text.empty()) PutText16(b, OneText(c));
-        Op(0x617, b);
+        Op(op::kAnswerDisplay, b);
         return;
-    case Kw::ScoreReport: NoOperands(c); Op(0x513, 0); return;
+    case Kw::ScoreReport: NoOperands(c); Op(op::kScoreReport, 0); return;
 
     case Kw::Cursor: {
         std::u16string t = c.text;
@@ -404,7 +411,7 @@ void GroupEncoder::AddCommand(const Item& c) {
             PutU16(b, 0);
             PutU16(b, 1);
             PutText16(b, OneName(c, 79, "a mark name"));
-            Op(0x603, b);
+            Op(op::kCaretPlace, b);
             return;
         }
         // Lines and columns count from 1; a signed number moves the caret by that much.
@@ -421,26 +428,26 @@ void GroupEncoder::AddCommand(const Item& c) {
             PutU16(b, relative ? 4 : 2);
             PutU16(b, uint16_t(relative ? v : v - 1));
         }
-        Op(0x603, b);
+        Op(op::kCaretPlace, b);
         return;
     }
     case Kw::Mark:
         PutText16(b, OneName(c, 79, "a mark name"));
-        Op(0x609, b);
+        Op(op::kCaretMark, b);
         return;
-    case Kw::EndOfLine: NoOperands(c); Op(0x402); return;
-    case Kw::NewLine: NoOperands(c); Op(0x40F); return;
+    case Kw::EndOfLine: NoOperands(c); Op(op::kEndOfLine); return;
+    case Kw::NewLine: NoOperands(c); Op(op::kNewLine); return;
     case Kw::ResetFormat:
         NoOperands(c);
-        Op(0x40E);
+        Op(op::kResetFormat);
         toggles_ = 0;
-        colour_ = 0;
+        colour_ = {0};
         sizeClass_ = -1;
         language_.clear();
         font_.clear();
         return;
-    case Kw::NextColumn: NoOperands(c); Op(0x50A, 0xFFFF); return;
-    case Kw::WindowOption: Op(0x50A, uint16_t(RequiredNumber(c, 0, 0xFFFE, "option"))); return;
+    case Kw::NextColumn: NoOperands(c); Op(op::kWindowOption, 0xFFFF); return;
+    case Kw::WindowOption: Op(op::kWindowOption, uint16_t(RequiredNumber(c, 0, 0xFFFE, "option"))); return;
     case Kw::Scroll: {
         std::vector<Token> tok = Tokenize(c.text);
         if (tok.size() > 1) Fail(c, "too many operands");
@@ -460,20 +467,20 @@ void GroupEncoder::AddCommand(const Item& c) {
             PutU16(b, 0);
             PutText16(b, OneName(c, 79, "a mark name"));
         }
-        Op(0x60E, b);
+        Op(op::kScroll, b);
         return;
     }
 
-    case Kw::ClearWindow: Op(0x502, WindowOperand(c, true)); return;
-    case Kw::ClearText: NoOperands(c); PutU16(b, 0); PutU16(b, 0); Op(0x602, b); return;
-    case Kw::ClearLine: NoOperands(c); PutU16(b, 0); PutU16(b, 3); Op(0x602, b); return;
-    case Kw::ClearToEnd: NoOperands(c); PutU16(b, 0); PutU16(b, 1); Op(0x602, b); return;
-    case Kw::BlankQuestion: NoOperands(c); Op(0x502, 2); return;
+    case Kw::ClearWindow: Op(op::kClearWindow, WindowOperand(c, true)); return;
+    case Kw::ClearText: NoOperands(c); PutU16(b, 0); PutU16(b, 0); Op(op::kClearPart, b); return;
+    case Kw::ClearLine: NoOperands(c); PutU16(b, 0); PutU16(b, 3); Op(op::kClearPart, b); return;
+    case Kw::ClearToEnd: NoOperands(c); PutU16(b, 0); PutU16(b, 1); Op(op::kClearPart, b); return;
+    case Kw::BlankQuestion: NoOperands(c); Op(op::kClearWindow, 2); return;
 
-    case Kw::Window: Op(0x506, WindowOperand(c, false)); return;
-    case Kw::TextWindow: NoOperands(c); Op(0x407); return;
-    case Kw::QuestionWindow: NoOperands(c); Op(0x40B); return;
-    case Kw::DiagnosticWindow: Op(0x504, uint16_t(OptionalNumber(c, 0, 0, 9999, "top line"))); return;
+    case Kw::Window: Op(op::kWindow, WindowOperand(c, false)); return;
+    case Kw::TextWindow: NoOperands(c); Op(op::kTextWindow); return;
+    case Kw::QuestionWindow: NoOperands(c); Op(op::kQuestionWindow); return;
+    case Kw::DiagnosticWindow: Op(op::kDiagnosticWindow, uint16_t(OptionalNumber(c, 0, 0, 9999, "top line"))); return;
     case Kw::ShowWindow: {
         std::vector<Token> tok = Tokenize(c.text);
         size_t i = 0;
@@ -481,17 +488,17 @@ void GroupEncoder::AddCommand(const Item& c) {
         bool timed = i < tok.size() && Is(tok[i], Kw::Timed);
         if (timed) ++i;
         if (i != tok.size()) Fail(c, "too many operands");
-        Op(0x508, uint16_t(w | (timed ? 0x100 : 0)));
+        Op(op::kShowWindow, uint16_t(w | (timed ? 0x100 : 0)));
         return;
     }
-    case Kw::HideWindow: Op(0x511, WindowOperand(c, false)); return;
-    case Kw::PrintWindow: Op(0x512, WindowOperand(c, true)); return;
+    case Kw::HideWindow: Op(op::kHideWindow, WindowOperand(c, false)); return;
+    case Kw::PrintWindow: Op(op::kPrintWindow, WindowOperand(c, true)); return;
     case Kw::Title: {
         std::u16string t = OneText(c);
         if (t.size() > 80) Fail(c, "a title has at most 80 characters");
         PutU16(b, 0);
         PutText16(b, t);
-        Op(0x615, b);
+        Op(op::kTitle, b);
         return;
     }
     case Kw::Size: {
@@ -513,7 +520,7 @@ void GroupEncoder::AddCommand(const Item& c) {
             if (x + w > 100 || y + h > 100) Fail(c, "the window does not fit into the main window");
             for (long v : {2L, y, 2L, x, 2L, y + h, 2L, x + w}) PutU16(b, uint16_t(v));
         }
-        Op(0x60C, b);
+        Op(op::kGeometry, b);
         return;
     }
     case Kw::SizeText: {
@@ -528,7 +535,7 @@ void GroupEncoder::AddCommand(const Item& c) {
         if (!kind) Fail(c, "needs HIGH, LOW, LEFT or RIGHT");
         PutU16(b, 3);
         PutU16(b, kind);
-        Op(0x60C, b);
+        Op(op::kGeometry, b);
         return;
     }
     case Kw::WindowLanguage: case Kw::WindowFont: case Kw::TimeLimit:
@@ -537,14 +544,14 @@ void GroupEncoder::AddCommand(const Item& c) {
         if (c.kw != Kw::TimeLimit && (!IsAscii(OneText(c)) || OneText(c).size() > 33))
             Fail(c, "a language or font name has at most 33 plain ASCII characters");
         PutText16(b, OneText(c));
-        Op(0x60B, b);
+        Op(op::kWindowFormat, b);
         return;
     case Kw::WindowSize: case Kw::WindowStyle:
         PutU16(b, 0);
         PutU16(b, c.kw == Kw::WindowSize ? 2 : 3);
         PutU16(b, uint16_t(c.kw == Kw::WindowSize ? RequiredNumber(c, 0, 7, "size class")
                                                    : RequiredNumber(c, 0, 31, "style bits")));
-        Op(0x60B, b);
+        Op(op::kWindowFormat, b);
         return;
     case Kw::WindowColour: case Kw::WindowBackground: {
         std::vector<Token> tok = Tokenize(c.text);
@@ -554,7 +561,7 @@ void GroupEncoder::AddCommand(const Item& c) {
         PutU16(b, c.kw == Kw::WindowColour ? 5 : 4);
         PutU16(b, uint16_t(v));
         PutU16(b, uint16_t(v >> 16));
-        Op(0x60B, b);
+        Op(op::kWindowFormat, b);
         return;
     }
     case Kw::Language: case Kw::Font: {
@@ -564,14 +571,14 @@ void GroupEncoder::AddCommand(const Item& c) {
             Fail(c, "a language or font name has at most 33 (font: 31) plain ASCII characters");
         (c.kw == Kw::Language ? language_ : font_) = name;
         PutText16(b, name);
-        Op(c.kw == Kw::Language ? 0x610 : 0x61F, b);
+        Op(c.kw == Kw::Language ? op::kLanguage : op::kFont, b);
         return;
     }
 
     case Kw::Sound: case Kw::SoundFile: case Kw::SoundDelete:
         PutU16(b, c.kw == Kw::Sound ? 0 : c.kw == Kw::SoundFile ? 1 : 2);
         PutText16(b, OneMediaName(c, c.kw == Kw::Sound ? "the clip name" : "the file name"));
-        Op(0x618, b);
+        Op(op::kSound, b);
         return;
     case Kw::Record: {
         std::vector<Token> tok = Tokenize(c.text);
@@ -579,7 +586,7 @@ void GroupEncoder::AddCommand(const Item& c) {
         PutU16(b, 3);
         PutText16(b, MediaName(c, tok[0], "the file name"));
         PutU32(b, uint32_t(ParseNumber(tok[1].text, 1, 3600000, "milliseconds")));
-        Op(0x618, b);
+        Op(op::kSound, b);
         return;
     }
     case Kw::SoundLeft: case Kw::SoundRight: case Kw::SoundBoth: case Kw::SoundPause: case Kw::SoundResume:
@@ -588,13 +595,13 @@ void GroupEncoder::AddCommand(const Item& c) {
         const uint16_t sub = c.kw == Kw::SoundLeft ? 5 : c.kw == Kw::SoundRight ? 6 : c.kw == Kw::SoundBoth ? 7
                            : c.kw == Kw::SoundPause ? 8 : c.kw == Kw::SoundResume ? 9 : 10;
         PutU16(b, sub);
-        Op(0x618, b);
+        Op(op::kSound, b);
         return;
     }
     case Kw::VideoCue: case Kw::VideoPlay: case Kw::VideoSound: case Kw::VideoWatch:
         PutU16(b, c.kw == Kw::VideoCue ? 1 : c.kw == Kw::VideoPlay ? 2 : c.kw == Kw::VideoSound ? 5 : 6);
         PutText16(b, OneMediaName(c, "the clip name"));
-        Op(0x611, b);
+        Op(op::kClip, b);
         return;
     case Kw::VideoAt: case Kw::VideoTopLeft: case Kw::VideoTopCentre: case Kw::VideoTopRight: case Kw::VideoMiddle:
     case Kw::VideoBottomLeft: case Kw::VideoBottomCentre: case Kw::VideoBottomRight: {
@@ -617,14 +624,14 @@ void GroupEncoder::AddCommand(const Item& c) {
         }
         if (c.kw != Kw::VideoAt) NoOperands(c);
         for (uint16_t x : {uint16_t(3), uint16_t(0), uint16_t(0), v, h}) PutU16(b, x);
-        Op(0x611, b);
+        Op(op::kClip, b);
         return;
     }
     case Kw::VideoHalf: case Kw::VideoFull: case Kw::VideoThird: case Kw::VideoQuarter:
         NoOperands(c);
         PutU16(b, 4);
         PutU16(b, c.kw == Kw::VideoHalf ? 1 : c.kw == Kw::VideoFull ? 2 : c.kw == Kw::VideoThird ? 4 : 8);
-        Op(0x611, b);
+        Op(op::kClip, b);
         return;
     case Kw::VideoRect: case Kw::VideoCrop: {
         std::vector<Token> tok = Tokenize(c.text);
@@ -640,30 +647,30 @@ void GroupEncoder::AddCommand(const Item& c) {
             PutU16(b, 7);
         }
         for (long v : {0L, t, l, 0L, t + h, l + w}) PutU16(b, uint16_t(v));
-        Op(0x611, b);
+        Op(op::kClip, b);
         return;
     }
     case Kw::VideoShow: case Kw::VideoHide:
         NoOperands(c);
         PutU16(b, 16);
         PutU16(b, c.kw == Kw::VideoShow ? 1 : 0);
-        Op(0x611, b);
+        Op(op::kClip, b);
         return;
     case Kw::VideoMute: case Kw::VideoLeft: case Kw::VideoRight: case Kw::VideoStereo:
         NoOperands(c);
         PutU16(b, 128);
         PutU16(b, c.kw == Kw::VideoMute ? 1 : c.kw == Kw::VideoLeft ? 2 : c.kw == Kw::VideoRight ? 4 : 8);
-        Op(0x611, b);
+        Op(op::kClip, b);
         return;
     case Kw::VideoPause: case Kw::VideoResume: case Kw::VideoStop:
         NoOperands(c);
         PutU16(b, c.kw == Kw::VideoPause ? 256 : c.kw == Kw::VideoResume ? 512 : 1024);
-        Op(0x611, b);
+        Op(op::kClip, b);
         return;
     case Kw::Controls: {
         std::vector<Token> tok = Tokenize(c.text);
         if (tok.size() != 1 || !(Is(tok[0], Kw::On) || Is(tok[0], Kw::Off))) Fail(c, "needs ON or OFF");
-        Op(0x50D, Is(tok[0], Kw::On) ? 0 : 1);
+        Op(op::kMediaControls, Is(tok[0], Kw::On) ? 0 : 1);
         return;
     }
 
@@ -686,16 +693,14 @@ void GroupEncoder::AddCommand(const Item& c) {
         if (!a) Fail(c, "\"" + ToUtf8(tok[0].text) + "\" is not a speech action");
         size_t n = tok.size() - 1;
         if (n < a->minParams || n > a->maxParams) Fail(c, "wrong number of parameters for " + ToUtf8(tok[0].text));
-        PutU16(group_, 0x624);
-        PutU16(group_, a->sub);
-        PutU16(group_, uint16_t(n));
-        for (size_t i = 1; i < tok.size(); ++i) {
+        for (size_t i = 1; i < tok.size(); ++i)
             for (char16_t ch : tok[i].text)
                 if ((ch < 0x20 && ch != u'\r' && ch != u'\n') || ch > 0x7E)
                     Fail(c, "speech parameters must be plain ASCII");
-            PutText16(group_, tok[i].text);
-        }
-        Seal();
+        Bytes& rest = OpenRestOfGroup(op::kSpeech);
+        PutU16(rest, a->sub);
+        PutU16(rest, uint16_t(n));
+        for (size_t i = 1; i < tok.size(); ++i) PutText16(rest, tok[i].text);
         return;
     }
     case Kw::Subst: return;  // speech substitution choice of the authoring program: no effect in the player
@@ -708,7 +713,7 @@ void GroupEncoder::AddCommand(const Item& c) {
             if (!IsAscii(tok[1].text) || tok[1].text.size() > 11) Fail(c, "a picture name has at most 11 ASCII characters");
             PutText16(b, tok[1].text);
         }
-        Op(0x60F, b);
+        Op(op::kPicture, b);
         return;
     }
     case Kw::PictureScaled: {
@@ -717,12 +722,12 @@ void GroupEncoder::AddCommand(const Item& c) {
         PutU16(b, uint16_t(ParseNumber(tok[0].text, 1, 100, "height")));
         PutU16(b, uint16_t(ParseNumber(tok[1].text, 1, 100, "width")));
         PutText16(b, MediaName(c, tok[2], "the file name"));
-        Op(0x619, b);
+        Op(op::kScaledPicture, b);
         return;
     }
     case Kw::Open:
         PutText16(b, OneName(c, 259, "a document name"));
-        Op(0x61A, b);
+        Op(op::kOpen, b);
         return;
     case Kw::Button: {
         std::vector<Token> tok = Tokenize(c.text);
@@ -764,7 +769,7 @@ void GroupEncoder::AddCommand(const Item& c) {
             PutU16(b, kind);
             PutU16(b, w);
             PutU16(b, h);
-            Op(0x613, b);
+            Op(op::kField, b);
         } else if (Is(tok[1], Kw::TextColour) || Is(tok[1], Kw::BackColour)) {
             if (tok.size() != 3) Fail(c, "needs one colour name");
             uint32_t v = ColourOperand(tok[2], c);
@@ -776,17 +781,17 @@ void GroupEncoder::AddCommand(const Item& c) {
             PutU32(o, text ? v : kWindowColour);
             PutU32(o, text ? kWindowColour : v);
             PutU16(o, 0);
-            Op(0x623, o);
+            Op(op::kObject, o);
         } else if (Is(tok[1], Kw::Graphic)) {
             if (tok.size() != 3 || !IsAscii(tok[2].text)) Fail(c, "GRAPHIC needs one picture file (plain ASCII)");
             PutU16(b, 4);
             PutText16(b, tok[2].text);
-            Op(0x613, b);
+            Op(op::kField, b);
         } else if (Is(tok[1], Kw::State)) {
             if (tok.size() != 3) Fail(c, "STATE needs one number");
             PutU16(b, 1);
             PutU16(b, uint16_t(ParseNumber(tok[2].text, 0, 0xFFFF, "state")));
-            Op(0x613, b);
+            Op(op::kField, b);
         } else {
             Fail(c, "in a text line a button needs CREATE, FCOLOR, BCOLOR, GRAPHIC or STATE (events belong in answers)");
         }
@@ -807,13 +812,13 @@ void GroupEncoder::AddCommand(const Item& c) {
         PutU32(b, fg);
         PutU32(b, bg);
         PutU16(b, 0);
-        Op(0x623, b);
+        Op(op::kObject, b);
         return;
     }
 
-    case Kw::Queue: LabelList(0x601, c); return;
-    case Kw::SetAside: LabelList(0x604, c); return;
-    case Kw::PlayNext: LabelList(0x608, c); return;
+    case Kw::Queue: LabelList(op::kQueue, c); return;
+    case Kw::SetAside: LabelList(op::kSetAside, c); return;
+    case Kw::PlayNext: LabelList(op::kPlayNext, c); return;
     case Kw::Random: {
         // n, a TO b[, FIRST]: flag bit 4 (0x10) must be set; bit 2 (0x04) puts the choice first.
         std::vector<Token> tok = Tokenize(c.text);
@@ -828,7 +833,7 @@ void GroupEncoder::AddCommand(const Item& c) {
         PutU16(b, first ? 0x14 : 0x10);
         PutText16(b, tok[1].text);
         PutText16(b, tok[3].text);
-        Op(0x60A, b);
+        Op(op::kRandom, b);
         return;
     }
     case Kw::Goto: {
@@ -837,17 +842,17 @@ void GroupEncoder::AddCommand(const Item& c) {
         if (label.size() > 6) Fail(c, "the player goes only to labels of at most 6 characters");
         labels_.push_back({Narrow(label), line_, true});
         PutText16(b, label);
-        Op(0x612, b);
+        Op(op::kGoTo, b);
         return;
     }
-    case Kw::StepForward: Op(0x50F, uint16_t(OptionalNumber(c, 1, 0, 999, "count"))); return;
-    case Kw::StepBack: Op(0x510, uint16_t(OptionalNumber(c, 1, 0, 999, "count"))); return;
+    case Kw::StepForward: Op(op::kStepForward, uint16_t(OptionalNumber(c, 1, 0, 999, "count"))); return;
+    case Kw::StepBack: Op(op::kStepBack, uint16_t(OptionalNumber(c, 1, 0, 999, "count"))); return;
     case Kw::Glue: {
         std::u16string name = OneName(c, 259, "a lesson name");
         std::u16string base = name.substr(0, name.find(u'.'));
         if (base.size() > 9) Fail(c, "the player keeps glue lessons' names of at most 9 characters (before the dot)");
         PutText16(b, name);
-        Op(0x606, b);
+        Op(op::kGlue, b);
         return;
     }
     case Kw::Include: {
@@ -859,7 +864,7 @@ void GroupEncoder::AddCommand(const Item& c) {
         if (i + 1 != tok.size()) Fail(c, "needs [window,] and one file name (in double quotes when it holds blanks)");
         PutU16(b, w);
         PutText16(b, MediaName(c, tok[i], "the file name"));
-        Op(0x607, b);
+        Op(op::kInclude, b);
         return;
     }
 
@@ -868,7 +873,7 @@ void GroupEncoder::AddCommand(const Item& c) {
         if (t.empty()) Fail(c, "an operand is missing");
         if (c.kw == Kw::Let && t.find(u'=') == std::u16string::npos) Fail(c, "needs name = value");
         PutText16(b, t);
-        Op(c.kw == Kw::If ? 0x61C : c.kw == Kw::While ? 0x620 : 0x61D, b);
+        Op(c.kw == Kw::If ? op::kIf : c.kw == Kw::While ? op::kWhile : op::kLet, b);
         return;
     }
     case Kw::Finished: {
@@ -876,15 +881,15 @@ void GroupEncoder::AddCommand(const Item& c) {
         if (!IsLabel(label)) Fail(c, "\"" + ToUtf8(label) + "\" is not a task label");
         labels_.push_back({Narrow(label), line_, false});
         PutText16(b, label);
-        Op(0x621, b);
+        Op(op::kResult, b);
         return;
     }
 
     case Kw::HelpFile:
         PutText16(b, OneName(c, 14, "a help file name"));
-        Op(0x614, b);
+        Op(op::kHelpFile, b);
         return;
-    case Kw::HelpTopic: Op(0x50B, uint16_t(RequiredNumber(c, 0, 0x7FFF, "topic"))); return;
+    case Kw::HelpTopic: Op(op::kHelpTopic, uint16_t(RequiredNumber(c, 0, 0x7FFF, "topic"))); return;
     case Kw::Help: {
         std::vector<Token> tok = Tokenize(c.text);
         if (!tok.empty()) {
@@ -892,7 +897,7 @@ void GroupEncoder::AddCommand(const Item& c) {
             PutText16(b, tok[0].text);
             PutU16(b, uint16_t(ParseNumber(tok[1].text, 0, 0xFFFF, "topic")));
         }
-        Op(0x622, b);
+        Op(op::kHelp, b);
         return;
     }
     case Kw::Save: case Kw::SaveAppend: {
@@ -904,16 +909,14 @@ void GroupEncoder::AddCommand(const Item& c) {
         PutU16(b, w);
         PutU16(b, c.kw == Kw::Save ? 1 : 0);
         PutText16(b, tok[0].text);
-        Op(0x61E, b);
+        Op(op::kSave, b);
         return;
     }
     case Kw::Capture: case Kw::Html: {
         // The text begins at the operand word itself and the player walks on after that word: the rest
         // of the name must not read as commands, so it is plain ASCII and the command ends its line.
         std::u16string t = OneName(c, 259, c.kw == Kw::Capture ? "a file name" : "an address");
-        PutU16(group_, c.kw == Kw::Capture ? 0x514 : 0x516);
-        PutText16(group_, t);
-        Seal();
+        PutText16(OpenRestOfGroup(c.kw == Kw::Capture ? op::kCapture : op::kHtml), t);
         return;
     }
     case Kw::Mail: {
@@ -922,13 +925,12 @@ void GroupEncoder::AddCommand(const Item& c) {
         size_t i = 0;
         uint16_t w = tok.size() > 1 ? WindowNumber(tok, &i, c) : 0;
         if (i + 1 != tok.size() || !IsAscii(tok[i].text)) Fail(c, "needs [window,] and one address (plain ASCII)");
-        PutU16(group_, 0x515);
-        PutU16(group_, w);
-        PutText16(group_, tok[i].text);
-        Seal();
+        Bytes& rest = OpenRestOfGroup(op::kMail);
+        PutU16(rest, w);
+        PutText16(rest, tok[i].text);
         return;
     }
-    case Kw::Beep: Op(0x501, uint16_t(OptionalNumber(c, 1, 1, 10, "count"))); return;
+    case Kw::Beep: Op(op::kBeep, uint16_t(OptionalNumber(c, 1, 1, 10, "count"))); return;
     case Kw::Wait: {
         // high byte seconds, low byte hundredths
         std::u16string t = Trim(c.text);
@@ -941,7 +943,7 @@ void GroupEncoder::AddCommand(const Item& c) {
             h = ParseNumber(frac, 0, 99, "hundredths");
             if (frac.size() == 1) h *= 10;
         }
-        Op(0x505, uint16_t(s << 8 | h));
+        Op(op::kWait, uint16_t(s << 8 | h));
         return;
     }
     default:

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "LineItems.h"
+#include "Opcodes.h"
 
 #include <cstdint>
 #include <string>
@@ -10,6 +11,11 @@
 namespace ovscript {
 
 using Bytes = std::vector<uint8_t>;
+namespace op = lessonfile::op;
+using lessonfile::BlockOp;
+using lessonfile::NoOperandOp;
+using lessonfile::RestOfGroupOp;
+using lessonfile::WordOp;
 
 // A task label that a command names; checked against the lesson's tasks once all of them are known.
 struct LabelUse {
@@ -28,27 +34,30 @@ public:
     void AddText(std::u16string_view text);
     void AddCommand(const Item& command);
 
-    void AddOpcode(uint16_t opcode) { Op(opcode); }  // a command without operand
+    void AddOpcode(NoOperandOp opcode) { Op(opcode); }
 
     const Bytes& Group() const { return group_; }
     std::vector<LabelUse>& Labels() { return labels_; }
 
 private:
-    void Op(uint16_t opcode);
-    void Op(uint16_t opcode, uint16_t value);
-    void Op(uint16_t opcode, const Bytes& block);
+    // A command with its operand; the opcode's type fixes which operand it takes.
+    void Op(NoOperandOp opcode);
+    void Op(WordOp opcode, uint16_t value);
+    void Op(BlockOp opcode, const Bytes& block);
+    // A command whose unframed operand runs to the end of the line: writes the opcode, seals the line and
+    // gives the group for the operand's bytes.
+    Bytes& OpenRestOfGroup(RestOfGroupOp opcode);
     void Toggle(Kw kw);
-    void Colour(uint16_t opcode);
+    void Colour(NoOperandOp opcode);
     void FontSize(uint16_t sizeClass);
-    void LabelList(uint16_t opcode, const Item& c);
-    void Seal() { sealed_ = true; }  // the command written last must end its line
+    void LabelList(BlockOp opcode, const Item& c);
 
     int line_;
     Bytes group_;
     std::vector<LabelUse> labels_;
     // Text style opened on this line (the player resets it before every line).
     uint32_t toggles_ = 0;       // bit per style opcode - 0x400
-    uint16_t colour_ = 0;        // colour opcode in force, 0 = the window's
+    NoOperandOp colour_{0};      // colour in force, code 0 = the window's
     int sizeClass_ = -1;         // size class opened by an FS tag, -1 = the window's
     std::u16string language_, font_;
     bool sealed_ = false;        // a command that must end its line was written

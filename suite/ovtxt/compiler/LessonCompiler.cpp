@@ -118,16 +118,11 @@ Bytes Compiler::Encode(const ScriptLine& line, std::u16string_view body, bool* f
     for (LabelUse& u : enc.Labels()) labelUses_.push_back(u);
     if (flow) {
         // Does the line reorder tasks?  Then the opening task queues nothing of its own.
-        for (size_t i = 0; i + 1 < enc.Group().size();) {
-            uint16_t op = uint16_t(enc.Group()[i] | enc.Group()[i + 1] << 8);
-            if (op == 0x601 || op == 0x604 || op == 0x608 || op == 0x60A) *flow = true;
-            if (op & 0x200) {
-                if (i + 3 >= enc.Group().size()) break;
-                i += 4 + size_t(enc.Group()[i + 2] | enc.Group()[i + 3] << 8);
-            } else {
-                i += (op & 0x100) ? 4 : 2;
-            }
-            if (op == 0x514 || op == 0x515 || op == 0x516 || op == 0x624) break;  // text follows: the line ends
+        const Bytes& g = enc.Group();
+        for (size_t i = 0, size; (size = lessonfile::CommandSize(g, i)) != 0; i += size) {
+            const uint16_t code = uint16_t(g[i] | g[i + 1] << 8);
+            if (code == op::kQueue || code == op::kSetAside || code == op::kPlayNext || code == op::kRandom)
+                *flow = true;
         }
     }
     return enc.Group();
@@ -631,13 +626,11 @@ bool Compiler::Finish(lessonfile::Lesson* lesson) {
         for (std::vector<Bytes>* sec : {&t->directions, &t->text}) {
             if (sec->empty()) continue;
             Bytes home;
-            PutU16(home, 0x602);
-            PutU16(home, 4);
-            PutU16(home, 0);
-            PutU16(home, 0);
-            PutU16(home, 0x603);
-            PutU16(home, 10);
-            for (uint16_t v : {0, 2, 0, 2, 0}) PutU16(home, v);
+            Bytes clear, place;
+            for (uint16_t v : {0, 0}) PutU16(clear, v);           // the current window, all of it
+            for (uint16_t v : {0, 2, 0, 2, 0}) PutU16(place, v);  // line 1, column 1
+            lessonfile::AppendCommand(home, op::kClearPart, clear);
+            lessonfile::AppendCommand(home, op::kCaretPlace, place);
             sec->front().insert(sec->front().begin(), home.begin(), home.end());
         }
         for (const std::vector<Bytes>* sec : {&t->directions, &t->text, &t->question})

@@ -15,15 +15,7 @@ constexpr size_t kMaxRecords = 1000;   // and runs no more of them
 // (capture, mail, HTML, speech) is the last of its line and takes the rest.
 std::vector<size_t> CommandSizes(const Bytes& g) {
     std::vector<size_t> sizes;
-    for (size_t i = 0; i + 1 < g.size();) {
-        uint16_t op = uint16_t(g[i] | g[i + 1] << 8);
-        size_t n;
-        if (op == 0x514 || op == 0x515 || op == 0x516 || op == 0x624) n = g.size() - i;
-        else if (op & 0x200) n = 4 + size_t(g[i + 2] | g[i + 3] << 8);
-        else n = (op & 0x100) ? 4 : 2;
-        sizes.push_back(n);
-        i += n;
-    }
+    for (size_t i = 0, n; (n = lessonfile::CommandSize(g, i)) != 0; i += n) sizes.push_back(n);
     return sizes;
 }
 
@@ -39,15 +31,15 @@ CompileResult CompileInclude(std::span<const uint8_t> description) {
             // Records run one after another with nothing between them: each line starts from the window's
             // own style and ends by moving to the next line itself.
             GroupEncoder enc(line.number);
-            enc.AddOpcode(0x40E);
+            enc.AddOpcode(op::kResetFormat);
             enc.Add(ParseItems(line.text));
             Bytes g = enc.Group();
             std::vector<size_t> sizes = CommandSizes(g);
             // The new-line command goes before a command that ends its line with text.
             Bytes end;
-            PutU16(end, 0x40F);
+            PutU16(end, op::kNewLine);
             uint16_t lastOp = sizes.empty() ? 0 : uint16_t(g[g.size() - sizes.back()] | g[g.size() - sizes.back() + 1] << 8);
-            if (lastOp == 0x514 || lastOp == 0x515 || lastOp == 0x516 || lastOp == 0x624) {
+            if (lessonfile::ShapeOf(lastOp) == lessonfile::Operand::RestOfGroup) {
                 g.insert(g.end() - long(sizes.back()), end.begin(), end.end());
                 sizes.insert(sizes.end() - 1, 2);
             } else {

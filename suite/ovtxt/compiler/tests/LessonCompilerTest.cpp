@@ -3,6 +3,7 @@
 
 #include "LessonCompiler.h"
 #include "LessonReader.h"
+#include "Opcodes.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +97,20 @@ TEST(LessonCompilerTest, EachConstructOfATextLineGivesItsCommands) {
         if (!c.expected) continue;
         SCOPED_TRACE(testing::Message() << "row " << i);
         EXPECT_EQ(Hex(QuestionGroup(c.line)), Hex(Words(c.expected)));
+    }
+}
+
+// The player steps through every line the compiler writes by the opcode table alone: each command is a row
+// of it, and the last one ends where the group ends.
+TEST(LessonCompilerTest, EachLineWalksByTheOpcodeTable) {
+    for (size_t i = 0; i < std::size(kGroups); ++i) {
+        if (!kGroups[i].expected) continue;
+        SCOPED_TRACE(testing::Message() << "row " << i);
+        const Bytes g = QuestionGroup(kGroups[i].line);
+        size_t at = 0;
+        for (size_t n; at < g.size() && (n = lessonfile::CommandSize(g, at)) != 0; at += n)
+            EXPECT_NE(lessonfile::FindOpcode(uint16_t(g[at] | g[at + 1] << 8)), nullptr) << "at byte " << at;
+        EXPECT_EQ(at, g.size()) << Hex(g);
     }
 }
 
