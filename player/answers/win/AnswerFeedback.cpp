@@ -2,6 +2,8 @@
 // verdict when there is none, the wait that follows, and the correct answers shown when tries run out.
 #include "AnswersInternal.h"
 
+#include "ShownAnswer.h"
+
 #include "WinHelpers.h"
 #include "ovrtw.h"
 
@@ -197,7 +199,7 @@ void Answers_ShowCorrect(uint16_t task) {
         if (!wrote || all) {
             for (const TypedAnswer& e : lists.typedList) {
                 if (e.kind != kCorrect || (all && e.used)) continue;
-                line(u"   " + e.pattern);
+                line(u"   " + AnswerAsTyped(e.pattern));
                 wrote = true;
                 if (!all) break;
             }

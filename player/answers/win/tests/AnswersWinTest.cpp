@@ -262,6 +262,19 @@ TEST_F(AnswersWinTest, TriesUsedUpShowTheAnswers) {
     EXPECT_EQ(CurrentLabel(), "2");
 }
 
+TEST_F(AnswersWinTest, CorrectAnswerIsShownAsTheStudentWouldTypeIt) {
+    Play(u"#1 <TRIES 1>\r\n"
+         u"?The bill, please: \r\n"
+         u"+{L|l}'addition{, s'il vous pla\u00eet|}|l addition\r\n"
+         u"#2\r\n"
+         u"?Next\r\n"
+         u"+x\r\n");
+    Answer(L"le compte");
+    ASSERT_EQ(events_.feedback.size(), 2u);
+    EXPECT_EQ(events_.feedback[1], L"Correct answer:\n   L'addition, s'il vous pla\u00eet\n") << Utf8(events_.feedback[1]);
+    EXPECT_EQ(CurrentLabel(), "2");
+}
+
 TEST_F(AnswersWinTest, HintWhenNothingAligns) {
     // Too far from every expansion in both modes: the first expansion is hinted, first letters and
     // separators kept.
