@@ -159,6 +159,29 @@ TEST(RtwWindow, LinesScrollAndMeasure) {
     EXPECT_FALSE(GetWindowLongPtrW(w, GWL_STYLE) & WS_VSCROLL);
     r.RTW_SetSwitchB(w, 1);
     EXPECT_TRUE(GetWindowLongPtrW(w, GWL_STYLE) & WS_VSCROLL);
+
+    // The bar is set only when its range, page or position changes: caret moves within the shown lines (two
+    // per key typed in an answer) leave a bar they have no reason to touch as it is. A stand-in range shows
+    // whether the bar was set again.
+    r.RTW_GetTopLine(w);
+    SCROLLINFO mark{};
+    mark.cbSize = sizeof mark;
+    mark.fMask = SIF_RANGE;
+    mark.nMin = 1;
+    mark.nMax = 77;
+    SetScrollInfo(w, SB_VERT, &mark, FALSE);
+    const int top = r.RTW_GetTopLine(w);
+    for (int column = 1; column <= 5; ++column) r.RTW_SetCaretPos(w, top + 1, column);
+    EXPECT_EQ(r.RTW_GetTopLine(w), top);  // settles what the moves left pending
+    si.fMask = SIF_ALL;
+    ASSERT_TRUE(GetScrollInfo(w, SB_VERT, &si));
+    EXPECT_EQ(si.nMax, 77);
+    // A new line changes the range: the bar follows.
+    r.RTW_SetCaretPos(w, 41, 1);
+    r.RTW_InsertText(w, L"line 41\n", 0);
+    r.RTW_GetTopLine(w);
+    ASSERT_TRUE(GetScrollInfo(w, SB_VERT, &si));
+    EXPECT_EQ(si.nMax, r.RTW_GetLineCount(w));
 }
 
 // The centre of a named item, found by asking the hot-spot test over the client area.

@@ -182,7 +182,8 @@ void CRtwWindow::UpdateScrollBar() {
     if (updatingBar_) return;
     updatingBar_ = true;
     if (!switchB_) {
-        ShowScrollBar(hwnd_, SB_VERT, FALSE);
+        if (!barKnown_ || barShown_) ShowScrollBar(hwnd_, SB_VERT, FALSE);
+        barShown_ = false;
     } else {
         SCROLLINFO si{};
         si.cbSize = sizeof si;
@@ -191,8 +192,15 @@ void CRtwWindow::UpdateScrollBar() {
         si.nMax = int(std::max<uint32_t>(doc_.LineCount(), 1));
         si.nPage = view_.ShownLineCount();
         si.nPos = int(view_.TopLine());
-        SetScrollInfo(hwnd_, SB_VERT, &si, TRUE);
+        if (!barKnown_ || !barShown_ || si.nMax != barMax_ || si.nPage != barPage_ || si.nPos != barPos_) {
+            SetScrollInfo(hwnd_, SB_VERT, &si, TRUE);
+            barMax_ = si.nMax;
+            barPage_ = si.nPage;
+            barPos_ = si.nPos;
+        }
+        barShown_ = true;
     }
+    barKnown_ = true;
     updatingBar_ = false;
 }
 
@@ -214,6 +222,7 @@ void CRtwWindow::SetSwitchB(bool on) {
     Settle();
     switchB_ = on;
     if (on) ShowScrollBar(hwnd_, SB_VERT, TRUE);
+    barKnown_ = false;
     UpdateScrollBar();
 }
 

@@ -104,6 +104,11 @@ private:
     bool updatingBar_ = false;    // SetScrollInfo can resize the client area, which updates the bar again
     bool followPending_ = false;  // switch A: show the caret's line when the layout is next looked at
     bool barPending_ = false;
+    // What the scroll bar was last given (shown, range, page, top line), so that an unchanged bar is not set
+    // and drawn again on every caret move and key press; `barKnown_` false forces the next update.
+    bool barKnown_ = false, barShown_ = false;
+    int barMax_ = 0, barPos_ = 0;
+    UINT barPage_ = 0;
     bool invalidated_ = false;    // the whole client area waits for WM_PAINT
     int clearMode_ = 0;
     std::map<std::string, HBITMAP> pictures_;  // by full path (UTF-8)
