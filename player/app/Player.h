@@ -91,6 +91,9 @@ LRESULT CALLBACK PlayerWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 // 1, or 0 when a quit message arrived (it is posted again, so the program's loop ends too).
 int WaitPrompt(bool* waitSwitch, HWND window);
 void Menu_Update(HMENU menu);
+// Give Up and Pass are grayed while the task does not allow them, and the accelerator of a grayed item sends
+// nothing: a key press of theirs is served here instead, so the student is told why. True when served.
+bool Player_RefusedTaskKey(const MSG& m);
 void Tools_Build();
 int Tools_Run(UINT id);
 // Starts the program that opens `document` (a name in the lesson's folder), or brings forward the one that

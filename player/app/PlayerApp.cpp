@@ -213,6 +213,7 @@ BOOL CPlayerApp::InitInstance() {
 BOOL CPlayerApp::PreTranslateMessage(MSG* msg) {
     PlayerState& p = Player();
     if (p.modeless && IsWindow(p.modeless) && IsDialogMessageW(p.modeless, msg)) return TRUE;
+    if (Player_RefusedTaskKey(*msg)) return TRUE;
     if (p.accelerators && p.main && TranslateAcceleratorW(p.main, p.accelerators, msg)) return TRUE;
     return CWinApp::PreTranslateMessage(msg);
 }

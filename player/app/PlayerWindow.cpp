@@ -13,6 +13,7 @@
 #include "ovkey.h"
 
 #include <algorithm>
+#include <vector>
 #include <cstring>
 
 namespace {
@@ -547,6 +548,34 @@ int WaitPrompt(bool* waitSwitch, HWND window) {
     }
     Lsn_SetCurrentWindow(previous && IsWindow(previous) ? previous : nullptr);
     return quit ? 0 : 1;
+}
+
+bool Player_RefusedTaskKey(const MSG& m) {
+    PlayerState& p = Player();
+    if (m.message != WM_KEYDOWN && m.message != WM_SYSKEYDOWN) return false;
+    if (!p.main || !p.accelerators || !p.lessonRunning || p.waitCommand || WaitOn() || !p.tasks.Exists())
+        return false;
+    const uint16_t task = p.tasks.GetCurrent();
+    if (task == 0) return false;
+    const int count = CopyAcceleratorTableW(p.accelerators, nullptr, 0);
+    if (count <= 0) return false;
+    std::vector<ACCEL> table(static_cast<size_t>(count));
+    CopyAcceleratorTableW(p.accelerators, table.data(), count);
+    const bool shift = GetKeyState(VK_SHIFT) < 0, ctrl = GetKeyState(VK_CONTROL) < 0, alt = GetKeyState(VK_MENU) < 0;
+    for (const ACCEL& a : table) {
+        if (!(a.fVirt & FVIRTKEY) || a.key != m.wParam) continue;
+        if (((a.fVirt & FSHIFT) != 0) != shift || ((a.fVirt & FCONTROL) != 0) != ctrl ||
+            ((a.fVirt & FALT) != 0) != alt)
+            continue;
+        const uint32_t flags = p.tasks.GetFlags(task);
+        const bool refused = a.cmd == IDM_GIVE_UP ? !(flags & 0x400)
+                             : a.cmd == IDM_PASS_BACK || a.cmd == IDM_PASS_FORWARD ? !(flags & 8)
+                                                                                  : false;
+        if (!refused) return false;
+        SendMessageW(p.main, WM_COMMAND, a.cmd, 0);
+        return true;
+    }
+    return false;
 }
 
 void Menu_Update(HMENU menu) {

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -387,6 +388,42 @@ TEST_F(PlayerAppTest, StepAndGoToPlay) {
     const std::string last = PlainLines(r.question);
     const std::string order = "[p]|go|[r]|go|[t]|go|[q]|go|[s]";   // the last answer may or may not be seen yet
     EXPECT_EQ(last.substr(last.find("[p]"), order.size()), order) << r.shown;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayerAppTest, GiveUpAndPassKeysOnATaskThatRefusesThemSayWhy) {
+    // The menu grays Give Up and Pass on such a task, and a grayed item's accelerator sends nothing: the keys
+    // still reach the lesson, which says why it refuses them.
+    ASSERT_TRUE(Start(""));
+    CompileScript(folder_.File(L"refuse.zel"), u"OVCRefuse\r\n#1 <NO GIVE UP><NO PASS>\r\n?Type a: \r\n+a\r\n");
+    PlayerState& p = Player();
+    std::strncpy(p.lessonFile, "refuse.ovl", MAX_PATH - 1);
+    PostMessageW(p.main, WM_COMMAND, IDM_RUN_LESSON, 0);
+    ASSERT_TRUE(Play([] { return Player().lessonRunning && Player().tasks.Exists() && Player().tasks.GetCurrent(); }));
+    Menu_Update(GetMenu(p.main));
+    struct Key {
+        UINT vk;
+        bool ctrl;
+        const wchar_t* box;
+    };
+    for (const Key& k : {Key{VK_F6, false, L"Giving up is currently not an option"},
+                         Key{'N', true, L"You cannot pass on this task"}}) {
+        ovtest::DialogWatcher box(IDOK, 5000);
+        BYTE state[256] = {};
+        GetKeyboardState(state);
+        state[VK_CONTROL] = k.ctrl ? 0x80 : 0;
+        SetKeyboardState(state);
+        MSG key{p.main, WM_KEYDOWN, k.vk, 1, 0, {}};
+        EXPECT_TRUE(app_.PreTranslateMessage(&key)) << k.vk;
+        state[VK_CONTROL] = 0;
+        SetKeyboardState(state);
+        EXPECT_TRUE(box.WaitHandled()) << k.vk;
+        EXPECT_NE(box.Text().find(k.box), std::wstring::npos) << k.vk << " " << Narrow(box.Text());
+    }
+    EXPECT_TRUE(p.lessonRunning);
 }
 
 }  // namespace
