@@ -160,13 +160,22 @@ void Sequencer::EndByMaxTries(uint16_t t, int16_t maxTries) {
     p_.lastShown = t;
 }
 
-std::string Sequencer::SummaryText() {
+std::string Sequencer::SummaryText(bool timeUp) {
     p_.firstTry = uint16_t(tasks_.tries.first);
     p_.secondTry = uint16_t(tasks_.tries.second);
     p_.thirdTry = uint16_t(tasks_.tries.third);
     const std::u16string author = host_.AuthorText(kSummaryAuthorText);
     const std::string format = author.empty() ? host_.ResourceText(kSummaryResource) : AuthorSummaryFormat(author);
-    return FormatSummary(format, p_);
+    LessonProgress shown = p_;
+    if (timeUp) {
+        // The scored tasks the student did not come to count as attempted and not answered: the summary says
+        // how much of the lesson was done when the time ran out.
+        for (uint16_t t = 1; t <= tasks_.Count(); ++t) {
+            if (tasks_.GetOutcome(t) == kOutcomeOpen && (tasks_.GetFlags(t) & kTaskScored) && Interactive(t))
+                shown.attempted = uint16_t(shown.attempted + 1);
+        }
+    }
+    return FormatSummary(format, shown);
 }
 
 void Sequencer::EndOfLesson() {

@@ -107,7 +107,8 @@ public:
     uint32_t Pass(uint16_t command);
 
     // The summary text at the end of a scored lesson (also used by the time limit).
-    std::string SummaryText();
+    // The score summary; when the time limit ran out (`timeUp`), the scored tasks not finished count as attempted.
+    std::string SummaryText(bool timeUp = false);
 
 private:
     void EndByMaxTries(uint16_t t, int16_t maxTries);

@@ -258,6 +258,17 @@ TEST_F(FlowWinTest, TimeLimitEndDuringWaitWaitsForTheWalk) {
     EXPECT_EQ(Lesson().tasks, nullptr);
 }
 
+TEST_F(FlowWinTest, TimeLimitBeforeAnyAnswerCountsTheScoredTasks) {
+    // Two scored tasks and one that is not: the time runs out while the first waits for its answer.
+    Load({{"a", {Group({Text(u"A ")})}, 0x1, -1, true}, {"b", {Group({Text(u"B ")})}, 0x1, -1, true},
+          {"c", {Group({Text(u"C ")})}, 0, -1, true}});
+    Advance();
+    TimeLimit_Set("00:00:00");
+    ASSERT_TRUE(ovtest::PumpUntil([&] { return events_.lessonEnds == 1; }));
+    ASSERT_EQ(events_.notices.size(), 2u);
+    EXPECT_EQ(events_.notices[1].rfind("You answered 0 out of 2\n", 0), 0u) << events_.notices[1];
+}
+
 TEST_F(FlowWinTest, RunRequestDuringWaitWaitsForTheWalk) {
     Load({{"w", {Group({Cmd(0x505, 0x0010), Text(u"done")})}, 0, -1, true}});
     SetTimer(main_, 77, 20, [](HWND hwnd, UINT, UINT_PTR id, DWORD) {
