@@ -101,6 +101,11 @@ public:
                                                                  : kQuestionWindow;
         HWND w = EnsureWindow(windowKind);
         if (!w) return true;
+        if (kind != SectionKind::Question) {
+            // A task's Directions and Text replace what the task before showed there.
+            Wnd_MoveCaret(w, 1, 1, false);
+            Wnd_Clear(w, 0);
+        }
         if (kind == SectionKind::Directions) Wnd_SetChanged(w, false);
         Lsn_SetCurrentWindow(w);
         Lsn_RunTaskBody(section);
@@ -437,7 +442,7 @@ VOID CALLBACK TimeLimit_Expired(HWND window, UINT, UINT_PTR id, DWORD) {
         if (!LessonAlive()) return;
         // The lesson may end while the boxes below are open: read everything first.
         WindowsSequencerHost host;
-        const std::string summary = MakeSequencer(host).SummaryText();
+        const std::string summary = MakeSequencer(host).SummaryText(true);
         const bool popupShown = Lesson().diagnosticShown || Lesson().windowShown;
         ShowBox(AuthorOrResource(32, 10100));
         ShowBox(summary);

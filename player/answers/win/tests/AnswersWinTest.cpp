@@ -275,6 +275,23 @@ TEST_F(AnswersWinTest, CorrectAnswerIsShownAsTheStudentWouldTypeIt) {
     EXPECT_EQ(CurrentLabel(), "2");
 }
 
+TEST_F(AnswersWinTest, EachTasksTextReplacesTheTextBefore) {
+    // A longer text, then a shorter one: nothing of the first may stay beside the second.
+    Play(u"#1\r\n"
+         u"/\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd (shalom olam = hello world)\r\n"
+         u"?Type a: \r\n"
+         u"+a\r\n"
+         u"#2\r\n"
+         u"/\u0645\u0631\u062d\u0628\u0627\r\n"
+         u"?Type b: \r\n"
+         u"+b\r\n");
+    ASSERT_TRUE(Lesson().text);
+    EXPECT_NE(Text(Lesson().text).find(L"shalom olam"), std::wstring::npos) << Utf8(Text(Lesson().text));
+    Answer(L"a");
+    ASSERT_EQ(CurrentLabel(), "2");
+    EXPECT_EQ(Text(Lesson().text), L"\u0645\u0631\u062d\u0628\u0627\n") << Utf8(Text(Lesson().text));
+}
+
 TEST_F(AnswersWinTest, HintWhenNothingAligns) {
     // Too far from every expansion in both modes: the first expansion is hinted, first letters and
     // separators kept.
