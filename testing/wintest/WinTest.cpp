@@ -72,7 +72,40 @@ BOOL CALLBACK CollectStatics(HWND w, LPARAM lp) {
     return TRUE;
 }
 
+BOOL CALLBACK CollectUnfitting(HWND w, LPARAM lp) {
+    auto* out = reinterpret_cast<std::wstring*>(lp);
+    if (_wcsicmp(ClassName(w).c_str(), L"Static") != 0 || !IsWindowVisible(w)) return TRUE;
+    const LONG style = GetWindowLongW(w, GWL_STYLE);
+    const LONG kind = style & SS_TYPEMASK;
+    if (kind != SS_LEFT && kind != SS_CENTER && kind != SS_RIGHT && kind != SS_LEFTNOWORDWRAP) return TRUE;
+    const std::wstring text = WindowText(w);
+    if (text.empty()) return TRUE;
+    RECT client{};
+    GetClientRect(w, &client);
+    HFONT font = reinterpret_cast<HFONT>(SendMessageW(w, WM_GETFONT, 0, 0));
+    HDC dc = GetDC(w);
+    HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+    RECT need = client;
+    UINT flags = DT_CALCRECT | DT_EXPANDTABS | (kind == SS_LEFTNOWORDWRAP ? 0 : DT_WORDBREAK);
+    if (style & SS_NOPREFIX) flags |= DT_NOPREFIX;
+    DrawTextW(dc, text.c_str(), int(text.size()), &need, flags);
+    if (old) SelectObject(dc, old);
+    ReleaseDC(w, dc);
+    const int needW = need.right - need.left, needH = need.bottom - need.top;
+    if (needW > client.right || needH > client.bottom) {
+        *out += L"\"" + text + L"\" needs " + std::to_wstring(needW) + L"x" + std::to_wstring(needH) + L", has " +
+                std::to_wstring(client.right) + L"x" + std::to_wstring(client.bottom) + L"\n";
+    }
+    return TRUE;
+}
+
 }  // namespace
+
+std::wstring UnfittingTexts(HWND box) {
+    std::wstring out;
+    EnumChildWindows(box, CollectUnfitting, reinterpret_cast<LPARAM>(&out));
+    return out;
+}
 
 DialogWatcher::DialogWatcher(int command, DWORD timeoutMs, std::wstring caption)
     : command_(command), timeoutMs_(timeoutMs), wantedCaption_(std::move(caption)), pid_(GetCurrentProcessId()) {
@@ -91,10 +124,12 @@ void DialogWatcher::Watch() {
         if (s.found) {
             std::wstring text;
             EnumChildWindows(s.found, CollectStatics, reinterpret_cast<LPARAM>(&text));
+            const std::wstring unfitting = UnfittingTexts(s.found);
             {
                 std::lock_guard<std::mutex> lock(mutex_);
                 caption_ = WindowText(s.found);
                 text_ = text;
+                unfitting_ = unfitting;
                 window_ = s.found;
             }
             PostMessageW(s.found, WM_COMMAND, MAKEWPARAM(command_, BN_CLICKED), 0);
@@ -118,6 +153,11 @@ std::wstring DialogWatcher::Caption() {
 std::wstring DialogWatcher::Text() {
     std::lock_guard<std::mutex> lock(mutex_);
     return text_;
+}
+
+std::wstring DialogWatcher::Unfitting() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return unfitting_;
 }
 
 HWND DialogWatcher::Window() {
@@ -184,23 +224,30 @@ bool TempFolder::Write(const std::wstring& name, const std::string& bytes) const
     return bool(out);
 }
 
-std::wstring CaptureWindow(HWND window, const std::wstring& name) {
+WindowPixels WindowContents(HWND window) {
     RECT r{};
     if (!IsWindow(window) || !GetWindowRect(window, &r)) return {};
-    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+    // What is waiting to be painted is painted; nothing else is drawn again, so that the pixels are those the
+    // window shows, a part it failed to paint included.
+    RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     PumpPending();
     const int w = r.right - r.left, h = r.bottom - r.top;
     if (w <= 0 || h <= 0) return {};
 
+    // Copied from the window's own device context, not from the screen: a top-level window keeps its pixels
+    // (frame, client area and child windows) in its own surface, so a window of another test that lies over it
+    // on the shared display does not show in the copy.
     std::vector<uint8_t> bgra(size_t(w) * size_t(h) * 4);
     int rows = 0;
+    HDC source = GetWindowDC(window);
+    if (!source) return {};
     {
-        ovw::WindowDC screen(nullptr);
-        ovw::MemoryDC mem(screen);
-        ovw::Bitmap bmp(CreateCompatibleBitmap(screen, w, h));
+        ovw::MemoryDC mem(source);
+        ovw::Bitmap bmp(CreateCompatibleBitmap(source, w, h));
+        BOOL copied = FALSE;
         {
             ovw::SelectGuard keep(mem, bmp);
-            BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+            copied = BitBlt(mem, 0, 0, w, h, source, 0, 0, SRCCOPY);
         }
         BITMAPINFO bi{};
         bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
@@ -209,17 +256,27 @@ std::wstring CaptureWindow(HWND window, const std::wstring& name) {
         bi.bmiHeader.biPlanes = 1;
         bi.bmiHeader.biBitCount = 32;
         bi.bmiHeader.biCompression = BI_RGB;
-        rows = GetDIBits(mem, bmp, 0, UINT(h), bgra.data(), &bi, DIB_RGB_COLORS);
+        if (copied) rows = GetDIBits(mem, bmp, 0, UINT(h), bgra.data(), &bi, DIB_RGB_COLORS);
     }
+    ReleaseDC(window, source);
     if (rows != h) return {};
 
-    std::vector<uint8_t> rgb(size_t(w) * size_t(h) * 3);
+    WindowPixels out;
+    out.width = w;
+    out.height = h;
+    out.rgb.resize(size_t(w) * size_t(h) * 3);
     for (size_t i = 0, n = size_t(w) * size_t(h); i < n; ++i) {
-        rgb[i * 3] = bgra[i * 4 + 2];
-        rgb[i * 3 + 1] = bgra[i * 4 + 1];
-        rgb[i * 3 + 2] = bgra[i * 4];
+        out.rgb[i * 3] = bgra[i * 4 + 2];
+        out.rgb[i * 3 + 1] = bgra[i * 4 + 1];
+        out.rgb[i * 3 + 2] = bgra[i * 4];
     }
-    const std::vector<uint8_t> png = EncodePngRgb(rgb, uint32_t(w), uint32_t(h));
+    return out;
+}
+
+std::wstring CaptureWindow(HWND window, const std::wstring& name) {
+    const WindowPixels pixels = WindowContents(window);
+    if (pixels.rgb.empty()) return {};
+    const std::vector<uint8_t> png = EncodePngRgb(pixels.rgb, uint32_t(pixels.width), uint32_t(pixels.height));
     if (png.empty()) return {};
 
     const std::filesystem::path dir = std::filesystem::path(OV_CAPTURE_DIR);

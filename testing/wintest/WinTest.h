@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -33,6 +34,7 @@ public:
     bool WaitHandled();               // blocks until the box was answered (true) or the watch timed out
     std::wstring Caption();
     std::wstring Text();              // the texts of the box's static controls, joined by newlines
+    std::wstring Unfitting();         // UnfittingTexts of the box, measured before it was answered
     HWND Window();                    // the box that was answered
 
 private:
@@ -43,11 +45,16 @@ private:
     const std::wstring wantedCaption_;
     const DWORD pid_;
     std::mutex mutex_;
-    std::wstring caption_, text_;
+    std::wstring caption_, text_, unfitting_;
     HWND window_ = nullptr;
     std::atomic<bool> handled_{false};
     std::thread thread_;
 };
+
+// The texts of a box's static controls that do not fit their control, measured with the control's own font as
+// the control lays them out (words wrapped at its width, tabs expanded), each with its measure; empty when every
+// text fits. Callable from another thread than the box's.
+std::wstring UnfittingTexts(HWND box);
 
 // Answers every dialog or message box of this process with IDOK, on a second thread, from its construction to
 // its destruction, and keeps their texts in the order they came.
@@ -88,8 +95,20 @@ private:
     std::wstring path_;
 };
 
-// Copies what the window shows on the screen into <build tree>/captures/<name>.png for a person to look at.
-// Returns the file's path, empty when the capture failed.
+// A top-level window's own pixels, frame and child windows included, after it has painted itself; whatever
+// other window lies over it on the display is not in them. Empty when the window cannot be read.
+struct WindowPixels {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;   // top row first, three bytes a pixel
+    uint32_t At(int x, int y) const {
+        const size_t i = (size_t(y) * size_t(width) + size_t(x)) * 3;
+        return uint32_t(rgb[i]) << 16 | uint32_t(rgb[i + 1]) << 8 | rgb[i + 2];
+    }
+};
+WindowPixels WindowContents(HWND window);
+
+// Writes the window's own pixels (WindowContents) into <build tree>/captures/<name>.png for a person to look
+// at. Returns the file's path, empty when the capture failed.
 std::wstring CaptureWindow(HWND window, const std::wstring& name);
 
 // The suite's source tree as a Windows path (for data files the tests read).
