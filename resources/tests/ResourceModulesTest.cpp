@@ -272,4 +272,22 @@ TEST(EditorModules, CompositionAndDictionaryEditorsHoldTheSameDialog) {
     }
 }
 
+// Run in a process whose user locale is Spanish of Spain (3082, not the traditional sort 1034; the
+// resources_spanish_locale test): the system's lookup finds the Spanish texts, menus and editor set.
+TEST(SpanishLocale, FindsTheSpanishResources) {
+    const LANGID user = LANGIDFROMLCID(GetUserDefaultLCID());
+    if (PRIMARYLANGID(user) != LANG_SPANISH) GTEST_SKIP() << "needs a Spanish user locale";
+    EXPECT_EQ(user, 3082);
+    Module ovres(L"ovres.dll", "OVRES", 1), editor(L"ovcrc.dll", "OVARC", 2);
+    ASSERT_TRUE(ovres.handle && editor.handle);
+    EXPECT_EQ(Wide(ovres.String(10006)), L"Lecci\u00f3n terminada");
+    HMENU menu = ovres.loadMenu(MAKEINTRESOURCEA(103));
+    ASSERT_NE(menu, nullptr);
+    wchar_t first[64] = {};
+    GetMenuStringW(menu, 0, first, 64, MF_BYPOSITION);
+    EXPECT_STREQ(first, L"&Lecci\u00f3n");
+    DestroyMenu(menu);
+    EXPECT_EQ(editor.String(2), "Documento1");
+}
+
 }  // namespace
