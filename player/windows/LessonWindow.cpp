@@ -578,8 +578,10 @@ void Wnd_PlaceDiagnostic() {
               RTW_GetLinesHeight(q, first, first + 1) + RTW_GetLineHeight(q, last);
     }
     if (top + height > client.bottom) top = client.bottom - height;
-    SetWindowPos(s.diagnostic, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+    SetWindowPos(s.diagnostic, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     // The window now holds all its lines: the control, which kept its caret line in view while the window was
     // smaller, shows them from the first.
     if (rtw) SendMessageW(rtw, WM_VSCROLL, SB_TOP, 0);
+    // Its frame is drawn anew at the new size, so that the feedback stands apart from the lesson text.
+    RedrawWindow(s.diagnostic, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_ALLCHILDREN);
 }

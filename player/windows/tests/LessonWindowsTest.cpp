@@ -393,6 +393,35 @@ TEST_F(LessonWindowsTest, MultiWindowLessonLayout) {
     RedrawWindow(main_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     ovtest::PumpPending();
     EXPECT_FALSE(ovtest::CaptureWindow(main_, L"player_multiwindow_lesson").empty());
+
+    // More feedback lines: the window grows to them and its frame is painted at the new edges, as the frame
+    // drawn from scratch would be.
+    Wnd_MoveCaret(s.diagnostic, Wnd_GetLineCount(s.diagnostic) + 1, 1, true);
+    Wnd_InsertText(s.diagnostic, L"\rAnd the second line of feedback, a longer one than the first.");
+    Wnd_PlaceDiagnostic();
+    const RECT grown = InParent(s.diagnostic);
+    ASSERT_GT(grown.bottom - grown.top, d.bottom - d.top);
+    const ovtest::WindowPixels shown = ovtest::WindowContents(main_);
+    RedrawWindow(s.diagnostic, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const ovtest::WindowPixels drawn = ovtest::WindowContents(main_);
+    ASSERT_FALSE(shown.rgb.empty());
+    ASSERT_EQ(shown.rgb.size(), drawn.rgb.size());
+    POINT origin{0, 0};
+    ClientToScreen(main_, &origin);
+    RECT outer{};
+    GetWindowRect(main_, &outer);
+    const int ox = origin.x - outer.left + grown.left, oy = origin.y - outer.top + grown.top;
+    const int w = grown.right - grown.left, h = grown.bottom - grown.top;
+    const int band = GetSystemMetrics(SM_CXDLGFRAME);
+    int differing = 0;
+    for (int i = 0; i < band; ++i) {
+        for (int x = 0; x < w; ++x)
+            for (int y : {i, h - 1 - i}) differing += shown.At(ox + x, oy + y) != drawn.At(ox + x, oy + y);
+        for (int y = 0; y < h; ++y)
+            for (int x : {i, w - 1 - i}) differing += shown.At(ox + x, oy + y) != drawn.At(ox + x, oy + y);
+    }
+    EXPECT_EQ(differing, 0) << "frame pixels not painted after the Diagnostic window grew";
+    EXPECT_FALSE(ovtest::CaptureWindow(main_, L"player_feedback_frame").empty());
 }
 
 }  // namespace
