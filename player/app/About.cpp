@@ -9,17 +9,32 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cwchar>
 #include <string>
 #include <vector>
 
 namespace {
 
 constexpr UINT kDateTimeFormatId = 10038;  // "Date: %s\tTime: %s"
+constexpr UINT kKilobytesFreeId = 10112, kMegabytesFreeId = 10113;  // "%s KB Free", "%s MB Free"
 constexpr int kDateTimeItem = 110, kMemoryItem = 135, kDiskItem = 137, kVersionItem = 138;
 
-std::wstring Number(const wchar_t* format, unsigned long long value) {
+// A count with the digit groups of the thread's locale ("1,234,567", "1 234 567").
+std::wstring Grouped(unsigned long long value) {
+    const std::wstring digits = std::to_wstring(value);
+    const LCID locale = GetThreadLocale();
+    wchar_t decimal[8] = L".", thousand[8] = L",";
+    if (!GetLocaleInfoW(locale, LOCALE_SDECIMAL, decimal, 8)) wcscpy(decimal, L".");
+    if (!GetLocaleInfoW(locale, LOCALE_STHOUSAND, thousand, 8)) wcscpy(thousand, L",");
+    NUMBERFMTW format{};
+    format.NumDigits = 0;
+    format.LeadingZero = 1;
+    format.Grouping = 3;
+    format.lpDecimalSep = decimal;
+    format.lpThousandSep = thousand;
+    format.NegativeOrder = 1;
     wchar_t buf[64] = {};
-    swprintf(buf, 64, format, value);
+    if (GetNumberFormatW(locale, 0, digits.c_str(), &format, buf, 64) <= 0) return digits;
     return buf;
 }
 
@@ -51,13 +66,14 @@ void OnInitDialog(HWND dlg) {
     MEMORYSTATUSEX memory{};
     memory.dwLength = sizeof memory;
     if (GlobalMemoryStatusEx(&memory))
-        SetDlgItemTextW(dlg, kMemoryItem, Number(L"%llu KB Free\n", memory.ullAvailPhys / 1024).c_str());
+        SetDlgItemTextW(dlg, kMemoryItem,
+                        ovw::FillIn(ovwin::ResourceString(kKilobytesFreeId), {Grouped(memory.ullAvailPhys / 1024)}).c_str());
 
     // Counted in 64 bits: a large drive's free bytes do not fit in 32.
     DWORD sectorsPerCluster = 0, bytesPerSector = 0, freeClusters = 0, clusters = 0;
     if (GetDiskFreeSpaceW(nullptr, &sectorsPerCluster, &bytesPerSector, &freeClusters, &clusters)) {
         const uint64_t bytes = uint64_t(sectorsPerCluster) * bytesPerSector * freeClusters;
-        SetDlgItemTextW(dlg, kDiskItem, Number(L"%llu MB Free\n", bytes >> 20).c_str());
+        SetDlgItemTextW(dlg, kDiskItem, ovw::FillIn(ovwin::ResourceString(kMegabytesFreeId), {Grouped(bytes >> 20)}).c_str());
     }
 
     const int n = GetWindowTextLengthW(GetDlgItem(dlg, kVersionItem));

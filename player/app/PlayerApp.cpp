@@ -238,7 +238,14 @@ int PlayerMessageBox(HWND owner, LPCSTR text, LPCSTR title, UINT flags) {
 int PlayerHelp(HWND owner, LPCSTR file, UINT command, ULONG_PTR data) {
     char path[MAX_PATH] = {};
     if (file && *file) std::strncpy(path, file, MAX_PATH - 1);
-    else FindDataFile("winorvan.hlp", 1, path, MAX_PATH);
+    else if (!FindDataFile("winorvan.hlp", 1, path, MAX_PATH)) path[0] = '\0';
+    // The help engine would only say that it cannot find a file: the student is told what is missing.
+    const DWORD attributes = path[0] ? GetFileAttributesA(path) : INVALID_FILE_ATTRIBUTES;
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        PlayerMessageBox(owner, MAKEINTRESOURCEA(kHelpNotInstalledId), MAKEINTRESOURCEA(10001),
+                         MB_OK | MB_ICONINFORMATION);
+        return 1;
+    }
     WinHelpA(owner, path, command, data);
     return 1;
 }

@@ -593,29 +593,27 @@ void Menu_Update(HMENU menu) {
         if (p.main) DrawMenuBar(p.main);
         return;
     }
-    ProfileIni settings(p.iniPath);
-    const bool saveAs = player::SaveAsEnabled(settings);
-    Enable(menu, IDM_SAVE_AS, saveAs);
-    Enable(menu, IDM_DICTIONARY_MODE, saveAs);
-    Enable(menu, IDM_COPY_WINDOW, saveAs);
+    // Items whose features this player does not have: saving and copying window text, the dictionary windows,
+    // word look-up, the popup edit window and media clips. They stay gray rather than do nothing.
+    for (UINT id : {UINT(IDM_SAVE_AS), UINT(IDM_DICTIONARY_MODE), UINT(IDM_COPY_WINDOW), UINT(IDM_JAPANESE_DICTIONARY),
+                    UINT(IDM_LOOK_UP_WORD), UINT(IDM_POPUP_EDIT), UINT(IDM_CLOSE_EDIT), UINT(IDM_PLAY_AUDIO),
+                    UINT(IDM_PLAY_VIDEO), UINT(IDM_MEDIA_CONTROLS)})
+        Enable(menu, id, false);
     Enable(menu, IDM_UNICODE_BROWSER, !(p.modeless && IsWindow(p.modeless)));
     // Add Accent is offered only when F2 is the current language's dead key.
     DeleteMenu(menu, IDM_ADD_ACCENT, MF_BYCOMMAND);
     if (DeadKey() == VK_F2)
         InsertMenuW(menu, IDM_SWITCH_LANGUAGES, MF_BYCOMMAND | MF_STRING, IDM_ADD_ACCENT,
                     ovwin::ResourceString(10042).c_str());
-    if (p.lessonRunning) {
-        const uint16_t task = p.tasks.Exists() ? p.tasks.GetCurrent() : 0;
-        const uint32_t flags = task ? p.tasks.GetFlags(task) : 0;
-        Enable(menu, IDM_DIRECTIONS, s.directions != nullptr);
-        Enable(menu, IDM_GIVE_UP, (flags & 0x400) != 0);
-        Enable(menu, IDM_PASS_BACK, (flags & 8) != 0);
-        Enable(menu, IDM_PASS_FORWARD, (flags & 8) != 0);
-        // No media clips are played yet: nothing to play or control.
-        Enable(menu, IDM_PLAY_AUDIO, false);
-        Enable(menu, IDM_PLAY_VIDEO, false);
-        Enable(menu, IDM_MEDIA_CONTROLS, false);
-    }
+    // The lesson's own commands act only while a lesson runs.
+    const uint16_t task = p.lessonRunning && p.tasks.Exists() ? p.tasks.GetCurrent() : 0;
+    const uint32_t flags = task ? p.tasks.GetFlags(task) : 0;
+    Enable(menu, IDM_QUIT_LESSON, p.lessonRunning);
+    Enable(menu, IDM_DIRECTIONS, p.lessonRunning && s.directions != nullptr);
+    Enable(menu, IDM_GIVE_UP, p.lessonRunning && (flags & 0x400) != 0);
+    Enable(menu, IDM_PASS_BACK, p.lessonRunning && (flags & 8) != 0);
+    Enable(menu, IDM_PASS_FORWARD, p.lessonRunning && (flags & 8) != 0);
+    Enable(menu, IDM_PREVIOUS_ANSWER, p.lessonRunning);
     const bool chinese = IsLangChinese() != 0;
     for (UINT id = 320; id <= 331; ++id) Enable(menu, id, chinese);
     Enable(menu, IDM_CHINESE_STATUS, chinese);
@@ -627,7 +625,7 @@ void Menu_Update(HMENU menu) {
     Enable(menu, 401, script >= 21 && script <= 30);
     for (UINT n = 1; n <= 10; ++n) {
         HWND t = s.tutorials[n - 1];
-        if (t) Enable(menu, TutorialMenuId(n), Wnd_GetLineCount(t) > 0);
+        Enable(menu, TutorialMenuId(n), p.lessonRunning && t && IsWindow(t) && Wnd_GetLineCount(t) > 0);
     }
     if (p.authorHelp.empty()) {
         ModifyMenuW(menu, IDM_AUTHOR_HELP, MF_BYCOMMAND | MF_STRING, IDM_AUTHOR_HELP,

@@ -89,8 +89,11 @@
 #define IDS_PRESS_OK_SPEAK                           10099
 #define IDS_TIME_EXPIRED                             10100
 
-// Player: start-up
+// Player: start-up, help and the About box
 #define IDS_NO_SETTINGS_FILE                         10110
+#define IDS_HELP_NOT_INSTALLED                       10111
+#define IDS_KB_FREE                                  10112  // About box: free memory
+#define IDS_MB_FREE                                  10113  // About box: free disk space
 
 // Player: Download button, drag descriptions, student-record messages, edit-window title (English only)
 #define IDS_DOWNLOAD_BUTTON                          10101

@@ -6,10 +6,12 @@
 
 #include "LessonWindows.h"
 #include "Player.h"
+#include "WinHelpers.h"
 #include "ovkey.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -196,6 +198,7 @@ TEST_F(PlayerAppTest, WaitPromptMenusAndAccelerators) {
     EXPECT_EQ(Grayed(IDM_PASS_FORWARD), (flags & 8) == 0);
     EXPECT_FALSE(Grayed(IDM_DIRECTIONS));    // the first task made a Directions window
     EXPECT_TRUE(Grayed(IDM_AUTHOR_HELP));    // nor a help file of its own
+    EXPECT_TRUE(Grayed(IDM_PLAY_AUDIO));     // no clips are played
 
     // Accelerators: Ctrl+N is Pass Forward, F6 Give Up, F9 Directions; a plain letter is no accelerator.
     // Pass and Give Up on a task that allows neither say so in a box.
@@ -388,6 +391,98 @@ TEST_F(PlayerAppTest, StepAndGoToPlay) {
     const std::string last = PlainLines(r.question);
     const std::string order = "[p]|go|[r]|go|[t]|go|[q]|go|[s]";   // the last answer may or may not be seen yet
     EXPECT_EQ(last.substr(last.find("[p]"), order.size()), order) << r.shown;
+}
+
+// After the end-of-lesson box the lesson's commands and the media items are gray; the items of features the
+// player does not have are gray all along; the program's own commands stay available.
+TEST_F(PlayerAppTest, MenuGraysWhatCannotActAfterTheLessonEnds) {
+    ASSERT_TRUE(Start(""));
+    CompileScript(folder_.File(L"menus.zel"), u"OVCMenus\r\n#1\r\n?Type a.\r\n+a\r\n");
+    const PlayResult r = PlayLesson("menus.ovl", {u"a"});
+    ASSERT_TRUE(r.ended);
+    ASSERT_FALSE(Player().lessonRunning);
+    HMENU bar = GetMenu(Player().main);
+    ASSERT_TRUE(bar);
+    SendMessageW(Player().main, WM_INITMENU, WPARAM(bar), 0);
+    auto Grayed = [bar](UINT id) { return (GetMenuState(bar, id, MF_BYCOMMAND) & MF_GRAYED) != 0; };
+    for (UINT id : {IDM_QUIT_LESSON, IDM_GIVE_UP, IDM_PASS_BACK, IDM_PASS_FORWARD, IDM_PREVIOUS_ANSWER,
+                    IDM_DIRECTIONS, IDM_PLAY_AUDIO, IDM_PLAY_VIDEO, IDM_MEDIA_CONTROLS, IDM_SAVE_AS, IDM_COPY_WINDOW,
+                    IDM_DICTIONARY_MODE, IDM_JAPANESE_DICTIONARY, IDM_LOOK_UP_WORD, IDM_POPUP_EDIT, IDM_CLOSE_EDIT})
+        EXPECT_TRUE(Grayed(id)) << id;
+    for (UINT id : {IDM_EXIT, IDM_ABOUT, IDM_HELP, IDM_SWITCH_LANGUAGES, IDM_UNICODE_BROWSER, IDM_VIRTUAL_KEYBOARD})
+        EXPECT_FALSE(Grayed(id)) << id;
+}
+
+// Help with no help file says that the help file is not installed, in the player's own box, rather than handing
+// the help engine an empty or missing name.
+TEST_F(PlayerAppTest, HelpWithoutAHelpFileSaysItIsNotInstalled) {
+    ASSERT_TRUE(Start(""));
+    PlayerState& p = Player();
+    p.authorHelp = "missing.hlp";
+    for (UINT command : {IDM_HELP, IDM_AUTHOR_HELP}) {
+        ovtest::DialogWatcher box(IDOK);
+        SendMessageW(p.main, WM_COMMAND, command, 0);
+        ASSERT_TRUE(box.WaitHandled()) << command;
+        EXPECT_EQ(box.Text(), L"The help file is not installed.") << command;
+        EXPECT_EQ(box.Caption(), L"WinOrvan 2.5") << command;
+    }
+}
+
+// The About box: the program's version, and the free memory and disk space in the words and digit groups of
+// the language of the moment.
+TEST_F(PlayerAppTest, AboutBoxShowsTheVersionAndLocalFigures) {
+    ASSERT_TRUE(Start(""));
+    struct Case { LANGID lang; const wchar_t* kilobytes; const wchar_t* megabytes; };
+    for (const Case& c : {Case{1033, L" KB Free", L" MB Free"}, Case{1036, L" Ko libres", L" Mo libres"},
+                          Case{1043, L" kB vrij", L" MB vrij"}}) {
+        const LCID old = GetThreadLocale();
+        SetThreadLocale(MAKELCID(c.lang, SORT_DEFAULT));
+        wchar_t thousand[8] = {};
+        GetLocaleInfoW(GetThreadLocale(), LOCALE_STHOUSAND, thousand, 8);
+        ovtest::DialogWatcher box(IDOK);
+        EXPECT_EQ(Player_About(Player().main), 0);
+        ASSERT_TRUE(box.WaitHandled());
+        SetThreadLocale(old);
+        const std::wstring text = box.Text();
+        EXPECT_NE(text.find(L"WinOrvan 2.5.0.0"), std::wstring::npos) << Narrow(text);
+        for (const wchar_t* unit : {c.kilobytes, c.megabytes}) {
+            const size_t at = text.find(unit);
+            ASSERT_NE(at, std::wstring::npos) << c.lang << " " << Narrow(text);
+            const size_t start = text.rfind(L'\n', at) + 1;   // the figure's own line
+            const std::wstring figure = text.substr(start, at - start);
+            EXPECT_FALSE(figure.empty()) << c.lang;
+            // Every machine has more than a thousand kilobytes free: the figure has a group separator.
+            if (unit == c.kilobytes) EXPECT_NE(figure.find(thousand), std::wstring::npos) << c.lang << " " << Narrow(figure);
+        }
+    }
+}
+
+// Every message box of the player shows its whole text in each of the five languages: each line measured with
+// the box's font fits the box's text control.
+TEST_F(PlayerAppTest, MessageBoxTextsFitTheirBoxesInEveryLanguage) {
+    ASSERT_TRUE(Start(""));
+    const UINT kBoxTexts[] = {10005, 10006, 10008, 10009, 10010, 10011, 10012, 10013, 10014, 10017, 10018,
+                              10019, 10022, 10023, 10045, 10073, 10074, 10077, 10100, 10110, 10111};
+    for (LANGID lang : {LANGID(1033), LANGID(1034), LANGID(1036), LANGID(1040), LANGID(1043)}) {
+        const LCID old = GetThreadLocale();
+        SetThreadLocale(MAKELCID(lang, SORT_DEFAULT));
+        for (UINT id : kBoxTexts) {
+            std::string text = ovwin::ResourceStringA(id);
+            ASSERT_FALSE(text.empty()) << lang << " " << id;
+            if (id == 10005) {
+                char summary[512] = {};
+                std::snprintf(summary, sizeof summary, text.c_str(), 6, 6, 5, 1, 0, 5.5);
+                text = summary;
+            }
+            const size_t arg = text.find("%s");
+            if (arg != std::string::npos) text.replace(arg, 2, "C:\\Lessons\\Greetings and farewells.zel");
+            ovtest::DialogWatcher box(IDOK);
+            PlayerMessageBox(Player().main, text.c_str(), MAKEINTRESOURCEA(10001), MB_OK | MB_ICONEXCLAMATION);
+            ASSERT_TRUE(box.WaitHandled()) << lang << " " << id;
+            EXPECT_EQ(box.Unfitting(), L"") << lang << " " << id;
+        }
+        SetThreadLocale(old);
+    }
 }
 
 }  // namespace
