@@ -97,7 +97,7 @@ function(ov_add_fuzz name)
     return()
   endif()
   add_executable(${name} ${ARGN})
-  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/core)
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}.corpus)
@@ -115,7 +115,7 @@ endfunction()
 # A resource module: the shared loaders (exported under the prefix its .def gives), its resource script
 # and its .def with the fixed ordinals.
 function(ov_add_resource_module name rc def)
-  set(loader ${CMAKE_SOURCE_DIR}/resources/loader)
+  set(loader ${CMAKE_SOURCE_DIR}/resources/loader/win)
   ov_add_dll(${name} ${loader}/ResourceLoaders.cpp ${rc} ${def})
   # windres reports no included files to the build, so a script depends on every resource file it may include.
   file(GLOB_RECURSE included CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*.rc ${CMAKE_SOURCE_DIR}/resources/*.h

@@ -2,7 +2,7 @@
 // render tables. Like the rest of the library's process-wide state, it is used from one thread.
 #pragma once
 
-#include "../win/Internal.h"
+#include "win/Internal.h"
 #include "core/Cmap.h"
 #include "core/FontCache.h"
 #include "core/FontInf.h"

@@ -2,7 +2,7 @@
 // and the slots that keep every legacy font made until it is destroyed.
 #include "FontEngine.h"
 
-#include "../core/LanguageSettings.h"
+#include "core/LanguageSettings.h"
 #include "Guards.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // The six loaders every resource module exports, under the prefix and at the ordinals its .def gives
 // (OVRES_LoadString = ResLoadString @1, ...): each is one call of the system's resource functions on the module's own
-// instance. Importers declare them through resources/common/ResourceModules.h. The system picks the variant of each
+// instance. Importers declare them through resources/common/win/ResourceModules.h. The system picks the variant of each
 // resource that matches the calling thread's locale, falling back to English, so no code here chooses a language.
 // Dialogs are created as Unicode windows.
 #include <windows.h>
