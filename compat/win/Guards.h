@@ -7,12 +7,13 @@
 
 namespace ovw {
 
-// Selects an object into a DC and selects the previous one back at the end of the scope.
+// Selects an object into a DC and selects the previous one back at the end of the scope. A null object, or one
+// the DC refuses, selects nothing and leaves nothing to restore.
 class SelectGuard {
 public:
-    SelectGuard(HDC dc, HGDIOBJ object) : dc_(dc), old_(SelectObject(dc, object)) {}
+    SelectGuard(HDC dc, HGDIOBJ object) : dc_(dc), old_(object ? SelectObject(dc, object) : nullptr) {}
     ~SelectGuard() {
-        if (old_) SelectObject(dc_, old_);
+        if (old_ && old_ != HGDI_ERROR) SelectObject(dc_, old_);
     }
     SelectGuard(const SelectGuard&) = delete;
     SelectGuard& operator=(const SelectGuard&) = delete;
@@ -51,10 +52,13 @@ using Brush = GdiObject<HBRUSH>;
 using Font = GdiObject<HFONT>;
 using Bitmap = GdiObject<HBITMAP>;
 
-// A window's DC from GetDC, released at the end of the scope; null when the system gave none.
+// A window's DC, released at the end of the scope; null when the system gave none. Client is GetDC's (the
+// client area; the screen's for a null window), Whole is GetWindowDC's (frame and caption included).
 class WindowDC {
 public:
-    explicit WindowDC(HWND window) : window_(window), dc_(GetDC(window)) {}
+    enum Area { Client, Whole };
+    explicit WindowDC(HWND window, Area area = Client)
+        : window_(window), dc_(area == Whole ? GetWindowDC(window) : GetDC(window)) {}
     ~WindowDC() {
         if (dc_) ReleaseDC(window_, dc_);
     }

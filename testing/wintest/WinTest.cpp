@@ -83,14 +83,14 @@ BOOL CALLBACK CollectUnfitting(HWND w, LPARAM lp) {
     RECT client{};
     GetClientRect(w, &client);
     HFONT font = reinterpret_cast<HFONT>(SendMessageW(w, WM_GETFONT, 0, 0));
-    HDC dc = GetDC(w);
-    HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
     RECT need = client;
     UINT flags = DT_CALCRECT | DT_EXPANDTABS | (kind == SS_LEFTNOWORDWRAP ? 0 : DT_WORDBREAK);
     if (style & SS_NOPREFIX) flags |= DT_NOPREFIX;
-    DrawTextW(dc, text.c_str(), int(text.size()), &need, flags);
-    if (old) SelectObject(dc, old);
-    ReleaseDC(w, dc);
+    {
+        ovw::WindowDC dc(w);
+        ovw::SelectGuard keep(dc, font);  // no font: the DC's own stays
+        DrawTextW(dc, text.c_str(), int(text.size()), &need, flags);
+    }
     const int needW = need.right - need.left, needH = need.bottom - need.top;
     if (needW > client.right || needH > client.bottom) {
         *out += L"\"" + text + L"\" needs " + std::to_wstring(needW) + L"x" + std::to_wstring(needH) + L", has " +
@@ -239,9 +239,9 @@ WindowPixels WindowContents(HWND window) {
     // on the shared display does not show in the copy.
     std::vector<uint8_t> bgra(size_t(w) * size_t(h) * 4);
     int rows = 0;
-    HDC source = GetWindowDC(window);
-    if (!source) return {};
     {
+        ovw::WindowDC source(window, ovw::WindowDC::Whole);
+        if (!source) return {};
         ovw::MemoryDC mem(source);
         ovw::Bitmap bmp(CreateCompatibleBitmap(source, w, h));
         BOOL copied = FALSE;
@@ -258,7 +258,6 @@ WindowPixels WindowContents(HWND window) {
         bi.bmiHeader.biCompression = BI_RGB;
         if (copied) rows = GetDIBits(mem, bmp, 0, UINT(h), bgra.data(), &bi, DIB_RGB_COLORS);
     }
-    ReleaseDC(window, source);
     if (rows != h) return {};
 
     WindowPixels out;

@@ -181,6 +181,11 @@ TEST_F(WinSupport, GuardsGiveBackWhatTheyHold) {
             EXPECT_EQ(GetCurrentObject(dc, OBJ_PEN), pen);
         }
         EXPECT_EQ(GetCurrentObject(dc, OBJ_PEN), before);
+        {
+            ovw::SelectGuard none(dc, nullptr);   // nothing selected, nothing to put back
+            EXPECT_EQ(GetCurrentObject(dc, OBJ_PEN), before);
+        }
+        EXPECT_EQ(GetCurrentObject(dc, OBJ_PEN), before);
     }
     EXPECT_EQ(GetObjectType(pen), 0u);   // deleted with its owner
     ReleaseDC(nullptr, screen);
