@@ -1,24 +1,63 @@
 #!/usr/bin/env bash
-# The run command: installs what is missing, builds the Windows programs and starts the lesson player on the
-# bundled sample lessons, on this display when there is one, else on a virtual one. Arguments: the lesson to
-# open, relative to the data folder (default lessons\greetings.ovl).
+# The run command: installs what is missing, builds what the lesson player needs (not the tests) and starts it
+# on a sample lesson, on this display when there is one, else on a virtual one whose name it prints with the
+# ways to look at it. Ctrl+C (or the stop command it prints) ends the player and whatever this run started.
+# Arguments: the lesson to open, relative to the data folder (default lessons\greetings.ovl).
 set -euo pipefail
 cd "$(dirname "$0")"
 top=$PWD
 
 bash tools/setup-machine.sh
-bash tools/build-all.sh host win64
+
+# The host programs that generate the data folder, then the player with its libraries and the data folder.
+host_tools=(kbdcompile makecharinfo orvanc mkrendertables mkscriptstrings)
+bash tools/build-all.sh --configure-only host win64
+echo "== building the player"
+cmake --build build/host --target "${host_tools[@]}"
+cmake --build build/win64 --target winorvan ov_data
 
 player=$top/build/win64/bin/winorvan.exe
-# The player finds winorvan.ini, the languages and the lessons in its data folder: the current folder.
-cd "$top/build/win64/data"
 lesson=${1:-lessons\\greetings.ovl}
+# A prefix of its own, so that stopping the player never stops a test run's Wine server.
+prefix=$top/build/win64/playerprefix
+stop_command="testing/winrun --prefix build/win64/playerprefix --stop"
+
+stop() {
+  trap - INT TERM EXIT
+  [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null || true
+  "$top/testing/winrun" --prefix "$prefix" --stop
+  echo "Stopped the player and what it started."
+}
+
 if [ -n "${DISPLAY:-}" ]; then
-  # On the user's own display; the prefix is the build's, set up on first use.
-  export WINEPREFIX="$top/build/win64/wineprefix" WINEDEBUG=${WINEDEBUG:--all}
-  [ -f "$WINEPREFIX/system.reg" ] || /usr/lib/wine/wine64 wineboot -i
-  # the caption buttons' symbol font, which a fresh prefix does not find
-  cp -n /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
-  exec /usr/lib/wine/wine64 "$player" "$lesson"
+  # On the user's own display: winrun starts only the Wine server and the sound sink, not a virtual display.
+  shown_on="your display $DISPLAY"
+  export OV_WINRUN_DISPLAY=$DISPLAY
+else
+  shown_on=""
 fi
-exec "$top/testing/winrun" --prefix "$top/build/win64/wineprefix" "$player" "$lesson"
+
+trap stop INT TERM EXIT
+# The player finds winorvan.ini, the languages and the lessons in its data folder: the current folder.
+"$top/testing/winrun" --prefix "$prefix"
+display=$(cat "$prefix.run/display")
+(cd "$top/build/win64/data" && exec "$top/testing/winrun" --prefix "$prefix" "$player" "$lesson") &
+pid=$!
+
+echo
+echo "The lesson player runs on ${shown_on:-the virtual display $display}, on lesson $lesson."
+if [ -z "$shown_on" ]; then
+  echo "To look at it, take a picture of the display:"
+  echo "  xwd -display $display -root -silent | convert xwd:- player.png"
+  echo "or drive it from another program with DISPLAY=$display."
+fi
+echo "To stop it: press Ctrl+C here, or run  $stop_command"
+echo
+
+# The player's end (closed from its menu, or stopped from outside) ends this run.
+set +e
+wait "$pid"
+status=$?
+set -e
+pid=""
+exit $status

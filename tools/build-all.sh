@@ -2,12 +2,14 @@
 # Configures and builds the three configurations in build/: host (platform-neutral code under AddressSanitizer
 # and UBSan, fuzz targets, and the host programs that generate run-time data), win64 (x86_64, tested under Wine)
 # and win32 (i686, compiled only). The host build comes first: the Windows builds run its data generators.
-#   tools/build-all.sh [win64|win32|host ...]   (default: all three)
+#   tools/build-all.sh [--configure-only] [win64|win32|host ...]   (default: all three)
 # OV_BUILD_ROOT names another folder than build/ (for separate work trees of one checkout).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$PWD
 root=${OV_BUILD_ROOT:-build}
+configure_only=0
+if [ "${1:-}" = --configure-only ]; then configure_only=1; shift; fi
 configs=("$@")
 [ ${#configs[@]} -gt 0 ] || configs=(host win64 win32)
 
@@ -27,6 +29,7 @@ for c in "${configs[@]}"; do
              -DOV_WIN64_BIN="$(realpath -m "$root/win64/bin")" -DOV_WIN32_BIN="$(realpath -m "$root/win32/bin")" ;;
     *) echo "unknown configuration: $c" >&2; exit 2 ;;
   esac
+  [ "$configure_only" = 1 ] && continue
   echo "== building $c"
   cmake --build "$root/$c"
 done
