@@ -56,6 +56,12 @@ TEST_F(PlayerAppTest, SampleLessonsPlayToTheirScore) {
         {"lessons\\greetings.ovl",
          {u"bonsoir", u"bonjour", u"HOLA", u"καλημερα", u"привет", u"こんにちは", u"שלום"},
          Summary(6, 6, 5, 1, 0, L"5.5"), {}, nullptr},
+        // Arabic, a Korean choice and mistakes marked by SHOW ERRORS.
+        {"lessons\\scripts.ovl",
+         {u"سلم", u"سلام", u"1", u"2", u"le chat dors sur le tapis", u"le chat dort sur le tapis"},
+         Summary(3, 3, 0, 3, 0, L"1.5"),
+         {"Not yet: ??*?", "?????!", "No: ????? means hello.", "Yes: ?????, thank you.",
+          "Not yet: le chat dors sur le tapis", "Tr?s bien !"}, nullptr},
         {"lessons\\twochoice.ovl", {u"t", u"t", u"t"}, Summary(2, 3, 2, 0, 0, L"2.0"),
          {"Right: Paris has been the capital for centuries.", "No, Madrid is far from the sea.",
           "Correct answer:  |   f", "Right."}, nullptr},
@@ -71,7 +77,7 @@ TEST_F(PlayerAppTest, SampleLessonsPlayToTheirScore) {
         // The review task comes between two tries of the second question, whose try count then starts again.
         {"lessons\\variables.ovl", {u"seven", u"8", u"ok", u"7", u"mice", u"end"}, Summary(3, 3, 3, 0, 0, L"3.0"),
          {"Right.", "No: 3 + 4 = 7.", "Correct", "Right.", "Right.", "Correct"},
-         "Perfect: all three answers were right.|Type end to finish.end"},
+         "You had 2 of 3 right at the first go.|Type end to finish.|end"},
     };
     ASSERT_TRUE(Start(""));
     for (const Sample& s : kSamples) {
