@@ -118,6 +118,16 @@ bool OwnBoxShown() {
 void Observe(PlayResult& r) {
     PlayerState& p = Player();
     if (!Lesson().question || !p.lessonRunning) return;
+    if (HWND text = Lesson().text; text && IsWindowVisible(text)) {
+        HWND rtw = Wnd_GetRichText(text);
+        RECT client{};
+        if (rtw) GetClientRect(rtw, &client);
+        const int lines = rtw ? RTW_GetLineCount(rtw) : 0;
+        if (rtw && lines > 0 && RTW_GetTopLine(rtw) != 1 && RTW_GetLinesHeight(rtw, 1, lines) <= client.bottom) {
+            const std::string shown = PlainLines(Dump(text));
+            if (r.scrolledTexts.empty() || r.scrolledTexts.back() != shown) r.scrolledTexts.push_back(shown);
+        }
+    }
     r.question = Dump(Lesson().question);
     const std::string lines = PlainLines(Dump(Lesson().question));
     if (!lines.empty() && (r.shown.size() < lines.size() ||

@@ -39,6 +39,9 @@ struct PlayResult {
     std::string shown;                 // what the Question window showed, in order: lines by '|', texts by " / "
     std::vector<std::string> diagnostics;   // the Diagnostic window's texts while the student waited on them
     size_t typed = 0;                  // answers typed
+    // The Text window's lines whenever it showed them from a later line than the first although it was tall
+    // enough for all of them (a passage scrolled out of view).
+    std::vector<std::string> scrolledTexts;
     std::wstring LastBox() const { return boxes.empty() ? std::wstring() : boxes.back(); }
 };
 // Runs a compiled lesson from the main window (command 207) and plays it to its end with `answers`, each typed

@@ -87,6 +87,7 @@ TEST_F(PlayerAppTest, SampleLessonsPlayToTheirScore) {
         EXPECT_EQ(r.typed, s.answers.size()) << s.lesson;
         EXPECT_EQ(r.LastBox(), s.summary) << s.lesson << "\nshown: " << r.shown << "\nfeedback: " << Joined(r.diagnostics);
         if (!s.feedback.empty()) EXPECT_EQ(Joined(Feedback(r.diagnostics)), Joined(s.feedback)) << s.lesson;
+        EXPECT_EQ(Joined(r.scrolledTexts), "") << s.lesson << ": a passage scrolled out of its window";
         if (s.lastQuestion) {
             std::string last = Feedback({PlainLines(r.question)}).front();
             EXPECT_EQ(last, s.lastQuestion) << s.lesson;

@@ -277,4 +277,15 @@ void View::ScrollToCaret() {
     if (first > TopLine()) top_ = first;
 }
 
+void View::ShowLinesThatFit() {
+    const uint32_t top = TopLine();
+    if (top <= 1) return;
+    const uint32_t last = std::max({doc_.LineCount(), doc_.Caret().line, top});
+    // Walk up from the last line while the lines still fit: only as many lines as the window can hold.
+    int64_t used = 0;
+    uint32_t first = last + 1;
+    while (first > 1 && used + LineHeight(first - 1) <= height_) used += LineHeight(--first);
+    if (first < top) top_ = first;
+}
+
 }  // namespace ovrtw

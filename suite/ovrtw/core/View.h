@@ -41,6 +41,9 @@ public:
     void SetTopLine(int64_t line);
     // Makes the caret's line shown, scrolling as little as possible.
     void ScrollToCaret();
+    // Brings back lines scrolled out above while they fit with the lines below them (the caret's included): a
+    // window that grew shows as much of its text as it has room for.
+    void ShowLinesThatFit();
 
     // The layout of a line; lines without cells have the base format's height. Valid until the next call.
     const LineLayout& Layout(uint32_t line);

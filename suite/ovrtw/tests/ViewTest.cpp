@@ -162,5 +162,18 @@ TEST_F(ViewTest, ScrollingKeepsTheTopLineWithinTheText) {
     EXPECT_EQ(view.TopLine(), 1u);
 }
 
+TEST_F(ViewTest, AWindowThatGrowsShowsTheLinesScrolledOutAbove) {
+    for (int i = 0; i < 10; ++i) doc.Write(u"line\n");
+    doc.SetCaret(10, 1);
+    view.ScrollToCaret();
+    EXPECT_EQ(view.TopLine(), 5u);   // 6 lines of 16 pixels in 100
+    struct Case { int height; uint32_t top; };
+    for (const Case& c : {Case{100, 5}, Case{130, 3}, Case{200, 1}, Case{60, 1}}) {
+        view.SetClientSize(400, c.height);
+        view.ShowLinesThatFit();
+        EXPECT_EQ(view.TopLine(), c.top) << c.height;
+    }
+}
+
 }  // namespace
 }  // namespace ovrtw

@@ -301,6 +301,7 @@ bool CRtwWindow::Notify(UINT msg, WORD code) {
 
 LRESULT CRtwWindow::OnSize(int width, int height) {
     view_.SetClientSize(width, height);
+    view_.ShowLinesThatFit();
     barPending_ = true;
     Settle();
     InvalidateRect(hwnd_, nullptr, FALSE);
