@@ -21,8 +21,6 @@ enum class AnswerRoute : uint8_t {
     kTyped,          // judged against the typed answers
 };
 
-constexpr uint16_t kOutcomeCorrect = 1, kOutcomeAnswered = 5;
-
 struct AnswerDecision {
     AnswerRoute route = AnswerRoute::kCannotPass;
     int entry = -1;              // the response entry (kResponse) or typed entry (kTyped) judged; -1 none

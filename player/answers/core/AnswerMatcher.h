@@ -2,6 +2,7 @@
 #pragma once
 
 #include "CharClasses.h"
+#include "TaskFlags.h"
 
 #include <cstdint>
 #include <string_view>
@@ -9,9 +10,9 @@
 namespace ovanswers {
 
 // Task flag bits that make a difference count (clear = forgiven).
-constexpr uint32_t kMatchCase = 0x20;
-constexpr uint32_t kMatchAccents = 0x80;
-constexpr uint32_t kMatchPunctuation = 0x100;
+constexpr uint32_t kMatchCase = lessonfile::flags::kTaskCaseCounts;
+constexpr uint32_t kMatchAccents = lessonfile::flags::kTaskAccentsCount;
+constexpr uint32_t kMatchPunctuation = lessonfile::flags::kTaskPunctuationCounts;
 
 // True when `response` matches `pattern`. Pattern notation: "|" and "{a|b|}" alternatives and optional parts,
 // "&" any text, "*x" any part of a word, "*" the rest of a word, "^" one character, "[a-c\-]" a class, "\"

@@ -13,18 +13,6 @@
 
 namespace ovanswers {
 
-enum ResponseKind : uint16_t {
-    kResponseKey = 1,
-    kResponseSpan = 2,
-    kResponseObject = 4,
-    kResponsePassBack = 8,
-    kResponsePass = 16,
-    kResponseGiveUp = 32,
-    kResponseLink = 512,
-    kResponseCondition = 2048,
-    kResponseHotspot = 4096,
-};
-
 // Key values: the virtual-key code plus the modifiers; kAnyKey alone matches every key.
 constexpr uint16_t kKeyShift = 0x100, kKeyCtrl = 0x200, kKeyAlt = 0x400, kKeyAnyModifier = 0x800;
 constexpr uint16_t kAnyKey = 2048;

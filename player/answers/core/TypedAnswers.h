@@ -3,6 +3,7 @@
 #pragma once
 
 #include "CharClasses.h"
+#include "TaskFlags.h"
 
 #include <cstdint>
 #include <functional>
@@ -12,12 +13,8 @@
 
 namespace ovanswers {
 
-enum AnswerKind : uint8_t { kIncorrect = 0, kCorrect = 1, kNeutralReexecute = 2, kNeutral = 3, kCannotDetermine = 4 };
-
-constexpr uint32_t kTaskScored = 0x1;
-constexpr uint32_t kTaskRepeatable = 0x2;
-constexpr uint32_t kTaskPassAllowed = 0x8;
-constexpr uint32_t kTaskMultiAnswer = 0x800;
+// The task flags, answer and response kinds and outcomes of the compiled lesson.
+using namespace lessonfile::flags;
 
 // One entry: kind, used byte (its offset in the list, so the loaded body can be marked), the expected
 // pattern, and the condition and feedback blocks as offsets and lengths into the list's bytes.

@@ -102,7 +102,7 @@ int MouseAction(HWND window, POINT pt, bool release) {
     const uint16_t t = tl->GetCurrent();
     TaskLists lists(t);
     if (!lists.Ok() || !lists.hasResponses) return 0;
-    if (!release && (lists.flags & kNoHover)) return 0;
+    if (!release && (lists.flags & kTaskNoHover)) return 0;
     const uint16_t click = uint16_t(kSpanClick | ModifierBits());
     const ovanswers::ResponseCondition holds = lists.Condition(window);
     for (size_t i = 0; i < lists.responseList.size(); ++i) {
@@ -203,7 +203,7 @@ int MarkText(HWND window, POINT from, POINT to) {
         text.push_back(char16_t(buffer[i]));
     }
     Flow_Variables().SetMark(text);
-    ShowFeedback({}, kKindTextMarked, kFeedbackWindow | kDefaultVerdict, text);
+    ShowFeedback({}, kKindTextMarked, kTaskFeedbackDiagnostic | kTaskDefaultVerdict, text);
     return 1;
 }
 

@@ -76,7 +76,7 @@ void WriteStyled(HWND window, std::u16string_view text, UINT attributes) {
 
 void ShowFeedback(ByteSpan section, uint16_t kind, uint32_t flags, std::u16string_view marked) {
     LessonState& l = Lesson();
-    if (flags & kFeedbackWindow) {
+    if (flags & kTaskFeedbackDiagnostic) {
         if (HWND d = EnsureDiagnostic()) Lsn_SetCurrentWindow(d);
         l.diagnosticWait = true;
     } else {
@@ -87,7 +87,7 @@ void ShowFeedback(ByteSpan section, uint16_t kind, uint32_t flags, std::u16strin
         Lsn_RunTaskBody(section);
         if (l.text && IsWindow(l.text) && Wnd_GetLineCount(l.text) != textLines) Wnd_Arrange();
     }
-    if (!(flags & kFeedbackWindow) && !l.diagnosticWait) {
+    if (!(flags & kTaskFeedbackDiagnostic) && !l.diagnosticWait) {
         MakeQuestionCurrent();
         return;
     }
@@ -100,7 +100,7 @@ void ShowFeedback(ByteSpan section, uint16_t kind, uint32_t flags, std::u16strin
         return;
     }
     if (Wnd_GetLineCount(diag) == 0) {
-        if (!(flags & kDefaultVerdict)) {
+        if (!(flags & kTaskDefaultVerdict)) {
             MakeQuestionCurrent();
             l.diagnosticWait = false;
             return;

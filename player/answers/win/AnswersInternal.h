@@ -26,9 +26,6 @@ using ovanswers::TypedAnswer;
 using player::ByteSpan;
 
 // Task flag bits read here.
-constexpr uint32_t kFeedbackWindow = 0x10;   // feedback in the Diagnostic window, with a wait
-constexpr uint32_t kDefaultVerdict = 0x200;  // "Correct" / "Incorrect" when an answer has no feedback
-constexpr uint32_t kNoHover = 0x1000;        // no hand cursor over the task's targets
 constexpr uint16_t kKindTextMarked = 10;
 
 enum Family { kKeys, kMouse, kObjects, kFamilies };

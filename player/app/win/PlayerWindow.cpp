@@ -469,7 +469,7 @@ LRESULT PlayerWindow::OnSetFocus() {
     KeySetBrowserClient(hwnd_, kBrowserChar);
     if (HWND q = Lesson().question) {
         const uint16_t task = p.lessonRunning && p.tasks.Exists() ? p.tasks.GetCurrent() : 0;
-        const bool shown = task == 0 || (p.tasks.GetFlags(task) & 0x8000) != 0;
+        const bool shown = task == 0 || (p.tasks.GetFlags(task) & player::kTaskShowCaret) != 0;
         Wnd_ShowCaret(q, shown);
     }
     return 0;
@@ -568,8 +568,8 @@ bool Player_RefusedTaskKey(const MSG& m) {
             ((a.fVirt & FALT) != 0) != alt)
             continue;
         const uint32_t flags = p.tasks.GetFlags(task);
-        const bool refused = a.cmd == IDM_GIVE_UP ? !(flags & 0x400)
-                             : a.cmd == IDM_PASS_BACK || a.cmd == IDM_PASS_FORWARD ? !(flags & 8)
+        const bool refused = a.cmd == IDM_GIVE_UP ? !(flags & player::kTaskGiveUpAllowed)
+                             : a.cmd == IDM_PASS_BACK || a.cmd == IDM_PASS_FORWARD ? !(flags & player::kTaskPassAllowed)
                                                                                   : false;
         if (!refused) return false;
         SendMessageW(p.main, WM_COMMAND, a.cmd, 0);
@@ -610,9 +610,9 @@ void Menu_Update(HMENU menu) {
     const uint32_t flags = task ? p.tasks.GetFlags(task) : 0;
     Enable(menu, IDM_QUIT_LESSON, p.lessonRunning);
     Enable(menu, IDM_DIRECTIONS, p.lessonRunning && s.directions != nullptr);
-    Enable(menu, IDM_GIVE_UP, p.lessonRunning && (flags & 0x400) != 0);
-    Enable(menu, IDM_PASS_BACK, p.lessonRunning && (flags & 8) != 0);
-    Enable(menu, IDM_PASS_FORWARD, p.lessonRunning && (flags & 8) != 0);
+    Enable(menu, IDM_GIVE_UP, p.lessonRunning && (flags & player::kTaskGiveUpAllowed) != 0);
+    Enable(menu, IDM_PASS_BACK, p.lessonRunning && (flags & player::kTaskPassAllowed) != 0);
+    Enable(menu, IDM_PASS_FORWARD, p.lessonRunning && (flags & player::kTaskPassAllowed) != 0);
     Enable(menu, IDM_PREVIOUS_ANSWER, p.lessonRunning);
     const bool chinese = IsLangChinese() != 0;
     for (UINT id = 320; id <= 331; ++id) Enable(menu, id, chinese);

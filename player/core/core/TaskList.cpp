@@ -251,7 +251,7 @@ void TaskList::SetTriesUsed(uint16_t task, uint16_t used) {
     // Given-up tasks (2) and tasks that ran out of tries (3) were not answered at a try.
     const uint16_t outcome = GetOutcome(task);
     if (!(flags & kTaskScored) || outcome == 2 || outcome == 3) return;
-    if (flags & kTaskAllAnswers) {
+    if (flags & kTaskMultiAnswer) {
         int16_t asked = GetAnswerCount(task);
         tries.first += asked > 0 ? uint32_t(asked) : 1;
         return;

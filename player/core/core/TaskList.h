@@ -9,6 +9,7 @@
 #pragma once
 
 #include "ByteCursor.h"
+#include "TaskFlags.h"
 
 #include <cstdint>
 #include <functional>
@@ -29,11 +30,8 @@ inline constexpr uint16_t kReserve = 4;
 inline constexpr uint16_t kFlagLoaded = 0x4000;  // the body is in memory
 inline constexpr uint16_t kFlagDone = 0x8000;
 
-// Task flags of a body's header that the list operations read.
-inline constexpr uint32_t kTaskScored = 0x1;
-inline constexpr uint32_t kTaskRepeatable = 0x2;
-inline constexpr uint32_t kTaskAllAnswers = 0x800;
-inline constexpr uint32_t kTaskGrouped = 0x40000;
+// The task flags, answer kinds and outcomes of the compiled lesson.
+using namespace lessonfile::flags;
 
 inline constexpr size_t kTaskLabelSize = 16;
 inline constexpr size_t kGlueNameSize = 10;

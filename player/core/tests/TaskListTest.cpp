@@ -315,7 +315,7 @@ TEST(TaskList, GlueTasksJoinTheReserveAndLoadOnFirstUse) {
 
 TEST(TaskList, TriesAndScores) {
     TaskList tl;
-    Build(tl, 4, {}, {{1, kTaskScored}, {2, kTaskScored | kTaskAllAnswers}, {3, 0}});
+    Build(tl, 4, {}, {{1, kTaskScored}, {2, kTaskScored | kTaskMultiAnswer}, {3, 0}});
     tl.SetTriesUsed(1, 2);
     tl.SetOutcome(1, 1);
     EXPECT_EQ(tl.tries.second, 1u);

@@ -84,7 +84,7 @@ uint32_t Sequencer::AdvanceTask() {
         openerPlaced = closerPlaced = false;
         tasks_.SetCurrent(t);
         const uint32_t flags = tasks_.GetFlags(t);
-        const bool repeatRun = (flags & kTaskAllAnswers) && t == p_.lastShown;
+        const bool repeatRun = (flags & kTaskMultiAnswer) && t == p_.lastShown;
 
         const int16_t m = tasks_.GetMaxTries(t);
         if (p_.lastTried == t && ((m >= 1 && p_.tries >= uint32_t(m)) || (m == 0 && p_.tries != 0))) {
@@ -205,7 +205,7 @@ uint32_t Sequencer::GiveUp() {
     host_.StudentLine("Gave Up", p_.tries, 0);
     if (std::optional<Response> r = host_.FindResponse(t, kResponseGiveUp)) {
         host_.ShowFeedback(t, *r);
-        if (r->kind == kKindCorrect && (flags & kTaskScored)) ++p_.answered;
+        if (r->kind == kCorrect && (flags & kTaskScored)) ++p_.answered;
     } else {
         host_.ShowCorrectAnswers(t);
     }
@@ -232,7 +232,7 @@ uint32_t Sequencer::Pass(uint16_t command) {
     std::string line;
     if (r) {
         host_.ShowFeedback(t, *r);
-        if (r->kind == kKindCorrect) {
+        if (r->kind == kCorrect) {
             tasks_.Retire(t);
             tasks_.SetTriesUsed(t, uint16_t(p_.tries));
             tasks_.SetOutcome(t, kOutcomeCorrect);
@@ -250,7 +250,7 @@ uint32_t Sequencer::Pass(uint16_t command) {
         line = "Passed Backward";
         tasks_.RotateBack();
     }
-    host_.StudentLine(line, p_.tries, kKindCannotDetermine);
+    host_.StudentLine(line, p_.tries, kCannotDetermine);
     p_.tries = 0;
     host_.ResetAnswer(false);
     host_.PostAdvance();

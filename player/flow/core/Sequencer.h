@@ -12,23 +12,6 @@
 
 namespace player::flow {
 
-// Task flag bits read here (the list operations' own are in TaskList.h).
-inline constexpr uint32_t kTaskShowAnswers = 0x4;
-inline constexpr uint32_t kTaskPassAllowed = 0x8;
-inline constexpr uint32_t kTaskClearQuestion = 0x40;
-inline constexpr uint32_t kTaskGiveUpAllowed = 0x400;
-inline constexpr uint32_t kTaskShowCaret = 0x8000;
-
-enum TaskOutcome : uint16_t {
-    kOutcomeOpen = 0, kOutcomeCorrect = 1, kOutcomeGaveUp = 2, kOutcomeMaxTries = 3, kOutcomePresented = 4,
-    kOutcomeAnswered = 5,
-};
-
-// Response types of the response list that the sequencer looks for.
-enum ResponseType : uint16_t { kResponsePassBack = 8, kResponsePass = 16, kResponseGiveUp = 0x20 };
-inline constexpr uint16_t kKindCorrect = 1;
-inline constexpr uint16_t kKindCannotDetermine = 4;
-
 // Messages, by the author's text number and the resource string used when the author gave none.
 struct Notice {
     int authorText;

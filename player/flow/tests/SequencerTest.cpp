@@ -127,7 +127,7 @@ TEST(Sequencer, GiveUp) {
     Play play({{"a", kTaskScored, -1, 0, false, false, true, true},
                {"b", f, -1, 2, false, false, true, true},
                {"c", f, -1, 0, false, false, true, true}});
-    play.host.responses[{3, kResponseGiveUp}] = Response{10, kKindCorrect};
+    play.host.responses[{3, kResponseGiveUp}] = Response{10, kCorrect};
     ASSERT_EQ(play.seq.AdvanceTask(), 1u);
     EXPECT_EQ(play.seq.GiveUp(), 0u);               // not allowed on a
     play.tl.Retire(1);
@@ -161,7 +161,7 @@ TEST(Sequencer, PassForwardBackAndByResponse) {
     ASSERT_EQ(play.seq.AdvanceTask(), 1u);
     EXPECT_EQ(play.seq.Pass(303), 1u);              // back: a comes to the head again
     EXPECT_EQ(play.tl.Members(kPlayList), (std::vector<uint16_t>{1, 3}));
-    play.host.responses[{1, kResponsePass}] = Response{10, kKindCorrect};
+    play.host.responses[{1, kResponsePass}] = Response{10, kCorrect};
     ASSERT_EQ(play.seq.AdvanceTask(), 1u);
     EXPECT_EQ(play.seq.Pass(303), 1u);              // no Pass Back response: the Pass response serves
     EXPECT_EQ(play.tl.GetOutcome(1), kOutcomeCorrect);
@@ -181,7 +181,7 @@ TEST(Sequencer, OpenerAndCloserFrameTheirTasks) {
 }
 
 TEST(Sequencer, MultiAnswerRepeatShowsOnlyTheQuestion) {
-    Play play({{"m", kTaskAllAnswers, -1, 0, true, true, true, true}});
+    Play play({{"m", kTaskMultiAnswer, -1, 0, true, true, true, true}});
     ASSERT_EQ(play.seq.AdvanceTask(), 1u);
     play.Wrong();
     ASSERT_EQ(play.seq.AdvanceTask(), 1u);

@@ -10,6 +10,7 @@
 #include "CommandEncoder.h"
 #include "LessonWriter.h"
 #include "ScriptSource.h"
+#include "TaskFlags.h"
 
 #include <algorithm>
 #include <map>
@@ -18,19 +19,12 @@
 namespace ovscript {
 namespace {
 
-// Task flags of the player.
-constexpr uint32_t kScored = 0x1, kRepeatable = 0x2, kShowSolution = 0x4, kPassAllowed = 0x8,
-                   kFeedbackDiagnostic = 0x10, kCaseCounts = 0x20, kClearQuestion = 0x40, kAccentsCount = 0x80,
-                   kPunctuationCounts = 0x100, kDefaultVerdict = 0x200, kGiveUpAllowed = 0x400,
-                   kMultiAnswer = 0x800, kCaretShown = 0x8000, kGrouped = 0x40000;
-constexpr uint32_t kDefaultFlags = kScored | kShowSolution | kPassAllowed | kFeedbackDiagnostic | kClearQuestion |
-                                   kDefaultVerdict | kGiveUpAllowed | kCaretShown;
+using namespace lessonfile::flags;
+
+constexpr uint32_t kDefaultFlags = kTaskScored | kTaskShowAnswers | kTaskPassAllowed | kTaskFeedbackDiagnostic |
+                                   kTaskClearQuestion | kTaskDefaultVerdict | kTaskGiveUpAllowed | kTaskShowCaret;
 constexpr size_t kMaxGroups = 1000;   // the player runs no more groups of a section
 constexpr char kOpeningLabel[] = "0";
-
-// Response kinds and the player's answer kinds.
-constexpr uint16_t kResponseKey = 1, kResponseSpan = 2, kResponseObject = 4, kResponsePassBack = 8,
-                   kResponsePass = 16, kResponseGiveUp = 32, kResponseCondition = 2048, kResponseHotspot = 4096;
 
 struct Options {
     uint32_t flags = kDefaultFlags;
@@ -152,26 +146,26 @@ bool Compiler::ApplyOption(const Item& c, Options* o, bool task) {
         std::vector<Token> tok = Tokenize(c.text);
         if (tok.size() != 1) throw ScriptError("<ANSWERS> needs one number");
         o->answersAsked = int16_t(ParseNumber(tok[0].text, 0, 999, "answers"));
-        o->flags |= kMultiAnswer;
+        o->flags |= kTaskMultiAnswer;
         return true;
     }
-    case Kw::Rep: set(kRepeatable); return true;
-    case Kw::NoScore: clear(kScored); return true;
-    case Kw::NoPrompt: clear(kShowSolution | kDefaultVerdict); return true;
-    case Kw::NoSolution: clear(kShowSolution); return true;
-    case Kw::NoPass: clear(kPassAllowed); return true;
-    case Kw::NoGiveUp: clear(kGiveUpAllowed); return true;
-    case Kw::KeepQuestion: clear(kClearQuestion); return true;
-    case Kw::NoVerdict: clear(kDefaultVerdict); return true;
-    case Kw::NoCaret: clear(kCaretShown); return true;
-    case Kw::AllAnswers: set(kMultiAnswer); return true;
-    case Kw::Case: set(kCaseCounts); return true;
-    case Kw::Accents: set(kAccentsCount); return true;
-    case Kw::Punctuation: set(kPunctuationCounts); return true;
-    case Kw::QuestionFeedback: clear(kFeedbackDiagnostic); return true;
+    case Kw::Rep: set(kTaskRepeatable); return true;
+    case Kw::NoScore: clear(kTaskScored); return true;
+    case Kw::NoPrompt: clear(kTaskShowAnswers | kTaskDefaultVerdict); return true;
+    case Kw::NoSolution: clear(kTaskShowAnswers); return true;
+    case Kw::NoPass: clear(kTaskPassAllowed); return true;
+    case Kw::NoGiveUp: clear(kTaskGiveUpAllowed); return true;
+    case Kw::KeepQuestion: clear(kTaskClearQuestion); return true;
+    case Kw::NoVerdict: clear(kTaskDefaultVerdict); return true;
+    case Kw::NoCaret: clear(kTaskShowCaret); return true;
+    case Kw::AllAnswers: set(kTaskMultiAnswer); return true;
+    case Kw::Case: set(kTaskCaseCounts); return true;
+    case Kw::Accents: set(kTaskAccentsCount); return true;
+    case Kw::Punctuation: set(kTaskPunctuationCounts); return true;
+    case Kw::QuestionFeedback: clear(kTaskFeedbackDiagnostic); return true;
     case Kw::Grouped:
         if (!task) throw ScriptError("<GROUPED> belongs on a task line");
-        set(kGrouped);
+        set(kTaskGrouped);
         return true;
     default: return false;
     }
@@ -570,7 +564,7 @@ bool Compiler::Finish(lessonfile::Lesson* lesson) {
             continue;
         }
         // The player takes a task as an opener or closer only when it may run again and is not scored.
-        t.options.flags = (t.options.flags | kRepeatable) & ~(kScored | kGrouped);
+        t.options.flags = (t.options.flags | kTaskRepeatable) & ~(kTaskScored | kTaskGrouped);
     }
     for (const LabelUse& u : labelUses_)
         if (!byLabel.count(u.label)) Error(u.line, "no task has the label " + u.label);
@@ -601,7 +595,7 @@ bool Compiler::Finish(lessonfile::Lesson* lesson) {
     }
     opening_.label = kOpeningLabel;
     opening_.options = lessonOptions_;
-    opening_.options.flags &= ~(kScored | kGrouped);
+    opening_.options.flags &= ~(kTaskScored | kTaskGrouped);
     const bool hasOpening = !opening_.directions.empty() || !opening_.text.empty() || !opening_.question.empty() ||
                             !opening_.answers.empty();
     if (order.empty() && !hasOpening) {
