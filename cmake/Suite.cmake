@@ -89,15 +89,19 @@ function(ov_add_test name)
   set_tests_properties(${name} PROPERTIES TIMEOUT 600 ENVIRONMENT "GTEST_COLOR=no")
 endfunction()
 
-# A libFuzzer target over one reader of outside input (host build with clang). CI runs each briefly; the
-# seed corpus, when the module has one, lies in tests/corpus/<name>.
+# A libFuzzer target over one reader of outside input (host build with clang), linked to the libraries it
+# drives: ov_add_fuzz(<name> <sources...> LIBS <libraries...>). Those libraries are compiled with the fuzzer's
+# coverage counters, so that libFuzzer is steered by the code under test. CI runs each target briefly; the seed
+# corpus, when the module has one, lies in tests/corpus/<name>.
 set(OV_FUZZ_SECONDS 5 CACHE STRING "How long each fuzz target runs in a test run")
 function(ov_add_fuzz name)
   if(NOT OV_FUZZ)
     return()
   endif()
-  add_executable(${name} ${ARGN})
-  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/core)
+  cmake_parse_arguments(F "" "" "LIBS" ${ARGN})
+  add_executable(${name} ${F_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  set_property(GLOBAL APPEND PROPERTY OV_FUZZED_LIBS ${F_LIBS})
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}.corpus)
@@ -110,6 +114,48 @@ function(ov_add_fuzz name)
   add_test(NAME ${name} COMMAND ${name} -max_total_time=${OV_FUZZ_SECONDS} -rss_limit_mb=2048
                                 -artifact_prefix=${CMAKE_CURRENT_BINARY_DIR}/ ${dirs})
   set_tests_properties(${name} PROPERTIES TIMEOUT 120 LABELS fuzz)
+endfunction()
+
+# A library may be defined in a folder read after its fuzz target's: the counters are added once every folder
+# is read.
+function(ov_instrument_fuzzed_libs)
+  get_property(libs GLOBAL PROPERTY OV_FUZZED_LIBS)
+  list(REMOVE_DUPLICATES libs)
+  foreach(lib IN LISTS libs)
+    target_compile_options(${lib} PRIVATE -fsanitize=fuzzer-no-link)
+  endforeach()
+endfunction()
+if(OV_FUZZ)
+  cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL ov_instrument_fuzzed_libs)
+endif()
+
+# A benchmark: ov_add_bench(<name> SOURCES <files...> [LIBS <libraries...>] [ARGS <arguments...>]
+# [DEPENDS <targets...>]). ctest runs it briefly (`ctest -L bench`); run it by hand for the figures. On the
+# host it is a Google Benchmark program (left out where that library is not installed), run with a short
+# minimum time; for Windows it is a plain program with the window-test helpers, run under Wine, whose ARGS
+# give the short run's counts.
+function(ov_add_bench name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS;ARGS;DEPENDS" ${ARGN})
+  if(OV_HOST)
+    find_package(benchmark QUIET)
+    if(NOT benchmark_FOUND)
+      return()
+    endif()
+    set(runner benchmark::benchmark)
+    set(brief --benchmark_min_time=0.05 --benchmark_color=false)
+  elseif(OV_RUN_TESTS)
+    set(runner ovtesting)
+    set(brief)
+  else()
+    return()
+  endif()
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_LIBS} ${runner})
+  if(B_DEPENDS)
+    add_dependencies(${name} ${B_DEPENDS})
+  endif()
+  add_test(NAME ${name} COMMAND ${name} ${brief} ${B_ARGS})
+  set_tests_properties(${name} PROPERTIES LABELS bench TIMEOUT 300)
 endfunction()
 
 # A resource module: the shared loaders (exported under the prefix its .def gives), its resource script
