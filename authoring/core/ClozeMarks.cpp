@@ -215,7 +215,7 @@ DisplaySelection ClozeEditor::TrimSelectionToWord(DisplaySelection sel) const {
         const LessonNode* own = FirstChildOfType(&task_, kMarkingOptions);
         return own ? own : FirstChildOfType(&root_, kMarkingOptions);
     }();
-    const bool keepPunctuation = (options.Word(1) & 0x1000) != 0;
+    const bool keepPunctuation = (options.Word(1) & opt1::kKeepPunctuation) != 0;
     std::u16string_view line = LineAt(MarkedPassage(), sel.startLine);
     auto trimmable = [&](size_t i) {
         char16_t c = line[i];
@@ -327,7 +327,7 @@ MarkResult ClozeEditor::AddMark(DisplaySelection selection, std::u16string feedb
     if (fourItems) NodeAppendChild(*mark, NodeCreate(kTextItem));
 
     LessonNode& options = FindChildOrLessonDefault(root_, task_, kMarkingOptions);
-    if ((options.Word(0) & 0x1000) && options.Word(6) < text.size()) options.SetWord(6, uint16_t(text.size()));
+    if ((options.Word(0) & opt0::kFixedWidth) && options.Word(6) < text.size()) options.SetWord(6, uint16_t(text.size()));
 
     LessonNode* added = NodeAppendChild(*a0, std::move(mark));
     SelectMark(added, nullptr);

@@ -11,10 +11,10 @@ uint16_t Writer::ComputeBlankWidth(LessonNode& mark, const LessonNode& task, uin
     for (const NodePtr& a : mark.Children()) {
         if (a->Type() != kAnswerNode) continue;
         ++answers;
-        if ((a->Word(0) != 0 || (o.Word(2) & 0x01)) && !(o.Word(0) & 0x1000))
+        if ((a->Word(0) != 0 || (o.Word(2) & opt2::kAllAnswersWiden)) && !(o.Word(0) & opt0::kFixedWidth))
             width = std::max<uint32_t>(width, uint32_t(TextOf(a.get()).size() + 1));
     }
-    if (o.Word(2) & 0x02) {
+    if (o.Word(2) & opt2::kBalancedWidth) {
         if (width % 2) ++width;
         if (answers % 2 == 0) ++width;
     }
@@ -27,7 +27,7 @@ void Writer::Passage(LessonNode& task, const std::vector<LessonNode*>& list, siz
     const LessonNode& o = Options(task);
     std::u16string text = TextOf(MarkedPassageAnswer(task));
     std::u16string lineStart = out_.KeywordText(447);
-    if ((o.Word(3) & 0x0400) && marks <= 1) lineStart += out_.KeywordText(525);
+    if ((o.Word(3) & opt3::kQuestionPrefixed) && marks <= 1) lineStart += out_.KeywordText(525);
     // Mark spans as offsets into the passage.
     struct Span { LessonNode* mark; size_t start, end; };
     std::vector<Span> spans;
@@ -63,7 +63,7 @@ void Writer::Passage(LessonNode& task, const std::vector<LessonNode*>& list, siz
         if (next < spans.size() && spans[next].start == i) {
             LessonNode& m = *spans[next].mark;
             const bool sub = m.Word(5) == kSubMark;
-            const uint16_t width = (o.Word(0) & 0x1000) ? std::min(o.Word(6), kMaxBlankWidth) : ComputeBlankWidth(m, task, uint16_t(std::min<size_t>(TextOf(&m).size() + 1, 999)));
+            const uint16_t width = (o.Word(0) & opt0::kFixedWidth) ? std::min(o.Word(6), kMaxBlankWidth) : ComputeBlankWidth(m, task, uint16_t(std::min<size_t>(TextOf(&m).size() + 1, 999)));
             if (n + width < kLineLength) {
                 n += width;
             } else {
@@ -104,10 +104,10 @@ void Writer::Passage(LessonNode& task, const std::vector<LessonNode*>& list, siz
 
 void Writer::WordList(LessonNode& task) {
     const LessonNode& o = Options(task);
-    const bool extended = o.Word(0) & 0x4000;
+    const bool extended = o.Word(0) & opt0::kExtendedAnswers;
     std::vector<uint16_t> order(blankMarks_.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = uint16_t(i);
-    if ((o.Word(0) & 0x8000) && ctx_.random) order = ctx_.random->ShuffleIndexes(blankMarks_.size());
+    if ((o.Word(0) & opt0::kShuffleWords) && ctx_.random) order = ctx_.random->ShuffleIndexes(blankMarks_.size());
     wordOrder_ = order;
     const size_t perLine = std::max<uint16_t>(o.Word(7), 1);
     size_t item = 0;
@@ -146,12 +146,12 @@ void Writer::WordList(LessonNode& task) {
 
 void Writer::PassageBlock(LessonNode& task, const std::vector<LessonNode*>& list, size_t marks) {
     PaneBlock(task, kPane1TextNode);
-    if (Options(task).Word(0) & 0x2000) {
+    if (Options(task).Word(0) & opt0::kKeepAnswers) {
         out_.Keyword(479);
         WordList(task);
     } else {
         for (size_t i = 0; i < n_; ++i)
-            if (Options(*NthTask(root_, i)).Word(0) & 0x2000) {
+            if (Options(*NthTask(root_, i)).Word(0) & opt0::kKeepAnswers) {
                 out_.Keyword(479);
                 break;
             }
@@ -213,7 +213,7 @@ uint16_t Writer::DispWidth(const LessonNode& mark, const LessonNode& task) const
     }
     size_t end = t.find(u'<', i);
     const size_t p = (end == std::u16string::npos ? t.size() : end) - i;
-    return std::min<uint16_t>((o.Word(0) & 0x1000) && o.Word(6) > p ? o.Word(6) : mark.Word(4), kMaxBlankWidth);
+    return std::min<uint16_t>((o.Word(0) & opt0::kFixedWidth) && o.Word(6) > p ? o.Word(6) : mark.Word(4), kMaxBlankWidth);
 }
 
 std::u16string Writer::Disp(const LessonNode& mark, const LessonNode& task) const {
@@ -305,7 +305,7 @@ void Writer::MarkAnswers(LessonNode& mark, const LessonNode& task) {
 // "any other answer", which takes every other text: a separate "any other answer" after it could never be
 // reached.
 void Writer::AnswerCheck(const LessonNode& task) {
-    if (!(Options(task).Word(3) & 0x0008)) return;
+    if (!(Options(task).Word(3) & opt3::kAnswerCheck)) return;
     out_.Keyword(501);
     out_.Keyword(525);
     out_.Keyword(506);
@@ -340,10 +340,10 @@ void Writer::FurtherAnswers(const LessonNode& task, const LessonNode& mark, bool
             out_.Keyword(481);
             std::u16string disp = Disp(mark, task);
             const size_t w6 = std::min(o.Word(6), kMaxBlankWidth);
-            if ((o.Word(0) & 0x1000) && w6 > xt.size()) disp += std::u16string((w6 - xt.size()) / 2, u' ');
+            if ((o.Word(0) & opt0::kFixedWidth) && w6 > xt.size()) disp += std::u16string((w6 - xt.size()) / 2, u' ');
             out_.Wide(disp);
             if (show) out_.Wide(Show(mark, xt, o.Word(0)));
-            if (o.Word(0) & 0x2000) out_.Wide(Store(r, i, xt));
+            if (o.Word(0) & opt0::kKeepAnswers) out_.Wide(Store(r, i, xt));
         } else {
             out_.Keyword(x->Word(0) == 1 ? 427 : x->Word(0) == 2 ? 589 : 590);
             out_.Wide(AnswerText(xt));
@@ -355,7 +355,7 @@ void Writer::FurtherAnswers(const LessonNode& task, const LessonNode& mark, bool
 
 void Writer::ExtendedAnswers(const LessonNode& task, const LessonNode& mark, uint32_t k, bool show) {
     const LessonNode& o = Options(task);
-    if ((o.Word(0) & 0x6000) != 0x6000) return;
+    if (!(o.Word(0) & opt0::kKeepAnswers) || !(o.Word(0) & opt0::kExtendedAnswers)) return;
     const std::u16string& t = TextOf(&mark);
     const std::u16string ref544 = out_.KeywordText(544) + Dec(k);
     auto reference = [&](const std::u16string& ref) {
@@ -447,20 +447,8 @@ bool Writer::MarkSubtask(LessonNode& task, LessonNode& mark, uint32_t k) {
     out_.Keyword(619);
     out_.Wide(L);
     out_.Keyword(513);
-    if (o.Word(3) & 0x4000) out_.Keyword(536);
-    if (!(o.Word(0) & 0x1000) || OwnOptions(task)) {
-        const uint16_t w9 = o.Word(9);
-        if (w9 & 0x01) out_.Keyword(536);
-        if (w9 & 0x20) out_.Keyword(626);
-        if (w9 & 0x40) out_.Keyword(627);
-        if (!(w9 & 0x10)) out_.Keyword(624);
-        if (w9 & 0x08) {
-            out_.Keyword(628);
-            out_.Number(o.Word(10));
-            out_.Keyword(513);
-        }
-        if (w9 & 0x800) out_.Keyword(625);
-    }
+    if (o.Word(3) & opt3::kRepeatable) out_.Keyword(536);
+    if (!(o.Word(0) & opt0::kFixedWidth) || OwnOptions(task)) FurtherOptionWords(o, false);
     MarkingOptionsLine(task, true);
     out_.Keyword(448);
     out_.Keyword(491);
@@ -476,7 +464,7 @@ bool Writer::MarkSubtask(LessonNode& task, LessonNode& mark, uint32_t k) {
     out_.Keyword(481);
     out_.Line(452, {digit, k, 1u});
     out_.Wide(dispT + Show(mark, t, o.Word(0)));
-    if (o.Word(0) & 0x2000) out_.Wide(Store(out_.KeywordText(544), k, t));
+    if (o.Word(0) & opt0::kKeepAnswers) out_.Wide(Store(out_.KeywordText(544), k, t));
     MarkFeedback(mark);
     FurtherAnswers(task, mark, true);
     ExtendedAnswers(task, mark, k, true);
@@ -513,7 +501,7 @@ bool Writer::OneMarkAnswer(LessonNode& task, LessonNode& mark, uint32_t k) {
     out_.Wide(AnswerText(t));
     out_.Keyword(481);
     out_.Wide(dispT + attr1 + t + attr1);
-    if (o.Word(0) & 0x2000) out_.Wide(Store(out_.KeywordText(544), k, t));
+    if (o.Word(0) & opt0::kKeepAnswers) out_.Wide(Store(out_.KeywordText(544), k, t));
     MarkFeedback(mark);
     FurtherAnswers(task, mark, false);
     ExtendedAnswers(task, mark, k, false);
@@ -551,7 +539,7 @@ void Writer::Cloze(LessonNode& task, const LessonNode* previous) {
     StripPassageDelimiters(task);
     if (m >= 2) {
         const uint32_t c = TaskNumber(task);
-        if (root_.Word(1) & 0x01) out_.Line(420, {c, ctx_.labelPrefix, ctx_.labelPrefix, c});
+        if (root_.Word(1) & rootflag::kRandomOrder) out_.Line(420, {c, ctx_.labelPrefix, ctx_.labelPrefix, c});
         out_.Keyword(448);
         out_.Keyword(600);
         out_.Keyword(596);

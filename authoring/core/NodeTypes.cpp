@@ -61,7 +61,7 @@ NodePtr NewLesson(const LessonStrings& strings) {
     NodeAppendChild(*root, NewResponseTexts(strings));
     NodeAppendChild(*root, NodeCreate(kLessonTextNode));
     NodeAppendChild(*root, NewTask());
-    root->SetWord(1, uint16_t(root->Word(1) | 0x10));
+    root->SetWord(1, uint16_t(root->Word(1) | rootflag::kNewLesson));
     root->SetWord(3, 0);
     root->SetWord(4, 0);
     return root;

@@ -10,13 +10,67 @@
 
 namespace ovauthor {
 
+// Script flags of the lesson root (word 1).
+namespace rootflag {
+constexpr uint16_t kRandomOrder = 0x01;         // tasks run in random order within their ranges
+constexpr uint16_t kCentredDescription = 0x02;  // the lesson description is written centred
+constexpr uint16_t kTaskMenu = 0x04;            // the lesson opens with a menu of its tasks
+constexpr uint16_t kWriteLanguage = 0x08;       // the script names the lesson's keyboard language
+constexpr uint16_t kNewLesson = 0x10;           // set when the lesson is made
+}  // namespace rootflag
+
+// Bits of the marking options' words, one namespace per word (MarkingOptionsRecord::words[n]).
+namespace opt0 {  // how cloze blanks are shown; bits 0-11 pick attribute words
+constexpr uint16_t kFixedWidth = 0x1000;        // every blank is word 6 wide, raised to the longest answer
+constexpr uint16_t kKeepAnswers = 0x2000;       // each blank's answer is kept in a variable
+constexpr uint16_t kExtendedAnswers = 0x4000;   // with kKeepAnswers: the blanks' answers are written again
+constexpr uint16_t kShuffleWords = 0x8000;      // the word list is shuffled
+}  // namespace opt0
+namespace opt1 {  // bits 0-11 pick attribute words of the responses
+constexpr uint16_t kKeepPunctuation = 0x1000;   // a new mark keeps the punctuation at its ends
+}  // namespace opt1
+namespace opt2 {
+constexpr uint16_t kAllAnswersWiden = 0x01;     // right answers widen a blank too, not only the others
+constexpr uint16_t kBalancedWidth = 0x02;       // the width is evened out around the answers
+}  // namespace opt2
+namespace opt3 {  // the task options of the options dialog
+constexpr uint16_t kScored = 0x0001;
+constexpr uint16_t kShowSolution = 0x0002;
+constexpr uint16_t kPassAllowed = 0x0004;
+constexpr uint16_t kAnswerCheck = 0x0008;       // the student's answer is shown with its mistakes marked
+constexpr uint16_t kGiveUpAllowed = 0x0010;
+constexpr uint16_t kAllAnswers = 0x0020;        // every correct answer is asked for
+constexpr uint16_t kClearQuestion = 0x0040;
+constexpr uint16_t kDefaultVerdict = 0x0080;
+constexpr uint16_t kShowCaret = 0x0100;
+constexpr uint16_t kAnswerBlank = 0x0200;       // the Question gets a blank as long as the answer
+constexpr uint16_t kQuestionPrefixed = 0x0400;  // Question lines after the first carry the line keyword
+constexpr uint16_t kFeedbackMarkers = 0x0800;   // feedback and response texts start with the marker
+constexpr uint16_t kDirectionsPrefixed = 0x1000;  // the same for Directions lines
+constexpr uint16_t kTextPrefixed = 0x2000;      // the same for Text window lines
+constexpr uint16_t kRepeatable = 0x4000;
+constexpr uint16_t kShuffleChoices = 0x8000;
+}  // namespace opt3
+namespace opt9 {  // the further options
+constexpr uint16_t kRepeatable = 0x0001;
+constexpr uint16_t kUngrouped = 0x0004;         // clear: the task stays with its group
+constexpr uint16_t kAnswersAsked = 0x0008;      // word 10 answers are asked for
+constexpr uint16_t kPunctuationFree = 0x0010;   // clear: punctuation counts
+constexpr uint16_t kCaseCounts = 0x0020;
+constexpr uint16_t kAccentsCount = 0x0040;
+constexpr uint16_t kLongestAnswer = 0x0080;     // answers are at most word 11 long
+constexpr uint16_t kQuestionInPlace = 0x0100;   // the Question lines follow without their window line
+constexpr uint16_t kTextInPlace = 0x0200;       // the same for Text window lines
+constexpr uint16_t kDirectionsInPlace = 0x0400; // the same for Directions lines
+constexpr uint16_t kQuestionFeedback = 0x0800;  // feedback goes to the Question window
+}  // namespace opt9
+
 // Record layouts, for reference: records are read and written through LessonNode's accessors at the
 // offsets below, never by copying bytes over these structs. All fields are little-endian and byte-packed.
 #pragma pack(push, 1)
 struct LessonRootRecord {
     uint16_t language;      // index into the installed-language table (0: none)
-    uint16_t scriptFlags;   // 0x01 ranges by groups, 0x02 centred description, 0x04 menu, 0x08 write language,
-                            // 0x10 set in a new lesson
+    uint16_t scriptFlags;   // rootflag bits
     uint16_t unused;
     uint16_t taskCount;     // as last stored; readers count the tasks in the tree
     uint16_t currentTask;   // 0-based

@@ -78,7 +78,7 @@ ScriptResult Writer::Run() {
         out_.Keyword(496);
     }
     const uint16_t language = root_.Word(0);
-    if (language != 0 && (root_.Word(1) & 0x08) && ctx_.languageName) {
+    if (language != 0 && (root_.Word(1) & rootflag::kWriteLanguage) && ctx_.languageName) {
         if (std::optional<std::string> name = ctx_.languageName(language))
             out_.Line(459, {FreeCommandText(Widen8(*name))});
     }
@@ -125,7 +125,7 @@ void Writer::NormaliseCloze() {
 void Writer::LessonHeader() {
     const LessonNode* node = FirstChildOfType(&root_, kLessonTextNode);
     if (!node) return;
-    const bool centred = root_.Word(1) & 0x02;
+    const bool centred = root_.Word(1) & rootflag::kCentredDescription;
     const std::u16string header = out_.Format(centred ? 531 : 532);
     const std::u16string next = centred ? out_.KeywordText(533) : u"C";
     if (!NodeTextEmpty(node)) out_.TextLines(TextOf(node), header, next, u"", kLineLength);
@@ -142,39 +142,45 @@ void Writer::MarkingOptionsLine(const LessonNode& owner, bool task) {
     const LessonNode* o = FirstChildOfType(&owner, kMarkingOptions);
     if (!o) return;
     const uint16_t w3 = o->Word(3);
-    const std::pair<uint16_t, uint16_t> cleared[] = {{0x01, 213}, {0x02, 214}, {0x04, 215}, {0x10, 216},
-                                                     {0x40, 217}, {0x80, 218}, {0x100, 221}};
+    const std::pair<uint16_t, uint16_t> cleared[] = {
+        {opt3::kScored, 213},         {opt3::kShowSolution, 214},   {opt3::kPassAllowed, 215},
+        {opt3::kGiveUpAllowed, 216},  {opt3::kClearQuestion, 217}, {opt3::kDefaultVerdict, 218},
+        {opt3::kShowCaret, 221}};
     for (auto [bit, id] : cleared)
         if (!(w3 & bit)) out_.Keyword(id);
-    if (w3 & 0x20) out_.Keyword(219);
+    if (w3 & opt3::kAllAnswers) out_.Keyword(219);
     if (!(task && o->Word(4) == 99)) out_.Line(480, {uint32_t(o->Word(4)), uint32_t(o->Word(5))});
 }
 
 void Writer::OptionWords(const LessonNode& o, bool withLength) {
-    const uint16_t w3 = o.Word(3), w9 = o.Word(9);
-    if (w3 & 0x4000) out_.Keyword(536);
-    if (w9 & 0x0001) out_.Keyword(536);
-    if (w9 & 0x0020) out_.Keyword(626);
-    if (w9 & 0x0040) out_.Keyword(627);
-    if (!(w9 & 0x0010)) out_.Keyword(624);
-    if (w9 & 0x0008) {
+    if (o.Word(3) & opt3::kRepeatable) out_.Keyword(536);
+    FurtherOptionWords(o, withLength);
+}
+
+void Writer::FurtherOptionWords(const LessonNode& o, bool withLength) {
+    const uint16_t w9 = o.Word(9);
+    if (w9 & opt9::kRepeatable) out_.Keyword(536);
+    if (w9 & opt9::kCaseCounts) out_.Keyword(626);
+    if (w9 & opt9::kAccentsCount) out_.Keyword(627);
+    if (!(w9 & opt9::kPunctuationFree)) out_.Keyword(624);
+    if (w9 & opt9::kAnswersAsked) {
         out_.Keyword(628);
         out_.Number(o.Word(10));
         out_.Keyword(513);
     }
-    if (withLength && (w9 & 0x0080)) {
+    if (withLength && (w9 & opt9::kLongestAnswer)) {
         out_.Keyword(629);
         out_.Number(o.Word(11));
         out_.Keyword(513);
     }
-    if (w9 & 0x0800) out_.Keyword(625);
+    if (w9 & opt9::kQuestionFeedback) out_.Keyword(625);
 }
 
 void Writer::LessonDirections() {
     const LessonNode* g = FirstChildOfType(&root_, kTaskGroup);
     if (!g || !g->HasText()) return;
     const LessonNode& o = LessonOptions();
-    const bool a = o.Word(3) & 0x1000, b = o.Word(9) & 0x0400;
+    const bool a = o.Word(3) & opt3::kDirectionsPrefixed, b = o.Word(9) & opt9::kDirectionsInPlace;
     const uint16_t header = a ? (b ? 518 : 522) : (b ? 478 : 523);
     const std::u16string next = a ? out_.KeywordText(519) : u"!";
     if (!NodeTextEmpty(g)) out_.TextLines(TextOf(g), out_.Format(header, {1u}), next, u"", kLineLength);
@@ -220,7 +226,7 @@ void Writer::RangeLines(uint32_t first, uint32_t last, bool random) {
 void Writer::TaskFlow() {
     const uint16_t flags = root_.Word(1);
     const uint32_t written = n_ > 0 ? uint32_t(n_ - 1) : 0;
-    if (flags & 0x04) {
+    if (flags & rootflag::kTaskMenu) {
         out_.Keyword(448);
         out_.Keyword(491);
         out_.Keyword(477);
@@ -254,7 +260,7 @@ void Writer::TaskFlow() {
         return;
     }
     if (written == 0) return;
-    const bool random = flags & 0x01;
+    const bool random = flags & rootflag::kRandomOrder;
     // Ranges follow the groups as the tree holds them: the tasks before the first group, then each group
     // from its first task to the task before the next group (or the last written task).
     std::vector<uint32_t> starts;
@@ -289,9 +295,12 @@ void Writer::PaneBlock(const LessonNode& task, NodeType pane) {
         char16_t marker;
         bool numberedHeaders;  // the unnumbered headers take 1 (pane 0: word 12)
     };
-    static const Scheme kDirections{0x1000, 0x0400, 482, 634, 633, 518, 522, 630, 630, 478, 523, 519, u'!', true};
-    static const Scheme kPane1{0x2000, 0x0200, 493, 631, 632, 526, 528, 632, 632, 529, 530, 527, u'/', false};
-    static const Scheme kPane0{0x0400, 0x0100, 491, 622, 630, 516, 521, 630, 630, 423, 520, 517, u'?', true};
+    static const Scheme kDirections{opt3::kDirectionsPrefixed, opt9::kDirectionsInPlace,
+                                    482, 634, 633, 518, 522, 630, 630, 478, 523, 519, u'!', true};
+    static const Scheme kPane1{opt3::kTextPrefixed, opt9::kTextInPlace,
+                               493, 631, 632, 526, 528, 632, 632, 529, 530, 527, u'/', false};
+    static const Scheme kPane0{opt3::kQuestionPrefixed, opt9::kQuestionInPlace,
+                               491, 622, 630, 516, 521, 630, 630, 423, 520, 517, u'?', true};
     const Scheme& s = pane == kDirectionsNode ? kDirections : pane == kPane1TextNode ? kPane1 : kPane0;
     const bool a = w3 & s.aBit, b = w9 & s.bBit;
     std::u16string header, next;
@@ -420,7 +429,7 @@ void Writer::AllTasks() {
         if (member) {
             if (type == kTaskCloze) {
                 const LessonNode* first = FirstChildOfType(MarkedPassageAnswer(task), kMarkNode);
-                out_.Line(636, {uint32_t((o.Word(0) & 0x1000) ? o.Word(6) : first ? first->Word(4) : 0)});
+                out_.Line(636, {uint32_t((o.Word(0) & opt0::kFixedWidth) ? o.Word(6) : first ? first->Word(4) : 0)});
             }
             out_.Keyword(598);
             out_.Keyword(596);
@@ -431,8 +440,8 @@ void Writer::AllTasks() {
                 out_.Line(921, {ctx_.labelPrefix, uint32_t(group->Word(2))});
             }
             out_.Keyword(513);
-            if (!(o.Word(9) & 0x0004)) out_.Keyword(599);
-            if (w3 & 0x4000) out_.Keyword(536);
+            if (!(o.Word(9) & opt9::kUngrouped)) out_.Keyword(599);
+            if (w3 & opt3::kRepeatable) out_.Keyword(536);
             if (OwnOptions(task)) OptionWords(o, true);
         }
         if (OwnOptions(task)) MarkingOptionsLine(task, true);
@@ -447,25 +456,25 @@ void Writer::AllTasks() {
         case kTaskTwoChoice:
             if (type == kTaskTwoChoice) TwoChoiceAnswers(task, u'a', u'b');
             else TwoChoiceAnswers(task, u't', u'f');
-            if (w3 & 0x4000) out_.Line(428, {ctx_.labelPrefix, c});
+            if (w3 & opt3::kRepeatable) out_.Line(428, {ctx_.labelPrefix, c});
             out_.Keyword(448);
             break;
         case kTaskFree:
-            if (w3 & 0x0200) out_.Keyword(685);
+            if (w3 & opt3::kAnswerBlank) out_.Keyword(685);
             out_.Keyword(448);
-            if (!FreeAnswers(task) && (w3 & 0x0008)) {
+            if (!FreeAnswers(task) && (w3 & opt3::kAnswerCheck)) {
                 out_.Keyword(485);
                 out_.Keyword(481);
                 out_.Keyword(486);
             }
             out_.Keyword(448);
-            if (w3 & 0x4000) out_.Line(428, {ctx_.labelPrefix, c});
+            if (w3 & opt3::kRepeatable) out_.Line(428, {ctx_.labelPrefix, c});
             out_.Keyword(448);
             break;
         case kTaskChoice:
             out_.Keyword(448);
             ChoiceAnswers(task);
-            if (w3 & 0x4000) out_.Line(428, {ctx_.labelPrefix, c});
+            if (w3 & opt3::kRepeatable) out_.Line(428, {ctx_.labelPrefix, c});
             out_.Keyword(448);
             break;
         case kTaskJumble:
@@ -484,7 +493,7 @@ void Writer::AllTasks() {
 // ---- answers
 
 void Writer::FeedbackBlock(const std::u16string& text, uint16_t w3, bool twoChoice) {
-    if (w3 & 0x0800) {
+    if (w3 & opt3::kFeedbackMarkers) {
         out_.Keyword(525);
         out_.TextLines(text, u"", out_.Format(686, {0u}), u"", kLineLength);
     } else {
@@ -495,8 +504,8 @@ void Writer::FeedbackBlock(const std::u16string& text, uint16_t w3, bool twoChoi
 // A default response, raw; its own line feeds continue the feedback.
 void Writer::MarkedText(const std::u16string& text, uint16_t w3) {
     if (text.empty()) return;
-    if (w3 & 0x0800) out_.Keyword(525);
-    const std::u16string next = (w3 & 0x0800) ? out_.Format(686, {0u}) : out_.KeywordText(494);
+    if (w3 & opt3::kFeedbackMarkers) out_.Keyword(525);
+    const std::u16string next = (w3 & opt3::kFeedbackMarkers) ? out_.Format(686, {0u}) : out_.KeywordText(494);
     for (char16_t c : text) {
         if (c == u'\r') continue;
         out_.Char(c);
@@ -559,7 +568,7 @@ void Writer::AnswerEntry(const LessonNode& task, const LessonNode& x, bool withC
 bool Writer::FreeAnswers(const LessonNode& task) {
     // The answer check belongs to the first "any other answer" of the author's when there is one: a
     // separate check line after it could never be reached.
-    bool checked = !(Options(task).Word(3) & 0x0008);
+    bool checked = !(Options(task).Word(3) & opt3::kAnswerCheck);
     bool inFeedback = false;
     for (const NodePtr& a : task.Children()) {
         if (a->Type() != kAnswerNode || !a->HasText()) continue;
@@ -633,7 +642,7 @@ void Writer::ChoiceAnswers(const LessonNode& task) {
     std::vector<uint16_t> order(listed.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = uint16_t(i);
     const LessonNode& o = Options(task);
-    if ((o.Word(3) & 0x8000) && ctx_.random) order = ctx_.random->ShuffleIndexes(listed.size());
+    if ((o.Word(3) & opt3::kShuffleChoices) && ctx_.random) order = ctx_.random->ShuffleIndexes(listed.size());
     uint32_t number = 1;
     std::vector<const LessonNode*> commands;
     for (uint16_t pos : order) {

@@ -81,6 +81,8 @@ private:
     void LessonHeader();
     void MarkingOptionsLine(const LessonNode& owner, bool task);
     void OptionWords(const LessonNode& options, bool withLength);
+    // The option words of word 9 (further options); the answer length only `withLength`.
+    void FurtherOptionWords(const LessonNode& options, bool withLength);
     void LessonDirections();
     void TaskFlow();
     void RangeLines(uint32_t first, uint32_t last, bool random);
@@ -113,7 +115,7 @@ private:
     uint16_t ComputeBlankWidth(LessonNode& mark, const LessonNode& task, uint16_t base);
     uint16_t BlankWidth(const LessonNode& mark, const LessonNode& task) const {
         const LessonNode& o = Options(task);
-        return std::min<uint16_t>((o.Word(0) & 0x1000) ? o.Word(6) : mark.Word(4), kMaxBlankWidth);
+        return std::min<uint16_t>((o.Word(0) & opt0::kFixedWidth) ? o.Word(6) : mark.Word(4), kMaxBlankWidth);
     }
     std::u16string Name(const LessonNode& mark) const { return Widen8(mark.Text8At(kMarkNameOffset, kMarkNameCapacity)); }
     void PassageBlock(LessonNode& task, const std::vector<LessonNode*>& list, size_t marks);
@@ -133,7 +135,7 @@ private:
     std::u16string Show(const LessonNode& mark, const std::u16string& x, uint16_t attrWord) const;
     std::u16string Store(const std::u16string& r, uint32_t i, const std::u16string& x) const;
     std::u16string ResponseLineType(const LessonNode& task) const {
-        return !OwnOptions(task) && (LessonOptions().Word(3) & 0x0800) ? out_.KeywordText(220) : std::u16string();
+        return !OwnOptions(task) && (LessonOptions().Word(3) & opt3::kFeedbackMarkers) ? out_.KeywordText(220) : std::u16string();
     }
     void FurtherAnswers(const LessonNode& task, const LessonNode& mark, bool show);
     void ExtendedAnswers(const LessonNode& task, const LessonNode& mark, uint32_t k, bool show);
