@@ -499,6 +499,10 @@ TEST_F(PlayerAppTest, GiveUpAndPassKeysOnATaskThatRefusesThemSayWhy) {
     PostMessageW(p.main, WM_COMMAND, IDM_RUN_LESSON, 0);
     ASSERT_TRUE(Play([] { return Player().lessonRunning && Player().tasks.Exists() && Player().tasks.GetCurrent(); }));
     Menu_Update(GetMenu(p.main));
+    // The answer caret is back once each box has gone.
+    HWND answer = Wnd_GetRichText(Lesson().question);
+    ASSERT_TRUE(answer);
+    ASSERT_TRUE(ovtest::PumpUntil([answer] { return RTW_GetCaretVisible(answer) != 0; }, 3000));
     struct Key {
         UINT vk;
         bool ctrl;
@@ -517,6 +521,7 @@ TEST_F(PlayerAppTest, GiveUpAndPassKeysOnATaskThatRefusesThemSayWhy) {
         SetKeyboardState(state);
         EXPECT_TRUE(box.WaitHandled()) << k.vk;
         EXPECT_NE(box.Text().find(k.box), std::wstring::npos) << k.vk << " " << Narrow(box.Text());
+        EXPECT_TRUE(ovtest::PumpUntil([answer] { return RTW_GetCaretVisible(answer) != 0; }, 3000)) << k.vk;
     }
     EXPECT_TRUE(p.lessonRunning);
 }
