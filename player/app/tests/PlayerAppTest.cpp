@@ -527,3 +527,23 @@ TEST_F(PlayerAppTest, GiveUpAndPassKeysOnATaskThatRefusesThemSayWhy) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlayerAppTest, LessonAndTaskLanguagesAreTheOnesTheStudentTypesIn) {
+    // The lesson is Greek from its start: Latin keys type Greek letters. The second task sets its own
+    // language, in which the same keys type Latin letters again.
+    ASSERT_TRUE(Start(""));
+    CompileScript(folder_.File(L"greek.zel"),
+                  u"OVCGreek\r\n@<LANGUAGE Greek>\r\n"
+                  u"#1\r\n?Type good morning: \r\n+\u03ba\u03b1\u03bb\u03b7\u03bc\u03ad\u03c1\u03b1\r\n"
+                  u"#2\r\n?<LANGUAGE Western European>Type hello: \r\n+hello\r\n");
+    const UINT greek = GetLangID(LangByName, reinterpret_cast<LONG_PTR>("Greek"));
+    ASSERT_NE(greek, 0u);
+    ASSERT_NE(GetLangID(LangCurrent, 0), greek);
+    const PlayResult r = PlayLesson("greek.ovl", {u"kalhmera", u"hello"});
+    ASSERT_TRUE(r.ended);
+    EXPECT_EQ(r.LastBox().rfind(L"You answered 2 out of 2\n", 0), 0u) << Narrow(r.LastBox()) << "\n" << r.shown;
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include "LessonTasks.h"
 #include "LessonWindows.h"
 #include "ovchn.h"
+#include "ovkey.h"
 #include "TextServices.h"
 #include "WinHelpers.h"
 #include "Guards.h"
@@ -82,6 +83,11 @@ int Lsn_Start(LPSTR path) {
         }
         Lesson().tasks = &p.tasks;
         Lesson().lessonName = path;
+        // The lesson's language becomes current, with its keyboard: the student types in it from the start.
+        // The student's own language comes back when the lesson ends.
+        p.languageBeforeLesson = GetCurrentLangOffset();
+        if (p.languageBeforeLesson == 0xFFFF) p.languageBeforeLesson = 0;
+        Player_UseLessonLanguage(lesson.header.keyboardLanguage);
         Flow_StartLesson(lesson.variables, false);
         Answers_StartLesson();
 
@@ -121,6 +127,9 @@ int Lsn_End() {
         // The answer field, the time limit's timers, a running WAIT and the lesson's variables end with the lesson.
         Answers_EndLesson();
         Flow_EndLesson();
+
+        Player_RestoreLanguage(p.languageBeforeLesson);
+        p.languageBeforeLesson = 0xFFFF;
 
         // One records line for a lesson that ran; a second end of the same lesson adds none.
         if (p.lessonRunning && p.recordsOn) ++p.recordsWritten;

@@ -52,6 +52,8 @@ struct PlayerState {
     UINT runScriptMessage = 0;
     UINT browserMessage = 0;             // "UnicodeBrowser"
     UINT lessonLanguage = 0;             // the language id kept current for lessons
+    WORD languageBeforeLesson = 0xFFFF;  // index of the language current when the lesson started, current again
+                                         // when it ends; 0xFFFF: none
     int clientWidth = 0, clientHeight = 0;
     char lessonFile[MAX_PATH] = {};      // the lesson to run (command 207)
     bool lessonRunning = false;
@@ -93,6 +95,11 @@ LRESULT CALLBACK PlayerWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 // 1, or 0 when a quit message arrived (it is posted again, so the program's loop ends too).
 int WaitPrompt(bool* waitSwitch, HWND window);
 void Menu_Update(HMENU menu);
+// Makes a lesson's or a task's language current, with its keyboard, so that the student types in it; the
+// language menu follows. A name the registry does not know changes nothing.
+void Player_UseLessonLanguage(const std::string& name);
+// Makes the language at `index` of the registry current again (0xFFFF: none, nothing changes).
+void Player_RestoreLanguage(WORD index);
 // Give Up and Pass are grayed while the task does not allow them, and the accelerator of a grayed item sends
 // nothing: a key press of theirs is served here instead, so the student is told why. True when served.
 bool Player_RefusedTaskKey(const MSG& m);

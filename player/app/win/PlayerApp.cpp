@@ -123,6 +123,7 @@ void InstallLessonFlow() {
         return std::u16string(text);
     };
     Answers_Install(std::move(answers));
+    Lesson().hooks.answerLanguage = Player_UseLessonLanguage;
 }
 
 }  // namespace

@@ -550,6 +550,22 @@ int WaitPrompt(bool* waitSwitch, HWND window) {
     return quit ? 0 : 1;
 }
 
+void Player_UseLessonLanguage(const std::string& name) {
+    PlayerState& p = Player();
+    if (name.empty() || !IsLanguagePresent(name.c_str())) return;
+    const UINT id = GetLangID(LangByName, reinterpret_cast<LONG_PTR>(name.c_str()));
+    if (GetCurrentLangOffset() != 0xFFFF && id == GetLangID(LangCurrent, 0)) return;
+    LoadKeyBindings(LangByLanguageID, LONG_PTR(id), p.languageMenu, p.main, 3, 1);
+    LanguageChanged();
+}
+
+void Player_RestoreLanguage(WORD index) {
+    PlayerState& p = Player();
+    if (index == 0xFFFF || index == GetCurrentLangOffset()) return;
+    LoadKeyBindings(LangByIndex, LONG_PTR(index), p.languageMenu, p.main, 3, 1);
+    LanguageChanged();
+}
+
 bool Player_RefusedTaskKey(const MSG& m) {
     PlayerState& p = Player();
     if (m.message != WM_KEYDOWN && m.message != WM_SYSKEYDOWN) return false;

@@ -315,7 +315,10 @@ void InstallCommandHandlers() {
         OperandReader r(o.block);
         HWND rtw = Wnd_GetRichText(w);
         if (!rtw) return 0;
-        RTW_SetLanguage(rtw, LanguageId(ovwin::Narrow(r.Text16(74))));
+        const std::string name = ovwin::Narrow(r.Text16(74));
+        RTW_SetLanguage(rtw, LanguageId(name));
+        // The student answers in the Question window: a task's language there is the one typed in.
+        if (w == Lesson().question && Lesson().hooks.answerLanguage) Lesson().hooks.answerLanguage(name);
         return 1;
     });
     on(op::kTitle, [](HWND w, Op o) { return TutorialTitle(w, o); });

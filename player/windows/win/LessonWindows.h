@@ -60,6 +60,8 @@ struct LessonHooks {
     std::function<intptr_t(HWND window, player::ByteSpan block)> assign;
     // The lesson time limit of the window-format sub-command 11.
     std::function<void(const std::u16string& text)> timeLimit;
+    // A language set for the Question window's text, where the student types: its keyboard becomes current.
+    std::function<void(const std::string& languageName)> answerLanguage;
 };
 
 // Player-wide state of the lesson windows. One per process; the player fills the lesson's part of it.
