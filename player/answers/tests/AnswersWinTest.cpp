@@ -292,6 +292,23 @@ TEST_F(AnswersWinTest, EachTasksTextReplacesTheTextBefore) {
     EXPECT_EQ(Text(Lesson().text), L"\u0645\u0631\u062d\u0628\u0627\n") << Utf8(Text(Lesson().text));
 }
 
+TEST_F(AnswersWinTest, ScoreReportRowsAndColumns) {
+    // The report's columns are written with column steps: gaps up to the next column stop, in which nothing
+    // is drawn (an underlined heading's underline stops at its text). The picture shows the report.
+    Play(u"#1\r\n?One: \r\n+a\r\n"
+         u"#2 <TRIES 3>\r\n?Two: \r\n+b\r\n"
+         u"#3\r\n?<SCORE REPORT>\r\n+c\r\n");
+    Answer(L"a");
+    Answer(L"x");
+    Answer(L"b");
+    ASSERT_EQ(CurrentLabel(), "3");
+    ovtest::CaptureWindow(main_, L"score_report");
+    const std::wstring all = Text(question_);
+    EXPECT_NE(all.find(L"Question attempted\t\t\tTries\t\t\tResult\t\t\tPoints"), std::wstring::npos) << Utf8(all);
+    EXPECT_NE(all.find(L"\t\t-2\t\t\t\t1\t\t\tCorrect\t\t1.00"), std::wstring::npos) << Utf8(all);
+    EXPECT_NE(all.find(L"\t\t-1\t\t\t\t2\t\t\tCorrect\t\t0.50"), std::wstring::npos) << Utf8(all);
+}
+
 TEST_F(AnswersWinTest, HintWhenNothingAligns) {
     // Too far from every expansion in both modes: the first expansion is hinted, first letters and
     // separators kept.

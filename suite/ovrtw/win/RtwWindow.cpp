@@ -473,9 +473,18 @@ void CRtwWindow::Paint(HDC dc, const RECT& area) {
                     ++i;
                     continue;
                 }
+                // Column steps are gaps up to the next column stop: nothing is drawn in them, not even the
+                // underline of an underlined heading.
+                const bool gap = c.ch == kColumnStep;
                 size_t j = i + 1;
-                while (j < cells.size() && cells[j].format == c.format && cells[j].ch != kItemChar) ++j;
+                while (j < cells.size() && cells[j].format == c.format && cells[j].ch != kItemChar &&
+                       (cells[j].ch == kColumnStep) == gap)
+                    ++j;
                 if (f.style & kMarked) Fill(dc, layout.x[i], y, layout.x[j], y + height, kMarkedBack);
+                if (gap) {
+                    i = j;
+                    continue;
+                }
                 run.clear();
                 for (size_t k = i; k < j; ++k) run.push_back(cells[k].ch == kColumnStep ? u' ' : cells[k].ch);
                 SetTextColor(dc, f.textColor);
