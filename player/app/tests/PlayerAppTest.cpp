@@ -526,6 +526,74 @@ TEST_F(PlayerAppTest, GiveUpAndPassKeysOnATaskThatRefusesThemSayWhy) {
     EXPECT_TRUE(p.lessonRunning);
 }
 
+// Every item of the lesson menu, in each of the five languages, has room for its label and its key name with a
+// gap between them: measured with the menu font against the item's box in the open menu.
+struct MenuMeasure {
+    HMENU menu = nullptr;
+    std::wstring unfitting;
+};
+MenuMeasure g_menuMeasure;
+
+void CALLBACK MeasureOpenMenu(HWND hwnd, UINT, UINT_PTR id, DWORD) {
+    KillTimer(hwnd, id);
+    MenuMeasure& m = g_menuMeasure;
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    HFONT font = CreateFontIndirectW(&metrics.lfMenuFont);
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    for (int k = 0, n = GetMenuItemCount(m.menu); k < n; ++k) {
+        wchar_t text[128] = {};
+        if (GetMenuStringW(m.menu, UINT(k), text, 128, MF_BYPOSITION) <= 0) continue;
+        std::wstring label = text, key;
+        if (const size_t tab = label.find(L'\t'); tab != std::wstring::npos) {
+            key = label.substr(tab + 1);
+            label.resize(tab);
+        }
+        RECT item{};
+        if (!GetMenuItemRect(nullptr, m.menu, UINT(k), &item)) continue;
+        RECT need{};
+        DrawTextW(dc, label.c_str(), -1, &need, DT_CALCRECT | DT_SINGLELINE);
+        int width = need.right;
+        if (!key.empty()) {
+            RECT k2{};
+            DrawTextW(dc, key.c_str(), -1, &k2, DT_CALCRECT | DT_SINGLELINE);
+            width += k2.right + tm.tmAveCharWidth;   // at least a character's room between label and key
+        }
+        if (width > item.right - item.left)
+            m.unfitting += std::wstring(text) + L" needs " + std::to_wstring(width) + L", has " +
+                           std::to_wstring(item.right - item.left) + L"\n";
+    }
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    DeleteObject(font);
+    EndMenu();
+}
+
+TEST_F(PlayerAppTest, MenuItemsHaveRoomForTheirLabelsAndKeysInEveryLanguage) {
+    ASSERT_TRUE(Start(""));
+    HWND main = Player().main;
+    for (LANGID lang : {LANGID(1033), LANGID(1034), LANGID(1036), LANGID(1040), LANGID(1043)}) {
+        const LCID old = GetThreadLocale();
+        SetThreadLocale(MAKELCID(lang, SORT_DEFAULT));
+        HMENU bar = LoadMenuW(GetModuleHandleW(L"ovres.dll"), MAKEINTRESOURCEW(103));
+        SetThreadLocale(old);
+        ASSERT_TRUE(bar) << lang;
+        for (int i = 0, n = GetMenuItemCount(bar); i < n; ++i) {
+            HMENU popup = GetSubMenu(bar, i);
+            if (!popup || GetMenuItemCount(popup) == 0) continue;
+            g_menuMeasure = MenuMeasure{popup, {}};
+            SetTimer(main, 77, 100, MeasureOpenMenu);
+            TrackPopupMenu(popup, TPM_RETURNCMD | TPM_NONOTIFY, 10, 10, 0, main, nullptr);
+            EXPECT_EQ(g_menuMeasure.unfitting, L"") << lang << " menu " << i;
+        }
+        DestroyMenu(bar);
+    }
+}
+
 }  // namespace
 
 namespace {
