@@ -56,6 +56,9 @@ TEST_F(PlayerAppTest, SampleLessonsPlayToTheirScore) {
         {"lessons\\greetings.ovl",
          {u"bonsoir", u"bonjour", u"HOLA", u"καλημερα", u"привет", u"こんにちは", u"שלום"},
          Summary(6, 6, 5, 1, 0, L"5.5"), {}, nullptr},
+        // Typed on the Latin keys that the lesson names: each task's language set the keyboard that maps them.
+        {"lessons\\greetings.ovl", {u"bonjour", u"hola", u"kalhmera", u"ghbdtn", u"こんにちは", u"akuo"},
+         Summary(6, 6, 6, 0, 0, L"6.0"), {}, nullptr},
         // Arabic, a Korean choice and mistakes marked by SHOW ERRORS.
         {"lessons\\scripts.ovl",
          {u"سلم", u"سلام", u"1", u"2", u"le chat dors sur le tapis", u"le chat dort sur le tapis"},
