@@ -49,6 +49,9 @@ public:
     static constexpr uint16_t kMaxGroups = 1000;         // groups of a section beyond these are not run
     static constexpr uint32_t kMaxWhileRounds = 10000;   // a WHILE that stays true longer ends its group
     static constexpr int kMaxNesting = 32;               // sections run from handlers of sections
+    // Commands one walk (a section or group run from outside any walk, with all it runs nested) may send:
+    // a WHILE cap alone bounds one loop, not a section of a thousand of them.
+    static constexpr uint32_t kMaxWalkSteps = 200000;
 
     explicit Interpreter(CommandSink& sink) : sink_(sink) {}
 
@@ -63,12 +66,15 @@ public:
     int RunCommandGroup(ByteSpan group, bool* caretPlaced);
 
     bool LineBreak() const { return lineBreak_; }
+    // The last walk ran out of steps and was cut off.
+    bool StepsExhausted() const { return steps_ > kMaxWalkSteps; }
     int Depth() const { return depth_; }
 
 private:
     CommandSink& sink_;
     bool lineBreak_ = true;   // shared by nested runs
     int depth_ = 0;
+    uint32_t steps_ = 0;      // commands sent by the walk under way
 };
 
 // The typed operand a handler receives.

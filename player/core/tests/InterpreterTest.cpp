@@ -225,6 +225,31 @@ TEST(Interpreter, IfAndWhile) {
     }
 }
 
+TEST(Interpreter, OneWalkIsBoundedAcrossItsLoops) {
+    // A section of a thousand groups, each a WHILE that never turns false: every loop stays under its own
+    // cap, but the walk as a whole stops at its step budget. The next walk starts with a fresh budget.
+    Bytes loop;
+    AppendCommand(loop, 0x620, Block({'x', 0}));
+    AppendCommand(loop, 0x401);
+    const Bytes section = Section(std::vector<Bytes>(Interpreter::kMaxGroups, loop));
+    RecordingSink sink;
+    Interpreter in(sink);
+    for (int walk = 0; walk < 2; ++walk) {
+        SCOPED_TRACE(walk);
+        sink.answers.assign(2 * Interpreter::kMaxWalkSteps, 1);
+        sink.log.clear();
+        sink.log.shrink_to_fit();
+        sink.operands.clear();
+        sink.operands.shrink_to_fit();
+        const size_t before = sink.answers.size();
+        EXPECT_EQ(in.RunTaskBody(section), 1);
+        EXPECT_TRUE(in.StepsExhausted());
+        const size_t whiles = before - sink.answers.size();
+        EXPECT_LE(whiles, size_t(Interpreter::kMaxWalkSteps));
+        EXPECT_GE(whiles, size_t(Interpreter::kMaxWalkSteps / 2 - 1));
+    }
+}
+
 TEST(Interpreter, SectionLineBreaksAndWindows) {
     Bytes text, toText, placeCaret, falseIf;
     AppendCommand(text, 0x616, Utf16(u"a"));
