@@ -26,8 +26,8 @@ uint16_t Writer::ComputeBlankWidth(LessonNode& mark, const LessonNode& task, uin
 void Writer::Passage(LessonNode& task, const std::vector<LessonNode*>& list, size_t marks) {
     const LessonNode& o = Options(task);
     std::u16string text = TextOf(MarkedPassageAnswer(task));
-    std::u16string lineStart = out_.KeywordText(447);
-    if ((o.Word(3) & opt3::kQuestionPrefixed) && marks <= 1) lineStart += out_.KeywordText(525);
+    std::u16string lineStart = out_.KeywordText(ss::PassageLine);
+    if ((o.Word(3) & opt3::kQuestionPrefixed) && marks <= 1) lineStart += out_.KeywordText(ss::NothingFeedbackFollowsSeparatorDirectly);
     // Mark spans as offsets into the passage.
     struct Span { LessonNode* mark; size_t start, end; };
     std::vector<Span> spans;
@@ -43,7 +43,7 @@ void Writer::Passage(LessonNode& task, const std::vector<LessonNode*>& list, siz
     // A line cut at the length limit (or before a blank that no longer fits) goes on in the next script
     // line, marked so that the compiler joins the two; a line feed of the passage starts a new line.
     auto endLine = [&](bool lineEnd, size_t textAt, bool cut) {
-        if (lineEnd && !cut) line += out_.KeywordText(448);  // after a cut, the next line's start ends this one
+        if (lineEnd && !cut) line += out_.KeywordText(ss::LineEnd);  // after a cut, the next line's start ends this one
         out_.Wide(line);
         line = lineStart;
         if (cut) line += JoinMark();
@@ -72,11 +72,11 @@ void Writer::Passage(LessonNode& task, const std::vector<LessonNode*>& list, siz
             }
             // The blank's name (at most 9 characters) is kept in the mark while the task is written.
             std::string name;
-            for (char16_t ch : out_.Format(sub ? 407 : 404, {sub ? subCounter_++ : markCounter_++})) name.push_back(char(ch));
+            for (char16_t ch : out_.Format(sub ? ss::NameSubMark : ss::NameBlank, {sub ? subCounter_++ : markCounter_++})) name.push_back(char(ch));
             m.SetText8At(kMarkNameOffset, kMarkNameCapacity, name);
-            line += out_.Format(405, {name});
+            line += out_.Format(ss::MarksStartBlank, {name});
             line += sub ? TextOf(&m) : std::u16string(width, u'_');
-            if (!sub) line += out_.Format(406, {name});
+            if (!sub) line += out_.Format(ss::MarksEndBlank, {name});
             i = spans[next].end;
             ++next;
             floorLine = line.size();
@@ -113,10 +113,10 @@ void Writer::WordList(LessonNode& task) {
     size_t item = 0;
     auto write = [&](const std::u16string& text) {
         if (item % perLine == 0) {
-            out_.Keyword(448);
+            out_.Keyword(ss::LineEnd);
             out_.TextLines(text, u"/", u"/", u"", kLineLength);
         } else {
-            out_.TextLines(text, out_.Format(509, {0u}), out_.Format(509, {0u}), u"", kLineLength);
+            out_.TextLines(text, out_.Format(ss::SetUpLineTaskSeparates, {0u}), out_.Format(ss::SetUpLineTaskSeparates, {0u}), u"", kLineLength);
         }
         ++item;
     };
@@ -131,14 +131,14 @@ void Writer::WordList(LessonNode& task) {
             if (!copy || copy->Word(5) != 0 || !copy->HasText()) continue;
             ++j;
             copy->SetWord(4, uint16_t(std::min<size_t>(TextOf(x.get()).size() + 1, 0xFFFF)));
-            std::u16string it = out_.KeywordText(414) + letter + Dec(j) + out_.KeywordText(513) + TextOf(x.get());
-            if (extended) it += out_.KeywordText(414) + letter + Dec(j) + out_.KeywordText(514) + out_.KeywordText(513);
+            std::u16string it = out_.KeywordText(ss::MarkNameFollowThreeCharacters) + letter + Dec(j) + out_.KeywordText(ss::ClosesCommandOpenedKeyword) + TextOf(x.get());
+            if (extended) it += out_.KeywordText(ss::MarkNameFollowThreeCharacters) + letter + Dec(j) + out_.KeywordText(ss::EndMarkSuffix) + out_.KeywordText(ss::ClosesCommandOpenedKeyword);
             copy->SetText(it);
             write(it);
         }
         const uint32_t number = uint32_t(pos + 1);
-        std::u16string own = out_.KeywordText(414) + out_.KeywordText(544) + Dec(number) + out_.KeywordText(513) + TextOf(&m);
-        if (extended) own += out_.KeywordText(414) + out_.KeywordText(544) + Dec(number) + out_.KeywordText(514) + out_.KeywordText(513);
+        std::u16string own = out_.KeywordText(ss::MarkNameFollowThreeCharacters) + out_.KeywordText(ss::Nothing544) + Dec(number) + out_.KeywordText(ss::ClosesCommandOpenedKeyword) + TextOf(&m);
+        if (extended) own += out_.KeywordText(ss::MarkNameFollowThreeCharacters) + out_.KeywordText(ss::Nothing544) + Dec(number) + out_.KeywordText(ss::EndMarkSuffix) + out_.KeywordText(ss::ClosesCommandOpenedKeyword);
         m.SetWord(4, uint16_t(std::min<size_t>(TextOf(&m).size() + 1, 0xFFFF)));
         write(own);
     }
@@ -147,28 +147,28 @@ void Writer::WordList(LessonNode& task) {
 void Writer::PassageBlock(LessonNode& task, const std::vector<LessonNode*>& list, size_t marks) {
     PaneBlock(task, kPane1TextNode);
     if (Options(task).Word(0) & opt0::kKeepAnswers) {
-        out_.Keyword(479);
+        out_.Keyword(ss::NothingWordListFollows);
         WordList(task);
     } else {
         for (size_t i = 0; i < n_; ++i)
             if (Options(*NthTask(root_, i)).Word(0) & opt0::kKeepAnswers) {
-                out_.Keyword(479);
+                out_.Keyword(ss::NothingWordListFollows);
                 break;
             }
     }
-    out_.Keyword(448);
+    out_.Keyword(ss::LineEnd);
     Passage(task, list, marks);
 }
 
 void Writer::Intro() {
-    const std::u16string caption = Replacement(31, 143);
-    out_.Keyword(447);
-    out_.Keyword(448);
-    out_.Keyword(683);
+    const std::u16string caption = Replacement(31, ss::ClozeStartButton);
+    out_.Keyword(ss::PassageLine);
+    out_.Keyword(ss::LineEnd);
+    out_.Keyword(ss::StartButtonClozePassageCaption);
     out_.Wide(EscapeInQuotes(caption));
     out_.Char(u'"');
-    out_.Keyword(540);
-    out_.Keyword(815);
+    out_.Keyword(ss::SecondSeparatorFiller);
+    out_.Keyword(ss::ButtonKind2);
     out_.Wide(u", ");
     uint32_t width = uint32_t(9 * caption.size() + 10);
     if (width == 10) width = 85;
@@ -177,26 +177,26 @@ void Writer::Intro() {
     while (digits.size() < 3) digits.insert(digits.begin(), u'0');
     out_.Wide(digits);
     out_.Wide(u", 25");
-    out_.Keyword(513);
-    out_.Keyword(448);
-    out_.Keyword(447);
-    out_.Keyword(422);
+    out_.Keyword(ss::ClosesCommandOpenedKeyword);
+    out_.Keyword(ss::LineEnd);
+    out_.Keyword(ss::PassageLine);
+    out_.Keyword(ss::NothingStartButton);
 }
 
 void Writer::Variables(const LessonNode& task, const std::vector<LessonNode*>& list) {
     const LessonNode& o = Options(task);
     const uint32_t c = TaskNumber(task);
-    out_.Keyword(448);
+    out_.Keyword(ss::LineEnd);
     uint32_t p = 1;
     for (const LessonNode* m : list) {
         const std::u16string spaces(BlankWidth(*m, task), u' ');
         for (uint32_t pass = 1; pass <= 2; ++pass) {
             const std::u16string attr = Attr(o.Word(pass == 1 ? 0 : 1));
-            out_.Line(926, {c, p, pass, p});
+            out_.Line(ss::CommentBlankDisplayText, {c, p, pass, p});
             out_.Wide(spaces);
-            out_.Line(927, {p, p});
+            out_.Line(ss::CommentText927, {p, p});
             out_.Wide(attr + TextOf(m) + attr);
-            out_.Line(928, {p});
+            out_.Line(ss::Nothing928, {p});
         }
         ++p;
     }
@@ -218,40 +218,40 @@ uint16_t Writer::DispWidth(const LessonNode& mark, const LessonNode& task) const
 
 std::u16string Writer::Disp(const LessonNode& mark, const LessonNode& task) const {
     const std::u16string name = Name(mark);
-    return out_.KeywordText(413) + name + out_.KeywordText(513) + std::u16string(DispWidth(mark, task), u' ') +
-           out_.KeywordText(505) + name + out_.KeywordText(513);
+    return out_.KeywordText(ss::ShowsBlankTextWindowMark) + name + out_.KeywordText(ss::ClosesCommandOpenedKeyword) + std::u16string(DispWidth(mark, task), u' ') +
+           out_.KeywordText(ss::BackMarkNameFollow) + name + out_.KeywordText(ss::ClosesCommandOpenedKeyword);
 }
 
 std::u16string Writer::Show(const LessonNode& mark, const std::u16string& x, uint16_t attrWord) const {
     const std::u16string name = Name(mark), attr = Attr(attrWord);
-    return out_.KeywordText(414) + name + out_.KeywordText(514) + out_.KeywordText(513) + attr + x + attr +
-           out_.KeywordText(414) + name + out_.KeywordText(513);
+    return out_.KeywordText(ss::MarkNameFollowThreeCharacters) + name + out_.KeywordText(ss::EndMarkSuffix) + out_.KeywordText(ss::ClosesCommandOpenedKeyword) + attr + x + attr +
+           out_.KeywordText(ss::MarkNameFollowThreeCharacters) + name + out_.KeywordText(ss::ClosesCommandOpenedKeyword);
 }
 
 std::u16string Writer::Store(const std::u16string& r, uint32_t i, const std::u16string& x) const {
-    return out_.KeywordText(537) + r + out_.Format(541, {i}) + out_.KeywordText(538) + out_.Format(541, {uint32_t(x.size())}) +
-           out_.KeywordText(539) + out_.KeywordText(505) + r + out_.Format(541, {i}) + out_.KeywordText(513) +
-           out_.KeywordText(414) + r + out_.Format(541, {i}) + out_.KeywordText(514) + out_.KeywordText(513);
+    return out_.KeywordText(ss::CommentStoredAnswerNotUsed) + r + out_.Format(ss::Number, {i}) + out_.KeywordText(ss::CommentText538) + out_.Format(ss::Number, {uint32_t(x.size())}) +
+           out_.KeywordText(ss::CommentText539) + out_.KeywordText(ss::BackMarkNameFollow) + r + out_.Format(ss::Number, {i}) + out_.KeywordText(ss::ClosesCommandOpenedKeyword) +
+           out_.KeywordText(ss::MarkNameFollowThreeCharacters) + r + out_.Format(ss::Number, {i}) + out_.KeywordText(ss::EndMarkSuffix) + out_.KeywordText(ss::ClosesCommandOpenedKeyword);
 }
 
 void Writer::MarkFeedback(const LessonNode& node) {
     const LessonNode* f = FirstChildOfType(&node, kTextItem);
     if (!f || !f->HasText()) return;
-    out_.Keyword(588);
+    out_.Keyword(ss::FeedbackTextBlankAnswer);
     if (!f->Text()->empty()) out_.TextLines(*f->Text(), u"", u"&", u"", kLineLength);
 }
 
 void Writer::BlankLine(const LessonNode& task, const LessonNode& mark) {
     const std::u16string name = Name(mark);
     const std::string name8(name.begin(), name.end());
-    out_.Line(409, {name8});
+    out_.Line(ss::MarksBlankBlankOwnTask, {name8});
     out_.Wide(std::u16string(BlankWidth(mark, task), u'_'));
     const bool feedback = !NodeTextEmpty(FirstChildOfType(&mark, kTextItem));
     bool first = false;
     for (const NodePtr& s : mark.Children())
         if (s->Type() == kMarkNode && ((s->Word(5) != kSubMark && feedback) || (s->Word(5) == kSubMark && !feedback))) first = true;
-    out_.Keyword(first ? 687 : 688);
-    out_.Line(409, {name8});
+    out_.Keyword(first ? ss::Nothing687 : ss::Nothing688);
+    out_.Line(ss::MarksBlankBlankOwnTask, {name8});
 }
 
 void Writer::ClozeResponse(const LessonNode& mark, const LessonNode& task, const std::u16string& lineType) {
@@ -263,39 +263,39 @@ void Writer::ClozeResponse(const LessonNode& mark, const LessonNode& task, const
         if (s->Type() != kMarkNode) continue;
         if (s->Word(5) != kSubMark && f.empty()) continue;
         if (f.empty()) {
-            out_.TextLines(d, out_.KeywordText(503), u"&", lineType, kResponseLineLength);
+            out_.TextLines(d, out_.KeywordText(ss::ResponseLineAnyOtherAnswerQuestionWindow503), u"&", lineType, kResponseLineLength);
         } else {
-            out_.Keyword(501);
-            out_.Keyword(525);
-            out_.TextLines(f, out_.KeywordText(503), u"&", attr2 + lineType, kResponseLineLength);
-            out_.Keyword(415);
-            out_.Keyword(525);
+            out_.Keyword(ss::ResponseLineAnyOtherAnswerQuestionWindow501);
+            out_.Keyword(ss::NothingFeedbackFollowsSeparatorDirectly);
+            out_.TextLines(f, out_.KeywordText(ss::ResponseLineAnyOtherAnswerQuestionWindow503), u"&", attr2 + lineType, kResponseLineLength);
+            out_.Keyword(ss::NextResponseLine);
+            out_.Keyword(ss::NothingFeedbackFollowsSeparatorDirectly);
             out_.Wide(d);
         }
         written = true;
     }
-    if (!written) out_.TextLines(Replacement(27, 133), out_.KeywordText(503), u"&", lineType, kResponseLineLength);
+    if (!written) out_.TextLines(Replacement(27, ss::ClozeResponse), out_.KeywordText(ss::ResponseLineAnyOtherAnswerQuestionWindow503), u"&", lineType, kResponseLineLength);
 }
 
 void Writer::MarkAnswers(LessonNode& mark, const LessonNode& task) {
     const std::u16string attr2 = Attr(Options(task).Word(1));
     // Any other answer to the blank: the sub-marks' hints shown at their places, the responses, then the
     // sub-marks' own texts, all as feedback lines of that one answer.
-    out_.Keyword(425);
+    out_.Keyword(ss::AnyOtherAnswerBlankHints);
     for (const NodePtr& s : mark.Children()) {
         if (s->Type() != kMarkNode || s->Word(5) != kSubMark) continue;
-        out_.Keyword(515);
+        out_.Keyword(ss::FeedbackShowsSubMarkText);
         out_.Wide(Name(*s));
-        out_.Keyword(513);
+        out_.Keyword(ss::ClosesCommandOpenedKeyword);
         out_.Wide(attr2 + TextOf(s.get()) + attr2);
     }
     ClozeResponse(mark, task, ResponseLineType(task));
     for (const NodePtr& s : mark.Children()) {
         if (s->Type() != kMarkNode || s->Word(5) != kSubMark) continue;
-        out_.Keyword(508);
-        out_.Keyword(512);
+        out_.Keyword(ss::ResponsesSubMarkTextWritten);
+        out_.Keyword(ss::CaretLineMarkNumberName);
         out_.Wide(Name(*s));
-        out_.Keyword(513);
+        out_.Keyword(ss::ClosesCommandOpenedKeyword);
         out_.Wide(TextOf(s.get()));
         s->SetText8At(kMarkNameOffset, kMarkNameCapacity, "0");
     }
@@ -306,19 +306,19 @@ void Writer::MarkAnswers(LessonNode& mark, const LessonNode& task) {
 // reached.
 void Writer::AnswerCheck(const LessonNode& task) {
     if (!(Options(task).Word(3) & opt3::kAnswerCheck)) return;
-    out_.Keyword(501);
-    out_.Keyword(525);
-    out_.Keyword(506);
+    out_.Keyword(ss::ResponseLineAnyOtherAnswerQuestionWindow501);
+    out_.Keyword(ss::NothingFeedbackFollowsSeparatorDirectly);
+    out_.Keyword(ss::ResponseAnswerMistakesMarked);
 }
 
 void Writer::MarkRanges(uint32_t k, const LessonNode& task) {
     for (uint32_t i = 1; i < markCounter_; ++i) {
         if (i == k) continue;
-        out_.Line(410, {i, i});
+        out_.Line(ss::TypingAnotherBlankNumberGoes, {i, i});
         out_.Wide(ClozeLabel(task));
-        out_.Keyword(617);
+        out_.Keyword(ss::SeparatesClozeLabelBlankNumber);
         out_.Wide(Dec(i));
-        out_.Keyword(513);
+        out_.Keyword(ss::ClosesCommandOpenedKeyword);
     }
 }
 
@@ -333,11 +333,11 @@ void Writer::FurtherAnswers(const LessonNode& task, const LessonNode& mark, bool
         if (!copy || NodeTextEmpty(copy)) continue;
         const std::u16string r = TextOf(copy).size() > 3 ? TextOf(copy).substr(3, 1) : u"";
         const std::u16string& xt = TextOf(x.get());
-        out_.Keyword(448);
+        out_.Keyword(ss::LineEnd);
         if (x->Word(0) == 0) {
-            out_.Keyword(416);
+            out_.Keyword(ss::CorrectAnswer);
             out_.Wide(AnswerText(xt));
-            out_.Keyword(481);
+            out_.Keyword(ss::SeparatesAnswerFeedback);
             std::u16string disp = Disp(mark, task);
             const size_t w6 = std::min(o.Word(6), kMaxBlankWidth);
             if ((o.Word(0) & opt0::kFixedWidth) && w6 > xt.size()) disp += std::u16string((w6 - xt.size()) / 2, u' ');
@@ -345,9 +345,9 @@ void Writer::FurtherAnswers(const LessonNode& task, const LessonNode& mark, bool
             if (show) out_.Wide(Show(mark, xt, o.Word(0)));
             if (o.Word(0) & opt0::kKeepAnswers) out_.Wide(Store(r, i, xt));
         } else {
-            out_.Keyword(x->Word(0) == 1 ? 427 : x->Word(0) == 2 ? 589 : 590);
+            out_.Keyword(x->Word(0) == 1 ? ss::WrongAnswer : x->Word(0) == 2 ? ss::AnswerShowsFeedbackRunsTask : ss::AnswerShowsFeedbackKeepsTask);
             out_.Wide(AnswerText(xt));
-            out_.Keyword(481);
+            out_.Keyword(ss::SeparatesAnswerFeedback);
         }
         MarkFeedback(*x);
     }
@@ -357,21 +357,21 @@ void Writer::ExtendedAnswers(const LessonNode& task, const LessonNode& mark, uin
     const LessonNode& o = Options(task);
     if (!(o.Word(0) & opt0::kKeepAnswers) || !(o.Word(0) & opt0::kExtendedAnswers)) return;
     const std::u16string& t = TextOf(&mark);
-    const std::u16string ref544 = out_.KeywordText(544) + Dec(k);
+    const std::u16string ref544 = out_.KeywordText(ss::Nothing544) + Dec(k);
     auto reference = [&](const std::u16string& ref) {
-        out_.Keyword(542);
+        out_.Keyword(ss::CommentWordListReferenceNot);
         out_.Wide(ref);
-        out_.Keyword(540);
+        out_.Keyword(ss::SecondSeparatorFiller);
         out_.Wide(ref);
-        out_.Keyword(514);
-        out_.Keyword(513);
-        out_.Keyword(481);
+        out_.Keyword(ss::EndMarkSuffix);
+        out_.Keyword(ss::ClosesCommandOpenedKeyword);
+        out_.Keyword(ss::SeparatesAnswerFeedback);
     };
-    out_.Keyword(416);
+    out_.Keyword(ss::CorrectAnswer);
     reference(ref544);
     out_.Wide(Disp(mark, task));
     if (show) out_.Wide(Show(mark, t, o.Word(0)));
-    out_.Wide(Store(out_.KeywordText(544), k, t));
+    out_.Wide(Store(out_.KeywordText(ss::Nothing544), k, t));
     MarkFeedback(mark);
     size_t position = 0;
     for (const NodePtr& x : mark.Children()) {
@@ -381,9 +381,9 @@ void Writer::ExtendedAnswers(const LessonNode& task, const LessonNode& mark, uin
         const LessonNode* copy = FirstChildOfType(x.get(), kMarkNode);
         if (!copy || NodeTextEmpty(copy)) continue;
         const std::u16string r = TextOf(copy).size() > 3 ? TextOf(copy).substr(3, 1) : u"";
-        out_.Keyword(448);
-        out_.Keyword(448);
-        out_.Keyword(x->Word(0) == 0 ? 416 : x->Word(0) == 1 ? 427 : x->Word(0) == 2 ? 589 : 590);
+        out_.Keyword(ss::LineEnd);
+        out_.Keyword(ss::LineEnd);
+        out_.Keyword(x->Word(0) == 0 ? ss::CorrectAnswer : x->Word(0) == 1 ? ss::WrongAnswer : x->Word(0) == 2 ? ss::AnswerShowsFeedbackRunsTask : ss::AnswerShowsFeedbackKeepsTask);
         reference(r + Dec(i));
         if (x->Word(0) == 0) {
             out_.Wide(Disp(mark, task));
@@ -403,11 +403,11 @@ void Writer::ExtendedAnswers(const LessonNode& task, const LessonNode& mark, uin
             const LessonNode* copy = FirstChildOfType(x.get(), kMarkNode);
             if (!copy || copy->Word(5) != 0 || NodeTextEmpty(copy)) continue;
             ++j;
-            out_.Keyword(427);
+            out_.Keyword(ss::WrongAnswer);
             reference(letter + Dec(j));
         }
-        out_.Keyword(427);
-        reference(out_.KeywordText(544) + Dec(uint32_t(pos + 1)));
+        out_.Keyword(ss::WrongAnswer);
+        reference(out_.KeywordText(ss::Nothing544) + Dec(uint32_t(pos + 1)));
     }
 }
 
@@ -416,8 +416,8 @@ void Writer::ExtendedAnswers(const LessonNode& task, const LessonNode& mark, uin
 void Writer::ClosingResponses(const LessonNode& task, bool fromTextWindow) {
     const std::u16string second = TextOf(ResponseItem(task, 2));
     if (!second.empty()) {
-        out_.Keyword(525);
-        out_.TextLines(second, fromTextWindow ? out_.KeywordText(588) : u"", u"&", u"", kLineLength);
+        out_.Keyword(ss::NothingFeedbackFollowsSeparatorDirectly);
+        out_.TextLines(second, fromTextWindow ? out_.KeywordText(ss::FeedbackTextBlankAnswer) : u"", u"&", u"", kLineLength);
     }
 }
 
@@ -437,21 +437,21 @@ bool Writer::MarkSubtask(LessonNode& task, LessonNode& mark, uint32_t k) {
     const LessonNode& o = Options(task);
     const std::u16string L = ClozeLabel(task);
     const std::u16string& t = TextOf(&mark);
-    out_.Keyword(593);
+    out_.Keyword(ss::StartsTaskBlankLabelFollows);
     out_.Wide(L);
-    out_.Line(412, {k, uint32_t(BlankWidth(mark, task))});
-    out_.Keyword(598);
-    out_.Keyword(596);
+    out_.Line(ss::LabelPartLongestAnswerBlank, {k, uint32_t(BlankWidth(mark, task))});
+    out_.Keyword(ss::TaskGroupOpenerCloserJumble);
+    out_.Keyword(ss::LabelPartGroupOpenerTask);
     out_.Wide(L);
-    out_.Keyword(618);
-    out_.Keyword(619);
+    out_.Keyword(ss::OperandSeparator);
+    out_.Keyword(ss::LabelPartGroupCloserTask);
     out_.Wide(L);
-    out_.Keyword(513);
-    if (o.Word(3) & opt3::kRepeatable) out_.Keyword(536);
+    out_.Keyword(ss::ClosesCommandOpenedKeyword);
+    if (o.Word(3) & opt3::kRepeatable) out_.Keyword(ss::OptionTaskMayRunAgain);
     if (!(o.Word(0) & opt0::kFixedWidth) || OwnOptions(task)) FurtherOptionWords(o, false);
     MarkingOptionsLine(task, true);
-    out_.Keyword(448);
-    out_.Keyword(491);
+    out_.Keyword(ss::LineEnd);
+    out_.Keyword(ss::QuestionWindowLine);
     BlankLine(task, mark);
     for (const NodePtr& s : mark.Children())
         if (s->Type() == kMarkNode && s->Word(5) == kSubMark && !s->HasText()) return false;
@@ -459,12 +459,12 @@ bool Writer::MarkSubtask(LessonNode& task, LessonNode& mark, uint32_t k) {
     const uint16_t w = DispWidth(mark, task);
     const std::u16string dispT = Disp(mark, task) + std::u16string(w > t.size() ? (w - t.size()) / 2 : 0, u' ');
     const std::u16string digit = TaskNumberText(task).substr(0, 1);
-    out_.Keyword(416);
+    out_.Keyword(ss::CorrectAnswer);
     out_.Wide(AnswerText(t));
-    out_.Keyword(481);
-    out_.Line(452, {digit, k, 1u});
+    out_.Keyword(ss::SeparatesAnswerFeedback);
+    out_.Line(ss::Nothing452, {digit, k, 1u});
     out_.Wide(dispT + Show(mark, t, o.Word(0)));
-    if (o.Word(0) & opt0::kKeepAnswers) out_.Wide(Store(out_.KeywordText(544), k, t));
+    if (o.Word(0) & opt0::kKeepAnswers) out_.Wide(Store(out_.KeywordText(ss::Nothing544), k, t));
     MarkFeedback(mark);
     FurtherAnswers(task, mark, true);
     ExtendedAnswers(task, mark, k, true);
@@ -473,10 +473,10 @@ bool Writer::MarkSubtask(LessonNode& task, LessonNode& mark, uint32_t k) {
     const LessonNode* responses = FirstChildOfType(&task, kResponseTexts);
     std::u16string block = ResponseBlock(responses);
     if (block.empty()) block = ResponseBlock(FirstChildOfType(&root_, kResponseTexts));
-    if (!block.empty()) out_.TextLines(block, out_.KeywordText(501), u"&", ResponseLineType(task), kResponseLineLength);
+    if (!block.empty()) out_.TextLines(block, out_.KeywordText(ss::ResponseLineAnyOtherAnswerQuestionWindow501), u"&", ResponseLineType(task), kResponseLineLength);
     AnswerCheck(task);
-    out_.Keyword(417);
-    out_.Line(452, {digit, k, 2u});
+    out_.Keyword(ss::GivingUpShowsAnswerDisplay);
+    out_.Line(ss::Nothing452, {digit, k, 2u});
     out_.Wide(dispT + Show(mark, t, o.Word(1)));
     ClosingResponses(task, true);
     mark.SetText8At(kMarkNameOffset, kMarkNameCapacity, "");
@@ -487,9 +487,9 @@ bool Writer::OneMarkAnswer(LessonNode& task, LessonNode& mark, uint32_t k) {
     const LessonNode& o = Options(task);
     const std::u16string& t = TextOf(&mark);
     Intro();
-    out_.Keyword(448);
-    out_.Keyword(448);
-    out_.Keyword(491);
+    out_.Keyword(ss::LineEnd);
+    out_.Keyword(ss::LineEnd);
+    out_.Keyword(ss::QuestionWindowLine);
     BlankLine(task, mark);
     for (const NodePtr& s : mark.Children())
         if (s->Type() == kMarkNode && s->Word(5) == kSubMark && !s->HasText()) return false;
@@ -497,32 +497,32 @@ bool Writer::OneMarkAnswer(LessonNode& task, LessonNode& mark, uint32_t k) {
     const uint16_t w = DispWidth(mark, task);
     const std::u16string dispT = Disp(mark, task) + std::u16string(w > t.size() ? (w - t.size()) / 2 : 0, u' ');
     const std::u16string attr1 = Attr(o.Word(0)), attr2 = Attr(o.Word(1));
-    out_.Keyword(416);
+    out_.Keyword(ss::CorrectAnswer);
     out_.Wide(AnswerText(t));
-    out_.Keyword(481);
+    out_.Keyword(ss::SeparatesAnswerFeedback);
     out_.Wide(dispT + attr1 + t + attr1);
-    if (o.Word(0) & opt0::kKeepAnswers) out_.Wide(Store(out_.KeywordText(544), k, t));
+    if (o.Word(0) & opt0::kKeepAnswers) out_.Wide(Store(out_.KeywordText(ss::Nothing544), k, t));
     MarkFeedback(mark);
     FurtherAnswers(task, mark, false);
     ExtendedAnswers(task, mark, k, false);
     MarkAnswers(mark, task);
     std::u16string block = ResponseBlock(FirstChildOfType(&task, kResponseTexts));
     if (block.empty()) block = ResponseBlock(FirstChildOfType(&root_, kResponseTexts));
-    if (!block.empty()) out_.TextLines(block, out_.KeywordText(501), u"&", ResponseLineType(task), kResponseLineLength);
+    if (!block.empty()) out_.TextLines(block, out_.KeywordText(ss::ResponseLineAnyOtherAnswerQuestionWindow501), u"&", ResponseLineType(task), kResponseLineLength);
     AnswerCheck(task);
-    out_.Keyword(417);
+    out_.Keyword(ss::GivingUpShowsAnswerDisplay);
     out_.Wide(dispT + attr2 + t + attr2);
-    out_.Keyword(588);
-    out_.Keyword(525);
-    out_.Wide(Replacement(15, 150));
-    out_.Keyword(415);
-    out_.Keyword(525);
+    out_.Keyword(ss::FeedbackTextBlankAnswer);
+    out_.Keyword(ss::NothingFeedbackFollowsSeparatorDirectly);
+    out_.Wide(Replacement(15, ss::ClozeSolution));
+    out_.Keyword(ss::NextResponseLine);
+    out_.Keyword(ss::NothingFeedbackFollowsSeparatorDirectly);
     out_.Wide(t);
     ClosingResponses(task, false);
     mark.SetText8At(kMarkNameOffset, kMarkNameCapacity, "");
-    out_.Keyword(448);
-    out_.Keyword(448);
-    out_.Keyword(448);
+    out_.Keyword(ss::LineEnd);
+    out_.Keyword(ss::LineEnd);
+    out_.Keyword(ss::LineEnd);
     return true;
 }
 
@@ -539,17 +539,17 @@ void Writer::Cloze(LessonNode& task, const LessonNode* previous) {
     StripPassageDelimiters(task);
     if (m >= 2) {
         const uint32_t c = TaskNumber(task);
-        if (root_.Word(1) & rootflag::kRandomOrder) out_.Line(420, {c, ctx_.labelPrefix, ctx_.labelPrefix, c});
-        out_.Keyword(448);
-        out_.Keyword(600);
-        out_.Keyword(596);
-        out_.Line(921, {ctx_.labelPrefix, c});
-        out_.Keyword(597);
+        if (root_.Word(1) & rootflag::kRandomOrder) out_.Line(ss::NothingCompilerKnowsBlanks, {c, ctx_.labelPrefix, ctx_.labelPrefix, c});
+        out_.Keyword(ss::LineEnd);
+        out_.Keyword(ss::StartsGroupOpenerCloserTask);
+        out_.Keyword(ss::LabelPartGroupOpenerTask);
+        out_.Line(ss::TaskLabel, {ctx_.labelPrefix, c});
+        out_.Keyword(ss::OptionsGroupOpenerTask);
         PaneBlock(task, kDirectionsNode);
         TaskMedia(task, kDirectionsNode);
         // The cloze task's own tutorial references, pane-4 text and pane media belong to its opener.
         TaskExtras(task, previous);
-        out_.Keyword(424);
+        out_.Keyword(ss::PassageFollows);
         PassageBlock(task, list, m);
         Intro();
         Variables(task, list);
@@ -558,11 +558,11 @@ void Writer::Cloze(LessonNode& task, const LessonNode* previous) {
             if (mk->Word(5) != kBlankMark) continue;
             if (!MarkSubtask(task, *mk, ++k)) break;
         }
-        out_.Keyword(433);
-        out_.Keyword(619);
+        out_.Keyword(ss::StartsClozeTaskCloserLabel);
+        out_.Keyword(ss::LabelPartGroupCloserTask);
         out_.Wide(ClozeLabel(task));
-        out_.Keyword(595);
-        out_.Line(439, {454u});
+        out_.Keyword(ss::NothingCloserLabel);
+        out_.Line(ss::CloserTaskOptions, {454u});
         ContinuePrompt();
     } else if (!list.empty()) {
         // One blank: the passage block once (its lines start with their own window marker, so nothing

@@ -8,10 +8,10 @@ namespace ovauthor::scriptwriter {
 void Writer::VideoClip(const LessonNode& v) {
     auto numbers = [&](size_t at, size_t count) {
         for (size_t i = 0; i < count; ++i) {
-            if (i) out_.Keyword(618);
+            if (i) out_.Keyword(ss::OperandSeparator);
             out_.Number(v.U16At(at + 2 * i));
         }
-        out_.Keyword(513);
+        out_.Keyword(ss::ClosesCommandOpenedKeyword);
     };
     auto isFull = [&](size_t at) {
         return v.U16At(at) == 0 && v.U16At(at + 2) == 0 && v.U16At(at + 4) == 100 && v.U16At(at + 6) == 100;
@@ -23,38 +23,38 @@ void Writer::VideoClip(const LessonNode& v) {
     };
     const bool rect = !isFull(video::kRect);
     if (rect) {
-        out_.Keyword(664);
+        out_.Keyword(ss::VideoRectangleFourNumbersFollow);
         numbers(video::kRect, 4);
     } else if (int b = lowest(v.U16At(video::kDisplay), 4); b >= 0) {
-        out_.Keyword(uint16_t(640 + b));
+        out_.Keyword(uint16_t(ss::VideoSizeVideoHalf + b));
     }
     const uint16_t playback = v.U16At(video::kPlayback);
     if (rect && (v.U16At(video::kPosition) || v.U16At(video::kPosition + 2))) {
-        out_.Keyword(666);
+        out_.Keyword(ss::VideoPositionCodesTwoNumbers);
         numbers(video::kPosition, 2);
     } else if (int b = lowest(playback, 3); b >= 0) {
-        out_.Keyword(uint16_t(644 + b));
+        out_.Keyword(uint16_t(ss::VideoPlaceVideoTopLeft + b));
     } else if ((playback & 0x08) && !(v.U16At(video::kDisplay) & 0x01)) {
-        out_.Keyword(647);
+        out_.Keyword(ss::VideoPlaceVideoMiddle);
     } else if (playback & 0x10) {
-        out_.Keyword(648);
+        out_.Keyword(ss::VideoPlaceVideoBottomLeft);
     } else if (playback & 0x20) {
-        out_.Keyword(649);
+        out_.Keyword(ss::VideoPlaceVideoBottomCentre);
     } else if (playback & 0x40) {
-        out_.Keyword(650);
+        out_.Keyword(ss::VideoPlaceVideoBottomRight);
     }
     const std::string name = v.Text8At(video::kName, kClipNameCapacity);
     if (int b = lowest(v.U16At(video::kSource), 3); b >= 0 && !name.empty()) {
-        out_.Keyword(uint16_t(651 + b));
+        out_.Keyword(uint16_t(ss::PlaysVideoClipNameFollow + b));
         out_.Wide(QuoteOperand(Widen8(name)));
-        out_.Keyword(513);
+        out_.Keyword(ss::ClosesCommandOpenedKeyword);
     }
-    if (int b = lowest(v.U16At(video::kSound), 4); b >= 0) out_.Keyword(uint16_t(654 + b));
+    if (int b = lowest(v.U16At(video::kSound), 4); b >= 0) out_.Keyword(uint16_t(ss::VideoSoundVideoMute + b));
     const uint16_t controls = v.U16At(video::kControls);
-    if (controls & 0x01) out_.Keyword(658);
-    else if (controls & 0x02) out_.Keyword(659);
+    if (controls & 0x01) out_.Keyword(ss::ShowsMediaControls);
+    else if (controls & 0x02) out_.Keyword(ss::HidesMediaControls);
     if (!isFull(video::kCrop)) {
-        out_.Keyword(665);
+        out_.Keyword(ss::VideoCropFourNumbersFollow);
         numbers(video::kCrop, 4);
     }
 }
@@ -62,21 +62,21 @@ void Writer::VideoClip(const LessonNode& v) {
 void Writer::AudioClip(const LessonNode& a) {
     const uint16_t mode = a.U16At(audio::kMode);
     if (mode & 0x08) {
-        out_.Keyword(673);
-        out_.Line(680, {QuoteOperand(Widen8(a.Text8At(audio::kRecordFile, kClipNameCapacity)))});
-        out_.Keyword(540);
-        out_.Line(679, {uint32_t(a.ByteAt(audio::kSeconds)) * 1000u});
-        out_.Keyword(513);
+        out_.Keyword(ss::RecordsFileMillisecondsFollow);
+        out_.Line(ss::FileClipName, {QuoteOperand(Widen8(a.Text8At(audio::kRecordFile, kClipNameCapacity)))});
+        out_.Keyword(ss::SecondSeparatorFiller);
+        out_.Line(ss::RecordingLength, {uint32_t(a.ByteAt(audio::kSeconds)) * 1000u});
+        out_.Keyword(ss::ClosesCommandOpenedKeyword);
     } else if (a.U16At(audio::kPlayFile) & 0x01) {
-        out_.Keyword(676);
-        out_.Line(680, {QuoteOperand(Widen8(a.Text8At(audio::kPlayFileName, kClipNameCapacity)))});
-        out_.Keyword(513);
+        out_.Keyword(ss::PlaysFileNameFollow);
+        out_.Line(ss::FileClipName, {QuoteOperand(Widen8(a.Text8At(audio::kPlayFileName, kClipNameCapacity)))});
+        out_.Keyword(ss::ClosesCommandOpenedKeyword);
     } else if (const std::string name = a.Text8At(audio::kName, kClipNameCapacity); !name.empty()) {
         for (int b = 0; b < 3; ++b)
-            if (mode & (1u << b)) out_.Keyword(uint16_t(670 + b));
-        out_.Keyword(675);
-        out_.Line(680, {QuoteOperand(Widen8(name))});
-        out_.Keyword(513);
+            if (mode & (1u << b)) out_.Keyword(uint16_t(ss::SoundChannelSoundLeft + b));
+        out_.Keyword(ss::PlaysClipNameFollow);
+        out_.Line(ss::FileClipName, {QuoteOperand(Widen8(name))});
+        out_.Keyword(ss::ClosesCommandOpenedKeyword);
     }
 }
 
@@ -88,8 +88,8 @@ void Writer::PaneItems(const LessonNode& owner, NodeType paneType) {
     std::vector<const LessonNode*> items;
     for (const NodePtr& c : pane->Children())
         if (c->Type() == kPaneItem) items.push_back(c.get());
-    const uint16_t window = paneType == kMainTextNode ? 491 : paneType == kPane1TextNode ? 493
-                          : paneType == kDirectionsNode ? 482 : 492;
+    const uint16_t window = paneType == kMainTextNode ? ss::QuestionWindowLine : paneType == kPane1TextNode ? ss::TextWindowLine
+                          : paneType == kDirectionsNode ? ss::DirectionsLine : ss::LineLessonOpeningText;
     for (size_t p = 0; p < items.size(); ++p) {
         const LessonNode& item = *items[p];
         const LessonNode* answer = FirstChildOfType(&item, kAnswerNode);
@@ -100,56 +100,56 @@ void Writer::PaneItems(const LessonNode& owner, NodeType paneType) {
         const bool flag8000 = f8000 & 0x8000, flag4000 = f4000 & 0x4000, flag2000 = f2000 & 0x2000;
         out_.Keyword(window);
         if (flag4000 || (!flag8000 && !flag2000)) {
-            out_.Keyword(512);
+            out_.Keyword(ss::CaretLineMarkNumberName);
             out_.Number(item.Word(6));
-            out_.Keyword(513);
+            out_.Keyword(ss::ClosesCommandOpenedKeyword);
         } else {
             for (size_t q = p; q-- > 0;) {
                 if (items[q]->Word(6) != item.Word(6)) continue;
-                out_.Keyword(512);
-                out_.Keyword(848);
+                out_.Keyword(ss::CaretLineMarkNumberName);
+                out_.Keyword(ss::PaneItemMark);
                 out_.Wide(Dec(uint32_t(items[q]->Word(0)) + 1));
-                out_.Keyword(513);
+                out_.Keyword(ss::ClosesCommandOpenedKeyword);
                 break;
             }
         }
         if (item.Word(8)) {
-            out_.Keyword(813);
-            out_.Keyword(823);
-            out_.Keyword(824);
+            out_.Keyword(ss::OpensButtonCommand);
+            out_.Keyword(ss::TextSizeCommandPaneItem);
+            out_.Keyword(ss::CommandName);
             out_.Number(item.Word(8));
-            out_.Keyword(513);
+            out_.Keyword(ss::ClosesCommandOpenedKeyword);
         }
-        for (uint16_t r = 0; r < std::min<uint16_t>(item.Word(7), 240); ++r) out_.Keyword(540);
+        for (uint16_t r = 0; r < std::min<uint16_t>(item.Word(7), ss::Colour14); ++r) out_.Keyword(ss::SecondSeparatorFiller);
         auto head = [&] {
-            out_.Keyword(813);
-            out_.Keyword(825);
-            out_.Keyword(824);
-            out_.Keyword(540);
+            out_.Keyword(ss::OpensButtonCommand);
+            out_.Keyword(ss::ButtonCommandName);
+            out_.Keyword(ss::CommandName);
+            out_.Keyword(ss::SecondSeparatorFiller);
             out_.Wide(name);
         };
         auto sep = [&] {
-            out_.Keyword(618);
-            out_.Keyword(540);
+            out_.Keyword(ss::OperandSeparator);
+            out_.Keyword(ss::SecondSeparatorFiller);
         };
         head();
         sep();
-        out_.Keyword(814);
+        out_.Keyword(ss::CreatesButton);
         sep();
-        out_.Keyword(826);
+        out_.Keyword(ss::AroundCaption);
         out_.Wide(EscapeInQuotes(TextOf(answer)));
-        out_.Keyword(826);
+        out_.Keyword(ss::AroundCaption);
         sep();
         const uint16_t kind = item.Word(3);
-        if (kind == 1) out_.Keyword(827);
-        if (kind == 2) out_.Keyword(815);
-        if (kind == 4) out_.Keyword(828);
+        if (kind == 1) out_.Keyword(ss::ButtonKind1);
+        if (kind == 2) out_.Keyword(ss::ButtonKind2);
+        if (kind == 4) out_.Keyword(ss::ButtonKind4);
         sep();
         out_.Number(item.Word(9));
         sep();
         out_.Number(item.Word(10));
-        out_.Keyword(513);
-        for (auto [verb, offset] : {std::pair<uint16_t, size_t>{816, kPaneItemColour1}, {817, kPaneItemColour2}}) {
+        out_.Keyword(ss::ClosesCommandOpenedKeyword);
+        for (auto [verb, offset] : {std::pair<uint16_t, size_t>{ss::CaptionColourPaneItem, kPaneItemColour1}, {ss::ButtonColourPaneItem, kPaneItemColour2}}) {
             const std::string_view colour = ColourNameByValue(item.U32At(offset));
             if (colour.empty()) continue;  // a value outside the table has no name to write
             head();
@@ -157,35 +157,35 @@ void Writer::PaneItems(const LessonNode& owner, NodeType paneType) {
             out_.Keyword(verb);
             sep();
             out_.Wide(Widen8(colour));
-            out_.Keyword(513);
+            out_.Keyword(ss::ClosesCommandOpenedKeyword);
         }
         if (flag8000 || flag4000) {
-            out_.Keyword(847);
+            out_.Keyword(ss::MarksPaneItemPlaceNumber);
             out_.Wide(Dec(uint32_t(item.Word(0)) + 1));
-            out_.Keyword(513);
+            out_.Keyword(ss::ClosesCommandOpenedKeyword);
         }
-        out_.Keyword(512);
+        out_.Keyword(ss::CaretLineMarkNumberName);
         out_.Number(item.Word(11));
-        out_.Keyword(513);
-        if (p + 1 == items.size()) out_.Keyword(540);
-        out_.Keyword(525);
-        out_.Keyword(448);
+        out_.Keyword(ss::ClosesCommandOpenedKeyword);
+        if (p + 1 == items.size()) out_.Keyword(ss::SecondSeparatorFiller);
+        out_.Keyword(ss::NothingFeedbackFollowsSeparatorDirectly);
+        out_.Keyword(ss::LineEnd);
         if (paneType == kDirectionsNode || paneType == kLessonTextNode) continue;
         const LessonNode* feedback = NodeNthChildOfType(answer, 0, kTextItem);
         if (answer->Word(0) <= 3 && !NodeTextEmpty(feedback)) {
             out_.Char(KindMark(answer->Word(0)));
             head();
-            out_.Keyword(513);
-            out_.Keyword(481);
+            out_.Keyword(ss::ClosesCommandOpenedKeyword);
+            out_.Keyword(ss::SeparatesAnswerFeedback);
             head();
             sep();
-            out_.Keyword(818);
-            out_.Keyword(540);
+            out_.Keyword(ss::ButtonState);
+            out_.Keyword(ss::SecondSeparatorFiller);
             out_.Number(item.Word(12));
-            out_.Keyword(513);
+            out_.Keyword(ss::ClosesCommandOpenedKeyword);
             out_.TextLines(TextOf(feedback), u"", u"&", u"", kLineLength);
         }
-        out_.Keyword(448);
+        out_.Keyword(ss::LineEnd);
     }
 }
 

@@ -67,39 +67,39 @@ ScriptResult Writer::Run() {
     LessonHeader();
     const LessonNode* lessonText = FirstChildOfType(&root_, kLessonTextNode);
     if (const LessonNode* a = FirstChildOfType(lessonText, kAudioClip)) {
-        out_.Keyword(489);
+        out_.Keyword(ss::LineLessonOpeningTextSound);
         AudioClip(*a);
     }
     if (const LessonNode* v = FirstChildOfType(lessonText, kVideoClip)) {
-        out_.Keyword(448);
-        out_.Keyword(492);
+        out_.Keyword(ss::LineEnd);
+        out_.Keyword(ss::LineLessonOpeningText);
         VideoClip(*v);
-        out_.Keyword(495);
-        out_.Keyword(496);
+        out_.Keyword(ss::NothingLessonTextVideo495);
+        out_.Keyword(ss::NothingLessonTextVideo496);
     }
     const uint16_t language = root_.Word(0);
     if (language != 0 && (root_.Word(1) & rootflag::kWriteLanguage) && ctx_.languageName) {
         if (std::optional<std::string> name = ctx_.languageName(language))
-            out_.Line(459, {FreeCommandText(Widen8(*name))});
+            out_.Line(ss::KeyboardLanguageLesson, {FreeCommandText(Widen8(*name))});
     }
-    out_.Keyword(430);
+    out_.Keyword(ss::OpensLessonSettingsLine);
     MarkingOptionsLine(root_, false);
     OptionWords(LessonOptions(), true);
-    out_.Keyword(431);
+    out_.Keyword(ss::EndsLessonSettingsLine);
     LessonDirections();
     if (const LessonNode* g = FirstChildOfType(&root_, kTaskGroup)) {
         if (const LessonNode* a = FirstChildOfType(g, kAudioClip)) {
-            out_.Keyword(487);
+            out_.Keyword(ss::DirectionsLineSound);
             AudioClip(*a);
         }
         if (const LessonNode* v = FirstChildOfType(g, kVideoClip)) {
-            out_.Keyword(448);
-            out_.Keyword(482);
+            out_.Keyword(ss::LineEnd);
+            out_.Keyword(ss::DirectionsLine);
             VideoClip(*v);
         }
     }
     TaskFlow();
-    out_.Keyword(432);
+    out_.Keyword(ss::TasksFollow);
     MarkCountLines();
     AllTasks();
     ScriptResult r;
@@ -126,16 +126,16 @@ void Writer::LessonHeader() {
     const LessonNode* node = FirstChildOfType(&root_, kLessonTextNode);
     if (!node) return;
     const bool centred = root_.Word(1) & rootflag::kCentredDescription;
-    const std::u16string header = out_.Format(centred ? 531 : 532);
-    const std::u16string next = centred ? out_.KeywordText(533) : u"C";
+    const std::u16string header = out_.Format(centred ? ss::FirstLineLessonDescriptionCentred : ss::FirstLineLessonDescription);
+    const std::u16string next = centred ? out_.KeywordText(ss::FurtherLineCentredLessonDescription) : u"C";
     if (!NodeTextEmpty(node)) out_.TextLines(TextOf(node), header, next, u"", kLineLength);
     if (const LessonNode* picture = FirstChildOfType(node, kPictureNode)) {
         const std::string p = picture->Text8At(kPictureOffset, kPictureCapacity);
-        if (!p.empty()) out_.Line(462, {QuoteOperand(Widen8(p))});
+        if (!p.empty()) out_.Line(ss::PictureLessonTextWrittenOnly, {QuoteOperand(Widen8(p))});
     }
-    out_.Keyword(448);
+    out_.Keyword(ss::LineEnd);
     PaneItems(*node, kLessonTextNode);
-    out_.Keyword(448);
+    out_.Keyword(ss::LineEnd);
 }
 
 void Writer::MarkingOptionsLine(const LessonNode& owner, bool task) {
@@ -143,37 +143,37 @@ void Writer::MarkingOptionsLine(const LessonNode& owner, bool task) {
     if (!o) return;
     const uint16_t w3 = o->Word(3);
     const std::pair<uint16_t, uint16_t> cleared[] = {
-        {opt3::kScored, 213},         {opt3::kShowSolution, 214},   {opt3::kPassAllowed, 215},
-        {opt3::kGiveUpAllowed, 216},  {opt3::kClearQuestion, 217}, {opt3::kDefaultVerdict, 218},
-        {opt3::kShowCaret, 221}};
+        {opt3::kScored, ss::OptionNotScored},         {opt3::kShowSolution, ss::OptionNoSolutionEnd},   {opt3::kPassAllowed, ss::OptionNoPassing},
+        {opt3::kGiveUpAllowed, ss::OptionNoGivingUp},  {opt3::kClearQuestion, ss::OptionKeepQuestionWindow}, {opt3::kDefaultVerdict, ss::OptionNoDefaultVerdict},
+        {opt3::kShowCaret, ss::OptionNoCaret}};
     for (auto [bit, id] : cleared)
         if (!(w3 & bit)) out_.Keyword(id);
-    if (w3 & opt3::kAllAnswers) out_.Keyword(219);
-    if (!(task && o->Word(4) == 99)) out_.Line(480, {uint32_t(o->Word(4)), uint32_t(o->Word(5))});
+    if (w3 & opt3::kAllAnswers) out_.Keyword(ss::OptionEveryCorrectAnswerAsked);
+    if (!(task && o->Word(4) == 99)) out_.Line(ss::Tries, {uint32_t(o->Word(4)), uint32_t(o->Word(5))});
 }
 
 void Writer::OptionWords(const LessonNode& o, bool withLength) {
-    if (o.Word(3) & opt3::kRepeatable) out_.Keyword(536);
+    if (o.Word(3) & opt3::kRepeatable) out_.Keyword(ss::OptionTaskMayRunAgain);
     FurtherOptionWords(o, withLength);
 }
 
 void Writer::FurtherOptionWords(const LessonNode& o, bool withLength) {
     const uint16_t w9 = o.Word(9);
-    if (w9 & opt9::kRepeatable) out_.Keyword(536);
-    if (w9 & opt9::kCaseCounts) out_.Keyword(626);
-    if (w9 & opt9::kAccentsCount) out_.Keyword(627);
-    if (!(w9 & opt9::kPunctuationFree)) out_.Keyword(624);
+    if (w9 & opt9::kRepeatable) out_.Keyword(ss::OptionTaskMayRunAgain);
+    if (w9 & opt9::kCaseCounts) out_.Keyword(ss::OptionCaseCounts);
+    if (w9 & opt9::kAccentsCount) out_.Keyword(ss::OptionAccentsCount);
+    if (!(w9 & opt9::kPunctuationFree)) out_.Keyword(ss::OptionPunctuationCounts);
     if (w9 & opt9::kAnswersAsked) {
-        out_.Keyword(628);
+        out_.Keyword(ss::OptionAnswersAskedNumberFollow);
         out_.Number(o.Word(10));
-        out_.Keyword(513);
+        out_.Keyword(ss::ClosesCommandOpenedKeyword);
     }
     if (withLength && (w9 & opt9::kLongestAnswer)) {
-        out_.Keyword(629);
+        out_.Keyword(ss::OptionLongestAnswerNumberFollow);
         out_.Number(o.Word(11));
-        out_.Keyword(513);
+        out_.Keyword(ss::ClosesCommandOpenedKeyword);
     }
-    if (w9 & opt9::kQuestionFeedback) out_.Keyword(625);
+    if (w9 & opt9::kQuestionFeedback) out_.Keyword(ss::OptionFeedbackQuestionWindow);
 }
 
 void Writer::LessonDirections() {
@@ -181,25 +181,25 @@ void Writer::LessonDirections() {
     if (!g || !g->HasText()) return;
     const LessonNode& o = LessonOptions();
     const bool a = o.Word(3) & opt3::kDirectionsPrefixed, b = o.Word(9) & opt9::kDirectionsInPlace;
-    const uint16_t header = a ? (b ? 518 : 522) : (b ? 478 : 523);
-    const std::u16string next = a ? out_.KeywordText(519) : u"!";
+    const uint16_t header = a ? (b ? ss::FirstDirectionsLine518 : ss::FirstDirectionsLine522) : (b ? ss::FirstDirectionsLine478 : ss::FirstDirectionsLine523);
+    const std::u16string next = a ? out_.KeywordText(ss::FurtherDirectionsLine) : u"!";
     if (!NodeTextEmpty(g)) out_.TextLines(TextOf(g), out_.Format(header, {1u}), next, u"", kLineLength);
     if (!b) {
-        out_.Keyword(448);
-        out_.Keyword(482);
+        out_.Keyword(ss::LineEnd);
+        out_.Keyword(ss::DirectionsLine);
     }
 }
 
 void Writer::ClozeRangeLine(const LessonNode& task) {
-    out_.Keyword(448);
-    out_.Keyword(491);
-    out_.Keyword(620);
+    out_.Keyword(ss::LineEnd);
+    out_.Keyword(ss::QuestionWindowLine);
+    out_.Keyword(ss::QueuesBlanksClozeTaskLabel);
     out_.Wide(ClozeLabel(task));
-    out_.Keyword(591);
+    out_.Keyword(ss::ClozeRangeFirstBlankLabel);
     out_.Wide(ClozeLabel(task));
-    out_.Keyword(592);
+    out_.Keyword(ss::ClozeRangeLastBlankNumber);
     out_.Wide(Dec(uint32_t(CountMarks(task))));
-    out_.Keyword(513);
+    out_.Keyword(ss::ClosesCommandOpenedKeyword);
 }
 
 // A range of task numbers. A cloze task of two or more blanks has no task of its own number (its blanks are
@@ -209,8 +209,8 @@ void Writer::RangeLines(uint32_t first, uint32_t last, bool random) {
     uint32_t runStart = first;
     auto flush = [&](uint32_t end) {
         if (runStart == 0 || end < runStart) return;
-        if (random) out_.Line(534, {end - runStart + 1, ctx_.labelPrefix, runStart, ctx_.labelPrefix, end});
-        else out_.Line(510, {ctx_.labelPrefix, runStart, ctx_.labelPrefix, end});
+        if (random) out_.Line(ss::PlaysCountTasksFirstLast, {end - runStart + 1, ctx_.labelPrefix, runStart, ctx_.labelPrefix, end});
+        else out_.Line(ss::PlaysTasksFirstLast, {ctx_.labelPrefix, runStart, ctx_.labelPrefix, end});
     };
     for (uint32_t c = first; c <= last; ++c) {
         const LessonNode* t = NthTask(root_, c - 1);
@@ -227,35 +227,35 @@ void Writer::TaskFlow() {
     const uint16_t flags = root_.Word(1);
     const uint32_t written = n_ > 0 ? uint32_t(n_ - 1) : 0;
     if (flags & rootflag::kTaskMenu) {
-        out_.Keyword(448);
-        out_.Keyword(491);
-        out_.Keyword(477);
-        const std::u16string all = Replacement(30, 141);
+        out_.Keyword(ss::LineEnd);
+        out_.Keyword(ss::QuestionWindowLine);
+        out_.Keyword(ss::MenuPrologueHeading);
+        const std::u16string all = Replacement(30, ss::MenuPrologue);
         for (uint16_t k = 0; k < 2; ++k) {
-            out_.Keyword(uint16_t(545 + k));
+            out_.Keyword(uint16_t(ss::MenuPrologueFirstChoice545 + k));
             out_.Wide(all);
-            out_.Keyword(uint16_t(923 + k));
-            out_.Keyword(448);
-            out_.Keyword(491);
+            out_.Keyword(uint16_t(ss::MenuPrologueFirstChoice923 + k));
+            out_.Keyword(ss::LineEnd);
+            out_.Keyword(ss::QuestionWindowLine);
         }
-        out_.Keyword(547);
+        out_.Keyword(ss::MenuPrologueThirdChoice547);
         out_.Wide(all);
-        out_.Keyword(925);
-        out_.Keyword(491);
+        out_.Keyword(ss::MenuPrologueThirdChoice925);
+        out_.Keyword(ss::QuestionWindowLine);
         // The choices run from the first task to the last, each named by its label; a cloze task of several
         // blanks has no task of its own label, so it is named by its first or last blank.
         auto endLabel = [&](uint32_t c, bool first) {
             const LessonNode* t = c ? NthTask(root_, c - 1) : nullptr;
             if (t && t->Word(1) == kTaskCloze && CountMarks(*t) >= 2)
-                return ClozeLabel(*t) + out_.KeywordText(617) + Dec(first ? 1u : uint32_t(CountMarks(*t)));
+                return ClozeLabel(*t) + out_.KeywordText(ss::SeparatesClozeLabelBlankNumber) + Dec(first ? 1u : uint32_t(CountMarks(*t)));
             return Label(c);
         };
         const std::u16string first = endLabel(1, true), last = endLabel(written, false);
-        for (uint16_t id : {548, 549, 550}) {
-            out_.Keyword(416);
+        for (uint16_t id : {ss::MenuPrologueAnswer1Last, ss::MenuPrologueAnswer2Last, ss::MenuPrologueAnswer3Last}) {
+            out_.Keyword(ss::CorrectAnswer);
             out_.Line(id, {first});
             out_.Wide(last);
-            out_.Keyword(513);
+            out_.Keyword(ss::ClosesCommandOpenedKeyword);
         }
         return;
     }
@@ -276,12 +276,12 @@ void Writer::TaskFlow() {
 }
 
 void Writer::MarkCountLines() {
-    out_.Keyword(448);
+    out_.Keyword(ss::LineEnd);
     for (uint32_t c = 1; c < n_; ++c) {
         const LessonNode* t = NthTask(root_, c - 1);
         const size_t m = CountMarks(*t);
         if (t->Word(1) == kTaskCloze && m >= 2)
-            for (uint32_t j = 1; j <= m; ++j) out_.Line(507, {c, j});
+            for (uint32_t j = 1; j <= m; ++j) out_.Line(ss::NothingClozeMarksCountedCompiler, {c, j});
     }
 }
 
@@ -296,11 +296,11 @@ void Writer::PaneBlock(const LessonNode& task, NodeType pane) {
         bool numberedHeaders;  // the unnumbered headers take 1 (pane 0: word 12)
     };
     static const Scheme kDirections{opt3::kDirectionsPrefixed, opt9::kDirectionsInPlace,
-                                    482, 634, 633, 518, 522, 630, 630, 478, 523, 519, u'!', true};
+                                    ss::DirectionsLine, ss::FurtherDirectionsLineTutorialWindow, ss::FirstDirectionsLineShownTutorial, ss::FirstDirectionsLine518, ss::FirstDirectionsLine522, ss::FirstLineShownTutorialWindow, ss::FirstLineShownTutorialWindow, ss::FirstDirectionsLine478, ss::FirstDirectionsLine523, ss::FurtherDirectionsLine, u'!', true};
     static const Scheme kPane1{opt3::kTextPrefixed, opt9::kTextInPlace,
-                               493, 631, 632, 526, 528, 632, 632, 529, 530, 527, u'/', false};
+                               ss::TextWindowLine, ss::FurtherTextLineTutorialWindow, ss::FirstTextLineShownTutorial, ss::FirstTextWindowLine526, ss::FirstTextWindowLine528, ss::FirstTextLineShownTutorial, ss::FirstTextLineShownTutorial, ss::FirstTextWindowLine529, ss::FirstTextWindowLine530, ss::FurtherTextWindowLine, u'/', false};
     static const Scheme kPane0{opt3::kQuestionPrefixed, opt9::kQuestionInPlace,
-                               491, 622, 630, 516, 521, 630, 630, 423, 520, 517, u'?', true};
+                               ss::QuestionWindowLine, ss::FurtherQuestionLineTutorialWindow, ss::FirstLineShownTutorialWindow, ss::FirstQuestionLine516, ss::FirstQuestionLine521, ss::FirstLineShownTutorialWindow, ss::FirstLineShownTutorialWindow, ss::FirstQuestionLine423, ss::FirstQuestionLine520, ss::FurtherQuestionLine, u'?', true};
     const Scheme& s = pane == kDirectionsNode ? kDirections : pane == kPane1TextNode ? kPane1 : kPane0;
     const bool a = w3 & s.aBit, b = w9 & s.bBit;
     std::u16string header, next;
@@ -311,7 +311,7 @@ void Writer::PaneBlock(const LessonNode& task, NodeType pane) {
     };
     if ((a || N) && b && N) {
         header = out_.Format(s.numbered, {uint32_t(N)});
-        next = out_.KeywordText(s.k) + Dec(N) + out_.KeywordText(513);
+        next = out_.KeywordText(s.k) + Dec(N) + out_.KeywordText(ss::ClosesCommandOpenedKeyword);
     } else if ((a || N) && b) {
         header = head(s.bothN0, one);
         next = out_.KeywordText(s.plainNext);
@@ -331,7 +331,7 @@ void Writer::PaneBlock(const LessonNode& task, NodeType pane) {
     const LessonNode* node = FirstChildOfType(&task, pane);
     if (!NodeTextEmpty(node)) out_.TextLines(TextOf(node), header, next, u"", kLineLength);
     if (!b) {
-        out_.Keyword(448);
+        out_.Keyword(ss::LineEnd);
         out_.Keyword(s.window);
     }
 }
@@ -345,8 +345,8 @@ void Writer::Pane4Text(const LessonNode& task, const LessonNode* previous) {
         const LessonNode* before = FirstChildOfType(previous, kPane4TextNode);
         if (!before || TextOf(before) == TextOf(node)) return;
     }
-    out_.Keyword(448);
-    if (!NodeTextEmpty(node)) out_.TextLines(TextOf(node), out_.Format(509, {0u}), u" ", u"", kLineLength);
+    out_.Keyword(ss::LineEnd);
+    if (!NodeTextEmpty(node)) out_.TextLines(TextOf(node), out_.Format(ss::SetUpLineTaskSeparates, {0u}), u" ", u"", kLineLength);
 }
 
 void Writer::TutorialRefs(const LessonNode& task) {
@@ -357,8 +357,8 @@ void Writer::TutorialRefs(const LessonNode& task) {
         const std::string second = refs->Text8At(500 + (i - 1) * kTutorialFieldCapacity, kTutorialFieldCapacity);
         if (name.empty()) continue;
         const std::u16string file = QuoteOperand(Widen8(name));
-        if (!second.empty()) out_.Line(483, {i, i, EscapeInQuotes(Widen8(second)), i, file});
-        else out_.Line(621, {i, i, file});
+        if (!second.empty()) out_.Line(ss::TutorialWindowITitleShows, {i, i, EscapeInQuotes(Widen8(second)), i, file});
+        else out_.Line(ss::TutorialWindowIShowsInclude, {i, i, file});
     }
 }
 
@@ -368,15 +368,15 @@ void Writer::TaskMedia(const LessonNode& task, NodeType pane) {
     const LessonNode* node = FirstChildOfType(&task, pane);
     if (!node) return;
     if (const LessonNode* a = FirstChildOfType(node, kAudioClip)) {
-        if (pane == kDirectionsNode) out_.Keyword(487);
-        if (pane == kPane1TextNode) out_.Keyword(488);
+        if (pane == kDirectionsNode) out_.Keyword(ss::DirectionsLineSound);
+        if (pane == kPane1TextNode) out_.Keyword(ss::TextWindowLineSound);
         AudioClip(*a);
     }
     if (const LessonNode* v = FirstChildOfType(node, kVideoClip)) {
-        out_.Keyword(448);
-        out_.Keyword(pane == kDirectionsNode ? 482 : pane == kPane1TextNode ? 493 : 491);
+        out_.Keyword(ss::LineEnd);
+        out_.Keyword(pane == kDirectionsNode ? ss::DirectionsLine : pane == kPane1TextNode ? ss::TextWindowLine : ss::QuestionWindowLine);
         VideoClip(*v);
-        if (pane == kPane1TextNode) out_.Keyword(497);
+        if (pane == kPane1TextNode) out_.Keyword(ss::NothingTextWindowVideo);
     }
 }
 
@@ -408,11 +408,11 @@ void Writer::AllTasks() {
         const LessonNode* group = FirstChildOfType(&task, kTaskGroup);
         if (group) {
             lastGroup = group;
-            out_.Keyword(448);
-            out_.Keyword(600);
-            out_.Keyword(596);
-            out_.Line(921, {ctx_.labelPrefix, uint32_t(group->Word(2))});
-            out_.Keyword(597);
+            out_.Keyword(ss::LineEnd);
+            out_.Keyword(ss::StartsGroupOpenerCloserTask);
+            out_.Keyword(ss::LabelPartGroupOpenerTask);
+            out_.Line(ss::TaskLabel, {ctx_.labelPrefix, uint32_t(group->Word(2))});
+            out_.Keyword(ss::OptionsGroupOpenerTask);
         }
         // The Directions of a task that opens a group belong to the group's opener, written just above; any
         // other task's Directions follow its label line, since lines before a label belong to the task before.
@@ -420,8 +420,8 @@ void Writer::AllTasks() {
             PaneBlock(task, kDirectionsNode);
             TaskMedia(task, kDirectionsNode);
         }
-        out_.Line(910, {ctx_.labelPrefix});
-        out_.Line(419, {c});
+        out_.Line(ss::StartsTaskLineLabelFollows, {ctx_.labelPrefix});
+        out_.Line(ss::NumberPartTaskLabel, {c});
         // A task without a group of its own belongs to the last group begun before it, while that group
         // lasts (a last task of 0 leaves it open).
         const LessonNode* member = group;
@@ -429,19 +429,19 @@ void Writer::AllTasks() {
         if (member) {
             if (type == kTaskCloze) {
                 const LessonNode* first = FirstChildOfType(MarkedPassageAnswer(task), kMarkNode);
-                out_.Line(636, {uint32_t((o.Word(0) & opt0::kFixedWidth) ? o.Word(6) : first ? first->Word(4) : 0)});
+                out_.Line(ss::LongestAnswerClozeTask, {uint32_t((o.Word(0) & opt0::kFixedWidth) ? o.Word(6) : first ? first->Word(4) : 0)});
             }
-            out_.Keyword(598);
-            out_.Keyword(596);
-            out_.Line(921, {ctx_.labelPrefix, uint32_t(member->Word(2))});
+            out_.Keyword(ss::TaskGroupOpenerCloserJumble);
+            out_.Keyword(ss::LabelPartGroupOpenerTask);
+            out_.Line(ss::TaskLabel, {ctx_.labelPrefix, uint32_t(member->Word(2))});
             if (group && (type == kTaskJumble || type == kTaskMatching)) {
-                out_.Keyword(618);
-                out_.Keyword(619);
-                out_.Line(921, {ctx_.labelPrefix, uint32_t(group->Word(2))});
+                out_.Keyword(ss::OperandSeparator);
+                out_.Keyword(ss::LabelPartGroupCloserTask);
+                out_.Line(ss::TaskLabel, {ctx_.labelPrefix, uint32_t(group->Word(2))});
             }
-            out_.Keyword(513);
-            if (!(o.Word(9) & opt9::kUngrouped)) out_.Keyword(599);
-            if (w3 & opt3::kRepeatable) out_.Keyword(536);
+            out_.Keyword(ss::ClosesCommandOpenedKeyword);
+            if (!(o.Word(9) & opt9::kUngrouped)) out_.Keyword(ss::TaskStaysGroup);
+            if (w3 & opt3::kRepeatable) out_.Keyword(ss::OptionTaskMayRunAgain);
             if (OwnOptions(task)) OptionWords(o, true);
         }
         if (OwnOptions(task)) MarkingOptionsLine(task, true);
@@ -456,26 +456,26 @@ void Writer::AllTasks() {
         case kTaskTwoChoice:
             if (type == kTaskTwoChoice) TwoChoiceAnswers(task, u'a', u'b');
             else TwoChoiceAnswers(task, u't', u'f');
-            if (w3 & opt3::kRepeatable) out_.Line(428, {ctx_.labelPrefix, c});
-            out_.Keyword(448);
+            if (w3 & opt3::kRepeatable) out_.Line(ss::AnyOtherAnswerQueuesTask, {ctx_.labelPrefix, c});
+            out_.Keyword(ss::LineEnd);
             break;
         case kTaskFree:
-            if (w3 & opt3::kAnswerBlank) out_.Keyword(685);
-            out_.Keyword(448);
+            if (w3 & opt3::kAnswerBlank) out_.Keyword(ss::AnswerBlankLongAnswer);
+            out_.Keyword(ss::LineEnd);
             if (!FreeAnswers(task) && (w3 & opt3::kAnswerCheck)) {
-                out_.Keyword(485);
-                out_.Keyword(481);
-                out_.Keyword(486);
+                out_.Keyword(ss::AnyOtherAnswer);
+                out_.Keyword(ss::SeparatesAnswerFeedback);
+                out_.Keyword(ss::FeedbackAnswerMistakesMarked);
             }
-            out_.Keyword(448);
-            if (w3 & opt3::kRepeatable) out_.Line(428, {ctx_.labelPrefix, c});
-            out_.Keyword(448);
+            out_.Keyword(ss::LineEnd);
+            if (w3 & opt3::kRepeatable) out_.Line(ss::AnyOtherAnswerQueuesTask, {ctx_.labelPrefix, c});
+            out_.Keyword(ss::LineEnd);
             break;
         case kTaskChoice:
-            out_.Keyword(448);
+            out_.Keyword(ss::LineEnd);
             ChoiceAnswers(task);
-            if (w3 & opt3::kRepeatable) out_.Line(428, {ctx_.labelPrefix, c});
-            out_.Keyword(448);
+            if (w3 & opt3::kRepeatable) out_.Line(ss::AnyOtherAnswerQueuesTask, {ctx_.labelPrefix, c});
+            out_.Keyword(ss::LineEnd);
             break;
         case kTaskJumble:
         case kTaskMatching:
@@ -494,18 +494,18 @@ void Writer::AllTasks() {
 
 void Writer::FeedbackBlock(const std::u16string& text, uint16_t w3, bool twoChoice) {
     if (w3 & opt3::kFeedbackMarkers) {
-        out_.Keyword(525);
-        out_.TextLines(text, u"", out_.Format(686, {0u}), u"", kLineLength);
+        out_.Keyword(ss::NothingFeedbackFollowsSeparatorDirectly);
+        out_.TextLines(text, u"", out_.Format(ss::FeedbackContinuationLineMarkerMode, {0u}), u"", kLineLength);
     } else {
-        out_.TextLines(text, u"", twoChoice ? u"&" : out_.KeywordText(494), u"", kLineLength);
+        out_.TextLines(text, u"", twoChoice ? u"&" : out_.KeywordText(ss::FeedbackContinuationLineAnswerVideo), u"", kLineLength);
     }
 }
 
 // A default response, raw; its own line feeds continue the feedback.
 void Writer::MarkedText(const std::u16string& text, uint16_t w3) {
     if (text.empty()) return;
-    if (w3 & opt3::kFeedbackMarkers) out_.Keyword(525);
-    const std::u16string next = (w3 & opt3::kFeedbackMarkers) ? out_.Format(686, {0u}) : out_.KeywordText(494);
+    if (w3 & opt3::kFeedbackMarkers) out_.Keyword(ss::NothingFeedbackFollowsSeparatorDirectly);
+    const std::u16string next = (w3 & opt3::kFeedbackMarkers) ? out_.Format(ss::FeedbackContinuationLineMarkerMode, {0u}) : out_.KeywordText(ss::FeedbackContinuationLineAnswerVideo);
     for (char16_t c : text) {
         if (c == u'\r') continue;
         out_.Char(c);
@@ -517,8 +517,8 @@ void Writer::AnswerMedia(const LessonNode* feedback) {
     if (!feedback) return;
     if (const LessonNode* a = FirstChildOfType(feedback, kAudioClip)) AudioClip(*a);
     if (const LessonNode* v = FirstChildOfType(feedback, kVideoClip)) {
-        out_.Keyword(448);
-        out_.Keyword(494);
+        out_.Keyword(ss::LineEnd);
+        out_.Keyword(ss::FeedbackContinuationLineAnswerVideo);
         VideoClip(*v);
     }
 }
@@ -540,7 +540,7 @@ void Writer::AnswerEntry(const LessonNode& task, const LessonNode& x, bool withC
             out_.Char(KindMark(kind));
             out_.Wide(AnswerText(TextOf(&x)));
         }
-        out_.Keyword(481);
+        out_.Keyword(ss::SeparatesAnswerFeedback);
     }
     switch (kind) {
     case 0:
@@ -553,16 +553,16 @@ void Writer::AnswerEntry(const LessonNode& task, const LessonNode& x, bool withC
         if (!NodeTextEmpty(fx)) FeedbackBlock(TextOf(fx), w3, false);
         break;
     default:
-        out_.Keyword(448);
+        out_.Keyword(ss::LineEnd);
         return;
     }
     AnswerMedia(fx);
     if (withCheck) {
-        out_.Keyword(448);
-        out_.Keyword(494);
-        out_.Keyword(486);
+        out_.Keyword(ss::LineEnd);
+        out_.Keyword(ss::FeedbackContinuationLineAnswerVideo);
+        out_.Keyword(ss::FeedbackAnswerMistakesMarked);
     }
-    out_.Keyword(448);
+    out_.Keyword(ss::LineEnd);
 }
 
 bool Writer::FreeAnswers(const LessonNode& task) {
@@ -578,7 +578,7 @@ bool Writer::FreeAnswers(const LessonNode& task) {
     }
     PaneItems(task, kMainTextNode);
     PaneItems(task, kPane1TextNode);
-    out_.Keyword(448);
+    out_.Keyword(ss::LineEnd);
     return inFeedback;
 }
 
@@ -599,21 +599,21 @@ void Writer::TwoChoiceAnswers(const LessonNode& task, char16_t key1, char16_t ke
         if (t.empty() || t[0] > 0xFF) return fallback;
         return ToLowerChar(t[0]);
     };
-    out_.Keyword(473);
+    out_.Keyword(ss::TwoChoiceLineFirstKey);
     out_.Wide(first(t0));
-    out_.Keyword(474);
+    out_.Keyword(ss::TwoChoiceLineRestChoice);
     out_.Wide(rest(t0));
-    out_.Keyword(475);
+    out_.Keyword(ss::TwoChoiceLineSecondKey);
     out_.Wide(first(t1));
-    out_.Keyword(474);
+    out_.Keyword(ss::TwoChoiceLineRestChoice);
     out_.Wide(rest(t1));
-    out_.Keyword(476);
+    out_.Keyword(ss::TwoChoiceLineEnds);
     const char16_t mark0 = KindMark(a0->Word(0));
     const char16_t mark1 = a1->Word(0) <= 3 ? KindMark(a1->Word(0)) : mark0;
     const char16_t keys[2] = {key(t0, key1), key(t1, key2)};
     const LessonNode* answers[2] = {a0, a1};
     for (int i = 0; i < 2; ++i) {
-        out_.Line(i == 0 ? 440 : 441, {i == 0 ? mark0 : mark1, keys[i]});
+        out_.Line(i == 0 ? ss::TwoChoiceFirstChoiceAnswer : ss::TwoChoiceSecondChoiceAnswer, {i == 0 ? mark0 : mark1, keys[i]});
         const LessonNode* fx = FirstChildOfType(answers[i], kTextItem);
         if (!NodeTextEmpty(fx)) {
             FeedbackBlock(TextOf(fx), w3, true);
@@ -625,14 +625,14 @@ void Writer::TwoChoiceAnswers(const LessonNode& task, char16_t key1, char16_t ke
     }
     PaneItems(task, kMainTextNode);
     PaneItems(task, kPane1TextNode);
-    out_.Keyword(448);
+    out_.Keyword(ss::LineEnd);
     size_t index = 0;
     for (const NodePtr& a : task.Children()) {
         if (a->Type() != kAnswerNode) continue;
         if (index++ >= 2 && !NodeTextEmpty(a.get())) AnswerEntry(task, *a);
     }
-    out_.Keyword(502);
-    out_.Wide(Replacement(25, 130));
+    out_.Keyword(ss::AnyOtherTextThanChoice);
+    out_.Wide(Replacement(25, ss::TwoMultipleChoiceReminder));
 }
 
 void Writer::ChoiceAnswers(const LessonNode& task) {
@@ -655,40 +655,40 @@ void Writer::ChoiceAnswers(const LessonNode& task) {
         const char16_t letter = char16_t(96 + number++);
         const uint16_t kind = x.Word(0);
         if (kind <= 3) {
-            out_.Line(435, {uint32_t(o.Word(8)), letter, letter});
+            out_.Line(ss::MultipleChoiceLine, {uint32_t(o.Word(8)), letter, letter});
             out_.Wide(TextOf(&x));
-            out_.Line(437, {letter});
+            out_.Line(ss::NothingChoice, {letter});
         }
         const LessonNode* fx = FirstChildOfType(&x, kTextItem);
         if (!NodeTextEmpty(fx)) {
-            out_.Line(436, {KindMark(kind), letter, letter, letter});
+            out_.Line(ss::MultipleChoiceLetterAnswer, {KindMark(kind), letter, letter, letter});
             FeedbackBlock(TextOf(fx), o.Word(3), false);
         } else {
-            out_.Line(436, {KindMark(kind), letter, letter, letter});
+            out_.Line(ss::MultipleChoiceLetterAnswer, {KindMark(kind), letter, letter, letter});
             if (kind <= 1) MarkedText(TextOf(ResponseItem(task, kind == 0 ? 1 : 2)), o.Word(3));
         }
         if (fx) {
             if (const LessonNode* a = FirstChildOfType(fx, kAudioClip)) AudioClip(*a);
             if (const LessonNode* v = FirstChildOfType(fx, kVideoClip)) {
-                out_.Keyword(448);
-                out_.Keyword(494);
+                out_.Keyword(ss::LineEnd);
+                out_.Keyword(ss::FeedbackContinuationLineAnswerVideo);
                 VideoClip(*v);
             }
         }
-        out_.Keyword(448);
+        out_.Keyword(ss::LineEnd);
     }
     PaneItems(task, kMainTextNode);
     PaneItems(task, kPane1TextNode);
     for (const LessonNode* x : commands) AnswerEntry(task, *x);
-    out_.Keyword(502);
-    out_.Wide(Replacement(25, 130));
+    out_.Keyword(ss::AnyOtherTextThanChoice);
+    out_.Wide(Replacement(25, ss::TwoMultipleChoiceReminder));
 }
 
 void Writer::ContinuePrompt() {
     const auto given = ctx_.replacementTexts.find(24);
-    const std::u16string text = given != ctx_.replacementTexts.end() ? given->second : out_.KeywordText(127);
+    const std::u16string text = given != ctx_.replacementTexts.end() ? given->second : out_.KeywordText(ss::ContinuePrompt);
     out_.Wide(text);
-    out_.Keyword(445);
+    out_.Keyword(ss::ContinuePromptKeyLetterFollows);
     // The key is the character after the first ">" that no "<" follows; else the keyword's default key.
     char16_t key = 0;
     for (size_t i = 0; i + 1 < text.size(); ++i)
@@ -697,32 +697,32 @@ void Writer::ContinuePrompt() {
             break;
         }
     if (key != 0 && key < 0x100) out_.Char(key);
-    else out_.Keyword(144);
-    out_.Keyword(446);
+    else out_.Keyword(ss::ContinueKey);
+    out_.Keyword(ss::ContinuePromptEnds);
 }
 
 void Writer::JumbleAnswers(const LessonNode& task) {
-    out_.Keyword(448);
+    out_.Keyword(ss::LineEnd);
     for (const NodePtr& a : task.Children()) {
         if (a->Type() != kAnswerNode) continue;
         out_.Char(KindMark(a->Word(0)));
         out_.Wide(AnswerText(TextOf(a.get())));
         const LessonNode* fx = FirstChildOfType(a.get(), kTextItem);
         if (fx && fx->HasText()) {
-            out_.Keyword(481);
+            out_.Keyword(ss::SeparatesAnswerFeedback);
             out_.Wide(u"<" + Widen8(ovscript::Text(ovscript::Kw::Centre)) + u">");
             out_.Wide(TextOf(fx));
         }
-        out_.Keyword(448);
+        out_.Keyword(ss::LineEnd);
     }
     // The closer task ends the group: only a task that begins a group has one.
     const LessonNode* group = FirstChildOfType(&task, kTaskGroup);
     if (!group) return;
-    out_.Keyword(448);
-    out_.Keyword(600);
-    out_.Keyword(619);
-    out_.Line(921, {ctx_.labelPrefix, uint32_t(group->Word(2))});
-    out_.Keyword(454);
+    out_.Keyword(ss::LineEnd);
+    out_.Keyword(ss::StartsGroupOpenerCloserTask);
+    out_.Keyword(ss::LabelPartGroupCloserTask);
+    out_.Line(ss::TaskLabel, {ctx_.labelPrefix, uint32_t(group->Word(2))});
+    out_.Keyword(ss::CloserTaskOptionsPromptLine);
     ContinuePrompt();
 }
 

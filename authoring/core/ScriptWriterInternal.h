@@ -7,10 +7,13 @@
 
 #include "ClozeMarks.h"
 #include "NodeTypes.h"
+#include "OrvanKeywords.h"
 
 #include <algorithm>
 
 namespace ovauthor::scriptwriter {
+
+namespace ss = ovscript::ss;
 
 constexpr size_t kLineLength = 240;
 constexpr size_t kResponseLineLength = 50;
@@ -72,7 +75,7 @@ private:
     std::u16string Attr(uint16_t word) const {
         std::u16string s;
         for (int b = 0; b < 12; ++b)
-            if (word & (1u << b)) s += out_.KeywordText(uint16_t(222 + b));
+            if (word & (1u << b)) s += out_.KeywordText(uint16_t(ss::Colour0 + b));
         return s;
     }
 
@@ -135,7 +138,7 @@ private:
     std::u16string Show(const LessonNode& mark, const std::u16string& x, uint16_t attrWord) const;
     std::u16string Store(const std::u16string& r, uint32_t i, const std::u16string& x) const;
     std::u16string ResponseLineType(const LessonNode& task) const {
-        return !OwnOptions(task) && (LessonOptions().Word(3) & opt3::kFeedbackMarkers) ? out_.KeywordText(220) : std::u16string();
+        return !OwnOptions(task) && (LessonOptions().Word(3) & opt3::kFeedbackMarkers) ? out_.KeywordText(ss::NothingResponseLineType) : std::u16string();
     }
     void FurtherAnswers(const LessonNode& task, const LessonNode& mark, bool show);
     void ExtendedAnswers(const LessonNode& task, const LessonNode& mark, uint32_t k, bool show);

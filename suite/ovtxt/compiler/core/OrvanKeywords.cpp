@@ -12,7 +12,7 @@ constexpr KeywordInfo kKeywords[] = {
 };
 
 constexpr ScriptStringInfo kScriptStrings[] = {
-#define OV_SCRIPT_STRING(id, text, arguments, role) {id, text, arguments, role},
+#define OV_SCRIPT_STRING(id, Name, text, arguments, role) {id, text, arguments, role},
 #include "OrvanKeywords.inc"
 };
 

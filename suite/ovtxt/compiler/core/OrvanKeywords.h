@@ -17,6 +17,14 @@ enum class Kw : uint16_t {
 #include "OrvanKeywords.inc"
 };
 
+// The authoring program's script strings by name: each value is the string's resource id.
+namespace ss {
+enum Id : uint16_t {
+#define OV_SCRIPT_STRING(id, Name, text, arguments, role) Name = id,
+#include "OrvanKeywords.inc"
+};
+}  // namespace ss
+
 struct KeywordInfo {
     Kw kw;
     std::string_view text;      // upper-case ASCII; may hold blanks
