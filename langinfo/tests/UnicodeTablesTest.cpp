@@ -1,6 +1,8 @@
 // The Unicode browser's tables and grid arithmetic.
 #include "core/UnicodeTables.h"
 
+#include "OvresIds.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -8,7 +10,7 @@ namespace {
 using ovkey::GridKey;
 using ovkey::HexEntryAction;
 
-constexpr uint32_t kUndefined = 13012;
+constexpr uint32_t kUndefined = IDS_UNDEFINED;
 
 TEST(UnicodeTables, BlocksCoverThePlaneInOrder) {
     uint32_t next = 0;
@@ -16,7 +18,9 @@ TEST(UnicodeTables, BlocksCoverThePlaneInOrder) {
         const ovkey::UnicodeRange& b = ovkey::kUnicodeBlocks[i];
         EXPECT_EQ(b.first, next) << "block " << i;
         EXPECT_LE(b.first, b.last) << "block " << i;
-        const bool named = (b.nameId >= 13121 && b.nameId <= 13195) || (b.nameId >= 13250 && b.nameId <= 13261);
+        const bool named = (b.nameId >= IDS_BLOCK_BASIC_LATIN && b.nameId <= IDS_BLOCK_HIGH_SURROGATES) ||
+                           (b.nameId >= IDS_BLOCK_HIGH_PRIVATE_USE_SURROGATES &&
+                            b.nameId <= IDS_BLOCK_HALFWIDTH_AND_FULLWIDTH_FORMS);
         EXPECT_TRUE(named || b.nameId == kUndefined) << "block " << i << " name " << b.nameId;
         next = uint32_t(b.last) + 1;
     }
@@ -26,7 +30,9 @@ TEST(UnicodeTables, BlocksCoverThePlaneInOrder) {
 TEST(UnicodeTables, EveryPageHasAName) {
     for (int page = 0; page < ovkey::kGridPageCount; ++page) {
         const uint32_t id = ovkey::PageNameId(uint16_t(page * 128));
-        const bool named = (id >= 13058 && id <= 13120) || (id >= 13281 && id <= 13299);
+        const bool named = (id >= IDS_PAGE_BASIC_LATIN && id <= IDS_PAGE_CJK_UNIFIED_IDEOGRAPHS_EXTENSION_A) ||
+                           (id >= IDS_PAGE_CJK_UNIFIED_IDEOGRAPHS_EXTENSION_A_UNDEFINED &&
+                            id <= IDS_PAGE_HALFWIDTH_AND_FULLWIDTH_FORMS_SPECIALS_UNDEFINED);
         EXPECT_TRUE(named || id == kUndefined) << "page " << page;
     }
 }
@@ -34,16 +40,16 @@ TEST(UnicodeTables, EveryPageHasAName) {
 TEST(UnicodeTables, NamesOfCodePointsAndPages) {
     struct Case { uint16_t cp; uint32_t block; uint32_t page; };
     const Case cases[] = {
-        {0x0041, 13121, 13058},        // Basic Latin
-        {0x052F, kUndefined, 13067},   // the gap before Armenian, on the page "Undefined; Armenian"
-        {0x0530, 13130, 13067},        // Armenian
-        {0x1800, 13157, 13093},        // Mongolian: the first of the two entries at U+1800 names that page
-        {0x18B0, kUndefined, 13094},   // and the second one the page U+1880
-        {0x4E2D, 13191, 13282},        // CJK Unified Ideographs
-        {0x9FA6, kUndefined, 13283},
-        {0xFEFF, 13260, 13296},        // Specials, twice in the block table
-        {0xFFF0, 13260, 13298},
-        {0xFFFF, kUndefined, 13298},
+        {0x0041, IDS_BLOCK_BASIC_LATIN, IDS_PAGE_BASIC_LATIN},
+        {0x052F, kUndefined, IDS_PAGE_UNDEFINED_ARMENIAN},  // the gap before Armenian
+        {0x0530, IDS_BLOCK_ARMENIAN, IDS_PAGE_UNDEFINED_ARMENIAN},
+        {0x1800, IDS_BLOCK_MONGOLIAN, IDS_PAGE_MONGOLIAN},  // the first of the two entries at U+1800 names that page
+        {0x18B0, kUndefined, IDS_PAGE_MONGOLIAN_UNDEFINED},  // and the second one the page U+1880
+        {0x4E2D, IDS_BLOCK_CJK_UNIFIED_IDEOGRAPHS, IDS_PAGE_CJK_UNIFIED_IDEOGRAPHS},
+        {0x9FA6, kUndefined, IDS_PAGE_CJK_UNIFIED_IDEOGRAPHS_UNDEFINED},
+        {0xFEFF, IDS_BLOCK_SPECIALS, IDS_PAGE_ARABIC_PRESENTATION_FORMS_B_UNDEFINED},  // Specials, twice in the blocks
+        {0xFFF0, IDS_BLOCK_SPECIALS, IDS_PAGE_HALFWIDTH_AND_FULLWIDTH_FORMS_SPECIALS_UNDEFINED},
+        {0xFFFF, kUndefined, IDS_PAGE_HALFWIDTH_AND_FULLWIDTH_FORMS_SPECIALS_UNDEFINED},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ovkey::BlockNameId(c.cp), c.block) << std::hex << c.cp;

@@ -1,5 +1,6 @@
 // Character classes: the tests and mappings of the suite-wide character information (winorvan.ogi, read once
 // on first need), the held keyboard's own classes, and the positional forms of position-dependent scripts.
+#include "OvresIds.h"
 #include "Internal.h"
 
 #include "../core/CharInfoTables.h"
@@ -8,9 +9,6 @@
 namespace ovkey {
 namespace {
 
-constexpr UINT kNotCharInfoId = 13005;  // "%s is not a WinOrvan global info file."
-constexpr UINT kCharInfoMissingId = 13006;  // "Global info file WINORVAN.OGI not found"
-constexpr UINT kReconvertId = 13007;    // "Reconvert %s to new format."
 
 constexpr size_t kMaxCharInfoFile = kCompiledFileHeaderSize + kCharInfoTableHeaderSize + 0xFFFF;
 
@@ -21,7 +19,7 @@ bool g_loaded = false;
 void LoadCharInfo() {
     std::string path;
     if (!FindData("winorvan.ogi", DataKind::File, &path)) {
-        RecordError(kCharInfoMissingId, MB_OK | MB_ICONEXCLAMATION, "");
+        RecordError(IDS_KEY_NO_CHAR_INFO, MB_OK | MB_ICONEXCLAMATION, "");
         return;
     }
     std::vector<uint8_t> bytes;
@@ -29,8 +27,8 @@ void LoadCharInfo() {
     switch (g_info.Read(bytes.data(), bytes.size())) {
     case LoadResult::Ok: g_loaded = true; break;
     case LoadResult::NotProduct:
-    case LoadResult::Damaged: RecordError(kNotCharInfoId, MB_OK | MB_ICONEXCLAMATION, path); break;
-    case LoadResult::OldVersion: RecordError(kReconvertId, MB_OK | MB_ICONEXCLAMATION, path); break;
+    case LoadResult::Damaged: RecordError(IDS_KEY_NOT_CHAR_INFO, MB_OK | MB_ICONEXCLAMATION, path); break;
+    case LoadResult::OldVersion: RecordError(IDS_KEY_RECONVERT, MB_OK | MB_ICONEXCLAMATION, path); break;
     case LoadResult::Short: break;
     }
 }

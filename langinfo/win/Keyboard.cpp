@@ -1,5 +1,6 @@
 // The held keyboard: the one keyboard file kept in memory, normally the current language's, and the key
 // translation exports that answer from it.
+#include "OvresIds.h"
 #include "Internal.h"
 
 #include "../core/CharInfoTables.h"
@@ -11,8 +12,6 @@
 namespace ovkey {
 namespace {
 
-constexpr UINT kNotAKeyboardId = 13004;  // "%s is not a WinOrvan keyboard."
-constexpr UINT kReconvertId = 13007;     // "Reconvert %s to new format."
 
 // The largest keyboard file that its 16-bit code-area length allows.
 constexpr size_t kMaxKeyboardFile = kCompiledFileHeaderSize + kKeyboardTableHeaderSize + 0xFFFF;
@@ -50,8 +49,8 @@ bool ReadKeyboardFile(const std::string& path) {
     switch (g_tables.Read(bytes.data(), bytes.size())) {
     case LoadResult::Ok: g_held = true; return true;
     case LoadResult::NotProduct:
-    case LoadResult::Damaged: RecordError(kNotAKeyboardId, MB_OK | MB_ICONEXCLAMATION, path); return false;
-    case LoadResult::OldVersion: RecordError(kReconvertId, MB_OK | MB_ICONEXCLAMATION, path); return false;
+    case LoadResult::Damaged: RecordError(IDS_KEY_NOT_A_KEYBOARD, MB_OK | MB_ICONEXCLAMATION, path); return false;
+    case LoadResult::OldVersion: RecordError(IDS_KEY_RECONVERT, MB_OK | MB_ICONEXCLAMATION, path); return false;
     case LoadResult::Short: return false;
     }
     return false;

@@ -6,6 +6,7 @@
 #include "Guards.h"
 #include "ResourceText.h"
 #include "WindowProc.h"
+#include "OvresIds.h"
 
 #include <new>
 #include <string>
@@ -15,8 +16,6 @@ namespace {
 
 constexpr wchar_t kHelpClass[] = L"KeyboardPopupHelp";
 constexpr int kSelfOffset = 0;
-constexpr UINT kHelpUnavailableId = 13011;
-constexpr UINT kDeadKeyTitleId = 13041;
 constexpr LPARAM kInsertTag = 255;
 constexpr LPARAM kClosedTag = 1;
 
@@ -202,7 +201,7 @@ void HelpWindow::Retitle() {
     if (g_modes.deadKey >= 112 && g_modes.deadKey <= 127) {
         // A function key as dead key takes no part in highlighting; the title says how to use it. The key's
         // number stands where the translated text has %u; the text itself is never used as a format.
-        std::string format = OvresString(kDeadKeyTitleId);
+        std::string format = OvresString(IDS_DEAD_KEY_TITLE);
         if (const size_t at = format.find("%u"); at != std::string::npos) format.replace(at, 2, "%s");
         title += ovw::FillIn(format, {std::to_string(g_modes.deadKey - 111)});
         g_modes.deadKeyShown = false;
@@ -414,7 +413,7 @@ HWND WINAPI PopupKeyboardHelp(int, HWND owner) {
         if (!state) return nullptr;
         if (state->keyboardPopup && IsWindow(state->keyboardPopup)) return state->keyboardPopup;
         if (!EnsureClass()) {
-            RecordError(kHelpUnavailableId, MB_OK | MB_ICONSTOP, "");
+            RecordError(IDS_KEY_HELP_UNAVAILABLE, MB_OK | MB_ICONSTOP, "");
             return nullptr;
         }
         g_modes = HelpModes{};

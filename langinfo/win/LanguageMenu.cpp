@@ -4,6 +4,7 @@
 #include "ResourceText.h"
 
 #include "../core/LanguageSettings.h"
+#include "OvresIds.h"
 
 #include <array>
 #include <cstring>
@@ -11,14 +12,8 @@
 namespace ovkey {
 namespace {
 
-constexpr UINT kSubMenuCaptionBase = 13015;  // + SubMenuID 1-12: "Arabic script" ... "American scripts"
+constexpr UINT kSubMenuCaptionBase = IDS_SUBMENU_ARABIC - 1;  // + SubMenuID 1-12: IDS_SUBMENU_ARABIC .. IDS_SUBMENU_AMERICAN
 constexpr int kSubMenus = 12;
-constexpr UINT kLanguageCaptionId = 13042;   // "&Language: %s"
-constexpr UINT kAddLanguageId = 13043;
-constexpr UINT kDeleteLanguageId = 13044;
-constexpr UINT kLanguageIdKey = 13510;
-constexpr UINT kKeyboardKey = 13506;
-constexpr UINT kNameKey = 13505;
 
 char g_candidateName[75];
 
@@ -105,12 +100,12 @@ HMENU BuildLanguageMenu(HMENU bar, int position, UINT firstId, UINT lastId, int 
 
     std::string caption;
     if (style) {
-        caption = ovw::FillIn(OvresString(kLanguageCaptionId), {initial});
+        caption = ovw::FillIn(OvresString(IDS_LANGUAGE_CAPTION), {initial});
     } else {
         caption = ovw::FillIn("&L: %s", {initial});
         AppendMenuW(popup.Get(), MF_SEPARATOR, 0, nullptr);
-        AppendMenuW(popup.Get(), MF_STRING, UINT_PTR(lastId) + 1, Widen(OvresString(kAddLanguageId)).c_str());
-        AppendMenuW(popup.Get(), MF_STRING, UINT_PTR(lastId) + 2, Widen(OvresString(kDeleteLanguageId)).c_str());
+        AppendMenuW(popup.Get(), MF_STRING, UINT_PTR(lastId) + 1, Widen(OvresString(IDS_ADD_LANGUAGE)).c_str());
+        AppendMenuW(popup.Get(), MF_STRING, UINT_PTR(lastId) + 2, Widen(OvresString(IDS_DELETE_LANGUAGE)).c_str());
     }
     if (!InsertMenuW(bar, UINT(position), MF_BYPOSITION | MF_POPUP | MF_STRING,
                      reinterpret_cast<UINT_PTR>(popup.Get()), Widen(caption).c_str())) {
@@ -186,15 +181,15 @@ const char* CandidateName(const char* file) {
     if (!file || !*file || !EnsureTable()) return nullptr;
     std::string path;
     FindData(file, DataKind::File, &path);
-    const long id = ParseIniInt(ReadLanguageValue(path, kLanguageIdKey), 0, 0, 0xffff);
+    const long id = ParseIniInt(ReadLanguageValue(path, IDS_INI_LANGUAGE_ID), 0, 0, 0xffff);
     if (id == 0 || FindLanguage(LangByLanguageID, id) >= 0) return nullptr;
-    const std::string keyboard = ReadLanguageValue(path, kKeyboardKey);
+    const std::string keyboard = ReadLanguageValue(path, IDS_INI_KEYBOARD);
     if (keyboard.empty() || keyboard.size() >= sizeof(LanguageRecord::Keyboard)) return nullptr;
     // The keyboard is looked for by the system's file search (the current folder first), not in the data folder.
     char found[MAX_PATH] = {};
     const DWORD n = SearchPathA(nullptr, (keyboard + ".OVK").c_str(), nullptr, MAX_PATH, found, nullptr);
     if (n == 0 || n >= MAX_PATH || !ReadKeyboardFile(found)) return nullptr;
-    const std::string name = ReadLanguageValue(path, kNameKey);
+    const std::string name = ReadLanguageValue(path, IDS_INI_NAME);
     if (name.empty()) return nullptr;
     const size_t length = std::min(name.size(), sizeof g_candidateName - 1);
     std::memcpy(g_candidateName, name.data(), length);

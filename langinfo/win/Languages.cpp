@@ -1,5 +1,6 @@
 // The table of installed languages: the default language's INI file first, then the files that winorvan.ini
 // lists as Language<N>, in ascending N. Queries find a language by name, index, LanguageID or ScriptID.
+#include "OvresIds.h"
 #include "Internal.h"
 
 #include "../core/LanguageSettings.h"
@@ -9,27 +10,7 @@
 namespace ovkey {
 namespace {
 
-// Names of the INI sections and keys, held by OVRES (English only) and loaded for each file read.
-enum IniNameId : UINT {
-    kFontsizeSection = 13503,
-    kDictionarySection = 13504,
-    kNameKey = 13505,
-    kKeyboardKey = 13506,
-    kSubMenuKey = 13507,
-    kRightLeftKey = 13508,
-    kCharSetKey = 13509,
-    kLanguageIdKey = 13510,
-    kScriptIdKey = 13511,
-    kPositionDependentKey = 13512,
-    kDeadKeyKey = 13513,
-    kTinyKey = 13514,  // to 13521 KeyboardFont, in size-class order
-    kDictFileKey = 13522,
-    kIndexFileKey = 13523,
-};
-
 constexpr char kLanguageSection[] = "Language";
-constexpr UINT kCantReadId = 13009;      // "Can't read file %s"
-constexpr UINT kCantLoadKeyboardId = 13010;  // "Can't load keyboard %s"
 
 LanguageTable g_table;
 std::string g_iniPath;
@@ -89,14 +70,14 @@ bool BuildTable() {
     g_table.current = 0;
     std::string path;
     if (!DefaultLangIni(&path) || !ReadLanguageIni(path, &g_table.records[0])) {
-        RecordError(kCantReadId, MB_OK | MB_ICONEXCLAMATION, path);
+        RecordError(IDS_KEY_CANNOT_READ, MB_OK | MB_ICONEXCLAMATION, path);
         DropTable();
         return false;
     }
     g_table.built = true;
     const std::string first = g_table.records[0].Name;
     if (!MakeCurrent(LangByName, reinterpret_cast<LONG_PTR>(first.c_str()), nullptr, nullptr, 0, 1)) {
-        RecordError(kCantLoadKeyboardId, MB_OK | MB_ICONSTOP, first);
+        RecordError(IDS_KEY_CANNOT_LOAD_KEYBOARD, MB_OK | MB_ICONSTOP, first);
         DropTable();
         return false;
     }
@@ -190,14 +171,14 @@ std::string ReadLanguageValue(const std::string& path, UINT keyNameId) {
 
 bool ReadLanguageIni(const std::string& path, LanguageRecord* record) {
     *record = LanguageRecord{};
-    const std::string name = ReadLanguageValue(path, kNameKey);
+    const std::string name = ReadLanguageValue(path, IDS_INI_NAME);
     if (name.empty()) return false;
     // A long Name is only shown, so it is cut to the field; file names must be whole or not at all.
     const size_t nameLength = std::min(name.size(), sizeof record->Name - 1);
     std::memcpy(record->Name, name.data(), nameLength);
     record->Name[nameLength] = '\0';
 
-    const std::string keyboard = ReadLanguageValue(path, kKeyboardKey);
+    const std::string keyboard = ReadLanguageValue(path, IDS_INI_KEYBOARD);
     if (keyboard.empty()) return false;
     std::string keyboardPath;
     if (keyboard.size() < sizeof record->Keyboard && FindData(keyboard + ".OVK", DataKind::File, &keyboardPath) &&
@@ -205,26 +186,26 @@ bool ReadLanguageIni(const std::string& path, LanguageRecord* record) {
         CopyField(record->Keyboard, keyboard);
     }
 
-    record->SubMenuID = uint16_t(ReadNumber(path, kLanguageSection, kSubMenuKey, 0, 0, 0xffff));
-    record->RightLeft = int32_t(ReadNumber(path, kLanguageSection, kRightLeftKey, 0, INT32_MIN, INT32_MAX));
-    record->CharSet = uint16_t(ReadNumber(path, kLanguageSection, kCharSetKey, 0, 0, 0xffff));
-    record->LanguageID = uint16_t(ReadNumber(path, kLanguageSection, kLanguageIdKey, 0, 0, 0xffff));
-    record->ScriptID = uint16_t(ReadNumber(path, kLanguageSection, kScriptIdKey, 0, 0, 0xffff));
+    record->SubMenuID = uint16_t(ReadNumber(path, kLanguageSection, IDS_INI_SUBMENU_ID, 0, 0, 0xffff));
+    record->RightLeft = int32_t(ReadNumber(path, kLanguageSection, IDS_INI_RIGHT_LEFT, 0, INT32_MIN, INT32_MAX));
+    record->CharSet = uint16_t(ReadNumber(path, kLanguageSection, IDS_INI_CHARSET, 0, 0, 0xffff));
+    record->LanguageID = uint16_t(ReadNumber(path, kLanguageSection, IDS_INI_LANGUAGE_ID, 0, 0, 0xffff));
+    record->ScriptID = uint16_t(ReadNumber(path, kLanguageSection, IDS_INI_SCRIPT_ID, 0, 0, 0xffff));
     record->PositionDependent =
-        int32_t(ReadNumber(path, kLanguageSection, kPositionDependentKey, 0, INT32_MIN, INT32_MAX));
-    record->DeadKey = ResolveDeadKey(uint16_t(ReadNumber(path, kLanguageSection, kDeadKeyKey, 0, 0, 0xffff)));
+        int32_t(ReadNumber(path, kLanguageSection, IDS_INI_POSITION_DEPENDENT, 0, INT32_MIN, INT32_MAX));
+    record->DeadKey = ResolveDeadKey(uint16_t(ReadNumber(path, kLanguageSection, IDS_INI_DEAD_KEY, 0, 0, 0xffff)));
 
-    const std::string fontsize = OvresString(kFontsizeSection);
+    const std::string fontsize = OvresString(IDS_INI_FONTSIZE);
     FontSizes read{};
     for (int i = 0; i < kSizeClasses; ++i) {
-        read[size_t(i)] = uint16_t(ReadNumber(path, fontsize.c_str(), kTinyKey + UINT(i), 0, 0, 0xffff));
+        read[size_t(i)] = uint16_t(ReadNumber(path, fontsize.c_str(), IDS_INI_TINY + UINT(i), 0, 0, 0xffff));
     }
     const FontSizes sizes = ResolveFontSizes(read);
     std::copy(sizes.begin(), sizes.end(), record->Fontsize);
 
-    const std::string dictionary = OvresString(kDictionarySection);
-    CopyField(record->DictFile, ReadIni(dictionary.c_str(), OvresString(kDictFileKey), path));
-    CopyField(record->IndexFile, ReadIni(dictionary.c_str(), OvresString(kIndexFileKey), path));
+    const std::string dictionary = OvresString(IDS_INI_DICTIONARY);
+    CopyField(record->DictFile, ReadIni(dictionary.c_str(), OvresString(IDS_INI_DICT_FILE), path));
+    CopyField(record->IndexFile, ReadIni(dictionary.c_str(), OvresString(IDS_INI_INDEX_FILE), path));
     return true;
 }
 
@@ -236,7 +217,7 @@ int MakeCurrent(int mode, LONG_PTR key, HMENU popup, HWND frame, int position, i
     const bool found = record.Keyboard[0] && FindData(std::string(record.Keyboard) + ".OVK", DataKind::File, &path);
     if (!found) path.clear();
     if (!found || !ReadKeyboardFile(path)) {
-        RecordError(kCantLoadKeyboardId, MB_OK | MB_ICONSTOP, path);
+        RecordError(IDS_KEY_CANNOT_LOAD_KEYBOARD, MB_OK | MB_ICONSTOP, path);
         return 0;
     }
     if (update && popup && frame) MarkLanguageInMenu(popup, frame, position, record.Name);

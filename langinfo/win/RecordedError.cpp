@@ -2,6 +2,7 @@
 // what a program builds at start, so that is where a person sees what went wrong while loading.
 #include "Internal.h"
 #include "ResourceText.h"
+#include "OvresIds.h"
 
 namespace ovkey {
 namespace {
@@ -14,13 +15,12 @@ struct RecordedError {
 };
 RecordedError g_error;
 
-constexpr UINT kCaptionId = 13001;  // the library's name
 
 }  // namespace
 
 void RecordError(UINT textId, UINT style, const std::string& arg) {
     g_error.text = ovw::FillIn(OvresString(textId), {arg});
-    g_error.caption = OvresString(kCaptionId);
+    g_error.caption = OvresString(IDS_KEY_LIBRARY);
     if (g_error.caption.empty()) g_error.caption = "OVKEY.DLL";
     g_error.style = style;
     g_error.set = true;

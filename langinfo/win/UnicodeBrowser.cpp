@@ -6,6 +6,7 @@
 #include "Guards.h"
 #include "ResourceModules.h"
 #include "WindowProc.h"
+#include "OvresIds.h"
 
 #include <cstdio>
 #include <new>
@@ -18,14 +19,7 @@ constexpr wchar_t kGridClass[] = L"unibox";
 constexpr wchar_t kEditProcProperty[] = L"OvkeyHexEditProc";
 constexpr int kSelfOffset = 0;  // window long 0 of a grid holds its record
 
-// Dialog 701 and its controls.
-constexpr int kBrowserDialogId = 701;
-constexpr int kGridId = 1003;
-constexpr int kPageTextId = 1004;
-constexpr int kBlockTextId = 1005;
-constexpr int kCodeTextId = 1006;
-constexpr int kHexEntryId = 2001;
-constexpr int kHelpButtonId = 6;
+// The help topic type of the dialog's Help button.
 constexpr int kHelpTopicType = 2;
 
 // Messages of the grid and the notifications it sends its parent (WM_COMMAND, code in the high word).
@@ -38,8 +32,6 @@ constexpr WORD kNotifySelectionChanged = 2;
 constexpr WORD kNotifyDoubleClick = 3;
 
 // Resource strings.
-constexpr UINT kHexOnlyText = 13056;
-constexpr UINT kHexOnlyCaption = 13057;
 
 constexpr LPARAM kInsertTag = 255;
 constexpr LPARAM kClosedTag = 1;
@@ -316,8 +308,8 @@ LRESULT UniBox::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
 // --- The hexadecimal entry
 
 void WarnHexOnly(HWND edit) {
-    MessageBoxW(GetParent(edit), Widen(OvresString(kHexOnlyText)).c_str(),
-                Widen(OvresString(kHexOnlyCaption)).c_str(), MB_OK | MB_ICONWARNING);
+    MessageBoxW(GetParent(edit), Widen(OvresString(IDS_HEX_DIGITS_ONLY)).c_str(),
+                Widen(OvresString(IDS_UNICODE)).c_str(), MB_OK | MB_ICONWARNING);
 }
 
 // Pastes the clipboard text upper-cased, when all that fits in the entry's four characters is hexadecimal.
@@ -358,9 +350,9 @@ void InsertIntoClient(uint16_t codeUnit) {
 
 void OnHexChanged(HWND dialog) {
     wchar_t text[8] = {};
-    GetDlgItemTextW(dialog, kHexEntryId, text, 8);
+    GetDlgItemTextW(dialog, IDC_UNI_ENTRY, text, 8);
     const HexEntryAction action = HexEntryChanged(reinterpret_cast<const char16_t*>(text));
-    HWND grid = GetDlgItem(dialog, kGridId);
+    HWND grid = GetDlgItem(dialog, IDC_UNI_GRID);
     if (action.kind == HexEntryAction::ScrollTo)
         SendMessageW(grid, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, PageOf(action.codePoint)), 0);
     else if (action.kind == HexEntryAction::Select)
@@ -368,15 +360,15 @@ void OnHexChanged(HWND dialog) {
 }
 
 BOOL OnInitBrowser(HWND dialog) {
-    HWND edit = GetDlgItem(dialog, kHexEntryId);
+    HWND edit = GetDlgItem(dialog, IDC_UNI_ENTRY);
     SendMessageW(edit, EM_LIMITTEXT, 4, 0);
     const LONG_PTR original = SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EditProc));
     SetPropW(edit, kEditProcProperty, reinterpret_cast<HANDLE>(original));
-    HWND controls[4] = {edit, GetDlgItem(dialog, kPageTextId), GetDlgItem(dialog, kBlockTextId),
-                        GetDlgItem(dialog, kCodeTextId)};
-    SendDlgItemMessageW(dialog, kGridId, kGridSetControls, 0, LPARAM(controls));
+    HWND controls[4] = {edit, GetDlgItem(dialog, IDC_UNI_PAGE), GetDlgItem(dialog, IDC_UNI_BLOCK),
+                        GetDlgItem(dialog, IDC_UNI_CODE)};
+    SendDlgItemMessageW(dialog, IDC_UNI_GRID, kGridSetControls, 0, LPARAM(controls));
     SetWindowTextW(edit, L"0000");
-    KeyIsHelpTopicOK(dialog, kHelpTopicType, kHelpButtonId);
+    KeyIsHelpTopicOK(dialog, kHelpTopicType, IDC_UNI_HELP);
     return TRUE;
 }
 
@@ -397,18 +389,18 @@ public:
 
 private:
     void OnCommand(int id, int code) {
-        if (id == kHexEntryId && code == EN_CHANGE) {
+        if (id == IDC_UNI_ENTRY && code == EN_CHANGE) {
             OnHexChanged(dialog_);
-        } else if (id == kGridId && code == kNotifySelectionChanged) {
+        } else if (id == IDC_UNI_GRID && code == kNotifySelectionChanged) {
             wchar_t text[8];
-            swprintf(text, 8, L"%.4X", unsigned(SendDlgItemMessageW(dialog_, kGridId, kGridGetSelected, 0, 0)));
-            SetDlgItemTextW(dialog_, kHexEntryId, text);
-        } else if ((id == kGridId && code == kNotifyDoubleClick) || id == IDOK) {
-            InsertIntoClient(uint16_t(SendDlgItemMessageW(dialog_, kGridId, kGridGetSelected, 0, 0)));
+            swprintf(text, 8, L"%.4X", unsigned(SendDlgItemMessageW(dialog_, IDC_UNI_GRID, kGridGetSelected, 0, 0)));
+            SetDlgItemTextW(dialog_, IDC_UNI_ENTRY, text);
+        } else if ((id == IDC_UNI_GRID && code == kNotifyDoubleClick) || id == IDOK) {
+            InsertIntoClient(uint16_t(SendDlgItemMessageW(dialog_, IDC_UNI_GRID, kGridGetSelected, 0, 0)));
         } else if (id == IDCANCEL) {
             DestroyWindow(dialog_);
-        } else if (id == kHelpButtonId) {
-            KeyShowHelpTopic(dialog_, kHelpTopicType, kHelpButtonId);
+        } else if (id == IDC_UNI_HELP) {
+            KeyShowHelpTopic(dialog_, kHelpTopicType, IDC_UNI_HELP);
         }
     }
     void OnDestroy() {
@@ -503,7 +495,7 @@ HWND WINAPI Mle_uniscroll(HWND owner) {
         if (!state) return nullptr;
         if (state->browserDialog && IsWindow(state->browserDialog)) return state->browserDialog;
         state->browserDialog = nullptr;
-        HWND dialog = OVRES_CreateDialogParam(MAKEINTRESOURCEA(kBrowserDialogId), owner, UniDlgProc, 0);
+        HWND dialog = OVRES_CreateDialogParam(MAKEINTRESOURCEA(IDD_UNICODE_SELECTION), owner, UniDlgProc, 0);
         if (!dialog) return nullptr;
         // The owner hears of the closing unless someone asked for it before.
         if (!state->closeNotify) {

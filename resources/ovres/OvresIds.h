@@ -348,7 +348,7 @@
 #define IDS_INI_SCRIPT_ID                            13511
 #define IDS_INI_POSITION_DEPENDENT                   13512
 #define IDS_INI_DEAD_KEY                             13513
-#define IDS_INI_TINY                                 13514
+#define IDS_INI_TINY                                 13514  // IDS_INI_TINY .. IDS_INI_KEYBOARD_FONT: the size classes in order
 #define IDS_INI_FINE                                 13515
 #define IDS_INI_SMALL                                13516
 #define IDS_INI_MEDIUM                               13517

@@ -1,6 +1,7 @@
 // Feedback: the author's feedback section run into the Question or the Diagnostic window, the default
 // verdict when there is none, the wait that follows, and the correct answers shown when tries run out.
 #include "AnswersInternal.h"
+#include "OvresIds.h"
 
 #include "ShownAnswer.h"
 
@@ -115,10 +116,10 @@ void ShowFeedback(ByteSpan section, uint16_t kind, uint32_t flags, std::u16strin
             std::optional<std::u16string> verdict;
             if (State().hooks.randomVerdict) verdict = State().hooks.randomVerdict(kind);
             if (!verdict || verdict->empty())
-                verdict = kind == 1 ? Resource(10065, u"Correct") : Resource(10066, u"Incorrect");
+                verdict = kind == 1 ? Resource(IDS_VERDICT_CORRECT, u"Correct") : Resource(IDS_VERDICT_INCORRECT, u"Incorrect");
             WriteStyled(diag, *verdict, attributes);
         } else if (kind == kKindTextMarked) {
-            WriteStyled(diag, Resource(10070, u"Text marked: "), attributes);
+            WriteStyled(diag, Resource(IDS_TEXT_MARKED, u"Text marked: "), attributes);
             WriteStyled(diag, marked, attributes ^ 16);
             if (rtw) RTW_SetAttributes(rtw, attributes);
         } else {
@@ -163,7 +164,7 @@ void Answers_ShowCorrect(uint16_t task) {
             Wnd_InsertText(diag, w.c_str(), int(w.size()));
             Wnd_InsertText(diag, L"\n", 1);
         };
-        line(all ? Resource(10035, u"Remaining answers:  ") : Resource(10034, u"Correct answer:  "));
+        line(all ? Resource(IDS_REMAINING_ANSWERS, u"Remaining answers:  ") : Resource(IDS_CORRECT_ANSWER, u"Correct answer:  "));
         bool wrote = false;
         HWND actionWindow = Lesson().question;
         for (size_t i = 0; i < lists.responseList.size(); ++i) {
@@ -207,7 +208,7 @@ void Answers_ShowCorrect(uint16_t task) {
         if (!wrote) {
             Wnd_MoveCaret(diag, 1, 1, true);
             Wnd_Clear(diag, 0);
-            line(Resource(10036, u"No correct answers."));
+            line(Resource(IDS_NO_CORRECT_ANSWERS, u"No correct answers."));
         }
         WaitFeedback();
         MakeQuestionCurrent();

@@ -1,6 +1,7 @@
 // The player's answers: installing the answer display command and the lesson windows' hooks, lesson start
 // and end, and what other commands read of the current task's answers.
 #include "AnswersInternal.h"
+#include "OvresIds.h"
 
 #include "ovrtw.h"
 
@@ -40,24 +41,24 @@ int AnswerLength(uint16_t task) {
 }
 
 void LoadTexts(ActionTexts& t) {
-    t.pressAnyKey = Resource(10046, t.pressAnyKey);
-    t.pressedAnyKey = Resource(10047, t.pressedAnyKey);
-    t.pressEnter = Resource(10048, t.pressEnter);
-    t.pressedEnter = Resource(10049, t.pressedEnter);
-    t.pressPass = Resource(10050, t.pressPass);
-    t.pressedPass = Resource(10051, t.pressedPass);
-    t.pressPassBack = Resource(10052, t.pressPassBack);
-    t.pressedPassBack = Resource(10053, t.pressedPassBack);
-    t.press = Resource(10054, t.press);
-    t.pressed = Resource(10055, t.pressed);
-    t.key = Resource(10056, t.key);
-    t.clickOn = Resource(10057, t.clickOn);
-    t.clickedOn = Resource(10058, t.clickedOn);
-    t.clickHotspot = Resource(10059, t.clickHotspot);
-    t.clickedHotspot = Resource(10060, t.clickedHotspot);
-    t.button = Resource(10061, t.button);
-    t.drag = Resource(10103, t.drag);
-    t.dragged = Resource(10104, t.dragged);
+    t.pressAnyKey = Resource(IDS_PRESS_ANY_KEY, t.pressAnyKey);
+    t.pressedAnyKey = Resource(IDS_PRESSED_ANY_KEY, t.pressedAnyKey);
+    t.pressEnter = Resource(IDS_PRESS_ENTER, t.pressEnter);
+    t.pressedEnter = Resource(IDS_PRESSED_ENTER, t.pressedEnter);
+    t.pressPass = Resource(IDS_PRESS_PASS, t.pressPass);
+    t.pressedPass = Resource(IDS_PRESSED_PASS, t.pressedPass);
+    t.pressPassBack = Resource(IDS_PRESS_PASS_BACK, t.pressPassBack);
+    t.pressedPassBack = Resource(IDS_PRESSED_PASS_BACK, t.pressedPassBack);
+    t.press = Resource(IDS_PRESS, t.press);
+    t.pressed = Resource(IDS_PRESSED, t.pressed);
+    t.key = Resource(IDS_KEY, t.key);
+    t.clickOn = Resource(IDS_CLICK_ON, t.clickOn);
+    t.clickedOn = Resource(IDS_CLICKED_ON, t.clickedOn);
+    t.clickHotspot = Resource(IDS_CLICK_HOTSPOT, t.clickHotspot);
+    t.clickedHotspot = Resource(IDS_CLICKED_HOTSPOT, t.clickedHotspot);
+    t.button = Resource(IDS_BUTTON, t.button);
+    t.drag = Resource(IDS_DRAG, t.drag);
+    t.dragged = Resource(IDS_DRAGGED, t.dragged);
 }
 
 }  // namespace

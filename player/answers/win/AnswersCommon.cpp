@@ -1,5 +1,6 @@
 // The answers' state, the current task's lists and the steps every kind of answer shares.
 #include "AnswersInternal.h"
+#include "OvresIds.h"
 
 #include "WinHelpers.h"
 #include "ovrtw.h"
@@ -35,7 +36,7 @@ void ShowNotice(const std::u16string& text, HWND owner) {
         State().hooks.notice(text, owner);
         return;
     }
-    const std::wstring caption = ovwin::ResourceString(10001);
+    const std::wstring caption = ovwin::ResourceString(IDS_PLAYER_TITLE);
     MessageBoxW(owner, ToW(text).c_str(), caption.c_str(), MB_OK);
 }
 
@@ -51,7 +52,7 @@ void Notify(int authorText, UINT resourceId, std::u16string_view fallback, HWND 
     ShowNotice(text, owner);
 }
 
-void NotifyAlreadyUsed() { Notify(13, 10014, u"You have already used this answer", nullptr); }
+void NotifyAlreadyUsed() { Notify(13, IDS_ANSWER_USED, u"You have already used this answer", nullptr); }
 
 // ---- The current task's lists
 

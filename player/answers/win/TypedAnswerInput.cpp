@@ -1,6 +1,7 @@
 // Typed answers: the answer field's keys and characters, and Enter judging the answer through the core's
 // decision, carried out here on the lesson windows.
 #include "AnswersInternal.h"
+#include "OvresIds.h"
 
 #include "ovrtw.h"
 
@@ -28,7 +29,7 @@ void EvaluateAnswer() {
                                           lists.TypedCondition(window), classes);
     switch (d.route) {
     case AnswerRoute::kCannotPass:
-        Notify(6, 10011, u"You cannot pass on this task", Lesson().main);
+        Notify(6, IDS_NO_PASS, u"You cannot pass on this task", Lesson().main);
         return;
     case AnswerRoute::kPassed:
         // The record line "Passed Forward" belongs to the record file.

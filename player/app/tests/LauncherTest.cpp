@@ -1,6 +1,7 @@
 // The document launcher and the About box under Wine: documents are held to the lesson's folder and programs
 // are refused; an opened document's program is started once and brought forward after; the About box fills
 // its fields.
+#include "OvresIds.h"
 #include "Player.h"
 #include "WinHelpers.h"
 #include "wintest/WinTest.h"
@@ -186,7 +187,7 @@ TEST(PlayerAbout, FillsItsFieldsAndClosesWithOk) {
     EXPECT_EQ(text.find('%'), std::string::npos) << text;
 
     // The start-up's message about a missing settings file is a resource string.
-    EXPECT_NE(ovwin::ResourceString(10110).find(L"winorvan.ini"), std::wstring::npos);
+    EXPECT_NE(ovwin::ResourceString(IDS_NO_SETTINGS_FILE).find(L"winorvan.ini"), std::wstring::npos);
 }
 
 }  // namespace

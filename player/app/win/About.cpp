@@ -15,10 +15,6 @@
 
 namespace {
 
-constexpr UINT kDateTimeFormatId = 10038;  // "Date: %s\tTime: %s"
-constexpr UINT kKilobytesFreeId = 10112, kMegabytesFreeId = 10113;  // "%s KB Free", "%s MB Free"
-constexpr int kDateTimeItem = 110, kMemoryItem = 135, kDiskItem = 137, kVersionItem = 138;
-
 // A count with the digit groups of the thread's locale ("1,234,567", "1 234 567").
 std::wstring Grouped(unsigned long long value) {
     const std::wstring digits = std::to_wstring(value);
@@ -61,25 +57,25 @@ std::wstring ProgramVersion() {
 
 void OnInitDialog(HWND dlg) {
     const std::wstring date = ovwin::Widen(__DATE__), time = ovwin::Widen(__TIME__);
-    SetDlgItemTextW(dlg, kDateTimeItem, ovw::FillIn(ovwin::ResourceString(kDateTimeFormatId), {date, time}).c_str());
+    SetDlgItemTextW(dlg, IDC_ABOUT_DATE, ovw::FillIn(ovwin::ResourceString(IDS_DATE_TIME), {date, time}).c_str());
 
     MEMORYSTATUSEX memory{};
     memory.dwLength = sizeof memory;
     if (GlobalMemoryStatusEx(&memory))
-        SetDlgItemTextW(dlg, kMemoryItem,
-                        ovw::FillIn(ovwin::ResourceString(kKilobytesFreeId), {Grouped(memory.ullAvailPhys / 1024)}).c_str());
+        SetDlgItemTextW(dlg, IDC_ABOUT_MEMORY,
+                        ovw::FillIn(ovwin::ResourceString(IDS_KB_FREE), {Grouped(memory.ullAvailPhys / 1024)}).c_str());
 
     // Counted in 64 bits: a large drive's free bytes do not fit in 32.
     DWORD sectorsPerCluster = 0, bytesPerSector = 0, freeClusters = 0, clusters = 0;
     if (GetDiskFreeSpaceW(nullptr, &sectorsPerCluster, &bytesPerSector, &freeClusters, &clusters)) {
         const uint64_t bytes = uint64_t(sectorsPerCluster) * bytesPerSector * freeClusters;
-        SetDlgItemTextW(dlg, kDiskItem, ovw::FillIn(ovwin::ResourceString(kMegabytesFreeId), {Grouped(bytes >> 20)}).c_str());
+        SetDlgItemTextW(dlg, IDC_ABOUT_DISK, ovw::FillIn(ovwin::ResourceString(IDS_MB_FREE), {Grouped(bytes >> 20)}).c_str());
     }
 
-    const int n = GetWindowTextLengthW(GetDlgItem(dlg, kVersionItem));
+    const int n = GetWindowTextLengthW(GetDlgItem(dlg, IDC_ABOUT_VERSION));
     std::wstring text(size_t(n) + 1, L'\0');
-    text.resize(size_t(GetDlgItemTextW(dlg, kVersionItem, text.data(), n + 1)));
-    SetDlgItemTextW(dlg, kVersionItem, (text + ProgramVersion()).c_str());
+    text.resize(size_t(GetDlgItemTextW(dlg, IDC_ABOUT_VERSION, text.data(), n + 1)));
+    SetDlgItemTextW(dlg, IDC_ABOUT_VERSION, (text + ProgramVersion()).c_str());
 }
 
 // The box's messages: every way of closing it ends it with 0.
@@ -111,7 +107,7 @@ INT_PTR CALLBACK PlayerAboutDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
 // The About box (menu command 203, and the selection window's About): 0 when closed, -1 when it could not open.
 int Player_About(HWND owner) {
     try {
-        return int(OVRES_DialogBoxParam(MAKEINTRESOURCEA(104), owner, PlayerAboutDlgProc, 0));
+        return int(OVRES_DialogBoxParam(MAKEINTRESOURCEA(IDD_ABOUT), owner, PlayerAboutDlgProc, 0));
     } catch (...) {
         return -1;
     }

@@ -1,4 +1,5 @@
 // The lesson start and end, the author's feedback texts of the lesson and the chained block allocator.
+#include "OvresIds.h"
 #include "Player.h"
 
 #include "LessonFiles.h"
@@ -39,7 +40,7 @@ public:
         const size_t at = text.find("%s");
         if (at != std::string::npos) text.replace(at, 2, arg);
         if (!detail.empty()) text += "\n" + detail;
-        PlayerMessageBox(Player().main, text.c_str(), MAKEINTRESOURCEA(10001), MB_OK | MB_ICONEXCLAMATION);
+        PlayerMessageBox(Player().main, text.c_str(), MAKEINTRESOURCEA(IDS_PLAYER_TITLE), MB_OK | MB_ICONEXCLAMATION);
     }
     void QuitLesson() override { PostMessageW(Player().main, WM_COMMAND, IDM_QUIT_LESSON, 0); }
     bool StartScoreTranscript() override { return true; }   // the score transcript is not kept yet
@@ -104,7 +105,7 @@ int Lsn_Start(LPSTR path) {
         std::string name = PathWithoutExtension(path);
         CharUpperBuffA(name.data(), DWORD(name.size()));
         std::strncpy(path, name.c_str(), std::strlen(path));
-        const std::string title = ovwin::ResourceStringA(10001) + " : " + name;
+        const std::string title = ovwin::ResourceStringA(IDS_PLAYER_TITLE) + " : " + name;
         SetWindowTextW(p.main, ovwin::Widen(title).c_str());
 
         if (p.chineseStatus) ShowWindow(p.chineseStatus, IsLangChinese() ? SW_SHOWNA : SW_HIDE);
@@ -149,7 +150,7 @@ int Lsn_End() {
         p.tasks.Free();
         p.authorTexts.ReleaseForLessonEnd();
 
-        SetWindowTextW(p.main, ovwin::ResourceString(10001).c_str());
+        SetWindowTextW(p.main, ovwin::ResourceString(IDS_PLAYER_TITLE).c_str());
         InvalidateRect(p.main, nullptr, TRUE);
         if (p.mediaBar) ShowWindow(p.mediaBar, SW_HIDE);
         return 1;

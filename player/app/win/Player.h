@@ -8,30 +8,16 @@
 
 #include "Application.h"
 #include "FeedbackTexts.h"
+#include "OvresIds.h"
 #include "TaskList.h"
 
 #include <string>
 #include <vector>
 
-// Menu commands of the main window (menu 103 of the resource module, accelerators 101).
-enum PlayerCommand : UINT {
-    IDM_QUIT_LESSON = 201, IDM_EXIT = 202, IDM_ABOUT = 203, IDM_RUN_LESSON = 207,
-    IDM_GIVE_UP = 301, IDM_DIRECTIONS = 302, IDM_PASS_BACK = 303, IDM_PASS_FORWARD = 304,
-    IDM_PLAY_AUDIO = 305, IDM_PLAY_VIDEO = 306, IDM_CHINESE_STATUS = 308, IDM_SAVE_AS = 309,
-    IDM_MEDIA_CONTROLS = 310, IDM_SWITCH_LANGUAGES = 311, IDM_ADD_ACCENT = 312, IDM_UNICODE_BROWSER = 313, IDM_PREVIOUS_ANSWER = 314,
-    IDM_DICTIONARY_MODE = 332, IDM_COPY_WINDOW = 333, IDM_JAPANESE_DICTIONARY = 460, IDM_LOOK_UP_WORD = 800,
-    IDM_VIRTUAL_KEYBOARD = 502,
-    IDM_END_WAIT = 101, IDM_HELP = 501, IDM_AUTHOR_HELP = 503,
-    IDM_TOOL_FIRST = 700, IDM_TOOL_LAST = 709,
-    IDM_LANGUAGE_FIRST = 1001, IDM_LANGUAGE_LAST = 2000,
-    IDM_CLOSE_EDIT = 0x60B, IDM_POPUP_EDIT = 0x60C,
-};
-
 inline constexpr wchar_t kPlayerClass[] = L"WinOrvan";
 inline constexpr wchar_t kSplashClass[] = L"WinOrvan Tarn Copyright";
 inline constexpr wchar_t kMediaBarClass[] = L"MCI Control Bar";
 inline constexpr char kRunScriptMessage[] = "WinOrvan Run Script";
-inline constexpr UINT kHelpNotInstalledId = 10111;   // resource string: "The help file is not installed."
 inline constexpr UINT kTimerWaitCommand = 1, kTimerMedia = 2, kTimerWaitLimit = 3;
 // The Unicode browser's messages: a chosen character, the browser closed, a character and maybe the close.
 inline constexpr UINT kBrowserChar = 0x432, kBrowserClosed = 0x433, kBrowserCharAndClose = 0x43A;

@@ -72,7 +72,7 @@ private:
         ovw::PaintDC dc(hwnd_);
         RECT r{};
         GetClientRect(hwnd_, &r);
-        const std::wstring title = ovwin::ResourceString(10001);
+        const std::wstring title = ovwin::ResourceString(IDS_PLAYER_TITLE);
         DrawTextW(dc, title.c_str(), -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         return 0;
     }
@@ -138,7 +138,7 @@ BOOL CPlayerApp::InitInstance() {
         // The settings file must exist: without it there is nothing to read the player's settings from.
         char ini[MAX_PATH] = {};
         if (!FindDataFile("winorvan.ini", 1, ini, MAX_PATH)) {
-            PlayerMessageBox(nullptr, MAKEINTRESOURCEA(10110), MAKEINTRESOURCEA(10001), MB_OK | MB_ICONSTOP);
+            PlayerMessageBox(nullptr, MAKEINTRESOURCEA(IDS_NO_SETTINGS_FILE), MAKEINTRESOURCEA(IDS_PLAYER_TITLE), MB_OK | MB_ICONSTOP);
             return FALSE;
         }
         p.iniPath = ini;
@@ -153,11 +153,11 @@ BOOL CPlayerApp::InitInstance() {
             return FALSE;
 
         // The main window: menu bar unless Menus says No; 640 x 480, 800 x 600 or maximized.
-        HMENU bar = player::MenusEnabled(settings) ? OVRES_LoadMenu(MAKEINTRESOURCEA(103)) : nullptr;
+        HMENU bar = player::MenusEnabled(settings) ? OVRES_LoadMenu(MAKEINTRESOURCEA(IDR_LESSON_MENU)) : nullptr;
         const int mode = player::LessonWindowMode(settings);
         const int width = mode == 0 ? 640 : mode == 1 ? 800 : CW_USEDEFAULT;
         const int height = mode == 0 ? 480 : mode == 1 ? 600 : CW_USEDEFAULT;
-        const std::wstring title = ovwin::ResourceString(10001);
+        const std::wstring title = ovwin::ResourceString(IDS_PLAYER_TITLE);
         p.main = CreateWindowExW(0, kPlayerClass, title.c_str(),
                                  WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | (mode == 2 ? WS_MAXIMIZE : 0),
                                  mode == 2 ? CW_USEDEFAULT : 0, mode == 2 ? CW_USEDEFAULT : 0, width, height,
@@ -190,14 +190,14 @@ BOOL CPlayerApp::InitInstance() {
         if (p.splashMs) Sleep(p.splashMs);
         PostMessageW(p.splash, WM_CLOSE, 0, 0);
 
-        p.mediaBar = CreateWindowExW(0, kMediaBarClass, ovwin::ResourceString(10097).c_str(),
+        p.mediaBar = CreateWindowExW(0, kMediaBarClass, ovwin::ResourceString(IDS_MEDIA_CONTROLS).c_str(),
                                      WS_POPUP | WS_CAPTION, 507, 30, 122, 60, p.main, nullptr, m_hInstance, nullptr);
 
         InitOnlineSearchOptions("Initial");
         InitChineseOptions("Initial");
 
         p.menu = GetMenu(p.main);
-        p.accelerators = OVRES_LoadAccelerators(MAKEINTRESOURCEA(101));
+        p.accelerators = OVRES_LoadAccelerators(MAKEINTRESOURCEA(IDA_LESSON_KEYS));
         p.runScriptMessage = RegisterWindowMessageA(kRunScriptMessage);
 
         PostMessageW(p.main, WM_COMMAND, IDM_QUIT_LESSON, 0);
@@ -243,7 +243,7 @@ int PlayerHelp(HWND owner, LPCSTR file, UINT command, ULONG_PTR data) {
     // The help engine would only say that it cannot find a file: the student is told what is missing.
     const DWORD attributes = path[0] ? GetFileAttributesA(path) : INVALID_FILE_ATTRIBUTES;
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        PlayerMessageBox(owner, MAKEINTRESOURCEA(kHelpNotInstalledId), MAKEINTRESOURCEA(10001),
+        PlayerMessageBox(owner, MAKEINTRESOURCEA(IDS_HELP_NOT_INSTALLED), MAKEINTRESOURCEA(IDS_PLAYER_TITLE),
                          MB_OK | MB_ICONINFORMATION);
         return 1;
     }

@@ -83,7 +83,7 @@ void OnRunRequest(HWND hwnd) {
     p.lessonRunning = false;
     // Until the selection window exists, the player compiles the script itself and runs the compiled lesson.
     if (!lzelCompileLesson(script.c_str())) {
-        PlayerMessageBox(hwnd, MAKEINTRESOURCEA(10018), MAKEINTRESOURCEA(10001), MB_OK | MB_ICONEXCLAMATION);
+        PlayerMessageBox(hwnd, MAKEINTRESOURCEA(IDS_CANNOT_RUN_LESSON), MAKEINTRESOURCEA(IDS_PLAYER_TITLE), MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     const std::string lesson = PathWithoutExtension(script) + ".ovl";
@@ -197,7 +197,7 @@ void ToggleLessonWindow(HWND window, const std::wstring& keyHint) {
         if (chinese && status && !IsWindowVisible(status)) ShowWindow(status, SW_SHOWNA);
         return;
     }
-    title += L"[" + keyHint + ovwin::ResourceString(10064) + L"]";
+    title += L"[" + keyHint + ovwin::ResourceString(IDS_TO_CLOSE) + L"]";
     SetWindowTextW(window, title.c_str());
     ShowWindow(window, SW_SHOW);
     BringWindowToTop(window);
@@ -484,11 +484,11 @@ LRESULT CALLBACK PlayerWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 int Lsn_ConfirmQuit(int kind) {
     // The author's question is shown as text, cut to 50 characters, never as a format.
     const int section = kind == 1 ? player::kFeedbackQuitLesson : player::kFeedbackExit;
-    const UINT builtIn = kind == 1 ? 10012 : 10013;
+    const UINT builtIn = kind == 1 ? IDS_QUIT_LESSON_QUESTION : IDS_EXIT_QUESTION;
     std::wstring question;
     if (const std::u16string* t = Fb_Text(section)) question.assign(t->begin(), t->begin() + std::min<size_t>(t->size(), 50));
     if (question.empty()) question = ovwin::ResourceString(builtIn);
-    return MessageBoxW(Player().main, question.c_str(), ovwin::ResourceString(10001).c_str(),
+    return MessageBoxW(Player().main, question.c_str(), ovwin::ResourceString(IDS_PLAYER_TITLE).c_str(),
                        MB_YESNO | MB_ICONQUESTION) == IDYES ? 1 : 0;
 }
 
@@ -510,7 +510,7 @@ int WaitPrompt(bool* waitSwitch, HWND window) {
     if (const std::u16string* t = Fb_Text(player::kFeedbackContinue))
         prompt.assign(t->begin(), t->end());
     else
-        prompt = ovwin::ResourceString(10024);
+        prompt = ovwin::ResourceString(IDS_PRESS_SPACE);
     Wnd_InsertText(window, prompt.c_str(), int(prompt.size()));
     Wnd_SetSizeClass(window, sizeClass);
     if (window == Lesson().diagnostic) {
@@ -620,7 +620,7 @@ void Menu_Update(HMENU menu) {
     DeleteMenu(menu, IDM_ADD_ACCENT, MF_BYCOMMAND);
     if (DeadKey() == VK_F2)
         InsertMenuW(menu, IDM_SWITCH_LANGUAGES, MF_BYCOMMAND | MF_STRING, IDM_ADD_ACCENT,
-                    ovwin::ResourceString(10042).c_str());
+                    ovwin::ResourceString(IDS_ADD_ACCENT_ITEM).c_str());
     // The lesson's own commands act only while a lesson runs.
     const uint16_t task = p.lessonRunning && p.tasks.Exists() ? p.tasks.GetCurrent() : 0;
     const uint32_t flags = task ? p.tasks.GetFlags(task) : 0;
@@ -645,10 +645,10 @@ void Menu_Update(HMENU menu) {
     }
     if (p.authorHelp.empty()) {
         ModifyMenuW(menu, IDM_AUTHOR_HELP, MF_BYCOMMAND | MF_STRING, IDM_AUTHOR_HELP,
-                    ovwin::ResourceString(10044).c_str());
+                    ovwin::ResourceString(IDS_AUTHOR_HELP_NONE).c_str());
         Enable(menu, IDM_AUTHOR_HELP, false);
     } else {
-        const std::wstring text = ovwin::ResourceString(10043) + ovwin::Widen(p.authorHelp);
+        const std::wstring text = ovwin::ResourceString(IDS_AUTHOR_HELP) + ovwin::Widen(p.authorHelp);
         ModifyMenuW(menu, IDM_AUTHOR_HELP, MF_BYCOMMAND | MF_STRING, IDM_AUTHOR_HELP, text.c_str());
         Enable(menu, IDM_AUTHOR_HELP, true);
     }
@@ -676,7 +676,7 @@ int Tools_Run(UINT id) {
     char command[MAX_PATH + 1] = {};
     if (text[0]) GetPrivateProfileStringA("Tools", text, "", command, MAX_PATH, p.iniPath.c_str());
     if (!command[0] || WinExec(command, SW_SHOWNORMAL) < 32) {
-        PlayerMessageBox(p.main, MAKEINTRESOURCEA(10045), MAKEINTRESOURCEA(10001), MB_OK | MB_ICONEXCLAMATION);
+        PlayerMessageBox(p.main, MAKEINTRESOURCEA(IDS_CANNOT_RUN_TOOL), MAKEINTRESOURCEA(IDS_PLAYER_TITLE), MB_OK | MB_ICONEXCLAMATION);
         return 0;
     }
     return 1;

@@ -3,6 +3,7 @@
 // boxes and answer feedback are reached through SequencerHost, so the decisions run without a screen.
 #pragma once
 
+#include "OvresIds.h"
 #include "Scoring.h"
 #include "TaskList.h"
 
@@ -17,13 +18,13 @@ struct Notice {
     int authorText;
     int resourceId;
 };
-inline constexpr Notice kNoticeMaxTries{9, 10008};
-inline constexpr Notice kNoticeCompleted{8, 10006};
-inline constexpr Notice kNoticeNoGiveUp{10, 10009};
-inline constexpr Notice kNoticeFewTries{5, 10010};
-inline constexpr Notice kNoticeNoPass{6, 10011};
+inline constexpr Notice kNoticeMaxTries{9, IDS_MAX_TRIES};
+inline constexpr Notice kNoticeCompleted{8, IDS_LESSON_COMPLETED};
+inline constexpr Notice kNoticeNoGiveUp{10, IDS_NO_GIVE_UP};
+inline constexpr Notice kNoticeFewTries{5, IDS_TOO_FEW_TRIES};
+inline constexpr Notice kNoticeNoPass{6, IDS_NO_PASS};
 inline constexpr int kSummaryAuthorText = 4;
-inline constexpr int kSummaryResource = 10005;
+inline constexpr int kSummaryResource = IDS_SCORE_SUMMARY;
 
 enum class SectionKind { Directions, Text, Question };
 

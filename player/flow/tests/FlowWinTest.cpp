@@ -83,7 +83,7 @@ Events* g_events = nullptr;
 // The player's main window as far as the flow sees it: the lesson end command frees the lesson at once,
 // as the program's own does.
 LRESULT CALLBACK MainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    if (g_events && msg == WM_COMMAND && LOWORD(wp) == 201) {
+    if (g_events && msg == WM_COMMAND && LOWORD(wp) == IDM_QUIT_LESSON) {
         if (Flow_DeferIfBusy(hwnd, msg, wp, lp)) return 0;
         ++g_events->lessonEnds;
         g_events->busyAtEnd = Flow_WalkBusy();

@@ -1,4 +1,5 @@
 // The lesson flow's command handlers, the sequencer's Windows host, the WAIT loop and the time limit.
+#include "OvresIds.h"
 #include "LessonFlow.h"
 
 #include "LessonTimers.h"
@@ -51,7 +52,7 @@ public:
 
 HWND MainWindow() { return Lesson().main; }
 
-std::string CaptionText() { return ovwin::ResourceStringA(10001); }
+std::string CaptionText() { return ovwin::ResourceStringA(IDS_PLAYER_TITLE); }
 
 void ShowBox(const std::string& text) {
     if (State().hooks.notice) {
@@ -158,7 +159,7 @@ public:
         if (State().limitWindow) KillTimer(State().limitWindow, kTimerLimit);
     }
     void EndLesson() override {
-        if (MainWindow()) PostMessageW(MainWindow(), WM_COMMAND, 201, 0);
+        if (MainWindow()) PostMessageW(MainWindow(), WM_COMMAND, IDM_QUIT_LESSON, 0);
     }
     void PostAdvance() override {
         HWND w = Lesson().current ? Lesson().current : Lesson().question;
@@ -444,12 +445,12 @@ VOID CALLBACK TimeLimit_Expired(HWND window, UINT, UINT_PTR id, DWORD) {
         WindowsSequencerHost host;
         const std::string summary = MakeSequencer(host).SummaryText(true);
         const bool popupShown = Lesson().diagnosticShown || Lesson().windowShown;
-        ShowBox(AuthorOrResource(32, 10100));
+        ShowBox(AuthorOrResource(32, IDS_TIME_EXPIRED));
         ShowBox(summary);
         HWND focus = GetFocus() ? GetFocus() : MainWindow();
         if (popupShown && focus) PostMessageW(focus, WM_CHAR, L' ', 0);
         if (MainWindow()) {
-            if (!Flow_DeferIfBusy(MainWindow(), WM_COMMAND, 201, 0)) PostMessageW(MainWindow(), WM_COMMAND, 201, 0);
+            if (!Flow_DeferIfBusy(MainWindow(), WM_COMMAND, IDM_QUIT_LESSON, 0)) PostMessageW(MainWindow(), WM_COMMAND, IDM_QUIT_LESSON, 0);
         }
     } catch (...) {
     }

@@ -4,6 +4,7 @@
 // LessonHost; the task table is built by the caller from what they return.
 #pragma once
 
+#include "OvresIds.h"
 #include "Lesson.h"
 
 #include <optional>
@@ -13,14 +14,14 @@
 namespace lessonfile {
 
 // Player messages (resource strings) that these readers show.
-inline constexpr uint16_t kMsgNotALesson = 10017;         // "This is not a WinOrvan .ZEL file"
-inline constexpr uint16_t kMsgCannotRunLesson = 10018;    // takes the path
-inline constexpr uint16_t kMsgOldLesson = 10019;
-inline constexpr uint16_t kMsgGlueNotALesson = 10022;
-inline constexpr uint16_t kMsgGlueOld = 10023;
-inline constexpr uint16_t kMsgNoDefaultVariable = 10073;
-inline constexpr uint16_t kMsgCannotAddTask = 10074;
-inline constexpr uint16_t kMsgCannotCreateUserRecord = 10077;
+inline constexpr uint16_t kMsgNotALesson = IDS_NOT_A_LESSON;         // "This is not a WinOrvan .ZEL file"
+inline constexpr uint16_t kMsgCannotRunLesson = IDS_CANNOT_RUN_LESSON;    // takes the path
+inline constexpr uint16_t kMsgOldLesson = IDS_OLD_LESSON;
+inline constexpr uint16_t kMsgGlueNotALesson = IDS_GLUE_NOT_A_LESSON;
+inline constexpr uint16_t kMsgGlueOld = IDS_GLUE_OLD;
+inline constexpr uint16_t kMsgNoDefaultVariable = IDS_NO_DEFAULT_VARIABLE;
+inline constexpr uint16_t kMsgCannotAddTask = IDS_CANNOT_ADD_TASK;
+inline constexpr uint16_t kMsgCannotCreateUserRecord = IDS_CANNOT_CREATE_USER_RECORD;
 
 inline constexpr size_t kMaxPath = 259;       // the player keeps 8-bit paths in MAX_PATH buffers
 inline constexpr size_t kMaxGlueName = 9;     // the task table keeps a glue file's name in 10 bytes

@@ -1,5 +1,6 @@
 // The lesson window class "OrvanWindow": creation with its rich-text control, the window procedure, the
 // window-number slots, the text wrappers and the layout of the lesson windows in the main window.
+#include "OvresIds.h"
 #include "LessonWindows.h"
 #include "WinHelpers.h"
 
@@ -310,11 +311,11 @@ HWND Wnd_Create(UINT kind, int lines, HWND parent) {
         default: style |= WS_CAPTION | WS_SYSMENU | WS_THICKFRAME; break;
         }
         std::wstring title;
-        if (kind == kDirectionsWindow) title = ovwin::ResourceString(10062);
+        if (kind == kDirectionsWindow) title = ovwin::ResourceString(IDS_DIRECTIONS_TITLE);
         const UINT n = IsTutorialKind(kind) ? kind - kTutorialBase : 0;
         if (n) {
             if (!s.tutorialTitles[n - 1][0]) {
-                std::string t = ovwin::ResourceStringA(10063) + std::to_string(n);
+                std::string t = ovwin::ResourceStringA(IDS_TUTORIAL_TITLE) + std::to_string(n);
                 std::snprintf(s.tutorialTitles[n - 1], sizeof s.tutorialTitles[n - 1], "%s", t.c_str());
             }
             title = ovwin::Widen(s.tutorialTitles[n - 1]);

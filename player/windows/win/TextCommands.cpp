@@ -1,6 +1,7 @@
 // Text-format and window commands: attribute toggles, colours, caret to the end or the next line, inserts
 // of the task number, the student's name, answers and feedback, the window commands (clear, make current,
 // show, hide), the text size, window options, the score report and answer blanks.
+#include "OvresIds.h"
 #include "LessonWindows.h"
 #include "WinHelpers.h"
 
@@ -104,26 +105,26 @@ intptr_t ScoreReport(HWND w) {
     RTW_SetFont(rtw, "Arial");
     ToEndOfLine(w);
     RTW_SetAttributes(rtw, RTW_GetAttributes(rtw) | player::kAttrBold | player::kAttrUnderline);
-    text(10084);
+    text(IDS_SCORE_REPORT);
     RTW_SetAttributes(rtw, RTW_GetAttributes(rtw) & ~UINT(player::kAttrBold | player::kAttrUnderline));
     lines(2);
-    if (!s.studentName.empty() && s.studentName != ovwin::ResourceStringA(10095)) {
+    if (!s.studentName.empty() && s.studentName != ovwin::ResourceStringA(IDS_DEFAULT_USER)) {
         step(2);
-        text(10094);
+        text(IDS_SCORE_NAME);
         Wnd_InsertTextA(w, s.studentName.c_str());
         lines(1);
     }
     step(2);
-    text(10096);
+    text(IDS_SCORE_LESSON);
     Wnd_InsertTextA(w, s.lessonName.c_str());
     lines(2);
     step(1);
     RTW_SetAttributes(rtw, RTW_GetAttributes(rtw) | player::kAttrUnderline);
-    for (UINT id : {10085u, 10086u, 10087u}) {
+    for (UINT id : {IDS_SCORE_QUESTION, IDS_SCORE_TRIES, IDS_SCORE_RESULT}) {
         text(id);
         step(3);
     }
-    text(10088);
+    text(IDS_SCORE_POINTS);
     RTW_SetAttributes(rtw, RTW_GetAttributes(rtw) & ~UINT(player::kAttrUnderline));
     int count = 0;
     double total = 0;
@@ -138,7 +139,7 @@ intptr_t ScoreReport(HWND w) {
             step(4);
             InsertNumber(w, "%d", tries, true);
             step(3);
-            if (outcome >= 1 && outcome <= 3) text(10088 + outcome);
+            if (outcome >= 1 && outcome <= 3) text(IDS_SCORE_CORRECT - 1 + outcome);
             step(2);
             InsertNumber(w, "%.2f", points, false);
             total += points;
@@ -149,10 +150,10 @@ intptr_t ScoreReport(HWND w) {
     step(1);
     char num[32];
     std::snprintf(num, sizeof num, "%d", count);
-    Wnd_InsertTextA(w, Substitute(ovwin::ResourceStringA(10092), "%d", num).c_str());
+    Wnd_InsertTextA(w, Substitute(ovwin::ResourceStringA(IDS_SCORE_TOTAL_ATTEMPTED), "%d", num).c_str());
     step(4);
     std::snprintf(num, sizeof num, "%.2f", total);
-    Wnd_InsertTextA(w, Substitute(ovwin::ResourceStringA(10093), "%.2f", num).c_str());
+    Wnd_InsertTextA(w, Substitute(ovwin::ResourceStringA(IDS_SCORE_TOTAL_POINTS), "%.2f", num).c_str());
     return 1;
 }
 
@@ -224,7 +225,7 @@ void InstallTextCommands() {
     });
     on(op::kStudentName, [](HWND w, uint16_t, Op) -> intptr_t {
         const std::string& name = Lesson().studentName;
-        return Wnd_InsertTextA(w, (name.empty() ? ovwin::ResourceStringA(10095) : name).c_str());
+        return Wnd_InsertTextA(w, (name.empty() ? ovwin::ResourceStringA(IDS_DEFAULT_USER) : name).c_str());
     });
     on(op::kTextWindow, [](HWND, uint16_t, Op) -> intptr_t {
         LessonState& s = Lesson();

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "OvresIds.h"
 #include "PlayerSettings.h"
 #include "wintest/WinTest.h"
 
@@ -38,7 +39,7 @@ protected:
     // A modeless copy of the dialog, driven by messages.
     HWND Open() {
         auto proc = reinterpret_cast<DLGPROC>(reinterpret_cast<void*>(GetProcAddress(ovdef_, MAKEINTRESOURCEA(1))));
-        return CreateDialogParamW(ovres_, MAKEINTRESOURCEW(301), nullptr, proc, 0);
+        return CreateDialogParamW(ovres_, MAKEINTRESOURCEW(IDD_WINDOW_DEFAULTS), nullptr, proc, 0);
     }
     std::string Value(const char* key) {
         char buf[256] = {};
@@ -106,29 +107,29 @@ TEST_F(OvdefFixture, ShowsStoredValuesAndListsThePlayersChoices) {
     Load(kFixture);
     HWND dlg = Open();
     ASSERT_NE(dlg, nullptr);
-    EXPECT_EQ(SendDlgItemMessageW(dlg, 102, CB_GETCOUNT, 0, 0), 5);
-    EXPECT_EQ(SendDlgItemMessageW(dlg, 105, CB_GETCOUNT, 0, 0), 7);
-    EXPECT_EQ(SendDlgItemMessageW(dlg, 106, CB_GETCOUNT, 0, 0), 8);
-    EXPECT_EQ(SendDlgItemMessageW(dlg, 107, CB_GETCOUNT, 0, 0), 22);
+    EXPECT_EQ(SendDlgItemMessageW(dlg, IDC_WD_KIND, CB_GETCOUNT, 0, 0), 5);
+    EXPECT_EQ(SendDlgItemMessageW(dlg, IDC_WD_SIZE, CB_GETCOUNT, 0, 0), 7);
+    EXPECT_EQ(SendDlgItemMessageW(dlg, IDC_WD_TEXT_COLOUR, CB_GETCOUNT, 0, 0), 8);
+    EXPECT_EQ(SendDlgItemMessageW(dlg, IDC_WD_BACK_COLOUR, CB_GETCOUNT, 0, 0), 22);
 
     // Question, stored by an older dialog: "ExtraLarge" is the sixth size; DkRed is not on the text list.
-    EXPECT_EQ(SelectedText(dlg, 102), L"Question");
+    EXPECT_EQ(SelectedText(dlg, IDC_WD_KIND), L"Question");
     wchar_t face[64] = {};
-    GetDlgItemTextW(dlg, 104, face, 64);
+    GetDlgItemTextW(dlg, IDC_WD_FACE, face, 64);
     EXPECT_STREQ(face, L"Arial");
-    EXPECT_EQ(Selected(dlg, 105), 5);
-    EXPECT_EQ(Selected(dlg, 106), -1);
-    EXPECT_EQ(SelectedText(dlg, 107), L"White");
-    EXPECT_EQ(IsDlgButtonChecked(dlg, 108), BST_CHECKED);
+    EXPECT_EQ(Selected(dlg, IDC_WD_SIZE), 5);
+    EXPECT_EQ(Selected(dlg, IDC_WD_TEXT_COLOUR), -1);
+    EXPECT_EQ(SelectedText(dlg, IDC_WD_BACK_COLOUR), L"White");
+    EXPECT_EQ(IsDlgButtonChecked(dlg, IDC_WD_BOLD), BST_CHECKED);
 
-    Choose(dlg, 102, 1);  // Text
-    GetDlgItemTextW(dlg, 104, face, 64);
+    Choose(dlg, IDC_WD_KIND, 1);  // Text
+    GetDlgItemTextW(dlg, IDC_WD_FACE, face, 64);
     EXPECT_STREQ(face, L"Times New Roman");
-    EXPECT_EQ(SelectedText(dlg, 105), L"Large");
-    EXPECT_EQ(SelectedText(dlg, 106), L"Blue");
-    EXPECT_EQ(SelectedText(dlg, 107), L"LtYellow");
-    EXPECT_EQ(IsDlgButtonChecked(dlg, 109), BST_CHECKED);
-    EXPECT_EQ(IsDlgButtonChecked(dlg, 108), BST_UNCHECKED);
+    EXPECT_EQ(SelectedText(dlg, IDC_WD_SIZE), L"Large");
+    EXPECT_EQ(SelectedText(dlg, IDC_WD_TEXT_COLOUR), L"Blue");
+    EXPECT_EQ(SelectedText(dlg, IDC_WD_BACK_COLOUR), L"LtYellow");
+    EXPECT_EQ(IsDlgButtonChecked(dlg, IDC_WD_ITALIC), BST_CHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(dlg, IDC_WD_BOLD), BST_UNCHECKED);
     DestroyWindow(dlg);
 }
 
@@ -137,8 +138,8 @@ TEST_F(OvdefFixture, CancelWritesNothing) {
     const std::string before = FileBytes();
     HWND dlg = Open();
     ASSERT_NE(dlg, nullptr);
-    Choose(dlg, 105, 0);
-    Tick(dlg, 111);
+    Choose(dlg, IDC_WD_SIZE, 0);
+    Tick(dlg, IDC_WD_STRIKEOUT);
     SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     DestroyWindow(dlg);
     EXPECT_EQ(FileBytes(), before);
@@ -148,16 +149,16 @@ TEST_F(OvdefFixture, OkWritesWhatThePlayerReadsBack) {
     Load(kFixture);
     HWND dlg = Open();
     ASSERT_NE(dlg, nullptr);
-    Choose(dlg, 102, 1);  // Text: untick italic, tick bold and underline, extra large, dark blue on peach
-    Tick(dlg, 109);
-    Tick(dlg, 108);
-    Tick(dlg, 110);
-    Choose(dlg, 105, 5);
-    Choose(dlg, 106, 7);  // Cyan
-    Choose(dlg, 107, 10);  // Peach
-    Choose(dlg, 102, 3);  // Directions: strike-out, tiny
-    Tick(dlg, 111);
-    Choose(dlg, 105, 0);
+    Choose(dlg, IDC_WD_KIND, 1);  // Text: untick italic, tick bold and underline, extra large, dark blue on peach
+    Tick(dlg, IDC_WD_ITALIC);
+    Tick(dlg, IDC_WD_BOLD);
+    Tick(dlg, IDC_WD_UNDERLINE);
+    Choose(dlg, IDC_WD_SIZE, 5);
+    Choose(dlg, IDC_WD_TEXT_COLOUR, 7);  // Cyan
+    Choose(dlg, IDC_WD_BACK_COLOUR, 10);  // Peach
+    Choose(dlg, IDC_WD_KIND, 3);  // Directions: strike-out, tiny
+    Tick(dlg, IDC_WD_STRIKEOUT);
+    Choose(dlg, IDC_WD_SIZE, 0);
     SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     DestroyWindow(dlg);
 

@@ -1,11 +1,14 @@
-// The window-defaults library: dialog 301 of OVRES edits the default font, size, style and colours of the five
-// lesson-window kinds and writes them into [WinOrvan] of winorvan.ini, where the player reads them.
+// The window-defaults library: dialog IDD_WINDOW_DEFAULTS of OVRES edits the default font, size, style and
+// colours of the five lesson-window kinds and writes them into [WinOrvan] of winorvan.ini, where the player
+// reads them.
 #include <windows.h>
 #include <commdlg.h>
 
 #include <string>
 
 #include "AnsiText.h"
+#include "OvdefIds.h"
+#include "OvresIds.h"
 #include "ResourceModules.h"
 #include "ResourceText.h"
 #include "WindowProc.h"
@@ -16,28 +19,7 @@ using ovdef::WindowDefaultRecord;
 
 namespace {
 
-// Controls of dialog 301.
-enum : int {
-    kCtlHelp = 101,
-    kCtlKind = 102,
-    kCtlFace = 104,
-    kCtlSize = 105,
-    kCtlTextColour = 106,
-    kCtlBackColour = 107,
-    kCtlBold = 108,  // 108-111: bold, italic, underline, strike-out = style bits 1, 2, 4, 8
-    kCtlStrikeOut = 111,
-    kCtlChange = 112,
-};
-// Strings of this library.
-enum : UINT {
-    kStrSizeFirst = 100,
-    kStrKindFirst = 110,
-    kStrColourFirst = 120,
-    kStrSaveFailed = 150,
-    kStrCaption = 151,
-};
 constexpr char kSection[] = "WinOrvan";
-constexpr int kDialogId = 301;
 constexpr UINT kHelpContext = 300;
 
 HINSTANCE g_instance;
@@ -97,14 +79,14 @@ void SelectOrClear(HWND dlg, int id, int index) {
 
 void ShowRecord(HWND dlg, const DialogState& state) {
     const WindowDefaultRecord& r = state.records[state.current];
-    SetDlgItemTextW(dlg, kCtlFace, base::WidenAnsi(r.face).c_str());
-    SelectOrClear(dlg, kCtlSize, ovdef::SizeIndex(r.size));
+    SetDlgItemTextW(dlg, IDC_WD_FACE, base::WidenAnsi(r.face).c_str());
+    SelectOrClear(dlg, IDC_WD_SIZE, ovdef::SizeIndex(r.size));
     const int text = ovdef::ColourIndex(r.textColour);
     // A stored text colour that the shorter text list does not offer is kept, but shown as no choice.
-    SelectOrClear(dlg, kCtlTextColour, text < int(ovdef::kTextColours) ? text : -1);
-    SelectOrClear(dlg, kCtlBackColour, ovdef::ColourIndex(r.backColour));
-    for (int id = kCtlBold; id <= kCtlStrikeOut; ++id)
-        CheckDlgButton(dlg, id, (r.style & (1u << (id - kCtlBold))) ? BST_CHECKED : BST_UNCHECKED);
+    SelectOrClear(dlg, IDC_WD_TEXT_COLOUR, text < int(ovdef::kTextColours) ? text : -1);
+    SelectOrClear(dlg, IDC_WD_BACK_COLOUR, ovdef::ColourIndex(r.backColour));
+    for (int id = IDC_WD_BOLD; id <= IDC_WD_STRIKEOUT; ++id)
+        CheckDlgButton(dlg, id, (r.style & (1u << (id - IDC_WD_BOLD))) ? BST_CHECKED : BST_UNCHECKED);
 }
 
 void FillList(HWND dlg, int id, UINT firstString, size_t count) {
@@ -113,12 +95,12 @@ void FillList(HWND dlg, int id, UINT firstString, size_t count) {
 }
 
 BOOL OnInitDialog(HWND dlg, DialogState* state) {
-    FillList(dlg, kCtlSize, kStrSizeFirst, ovdef::kSizes);
-    FillList(dlg, kCtlTextColour, kStrColourFirst, ovdef::kTextColours);
-    FillList(dlg, kCtlBackColour, kStrColourFirst, ovdef::kColours);
-    FillList(dlg, kCtlKind, kStrKindFirst, ovdef::kKinds);
+    FillList(dlg, IDC_WD_SIZE, IDS_SIZE_TINY, ovdef::kSizes);
+    FillList(dlg, IDC_WD_TEXT_COLOUR, IDS_COLOUR_BLACK, ovdef::kTextColours);
+    FillList(dlg, IDC_WD_BACK_COLOUR, IDS_COLOUR_BLACK, ovdef::kColours);
+    FillList(dlg, IDC_WD_KIND, IDS_KIND_QUESTION, ovdef::kKinds);
     ReadRecords(state);
-    SendDlgItemMessageW(dlg, kCtlKind, CB_SETCURSEL, 0, 0);
+    SendDlgItemMessageW(dlg, IDC_WD_KIND, CB_SETCURSEL, 0, 0);
     ShowRecord(dlg, *state);
     return TRUE;
 }
@@ -130,8 +112,8 @@ void SaveAndEnd(HWND dlg, DialogState* state) {
         EndDialog(dlg, IDOK);
         return;
     }
-    const std::wstring text = ovw::FillIn(LoadText(kStrSaveFailed), {base::WidenAnsi(g_iniPath)});
-    MessageBoxW(dlg, text.c_str(), LoadText(kStrCaption).c_str(), MB_OK | MB_ICONSTOP);
+    const std::wstring text = ovw::FillIn(LoadText(IDS_SAVE_FAILED), {base::WidenAnsi(g_iniPath)});
+    MessageBoxW(dlg, text.c_str(), LoadText(IDS_DIALOG_CAPTION).c_str(), MB_OK | MB_ICONSTOP);
 }
 
 // Lets the user pick a screen font for the current kind; the face stays when the chooser is cancelled.
@@ -147,7 +129,7 @@ void ChangeFace(HWND dlg, DialogState* state) {
     cf.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT;
     if (ChooseFontW(&cf) && font.lfFaceName[0]) {
         ovdef::SetField(r.face, base::NarrowAnsi(font.lfFaceName));
-        SetDlgItemTextW(dlg, kCtlFace, font.lfFaceName);
+        SetDlgItemTextW(dlg, IDC_WD_FACE, font.lfFaceName);
     }
 }
 
@@ -155,25 +137,25 @@ void OnCommand(HWND dlg, DialogState* state, int id, int code) {
     WindowDefaultRecord& r = state->records[state->current];
     const auto selection = [&] { return int(SendDlgItemMessageW(dlg, id, CB_GETCURSEL, 0, 0)); };
     switch (id) {
-    case kCtlKind:
+    case IDC_WD_KIND:
         if (code == CBN_SELCHANGE && selection() >= 0 && selection() < int(ovdef::kKinds)) {
             state->current = selection();
             ShowRecord(dlg, *state);
         }
         break;
-    case kCtlSize:
+    case IDC_WD_SIZE:
         if (code == CBN_SELCHANGE && selection() >= 0 && selection() < int(ovdef::kSizes))
             ovdef::SetField(r.size, ovdef::kSizeKeywords[selection()]);
         break;
-    case kCtlTextColour:
+    case IDC_WD_TEXT_COLOUR:
         if (code == CBN_SELCHANGE && selection() >= 0 && selection() < int(ovdef::kTextColours))
             ovdef::SetField(r.textColour, ovdef::kColourKeywords[selection()]);
         break;
-    case kCtlBackColour:
+    case IDC_WD_BACK_COLOUR:
         if (code == CBN_SELCHANGE && selection() >= 0 && selection() < int(ovdef::kColours))
             ovdef::SetField(r.backColour, ovdef::kColourKeywords[selection()]);
         break;
-    case kCtlChange:
+    case IDC_WD_CHANGE:
         ChangeFace(dlg, state);
         SaveAndEnd(dlg, state);
         break;
@@ -183,13 +165,13 @@ void OnCommand(HWND dlg, DialogState* state, int id, int code) {
     case IDCANCEL:
         EndDialog(dlg, IDCANCEL);
         break;
-    case kCtlHelp:
+    case IDC_WD_HELP:
         state->helpOpened = WinHelpA(dlg, HelpFile().c_str(), HELP_CONTEXT, kHelpContext) != FALSE ||
                             state->helpOpened;
         break;
     default:
-        if (id >= kCtlBold && id <= kCtlStrikeOut && code == BN_CLICKED) {
-            const uint16_t bit = uint16_t(1u << (id - kCtlBold));
+        if (id >= IDC_WD_BOLD && id <= IDC_WD_STRIKEOUT && code == BN_CLICKED) {
+            const uint16_t bit = uint16_t(1u << (id - IDC_WD_BOLD));
             if (IsDlgButtonChecked(dlg, id) == BST_CHECKED)
                 r.style = uint16_t(r.style | bit);
             else
@@ -235,7 +217,7 @@ extern "C" int WINAPI UpdateDefaultWindowSettings() {
         auto proc = reinterpret_cast<DLGPROC>(
             reinterpret_cast<void*>(GetProcAddress(g_instance, "WindowSettingsDlgProc")));
         if (!proc) proc = WindowSettingsDlgProc;
-        OVRES_DialogBoxParam(MAKEINTRESOURCEA(kDialogId), GetFocus(), proc, 0);
+        OVRES_DialogBoxParam(MAKEINTRESOURCEA(IDD_WINDOW_DEFAULTS), GetFocus(), proc, 0);
     } catch (...) {
     }
     return 1;

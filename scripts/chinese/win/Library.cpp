@@ -1,4 +1,5 @@
 // The Chinese library's start and end, its process-wide state and the message box shared by its messages.
+#include "OvresIds.h"
 #include "Internal.h"
 
 #include "AnsiText.h"
@@ -16,8 +17,6 @@ HINSTANCE g_module = nullptr;
 uint16_t g_searchMode = 0;
 std::wstring g_statusText;
 
-constexpr UINT kNetFailedId = 11012;   // "Initialization failed"
-constexpr UINT kLibraryCaptionId = 11002;  // "OVCHN.DLL"
 
 // A string of the resource module: at most 255 characters.
 int LoadOvresString(unsigned id, char* buffer, int size) {
@@ -58,7 +57,7 @@ int ChnMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
 bool NetCanLoad(HWND owner) {
     char path[MAX_PATH] = {};
     if (FindDataFile("ovchnbpw.dat", 1, path, MAX_PATH)) return true;
-    ChnMessageBox(owner, MAKEINTRESOURCEA(kNetFailedId), MAKEINTRESOURCEA(kLibraryCaptionId),
+    ChnMessageBox(owner, MAKEINTRESOURCEA(IDS_CHN_INIT_FAILED), MAKEINTRESOURCEA(IDS_CHN_LIBRARY),
                   MB_OK | MB_ICONEXCLAMATION);
     return false;
 }

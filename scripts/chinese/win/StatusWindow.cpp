@@ -8,6 +8,7 @@
 #include "WindowProc.h"
 #include "ovchn.h"
 #include "ovkey.h"
+#include "OvchnIds.h"
 
 #include <iterator>
 
@@ -199,7 +200,7 @@ bool StatusWindowStartup(HINSTANCE instance) {
     g_registered = RegisterClassExW(&wc) != 0;
 
     const int border = GetSystemMetrics(SM_CYBORDER);
-    g_draw.sheet.Reset(LoadBitmapW(instance, MAKEINTRESOURCEW(2035)));
+    g_draw.sheet.Reset(LoadBitmapW(instance, MAKEINTRESOURCEW(IDB_STATUS_FACES)));
     g_draw.face.Reset(CreateSolidBrush(GetSysColor(COLOR_BTNFACE)));
     g_draw.highlight.Reset(CreatePen(PS_SOLID, border, GetSysColor(COLOR_BTNHIGHLIGHT)));
     g_draw.facePen.Reset(CreatePen(PS_SOLID, border, GetSysColor(COLOR_BTNFACE)));

@@ -1,0 +1,44 @@
+// Every language of the editor modules holds the same strings, menu items, keys and dialog controls as English;
+// Japanese holds only the About box and the program and pane titles, and the authoring program's module its
+// script strings in English only.
+#include "ResourceInventory.h"
+
+#include "EditorSetIds.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace restest;
+
+LanguageRules EditorSetRules() {
+    LanguageRules rules;
+    std::set<Entry>& japanese = rules.partial[kJapanese];
+    japanese = Strings(IDS_PROGRAM_NAME, IDS_DOCUMENT6);
+    japanese.insert(String(IDS_ABOUT_MENU_TEXT));
+    japanese.insert(Dialog(IDD_ABOUT));
+    for (unsigned control : {IDC_ABOUT_DATE, IDC_ABOUT_MEMORY, IDC_ABOUT_DISK, IDC_ABOUT_VERSION, IDOK})
+        japanese.insert(DialogControl(IDD_ABOUT, control));
+    return rules;
+}
+
+TEST(ResourceLanguages, EditorModulesHoldTheSameIdsInEveryLanguage) {
+    for (const wchar_t* module : {L"ovcrc.dll", L"ovcrcdic.dll", L"ovurc.dll"}) {
+        const Inventory inventory = ReadInventory(module);
+        EXPECT_EQ(inventory.size(), 7u);  // English, Spanish (twice), French, Italian, Dutch, Japanese
+        ExpectSameIds(module, inventory, EditorSetRules());
+    }
+}
+
+TEST(ResourceLanguages, AuthoringModuleAddsEnglishScriptStringsToTheEditorSet) {
+    const Inventory editorSet = ReadInventory(L"ovcrc.dll");
+    const Inventory inventory = ReadInventory(L"ovarc.dll");
+    ASSERT_TRUE(editorSet.count(kEnglish) && inventory.count(kEnglish));
+    LanguageRules rules = EditorSetRules();
+    for (const Entry& e : inventory.at(kEnglish))
+        if (!editorSet.at(kEnglish).count(e)) rules.englishOnly.insert(e);
+    EXPECT_FALSE(rules.englishOnly.empty());  // the script strings
+    ExpectSameIds(L"ovarc.dll", inventory, rules);
+}
+
+}  // namespace
