@@ -55,10 +55,11 @@ struct LoadedLesson {
 };
 
 // Reads the lesson at `path` (a path the player chose) for the lesson start, in this order: the file
-// (10018 with the path when it cannot be read), the header (10017; 10019 for an old file), the score
-// transcript for a lesson in score mode (10077), the task count (an empty lesson ends without a message), the
-// variable block (10073), the directory (10017) and every body (10074). True when `out` holds the lesson;
-// false after the message and Quit Lesson.
+// (kMsgCannotRunLesson with the path when it cannot be read), the header (kMsgNotALesson; kMsgOldLesson for an
+// old file), the score transcript for a lesson in score mode (kMsgCannotCreateUserRecord), the task count (an
+// empty lesson ends without a message), the variable block (kMsgNoDefaultVariable), the directory
+// (kMsgNotALesson) and every body (kMsgCannotAddTask). True when `out` holds the lesson; false after the
+// message and Quit Lesson.
 bool LoadLesson(const std::string& path, LessonHost& host, LoadedLesson* out);
 
 // A glue file read for adding its tasks to the running lesson.
@@ -72,7 +73,7 @@ struct LoadedGlue {
 // script with that base name, compiled first. A name that leaves the lesson's folder, a base name longer
 // than 9 bytes, a missing file and a glue file that would take the task table past kMaxTasks (with
 // `tasksNow` tasks in it already) give false without a message; a file that is no compiled lesson or is
-// damaged gives 10022, an old one 10023.
+// damaged gives kMsgGlueNotALesson, an old one kMsgGlueOld.
 bool LoadGlue(const std::string& name, uint32_t tasksNow, LessonHost& host, LoadedGlue* out);
 
 // The whole description section of the lesson at `path`; nothing when the file cannot be read, is no
