@@ -14,40 +14,6 @@ namespace {
 constexpr UINT kQueryKey = WM_USER + 100;
 constexpr UINT kKeyRect = WM_USER + 101;
 
-std::vector<std::pair<WPARAM, LPARAM>> g_got;
-UINT g_message = 0;
-
-LRESULT CALLBACK ClientProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
-    if (g_message && msg == g_message) g_got.emplace_back(wp, lp);
-    return DefWindowProcW(window, msg, wp, lp);
-}
-
-HWND MakeClient() {
-    static const bool registered = [] {
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = ClientProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"OvkeyHelpClient";
-        return RegisterClassW(&wc) != 0;
-    }();
-    EXPECT_TRUE(registered);
-    return CreateWindowW(L"OvkeyHelpClient", L"client", WS_OVERLAPPED, 0, 0, 50, 50, nullptr, nullptr,
-                         GetModuleHandleW(nullptr), nullptr);
-}
-
-void CopyData(const ovtest::TempFolder& to) {
-    const std::wstring data = ovtest::DataPath(L"");
-    for (const wchar_t* pattern : {L"*.ini", L"*.inf", L"*.OVK", L"*.ogi"}) {
-        WIN32_FIND_DATAW found{};
-        HANDLE search = FindFirstFileW((data + pattern).c_str(), &found);
-        if (search == INVALID_HANDLE_VALUE) continue;
-        do {
-            CopyFileW((data + found.cFileName).c_str(), to.File(found.cFileName).c_str(), FALSE);
-        } while (FindNextFileW(search, &found));
-        FindClose(search);
-    }
-}
-
 struct Shown {
     unsigned ch;
     ovkey::CapColour colour;
@@ -63,16 +29,7 @@ constexpr unsigned kScanA = 0x1E, kScanE = 0x12, kScanQ = 0x10;
 
 class KeyboardHelp : public ::testing::Test {
 protected:
-    void SetUp() override {
-        CopyData(data_);
-        g_got.clear();
-        g_message = RegisterWindowMessageW(L"UnicodeBrowser");
-        client_ = MakeClient();
-    }
-    void TearDown() override {
-        if (client_) DestroyWindow(client_);
-        g_message = 0;
-    }
+    void SetUp() override { ovtest::CopyDataFiles(data_, {L"*.ini", L"*.inf", L"*.OVK", L"*.ogi"}); }
     void Use(const char* language) {
         ASSERT_EQ(ovkey_.LoadKeyBindings(LangByName, Ovkey::Key(language), nullptr, nullptr, 0, 1), 1) << language;
     }
@@ -80,13 +37,14 @@ protected:
     ovtest::TempFolder library_;
     Ovkey ovkey_{data_.Path(), library_.Path()};
     Frame frame_;
-    HWND client_ = nullptr;
+    ovtest::MessageRecorder recorder_{RegisterWindowMessageW(L"UnicodeBrowser")};
+    HWND client_ = recorder_.Window();
 };
 
 TEST_F(KeyboardHelp, ShowsEachKeyboardsPlanesAndSendsClickedKeys) {
     Use("Greek");
-    ovkey_.KeySetBrowserClient(client_, g_message);
-    ovkey_.KeySetBrowserClose(client_, g_message);
+    ovkey_.KeySetBrowserClient(client_, recorder_.Message());
+    ovkey_.KeySetBrowserClose(client_, recorder_.Message());
     HWND popup = ovkey_.PopupKeyboardHelp(0, frame_.Window());
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(ovkey_.PopupKeyboardHelp(0, frame_.Window()), popup);
@@ -122,11 +80,11 @@ TEST_F(KeyboardHelp, ShowsEachKeyboardsPlanesAndSendsClickedKeys) {
     // A click on a key sends its character to the client.
     RECT key{};
     ASSERT_TRUE(SendMessageW(popup, kKeyRect, WPARAM(PositionOf(kScanA)), LPARAM(&key)));
-    g_got.clear();
+    recorder_.Clear();
     SendMessageW(popup, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM((key.left + key.right) / 2, (key.top + key.bottom) / 2));
-    ASSERT_EQ(g_got.size(), 1u);
-    EXPECT_EQ(g_got[0].first, WPARAM(ovkey_.MapChar('a')));
-    EXPECT_EQ(g_got[0].second, 255);
+    ASSERT_EQ(recorder_.Got().size(), 1u);
+    EXPECT_EQ(recorder_.Got()[0].wp, WPARAM(ovkey_.MapChar('a')));
+    EXPECT_EQ(recorder_.Got()[0].lp, 255);
 
     // A language change redraws the popup with the other keyboard.
     Use("Western European");
@@ -137,11 +95,11 @@ TEST_F(KeyboardHelp, ShowsEachKeyboardsPlanesAndSendsClickedKeys) {
     ovtest::PumpPending();
     ovtest::CaptureWindow(popup, L"keyboard_help_latin1");
 
-    g_got.clear();
+    recorder_.Clear();
     DestroyWindow(popup);
-    ASSERT_TRUE(ovtest::PumpUntil([] { return !g_got.empty(); }));
-    EXPECT_EQ(g_got[0].first, WPARAM(popup));
-    EXPECT_EQ(g_got[0].second, 1);
+    ASSERT_TRUE(ovtest::PumpUntil([&] { return !recorder_.Got().empty(); }));
+    EXPECT_EQ(recorder_.Got()[0].wp, WPARAM(popup));
+    EXPECT_EQ(recorder_.Got()[0].lp, 1);
     EXPECT_EQ(ovkey_.DoIHaveaKeyboard(frame_.Window()), nullptr);
 }
 

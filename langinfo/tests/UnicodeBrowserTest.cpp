@@ -1,6 +1,7 @@
 // The Unicode browser under Wine: paging, hexadecimal entry, keys and clicks on the grid, insertion into the
 // browser client and the close notice, driven by messages through the exports bound by ordinal.
 #include "OvkeyLibrary.h"
+#include "OvresIds.h"
 
 #include <gtest/gtest.h>
 
@@ -9,48 +10,7 @@
 namespace ovkeytest {
 namespace {
 
-constexpr int kGrid = 1003, kPageText = 1004, kBlockText = 1005, kHexEntry = 2001;
 constexpr UINT kSelect = WM_USER + 11, kGetSelected = WM_USER + 12, kGetPageStart = WM_USER + 13;
-
-// A window that records the browser messages it receives.
-struct Received {
-    UINT msg;
-    WPARAM wp;
-    LPARAM lp;
-};
-std::vector<Received> g_received;
-UINT g_watched = 0;
-
-LRESULT CALLBACK RecorderProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == g_watched && g_watched) g_received.push_back({msg, wp, lp});
-    return DefWindowProcW(window, msg, wp, lp);
-}
-
-HWND MakeRecorder() {
-    static const bool registered = [] {
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = RecorderProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"OvkeyTestClient";
-        return RegisterClassW(&wc) != 0;
-    }();
-    EXPECT_TRUE(registered);
-    return CreateWindowW(L"OvkeyTestClient", L"client", WS_OVERLAPPED, 0, 0, 50, 50, nullptr, nullptr,
-                         GetModuleHandleW(nullptr), nullptr);
-}
-
-void CopyData(const ovtest::TempFolder& to) {
-    const std::wstring data = ovtest::DataPath(L"");
-    for (const wchar_t* pattern : {L"*.ini", L"*.inf", L"*.OVK", L"*.ogi"}) {
-        WIN32_FIND_DATAW found{};
-        HANDLE search = FindFirstFileW((data + pattern).c_str(), &found);
-        if (search == INVALID_HANDLE_VALUE) continue;
-        do {
-            CopyFileW((data + found.cFileName).c_str(), to.File(found.cFileName).c_str(), FALSE);
-        } while (FindNextFileW(search, &found));
-        FindClose(search);
-    }
-}
 
 std::wstring Text(HWND dialog, int id) {
     wchar_t text[256] = {};
@@ -60,38 +20,30 @@ std::wstring Text(HWND dialog, int id) {
 
 class UnicodeBrowser : public ::testing::Test {
 protected:
-    void SetUp() override {
-        CopyData(data_);
-        g_received.clear();
-        g_watched = RegisterWindowMessageW(L"UnicodeBrowser");
-        client_ = MakeRecorder();
-    }
-    void TearDown() override {
-        if (client_) DestroyWindow(client_);
-        g_watched = 0;
-    }
+    void SetUp() override { ovtest::CopyDataFiles(data_, {L"*.ini", L"*.inf", L"*.OVK", L"*.ogi"}); }
     ovtest::TempFolder data_;
     ovtest::TempFolder library_;
     Ovkey ovkey_{data_.Path(), library_.Path()};
     Frame frame_;
-    HWND client_ = nullptr;
+    ovtest::MessageRecorder recorder_{RegisterWindowMessageW(L"UnicodeBrowser")};
+    HWND client_ = recorder_.Window();
 };
 
 TEST_F(UnicodeBrowser, PagesSelectsInsertsAndNotifiesClose) {
-    ovkey_.KeySetBrowserClient(client_, g_watched);
-    ovkey_.KeySetBrowserClose(client_, g_watched);
+    ovkey_.KeySetBrowserClient(client_, recorder_.Message());
+    ovkey_.KeySetBrowserClose(client_, recorder_.Message());
     UINT message = 0;
     EXPECT_EQ(ovkey_.KeyGetBrowserClient(&message), client_);
-    EXPECT_EQ(message, g_watched);
+    EXPECT_EQ(message, recorder_.Message());
 
     HWND dialog = ovkey_.Mle_uniscroll(frame_.Window());
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(ovkey_.Mle_uniscroll(client_), dialog);  // one browser per thread; the close window stays
     EXPECT_EQ(ovkey_.KeySetCangjieInfo(nullptr, nullptr)->closeNotify, client_);
-    HWND grid = GetDlgItem(dialog, kGrid);
+    HWND grid = GetDlgItem(dialog, IDC_UNI_GRID);
     ASSERT_NE(grid, nullptr);
-    EXPECT_EQ(Text(dialog, kHexEntry), L"0000");
-    EXPECT_EQ(Text(dialog, kPageText), L"Basic Latin");
+    EXPECT_EQ(Text(dialog, IDC_UNI_ENTRY), L"0000");
+    EXPECT_EQ(Text(dialog, IDC_UNI_PAGE), L"Basic Latin");
 
     // Hexadecimal entry: 2 and 3 digits scroll, 4 select, fewer do nothing.
     struct HexCase { const wchar_t* typed; LRESULT pageStart; LRESULT selected; };
@@ -100,18 +52,18 @@ TEST_F(UnicodeBrowser, PagesSelectsInsertsAndNotifiesClose) {
         {L"05", 0x0500, 0x4E2D}, {L"0530", 0x0500, 0x0530}, {L"FFF", 0xFF80, 0x0530}, {L"FFFF", 0xFF80, 0xFFFF},
     };
     for (const HexCase& c : hex) {
-        SetDlgItemTextW(dialog, kHexEntry, c.typed);
+        SetDlgItemTextW(dialog, IDC_UNI_ENTRY, c.typed);
         EXPECT_EQ(SendMessageW(grid, kGetPageStart, 0, 0), c.pageStart) << c.typed;
         EXPECT_EQ(SendMessageW(grid, kGetSelected, 0, 0), c.selected) << c.typed;
     }
-    EXPECT_EQ(Text(dialog, kBlockText), L"Undefined");
+    EXPECT_EQ(Text(dialog, IDC_UNI_BLOCK), L"Undefined");
 
     // Keys never leave the plane; a move shows the code in the entry.
     SendMessageW(grid, WM_KEYDOWN, VK_RIGHT, 0);
     EXPECT_EQ(SendMessageW(grid, kGetSelected, 0, 0), 0xFFFF);
     SendMessageW(grid, WM_KEYDOWN, VK_LEFT, 0);
     EXPECT_EQ(SendMessageW(grid, kGetSelected, 0, 0), 0xFFFE);
-    EXPECT_EQ(Text(dialog, kHexEntry), L"FFFE");
+    EXPECT_EQ(Text(dialog, IDC_UNI_ENTRY), L"FFFE");
     SendMessageW(grid, kSelect, 0, 0);
     SendMessageW(grid, WM_KEYDOWN, VK_LEFT, 0);
     EXPECT_EQ(SendMessageW(grid, kGetSelected, 0, 0), 0x0000);
@@ -119,12 +71,12 @@ TEST_F(UnicodeBrowser, PagesSelectsInsertsAndNotifiesClose) {
     // Scroll bar: lines move one page, pages two, the thumb is clamped to the last page.
     SendMessageW(grid, WM_VSCROLL, SB_LINEDOWN, 0);
     EXPECT_EQ(SendMessageW(grid, kGetPageStart, 0, 0), 0x0080);
-    EXPECT_EQ(Text(dialog, kPageText), L"Latin-1 Supplement");
+    EXPECT_EQ(Text(dialog, IDC_UNI_PAGE), L"Latin-1 Supplement");
     SendMessageW(grid, WM_VSCROLL, SB_PAGEDOWN, 0);
     EXPECT_EQ(SendMessageW(grid, kGetPageStart, 0, 0), 0x0180);
     SendMessageW(grid, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 10), 0);
     EXPECT_EQ(SendMessageW(grid, kGetPageStart, 0, 0), 0x0500);
-    EXPECT_EQ(Text(dialog, kPageText), L"Undefined; Armenian");
+    EXPECT_EQ(Text(dialog, IDC_UNI_PAGE), L"Undefined; Armenian");
 
     // A click selects the cell under it (column 3, row 6: U+0563), the OK button inserts it.
     RECT client;
@@ -133,19 +85,19 @@ TEST_F(UnicodeBrowser, PagesSelectsInsertsAndNotifiesClose) {
     const int y = (6 * (client.bottom + 1) + 4) / 8 - 1 + 3;
     SendMessageW(grid, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
     EXPECT_EQ(SendMessageW(grid, kGetSelected, 0, 0), 0x0563);
-    EXPECT_EQ(Text(dialog, kHexEntry), L"0563");
-    EXPECT_EQ(Text(dialog, kBlockText), L"Armenian");
-    g_received.clear();
+    EXPECT_EQ(Text(dialog, IDC_UNI_ENTRY), L"0563");
+    EXPECT_EQ(Text(dialog, IDC_UNI_BLOCK), L"Armenian");
+    recorder_.Clear();
     SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     SendMessageW(grid, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(x, y));
-    ASSERT_EQ(g_received.size(), 2u);
-    for (const Received& r : g_received) {
+    ASSERT_EQ(recorder_.Got().size(), 2u);
+    for (const auto& r : recorder_.Got()) {
         EXPECT_EQ(r.wp, 0x0563u);
         EXPECT_EQ(r.lp, 255);
     }
 
     // A page for a person to look at.
-    SetDlgItemTextW(dialog, kHexEntry, L"0041");
+    SetDlgItemTextW(dialog, IDC_UNI_ENTRY, L"0041");
     ovtest::PumpPending();
     ovtest::CaptureWindow(dialog, L"unicode_browser_latin");
 
@@ -154,16 +106,16 @@ TEST_F(UnicodeBrowser, PagesSelectsInsertsAndNotifiesClose) {
     EXPECT_EQ(ovkey_.KeyGetBrowserClient(nullptr), client_);
     ovkey_.KeyUnsetBrowserClient(client_);
     EXPECT_EQ(ovkey_.KeyGetBrowserClient(nullptr), nullptr);
-    g_received.clear();
+    recorder_.Clear();
     SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-    EXPECT_TRUE(g_received.empty());
+    EXPECT_TRUE(recorder_.Got().empty());
 
     // Closing posts (dialog, 1) to the close window and frees the thread's slot.
     SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     EXPECT_FALSE(IsWindow(dialog));
-    ASSERT_TRUE(ovtest::PumpUntil([] { return !g_received.empty(); }));
-    EXPECT_EQ(g_received[0].wp, WPARAM(dialog));
-    EXPECT_EQ(g_received[0].lp, 1);
+    ASSERT_TRUE(ovtest::PumpUntil([&] { return !recorder_.Got().empty(); }));
+    EXPECT_EQ(recorder_.Got()[0].wp, WPARAM(dialog));
+    EXPECT_EQ(recorder_.Got()[0].lp, 1);
     HWND again = ovkey_.Mle_uniscroll(frame_.Window());
     EXPECT_NE(again, nullptr);
     DestroyWindow(again);
@@ -174,19 +126,19 @@ TEST_F(UnicodeBrowser, OwnerHearsOfClosingAndEntryTakesOnlyHexDigits) {
     ASSERT_NE(dialog, nullptr);
     KeyThreadState* state = ovkey_.KeySetCangjieInfo(nullptr, nullptr);
     EXPECT_EQ(state->closeNotify, client_);
-    EXPECT_EQ(state->closeNotifyMsg, g_watched);
+    EXPECT_EQ(state->closeNotifyMsg, recorder_.Message());
 
-    HWND edit = GetDlgItem(dialog, kHexEntry);
+    HWND edit = GetDlgItem(dialog, IDC_UNI_ENTRY);
     SetWindowTextW(edit, L"");
     SendMessageW(edit, WM_CHAR, L'a', 0);
-    EXPECT_EQ(Text(dialog, kHexEntry), L"A");
+    EXPECT_EQ(Text(dialog, IDC_UNI_ENTRY), L"A");
     {
         ovtest::DialogWatcher watcher(IDOK, 10000, L"Unicode");
         SendMessageW(edit, WM_CHAR, L'g', 0);
         ASSERT_TRUE(watcher.WaitHandled());
         EXPECT_NE(watcher.Text().find(L"Only hexadecimal digits"), std::wstring::npos);
     }
-    EXPECT_EQ(Text(dialog, kHexEntry), L"A");
+    EXPECT_EQ(Text(dialog, IDC_UNI_ENTRY), L"A");
 
     // Pasting: upper-cased, cut to what fits; anything that is not hexadecimal is refused whole.
     auto setClipboard = [&](const wchar_t* text) {
@@ -202,7 +154,7 @@ TEST_F(UnicodeBrowser, OwnerHearsOfClosingAndEntryTakesOnlyHexDigits) {
     SendMessageW(edit, EM_SETSEL, 1, 1);
     setClipboard(L"e2dff");
     SendMessageW(edit, WM_PASTE, 0, 0);
-    EXPECT_EQ(Text(dialog, kHexEntry), L"AE2D");
+    EXPECT_EQ(Text(dialog, IDC_UNI_ENTRY), L"AE2D");
     SetWindowTextW(edit, L"4");
     SendMessageW(edit, EM_SETSEL, 1, 1);
     setClipboard(L"x1");
@@ -211,13 +163,13 @@ TEST_F(UnicodeBrowser, OwnerHearsOfClosingAndEntryTakesOnlyHexDigits) {
         SendMessageW(edit, WM_PASTE, 0, 0);
         ASSERT_TRUE(watcher.WaitHandled());
     }
-    EXPECT_EQ(Text(dialog, kHexEntry), L"4");
+    EXPECT_EQ(Text(dialog, IDC_UNI_ENTRY), L"4");
 
-    g_received.clear();
+    recorder_.Clear();
     DestroyWindow(dialog);
-    ASSERT_TRUE(ovtest::PumpUntil([] { return !g_received.empty(); }));
-    EXPECT_EQ(g_received[0].wp, WPARAM(dialog));
-    EXPECT_EQ(g_received[0].lp, 1);
+    ASSERT_TRUE(ovtest::PumpUntil([&] { return !recorder_.Got().empty(); }));
+    EXPECT_EQ(recorder_.Got()[0].wp, WPARAM(dialog));
+    EXPECT_EQ(recorder_.Got()[0].lp, 1);
 }
 
 }  // namespace

@@ -300,4 +300,41 @@ std::wstring DataPath(const std::wstring& relative) {
     return p;
 }
 
+MessageRecorder::MessageRecorder(UINT message) : message_(message) {
+    static const bool registered = [] {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = Proc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"OvTestMessageRecorder";
+        return RegisterClassW(&wc) != 0;
+    }();
+    if (!registered) return;
+    window_ = CreateWindowW(L"OvTestMessageRecorder", L"client", WS_OVERLAPPED, 0, 0, 50, 50, nullptr, nullptr,
+                            GetModuleHandleW(nullptr), nullptr);
+    if (window_) SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+}
+
+MessageRecorder::~MessageRecorder() {
+    if (window_) DestroyWindow(window_);
+}
+
+LRESULT CALLBACK MessageRecorder::Proc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
+    auto* self = reinterpret_cast<MessageRecorder*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self && self->message_ && msg == self->message_) self->got_.push_back({wp, lp});
+    return DefWindowProcW(window, msg, wp, lp);
+}
+
+void CopyDataFiles(const TempFolder& to, std::initializer_list<const wchar_t*> patterns) {
+    const std::wstring data = DataPath(L"");
+    for (const wchar_t* pattern : patterns) {
+        WIN32_FIND_DATAW found{};
+        HANDLE search = FindFirstFileW((data + pattern).c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE) continue;
+        do {
+            CopyFileW((data + found.cFileName).c_str(), to.File(found.cFileName).c_str(), FALSE);
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+}
+
 }  // namespace ovtest

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -94,6 +95,35 @@ public:
 private:
     std::wstring path_;
 };
+
+// A hidden window that keeps, in order, every message of one kind that reaches it: a client that the code under
+// test posts or sends its notices to.
+class MessageRecorder {
+public:
+    struct Received {
+        WPARAM wp;
+        LPARAM lp;
+    };
+    explicit MessageRecorder(UINT message);
+    ~MessageRecorder();
+    MessageRecorder(const MessageRecorder&) = delete;
+    MessageRecorder& operator=(const MessageRecorder&) = delete;
+
+    HWND Window() const { return window_; }
+    UINT Message() const { return message_; }
+    const std::vector<Received>& Got() const { return got_; }
+    void Clear() { got_.clear(); }
+
+private:
+    static LRESULT CALLBACK Proc(HWND window, UINT msg, WPARAM wp, LPARAM lp);
+
+    const UINT message_;
+    std::vector<Received> got_;
+    HWND window_ = nullptr;
+};
+
+// Copies the files of the run-time data folder that match the patterns ("*.ini", ...) into `to`.
+void CopyDataFiles(const TempFolder& to, std::initializer_list<const wchar_t*> patterns);
 
 // A top-level window's own pixels, frame and child windows included, after it has painted itself; whatever
 // other window lies over it on the display is not in them. Empty when the window cannot be read.

@@ -8,6 +8,7 @@
 #include "LessonReader.h"
 #include "LessonWindows.h"
 #include "ovrtw.h"
+#include "lesson/LessonTest.h"
 #include "wintest/WinTest.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,8 @@
 
 namespace {
 
+using ovtest::Dump;
+
 struct Events {
     std::vector<std::u16string> notices;      // message boxes of the answers and the flow
     std::vector<std::wstring> feedback;       // the Diagnostic window's text at each wait
@@ -24,17 +27,6 @@ struct Events {
     int lessonEnds = 0;
 };
 Events* g_events = nullptr;
-
-std::wstring Dump(HWND lessonWindow) {
-    static const UINT msg = RegisterWindowMessageW(RTW_DUMP_MESSAGE);
-    HWND rtw = lessonWindow ? Wnd_GetRichText(lessonWindow) : nullptr;
-    if (!rtw) return L"(no control)";
-    const LRESULT n = SendMessageW(rtw, msg, 0, 0);
-    std::wstring buf(size_t(n) + 1, L'\0');
-    SendMessageW(rtw, msg, WPARAM(buf.size()), reinterpret_cast<LPARAM>(buf.data()));
-    buf.resize(size_t(n));
-    return buf;
-}
 
 // The plain text of a lesson window's lines.
 std::wstring Text(HWND lessonWindow) {

@@ -3,17 +3,6 @@
 
 #include <cstring>
 
-std::wstring Dump(HWND lessonWindow) {
-    static const UINT msg = RegisterWindowMessageW(RTW_DUMP_MESSAGE);
-    HWND rtw = Wnd_GetRichText(lessonWindow);
-    if (!rtw) return L"(no control)";
-    const LRESULT n = SendMessageW(rtw, msg, 0, 0);
-    std::wstring buf(size_t(n) + 1, L'\0');
-    SendMessageW(rtw, msg, WPARAM(buf.size()), reinterpret_cast<LPARAM>(buf.data()));
-    buf.resize(size_t(n));
-    return buf;
-}
-
 std::string Narrow(const std::wstring& w) {
     std::string s;
     for (wchar_t c : w) s.push_back(c < 128 ? char(c) : '?');

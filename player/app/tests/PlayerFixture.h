@@ -9,6 +9,7 @@
 #include "TextServices.h"
 #include "ovkey.h"
 #include "ovrtw.h"
+#include "lesson/LessonTest.h"
 #include "wintest/WinTest.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@
 #include <string>
 #include <vector>
 
-std::wstring Dump(HWND lessonWindow);
+using ovtest::Dump;
 std::string Narrow(const std::wstring& w);
 std::wstring Title(HWND w);
 bool HasText(HWND w, const wchar_t* text);

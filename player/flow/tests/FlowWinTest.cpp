@@ -6,6 +6,7 @@
 #include "LessonWindows.h"
 #include "LessonWriter.h"
 #include "ovrtw.h"
+#include "lesson/LessonTest.h"
 #include "wintest/WinTest.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,9 @@ using lessonfile::AppendCommand;
 using lessonfile::Bytes;
 using lessonfile::CommandSection;
 using lessonfile::Task;
+using ovtest::Cmd;
+using ovtest::Dump;
+using ovtest::Group;
 
 constexpr UINT kFakeRunRequest = WM_APP + 7;
 
@@ -29,38 +33,11 @@ Bytes Utf16(std::u16string_view s) {
     return b;
 }
 
-struct Cmd {
-    uint16_t op;
-    int word = -1;
-    Bytes block;
-    bool hasBlock = false;
-    Cmd(uint16_t o, int w) : op(o), word(w) {}
-    Cmd(uint16_t o, Bytes b) : op(o), block(std::move(b)), hasBlock(true) {}
-};
-Bytes Group(std::initializer_list<Cmd> cmds) {
-    Bytes g;
-    for (const Cmd& c : cmds) {
-        if (c.hasBlock) AppendCommand(g, c.op, c.block);
-        else AppendCommand(g, c.op, uint16_t(c.word));
-    }
-    return g;
-}
 Cmd Text(std::u16string_view s) { return Cmd(0x616, Utf16(s)); }
 Cmd Let(std::u16string_view s) { return Cmd(0x61D, Utf16(s)); }
 Cmd If(std::u16string_view s) { return Cmd(0x61C, Utf16(s)); }
 Cmd While(std::u16string_view s) { return Cmd(0x620, Utf16(s)); }
 Cmd Show(std::u16string_view s) { return Cmd(0x61B, Utf16(s)); }
-
-std::wstring Dump(HWND lessonWindow) {
-    static const UINT msg = RegisterWindowMessageW(RTW_DUMP_MESSAGE);
-    HWND rtw = Wnd_GetRichText(lessonWindow);
-    if (!rtw) return L"(no control)";
-    const LRESULT n = SendMessageW(rtw, msg, 0, 0);
-    std::wstring buf(size_t(n) + 1, L'\0');
-    SendMessageW(rtw, msg, WPARAM(buf.size()), reinterpret_cast<LPARAM>(buf.data()));
-    buf.resize(size_t(n));
-    return buf;
-}
 
 struct TaskPlan {
     std::string label;

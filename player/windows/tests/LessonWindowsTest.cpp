@@ -6,6 +6,7 @@
 #include "LessonWindows.h"
 #include "LessonWriter.h"
 #include "ovrtw.h"
+#include "lesson/LessonTest.h"
 #include "wintest/WinTest.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,9 @@ using lessonfile::LeWriter;
 using lessonfile::ReadError;
 using lessonfile::Task;
 using lessonfile::fixtures::Utf16;
+using ovtest::Cmd;
+using ovtest::Dump;
+using ovtest::Group;
 
 constexpr int kClientW = 800, kClientH = 600;
 
@@ -39,37 +43,7 @@ Bytes Cat(std::initializer_list<Bytes> parts) {
     return out;
 }
 
-// One group from a list of commands: {opcode} or {opcode, word} or {opcode, block}.
-struct Cmd {
-    uint16_t op;
-    int word = -1;
-    Bytes block;
-    bool hasBlock = false;
-    Cmd(uint16_t o) : op(o) {}
-    Cmd(uint16_t o, int w) : op(o), word(w) {}
-    Cmd(uint16_t o, Bytes b) : op(o), block(std::move(b)), hasBlock(true) {}
-};
-Bytes Group(std::initializer_list<Cmd> cmds) {
-    Bytes g;
-    for (const Cmd& c : cmds) {
-        if (c.hasBlock) AppendCommand(g, c.op, c.block);
-        else if (c.word >= 0) AppendCommand(g, c.op, uint16_t(c.word));
-        else AppendCommand(g, c.op);
-    }
-    return g;
-}
 Cmd Text(std::u16string_view s) { return Cmd(0x616, Utf16(s)); }
-
-std::wstring Dump(HWND lessonWindow) {
-    static const UINT msg = RegisterWindowMessageW(RTW_DUMP_MESSAGE);
-    HWND rtw = Wnd_GetRichText(lessonWindow);
-    if (!rtw) return L"(no control)";
-    const LRESULT n = SendMessageW(rtw, msg, 0, 0);
-    std::wstring buf(size_t(n) + 1, L'\0');
-    SendMessageW(rtw, msg, WPARAM(buf.size()), reinterpret_cast<LPARAM>(buf.data()));
-    buf.resize(size_t(n));
-    return buf;
-}
 
 // Line k of the dump (0: the caret line).
 std::wstring DumpLine(HWND w, size_t k) {

@@ -1,0 +1,31 @@
+// Helpers for the player's Wine tests; see LessonTest.h.
+#include "LessonTest.h"
+
+#include "LessonWindows.h"
+#include "LessonWriter.h"
+#include "ovrtw.h"
+
+namespace ovtest {
+
+lessonfile::Bytes Group(std::initializer_list<Cmd> cmds) {
+    lessonfile::Bytes g;
+    for (const Cmd& c : cmds) {
+        if (c.hasBlock) lessonfile::AppendCommand(g, c.op, c.block);
+        else if (c.word >= 0) lessonfile::AppendCommand(g, c.op, uint16_t(c.word));
+        else lessonfile::AppendCommand(g, c.op);
+    }
+    return g;
+}
+
+std::wstring Dump(HWND lessonWindow) {
+    static const UINT msg = RegisterWindowMessageW(RTW_DUMP_MESSAGE);
+    HWND rtw = Wnd_GetRichText(lessonWindow);
+    if (!rtw) return L"(no control)";
+    const LRESULT n = SendMessageW(rtw, msg, 0, 0);
+    std::wstring buf(size_t(n) + 1, L'\0');
+    SendMessageW(rtw, msg, WPARAM(buf.size()), reinterpret_cast<LPARAM>(buf.data()));
+    buf.resize(size_t(n));
+    return buf;
+}
+
+}  // namespace ovtest

@@ -1,0 +1,32 @@
+// Helpers for the player's Wine tests: command groups of a compiled lesson written as a list, and the
+// rich-text dump of a lesson window.
+#pragma once
+
+#include <windows.h>
+
+#include "ByteCursor.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+
+namespace ovtest {
+
+// One command of a group: {opcode}, {opcode, word} or {opcode, block}.
+struct Cmd {
+    uint16_t op;
+    int word = -1;
+    lessonfile::Bytes block;
+    bool hasBlock = false;
+    Cmd(uint16_t o) : op(o) {}
+    Cmd(uint16_t o, int w) : op(o), word(w) {}
+    Cmd(uint16_t o, lessonfile::Bytes b) : op(o), block(std::move(b)), hasBlock(true) {}
+};
+// The group's bytes, the commands in order.
+lessonfile::Bytes Group(std::initializer_list<Cmd> cmds);
+
+// What the rich-text window of a lesson window holds, as its dump message writes it; "(no control)" when
+// the window has none.
+std::wstring Dump(HWND lessonWindow);
+
+}  // namespace ovtest
