@@ -1,6 +1,8 @@
 // The lesson's variable table and the assignment and condition texts of the lesson commands.
 #include "Variables.h"
 
+#include "SystemVariables.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -16,22 +18,6 @@ bool IsNumberType(uint32_t t) { return t == kVarInteger || t == kVarSpeechScore;
 bool IsTextType(uint32_t t) { return t == kVarString || t == kVarSpeechText; }
 bool TypesCompatible(uint32_t a, uint32_t b) {
     return (IsNumberType(a) && IsNumberType(b)) || (IsTextType(a) && IsTextType(b));
-}
-
-// The system variables in the order in which they are appended.
-std::vector<std::pair<std::string, uint32_t>> SystemVariables() {
-    std::vector<std::pair<std::string, uint32_t>> v = {
-        {"response$", kVarString}, {"mark$", kVarString}, {"result", kVarInteger},
-        {"v_lowwordname$", kVarSpeechText}, {"v_highwordname$", kVarSpeechText}};
-    for (int i = 1; i <= 10; ++i) v.push_back({"v_wordname" + std::to_string(i) + "$", kVarSpeechText});
-    for (int i = 1; i <= 10; ++i) v.push_back({"v_wordinfo" + std::to_string(i) + "$", kVarSpeechText});
-    v.push_back({"v_lowscore", kVarSpeechScore});
-    v.push_back({"v_highscore", kVarSpeechScore});
-    for (int i = 1; i <= 10; ++i) v.push_back({"v_score" + std::to_string(i), kVarSpeechScore});
-    v.push_back({"time_left", kVarInteger});
-    v.push_back({"time_allowed", kVarInteger});
-    v.push_back({"time_left$", kVarString});
-    return v;
 }
 
 // The comparison of a condition: its kind (0 equal, 1 less, 2 greater) and the operands around it.
@@ -127,7 +113,7 @@ void VariableTable::LoadBlock(const std::vector<lessonfile::Variable>& block) {
 }
 
 void VariableTable::CreateSystem() {
-    for (const auto& [name, type] : SystemVariables()) Add(name, type);
+    for (const lessonfile::SystemVariable& v : lessonfile::SystemVariables()) Add(v.name, v.type);
 }
 
 bool VariableTable::Add(std::string_view name, uint32_t type, int32_t number, std::u16string_view text) {

@@ -30,6 +30,8 @@ inline constexpr uint32_t kMaxTasks = 0xFFFE;
 
 inline constexpr uint16_t kIntegerVariable = 0;
 inline constexpr uint16_t kStringVariable = 1;
+inline constexpr uint16_t kSpeechTextVariable = 2;   // the player's own: texts the speech engine gives
+inline constexpr uint16_t kSpeechScoreVariable = 3;  // the player's own: scores the speech engine gives
 inline constexpr uint8_t kScoreMode = 'd';
 
 // One record of the variable block.

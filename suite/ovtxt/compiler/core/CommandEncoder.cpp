@@ -1,6 +1,7 @@
 // Encoding script commands into the player's command groups.
 #include "CommandEncoder.h"
 
+#include "LessonNames.h"
 #include "ScriptSource.h"
 
 #include <cstdlib>
@@ -113,9 +114,16 @@ std::u16string OneName(const Item& c, size_t maxLength, const char* what) {
     return t;
 }
 
+// A file name that the player opens or creates: it stays inside the lesson's folder by the one rule the
+// player's file commands share (no "..", no root, drive or UNC name, no stream, no device such as CON).
+void Confine(const Item& c, std::u16string_view name, const char* what) {
+    std::string why;
+    if (!lessonfile::IsConfinedName(ToUtf8(name), &why))
+        Fail(c, std::string(what) + " \"" + ToUtf8(name) + "\" must stay in the lesson's folder (it has " + why + ")");
+}
+
 // A file or clip name that the player looks up beside the lesson. Written plain it is ASCII without blanks;
-// in double quotes it may hold blanks and any letters. Either way it stays inside the lesson's folder: no
-// ".." step, no leading slash or backslash, and no colon (a drive or a stream).
+// in double quotes it may hold blanks and any letters. Either way it is confined to the lesson's folder.
 std::u16string MediaName(const Item& c, const Token& t, const char* what) {
     const std::u16string& n = t.text;
     if (n.empty()) Fail(c, std::string(what) + " is missing");
@@ -126,16 +134,24 @@ std::u16string MediaName(const Item& c, const Token& t, const char* what) {
     } else if (!IsAscii(n) || n.find(u' ') != std::u16string::npos) {
         Fail(c, std::string(what) + " must be plain ASCII without blanks, or stand in double quotes");
     }
-    bool stepUp = false;
-    for (size_t a = 0; a <= n.size();) {
-        size_t b = n.find_first_of(u"\\/", a);
-        if (b == std::u16string::npos) b = n.size();
-        if (n.substr(a, b - a) == u"..") stepUp = true;
-        a = b + 1;
-    }
-    if (stepUp || n[0] == u'\\' || n[0] == u'/' || n.find(u':') != std::u16string::npos)
-        Fail(c, std::string(what) + " must stay in the lesson's folder (no \"..\", no root, no drive or stream)");
+    Confine(c, n, what);
     return n;
+}
+
+// A file name that the player narrows to 8 bits: plain ASCII, confined to the lesson's folder.
+std::u16string AsciiFileName(const Item& c, const Token& t, size_t maxLength, const char* what) {
+    if (t.text.empty()) Fail(c, std::string(what) + " is missing");
+    if (!IsAscii(t.text)) Fail(c, std::string(what) + " must be plain ASCII");
+    if (t.text.size() > maxLength) Fail(c, std::string(what) + " is longer than " + std::to_string(maxLength) + " characters");
+    Confine(c, t.text, what);
+    return t.text;
+}
+
+// The one file-name operand of a command that takes nothing else.
+std::u16string OneFileName(const Item& c, size_t maxLength, const char* what) {
+    std::u16string t = OneName(c, maxLength, what);
+    Confine(c, t, what);
+    return t;
 }
 
 // The one name operand of a media command.
@@ -144,6 +160,38 @@ std::u16string OneMediaName(const Item& c, const char* what) {
     if (tok.empty()) Fail(c, "an operand is missing");
     if (tok.size() != 1) Fail(c, "needs one name (in double quotes when it holds blanks)");
     return MediaName(c, tok[0], what);
+}
+
+// An address the HTML view takes as a web page rather than a file.
+bool IsWebAddress(std::u16string_view t) {
+    for (std::u16string_view scheme : {u"http://", u"https://"}) {
+        if (t.size() <= scheme.size()) continue;
+        bool same = true;
+        for (size_t k = 0; k < scheme.size() && same; ++k) {
+            char16_t ch = t[k];
+            if (ch >= u'A' && ch <= u'Z') ch = char16_t(ch - u'A' + u'a');
+            same = ch == scheme[k];
+        }
+        if (same) return true;
+    }
+    return false;
+}
+
+// name@host with no blank, path separator or colon: a mail address, never a file.
+bool IsMailAddress(std::u16string_view t) {
+    const size_t at = t.find(u'@');
+    if (at == 0 || at == std::u16string_view::npos || at + 1 >= t.size() || t.find(u'@', at + 1) != t.npos) return false;
+    return t.find_first_of(u" \\/:<>|\"") == std::u16string_view::npos;
+}
+
+// Which parameters of a speech action name files: CONFIG's file, SYNTAX's lattice, RECOG's wave, SAVE's
+// wave, PITCHTRACK's data file and PLAY's wave (`index` counts from 1).
+bool VoiceParameterIsFile(uint16_t sub, size_t index) {
+    switch (sub) {
+    case 1: case 8: case 10: case 11: return index == 1;
+    case 3: case 4: return index == 2;
+    default: return false;
+    }
 }
 
 uint16_t WindowNumber(const std::vector<Token>& tok, size_t* i, const Item& c) {
@@ -364,6 +412,7 @@ void GroupEncoder::AddCommand(const Item& c) {
     case Kw::CorrectAnswer: Op(op::kShowAnswer, uint16_t(OptionalNumber(c, 0, 0, 99, "length"))); return;
     case Kw::Show:
         PutText16(b, OneName(c, 15, "a variable name"));
+        uses_.push_back({c.kw, OneText(c), line_});
         Op(op::kShowVariable, b);
         return;
     case Kw::Blank: {
@@ -693,10 +742,12 @@ void GroupEncoder::AddCommand(const Item& c) {
         if (!a) Fail(c, "\"" + ToUtf8(tok[0].text) + "\" is not a speech action");
         size_t n = tok.size() - 1;
         if (n < a->minParams || n > a->maxParams) Fail(c, "wrong number of parameters for " + ToUtf8(tok[0].text));
-        for (size_t i = 1; i < tok.size(); ++i)
+        for (size_t i = 1; i < tok.size(); ++i) {
             for (char16_t ch : tok[i].text)
                 if ((ch < 0x20 && ch != u'\r' && ch != u'\n') || ch > 0x7E)
                     Fail(c, "speech parameters must be plain ASCII");
+            if (VoiceParameterIsFile(a->sub, i)) AsciiFileName(c, tok[i], 259, "the speech file");
+        }
         Bytes& rest = OpenRestOfGroup(op::kSpeech);
         PutU16(rest, a->sub);
         PutU16(rest, uint16_t(n));
@@ -726,7 +777,7 @@ void GroupEncoder::AddCommand(const Item& c) {
         return;
     }
     case Kw::Open:
-        PutText16(b, OneName(c, 259, "a document name"));
+        PutText16(b, OneFileName(c, 259, "a document name"));
         Op(op::kOpen, b);
         return;
     case Kw::Button: {
@@ -737,6 +788,7 @@ void GroupEncoder::AddCommand(const Item& c) {
         PutU16(b, 0);
         PutText16(b, name);
         if (Is(tok[1], Kw::Create)) {
+            uses_.push_back({Kw::Create, name, line_});
             // CREATE "caption" kind w, h  (or GRAPHIC "file" as the caption of a graphic button)
             size_t i = 2;
             uint16_t kind = 0;
@@ -746,7 +798,8 @@ void GroupEncoder::AddCommand(const Item& c) {
                 ++i;
             }
             if (i >= tok.size() || !tok[i].quoted) Fail(c, "CREATE needs the caption in double quotes");
-            caption = tok[i++].text;
+            const Token& captionToken = tok[i++];
+            caption = captionToken.text;
             if (caption.size() > 59) Fail(c, "a caption has at most 59 characters");
             if (i < tok.size() && !tok[i].quoted && FindKeyword(tok[i].text)) {
                 std::optional<Kw> k = FindKeyword(tok[i].text);
@@ -764,6 +817,8 @@ void GroupEncoder::AddCommand(const Item& c) {
             if (i < tok.size()) w = uint16_t(ParseNumber(tok[i++].text, 0, 2000, "width"));
             if (i < tok.size()) h = uint16_t(ParseNumber(tok[i++].text, 0, 2000, "height"));
             if (i != tok.size()) Fail(c, "too many operands");
+            // A graphic button's caption is its picture file.
+            if (kind == 3) AsciiFileName(c, captionToken, 59, "the picture file");
             PutU16(b, 0);
             PutText16(b, caption);
             PutU16(b, kind);
@@ -783,9 +838,9 @@ void GroupEncoder::AddCommand(const Item& c) {
             PutU16(o, 0);
             Op(op::kObject, o);
         } else if (Is(tok[1], Kw::Graphic)) {
-            if (tok.size() != 3 || !IsAscii(tok[2].text)) Fail(c, "GRAPHIC needs one picture file (plain ASCII)");
+            if (tok.size() != 3) Fail(c, "GRAPHIC needs one picture file (plain ASCII)");
             PutU16(b, 4);
-            PutText16(b, tok[2].text);
+            PutText16(b, AsciiFileName(c, tok[2], 259, "the picture file"));
             Op(op::kField, b);
         } else if (Is(tok[1], Kw::State)) {
             if (tok.size() != 3) Fail(c, "STATE needs one number");
@@ -803,6 +858,7 @@ void GroupEncoder::AddCommand(const Item& c) {
         if (!IsAscii(tok[0].text) || tok[0].text.size() > 11) Fail(c, "an object name has at most 11 ASCII characters");
         uint16_t shape = Is(tok[1], Kw::Line) ? 1 : Is(tok[1], Kw::Box) ? 2 : Is(tok[1], Kw::Ellipse) ? 3 : 0;
         if (!shape) Fail(c, "the shape must be LINE, BOX or ELLIPSE");
+        uses_.push_back({Kw::Create, tok[0].text, line_});
         uint32_t fg = ColourOperand(tok[5], c), bg = kWindowColour;
         if (tok.size() == 7) bg = Is(tok[6], Kw::Filled) ? fg : ColourOperand(tok[6], c);
         PutU16(b, 0);
@@ -839,7 +895,6 @@ void GroupEncoder::AddCommand(const Item& c) {
     case Kw::Goto: {
         std::u16string label = OneText(c);
         if (!IsLabel(label)) Fail(c, "\"" + ToUtf8(label) + "\" is not a task label");
-        if (label.size() > 6) Fail(c, "the player goes only to labels of at most 6 characters");
         labels_.push_back({Narrow(label), line_, true});
         PutText16(b, label);
         Op(op::kGoTo, b);
@@ -848,7 +903,7 @@ void GroupEncoder::AddCommand(const Item& c) {
     case Kw::StepForward: Op(op::kStepForward, uint16_t(OptionalNumber(c, 1, 0, 999, "count"))); return;
     case Kw::StepBack: Op(op::kStepBack, uint16_t(OptionalNumber(c, 1, 0, 999, "count"))); return;
     case Kw::Glue: {
-        std::u16string name = OneName(c, 259, "a lesson name");
+        std::u16string name = OneFileName(c, 259, "a lesson name");
         std::u16string base = name.substr(0, name.find(u'.'));
         if (base.size() > 9) Fail(c, "the player keeps glue lessons' names of at most 9 characters (before the dot)");
         PutText16(b, name);
@@ -858,6 +913,7 @@ void GroupEncoder::AddCommand(const Item& c) {
     case Kw::Include: {
         std::vector<Token> tok = Tokenize(c.text);
         if (tok.empty()) Fail(c, "an include file is missing");
+        uses_.push_back({c.kw, {}, line_});
         size_t i = 0;
         uint16_t w = 0;
         if (tok.size() > 1) w = WindowNumber(tok, &i, c);
@@ -872,6 +928,7 @@ void GroupEncoder::AddCommand(const Item& c) {
         std::u16string t = c.text;
         if (t.empty()) Fail(c, "an operand is missing");
         if (c.kw == Kw::Let && t.find(u'=') == std::u16string::npos) Fail(c, "needs name = value");
+        uses_.push_back({c.kw, t, line_});
         PutText16(b, t);
         Op(c.kw == Kw::If ? op::kIf : c.kw == Kw::While ? op::kWhile : op::kLet, b);
         return;
@@ -886,15 +943,15 @@ void GroupEncoder::AddCommand(const Item& c) {
     }
 
     case Kw::HelpFile:
-        PutText16(b, OneName(c, 14, "a help file name"));
+        PutText16(b, OneFileName(c, 14, "a help file name"));
         Op(op::kHelpFile, b);
         return;
     case Kw::HelpTopic: Op(op::kHelpTopic, uint16_t(RequiredNumber(c, 0, 0x7FFF, "topic"))); return;
     case Kw::Help: {
         std::vector<Token> tok = Tokenize(c.text);
         if (!tok.empty()) {
-            if (tok.size() != 2 || !IsAscii(tok[0].text)) Fail(c, "needs nothing, or a help file and a topic");
-            PutText16(b, tok[0].text);
+            if (tok.size() != 2) Fail(c, "needs nothing, or a help file and a topic");
+            PutText16(b, AsciiFileName(c, tok[0], 259, "the help file"));
             PutU16(b, uint16_t(ParseNumber(tok[1].text, 0, 0xFFFF, "topic")));
         }
         Op(op::kHelp, b);
@@ -902,7 +959,8 @@ void GroupEncoder::AddCommand(const Item& c) {
     }
     case Kw::Save: case Kw::SaveAppend: {
         std::vector<Token> tok = Tokenize(c.text);
-        if (tok.empty() || !IsAscii(tok[0].text)) Fail(c, "needs a file name (plain ASCII) and, if you like, a window");
+        if (tok.empty()) Fail(c, "needs a file name (plain ASCII) and, if you like, a window");
+        AsciiFileName(c, tok[0], 259, "the file name");
         size_t i = 1;
         uint16_t w = tok.size() > 1 ? WindowNumber(tok, &i, c) : 0;
         if (i != tok.size() && tok.size() > 1) Fail(c, "too many operands");
@@ -916,6 +974,12 @@ void GroupEncoder::AddCommand(const Item& c) {
         // The text begins at the operand word itself and the player walks on after that word: the rest
         // of the name must not read as commands, so it is plain ASCII and the command ends its line.
         std::u16string t = OneName(c, 259, c.kw == Kw::Capture ? "a file name" : "an address");
+        if (c.kw == Kw::Capture || !IsWebAddress(t)) {
+            // The player reads "_" as a page file's second character as the colon of a drive.
+            if (c.kw == Kw::Html && t.size() > 1 && t[1] == u'_')
+                Fail(c, "the player reads a \"_\" as the second character as a drive's colon: rename the page");
+            Confine(c, t, c.kw == Kw::Capture ? "the file name" : "the page file");
+        }
         PutText16(OpenRestOfGroup(c.kw == Kw::Capture ? op::kCapture : op::kHtml), t);
         return;
     }
@@ -925,6 +989,7 @@ void GroupEncoder::AddCommand(const Item& c) {
         size_t i = 0;
         uint16_t w = tok.size() > 1 ? WindowNumber(tok, &i, c) : 0;
         if (i + 1 != tok.size() || !IsAscii(tok[i].text)) Fail(c, "needs [window,] and one address (plain ASCII)");
+        if (!IsMailAddress(tok[i].text)) Fail(c, "\"" + ToUtf8(tok[i].text) + "\" is not a mail address (name@host)");
         Bytes& rest = OpenRestOfGroup(op::kMail);
         PutU16(rest, w);
         PutText16(rest, tok[i].text);

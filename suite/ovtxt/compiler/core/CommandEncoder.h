@@ -24,6 +24,14 @@ struct LabelUse {
     bool gotoTarget = false;  // GOTO: at most 6 characters
 };
 
+// What a command names that only the whole lesson can check: a variable shown (SHOW), a condition (IF,
+// WHILE), an assignment (LET), an object made (BUTTON CREATE, DRAW: the name) and an include file (INCLUDE).
+struct NameUse {
+    Kw kw{};
+    std::u16string text;
+    int line = 0;
+};
+
 // Encodes one line. Keeps the line's text style so that a closing size tag can restore the rest of it.
 // Throws ScriptError with a message for the author.
 class GroupEncoder {
@@ -38,6 +46,7 @@ public:
 
     const Bytes& Group() const { return group_; }
     std::vector<LabelUse>& Labels() { return labels_; }
+    std::vector<NameUse>& Uses() { return uses_; }
 
 private:
     // A command with its operand; the opcode's type fixes which operand it takes.
@@ -55,6 +64,7 @@ private:
     int line_;
     Bytes group_;
     std::vector<LabelUse> labels_;
+    std::vector<NameUse> uses_;
     // Text style opened on this line (the player resets it before every line).
     uint32_t toggles_ = 0;       // bit per style opcode - 0x400
     NoOperandOp colour_{0};      // colour in force, code 0 = the window's

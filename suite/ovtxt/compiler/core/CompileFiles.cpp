@@ -19,27 +19,28 @@ bool ReadFile(const fs::path& p, std::vector<uint8_t>* out) {
     return !in.bad();
 }
 
-// Writes beside the target and renames the new file over it, so that a target is either the old file or
-// the whole new one.
+// Writes beside the target, flushes, and renames the new file over the target only when every byte was
+// written: the target is either the old file, untouched, or the whole new one.
 bool WriteReplacing(const fs::path& target, const std::vector<uint8_t>& bytes, std::string* error) {
     fs::path temp = target;
     temp += ".new";
+    std::error_code ec;
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        out.flush();
         out.close();
         if (!out) {
-            std::error_code ec;
             fs::remove(temp, ec);
-            *error = "cannot write " + temp.string();
+            *error = "cannot write " + temp.string() + " (is the disk full?); " + target.filename().string() +
+                     " is left as it was";
             return false;
         }
     }
-    std::error_code ec;
     fs::rename(temp, target, ec);
     if (ec) {
         fs::remove(temp, ec);
-        *error = "cannot replace " + target.string();
+        *error = "cannot replace " + target.string() + "; it is left as it was";
         return false;
     }
     return true;
@@ -50,20 +51,36 @@ fs::path Beside(const fs::path& source, const fs::path& outputDir, const char* e
     return (outputDir.empty() ? source.parent_path() : outputDir) / name;
 }
 
-void AddMessages(FileCompile* r, const fs::path& source, const std::vector<Diagnostic>& errors) {
-    for (const Diagnostic& d : errors)
+void AddMessages(FileCompile* r, const fs::path& source, const std::vector<Diagnostic>& list, const char* kind) {
+    for (const Diagnostic& d : list)
         r->messages.push_back(source.filename().string() + (d.line ? "(" + std::to_string(d.line) + ")" : "") +
-                              ": error: " + d.message);
+                              ": " + kind + ": " + d.message);
 }
 
-// Ends a compile: on success removes an old log; on failure removes the stale output and writes the log.
-void Conclude(FileCompile* r, const fs::path& logPath) {
+void AddResult(FileCompile* r, const fs::path& source, const CompileResult& c) {
+    AddMessages(r, source, c.errors, "error");
+    AddMessages(r, source, c.warnings, "warning");
+}
+
+// An output folder given on the command line must exist: the compiler makes no folders.
+bool OutputFolderExists(FileCompile* r, const fs::path& source, const fs::path& outputDir) {
     std::error_code ec;
-    if (r->ok) {
+    if (outputDir.empty() || fs::is_directory(outputDir, ec)) return true;
+    r->messages.push_back(source.filename().string() + ": error: the output folder " + outputDir.string() +
+                          " does not exist");
+    return false;
+}
+
+// Ends a compile. A source with errors removes the stale output, so that an old one cannot pass for the
+// result; a failed write or an unreadable source leaves it as it was. The messages (errors and warnings)
+// go to the log, each on its own line; a compile without any removes an old log.
+void Conclude(FileCompile* r, const fs::path& logPath, bool sourceFaulty) {
+    std::error_code ec;
+    if (sourceFaulty) fs::remove(r->output, ec);
+    if (r->messages.empty()) {
         fs::remove(logPath, ec);
         return;
     }
-    fs::remove(r->output, ec);
     std::string text;
     for (const std::string& m : r->messages) text += m + "\r\n";
     std::string error;
@@ -75,17 +92,20 @@ FileCompile CompileOne(const fs::path& source, const fs::path& outputDir, const 
                        CompileResult (*compile)(std::span<const uint8_t>)) {
     FileCompile r;
     r.output = Beside(source, outputDir, extension);
+    if (!OutputFolderExists(&r, source, outputDir)) return r;
     std::vector<uint8_t> bytes;
+    bool faulty = false;
     if (!ReadFile(source, &bytes)) {
         r.messages.push_back(source.filename().string() + ": error: cannot read " + source.string());
     } else {
         CompileResult c = compile(bytes);
-        AddMessages(&r, source, c.errors);
+        AddResult(&r, source, c);
+        faulty = !c.output;
         std::string error;
         if (c.output && WriteReplacing(r.output, *c.output, &error)) r.ok = true;
         else if (c.output) r.messages.push_back(source.filename().string() + ": error: " + error);
     }
-    Conclude(&r, Beside(source, outputDir, ".log"));
+    Conclude(&r, Beside(source, outputDir, ".log"), faulty);
     return r;
 }
 
@@ -94,15 +114,18 @@ FileCompile CompileOne(const fs::path& source, const fs::path& outputDir, const 
 FileCompile CompileLessonFile(const fs::path& script, const fs::path& outputDir) {
     FileCompile r;
     r.output = Beside(script, outputDir, ".ovl");
+    if (!OutputFolderExists(&r, script, outputDir)) return r;
     std::vector<uint8_t> bytes;
     std::optional<std::vector<uint8_t>> lesson, clips;
     fs::path clipSource = Beside(script, {}, ".mmd");
+    bool faulty = false;
     if (!ReadFile(script, &bytes)) {
         r.messages.push_back(script.filename().string() + ": error: cannot read " + script.string());
     } else {
         CompileResult c = CompileLesson(bytes);
-        AddMessages(&r, script, c.errors);
+        AddResult(&r, script, c);
         lesson = std::move(c.output);
+        faulty = !lesson;
         std::error_code ec;
         if (lesson && fs::exists(clipSource, ec)) {
             std::vector<uint8_t> clipBytes;
@@ -111,9 +134,12 @@ FileCompile CompileLessonFile(const fs::path& script, const fs::path& outputDir)
                 lesson.reset();
             } else {
                 CompileResult m = CompileClipList(clipBytes);
-                AddMessages(&r, clipSource, m.errors);
+                AddResult(&r, clipSource, m);
                 clips = std::move(m.output);
-                if (!clips) lesson.reset();
+                if (!clips) {
+                    lesson.reset();
+                    faulty = true;
+                }
             }
         }
     }
@@ -123,7 +149,7 @@ FileCompile CompileLessonFile(const fs::path& script, const fs::path& outputDir)
                WriteReplacing(r.output, *lesson, &error);
         if (!r.ok) r.messages.push_back(script.filename().string() + ": error: " + error);
     }
-    Conclude(&r, Beside(script, outputDir, ".log"));
+    Conclude(&r, Beside(script, outputDir, ".log"), faulty);
     return r;
 }
 

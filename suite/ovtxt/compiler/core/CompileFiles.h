@@ -1,5 +1,5 @@
 // The compiler on files: reads a source, writes its compiled form beside it (through a temporary file that
-// is then renamed over the target), and writes the errors of a failed compile to a log.
+// is then renamed over the target), and writes the errors and warnings of a compile to a log.
 #pragma once
 
 #include "LessonCompiler.h"
@@ -13,15 +13,16 @@ namespace ovscript {
 struct FileCompile {
     bool ok = false;
     std::filesystem::path output;        // the file written (or that would have been)
-    std::filesystem::path log;           // the log written for a failed compile; empty on success
-    std::vector<std::string> messages;   // "file(line): message", one per fault
+    std::filesystem::path log;           // the log written when there were messages; else empty
+    std::vector<std::string> messages;   // "file(line): error: message" or "...: warning: ...", one per fault
 };
 
-// A lesson script (.zel) into the compiled lesson of the same base name (.ovl) in `outputDir` (empty: the
-// script's own folder). A clip file of the same base name (.mmd) beside the script is compiled into the clip
-// list (.ovm) beside the compiled lesson. On failure the messages go to a log of the same base name (.log)
-// beside the compiled lesson, and no compiled lesson of that name is left behind, so that an old one cannot
-// pass for the result; on success an old log is removed.
+// A lesson script (.zel) into the compiled lesson of the same base name (.ovl) in `outputDir`, which must exist
+// (empty: the script's own folder). A clip file of the same base name (.mmd) beside the script is
+// compiled into the clip list (.ovm) beside the compiled lesson. Errors and warnings go to a log of the same
+// base name (.log) beside the compiled lesson, one per line. A script with errors leaves no compiled lesson
+// of that name behind, so that an old one cannot pass for the result; when only writing fails (a full disk)
+// the old compiled lesson stays as it was. A compile without any message removes an old log.
 FileCompile CompileLessonFile(const std::filesystem::path& script, const std::filesystem::path& outputDir = {});
 
 // A folder description (winorvan.dir) into the include file of the same base name (.ovi), likewise.

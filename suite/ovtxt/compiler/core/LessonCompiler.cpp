@@ -9,6 +9,7 @@
 
 #include "CommandEncoder.h"
 #include "LessonWriter.h"
+#include "NameChecks.h"
 #include "ScriptSource.h"
 #include "TaskFlags.h"
 
@@ -43,6 +44,8 @@ struct Answer {
     Bytes data;
     std::optional<std::u16string> guard; // a condition that guards a response
     std::vector<Bytes> feedback;
+    bool cut = false;                    // a ';' ended the answer part
+    std::vector<std::u16string> buttons; // the objects a button answer names
 };
 
 struct Task {
@@ -53,6 +56,12 @@ struct Task {
     std::vector<Answer> answers;
     bool opener = false;                 // named as a group's opener or closer
 };
+
+std::string Lower(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return s;
+}
 
 Bytes SectionBytes(const std::vector<Bytes>& groups) {
     Bytes body;
@@ -90,6 +99,7 @@ private:
     void Declare(const Item& c);
     Task& Current() { return tasks_.empty() ? opening_ : tasks_.back(); }
     bool Finish(lessonfile::Lesson* lesson);
+    void CheckNames();
     Bytes TypedList(const Task& t);
     Bytes ResponseList(const Task& t);
 
@@ -104,12 +114,15 @@ private:
     bool scoreMode_ = false;
     bool openingHasFlow_ = false;
     std::vector<LabelUse> labelUses_;
+    std::vector<NameUse> uses_;          // variables, conditions, assignments, objects made, includes
+    std::vector<Diagnostic> warnings_;
 };
 
 Bytes Compiler::Encode(const ScriptLine& line, std::u16string_view body, bool* flow) {
     GroupEncoder enc(line.number);
     enc.Add(ParseItems(body));
     for (LabelUse& u : enc.Labels()) labelUses_.push_back(u);
+    for (NameUse& u : enc.Uses()) uses_.push_back(std::move(u));
     if (flow) {
         // Does the line reorder tasks?  Then the opening task queues nothing of its own.
         const Bytes& g = enc.Group();
@@ -120,6 +133,13 @@ Bytes Compiler::Encode(const ScriptLine& line, std::u16string_view body, bool* f
         }
     }
     return enc.Group();
+}
+
+// The student may give up only after the tries before giving up: more of them than tries means never.
+void CheckTries(const Options& o) {
+    if (o.maxTries > 0 && o.giveUpTries > o.maxTries)
+        throw ScriptError("the task allows " + std::to_string(o.maxTries) + " tries but " + std::to_string(o.giveUpTries) +
+                          " before the student may give up: giving up would never be offered");
 }
 
 bool Compiler::ApplyOption(const Item& c, Options* o, bool task) {
@@ -134,6 +154,7 @@ bool Compiler::ApplyOption(const Item& c, Options* o, bool task) {
         if (tok.empty() || tok.size() > 2) throw ScriptError("<TRIES> needs the tries allowed and, if you like, the tries before giving up");
         o->maxTries = int16_t(ParseNumber(tok[0].text, 0, 999, "tries"));
         if (tok.size() == 2) o->giveUpTries = uint16_t(ParseNumber(tok[1].text, 0, 999, "tries before giving up"));
+        CheckTries(*o);
         return true;
     }
     case Kw::Len: {
@@ -274,6 +295,7 @@ void Compiler::TaskLine(const ScriptLine& line, std::u16string_view body) {
         }
         throw ScriptError("<" + std::string(Text(it.kw)) + "> does not belong on a task line");
     }
+    CheckTries(task.options);
 }
 
 // The answer part ends at the first ';' that is not escaped with '\' and, in an action answer (one that
@@ -337,6 +359,7 @@ void Compiler::AnswerLine(const ScriptLine& line, char16_t marker, std::u16strin
     a.verdict = marker == u'+' ? 1 : marker == u'-' ? 0 : marker == u'=' ? 2 : 3;
     size_t sep = FeedbackSeparator(body);
     std::u16string answerPart = Trim(body.substr(0, sep));
+    a.cut = sep != std::u16string_view::npos;
     if (answerPart.empty()) throw ScriptError("the answer has no text before its ';'");
     if (answerPart[0] == u'<' && !(answerPart.size() > 1 && answerPart[1] == u'<')) {
         std::vector<Item> items = ParseItems(answerPart);
@@ -347,6 +370,7 @@ void Compiler::AnswerLine(const ScriptLine& line, char16_t marker, std::u16strin
                 if (items[i].type == Item::Type::Command && items[i].kw == Kw::If && !a.guard) {
                     if (items[i].text.empty()) throw ScriptError("<IF> needs a condition");
                     a.guard = items[i].text;
+                    uses_.push_back({Kw::If, items[i].text, line.number});
                     continue;
                 }
                 throw ScriptError("an action answer holds one action and, if you like, one <IF condition>");
@@ -356,6 +380,7 @@ void Compiler::AnswerLine(const ScriptLine& line, char16_t marker, std::u16strin
         switch (first.kw) {
         case Kw::If:
             if (first.text.empty()) throw ScriptError("<IF> needs a condition");
+            uses_.push_back({Kw::If, first.text, line.number});
             if (items.size() == 1) {
                 a.kind = kResponseCondition;
                 PutText16(a.data, first.text);
@@ -364,6 +389,7 @@ void Compiler::AnswerLine(const ScriptLine& line, char16_t marker, std::u16strin
                 a.condition = first.text;
                 a.pattern = Trim(answerPart.substr(first.written.size()));
                 if (a.pattern.empty()) throw ScriptError("the answer has no text after its condition");
+                CheckPattern(a.pattern, a.cut);
             }
             break;
         case Kw::Key:
@@ -410,6 +436,7 @@ void Compiler::AnswerLine(const ScriptLine& line, char16_t marker, std::u16strin
                 PutText8(a.data, x.text);
             };
             name(tok[0]);
+            a.buttons.push_back(tok[0].text);
             a.kind = kResponseObject;
             if (tok.size() == 1 || (tok.size() == 2 && FindKeyword(tok[1].text) == Kw::Clicked)) {
                 a.value = 0;
@@ -420,6 +447,7 @@ void Compiler::AnswerLine(const ScriptLine& line, char16_t marker, std::u16strin
             } else if (tok.size() == 3 && FindKeyword(tok[1].text) == Kw::DragDrop) {
                 a.value = 3;
                 name(tok[2]);
+                a.buttons.push_back(tok[2].text);
             } else {
                 throw ScriptError("a button answer is <BUTTON: name [CLICKED | CHECKED | UNCHECKED | DRAGDROP target]>");
             }
@@ -432,6 +460,7 @@ void Compiler::AnswerLine(const ScriptLine& line, char16_t marker, std::u16strin
         }
     } else {
         a.pattern = answerPart;
+        CheckPattern(a.pattern, a.cut);
     }
     if (sep != std::u16string_view::npos) {
         std::u16string_view fb = body.substr(sep + 1);
@@ -474,6 +503,50 @@ void Compiler::Line(const ScriptLine& line) {
         throw ScriptError("a line begins with C, @, #, !, /, ?, +, -, =, $, &, ; or a blank, not \"" +
                           ToUtf8(text.substr(0, 1)) + "\"");
     }
+}
+
+// What needs the whole lesson: the variables that commands name, the buttons that answers wait for, and
+// answers that an earlier answer taking every text hides.
+void Compiler::CheckNames() {
+    VariableTypes declared;
+    for (const lessonfile::Variable& v : variables_) declared.emplace(v.name, v.type);
+    const VariableTypes vars = WithSystemVariables(std::move(declared));
+    std::set<std::string> objects;
+    bool included = false;
+    for (const NameUse& u : uses_) {
+        try {
+            switch (u.kw) {
+            case Kw::Show: CheckShow(u.text, vars); break;
+            case Kw::If: case Kw::While: CheckCondition(u.text, vars); break;
+            case Kw::Let: CheckAssignment(u.text, vars); break;
+            case Kw::Create: objects.insert(Lower(Narrow(u.text))); break;
+            case Kw::Include: included = true; break;
+            default: break;
+            }
+        } catch (const ScriptError& e) {
+            Error(u.line, e.what());
+        }
+    }
+    auto check = [&](const Task& t) {
+        const Answer* takesAll = nullptr;
+        for (const Answer& a : t.answers) {
+            // An include file may make buttons that the lesson cannot see.
+            if (!included)
+                for (const std::u16string& b : a.buttons)
+                    if (!objects.count(Lower(Narrow(b))))
+                        Error(a.line, "the answer waits for the button " + Narrow(b) +
+                                          ", which no <BUTTON; " + Narrow(b) + ", CREATE ...> of this lesson makes");
+            if (!a.typed) continue;
+            if (takesAll) {
+                warnings_.push_back({a.line, "this answer is never tried: the answer on line " +
+                                                 std::to_string(takesAll->line) + " takes every text before it"});
+            } else if (a.condition.empty() && TakesEveryText(a.pattern)) {
+                takesAll = &a;
+            }
+        }
+    };
+    check(opening_);
+    for (const Task& t : tasks_) check(t);
 }
 
 Bytes Compiler::TypedList(const Task& t) {
@@ -566,8 +639,12 @@ bool Compiler::Finish(lessonfile::Lesson* lesson) {
         // The player takes a task as an opener or closer only when it may run again and is not scored.
         t.options.flags = (t.options.flags | kTaskRepeatable) & ~(kTaskScored | kTaskGrouped);
     }
-    for (const LabelUse& u : labelUses_)
+    for (const LabelUse& u : labelUses_) {
         if (!byLabel.count(u.label)) Error(u.line, "no task has the label " + u.label);
+        else if (u.gotoTarget && u.label.size() > 6)
+            Error(u.line, "<GOTO " + u.label + ">: the player goes only to labels of at most 6 characters");
+    }
+    CheckNames();
 
     // Set-up lines stay in force for the tasks after theirs, until a task brings its own.
     const std::vector<Bytes>* setup = opening_.setup.empty() ? nullptr : &opening_.setup;
@@ -684,8 +761,11 @@ CompileResult Compiler::Run(std::span<const uint8_t> bytes) {
         if (out) result.output = std::move(*out);
         else Error(0, "the lesson does not fit the compiled format: " + error);
     }
-    std::stable_sort(errors_.begin(), errors_.end(), [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
+    auto byLine = [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; };
+    std::stable_sort(errors_.begin(), errors_.end(), byLine);
+    std::stable_sort(warnings_.begin(), warnings_.end(), byLine);
     result.errors = std::move(errors_);
+    result.warnings = std::move(warnings_);
     if (!result.errors.empty()) result.output.reset();
     return result;
 }

@@ -17,10 +17,12 @@ struct Diagnostic {
     std::string message;
 };
 
-// The result of a compile: the output's bytes, or nothing and at least one diagnostic.
+// The result of a compile: the output's bytes, or nothing and at least one error. Warnings name what
+// compiles but cannot work as written (an answer that is never reached); they fail nothing.
 struct CompileResult {
     std::optional<std::vector<uint8_t>> output;
     std::vector<Diagnostic> errors;
+    std::vector<Diagnostic> warnings;
 };
 
 // A lesson script's bytes (the signature, then UTF-16LE) into a compiled lesson.

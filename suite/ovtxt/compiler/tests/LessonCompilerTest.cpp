@@ -12,7 +12,8 @@ namespace {
 
 // The question group of a one-task lesson whose task holds `line` (the set-up it needs may precede it).
 Bytes QuestionGroup(std::u16string_view lines) {
-    lessonfile::Lesson l = CompileText(u"#1\n" + std::u16string(lines) + u"\n#2\n#3\n#4\n#5\n");
+    lessonfile::Lesson l =
+        CompileText(u"@<INTEGER score><INTEGER n>\n#1\n" + std::u16string(lines) + u"\n#2\n#3\n#4\n#5\n");
     if (l.tasks.empty() || !l.tasks[0].body.question || l.tasks[0].body.question->groups.empty()) {
         ADD_FAILURE() << "no question group";
         return {};
@@ -160,6 +161,7 @@ TEST(LessonCompilerTest, LessonWithTasksAnswersAndFeedback) {
         u"$&\n"
         u"#2 <TRIES 1><NOSC>\n"
         u"?Press F6 to give up.\n"
+        u"/<BUTTON; ok, CREATE \"OK\">\n"
         u"+<KEY F6>;Bye\n"
         u"-<GIVE UP>\n"
         u"+<BUTTON: ok CLICKED><IF score GT 0>;Clicked\n");

@@ -1,0 +1,230 @@
+// Scripts that compile but could not work as written are refused with their line: answers cut short,
+// conditions and assignments the player would read as nothing, variables never declared, tries that never
+// offer giving up, buttons that nothing makes, file names that leave the lesson's folder. Answers that can
+// never be reached are a warning. On files: an output folder that does not exist, and a failed write that
+// keeps the good compiled lesson.
+#include "ScriptBuilder.h"
+
+#include "CompileFiles.h"
+#include "ScriptSource.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace ovscript::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct BadCase {
+    const char16_t* script;
+    int line;
+    const char* says;  // part of the message
+};
+
+const BadCase kCannotWork[] = {
+    // Answers: a ';' inside braces ends the answer, so the braces never close.
+    {u"#1\n?q\n+{le|la} chat\n+{un|une; chat\n", 4, "no closing }"},
+    {u"#1\n?q\n+a[bc\n", 3, "no closing ]"},
+    {u"#1\n?q\n+<IF n EQ 1>{a\n", 3, "no closing }"},
+    // Conditions as the player reads them.
+    {u"@<INTEGER x>\n#1\n?<IF x GT>yes\n", 3, "no value after GT"},
+    {u"@<INTEGER x>\n#1\n?<WHILE x>again\n", 3, "compares nothing"},
+    {u"@<INTEGER x>\n#1\n?<IF EQ 2>yes\n", 3, "no variable before"},
+    {u"#1\n?<IF y EQ 2>yes\n", 2, "\"y\" is not declared"},
+    {u"@<INTEGER x>\n#1\n?<IF x EQ y>yes\n", 3, "\"y\" is not declared"},
+    {u"@<STRING s>\n#1\n?<IF s LT \"b\">yes\n", 3, "EQ only"},
+    {u"@<STRING s>\n#1\n?<IF s EQ b c>yes\n", 3, "double quotes"},
+    {u"@<INTEGER x><STRING s>\n#1\n?<IF x EQ s>yes\n", 3, "text variable"},
+    {u"#1\n?q\n+<IF tries LT 2>a\n", 3, "\"tries\" is not declared"},
+    {u"#1\n?q\n+<KEY F6><IF ok = PRESSED>\n", 3, "\"ok\" is not declared"},
+    // Assignments.
+    {u"@<INTEGER n>\n#1\n?<LET n = n % 2>\n", 3, "operators + - * / only"},
+    {u"@<INTEGER n>\n#1\n?<LET n = m + 1>\n", 3, "\"m\" is not declared"},
+    {u"@<INTEGER n>\n#1\n?<LET n = 1 + 2 + 3>\n", 3, "one operator only"},
+    {u"@<INTEGER n>\n#1\n?<LET n = -5>\n", 3, "0 - 5"},
+    {u"@<INTEGER n>\n#1\n?<LET n = 4 +>\n", 3, "no value after"},
+    {u"@<INTEGER n>\n#1\n?q\n+a;<LET n =>\n", 4, "no value after its ="},
+    {u"@<STRING s>\n#1\n?<LET s = s + \"x\">\n", 3, "texts have no operators"},
+    {u"@<STRING s><INTEGER n>\n#1\n?<LET s = n>\n", 3, "is a number"},
+    {u"@<INTEGER score>\n#1\n?<LET scroe = score + 1>\n", 3, "\"scroe\" is not declared"},
+    {u"@<INTEGER score>\n#1\n?<LET total = score>\n", 3, "\"total\" is not declared"},
+    {u"#1\n?<LET v_score1 = 3>\n", 2, "cannot be assigned"},
+    // Shown variables.
+    {u"#1\n?You scored <SHOW points>.\n", 2, "\"points\" is not declared"},
+    {u"!<SHOW points>\n@<INTEGER score>\n#1\n", 1, "\"points\" is not declared"},
+    // Tries.
+    {u"#1 <TRIES 2,3>\n", 1, "never be offered"},
+    {u"@<TRIES 5,4>\n#1\n#2 <TRIES 3>\n", 3, "never be offered"},
+    // Buttons that no command makes.
+    {u"#1\n?Click.\n+<BUTTON: ok>;Yes\n", 3, "no <BUTTON; ok, CREATE"},
+    {u"#1\n?<BUTTON; a, CREATE \"A\">\n+<BUTTON: a DRAGDROP bin>\n", 3, "the button bin"},
+    // Labels.
+    {u"#1\n?<GOTO nowhere>\n", 2, "no task has the label nowhere"},
+    {u"#1\n?<GOTO chapter7>\n#chapter7\n", 2, "at most 6 characters"},
+};
+
+TEST(LessonChecksTest, ScriptsThatCannotWorkAreRefusedWithTheirLine) {
+    for (size_t i = 0; i < std::size(kCannotWork); ++i) {
+        SCOPED_TRACE(testing::Message() << "row " << i);
+        Diagnostic d = FirstError(kCannotWork[i].script);
+        EXPECT_EQ(d.line, kCannotWork[i].line) << d.message;
+        EXPECT_NE(d.message.find(kCannotWork[i].says), std::string::npos) << d.message;
+    }
+}
+
+// What the checks must not refuse: the player's own variables, object-state lists, mark copies, text
+// comparisons, a literal ; and braces written with a backslash, buttons made by an include file.
+TEST(LessonChecksTest, WorkingScriptsStillCompile) {
+    const char16_t* kGood[] = {
+        (u"@<INTEGER n = 1><STRING s = \"a\">\n#1\n?<IF n LT 3><LET n = n * 2><SHOW n><SHOW s>\n"
+         u"?<IF s EQ \"a\">yes<IF s = response$>same<WHILE n GT time_left><LET n = n - 1>\n"
+         u"?<LET s = \"x + y\"><LET s = mark$><LET n = n / time_allowed><IF result EQ 1>\n"),
+        u"#1\n?<M:a>x<LET b = a><CUR:b>\n",
+        (u"#1\n?<BUTTON; ok, CREATE \"OK\" CHECKBOX><BUTTON; no, CREATE \"No\" CHECKBOX>\n"
+         u"+<IF ok = CHECKED, no = UNCHECKED>;Right\n+<BUTTON: OK CHECKED>\n+<BUTTON: ok DRAGDROP no>\n"),
+        u"#1\n?<INCLUDE buttons.ovi>\n+<BUTTON: made>\n",
+        u"#1\n?q\n+a\\; b\\{c;feedback\n+{le|la} chat|[lL]e chien\n+a}b\n",
+        u"@<TRIES 0>\n#1 <TRIES 3,3>\n#2 <TRIES 0,4>\n",
+        u"@<INTEGER n>\n#1\n?<LET n = v_score1 + 2><IF v_highscore GT 50>\n",
+    };
+    for (const char16_t* script : kGood) {
+        SCOPED_TRACE(ToUtf8(script));
+        CompileResult r = CompileLesson(Script(script));
+        EXPECT_TRUE(r.output.has_value()) << (r.errors.empty() ? "" : r.errors[0].message);
+    }
+}
+
+TEST(LessonChecksTest, AnswersAfterACatchAllAreAWarningWithTheirLine) {
+    CompileResult r = CompileLesson(Script(u"#1\n?q\n+a\n-&;No.\n+b;never\n=<IF result EQ 1>c\n+<KEY F6>\n#2\n?r\n$&\n-x\n"));
+    ASSERT_TRUE(r.output.has_value()) << "a warning fails nothing";
+    ASSERT_EQ(r.warnings.size(), 3u);
+    EXPECT_EQ(r.warnings[0].line, 5);
+    EXPECT_NE(r.warnings[0].message.find("line 4"), std::string::npos) << r.warnings[0].message;
+    EXPECT_EQ(r.warnings[1].line, 6);
+    EXPECT_EQ(r.warnings[2].line, 11);
+    // A catch-all that holds only while a condition holds hides nothing.
+    EXPECT_TRUE(CompileLesson(Script(u"#1\n?q\n-<IF result EQ 1>&\n+a\n")).warnings.empty());
+}
+
+// Every command that names a file keeps it inside the lesson's folder: each hostile name is refused for
+// each command, with its line.
+TEST(LessonChecksTest, HostileFileNamesAreRefusedForEveryFileCommand) {
+    const char16_t* kHostile[] = {
+        u"..\\..\\x.txt", u"sub/../../x.txt", u"C:\\windows\\win.ini", u"c:x.txt", u"\\\\server\\share\\x.txt",
+        u"/etc/passwd", u"\\x.txt", u"notes.txt:stream", u"CON", u"con.txt", u"PRN", u"AUX.dat", u"NUL",
+        u"COM1", u"lpt1.txt", u"sub\\CON", u"a.txt.", u"..",
+    };
+    // Each form with %s where the name goes.
+    const char16_t* kCommands[] = {
+        u"?<SAVE %s>", u"?<SAVE APPEND %s, TEXT>", u"?<HELP %s, 3>", u"?<HELP FILE %s>", u"?<GLUE %s>",
+        u"?<OPEN %s>", u"?<HTML %s>", u"?<CAPTURE %s>", u"?<MAIL %s>", u"?<MAIL TEXT, %s>",
+        u"?<VOICE: CONFIG %s>", u"?<VOICE: SYNTAX yes %s>", u"?<VOICE: RECOG yes %s>", u"?<VOICE: SAVE %s>",
+        u"?<VOICE: PITCHTRACK %s>", u"?<VOICE: PLAY %s>", u"?<BUTTON: b, GRAPHIC %s>",
+        u"?<BUTTON; b, CREATE GRAPHIC \"%s\">", u"?<PICTURE %s>", u"?<PICTURE SCALED 50, 50, %s>",
+        u"?<INCLUDE %s>", u"?<SOUND FILE %s>", u"?<SOUND DELETE %s>", u"?<RECORD %s, 100>",
+    };
+    for (const char16_t* command : kCommands) {
+        for (const char16_t* name : kHostile) {
+            std::u16string line = command;
+            const size_t at = line.find(u"%s");
+            std::u16string n = name;
+            // A name with a backslash stands in quotes where the command quotes it.
+            line.replace(at, 2, n);
+            SCOPED_TRACE(ToUtf8(line));
+            Diagnostic d = FirstError(u"#1\n?q\n" + line + u"\n");
+            EXPECT_EQ(d.line, 3) << d.message;
+        }
+    }
+    // Ordinary names in a folder below the lesson's pass, and so do web pages and mail addresses.
+    for (const char16_t* good : {u"?<SAVE notes\\answers.txt, TEXT>", u"?<GLUE part2>", u"?<OPEN docs/map.pdf>",
+                                 u"?<HTML https://example.org/a?b=c>", u"?<HTML pages\\intro.htm>",
+                                 u"?<MAIL teacher@school.example>", u"?<VOICE: SAVE take1.wav>",
+                                 u"?<BUTTON; b, CREATE GRAPHIC \"pics\\b.bmp\">", u"?<HELP FILE author.hlp>"}) {
+        SCOPED_TRACE(ToUtf8(good));
+        CompileResult r = CompileLesson(Script(u"#1\n" + std::u16string(good) + u"\n"));
+        EXPECT_TRUE(r.output.has_value()) << (r.errors.empty() ? "" : r.errors[0].message);
+    }
+    // The HTML view reads a "_" in second place as a drive's colon.
+    EXPECT_NE(FirstError(u"#1\n?<HTML C_\\x.htm>\n").message.find("drive"), std::string::npos);
+}
+
+class TempFolder {
+public:
+    TempFolder() {
+        path_ = fs::temp_directory_path() /
+                ("ovchecks-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    ~TempFolder() { fs::remove_all(path_); }
+    const fs::path& Path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+void WriteBytes(const fs::path& p, const Bytes& b) {
+    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+}
+
+std::string ReadText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(LessonChecksTest, AMissingOutputFolderIsSaidAsSuch) {
+    TempFolder dir;
+    WriteBytes(dir.Path() / "a.zel", Script(u"#1\n?q\n+a\n"));
+    FileCompile r = CompileLessonFile(dir.Path() / "a.zel", dir.Path() / "missing");
+    EXPECT_FALSE(r.ok);
+    ASSERT_EQ(r.messages.size(), 1u);
+    EXPECT_NE(r.messages[0].find("the output folder"), std::string::npos) << r.messages[0];
+    EXPECT_NE(r.messages[0].find("does not exist"), std::string::npos) << r.messages[0];
+    EXPECT_FALSE(fs::exists(dir.Path() / "missing"));
+}
+
+// A write that fails (the disk full, the new file not creatable) keeps the good compiled lesson; only a
+// script with errors removes it. The log says what happened, ending with a line end.
+TEST(LessonChecksTest, AFailedWriteKeepsTheGoodCompiledLesson) {
+    TempFolder dir;
+    const fs::path script = dir.Path() / "lesson.zel", compiled = dir.Path() / "lesson.ovl";
+    const fs::path temp = dir.Path() / "lesson.ovl.new", log = dir.Path() / "lesson.log";
+    WriteBytes(script, Script(u"#1\n?Hello\n+hi\n"));
+    ASSERT_TRUE(CompileLessonFile(script).ok);
+    const std::string good = ReadText(compiled);
+
+    enum Fault { kDiskFull, kNotCreatable };
+    for (Fault f : {kDiskFull, kNotCreatable}) {
+        SCOPED_TRACE(f == kDiskFull ? "disk full" : "not creatable");
+        if (f == kDiskFull) fs::create_symlink("/dev/full", temp);
+        else fs::create_directory(temp);
+        WriteBytes(script, Script(u"#1\n?Hello again\n+hi\n"));
+        FileCompile r = CompileLessonFile(script);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(ReadText(compiled), good) << "the old lesson is kept whole";
+        ASSERT_FALSE(r.messages.empty());
+        EXPECT_NE(r.messages.back().find("left as it was"), std::string::npos) << r.messages.back();
+        const std::string text = ReadText(log);
+        EXPECT_NE(text.find("cannot write"), std::string::npos) << text;
+        EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+        std::error_code ec;
+        fs::remove(temp, ec);
+    }
+
+    // A script with errors does remove it; a warning is logged beside a good compile.
+    WriteBytes(script, Script(u"#1\n?Hello\n+hi\n?<BROKEN>\n"));
+    EXPECT_FALSE(CompileLessonFile(script).ok);
+    EXPECT_FALSE(fs::exists(compiled));
+    WriteBytes(script, Script(u"#1\n?Hello\n-&\n+hi\n"));
+    FileCompile warned = CompileLessonFile(script);
+    EXPECT_TRUE(warned.ok);
+    EXPECT_TRUE(fs::exists(compiled));
+    EXPECT_EQ(ReadText(log), "lesson.zel(4): warning: this answer is never tried: the answer on line 3 takes every "
+                             "text before it\r\n");
+}
+
+}  // namespace
+}  // namespace ovscript::test
