@@ -1,6 +1,7 @@
 // The answer matcher: a walk over (pattern position, response position) states, each visited once.
 #include "AnswerMatcher.h"
 
+#include "AnswerLimits.h"
 #include "AnswerPattern.h"
 
 #include <vector>
@@ -11,20 +12,20 @@ namespace {
 
 using Kind = AnswerPattern::Kind;
 
-// Entry: a fresh attempt (leading spaces and marks are skipped first); Loop: the comparison loop;
-// Scan: a wildcard at p trying the rest of the pattern from successive response positions.
-enum class State : uint8_t { Entry, Loop, Scan };
+// Loop: the comparison loop; Scan: a wildcard at p trying the rest of the pattern from successive response
+// positions. A fresh attempt (Enter) skips leading spaces and marks and goes on as a Loop state.
+enum class State : uint8_t { Loop, Scan };
 
 class Matcher {
 public:
     Matcher(const AnswerPattern& pat, std::u16string_view resp, uint32_t flags, const CharClasses& cls)
         : pat_(pat), r_(resp), flags_(flags), cls_(cls), n_(pat.Size()), m_(resp.size()),
-          seen_(3 * (n_ + 1) * (m_ + 1), false) {
+          seen_(2 * (n_ + 1) * (m_ + 1), false) {
         BuildFinalTables();
     }
 
     bool Run() {
-        for (uint32_t start : pat_.OuterAlternatives()) Push(State::Entry, start, 0);
+        for (uint32_t start : pat_.OuterAlternatives()) Enter(start, 0);
         while (!stack_.empty()) {
             Item it = stack_.back();
             stack_.pop_back();
@@ -147,21 +148,22 @@ private:
         }
     }
 
+    // A fresh attempt at p, s: leading spaces and marks of both are skipped.
+    void Enter(size_t p, size_t s) {
+        for (p = pat_.Resolve(p);
+             p < n_ && pat_.KindAt(p) == Kind::Char && (cls_.IsSpace(pat_.At(p)) || IsBidiMark(pat_.At(p)));
+             p = pat_.Resolve(p + 1)) {
+        }
+        while (s < m_ && (cls_.IsSpace(r_[s]) || IsBidiMark(r_[s]))) ++s;
+        Push(State::Loop, p, s);
+    }
+
     bool Step(Item it) {
         size_t p = it.p, s = it.s;
-        if (it.state == State::Entry) {
-            for (p = pat_.Resolve(p); p < n_ && pat_.KindAt(p) == Kind::Char &&
-                                      (cls_.IsSpace(pat_.At(p)) || IsBidiMark(pat_.At(p)));
-                 p = pat_.Resolve(p + 1)) {
-            }
-            while (s < m_ && (cls_.IsSpace(r_[s]) || IsBidiMark(r_[s]))) ++s;
-            Push(State::Loop, p, s);
-            return false;
-        }
         if (it.state == State::Scan) {
             // The rest after the wildcard from s; then one position further, for "&" to the end of the
             // response, for "*x" up to and including the first space.
-            Push(State::Entry, p + 1, s);
+            Enter(p + 1, s);
             if (s < m_ && (Special(p, u'&') || !cls_.IsSpace(r_[s]))) Push(State::Scan, p, s + 1);
             return false;
         }
@@ -176,11 +178,13 @@ private:
             Kind k = pat_.KindAt(p);
             char16_t x = pat_.At(p);
             if (k == Kind::GroupOpen) {
-                for (uint32_t a : pat_.Alternatives(p)) Push(State::Entry, a, s);
+                for (uint32_t a : pat_.Alternatives(p)) Enter(a, s);
                 return false;
             }
             if (k == Kind::Char) {
                 if (x == u'&') {
+                    // A run of "&" takes what one takes.
+                    for (size_t q = pat_.Resolve(p + 1); q < n_ && Special(q, u'&'); q = pat_.Resolve(p + 1)) p = q;
                     Push(State::Scan, p, s);
                     return false;
                 }
@@ -251,6 +255,7 @@ private:
 
 bool AnsMatch(std::u16string_view pattern, std::u16string_view response, uint32_t flags,
               const CharClasses& classes) {
+    if (!lessonfile::WithinAnswerLimits(pattern)) return false;
     if ((pattern.size() + 1) * (response.size() + 1) > kMaxMatchCells) return false;
     AnswerPattern pat(pattern);
     return Matcher(pat, response, flags, classes).Run();

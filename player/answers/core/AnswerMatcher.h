@@ -19,8 +19,10 @@ constexpr uint32_t kMatchPunctuation = lessonfile::flags::kTaskPunctuationCounts
 // escapes. Spaces are always folded; case, accents and punctuation unless `flags` says otherwise.
 //
 // Every choice point is tried at most once per (pattern position, response position), so the work is bounded
-// by pattern length x response length whatever the pattern: no answer can stall the player. Malformed
-// patterns simply match or not. Texts whose product of lengths exceeds kMaxMatchCells never match.
+// by the pattern's choice points x response length (and its length x response length for plain text):
+// no answer can stall the player. Malformed patterns simply match or not. A pattern beyond the limits that
+// the compiler keeps (lessonfile/AnswerLimits.h) never matches, nor do texts whose product of lengths
+// exceeds kMaxMatchCells.
 bool AnsMatch(std::u16string_view pattern, std::u16string_view response, uint32_t flags,
               const CharClasses& classes = BasicCharClasses::Instance());
 

@@ -26,23 +26,21 @@ public:
     size_t Size() const { return text_.size(); }
     char16_t At(size_t i) const { return text_[i]; }
     Kind KindAt(size_t i) const { return kind_[i]; }
-    // Follows alternative ends to where the pattern goes on; Size() is the end of the pattern.
+    // Follows alternative ends to where the pattern goes on; Size() is the end of the pattern. Constant time:
+    // taking a pattern apart is one pass over it, however deeply its groups nest.
     size_t Resolve(size_t i) const;
     // The starts of the outer alternatives, or of the group opened at `i`.
     const std::vector<uint32_t>& OuterAlternatives() const { return outer_; }
     const std::vector<uint32_t>& Alternatives(size_t groupOpen) const;
 
 private:
-    // Scans a scope from `from` as the splitting rule does; returns the alternatives' starts and marks their
-    // ends as AltEnd going on at the position after the scope's closing brace (or the end).
-    std::vector<uint32_t> ScanScope(size_t from);
-
     std::u16string text_;
     std::vector<Kind> kind_;
     std::vector<uint32_t> cont_;
     std::vector<uint32_t> outer_;
     std::vector<std::vector<uint32_t>> groups_;  // indexed through groupIndex_
     std::vector<uint32_t> groupIndex_;
+    std::vector<uint32_t> resolved_;  // Resolve() of every position, computed once
 };
 
 }  // namespace ovanswers

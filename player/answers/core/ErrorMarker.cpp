@@ -2,6 +2,7 @@
 // that the expansions of a pattern share the rows of their common prefix.
 #include "ErrorMarker.h"
 
+#include "AnswerLimits.h"
 #include "AnswerPattern.h"
 #include "CharClasses.h"
 
@@ -38,6 +39,13 @@ public:
     }
 
     size_t Length() const { return expected_.size() - 1; }
+
+    // Room for `rows` expected characters, so that pushing them allocates nothing.
+    void Reserve(size_t rows) {
+        expected_.reserve(rows + 1);
+        cost_.reserve((rows + 1) * w_);
+        op_.reserve((rows + 1) * w_);
+    }
 
     void Push(char16_t e) {
         size_t i = expected_.size();
@@ -80,16 +88,14 @@ public:
     }
 
     // The state that decides every longer alignment: the last two rows and the last expected character.
-    std::vector<uint16_t> Frontier() const {
+    void Frontier(std::vector<uint16_t>& f) const {
         size_t i = Length();
-        std::vector<uint16_t> f;
-        f.reserve(2 * w_ + 2);
+        f.clear();
         f.push_back(uint16_t(i));
         f.push_back(expected_[i]);
         if (i > 0) f.insert(f.end(), cost_.begin() + (i - 1) * w_, cost_.begin() + i * w_);
         else f.insert(f.end(), w_, 0);
         f.insert(f.end(), cost_.begin() + i * w_, cost_.begin() + (i + 1) * w_);
-        return f;
     }
 
     void Pop() {
@@ -188,6 +194,7 @@ struct WordPair {
 
 WordPair AlignWordPair(std::u16string_view e, std::u16string_view r) {
     RowAligner al(r);
+    al.Reserve(e.size());
     for (char16_t ch : e) al.Push(ch);
     WordPair w;
     w.distance = al.Distance();
@@ -208,13 +215,13 @@ struct Pass {
 };
 
 Pass PairWords(std::u16string_view lead, const std::vector<Word>& leadWords, std::u16string_view other,
-               const std::vector<Word>& otherWords, const std::vector<std::vector<WordPair>>& pairs,
+               const std::vector<Word>& otherWords, const std::vector<const std::vector<WordPair>*>& pairs,
                bool leadIsResponse) {
     Pass pass;
     const char16_t skipOther = leadIsResponse ? u'I' : u'D';
     const char16_t skipLead = leadIsResponse ? u'D' : u'I';
     auto pairOf = [&](size_t l, size_t o) -> const WordPair& {
-        return leadIsResponse ? pairs[o][l] : pairs[l][o];
+        return leadIsResponse ? (*pairs[o])[l] : (*pairs[l])[o];
     };
     auto writeSkipped = [&](std::u16string_view text, const Word& w, char16_t kind) {
         for (size_t k = 0; k < w.length; ++k) {
@@ -303,17 +310,16 @@ void TidyWordOps(std::u16string& ops, std::u16string_view e, std::u16string_view
     if (!ops.empty() && ops.back() == u'I' && !e.empty() && IsSeparator(e.back())) ops.back() = e.back();
 }
 
-// The word alignment over word pairs computed by `pairOf` (expected word, response word index): the marker
-// keeps them from one expansion to the next, since expansions share most of their words.
-using PairSource = std::function<const WordPair&(std::u16string_view expectedWord, size_t responseWord)>;
+// The word alignment over word pairs: `rowOf` gives, for an expected word, its pairs with every response word
+// in order. The marker keeps them from one expansion to the next, since expansions share most of their words.
+using PairRows = std::function<const std::vector<WordPair>&(std::u16string_view expectedWord)>;
 
 std::optional<Alignment> AlignWordsWith(std::u16string_view expected, std::u16string_view response,
-                                        const std::vector<Word>& rw, const PairSource& pairOf) {
+                                        const std::vector<Word>& rw, const PairRows& rowOf) {
     const std::vector<Word> ew = SplitWords(expected);
     if (ew.empty() || rw.empty()) return std::nullopt;
-    std::vector<std::vector<WordPair>> pairs(ew.size(), std::vector<WordPair>(rw.size()));
-    for (size_t p = 0; p < ew.size(); ++p)
-        for (size_t q = 0; q < rw.size(); ++q) pairs[p][q] = pairOf(expected.substr(ew[p].start, ew[p].length), q);
+    std::vector<const std::vector<WordPair>*> pairs(ew.size());
+    for (size_t p = 0; p < ew.size(); ++p) pairs[p] = &rowOf(expected.substr(ew[p].start, ew[p].length));
     const size_t n = expected.size(), m = response.size();
     const Pass first = PairWords(response, rw, expected, ew, pairs, true);
     Pass second;
@@ -336,14 +342,23 @@ std::optional<Alignment> AlignWordsWith(std::u16string_view expected, std::u16st
     return a;
 }
 
+// An expected word's pairs with every response word.
+std::vector<WordPair> PairRow(std::u16string_view e, std::u16string_view response, const std::vector<Word>& rw) {
+    std::vector<WordPair> row;
+    row.reserve(rw.size());
+    for (const Word& w : rw) row.push_back(AlignWordPair(e, response.substr(w.start, w.length)));
+    return row;
+}
+
 }  // namespace
 
 std::optional<Alignment> AlignWords(std::u16string_view expected, std::u16string_view response) {
     const std::vector<Word> rw = SplitWords(response);
-    WordPair last;
-    return AlignWordsWith(expected, response, rw, [&](std::u16string_view e, size_t q) -> const WordPair& {
-        last = AlignWordPair(e, response.substr(rw[q].start, rw[q].length));
-        return last;
+    std::vector<std::vector<WordPair>> rows;
+    rows.reserve(expected.size());
+    return AlignWordsWith(expected, response, rw, [&](std::u16string_view e) -> const std::vector<WordPair>& {
+        rows.push_back(PairRow(e, response, rw));
+        return rows.back();
     });
 }
 
@@ -360,12 +375,13 @@ bool ErrorMarker::MarkAnswer(std::u16string_view pattern, std::u16string_view re
         if (ch == u'<' || ch == u'&' || ch == u'*' || ch == u'[' || ch == u'^' || ch == u'\\') return false;
     }
     if (mode > 1) return false;
-    // Group nesting drives the recursion below; an expansion holds at most kMaxExpansion characters anyway.
-    if (pattern.size() > 16 * kMaxExpansion) return false;
+    // Group nesting drives the recursion below, and the limits bound it.
+    if (!lessonfile::WithinAnswerLimits(pattern)) return false;
     if (mode == 1) return MarkWords(pattern, response);
 
     AnswerPattern pat(pattern);
     RowAligner al(response);
+    al.Reserve(kMaxExpansion);
     size_t work = 0;
     exhausted_ = false;
     // An expected text longer than twice the response + 3 costs at least 2 per extra character and is never
@@ -377,16 +393,18 @@ bool ErrorMarker::MarkAnswer(std::u16string_view pattern, std::u16string_view re
     std::unordered_map<uint64_t, std::vector<std::vector<uint16_t>>> tried;
     constexpr size_t kTriedPerState = 8;
     const size_t width = response.size() + 1;
+    std::vector<uint16_t> f;
+    f.reserve(2 * width + 2);
     auto dominated = [&](size_t p) {
-        std::vector<uint16_t> f = al.Frontier();
+        al.Frontier(f);
         auto& list = tried[uint64_t(p) << 32 | uint64_t(f[0]) << 16 | f[1]];
-        work += (list.size() + 2) * 2 * width;  // building the state, and comparing it
+        work += kWordCost + (list.size() + 2) * 2 * width;  // the look-up, building the state, comparing it
         for (const auto& t : list) {
             bool le = true;
             for (size_t k = 2; k < f.size() && le; ++k) le = t[k] <= f[k];
             if (le) return true;
         }
-        if (list.size() < kTriedPerState) list.push_back(std::move(f));
+        if (list.size() < kTriedPerState) list.push_back(f);
         return false;
     };
 
@@ -400,7 +418,7 @@ bool ErrorMarker::MarkAnswer(std::u16string_view pattern, std::u16string_view re
             }
             p = pat.Resolve(p);
             if (p >= pat.Size()) {
-                work += width;
+                work += 2 * width + kMaxOperations;  // the trace back and the copies of a result
                 if (keepHint_) {
                     hint_ = al.Expected();
                     keepHint_ = false;
@@ -408,6 +426,7 @@ bool ErrorMarker::MarkAnswer(std::u16string_view pattern, std::u16string_view re
                 if (auto a = al.Finish(); a && a->distance < best_[0].distance) best_[0] = *a;
                 break;
             }
+            work += kStepCost;
             if (pat.KindAt(p) == AnswerPattern::Kind::GroupOpen) {
                 if (!keepHint_ && dominated(p)) break;
                 for (uint32_t alt : pat.Alternatives(p)) self(self, alt);
@@ -419,7 +438,7 @@ bool ErrorMarker::MarkAnswer(std::u16string_view pattern, std::u16string_view re
             if (!keepHint_ && (al.Length() >= longest || al.LowerBound() >= best_[0].distance)) break;
             al.Push(pat.At(p));
             ++pushed, ++p;
-            work += width;
+            work += 3 * width;  // the row, and the two rows the lower bound looks at
         }
         while (pushed--) al.Pop();
     };
@@ -432,22 +451,25 @@ bool ErrorMarker::MarkWords(std::u16string_view pattern, std::u16string_view res
     std::u16string expansion;
     size_t work = 0;
     exhausted_ = false;
-    const size_t cells = response.size() + 1;
+    const size_t m = response.size();
     // Group choices often spell the same text more than once ({a|aa|}{a|aa|}): it is aligned once, which
     // changes no result since the first of equal results stays.
     std::unordered_set<std::u16string> seen;
     const std::vector<Word> rw = SplitWords(response);
-    std::unordered_map<std::u16string, std::vector<WordPair>> pairs;
-    const PairSource pairOf = [&](std::u16string_view e, size_t q) -> const WordPair& {
-        auto [it, added] = pairs.try_emplace(std::u16string(e));
+    // Each distinct expected word is aligned with every response word once, for all expansions.
+    std::unordered_map<std::u16string, std::vector<WordPair>> rows;
+    const PairRows rowOf = [&](std::u16string_view e) -> const std::vector<WordPair>& {
+        // The look-up, and this word's share of the two pairings: every remaining response word is tried.
+        work += kWordCost * (e.size() + 1) + 2 * kCellCost * (rw.size() + 1);
+        auto [it, added] = rows.try_emplace(std::u16string(e));
         if (added) {
-            work += 4 * (e.size() + 1) * cells;
-            for (const Word& w : rw) it->second.push_back(AlignWordPair(e, response.substr(w.start, w.length)));
+            work += kCellCost * (e.size() + 1) * (m + rw.size()) + kPairCost * rw.size();
+            it->second = PairRow(e, response, rw);
         }
-        return it->second[q];
+        return it->second;
     };
-    // Every distinct expansion in order; each costs a character matrix over the pair of texts, and the
-    // pairing of words and the tidying on top of it.
+    // Every distinct expansion in order. Each costs a look-up of its words, the two pairings of its words
+    // with the response's (every remaining word tried for each), and the tidying of the operations.
     auto expand = [&](auto&& self, size_t p) -> void {
         const size_t mark = expansion.size();
         for (;;) {
@@ -461,20 +483,20 @@ bool ErrorMarker::MarkWords(std::u16string_view pattern, std::u16string_view res
                     hint_ = expansion;
                     keepHint_ = false;
                 }
-                work += 4 * expansion.size() + 100;
+                work += 2 * kCellCost * expansion.size() + kWordCost;  // the look-up among the texts seen
                 if (!seen.insert(expansion).second) break;
-                work += 4 * (expansion.size() + response.size()) + 200;
-                if (auto a = AlignWordsWith(expansion, response, rw, pairOf); a && a->distance < best_[1].distance)
+                work += 4 * kCellCost * (expansion.size() + m);
+                if (auto a = AlignWordsWith(expansion, response, rw, rowOf); a && a->distance < best_[1].distance)
                     best_[1] = *a;
                 break;
             }
+            work += kStepCost;
             if (pat.KindAt(p) == AnswerPattern::Kind::GroupOpen) {
                 for (uint32_t alt : pat.Alternatives(p)) self(self, alt);
                 break;
             }
             if (expansion.size() >= kMaxExpansion) break;
             expansion.push_back(pat.At(p++));
-            work += 2;
         }
         expansion.resize(mark);
     };

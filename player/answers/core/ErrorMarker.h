@@ -41,20 +41,27 @@ std::optional<Alignment> AlignWords(std::u16string_view expected, std::u16string
 // The marker state of one answer display: the best alignment so far and the hint text.
 class ErrorMarker {
 public:
-    // Work budget for one MarkAnswer, in alignment cells computed or compared (about a quarter of a millisecond).
-    // Expansions share the rows of their common prefix, and prefixes that cannot beat the best alignment are
-    // not followed, so ordinary patterns never come near it; a pattern built from many optional groups stops
-    // there with the best alignment found so far.
-    static constexpr size_t kWorkBudget = 250000;
-    // The word alignment's budget (about a tenth of a millisecond): each distinct expansion is paired word
-    // by word, and each word pair is aligned once for all expansions, so a pattern of many groups stops here
-    // with the best found so far.
+    // Work is counted in units of about a nanosecond of optimised code: one alignment cell computed or
+    // compared is one unit, a step over a pattern position kStepCost, a look-up of a word in the marker's
+    // tables kWordCost, the setting up of one word pair's alignment kPairCost.
+    static constexpr size_t kCellCost = 1;
+    static constexpr size_t kStepCost = 5;
+    static constexpr size_t kWordCost = 40;
+    static constexpr size_t kPairCost = 150;
+    // Work budget for one MarkAnswer by characters. Expansions share the rows of their common prefix, and
+    // prefixes that cannot beat the best alignment are not followed, so ordinary patterns never come near it;
+    // a pattern built from many optional groups stops there with the best alignment found so far.
+    static constexpr size_t kWorkBudget = 150000;
+    // The word alignment's budget: each distinct expansion is paired word by word, and each expected word is
+    // aligned with the response's words once for all expansions, so a pattern of many groups stops here with
+    // the best found so far.
     static constexpr size_t kWordWorkBudget = 100000;
 
     void Reset() { best_[0] = best_[1] = Alignment{}; hint_.clear(); keepHint_ = true; }
     // Aligns `response` with every expansion of `pattern` (each combination of group choices, in order) and
     // keeps the strictly best of the mode: 0 characters, 1 words. Returns false, changing nothing, for
-    // patterns with < & * [ ^ \ and for an unknown mode. The first expansion becomes the hint.
+    // patterns with < & * [ ^ \, patterns beyond the compiler's limits and an unknown mode. The first
+    // expansion becomes the hint.
     bool MarkAnswer(std::u16string_view pattern, std::u16string_view response, uint32_t mode);
 
     const Alignment& Best(uint32_t mode = 0) const { return best_[mode ? 1 : 0]; }

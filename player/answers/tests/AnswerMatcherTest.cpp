@@ -128,9 +128,9 @@ TEST(AnswerMatcher, AdversarialPatternsStayFast) {
     std::u16string stars;
     for (int i = 0; i < 40; ++i) stars += u"*a";
     std::u16string groups;
-    for (int i = 0; i < 40; ++i) groups += u"{a|aa|}";
+    for (int i = 0; i < 33; ++i) groups += u"{a|aa|}";
     std::u16string alternatives;
-    for (int i = 0; i < 200; ++i) alternatives += u"{&a|" ;
+    for (int i = 0; i < 33; ++i) alternatives += u"{&a|" ;
     const std::u16string p1 = ampersands + u"b", p2 = ampersands + u"a", p3 = stars + u"b", p4 = groups + u"b";
     const MatchCase cases[] = {
         {p1.c_str(), aaa.c_str(), 0, false},
@@ -143,4 +143,16 @@ TEST(AnswerMatcher, AdversarialPatternsStayFast) {
     RunTable(cases, std::size(cases));
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     EXPECT_LT(ms.count(), 2000) << "sanitizer build; the benchmark measures the real figure";
+}
+
+// Patterns beyond the compiler's limits never match, however they would read: one choice too many, one
+// character too long.
+TEST(AnswerMatcher, PatternsBeyondTheLimitsNeverMatch) {
+    std::u16string choices = u"a";
+    for (int i = 0; i < 100; ++i) choices += u"|b";
+    std::u16string longest = u"a" + std::u16string(999, u' ');
+    EXPECT_TRUE(AnsMatch(choices, u"a", 0));
+    EXPECT_TRUE(AnsMatch(longest, u"a", 0));
+    EXPECT_FALSE(AnsMatch(choices + u"|c", u"a", 0));
+    EXPECT_FALSE(AnsMatch(longest + u" ", u"a", 0));
 }

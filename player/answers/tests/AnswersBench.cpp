@@ -1,13 +1,16 @@
 // Judging and marking answers: 10,000 random answers of up to 99 characters against patterns of eight
-// alternatives, and patterns built to make a backtracking matcher try every split. Besides the usual timing,
-// each run reports the median and the worst time of one answer (judging plus marking).
+// alternatives, and the longest pattern the compiler accepts of each family built to make matching or
+// marking slow. Besides the usual timing, each run reports the median and the worst time of one answer
+// (judging, then marking by characters and by words), in processor time of the thread.
 #include "AnswerMatcher.h"
 #include "ErrorMarker.h"
+#include "AnswerLimits.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -27,7 +30,9 @@ std::u16string RandomWordText(std::mt19937& rng, size_t len) {
     return s;
 }
 
-// Eight alternatives, each with an optional group and a choice, some with wildcards.
+// Eight alternatives, each with an optional group and a choice. Half the patterns are plain text, groups and
+// choices, which the marker aligns in both modes; the other half hold "&" or "^" (judged only: the marker
+// leaves wildcards alone).
 std::vector<Pair> RandomPairs(size_t count) {
     std::mt19937 rng(12345);
     std::vector<Pair> pairs;
@@ -36,13 +41,14 @@ std::vector<Pair> RandomPairs(size_t count) {
         Pair p;
         size_t len = 1 + rng() % 99;
         std::u16string base = RandomWordText(rng, len);
+        const bool wild = k % 2 == 1;
         for (int alt = 0; alt < 8; ++alt) {
             if (alt) p.pattern += u'|';
             std::u16string a = base;
-            size_t at = rng() % (a.size() + 1);
-            a.insert(at, u"{s|es|}");
-            if (alt % 4 == 3) a.insert(rng() % (a.size() / 2 + 1), u"&");
-            if (alt % 4 == 2 && !a.empty()) a[rng() % a.size()] = u'^';
+            a.insert(rng() % (a.size() + 1), u"{s|es|}");
+            if (alt % 2 == 1) a.insert(rng() % (a.size() / 2 + 1), u"{le |la |l'}");
+            if (wild && alt % 4 == 3) a.insert(rng() % (a.size() / 2 + 1), u"&");
+            if (wild && alt % 4 == 2 && !a.empty()) a[rng() % a.size()] = u'^';
             p.pattern += a;
         }
         p.response = base;
@@ -52,23 +58,77 @@ std::vector<Pair> RandomPairs(size_t count) {
     return pairs;
 }
 
+std::u16string Repeat(std::u16string_view unit, size_t times) {
+    std::u16string s;
+    for (size_t i = 0; i < times; ++i) s += unit;
+    return s;
+}
+
+// `unit` repeated as often as the compiler allows, followed by `tail` and as many `close` as units.
+std::u16string Longest(std::u16string_view unit, std::u16string_view tail = u"", std::u16string_view close = u"") {
+    std::u16string best;
+    for (size_t k = 1;; ++k) {
+        std::u16string s = Repeat(unit, k) + std::u16string(tail) + Repeat(close, k);
+        if (!lessonfile::WithinAnswerLimits(s)) return best;
+        best = std::move(s);
+    }
+}
+
+// Eight alternatives of `unit` repeated as often as the compiler allows, each ended by `tail`.
+std::u16string LongestEight(std::u16string_view unit, std::u16string_view tail) {
+    std::u16string best;
+    for (size_t k = 1;; ++k) {
+        std::u16string s;
+        for (int alt = 0; alt < 8; ++alt) s += (alt ? u"|" : u"") + Repeat(unit, k) + std::u16string(tail);
+        if (!lessonfile::WithinAnswerLimits(s)) return best;
+        best = std::move(s);
+    }
+}
+
+// The longest pattern of each family that the compiler accepts, against full-length answers.
 std::vector<Pair> AdversarialPairs() {
     std::vector<Pair> pairs;
-    std::u16string aaa(99, u'a');
-    std::u16string p1, p2, p3, p4, p5;
-    for (int i = 0; i < 49; ++i) p1 += u"&a";
-    for (int i = 0; i < 49; ++i) p2 += u"*a";
-    for (int i = 0; i < 30; ++i) p3 += u"{a|aa|}";
-    for (int i = 0; i < 20; ++i) p4 += u"{&a|a&}";
-    for (int i = 0; i < 14; ++i) p5 += u"{a|b|}{a|}";  // optional groups: 3*2 choices each for the marker
-    pairs.push_back({p1 + u"b", aaa});
-    pairs.push_back({p2 + u"b", aaa});
-    pairs.push_back({p3 + u"b", aaa});
-    pairs.push_back({p4 + u"b", aaa});
-    pairs.push_back({p5 + u"b", aaa.substr(0, 40)});
-    std::u16string eight;
-    for (int alt = 0; alt < 8; ++alt) eight += (alt ? u"|" : u"") + p5 + u"c";
-    pairs.push_back({eight, aaa.substr(0, 40)});
+    const std::u16string aaa(99, u'a');
+    std::u16string words;
+    for (int i = 0; i < 50; ++i) words += i ? u" a" : u"a";
+    // Wildcards that make a backtracking matcher try every split.
+    pairs.push_back({Longest(u"&a", u"b"), aaa});
+    pairs.push_back({Longest(u"*a", u"b"), aaa});
+    pairs.push_back({Longest(u"&", u"b"), aaa});
+    pairs.push_back({Longest(u"^", u"b"), aaa});
+    pairs.push_back({Longest(u"[abcdefghij]"), aaa});
+    pairs.push_back({Longest(u"&[abcdefghijklmnopqrstuvwxyz]"), aaa});
+    // Groups: choices that overlap, optional parts, nesting as deep as the limits allow.
+    pairs.push_back({Longest(u"{a|aa|}", u"b"), aaa});
+    pairs.push_back({Longest(u"{&a|a&}", u"b"), aaa});
+    pairs.push_back({Longest(u"{a|b|}{a|}", u"b"), aaa.substr(0, 40)});
+    pairs.push_back({Longest(u"{", u"a", u"}"), u"a"});
+    pairs.push_back({Longest(u"{", u"a", u"}"), aaa});
+    pairs.push_back({Longest(u"{a|", u"b", u"}"), aaa});
+    pairs.push_back({Longest(u"{aaaaaaaaaaaaaaaaaaa|", u"b", u"}"), aaa});
+    // The word marker: many optional words against many answer words.
+    pairs.push_back({Longest(u"{a|b} "), words});
+    pairs.push_back({Longest(u"{a|b|c|d} "), words});
+    pairs.push_back({Longest(u"{a |}"), words});
+    pairs.push_back({Longest(u"{ab cd|ab |cd }"), words});
+    // Ordinary patterns at full length: eight alternatives of text with choices, no wildcards.
+    std::mt19937 rng(7);
+    for (int k = 0; k < 4; ++k) {
+        Pair p;
+        const std::u16string base = RandomWordText(rng, lessonfile::kMaxAnswerPattern / 8 - 25);
+        for (int alt = 0; alt < 8; ++alt) {
+            std::u16string a = base;
+            a.insert(rng() % (a.size() + 1), u"{s|es|}");
+            a.insert(rng() % (a.size() + 1), u"{un |une |}");
+            p.pattern += (alt ? u"|" : u"") + a;
+        }
+        p.response = RandomWordText(rng, 99);
+        pairs.push_back(std::move(p));
+    }
+    pairs.push_back({LongestEight(u"{a|b|}{a|}", u"c"), aaa.substr(0, 40)});
+    pairs.push_back({LongestEight(u"{le |la |}chat ", u"noir"), RandomWordText(rng, 99)});
+    for (const Pair& p : pairs)
+        if (!lessonfile::WithinAnswerLimits(p.pattern)) std::abort();
     return pairs;
 }
 
@@ -84,14 +144,29 @@ void JudgeAndMark(const Pair& p) {
     benchmark::DoNotOptimize(m.Best(1).distance);
 }
 
+// The processor time of this thread in microseconds: what one answer costs, whatever else the machine runs.
+double ThreadMicros() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+}
+
+// Each answer is judged and marked three times and counts at its fastest: on a busy machine the other two
+// absorb what other programs cost this one (caches, a shared core), so the figure is the answer's own work.
 void Run(benchmark::State& state, const std::vector<Pair>& pairs) {
+    // One untimed pass first: the worst answer is the work of judging and marking, not a first page fault.
+    for (const Pair& p : pairs) JudgeAndMark(p);
     std::vector<double> perAnswer;
     for (auto _ : state) {
         perAnswer.clear();
         for (const Pair& p : pairs) {
-            auto t0 = std::chrono::steady_clock::now();
-            JudgeAndMark(p);
-            perAnswer.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+            double fastest = 1e30;
+            for (int k = 0; k < 3; ++k) {
+                const double t0 = ThreadMicros();
+                JudgeAndMark(p);
+                fastest = std::min(fastest, ThreadMicros() - t0);
+            }
+            perAnswer.push_back(fastest);
         }
     }
     std::sort(perAnswer.begin(), perAnswer.end());

@@ -147,12 +147,20 @@ TEST(ErrorMarker, WordAlignmentTable) {
     EXPECT_EQ(Narrow(m.Best(1).ops), "...B...");
 }
 
-// Sixty optional groups stand for 3^60 expansions. The search skips what cannot win and stops at its work
-// budget; responses that a short prefix of choices explains are still marked exactly, and the first expansion
-// is the hint in every case.
+// Thirty-three optional groups, as many as the compiler accepts, stand for 3^33 expansions. The search skips
+// what cannot win and stops at its work budget; responses that a short prefix of choices explains are still
+// marked exactly, and the first expansion is the hint in every case. A pattern beyond the compiler's limits
+// is not marked at all.
 TEST(ErrorMarker, ManyOptionalGroupsStayBounded) {
     std::u16string pattern;
-    for (int i = 0; i < 60; ++i) pattern += u"{a|b|}";
+    for (int i = 0; i < 33; ++i) pattern += u"{a|b|}";
+    {
+        ErrorMarker m;
+        m.Reset();
+        EXPECT_FALSE(m.MarkAnswer(pattern + u"{a|b|}", u"aaaa", 0));
+        EXPECT_FALSE(m.MarkAnswer(pattern + u"{a|b|}", u"aaaa", 1));
+        EXPECT_EQ(m.Best().distance, kNoDistance);
+    }
     struct Case {
         const char16_t* response;
         bool exact;
@@ -163,7 +171,7 @@ TEST(ErrorMarker, ManyOptionalGroupsStayBounded) {
         ErrorMarker m;
         m.Reset();
         ASSERT_TRUE(m.MarkAnswer(pattern, c.response, 0));
-        EXPECT_EQ(m.Hint(), std::u16string(60, u'a'));
+        EXPECT_EQ(m.Hint(), std::u16string(33, u'a'));
         if (c.exact) {
             EXPECT_EQ(m.Best().distance, c.distance) << Narrow(c.response);
             EXPECT_FALSE(m.BudgetExhausted()) << Narrow(c.response);

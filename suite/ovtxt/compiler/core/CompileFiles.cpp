@@ -1,6 +1,7 @@
 // Compiling files: reading, replacing outputs safely, logging.
 #include "CompileFiles.h"
 
+#include "FileIO.h"
 #include "LessonNames.h"
 
 #include <fstream>
@@ -19,31 +20,13 @@ bool ReadFile(const fs::path& p, std::vector<uint8_t>* out) {
     return !in.bad();
 }
 
-// Writes beside the target, flushes, and renames the new file over the target only when every byte was
-// written: the target is either the old file, untouched, or the whole new one.
+// Writes beside the target and replaces it only when every byte reached the disk: the target is either the
+// old file, untouched, or the whole new one.
 bool WriteReplacing(const fs::path& target, const std::vector<uint8_t>& bytes, std::string* error) {
-    fs::path temp = target;
-    temp += ".new";
-    std::error_code ec;
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        out.flush();
-        out.close();
-        if (!out) {
-            fs::remove(temp, ec);
-            *error = "cannot write " + temp.string() + " (is the disk full?); " + target.filename().string() +
-                     " is left as it was";
-            return false;
-        }
-    }
-    fs::rename(temp, target, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        *error = "cannot replace " + target.string() + "; it is left as it was";
-        return false;
-    }
-    return true;
+    std::string why;
+    if (base::WriteFileReplacing(target, bytes, &why)) return true;
+    *error = why + "; " + target.filename().string() + " is left as it was";
+    return false;
 }
 
 fs::path Beside(const fs::path& source, const fs::path& outputDir, const char* extension) {

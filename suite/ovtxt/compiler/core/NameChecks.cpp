@@ -1,6 +1,7 @@
 // Checking variables, conditions, assignments and answer patterns as the player reads them.
 #include "NameChecks.h"
 
+#include "AnswerLimits.h"
 #include "Lesson.h"
 #include "LineItems.h"
 #include "ScriptSource.h"
@@ -177,6 +178,12 @@ void CheckPattern(std::u16string_view pattern, bool cut) {
         else if (inClass) inClass = c != u']';
         else if (c == u'[') inClass = true;
     }
+    if (pattern.size() > lessonfile::kMaxAnswerPattern)
+        throw ScriptError("the answer is " + std::to_string(pattern.size()) + " characters long; the player takes at most " +
+                          std::to_string(lessonfile::kMaxAnswerPattern));
+    if (size_t n = lessonfile::AnswerChoices(pattern); n > lessonfile::kMaxAnswerChoices)
+        throw ScriptError("the answer has " + std::to_string(n) + " choices (| { & *); the player takes at most " +
+                          std::to_string(lessonfile::kMaxAnswerChoices) + ": split it into several answers");
     const char* why = cut ? " (a ; ends the answer: write \\; for one inside it)" : "";
     if (depth > 0) throw ScriptError("a { of the answer has no closing }" + std::string(why));
     if (inClass) throw ScriptError("a [ of the answer has no closing ]" + std::string(why));

@@ -21,8 +21,9 @@ void CheckShow(std::u16string_view name, const VariableTypes& vars);
 void CheckCondition(std::u16string_view text, const VariableTypes& vars);
 void CheckAssignment(std::u16string_view statement, const VariableTypes& vars);
 
-// A typed answer's pattern: every "{" has its "}" and every "[" its "]" (a "}" that closes nothing is the
-// end of the outer alternatives). `cut` says that a ';' ended the answer part.
+// A typed answer's pattern: within the player's limits of length and choices, every "{" with its "}" and
+// every "[" with its "]" (a "}" that closes nothing is the end of the outer alternatives). `cut` says that a
+// ';' ended the answer part.
 void CheckPattern(std::u16string_view pattern, bool cut);
 
 // True for a pattern that takes every text: "&" alone.

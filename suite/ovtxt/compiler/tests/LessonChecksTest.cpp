@@ -18,6 +18,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A script whose third line is an answer of `unit` repeated `times` times.
+std::u16string Long(std::u16string_view unit, size_t times) {
+    std::u16string s = u"#1\n?q\n+";
+    for (size_t i = 0; i < times; ++i) s += unit;
+    return s + u"\n";
+}
+
+const std::u16string kTooLong = Long(u"a", 1001), kTooManyChoices = Long(u"{a|b}", 51);
+
 struct BadCase {
     const char16_t* script;
     int line;
@@ -28,7 +37,10 @@ const BadCase kCannotWork[] = {
     // Answers: a ';' inside braces ends the answer, so the braces never close.
     {u"#1\n?q\n+{le|la} chat\n+{un|une; chat\n", 4, "no closing }"},
     {u"#1\n?q\n+a[bc\n", 3, "no closing ]"},
-    {u"#1\n?q\n+<IF n EQ 1>{a\n", 3, "no closing }"},
+    {u"#1\n?q\n+<IF result EQ 1>{a\n", 3, "no closing }"},
+    // Answers the player could not judge at once: too long, too many choices.
+    {kTooLong.c_str(), 3, "at most 1000"},
+    {kTooManyChoices.c_str(), 3, "102 choices"},
     // Conditions as the player reads them.
     {u"@<INTEGER x>\n#1\n?<IF x GT>yes\n", 3, "no value after GT"},
     {u"@<INTEGER x>\n#1\n?<WHILE x>again\n", 3, "compares nothing"},
@@ -208,7 +220,7 @@ TEST(LessonChecksTest, AFailedWriteKeepsTheGoodCompiledLesson) {
         ASSERT_FALSE(r.messages.empty());
         EXPECT_NE(r.messages.back().find("left as it was"), std::string::npos) << r.messages.back();
         const std::string text = ReadText(log);
-        EXPECT_NE(text.find("cannot write"), std::string::npos) << text;
+        EXPECT_NE(text.find("lesson.ovl is left as it was"), std::string::npos) << text;
         EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
         std::error_code ec;
         fs::remove(temp, ec);
