@@ -77,6 +77,11 @@ TEST_F(PlayerAppTest, SampleLessonsPlayToTheirScore) {
          {"All three are right.", "Not yet. Hint: ? is water.", "Not yet. Hint: ? is water.", "Correct answer:  |   cab"}, nullptr},
         {"lessons\\cloze.ovl", {u"sat", u"dort", u"tapi", u"tapis", u"c"}, Summary(3, 3, 2, 1, 0, L"2.5"),
          {"Well done.", "Oui !", "Non: the carpet is le tapis.", "Oui !"}, nullptr},
+        // A pass sends the first question behind the others; a neutral answer costs no try, a wrong one does.
+        {"lessons\\timed.ovl", {u"", u"M", u"Madrid", u"Rome", u"Lyon", u"Berlin", u"Paris"},
+         Summary(3, 3, 2, 1, 0, L"2.5"),
+         {"Type the whole name, not only its first letter.", "Right.", "Right.",
+          "Lyon is a large city, but not the capital. Try again.", "No.", "Right."}, nullptr},
         // The review task comes between two tries of the second question, whose try count then starts again.
         {"lessons\\variables.ovl", {u"seven", u"8", u"ok", u"7", u"mice", u"end"}, Summary(3, 3, 3, 0, 0, L"3.0"),
          {"Right.", "No: 3 + 4 = 7.", "Correct", "Right.", "Right.", "Correct"},
