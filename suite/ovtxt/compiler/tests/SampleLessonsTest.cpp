@@ -35,6 +35,7 @@ TEST(SampleLessonsTest, EverySampleCompiles) {
         std::string all;
         for (const std::string& m : r.messages) all += m + "\n";
         ASSERT_TRUE(r.ok) << all;
+        EXPECT_TRUE(r.messages.empty()) << "the samples are the guide's recipes: no warning either\n" << all;
         std::ifstream in(r.output, std::ios::binary);
         Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         lessonfile::ReadError e;
