@@ -404,8 +404,11 @@ TEST_F(AnswersWinTest, HotspotClick) {
 }
 
 TEST_F(AnswersWinTest, DragsAndRightButtonMarking) {
+    // The lesson names the objects it makes (the compiler wants that of a button answer); the test makes them
+    // itself, so the line that would stays unrun.
     Play(u"#1\r\n"
          u"?Put the cat in its basket: \r\n"
+         u"?<IF result EQ 99><DRAW cat LINE 0,0,0 WHITE><DRAW basket LINE 0,0,0 WHITE>\r\n"
          u"+<BUTTON: cat DRAGDROP basket>;In it goes\r\n");
     HWND rtw = Wnd_GetRichText(question_);
     ASSERT_TRUE(RTW_DefineObject(rtw, "cat", 0, 0, 0, 0, 0, RGB(255, 255, 255), 0));
