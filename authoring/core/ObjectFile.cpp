@@ -1,6 +1,8 @@
 // Reading and writing the lesson object file.
 #include "ObjectFile.h"
 
+#include "ByteCursor.h"
+
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -14,10 +16,7 @@ constexpr char kObjectFileText[] = "Object File\n\n";
 constexpr char kScriptText[] = "Script\n\n";
 constexpr char kVersionText[] = "v0.01\n\x16";
 
-void PutU16(std::vector<uint8_t>& out, uint16_t v) {
-    out.push_back(uint8_t(v));
-    out.push_back(uint8_t(v >> 8));
-}
+void PutU16(std::vector<uint8_t>& out, uint16_t v) { base::LeWriter(out).U16(v); }
 
 void PutField(std::vector<uint8_t>& out, const char* text) {
     size_t start = out.size();
@@ -86,7 +85,7 @@ public:
             if (bytes_.size() - pos_ < length) return Fail("the file is cut short", pos_);
             std::u16string text;
             for (size_t i = 0; i + 2 < length; i += 2) {
-                char16_t c = char16_t(bytes_[pos_ + i] | bytes_[pos_ + i + 1] << 8);
+                const char16_t c = char16_t(base::LeU16At(bytes_, pos_ + i));
                 if (c == 0) return Fail("a text has a zero character before its end", pos_ + i);
                 text.push_back(c);
             }
@@ -112,8 +111,7 @@ public:
 
 private:
     bool U16(uint16_t* v) {
-        if (bytes_.size() - pos_ < 2) return false;
-        *v = uint16_t(bytes_[pos_] | bytes_[pos_ + 1] << 8);
+        if (!base::ReadU16At<base::Endian::Little>(bytes_, pos_, v)) return false;
         pos_ += 2;
         return true;
     }
@@ -145,37 +143,6 @@ NodePtr DecodeObjectFile(std::span<const uint8_t> bytes, ObjectFileError* error)
     if (root->Type() != kLessonRoot) return d.Fail("the file holds no lesson (its first node is not a lesson)", kObjectHeaderSize);
     if (d.Pos() != bytes.size()) return d.Fail("there are bytes after the end of the lesson", d.Pos());
     return root;
-}
-
-bool WriteFileReplacing(const std::filesystem::path& target, std::span<const uint8_t> bytes, std::string* error) {
-    namespace fs = std::filesystem;
-    fs::path temp = target;
-    temp += ".new";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            if (error) *error = "cannot create " + temp.string();
-            return false;
-        }
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        out.flush();
-        out.close();
-        if (!out) {
-            std::error_code ec;
-            fs::remove(temp, ec);
-            if (error) *error = "cannot write " + temp.string();
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(temp, target, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        if (error) *error = "cannot replace " + target.string() + ": " + ec.message();
-        return false;
-    }
-    return true;
 }
 
 std::filesystem::path WithLessonExtension(const std::filesystem::path& path, const char* extension) {

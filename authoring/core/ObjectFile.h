@@ -2,6 +2,7 @@
 // checked reader work on bytes; the file functions write beside the target and then replace it.
 #pragma once
 
+#include "FileIO.h"
 #include "LessonNode.h"
 
 #include <cstdint>
@@ -57,9 +58,8 @@ std::optional<std::vector<uint8_t>> EncodeObjectFile(const LessonNode& root, Obj
 // bytes after the tree, or a root that is not a lesson. The header's texts themselves are not compared.
 NodePtr DecodeObjectFile(std::span<const uint8_t> bytes, ObjectFileError* error);
 
-// Writes `bytes` to a temporary file beside `target` and renames it over the target, so that the target is
-// either the old file or the whole new one. False and `error` on any failure (the old file is kept).
-bool WriteFileReplacing(const std::filesystem::path& target, std::span<const uint8_t> bytes, std::string* error);
+// Lesson files are saved beside the old file, flushed and renamed over it.
+using base::WriteFileReplacing;
 
 // `path` with its extension replaced (".OVA", ".ZEL").
 std::filesystem::path WithLessonExtension(const std::filesystem::path& path, const char* extension);

@@ -17,13 +17,14 @@ LoadResult CharInfoTables::Read(const uint8_t* file, size_t size) {
     case HeaderCheck::Ok: break;
     }
     if (size < kCodeStart) return LoadResult::Short;
-    const size_t codeLength = ReadU16(file, kTables);
+    const base::ByteSpan bytes(file, size);
+    const size_t codeLength = base::LeU16At(bytes, kTables);
     if (size - kCodeStart < codeLength) return LoadResult::Short;
 
     CharInfoTables next;
     next.code_.Assign(file + kCodeStart, codeLength);
     const auto table = [&](size_t at, TableSpan* span) {
-        return next.code_.Table(ReadU16(file, at), ReadU16(file, at + 2), span);
+        return next.code_.Table(base::LeU16At(bytes, at), base::LeU16At(bytes, at + 2), span);
     };
     if (!table(kTables + 2, &next.marks_) || !table(kTables + 6, &next.punctuation_) ||
         !table(kTables + 10, &next.upperLower_) || !table(kTables + 14, &next.accentNoAccent_)) {

@@ -1,6 +1,8 @@
 // The compiled-file header check; see CompiledFile.h.
 #include "CompiledFile.h"
 
+#include "ByteCursor.h"
+
 #include <cstring>
 
 namespace ovkey {
@@ -11,7 +13,7 @@ HeaderCheck CheckCompiledFileHeader(const uint8_t* bytes, size_t size) {
         return HeaderCheck::NotProduct;
     }
     if (size < kCompiledFileHeaderSize) return HeaderCheck::Short;
-    const uint16_t version = uint16_t(bytes[66] | unsigned(bytes[67]) << 8);
+    const uint16_t version = base::LeU16At(base::ByteSpan(bytes, size), 66);
     return version < kMinimumFormatVersion ? HeaderCheck::OldVersion : HeaderCheck::Ok;
 }
 

@@ -2,6 +2,7 @@
 // that both keep their tables in: 16-bit little-endian units addressed by byte offsets and byte lengths.
 #pragma once
 
+#include "ByteCursor.h"
 #include "CompiledFile.h"
 
 #include <cstddef>
@@ -83,10 +84,9 @@ public:
         *table = TableSpan{offset, size_t(length) / 2};
         return true;
     }
-    // Unit i of a table (i < table.units).
+    // Unit i of a table (i < table.units); 0 for a unit outside the area.
     char16_t At(const TableSpan& table, size_t i) const {
-        const size_t at = table.offset + 2 * i;
-        return char16_t(bytes_[at] | unsigned(bytes_[at + 1]) << 8);
+        return char16_t(base::LeU16At(bytes_, table.offset + 2 * i));
     }
     // The first index i = member, member + stride, ... whose unit is `ch`, among whole records of `stride`
     // units; `npos` when there is none.
@@ -102,10 +102,5 @@ public:
 private:
     std::vector<uint8_t> bytes_;
 };
-
-// Little-endian 16-bit value at `at` of a byte array that is known to hold it.
-inline uint16_t ReadU16(const uint8_t* bytes, size_t at) {
-    return uint16_t(bytes[at] | unsigned(bytes[at + 1]) << 8);
-}
 
 }  // namespace ovkey

@@ -24,13 +24,14 @@ LoadResult KeyboardTables::Read(const uint8_t* file, size_t size) {
     case HeaderCheck::Ok: break;
     }
     if (size < kCodeStart) return LoadResult::Short;
-    const size_t codeLength = ReadU16(file, kTables);
+    const base::ByteSpan bytes(file, size);
+    const size_t codeLength = base::LeU16At(bytes, kTables);
     if (size - kCodeStart < codeLength) return LoadResult::Short;
 
     KeyboardTables next;
     next.code_.Assign(file + kCodeStart, codeLength);
     const auto table = [&](size_t at, TableSpan* span) {
-        return next.code_.Table(ReadU16(file, at), ReadU16(file, at + 2), span);
+        return next.code_.Table(base::LeU16At(bytes, at), base::LeU16At(bytes, at + 2), span);
     };
     if (!table(kTables + 2, &next.keyMap_) || !table(kTables + 6, &next.alpha_) ||
         !table(kTables + 10, &next.punctuation_) || !table(kTables + 14, &next.digits_) ||
@@ -43,7 +44,7 @@ LoadResult KeyboardTables::Read(const uint8_t* file, size_t size) {
     if (next.accentCount_ > kAccentSlots) return LoadResult::Damaged;
     for (size_t i = 0; i < next.accentCount_; ++i) {
         next.accentKeys_[i] = file[kAccentKeysAt + i];
-        if (!next.code_.Table(ReadU16(file, kAccentLengthsAt + 2 * i), ReadU16(file, kAccentOffsetsAt + 2 * i),
+        if (!next.code_.Table(base::LeU16At(bytes, kAccentLengthsAt + 2 * i), base::LeU16At(bytes, kAccentOffsetsAt + 2 * i),
                               &next.accents_[i])) {
             return LoadResult::Damaged;
         }
@@ -60,7 +61,7 @@ LoadResult KeyboardTables::Read(const uint8_t* file, size_t size) {
     const size_t spaceAt = next.punctuation_.offset + 2 * next.punctuation_.units;
     if (spaceAt + 2 <= codeLength) {
         next.hasSpace_ = true;
-        next.space_ = char16_t(ReadU16(file, kCodeStart + spaceAt));
+        next.space_ = char16_t(base::LeU16At(bytes, kCodeStart + spaceAt));
     }
     *this = std::move(next);
     return LoadResult::Ok;

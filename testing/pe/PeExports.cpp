@@ -1,6 +1,8 @@
 // Export-table reader over an untrusted PE image: bounds-checked little-endian reads, no casts over the buffer.
 #include "PeExports.h"
 
+#include "ByteCursor.h"
+
 #include <fstream>
 #include <iterator>
 
@@ -20,16 +22,8 @@ class Image {
 public:
     explicit Image(std::span<const uint8_t> bytes) : b_(bytes) {}
 
-    bool U16(size_t at, uint16_t* v) const {
-        if (at > b_.size() || b_.size() - at < 2) return false;
-        *v = uint16_t(b_[at] | uint16_t(b_[at + 1]) << 8);
-        return true;
-    }
-    bool U32(size_t at, uint32_t* v) const {
-        if (at > b_.size() || b_.size() - at < 4) return false;
-        *v = uint32_t(b_[at]) | uint32_t(b_[at + 1]) << 8 | uint32_t(b_[at + 2]) << 16 | uint32_t(b_[at + 3]) << 24;
-        return true;
-    }
+    bool U16(size_t at, uint16_t* v) const { return base::ReadU16At<base::Endian::Little>(b_, at, v); }
+    bool U32(size_t at, uint32_t* v) const { return base::ReadU32At<base::Endian::Little>(b_, at, v); }
     // A zero-terminated string starting at a file offset; fails when it runs off the end.
     bool CString(size_t at, std::string* s) const {
         s->clear();

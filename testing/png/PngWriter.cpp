@@ -3,10 +3,6 @@
 
 #include <zlib.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-
 namespace ovtest {
 namespace {
 
@@ -57,24 +53,6 @@ std::vector<uint8_t> EncodePngRgb(std::span<const uint8_t> rgb, uint32_t width, 
     PutChunk(png, "IDAT", packed);
     PutChunk(png, "IEND", {});
     return png;
-}
-
-bool WriteFileReplacing(const std::string& path, std::span<const uint8_t> bytes) {
-    const std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        out.close();
-        if (!out) {
-            std::remove(temp.c_str());
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) std::remove(temp.c_str());
-    return !ec;
 }
 
 }  // namespace ovtest

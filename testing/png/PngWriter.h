@@ -12,7 +12,4 @@ namespace ovtest {
 // when the sizes do not match the buffer or compression fails.
 std::vector<uint8_t> EncodePngRgb(std::span<const uint8_t> rgb, uint32_t width, uint32_t height);
 
-// Writes the bytes beside the target and then replaces it, so a reader never sees half a file.
-bool WriteFileReplacing(const std::string& path, std::span<const uint8_t> bytes);
-
 }  // namespace ovtest

@@ -2,6 +2,7 @@
 #include "WinTest.h"
 
 #include "../png/PngWriter.h"
+#include "FileIO.h"
 #include "Guards.h"
 
 #include <filesystem>
@@ -282,7 +283,7 @@ std::wstring CaptureWindow(HWND window, const std::wstring& name) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     const std::filesystem::path file = dir / (name + L".png");
-    if (!WriteFileReplacing(file.string(), png)) return {};
+    if (!base::WriteFileReplacing(file, png)) return {};
     return file.wstring();
 }
 

@@ -1,6 +1,8 @@
 // Reading a font's 'cmap' table: big-endian fields, every offset and count checked against the table's size.
 #include "Cmap.h"
 
+#include "ByteCursor.h"
+
 namespace ovkey::font {
 namespace {
 
@@ -10,41 +12,7 @@ constexpr size_t kFormat4HeaderSize = 14;  // format, length, language, segCount
 constexpr uint16_t kPlatformWindows = 3;
 constexpr uint16_t kEncodingUnicodeBmp = 1;
 
-// A big-endian reader over the table with a sticky failure flag.
-class BeCursor {
-public:
-    explicit BeCursor(std::span<const uint8_t> bytes) : bytes_(bytes) {}
-    void Seek(size_t pos) {
-        if (pos > bytes_.size()) ok_ = false;
-        pos_ = pos;
-    }
-    uint16_t U16() {
-        const uint8_t* b = Take(2);
-        return b ? uint16_t(uint16_t(b[0]) << 8 | b[1]) : 0;
-    }
-    uint32_t U32() {
-        const uint8_t* b = Take(4);
-        return b ? uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | uint32_t(b[3]) : 0;
-    }
-    // True when `n` more bytes lie inside the table from the current position.
-    bool Has(size_t n) const { return ok_ && pos_ <= bytes_.size() && bytes_.size() - pos_ >= n; }
-    size_t Pos() const { return pos_; }
-    bool Ok() const { return ok_; }
-
-private:
-    const uint8_t* Take(size_t n) {
-        if (!Has(n)) {
-            ok_ = false;
-            return nullptr;
-        }
-        pos_ += n;
-        return bytes_.data() + pos_ - n;
-    }
-
-    std::span<const uint8_t> bytes_;
-    size_t pos_ = 0;
-    bool ok_ = true;
-};
+using base::BeCursor;  // the table's fields are big-endian
 
 }  // namespace
 

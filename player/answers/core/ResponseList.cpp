@@ -1,13 +1,13 @@
 // Reading a response list, finding the entry for an action, describing actions and judging them.
 #include "ResponseList.h"
 
-#include "ListCursor.h"
+#include "ByteCursor.h"
 
 namespace ovanswers {
 
 namespace {
 
-using Cursor = ListCursor;
+using Cursor = base::LeCursor;
 
 std::u16string Cut(std::u16string s) {
     if (s.size() > kMaxActionText) s.resize(kMaxActionText);
@@ -39,7 +39,7 @@ const char16_t* KeyName(uint8_t vk) {
 bool ReadResponses(const uint8_t* data, size_t size, std::vector<ResponseEntry>& out) {
     out.clear();
     if (!data) return false;
-    Cursor c(data, size);
+    Cursor c(base::ByteSpan(data, size));
     const uint16_t count = c.U16();
     std::vector<ResponseEntry> list;
     for (uint16_t k = 0; k < count && c.Ok(); ++k) {

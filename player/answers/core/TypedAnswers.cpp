@@ -2,16 +2,16 @@
 #include "TypedAnswers.h"
 
 #include "AnswerMatcher.h"
-#include "ListCursor.h"
+#include "ByteCursor.h"
 
 namespace ovanswers {
 
-using Cursor = ListCursor;
+using Cursor = base::LeCursor;
 
 bool ReadTypedAnswers(const uint8_t* data, size_t size, std::vector<TypedAnswer>& out) {
     out.clear();
     if (!data) return false;
-    Cursor c(data, size);
+    Cursor c(base::ByteSpan(data, size));
     uint16_t count = c.U16();
     std::vector<TypedAnswer> list;
     for (uint16_t k = 0; k < count && c.Ok(); ++k) {

@@ -19,7 +19,7 @@
 
 namespace player {
 
-using lessonfile::ByteSpan;
+using base::ByteSpan;
 
 // A lesson window as the core sees it; 0 = none.
 using WindowId = uintptr_t;

@@ -20,8 +20,8 @@
 
 namespace player {
 
-using lessonfile::ByteSpan;
-using lessonfile::Bytes;
+using base::ByteSpan;
+using base::Bytes;
 
 // List numbers, which are also the task flags that say a task is in that list.
 inline constexpr uint16_t kPlayList = 1;

@@ -4,7 +4,7 @@
 // sections and lists inside the file's bytes, which the caller keeps.
 #pragma once
 
-#include "ByteCursor.h"
+#include "LessonRecords.h"
 
 #include <array>
 #include <cstdint>

@@ -10,6 +10,12 @@
 
 namespace lessonfile {
 
+// Compiled lessons are little-endian throughout.
+using base::Bytes;
+using base::ByteSpan;
+using base::LeWriter;
+using LeReader = base::LeCursor;
+
 #pragma pack(push, 1)
 
 // Opens every compiled lesson and glue file; the task directory follows at offset 90.
