@@ -19,12 +19,6 @@ std::u16string JoinMark() {
 
 std::optional<std::string> KeywordTableStrings::Load(uint16_t id) const { return ovscript::ExpandScriptString(id); }
 
-std::u16string Widen8(std::string_view text) {
-    std::u16string out;
-    for (char c : text) out.push_back(char16_t(static_cast<unsigned char>(c)));
-    return out;
-}
-
 std::u16string QuoteOperand(std::u16string_view text) {
     bool plain = !text.empty();
     for (char16_t c : text)

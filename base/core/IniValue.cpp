@@ -40,6 +40,11 @@ bool ParseInt(std::string_view text, long* out) {
     return true;
 }
 
+long ParseIntOr(std::string_view text, long min, long max, long fallback) {
+    long v = 0;
+    return ParseInt(text, &v) && v >= min && v <= max ? v : fallback;
+}
+
 HeadAndWords SplitHeadAndWords(std::string_view value, size_t words, std::string_view defaults) {
     const std::vector<std::string_view> f = SplitFields(value);
     HeadAndWords out;

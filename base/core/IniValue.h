@@ -18,6 +18,8 @@ std::string JoinFields(const std::vector<std::string_view>& fields);
 // A whole decimal integer, blanks around it allowed; false for an empty value, other characters, more than
 // 30 characters or a value outside `long`.
 bool ParseInt(std::string_view text, long* out);
+// The same number when it lies in [min, max]; `fallback` for anything else.
+long ParseIntOr(std::string_view text, long min, long max, long fallback);
 
 // A value of the shape "head word1 ... wordN" whose last N fields are single words and whose head, everything
 // before them, may hold blanks of its own ("Times New Roman SMALL 0 BLACK WHITE").

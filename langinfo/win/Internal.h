@@ -3,6 +3,8 @@
 // the library from their one user-interface thread (the per-thread records are the exception).
 #pragma once
 
+#include "AnsiText.h"
+#include "FileIO.h"
 #include "../ovkey.h"
 
 #include <cstdint>
@@ -31,8 +33,8 @@ void InitFolders(HINSTANCE instance);
 
 // String `id` of the resource module OVRES, empty when it has none.
 std::string OvresString(UINT id);
-// 8-bit text of the system code page as UTF-16, and back.
-std::wstring Widen(const std::string& text);
+// 8-bit text of the system code page as UTF-16.
+inline std::wstring Widen(const std::string& text) { return base::WidenAnsi(text); }
 // A whole INI value (empty when missing), read with no length limit.
 std::string ReadIni(const char* section, const std::string& key, const std::string& file,
                     const std::string& fallback = {});
@@ -58,7 +60,9 @@ void RefreshKeyboardHelp(HWND frame);
 class KeyboardTables;
 const KeyboardTables* HeldKeyboard();
 // Reads at most `limit` bytes from the start of a file; false when it cannot be opened or read.
-bool ReadFileStart(const std::string& path, size_t limit, std::vector<uint8_t>* bytes);
+inline bool ReadFileStart(const std::string& path, size_t limit, std::vector<uint8_t>* bytes) {
+    return base::ReadFileBytes(base::PathFromAnsi(path), limit, bytes);
+}
 
 // --- CharClasses.cpp: the character information ---
 

@@ -23,22 +23,6 @@ char16_t Unit(UINT ch) { return char16_t(ch & 0xFFFF); }
 
 }  // namespace
 
-bool ReadFileStart(const std::string& path, size_t limit, std::vector<uint8_t>* bytes) {
-    ovw::Handle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.Ok()) return false;
-    bytes->assign(limit, 0);
-    size_t total = 0;
-    while (total < limit) {
-        DWORD got = 0;
-        if (!ReadFile(file.Get(), bytes->data() + total, DWORD(limit - total), &got, nullptr)) return false;
-        if (got == 0) break;
-        total += got;
-    }
-    bytes->resize(total);
-    return true;
-}
-
 bool ReadKeyboardFile(const std::string& path) {
     std::vector<uint8_t> bytes;
     try {

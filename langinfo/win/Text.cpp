@@ -11,14 +11,6 @@ std::string OvresString(UINT id) {
     return std::string(buffer, size_t(n > 0 ? n : 0));
 }
 
-std::wstring Widen(const std::string& text) {
-    if (text.empty()) return {};
-    const int n = MultiByteToWideChar(CP_ACP, 0, text.data(), int(text.size()), nullptr, 0);
-    std::wstring wide(size_t(n > 0 ? n : 0), L'\0');
-    if (n > 0) MultiByteToWideChar(CP_ACP, 0, text.data(), int(text.size()), wide.data(), n);
-    return wide;
-}
-
 std::string ReadIni(const char* section, const std::string& key, const std::string& file,
                     const std::string& fallback) {
     // The system cuts a value that does not fit and then answers size - 1: grow until it fits.

@@ -8,11 +8,12 @@
 //   - the C1 control codes U+0080-U+009F have no glyph and draw as a middle dot (U+00B7 in font 0).
 //
 //   mkrendertables <n 1-7> <output file>
+#include "FileIO.h"
 #include "core/RenderTables.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -77,19 +78,10 @@ int main(int argc, char** argv) {
         bytes.push_back(char(code & 0xFF));
         bytes.push_back(char(code >> 8));
     }
-    // Written beside the target and then moved over it.
-    const std::string out = argv[2], temporary = out + ".new";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        file.write(bytes.data(), std::streamsize(bytes.size()));
-        if (!file.flush()) {
-            std::fprintf(stderr, "mkrendertables: cannot write %s\n", temporary.c_str());
-            return 1;
-        }
-    }
-    if (std::rename(temporary.c_str(), out.c_str()) != 0) {
-        std::fprintf(stderr, "mkrendertables: cannot replace %s\n", out.c_str());
-        std::remove(temporary.c_str());
+    std::string error;
+    const base::ByteSpan span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    if (!base::WriteFileReplacing(argv[2], span, &error)) {
+        std::fprintf(stderr, "mkrendertables: %s\n", error.c_str());
         return 1;
     }
     return 0;

@@ -5,8 +5,6 @@
 #include "core/CompiledTables.h"
 
 #include <cstdio>
-#include <fstream>
-#include <system_error>
 
 namespace kbdcompile {
 namespace {
@@ -231,32 +229,6 @@ std::string FormatCompileError(std::string_view format, const CompileError& erro
         out += format[i];
     }
     return out;
-}
-
-bool WriteFileReplacing(const std::filesystem::path& target, const std::vector<uint8_t>& bytes,
-                        std::string* error) {
-    std::filesystem::path beside = target;
-    beside += ".new~";
-    {
-        std::ofstream out(beside, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(beside, ignored);
-            if (error) *error = "cannot write " + beside.string();
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(beside, target, ec);
-    if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(beside, ignored);
-        if (error) *error = "cannot replace " + target.string() + ": " + ec.message();
-        return false;
-    }
-    return true;
 }
 
 }  // namespace kbdcompile

@@ -12,6 +12,8 @@
 // [endv1]
 #pragma once
 
+#include "FileIO.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -51,9 +53,8 @@ constexpr char kParseErrorFormat[] = "ERROR - Can't parse at `%s' near line %u";
 constexpr char kKeyboardCreated[] = "Language keyboard file successfully created";
 constexpr char kCharInfoCreated[] = "Global language information file successfully created";
 
-// Writes a file whole: the bytes go to a new file beside the target, which then replaces it. On failure the
-// target is as it was and `error` says why.
-bool WriteFileReplacing(const std::filesystem::path& target, const std::vector<uint8_t>& bytes,
-                        std::string* error);
+// Writes a file whole: the bytes go to a new file beside the target, reach the disk and then replace it. On
+// failure the target is as it was and `error` says why.
+using base::WriteFileReplacing;
 
 }  // namespace kbdcompile

@@ -1,18 +1,15 @@
 // Parsing and producing the font engine's text data.
 #include "FontInf.h"
 
+#include "TextHelpers.h"
+
 #include <cstdio>
 
 namespace ovkey::font {
 namespace {
 
-char Fold(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-    return s;
-}
+// Blanks around a value, and the carriage return of a line ended by CR LF.
+std::string_view Trim(std::string_view s) { return base::Trim(s, " \t\r"); }
 
 // A whole decimal number within 1..kMaxHeight, or nullopt.
 std::optional<int32_t> ParseHeight(std::string_view s) {
@@ -29,7 +26,7 @@ std::optional<int32_t> ParseHeight(std::string_view s) {
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
-    c = Fold(c);
+    c = base::LowerAscii(c);
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     return -1;
 }
@@ -65,13 +62,7 @@ bool IsEntry(std::string_view line) {
 
 }  // namespace
 
-bool SameFace(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (Fold(a[i]) != Fold(b[i])) return false;
-    }
-    return true;
-}
+bool SameFace(std::string_view a, std::string_view b) { return base::EqualNoCase(a, b); }
 
 std::string_view FaceField(const char* field, size_t size) {
     size_t n = 0;

@@ -1,22 +1,13 @@
 // The player's settings readers, colour names and size classes.
 #include "PlayerSettings.h"
 
-#include <cerrno>
+#include "IniValue.h"
+#include "TextHelpers.h"
+
 #include <climits>
-#include <cstdlib>
-#include <cstring>
 
 namespace player {
 namespace {
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
 
 struct NamedColour {
     const char* name;
@@ -36,95 +27,38 @@ constexpr const char* kSizeClasses[] = {"TINY", "FINE", "SMALL", "MEDIUM", "LARG
 
 constexpr const char* kStyleKeys[kStyleKinds] = {"Tutorial", "Question", "Text", "Diagnostic", "Directions"};
 
-// Splits on blanks (and tabs), dropping empty fields.
-std::vector<std::string_view> Fields(std::string_view value) {
-    std::vector<std::string_view> out;
-    size_t i = 0;
-    while (i < value.size()) {
-        while (i < value.size() && (value[i] == ' ' || value[i] == '\t')) ++i;
-        size_t start = i;
-        while (i < value.size() && value[i] != ' ' && value[i] != '\t') ++i;
-        if (i > start) out.push_back(value.substr(start, i - start));
-    }
-    return out;
-}
-
-uint16_t ParseAttributes(std::string_view text) {
-    long v = 0;
-    if (!ParseInt(text, &v) || v < 0 || v > 0xFFFF) return 0;
-    return uint16_t(v);
-}
-
 char FirstChar(IniSource& ini, const char* key, const char* fallback) {
     std::string v = ini.Read(kPlayerSection, key, fallback, 2);
     return v.empty() ? '\0' : v[0];
 }
 
 int IntSetting(IniSource& ini, const char* key, int fallback) {
-    long v = 0;
-    if (!ParseInt(ini.Read(kPlayerSection, key, "", 31), &v) || v < INT_MIN || v > INT_MAX) return fallback;
-    return int(v);
+    return int(base::ParseIntOr(ini.Read(kPlayerSection, key, "", 31), INT_MIN, INT_MAX, fallback));
 }
 
 }  // namespace
 
-bool ParseInt(std::string_view text, long* out) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    if (text.empty() || text.size() > 30) return false;
-    std::string s(text);
-    char* end = nullptr;
-    errno = 0;
-    long v = std::strtol(s.c_str(), &end, 10);
-    if (end == s.c_str() || *end != '\0' || errno == ERANGE) return false;
-    *out = v;
-    return true;
-}
-
 ColourRef ColourFromName(std::string_view name) {
     for (const NamedColour& c : kColours)
-        if (EqualNoCase(name, c.name)) return c.value;
+        if (base::EqualNoCase(name, c.name)) return c.value;
     return 0x000000;
 }
 
 uint16_t SizeClassFromName(std::string_view name) {
     for (uint16_t i = 0; i <= kMaxSizeClass; ++i)
-        if (EqualNoCase(name, kSizeClasses[i])) return i;
+        if (base::EqualNoCase(name, kSizeClasses[i])) return i;
     return 3;
 }
 
 WindowKindStyle ParseWindowKindStyle(std::string_view value) {
-    std::vector<std::string_view> f = Fields(value);
-    std::vector<std::string_view> d = Fields(kDefaultWindowKindValue);
-    // Five fields or more: the last four are size, attributes and colours, the rest is the face. Fewer: the
-    // fields given are taken in order and the default's fill the rest.
-    std::string face;
-    std::string_view size, attrs, text, back;
-    if (f.size() >= 5) {
-        const size_t n = f.size() - 4;
-        const char* begin = f[0].data();
-        const char* end = f[n - 1].data() + f[n - 1].size();
-        face.assign(begin, size_t(end - begin));
-        size = f[n];
-        attrs = f[n + 1];
-        text = f[n + 2];
-        back = f[n + 3];
-    } else {
-        auto pick = [&](size_t i) { return i < f.size() ? f[i] : d[i]; };
-        face = std::string(pick(0));
-        size = pick(1);
-        attrs = pick(2);
-        text = pick(3);
-        back = pick(4);
-    }
+    // The face keeps the blanks written inside it.
+    const base::HeadAndWords f = base::SplitHeadAndWords(value, 4, kDefaultWindowKindValue);
     WindowKindStyle s;
-    const size_t n = face.size() < sizeof s.name - 1 ? face.size() : sizeof s.name - 1;
-    std::memcpy(s.name, face.data(), n);
-    s.name[n] = '\0';
-    s.sizeClass = SizeClassFromName(size);
-    s.attributes = ParseAttributes(attrs);
-    s.textColour = ColourFromName(text);
-    s.backColour = ColourFromName(back);
+    base::SetField(s.name, f.head);
+    s.sizeClass = SizeClassFromName(f.words[0]);
+    s.attributes = uint16_t(base::ParseIntOr(f.words[1], 0, 0xFFFF, 0));
+    s.textColour = ColourFromName(f.words[2]);
+    s.backColour = ColourFromName(f.words[3]);
     return s;
 }
 

@@ -3,6 +3,8 @@
 // Platform-neutral: the values come through IniSource, which the Win32 side implements over the INI API.
 #pragma once
 
+#include "IniValue.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -112,7 +114,7 @@ inline constexpr size_t kMaxTools = 10;
 // Every key of [Tools] with a non-empty command line, in file order, at most 10.
 std::vector<ToolEntry> ReadTools(IniSource& ini);
 
-// Parses a whole decimal integer; false for an empty value, trailing characters or a value out of int range.
-bool ParseInt(std::string_view text, long* out);
+// Parses a whole decimal integer; false for an empty value, trailing characters or a value out of range.
+using base::ParseInt;
 
 }  // namespace player

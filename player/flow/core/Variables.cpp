@@ -12,8 +12,6 @@ namespace player::flow {
 
 namespace {
 
-bool IsSpace(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
-
 bool IsNumberType(uint32_t t) { return t == kVarInteger || t == kVarSpeechScore; }
 bool IsTextType(uint32_t t) { return t == kVarString || t == kVarSpeechText; }
 bool TypesCompatible(uint32_t a, uint32_t b) {
@@ -61,26 +59,6 @@ bool Compute(char16_t op, int32_t a, int32_t b, int32_t* out) {
 }
 
 }  // namespace
-
-std::u16string_view Trim(std::u16string_view s) {
-    while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
-    return s;
-}
-
-std::string Narrow(std::u16string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    for (char16_t c : s) out.push_back(char(uint8_t(c)));
-    return out;
-}
-
-std::u16string Widen(std::string_view s) {
-    std::u16string out;
-    out.reserve(s.size());
-    for (char c : s) out.push_back(char16_t(uint8_t(c)));
-    return out;
-}
 
 int32_t DecimalValue(std::string_view s) {
     size_t i = 0;

@@ -4,6 +4,7 @@
 // through the small interfaces below.
 #pragma once
 
+#include "TextHelpers.h"
 #include "Lesson.h"
 
 #include <cstdint>
@@ -115,10 +116,10 @@ private:
 };
 
 // Removes white space (space, tab, LF, VT, FF, CR) at both ends.
-std::u16string_view Trim(std::u16string_view s);
-// The low byte of each unit.
-std::string Narrow(std::u16string_view s);
-std::u16string Widen(std::string_view s);
+inline std::u16string_view Trim(std::u16string_view s) { return base::Trim(s, base::kWhiteSpace16); }
+// The low byte of each unit, and back.
+using base::Narrow;
+using base::Widen;
 // Leading white space, an optional sign, digits up to the first other character; 0 when there are none.
 // Values past 32 bits saturate.
 int32_t DecimalValue(std::string_view s);

@@ -1,8 +1,9 @@
 // Confinement and extensions of the file names that lessons give.
 #include "LessonNames.h"
 
+#include "TextHelpers.h"
+
 #include <array>
-#include <cctype>
 
 namespace lessonfile {
 namespace {
@@ -16,22 +17,14 @@ size_t FilePartStart(std::string_view name) {
     return 0;
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 // Windows opens a device, not a file, for these names whatever their extension.
 bool IsDeviceName(std::string_view component) {
     std::string_view base = component.substr(0, component.find('.'));
     while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
     static constexpr std::array<std::string_view, 6> kDevices = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
     for (std::string_view d : kDevices)
-        if (EqualsNoCase(base, d)) return true;
-    if (base.size() == 4 && (EqualsNoCase(base.substr(0, 3), "COM") || EqualsNoCase(base.substr(0, 3), "LPT")) &&
+        if (base::EqualNoCase(base, d)) return true;
+    if (base.size() == 4 && (base::EqualNoCase(base.substr(0, 3), "COM") || base::EqualNoCase(base.substr(0, 3), "LPT")) &&
         base[3] >= '1' && base[3] <= '9')
         return true;
     return false;

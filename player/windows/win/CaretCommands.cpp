@@ -1,6 +1,7 @@
 // Caret, mark, line and window-format commands: caret placement, caret marks, clearing, scrolling, text
 // inserts, language and font, the window's own defaults, percent geometry and tutorial titles.
 #include "LessonWindows.h"
+#include "TextHelpers.h"
 #include "WinHelpers.h"
 
 #include "ovrtw.h"
@@ -34,13 +35,6 @@ CaretPos FindMark(HWND w, const std::string& name) {
     if (!w) return Lesson().marks.Find(nullptr, ovwin::Lower(name), {});
     const uint32_t id = WindowIdOf(w);
     return Lesson().marks.Find(&id, ovwin::Lower(name), Caret(w));
-}
-
-std::string Trim(std::string s) {
-    const size_t b = s.find_first_not_of(" \t");
-    if (b == std::string::npos) return {};
-    const size_t e = s.find_last_not_of(" \t");
-    return s.substr(b, e - b + 1);
 }
 
 // GetLangID of the language information library, bound on first use.
@@ -265,11 +259,11 @@ intptr_t CopyMark(HWND w, const CommandOperand& o) {
     const std::string text = ovwin::Narrow(r.Text16(200));
     const size_t eq = text.find('=');
     if (eq == std::string::npos) return 0;
-    const std::string target = Trim(text.substr(0, eq));
+    const std::string target(base::Trim(std::string_view(text).substr(0, eq)));
     if (s.hooks.isVariable && s.hooks.isVariable(target))
         return s.hooks.assign ? s.hooks.assign(w, o.block) : 0;
     if (!Wnd_GetRichText(w)) return 0;
-    const std::string from = Trim(text.substr(eq + 1)).substr(0, 31);
+    const std::string from(base::Trim(std::string_view(text).substr(eq + 1)).substr(0, 31));
     if (target.empty() || target.size() > 31 || from.empty()) return 0;
     const CaretPos p = FindMark(w, from);
     return s.marks.Set(WindowIdOf(w), reinterpret_cast<WindowId>(w), ovwin::Lower(target), p) ? 1 : 0;

@@ -7,6 +7,8 @@
 // dialog only shows them under their translated names.
 #pragma once
 
+#include "IniValue.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -50,7 +52,7 @@ int ColourIndex(std::string_view word);
 // Splits a stored value into a record. Five fields or more: the last four are size, style and colours and the
 // rest (blanks kept single) is the face. Fewer: the fields present are taken in order and the default value
 // gives the rest. Size and colour words are kept as written unless they name a known size or colour, which
-// is then stored as its keyword; a style that is no decimal number of at most 65535 gives 0.
+// is then stored as its keyword; a style that is no whole decimal number of at most 65535 gives 0.
 WindowDefaultRecord ParseValue(std::string_view value);
 
 // The value for a record: face (blanks and tabs in it collapsed to single blanks, "Arial" when empty), size,
@@ -59,11 +61,6 @@ WindowDefaultRecord ParseValue(std::string_view value);
 std::string FormatValue(const WindowDefaultRecord& record);
 
 // Copies text into a fixed field, cutting it to fit and zero-terminating it.
-template <size_t N>
-void SetField(char (&field)[N], std::string_view text) {
-    const size_t n = text.size() < N - 1 ? text.size() : N - 1;
-    for (size_t i = 0; i < n; ++i) field[i] = text[i];
-    for (size_t i = n; i < N; ++i) field[i] = '\0';
-}
+using base::SetField;
 
 }  // namespace ovdef

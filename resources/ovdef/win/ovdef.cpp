@@ -9,6 +9,7 @@
 #include "AnsiText.h"
 #include "OvdefIds.h"
 #include "OvresIds.h"
+#include "FileIO.h"
 #include "ResourceModules.h"
 #include "ResourceText.h"
 #include "WindowProc.h"
@@ -54,7 +55,7 @@ void ReadRecords(DialogState* state) {
     }
 }
 
-// Writes the five values into a copy beside winorvan.ini and puts the copy in its place, so that a failure
+// Writes the five values into a copy beside winorvan.ini, flushes it and puts it in its place, so that a failure
 // leaves the file as it was. False when anything failed.
 bool WriteRecords(const DialogState& state) {
     const std::string& target = g_iniPath;
@@ -67,10 +68,12 @@ bool WriteRecords(const DialogState& state) {
         const std::string value = ovdef::FormatValue(state.records[k]);
         ok = WritePrivateProfileStringA(kSection, ovdef::kKindKeys[k], value.c_str(), temp) != FALSE;
     }
-    if (ok) WritePrivateProfileStringA(nullptr, nullptr, nullptr, temp);  // flush the system's cache
-    ok = ok && MoveFileExA(temp, target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    if (!ok) DeleteFileA(temp);
-    return ok;
+    if (!ok) {
+        DeleteFileA(temp);
+        return false;
+    }
+    WritePrivateProfileStringA(nullptr, nullptr, nullptr, temp);  // the system's cache goes to the file
+    return base::FlushAndReplace(base::PathFromAnsi(temp), base::PathFromAnsi(target));
 }
 
 void SelectOrClear(HWND dlg, int id, int index) {

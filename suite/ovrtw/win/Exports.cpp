@@ -3,6 +3,7 @@
 #include "../ovrtw.h"
 #include "RtwWindow.h"
 
+#include "AnsiText.h"
 #include "BidiLevels.h"
 
 #include <algorithm>
@@ -22,16 +23,6 @@ R OnWindow(HWND rtw, R failure, F&& body) {
     } catch (...) {
         return failure;
     }
-}
-
-std::u16string Widen(const char* text) {
-    if (!text || !*text) return {};
-    const int n = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
-    if (n <= 1) return {};
-    std::u16string out(size_t(n), u'\0');
-    MultiByteToWideChar(CP_ACP, 0, text, -1, reinterpret_cast<wchar_t*>(out.data()), n);
-    out.resize(size_t(n - 1));
-    return out;
 }
 
 std::u16string Units(const wchar_t* text, size_t limit = kMaxItemText) {
@@ -92,7 +83,8 @@ int WINAPI RTW_InsertText(HWND rtw, const wchar_t* text, int length) {
 int WINAPI RTW_InsertTextA(HWND rtw, const char* text) {
     return OnWindow(rtw, 0, [&](CRtwWindow& w) {
         if (!text) return 0;
-        w.Doc().Write(Widen(text));
+        const std::wstring wide = base::WidenAnsi(text);
+        w.Doc().Write(std::u16string(wide.begin(), wide.end()));
         w.TextChanged();
         return 1;
     });

@@ -1,6 +1,7 @@
 // The script compiler's entries: 8-bit paths from the player and the authoring program, handed to the compiler.
 #include "TextServices.h"
 
+#include "AnsiText.h"
 #include "CompileFiles.h"
 
 #include <filesystem>
@@ -8,16 +9,8 @@
 
 namespace {
 
-// An 8-bit path in the ANSI code page as a file-system path; empty for a null or unconvertible text.
-std::filesystem::path PathFromAnsi(LPCSTR text) {
-    if (!text || !*text) return {};
-    const int n = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
-    if (n <= 1) return {};
-    std::wstring wide(size_t(n), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text, -1, wide.data(), n);
-    wide.resize(size_t(n - 1));
-    return std::filesystem::path(wide);
-}
+// An 8-bit path in the ANSI code page as a file-system path; empty for a null text.
+std::filesystem::path PathFromAnsi(LPCSTR text) { return text ? base::PathFromAnsi(text) : std::filesystem::path(); }
 
 }  // namespace
 

@@ -4,8 +4,7 @@
 #include "FileIO.h"
 #include "LessonNames.h"
 
-#include <fstream>
-#include <iterator>
+#include <cstdint>
 #include <system_error>
 
 namespace ovscript {
@@ -13,12 +12,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool ReadFile(const fs::path& p, std::vector<uint8_t>* out) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return false;
-    out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
+bool ReadFile(const fs::path& p, std::vector<uint8_t>* out) { return base::ReadFileBytes(p, SIZE_MAX, out); }
 
 // Writes beside the target and replaces it only when every byte reached the disk: the target is either the
 // old file, untouched, or the whole new one.

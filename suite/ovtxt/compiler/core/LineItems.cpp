@@ -5,29 +5,10 @@
 
 namespace ovscript {
 
-std::u16string Trim(std::u16string_view s) {
-    size_t a = 0, b = s.size();
-    while (a < b && (s[a] == u' ' || s[a] == u'\t')) ++a;
-    while (b > a && (s[b - 1] == u' ' || s[b - 1] == u'\t')) --b;
-    return std::u16string(s.substr(a, b - a));
-}
-
-std::u16string Widen(std::string_view ascii) {
-    std::u16string out;
-    for (char c : ascii) out.push_back(char16_t(static_cast<unsigned char>(c)));
-    return out;
-}
-
 bool IsAscii(std::u16string_view s) {
     for (char16_t c : s)
         if (c < 0x20 || c > 0x7E) return false;
     return true;
-}
-
-std::string Narrow(std::u16string_view ascii) {
-    std::string out;
-    for (char16_t c : ascii) out.push_back(char(c));
-    return out;
 }
 
 std::vector<Item> ParseItems(std::u16string_view body) {

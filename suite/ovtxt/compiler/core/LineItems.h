@@ -1,6 +1,7 @@
 // The inside of a script line: text runs and commands in angle brackets, and the operands of a command.
 #pragma once
 
+#include "TextHelpers.h"
 #include "OrvanKeywords.h"
 
 #include <stdexcept>
@@ -36,9 +37,10 @@ struct Token {
 // Splits operand text at blanks and commas. Throws ScriptError for an unclosed quote.
 std::vector<Token> Tokenize(std::u16string_view operands);
 
-std::u16string Trim(std::u16string_view s);
-std::u16string Widen(std::string_view ascii);
+// Without blanks and tabs at either end.
+inline std::u16string Trim(std::u16string_view s) { return std::u16string(base::Trim(s)); }
+using base::Narrow;  // for ASCII text only
+using base::Widen;
 bool IsAscii(std::u16string_view s);
-std::string Narrow(std::u16string_view ascii);  // for ASCII text only
 
 }  // namespace ovscript

@@ -4,15 +4,14 @@
 // expanded, so that the resource module spells no keyword of its own. --skip leaves out an id that the
 // including module defines itself. The file is written beside OUTPUT and then renamed over it; the exit
 // status is 1 when a row does not expand or the file cannot be written, 2 for a usage error.
+#include "FileIO.h"
 #include "OrvanKeywords.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
-#include <system_error>
 
 namespace {
 
@@ -73,24 +72,10 @@ int main(int argc, char** argv) {
     }
     text += "END\n";
 
-    std::filesystem::path temp = output;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.close();
-        if (!out) {
-            std::fprintf(stderr, "mkscriptstrings: cannot write %s\n", temp.string().c_str());
-            std::error_code ignored;
-            std::filesystem::remove(temp, ignored);
-            return 1;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, output, ec);
-    if (ec) {
-        std::fprintf(stderr, "mkscriptstrings: cannot replace %s: %s\n", output.string().c_str(), ec.message().c_str());
-        std::filesystem::remove(temp, ec);
+    std::string error;
+    const base::ByteSpan bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    if (!base::WriteFileReplacing(output, bytes, &error)) {
+        std::fprintf(stderr, "mkscriptstrings: %s\n", error.c_str());
         return 1;
     }
     return 0;

@@ -4,6 +4,7 @@
 // a .dir folder description an include file (.ovi), a .mmd clip file a clip list (.ovm). Errors are printed
 // and written to a .log beside the output; the exit status is 1 when any file failed, 2 for a usage error.
 #include "CompileFiles.h"
+#include "TextHelpers.h"
 
 #include <cstdio>
 #include <string>
@@ -13,12 +14,6 @@ namespace {
 int Usage() {
     std::fputs("usage: orvanc [--out-dir DIR] FILE.zel|FILE.dir|FILE.mmd ...\n", stderr);
     return 2;
-}
-
-std::string Lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return s;
 }
 
 }  // namespace
@@ -36,7 +31,7 @@ int main(int argc, char** argv) {
         if (!arg.empty() && arg[0] == '-') return Usage();
         ++files;
         std::filesystem::path p = arg;
-        std::string ext = Lower(p.extension().string());
+        std::string ext = base::LowerAscii(p.extension().string());
         ovscript::FileCompile r;
         if (ext == ".zel") r = ovscript::CompileLessonFile(p, outDir);
         else if (ext == ".dir") r = ovscript::CompileIncludeFile(p, outDir);
