@@ -5,7 +5,6 @@
 
 #include "../core/CharInfoTables.h"
 #include "../core/KeyboardTables.h"
-#include "Guards.h"
 
 #include <cstddef>
 
