@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "ByteCursor.h"
+#include "LessonRecords.h"
 
 #include <cstdint>
 #include <initializer_list>
