@@ -502,7 +502,16 @@ TEST_F(PlayerAppTest, GiveUpAndPassKeysOnATaskThatRefusesThemSayWhy) {
     // The answer caret is back once each box has gone.
     HWND answer = Wnd_GetRichText(Lesson().question);
     ASSERT_TRUE(answer);
-    ASSERT_TRUE(ovtest::PumpUntil([answer] { return RTW_GetCaretVisible(answer) != 0; }, 3000));
+    // The caret follows the main window's focus. Tests running beside this one share the display, and a window
+    // of theirs may take the focus: it is taken back then, but never from a window of the player's own, so a
+    // caret the player itself fails to restore still shows.
+    auto caretBack = [answer, main = p.main] {
+        DWORD owner = 0;
+        if (HWND fg = GetForegroundWindow(); !fg || (GetWindowThreadProcessId(fg, &owner), owner != GetCurrentProcessId()))
+            SetForegroundWindow(main);
+        return RTW_GetCaretVisible(answer) != 0;
+    };
+    ASSERT_TRUE(ovtest::PumpUntil(caretBack, 3000));
     struct Key {
         UINT vk;
         bool ctrl;
@@ -521,7 +530,7 @@ TEST_F(PlayerAppTest, GiveUpAndPassKeysOnATaskThatRefusesThemSayWhy) {
         SetKeyboardState(state);
         EXPECT_TRUE(box.WaitHandled()) << k.vk;
         EXPECT_NE(box.Text().find(k.box), std::wstring::npos) << k.vk << " " << Narrow(box.Text());
-        EXPECT_TRUE(ovtest::PumpUntil([answer] { return RTW_GetCaretVisible(answer) != 0; }, 3000)) << k.vk;
+        EXPECT_TRUE(ovtest::PumpUntil(caretBack, 3000)) << k.vk;
     }
     EXPECT_TRUE(p.lessonRunning);
 }
