@@ -29,6 +29,10 @@ const Range kNonLinking[] = {
     {0x06D5, 0x06D5}, {0xF833, 0xF833}, {0xFB50, 0xFB51}, {0xFE80, 0xFE80},
 };
 
+// Room for one more saved entry: pushes that keep the level (an override of the direction in force) may fill
+// the stack before the level reaches its limit.
+bool CanPush(const BidiLevelState* st) { return st->depth >= 0 && st->depth < kMaxLevel; }
+
 void Push(BidiLevelState* st) {
     ++st->depth;
     st->stack[st->depth] = BidiLevelEntry{st->currentLevel, st->currentOverride};
@@ -43,25 +47,29 @@ int Mle_Level(char16_t code, BidiLevelState* st) {
     int32_t level = st->currentLevel;
     switch (code) {
     case kLre:
-        if (level > 13) return 0;
+        if (level > 13 || (Odd(level) && !CanPush(st))) return 0;
         if (Odd(level)) Push(st), st->currentOverride = 0, st->currentLevel = level + 1;
         return 1;
     case kRle:
-        if (level > 12) return 0;
+        if (level > 12 || (!Odd(level) && !CanPush(st))) return 0;
         if (!Odd(level)) Push(st), st->currentOverride = 0, st->currentLevel = level + 1;
         return 1;
+    // An override always opens an entry, also at a level already of its direction, so that the PDF closing it
+    // takes the override back off instead of leaving it in force to the end of the line.
     case kLro:
-        if (level > 13) return 0;
-        if (Odd(level)) Push(st), st->currentLevel = level + 1;
+        if (level > 13 || !CanPush(st)) return 0;
+        Push(st);
+        if (Odd(level)) st->currentLevel = level + 1;
         st->currentOverride = kLro;
         return 1;
     case kRlo:
-        if (level > 12) return 0;
-        if (!Odd(level)) Push(st), st->currentLevel = level + 1;
+        if (level > 12 || !CanPush(st)) return 0;
+        Push(st);
+        if (!Odd(level)) st->currentLevel = level + 1;
         st->currentOverride = kRlo;
         return 1;
     case kPdf:
-        if (st->depth > 0) {
+        if (st->depth > 0 && st->depth <= kMaxLevel) {
             st->currentLevel = st->stack[st->depth].level;
             st->currentOverride = st->stack[st->depth].override;
             --st->depth;
