@@ -1,0 +1,34 @@
+// The Korean library (ovkrn.dll): Hangul composition while typing and the Korean character classes. Programs
+// bind these exports by the ordinals of ovkrn.def. Characters are UTF-16 code units (the low 16 bits of the
+// argument).
+#pragma once
+
+#include "HangulComposer.h"
+
+#include <windows.h>
+
+using ovkrn::HangulEdit;
+
+extern "C" {
+
+// The Korean keyboard variant of the current language of the language library: its ScriptID - 20 for the
+// Korean scripts 21-30, else 0 (also while no language is current).
+int WINAPI IsLangKorean(void);
+
+int WINAPI IsHangul(UINT ch);            // 1 for a precomposed syllable U+AC00-U+D7A3
+int WINAPI IsLeadConsonant(UINT ch);     // 1 for an initial consonant U+1100-U+1112
+int WINAPI IsKoreanVowel(UINT ch);       // 1 for a vowel U+1161-U+1175
+int WINAPI IsTrailConsonant(UINT ch);    // 1 for a final consonant U+11A8-U+11C2
+int WINAPI IsHanja(UINT ch);             // 1 for U+4E00-U+9FFF and U+F000-U+F1FF
+
+// One typed jamo after `before` (zero-terminated: empty, or the syllable or initial before the caret), composed
+// by the current language's keyboard variant. `flags` points to the flag byte of the character before the
+// caret (of the typed character when `before` is empty) and the byte after it. `out` is always filled; as
+// preset it says: insert `ch`. 1 when handled, 0 when left to the keyboard's combinations (also for a null
+// argument or more than one character before the caret).
+int WINAPI ToHangul(const WCHAR* before, UINT ch, BYTE* flags, HangulEdit* out);
+// Backspace over `c`, the character before the caret, with its flag byte: `out` says to replace it by what
+// remains (count 1) or delete it (count 0). 1; 0 for a null argument.
+int WINAPI DecomposeHangul(UINT c, BYTE* flags, HangulEdit* out);
+
+}
