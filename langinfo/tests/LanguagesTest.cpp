@@ -31,7 +31,7 @@ TEST_F(SampleLanguages, TheTableHoldsTheDefaultLanguageThenTheListedOnes) {
         {"Arabic", 4, 101, 1, 1, 178, "arabic.dic"},
         {"Chinese (Mandarin)", 5, 41, 0, 0, 134, "mandarin.dic"},
         {"Japanese", 6, 81, 0, 0, 128, "japanese.dic"},
-        {"Korean", 7, 21, 0, 0, 129, "hanja.dic"},
+        {"Korean", 7, 22, 0, 0, 129, "hanja.dic"},
     };
     ASSERT_EQ(ovkey.LanguageCount(), std::size(rows));
     for (size_t i = 0; i < std::size(rows); ++i) {
