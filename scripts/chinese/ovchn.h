@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <cstdint>
+
 extern "C" {
 
 // --- Search-mode word (process-wide; the editors keep their own copy per window and pass it in) ----------
@@ -25,6 +27,23 @@ int WINAPI IsLangChinese(void);                 // 1 when the current language's
 int WINAPI IsLangCangjie(void);                 // 1 when it is 61-70
 int WINAPI ChnIsLangIdChinese(WORD languageId);
 int WINAPI ChnIsLangIdCangjie(WORD languageId);
+
+// --- Tone marks while typing pinyin ------------------------------------------------------------------------
+
+// What to put in for a typed character: the output replaces `replace` characters before the caret. The caller
+// gives room for `room` characters.
+struct PinyinToneEdit {
+    uint8_t replace;
+    uint8_t count;
+    uint16_t chars[1];
+};
+// A tone digit 1-4 typed after `text`, the zero-terminated pinyin before the caret, puts the tone on the vowel
+// that carries it; a vowel typed after a toned i, u or ü takes its tone over. The vowels and tones are the
+// current keyboard's. `text` is changed in place to its new form and `out` says what to put in: preset to the
+// typed character alone, which is also what it says when the change does not fit `room` (the text then stays
+// as it was). 0 when `ch` is neither vowel nor tone digit and the text is empty, or for a null `out` or no
+// room; else 1. A null `text` counts as an empty one.
+int WINAPI TonePinyinString(WCHAR* text, UINT ch, PinyinToneEdit* out, UINT room);
 
 // --- The search-mode status window ----------------------------------------------------------------------
 

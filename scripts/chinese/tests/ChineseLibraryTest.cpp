@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -69,7 +70,7 @@ DataFolder* g_data = static_cast<DataFolder*>(testing::AddGlobalTestEnvironment(
 
 // Every export of this library that the suite binds, with its ordinal.
 #define OVCHN_EXPORTS(X)                                                                                     \
-    X(SetSrchMode, 7) X(ToggleSrchMode, 8) X(UnSetSrchMode, 9) X(ChnSetSearchMode, 10)                      \
+    X(SetSrchMode, 7) X(ToggleSrchMode, 8) X(UnSetSrchMode, 9) X(ChnSetSearchMode, 10) X(TonePinyinString, 11) \
     X(PaintStatusButtons, 12) X(StatusWndProc, 13) X(CreateOVStatusWindow, 14) X(IsLangChinese, 15)          \
     X(InitChineseOptions, 17) X(IsLangCangjie, 20) X(StaticWindowProc, 22) X(ChnGetSearchMode, 23)           \
     X(ChnIsLangIdChinese, 24) X(ChnIsLangIdCangjie, 25)
@@ -195,6 +196,55 @@ TEST(ChineseLibrary, LanguageTestsFollowTheScriptId) {
         EXPECT_EQ(chn.IsLangChinese(), r.chinese) << "current LanguageID " << r.id;
         EXPECT_EQ(chn.IsLangCangjie(), r.cangjie) << "current LanguageID " << r.id;
     }
+    LoadKeyBindings(LangByLanguageID, 0, nullptr, nullptr, 0, 0);
+}
+
+// Pinyin typed key by key at the end of a text, as the answer field does: each key, mapped by the keyboard
+// (v types ü), goes through the tone marks with the word before the caret, and the text takes what the record
+// says.
+std::wstring TypePinyin(Ovchn& chn, const char* keys, UINT room = 8) {
+    std::wstring text;
+    for (const char* k = keys; *k; ++k) {
+        std::wstring word = text;  // the whole text is one word here
+        struct {
+            PinyinToneEdit head;
+            uint16_t more[16];
+        } edit{};
+        chn.TonePinyinString(word.data(), MapChar(UINT(*k)), &edit.head, room);
+        text.erase(text.size() - std::min<size_t>(edit.head.replace, text.size()));
+        const uint16_t* chars = edit.head.chars;
+        for (int i = 0; i < edit.head.count; ++i) text.push_back(wchar_t(chars[i]));
+    }
+    return text;
+}
+
+TEST(ChineseLibrary, ToneDigitsOnThePinyinKeyboard) {
+    Ovchn chn;
+    ASSERT_NE(chn.Module(), nullptr);
+    ASSERT_NE(LoadKeyBindings(LangByLanguageID, 5, nullptr, nullptr, 0, 0), 0);
+    EXPECT_EQ(TypePinyin(chn, "zhong1guo2"), L"zh\x014Dnggu\x00F3");
+    EXPECT_EQ(TypePinyin(chn, "ni3hao3"), L"n\x01D0h\x01CEo");
+    EXPECT_EQ(TypePinyin(chn, "lv4e"), L"l\x00FC\x00E8");     // the tone moves from the ü to the e
+    EXPECT_EQ(TypePinyin(chn, "xiang3", 2), L"xiang3");        // no room for "ǎng": the digit goes in
+
+    // The text before the caret is changed in place; an empty or missing text is never read before its start.
+    wchar_t text[] = L"hao";
+    PinyinToneEdit edit{};
+    struct {
+        PinyinToneEdit head;
+        uint16_t more[4];
+    } wide{};
+    EXPECT_EQ(chn.TonePinyinString(text, '3', &wide.head, 4), 1);
+    EXPECT_STREQ(text, L"h\x01CEo");
+    EXPECT_EQ(wide.head.replace, 2);
+    EXPECT_EQ(chn.TonePinyinString(nullptr, 'a', &edit, 1), 1);
+    EXPECT_EQ(edit.replace, 0);
+    EXPECT_EQ(edit.count, 1);
+    EXPECT_EQ(edit.chars[0], 'a');
+    wchar_t empty[] = L"";
+    EXPECT_EQ(chn.TonePinyinString(empty, 'x', &edit, 1), 0);
+    EXPECT_EQ(chn.TonePinyinString(text, '3', nullptr, 4), 0);
+    EXPECT_EQ(chn.TonePinyinString(text, '3', &edit, 0), 0);
     LoadKeyBindings(LangByLanguageID, 0, nullptr, nullptr, 0, 0);
 }
 
