@@ -284,21 +284,75 @@ TEST_F(AnswersWinTest, EachTasksTextReplacesTheTextBefore) {
     EXPECT_EQ(Text(Lesson().text), L"\u0645\u0631\u062d\u0628\u0627\n") << Utf8(Text(Lesson().text));
 }
 
+// The runs of ink drawn on a line of a rich-text control, as [left, right) in the control's client pixels; runs
+// closer than `join` pixels are one (the words of a heading, the digits of a number).
+std::vector<std::pair<int, int>> InkRuns(const ovtest::WindowPixels& pixels, HWND top, HWND rtw, int line, int join) {
+    RECT frame{}, client{};
+    GetWindowRect(top, &frame);
+    GetClientRect(rtw, &client);
+    POINT origin{0, 0};
+    ClientToScreen(rtw, &origin);
+    const int first = RTW_GetTopLine(rtw);
+    const int y0 = origin.y - frame.top + (line > first ? RTW_GetLinesHeight(rtw, first, line - 1) : 0);
+    const int y1 = y0 + RTW_GetLineHeight(rtw, line);
+    const uint32_t back = pixels.At(origin.x - frame.left + client.right - 1, y0);
+    std::vector<std::pair<int, int>> runs;
+    for (int x = 0; x < client.right; ++x) {
+        const int px = origin.x - frame.left + x;
+        bool ink = false;
+        for (int y = y0; y < y1 && !ink && px < pixels.width && y < pixels.height; ++y) ink = pixels.At(px, y) != back;
+        if (!ink) continue;
+        if (!runs.empty() && x - runs.back().second < join) runs.back().second = x + 1;
+        else runs.push_back({x, x + 1});
+    }
+    return runs;
+}
+
 TEST_F(AnswersWinTest, ScoreReportRowsAndColumns) {
-    // The report's columns are written with column steps: gaps up to the next column stop, in which nothing
-    // is drawn (an underlined heading's underline stops at its text). The picture shows the report.
+    // One column step before every column of the headings and of each task's row; the window lines up the steps
+    // of adjacent lines, so on screen every value starts where its heading starts and the four columns fit an
+    // 800-pixel window. Nothing is drawn in the steps (an underlined heading's underline stops at its text).
     Play(u"#1\r\n?One: \r\n+a\r\n"
          u"#2 <TRIES 3>\r\n?Two: \r\n+b\r\n"
-         u"#3\r\n?<SCORE REPORT>\r\n+c\r\n");
+         u"#3 <TRIES 1>\r\n?Three: \r\n+c\r\n"
+         u"#4\r\n?<SCORE REPORT>\r\n+d\r\n");
     Answer(L"a");
     Answer(L"x");
     Answer(L"b");
-    ASSERT_EQ(CurrentLabel(), "3");
+    Answer(L"x");
+    ASSERT_EQ(CurrentLabel(), "4");
+    ovtest::PumpPending();
     ovtest::CaptureWindow(main_, L"score_report");
     const std::wstring all = Text(question_);
-    EXPECT_NE(all.find(L"Question attempted\t\t\tTries\t\t\tResult\t\t\tPoints"), std::wstring::npos) << Utf8(all);
-    EXPECT_NE(all.find(L"\t\t-2\t\t\t\t1\t\t\tCorrect\t\t1.00"), std::wstring::npos) << Utf8(all);
-    EXPECT_NE(all.find(L"\t\t-1\t\t\t\t2\t\t\tCorrect\t\t0.50"), std::wstring::npos) << Utf8(all);
+    EXPECT_NE(all.find(L"\tQuestion attempted\tTries\tResult\tPoints\n\t-2\t1\tCorrect\t1.00\n"
+                       L"\t-1\t2\tCorrect\t0.50\n\t0\t1\tMax.tries\t0.00\n"),
+              std::wstring::npos)
+        << Utf8(all);
+
+    HWND rtw = Wnd_GetRichText(question_);
+    int heading = 0;
+    for (int line = 1, n = RTW_GetLineCount(rtw); line <= n && !heading; ++line) {
+        wchar_t buffer[256] = {};
+        RTW_GetText(rtw, 1, line, 0, line + 1, int(sizeof buffer), buffer, 0);
+        if (std::wstring(buffer).find(L"Question attempted") != std::wstring::npos) heading = line;
+    }
+    ASSERT_NE(heading, 0) << Utf8(all);
+    RECT client{};
+    GetClientRect(rtw, &client);
+    const ovtest::WindowPixels pixels = ovtest::WindowContents(main_);
+    ASSERT_GT(pixels.width, 0);
+    const auto headings = InkRuns(pixels, main_, rtw, heading, 12);
+    ASSERT_EQ(headings.size(), 4u) << "the headings do not all show";
+    EXPECT_LE(headings.back().second, client.right);
+    for (int row = 1; row <= 3; ++row) {
+        const auto values = InkRuns(pixels, main_, rtw, heading + row, 12);
+        ASSERT_EQ(values.size(), 4u) << "row " << row;
+        for (size_t k = 0; k < 4; ++k) {
+            // A glyph's ink starts a pixel or two into its cell; a column stop is tens of pixels wide.
+            EXPECT_NEAR(values[k].first, headings[k].first, 3) << "row " << row << " column " << k;
+            EXPECT_LT(values[k].second, k + 1 < 4 ? headings[k + 1].first : client.right) << "row " << row;
+        }
+    }
 }
 
 TEST_F(AnswersWinTest, HintWhenNothingAligns) {

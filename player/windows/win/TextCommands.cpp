@@ -118,13 +118,13 @@ intptr_t ScoreReport(HWND w) {
     text(IDS_SCORE_LESSON);
     Wnd_InsertTextA(w, s.lessonName.c_str());
     lines(2);
-    step(1);
+    // The headings and each task's row put one column step before every column: the window lines up the
+    // steps of adjacent lines, so each value starts under its heading whatever the texts' widths.
     RTW_SetAttributes(rtw, RTW_GetAttributes(rtw) | player::kAttrUnderline);
-    for (UINT id : {IDS_SCORE_QUESTION, IDS_SCORE_TRIES, IDS_SCORE_RESULT}) {
+    for (UINT id : {IDS_SCORE_QUESTION, IDS_SCORE_TRIES, IDS_SCORE_RESULT, IDS_SCORE_POINTS}) {
+        step(1);
         text(id);
-        step(3);
     }
-    text(IDS_SCORE_POINTS);
     RTW_SetAttributes(rtw, RTW_GetAttributes(rtw) & ~UINT(player::kAttrUnderline));
     int count = 0;
     double total = 0;
@@ -134,13 +134,13 @@ intptr_t ScoreReport(HWND w) {
             float points = 0;
             if (!tl->GetScore(uint16_t(i), &tries, &points, &outcome)) continue;
             lines(1);
-            step(2);
+            step(1);
             InsertNumber(w, "%d", int(i) - 3, true);
-            step(4);
+            step(1);
             InsertNumber(w, "%d", tries, true);
-            step(3);
+            step(1);
             if (outcome >= 1 && outcome <= 3) text(IDS_SCORE_CORRECT - 1 + outcome);
-            step(2);
+            step(1);
             InsertNumber(w, "%.2f", points, false);
             total += points;
             ++count;

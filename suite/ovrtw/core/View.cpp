@@ -9,6 +9,11 @@ namespace ovrtw {
 namespace {
 
 constexpr size_t kCachedLines = 512;
+constexpr uint32_t kMaxRunReach = 200;  // lines on either side of a line that may share its column stops
+
+bool HasColumnStep(std::span<const Cell> cells) {
+    return std::any_of(cells.begin(), cells.end(), [](const Cell& c) { return c.ch == kColumnStep; });
+}
 
 int ClampExtent(int64_t v) { return int(std::clamp<int64_t>(v, 0, kMaxItemExtent)); }
 
@@ -24,6 +29,7 @@ void View::SetClientSize(int width, int height) {
 void View::Refresh() {
     if (revision_ == doc_.Revision()) return;
     cache_.clear();
+    stops_.clear();
     emptyValid_ = false;
     revision_ = doc_.Revision();
 }
@@ -80,25 +86,25 @@ const LineLayout& View::Layout(uint32_t line) {
     const FontMetrics base = measurer_.Metrics(doc_.BaseFormat());
     int ascent = cells.empty() ? base.ascent : 0;
     int descent = cells.empty() ? base.height - base.ascent : 0;
-    const int step = ColumnStepWidth();
+    const std::shared_ptr<const std::vector<int64_t>> stops = ColumnStops(line);
+    size_t step = 0;
     layout.x.reserve(cells.size() + 1);
     int64_t x = kLeftMargin;
     for (size_t i = 0; i < cells.size(); ++i) {
         layout.x.push_back(int(std::min<int64_t>(x, INT_MAX / 2)));
         const Cell& c = cells[i];
-        const CellFormat& f = doc_.FormatOf(c);
-        const FontMetrics m = measurer_.Metrics(f);
         if (c.ch == kItemChar) {
-            int w = 0, h = 0;
-            if (const InlineItem* item = doc_.ItemAt(Position{line, uint32_t(i + 1)})) ItemSize(*item, f, &w, &h);
-            x += w;
+            int h = 0;
+            x += CellWidth(line, cells, i, &h);
             ascent = std::max(ascent, h);  // items stand on the baseline
             descent = std::max(descent, 0);
             continue;
         }
+        const FontMetrics m = measurer_.Metrics(doc_.FormatOf(c));
         ascent = std::max(ascent, m.ascent);
         descent = std::max(descent, m.height - m.ascent);
-        x += c.ch == kColumnStep ? step - (x - kLeftMargin) % step : measurer_.Width(c.ch, f);
+        if (c.ch == kColumnStep && step < stops->size()) x = std::max(x, (*stops)[step++]);
+        else x += CellWidth(line, cells, i);
     }
     layout.x.push_back(int(std::min<int64_t>(x, INT_MAX / 2)));
     layout.ascent = ascent;
@@ -109,6 +115,55 @@ const LineLayout& View::Layout(uint32_t line) {
         return empty_;
     }
     return cache_.emplace(line, std::move(layout)).first->second;
+}
+
+int View::CellWidth(uint32_t line, std::span<const Cell> cells, size_t i, int* itemHeight) {
+    const Cell& c = cells[i];
+    const CellFormat& f = doc_.FormatOf(c);
+    if (c.ch != kItemChar) return measurer_.Width(c.ch, f);
+    int w = 0, h = 0;
+    if (const InlineItem* item = doc_.ItemAt(Position{line, uint32_t(i + 1)})) ItemSize(*item, f, &w, &h);
+    if (itemHeight) *itemHeight = h;
+    return w;
+}
+
+std::shared_ptr<const std::vector<int64_t>> View::ColumnStops(uint32_t line) {
+    static const auto none = std::make_shared<const std::vector<int64_t>>();
+    if (auto it = stops_.find(line); it != stops_.end()) return it->second;
+    if (!HasColumnStep(doc_.Cells(line))) return none;
+    uint32_t first = line, last = line;
+    while (first > 1 && line - first < kMaxRunReach && HasColumnStep(doc_.Cells(first - 1))) --first;
+    while (last < doc_.LineCount() && last - line < kMaxRunReach && HasColumnStep(doc_.Cells(last + 1))) ++last;
+
+    // The width of each line's text between its steps: runs[l][k] lies before step k + 1.
+    std::vector<std::vector<int64_t>> runs;
+    runs.reserve(last - first + 1);
+    for (uint32_t l = first; l <= last; ++l) {
+        const auto cells = doc_.Cells(l);
+        std::vector<int64_t>& widths = runs.emplace_back(1, 0);
+        for (size_t i = 0; i < cells.size(); ++i) {
+            if (cells[i].ch == kColumnStep) widths.push_back(0);
+            else widths.back() += CellWidth(l, cells, i);
+        }
+        widths.pop_back();  // the text after the last step ends no step
+    }
+    // A step ends on the first stop at least a blank past the furthest text before it, so that no cell
+    // touches the next one.
+    const int64_t width = ColumnStepWidth();
+    const int64_t gap = std::max(measurer_.Width(u' ', doc_.BaseFormat()), 1);
+    auto stops = std::make_shared<std::vector<int64_t>>();
+    int64_t from = kLeftMargin;
+    for (size_t k = 0;; ++k) {
+        int64_t end = -1;
+        for (const auto& widths : runs)
+            if (k < widths.size()) end = std::max(end, from + widths[k]);
+        if (end < 0) break;
+        from = kLeftMargin + (end + gap - kLeftMargin + width - 1) / width * width;
+        stops->push_back(std::min<int64_t>(from, INT_MAX / 2));
+    }
+    if (stops_.size() >= 8 * kCachedLines) stops_.clear();
+    for (uint32_t l = first; l <= last; ++l) stops_[l] = stops;
+    return stops;
 }
 
 int View::LineHeight(uint32_t line) { return Layout(line).height; }

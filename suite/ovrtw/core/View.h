@@ -8,6 +8,8 @@
 #include "TextMeasurer.h"
 
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -81,6 +83,13 @@ public:
 
 private:
     void Refresh();
+    // The x at which each column step of `line` ends (empty for a line without column steps). A lone line's
+    // steps go to the next column stop past their text, as tabs do; in a run of adjacent lines that hold column
+    // steps, the k-th step of every line ends on the same stop, the first one past the text before that step in
+    // each of them, so that the run's cells form columns.
+    std::shared_ptr<const std::vector<int64_t>> ColumnStops(uint32_t line);
+    // The width of cell i of a line; an item's height goes to `itemHeight` when it is given.
+    int CellWidth(uint32_t line, std::span<const Cell> cells, size_t i, int* itemHeight = nullptr);
 
     const Document& doc_;
     TextMeasurer& measurer_;
@@ -88,6 +97,7 @@ private:
     uint32_t top_ = 1;
     uint64_t revision_ = ~uint64_t(0);
     std::unordered_map<uint32_t, LineLayout> cache_;  // a few recent lines
+    std::unordered_map<uint32_t, std::shared_ptr<const std::vector<int64_t>>> stops_;  // by line, runs shared
     LineLayout empty_;                                // every line without cells
     bool emptyValid_ = false;
 };

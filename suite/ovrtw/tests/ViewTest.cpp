@@ -38,6 +38,28 @@ TEST_F(ViewTest, CellsFollowTheirWidthsColumnStepsAndItems) {
     EXPECT_EQ(view.LineMetric(1), uint64_t(44) << 32 | 40);
 }
 
+TEST_F(ViewTest, ColumnStepsOfAdjacentLinesLineUp) {
+    // 8-pixel cells, stops every 64 pixels from 3, each at least a blank (8) past the text before it. Lines 1-2
+    // share their stops: the second ends past line 1's 9 cells, the third past line 2's 8. Line 4, after a line
+    // without steps, keeps its own until that line gets steps around a long first column too.
+    doc.Write(u"\tabcdefghi\tx\ty\n\t1\tabcdefgh\tz\nplain\n\tabcdefghi\tx");
+    auto StepEnds = [&](uint32_t line) {
+        std::vector<int> ends;
+        const auto cells = doc.Cells(line);
+        const LineLayout& l = view.Layout(line);
+        for (size_t i = 0; i < cells.size(); ++i)
+            if (cells[i].ch == kColumnStep) ends.push_back(l.x[i + 1]);
+        return ends;
+    };
+    EXPECT_EQ(StepEnds(1), (std::vector<int>{67, 195, 323}));
+    EXPECT_EQ(StepEnds(2), (std::vector<int>{67, 195, 323}));
+    EXPECT_EQ(StepEnds(4), (std::vector<int>{67, 195}));
+    doc.SetCaret(3, 1);
+    doc.Write(u"\tabcdefghijklmnopqrst\t");  // 67 + 20 * 8 = 227, + a blank: the stop at 259
+    EXPECT_EQ(StepEnds(1), (std::vector<int>{67, 259, 387}));
+    EXPECT_EQ(StepEnds(4), (std::vector<int>{67, 259}));
+}
+
 TEST_F(ViewTest, LineHeightsAndWidths) {
     doc.Write(u"abc\n");
     doc.SetSizeClass(6);
