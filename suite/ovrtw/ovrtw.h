@@ -3,7 +3,8 @@
 // ask it about its text, pictures, fields and objects. Programs bind the exports by the ordinals of ovrtw.def.
 //
 // A window's text is a grid of cells; lines and columns count from 1. Writing at the caret overtypes, and
-// writing past the end of a line or below the last line first fills the gap with blanks. A position crosses the
+// writing past the end of a line or below the last line first fills the gap with blanks; replacing a range
+// moves what follows it. A position crosses the
 // boundary as 64 bits: the line in the high half, the column in the low half. Style bits: 1 bold, 2 italic,
 // 4 underline, 8 strike-out, 16 marked (drawn on a highlight).
 //
@@ -41,6 +42,11 @@ enum : UINT {
 int WINAPI RTW_InsertText(HWND rtw, const wchar_t* text, int length);
 int WINAPI RTW_InsertTextA(HWND rtw, const char* text);  // 8-bit text of the system code page
 int WINAPI RTW_InsertChar(HWND rtw, UINT unit);
+// Replaces the text from `from` up to `to` (not included; either order) by `text`, read as RTW_InsertText reads
+// it, in the format in force: what follows `to` moves with the new text, pictures and objects included, and
+// those between the two positions go. The caret goes after the new text; that position is returned, 0 on
+// failure. A line keeps at most 4096 cells: new cells that do not fit are dropped.
+ULONGLONG WINAPI RTW_ReplaceText(HWND rtw, ULONGLONG from, ULONGLONG to, const wchar_t* text, int length);
 // A .bmp file as a picture at its own size (scaled: at `width` x `height` pixels, each kept within 1..4096; 0 or
 // less takes the picture's own). The name serves hot-spot tests. 0 when the file is no readable bitmap.
 int WINAPI RTW_InsertBitmap(HWND rtw, const char* path, const char* name);

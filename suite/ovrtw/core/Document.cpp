@@ -204,12 +204,16 @@ size_t Document::Write(std::u16string_view text) {
     return written;
 }
 
+bool Document::Writable(char16_t ch) {
+    return (ch >= 0x20 || ch == kColumnStep) && ch != 0x7F && ch != kItemChar;
+}
+
 bool Document::WriteChar(char16_t ch) {
     if (ch == u'\r' || ch == u'\n') {
         NewLine();
         return false;
     }
-    if ((ch < 0x20 && ch != kColumnStep) || ch == 0x7F || ch == kItemChar) return false;
+    if (!Writable(ch)) return false;
     return Put(Cell{ch, currentNumber_});
 }
 
@@ -221,6 +225,77 @@ InlineItem* Document::InsertItem(InlineItem item) {
     if (item.text.size() > kMaxItemText) item.text.resize(kMaxItemText);
     auto [it, inserted] = items_.insert_or_assign(PackPosition(at), std::move(item));
     return &it->second;
+}
+
+// --- Replacing a range ------------------------------------------------------------------------------------
+
+Position Document::Replace(Position from, Position to, std::u16string_view text) {
+    auto keep = [](Position p) {
+        return Position{Clamp(p.line, 1, kMaxLines), Clamp(p.column, 1, kMaxColumns + 1)};
+    };
+    from = keep(from);
+    to = keep(to);
+    if (to < from) std::swap(from, to);
+
+    if (lines_.size() < from.line) lines_.resize(from.line);
+    // The cells before `from` (padded up to it) and those from `to` on, which follow the new text.
+    std::vector<Cell> head = std::move(lines_[from.line - 1]);
+    if (head.size() < from.column - 1) head.resize(from.column - 1, Cell{u' ', baseNumber_});
+    std::vector<Cell> tail;
+    if (to.line <= lines_.size()) {
+        const auto& last = to.line == from.line ? head : lines_[to.line - 1];
+        if (last.size() >= to.column) tail.assign(last.begin() + (to.column - 1), last.end());
+    }
+    head.resize(from.column - 1);
+    // Lines after `from`'s up to `to`'s are joined into it.
+    const size_t joined = std::min<size_t>(to.line, lines_.size()) - from.line;
+    lines_.erase(lines_.begin() + from.line, lines_.begin() + from.line + joined);
+
+    std::vector<std::vector<Cell>> made{std::move(head)};
+    size_t breaksLeft = kMaxLines - lines_.size();
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t ch = text[i];
+        if (ch == u'\r' || ch == u'\n') {
+            if (ch == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+            if (breaksLeft > 0) {
+                --breaksLeft;
+                made.emplace_back();
+            }
+        } else if (Writable(ch) && made.back().size() < kMaxColumns) {
+            made.back().push_back(Cell{ch, currentNumber_});
+        }
+    }
+    auto& last = made.back();
+    // The new cells give way to the cells that follow them; what still does not fit is cut from the end.
+    if (last.size() + tail.size() > kMaxColumns) {
+        const size_t start = made.size() == 1 ? from.column - 1 : 0;
+        last.resize(std::max(start, kMaxColumns - std::min<size_t>(tail.size(), kMaxColumns)));
+    }
+    const Position end{uint32_t(from.line + made.size() - 1), uint32_t(last.size() + 1)};
+    last.insert(last.end(), tail.begin(), tail.end());
+    if (last.size() > kMaxColumns) last.resize(kMaxColumns);
+    lines_[from.line - 1] = std::move(made.front());
+    lines_.insert(lines_.begin() + from.line, std::make_move_iterator(made.begin() + 1),
+                  std::make_move_iterator(made.end()));
+
+    // Items from `to` on move with their cells; those in the replaced cells, or cut off, go.
+    std::vector<InlineItem> moving;
+    for (auto it = items_.lower_bound(PackPosition(to)); it != items_.end(); ++it) moving.push_back(std::move(it->second));
+    items_.erase(items_.lower_bound(PackPosition(from)), items_.end());
+    for (InlineItem& item : moving) {
+        const Position at = item.at.line == to.line
+                                ? Position{end.line, end.column + (item.at.column - to.column)}
+                                : Position{item.at.line - to.line + end.line, item.at.column};
+        const auto cells = Cells(at.line);
+        if (at.column > cells.size() || cells[at.column - 1].ch != kItemChar) continue;
+        item.at = at;
+        items_.insert_or_assign(PackPosition(at), std::move(item));
+    }
+
+    caret_ = end;
+    TrimTrailingLines();
+    ++revision_;
+    return end;
 }
 
 // --- Clearing ---------------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // The text of a rich-text window: a grid of character cells, lines and columns counted from 1. Writing at the
 // caret overtypes what stands there; writing past the end of a line or below the last line first fills the gap
-// with blanks and empty lines. Each cell carries its format; pictures, fields and objects take one cell each.
+// with blanks and empty lines. A range of cells can also be replaced by text of another length, the cells behind
+// it moving with the text. Each cell carries its format; pictures, fields and objects take one cell each.
 #pragma once
 
 #include "CellFormat.h"
@@ -61,6 +62,16 @@ public:
     // next change of the document), or null when the caret is past the last column.
     InlineItem* InsertItem(InlineItem item);
 
+    // --- Replacing a range ----------------------------------------------------------------------------------
+    // Replaces the cells from `from` up to `to` (not included; the ends may come in either order) by `text` in
+    // the format in force, read as Write reads it. The cells behind `to` move with the text: those of `to`'s
+    // line follow the new text on its last line, later lines shift by the lines gained or lost; the items among
+    // them move too, and items in the replaced cells go. A `from` past the end of its line first pads the line
+    // with blanks; a `to` past the end of its line or below the text ends there. A line keeps at most
+    // kMaxColumns cells and the text kMaxLines lines: new cells or breaks that do not fit are dropped (and the
+    // far end of a joined line that does not fit). The caret goes after the new text, which is returned.
+    Position Replace(Position from, Position to, std::u16string_view text);
+
     // --- Clearing -------------------------------------------------------------------------------------------
     void ClearFromCaret();   // the caret's cell and everything after it
     void ClearRestOfLine();  // the caret's cell to the end of its line
@@ -98,6 +109,7 @@ private:
     uint16_t Number(const CellFormat& format);
     void Compact();
     bool Put(Cell cell);  // at the caret, which moves on
+    static bool Writable(char16_t ch);
     void NewLine();
     void EraseItems(Position from, Position to);  // items of [from, to)
     void TrimTrailingLines();

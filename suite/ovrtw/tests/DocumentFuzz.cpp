@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     view.SetClientSize(300, 200);
     Reader in(data, size);
     for (int steps = 0; in.More() && steps < 2000; ++steps) {
-        switch (in.Byte() % 20) {
+        switch (in.Byte() % 21) {
         case 0: doc.SetCaret(in.Value() % 3000, in.Value()); break;
         case 1: {
             std::u16string text;
@@ -89,6 +89,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 17: doc.Text(Position{uint32_t(in.Byte()), uint32_t(in.Byte())}, Position{uint32_t(in.Byte()), uint32_t(in.Byte())}); break;
         case 18: doc.MakeFormatBase(); break;
         case 19: view.SetClientSize(int(in.Value()), int(in.Value())); break;
+        case 20: {
+            const Position from{uint32_t(in.Value()), uint32_t(in.Value())}, to{uint32_t(in.Value()), uint32_t(in.Value())};
+            std::u16string text;
+            for (int n = in.Byte() % 16; n > 0; --n) text.push_back(char16_t(in.Byte() % 4 == 0 ? in.Byte() % 16 : 'a' + in.Byte() % 26));
+            doc.Replace(from, to, text);
+            for (const auto& [at, item] : doc.Items())  // every item stands in a cell of its own
+                if (at != PackPosition(item.at) || item.at.column > doc.Cells(item.at.line).size() ||
+                    doc.Cells(item.at.line)[item.at.column - 1].ch != kItemChar)
+                    std::abort();
+            break;
+        }
         }
         const Position caret = doc.Caret();
         if (caret.line < 1 || caret.line > kMaxLines || caret.column < 1 || caret.column > kMaxColumns + 1) std::abort();

@@ -24,8 +24,9 @@ std::string Utf8(const std::u16string& s) {
 }
 
 // Runs a script of steps separated by ';' on a document: "@l,c" places the caret, "&l,m" puts it in line l with
-// mode m, "#A" clears from the caret, "#R" the rest of the line, "#L" the line, "#C" everything; any other step
-// is written at the caret.
+// mode m, "#A" clears from the caret, "#R" the rest of the line, "#L" the line, "#C" everything,
+// "^l1,c1,l2,c2,text" replaces the cells from (l1, c1) up to (l2, c2) by the text (in which '/' is a line
+// break); any other step is written at the caret.
 void Run(Document& doc, const std::string& script) {
     size_t start = 0;
     while (start <= script.size()) {
@@ -35,6 +36,17 @@ void Run(Document& doc, const std::string& script) {
         if (step.size() > 1 && (step[0] == '@' || step[0] == '&')) {
             const long long a = std::stoll(step.substr(1)), b = std::stoll(step.substr(step.find(',') + 1));
             step[0] == '@' ? doc.SetCaret(a, b) : doc.SetCaretInLine(a, int(b));
+        } else if (step.size() > 1 && step[0] == '^') {
+            uint32_t n[4] = {};
+            size_t at = 1;
+            for (uint32_t& v : n) {
+                v = uint32_t(std::stoul(step.substr(at)));
+                at = step.find(',', at) + 1;
+            }
+            std::u16string text(step.begin() + long(at), step.end());
+            for (char16_t& c : text)
+                if (c == u'/') c = u'\n';
+            doc.Replace(Position{n[0], n[1]}, Position{n[2], n[3]}, text);
         } else if (step == "#A") {
             doc.ClearFromCaret();
         } else if (step == "#R") {
@@ -111,6 +123,78 @@ TEST(Document, ClearsEraseWhatTheyName) {
     Check(cases, std::size(cases));
 }
 
+InlineItem Item(ItemKind kind, const char* name) {
+    InlineItem item;
+    item.kind = kind;
+    item.name = name;
+    item.width = 20;
+    item.height = 10;
+    item.text = u"caption";
+    return item;
+}
+
+TEST(Document, ReplacingARangeMovesTheCellsBehindIt) {
+    const ScriptCase cases[] = {
+        {"essen ______ (Kuchen).;^1,7,1,13,ein Stueck Kuchen", "essen ein Stueck Kuchen (Kuchen).", 1, 1, 24},
+        {"fahre ____ ich;^1,7,1,11,_", "fahre _ ich", 1, 1, 8},                     // shorter
+        {"fahre ____ ich;^1,7,1,11,", "fahre  ich", 1, 1, 7},                       // nothing: the range goes
+        {"ab;^1,2,1,2,XY", "aXYb", 1, 1, 4},                                         // an empty range inserts
+        {"abcdef;^1,5,1,2,X", "aXef", 1, 1, 3},                                      // ends in either order
+        {"ab\ncd;^1,2,1,2,1/2", "a1|2b|cd", 3, 2, 2},                               // breaks split the line
+        {"one\ntwo\nthree\nfour;^1,3,3,3,X", "onXree|four", 2, 1, 4},              // a range over lines joins them
+        {"one\ntwo;^1,3,9,1,X", "onX", 1, 1, 4},                                     // ... to below the text
+        {"ab\ncd;^1,5,1,9,X", "ab  X|cd", 2, 1, 6},                                  // past the line's end: padded
+        {"ab\ncd;^4,2,4,3,X", "ab|cd|| X", 4, 4, 3},                                 // below the text
+        {"abc\nd;^2,1,2,9,", "abc", 1, 2, 1},                                        // an emptied last line goes
+        {"a\tb;^1,1,1,2,\x01x\x7f", "x\tb", 1, 1, 2},                             // as writing: controls dropped
+    };
+    Check(cases, std::size(cases));
+}
+
+TEST(Document, ReplacingKeepsFormatsItemsAndTheGridsLimits) {
+    Document doc;
+    doc.Write(u"The ");
+    doc.InsertItem(Item(ItemKind::Picture, "cat"));
+    doc.Write(u" ____ on ");
+    doc.InsertItem(Item(ItemKind::Field, "mat"));
+    doc.Write(u"\n");
+    doc.InsertItem(Item(ItemKind::Object, "next"));
+    doc.SetStyle(kBold);
+    EXPECT_EQ(doc.Replace({1, 7}, {1, 11}, u"sat"), (Position{1, 10}));
+    EXPECT_EQ(doc.Caret(), (Position{1, 10}));
+    EXPECT_EQ(Utf8(doc.Dump()).substr(Utf8(doc.Dump()).find('\n') + 1),
+              "1 {s=0 c=000000 z=3 f= g=0}The [picture cat 20x10] {s=1 c=000000 z=3 f= g=0}sat"
+              "{s=0 c=000000 z=3 f= g=0} on [field mat a=0 state=0 'caption']\n"
+              "2 {s=0 c=000000 z=3 f= g=0}[object next a=0 state=0 'caption']\n");
+    // Items behind the range move with their cells, on the same line and on later lines.
+    doc.Replace({1, 1}, {1, 4}, u"A\nfat");
+    ASSERT_NE(doc.FindItem("cat"), nullptr);
+    EXPECT_EQ(doc.FindItem("cat")->at, (Position{2, 5}));
+    EXPECT_EQ(doc.ItemAt({2, 14}), doc.FindItem("mat"));
+    EXPECT_EQ(doc.ItemAt({3, 1}), doc.FindItem("next"));
+    // Items in the replaced cells go; the line count follows the lines joined.
+    doc.Replace({2, 1}, {3, 1}, u"");
+    EXPECT_EQ(doc.FindItem("cat"), nullptr);
+    EXPECT_EQ(doc.FindItem("mat"), nullptr);
+    EXPECT_EQ(doc.ItemAt({2, 1}), doc.FindItem("next"));
+    EXPECT_EQ(Utf8(doc.AllText()), "A\r\n ");
+
+    // A line never passes the last column: new cells give way to the cells that follow them.
+    Document full;
+    full.Write(std::u16string(kMaxColumns - 2, u'x') + u"ab");
+    EXPECT_EQ(full.Replace({1, 2}, {1, 2}, u"12345"), (Position{1, 2}));
+    EXPECT_EQ(full.Cells(1).size(), kMaxColumns);
+    EXPECT_EQ(Utf8(full.Text({1, kMaxColumns - 1}, {1, kMaxColumns + 1})), "ab");
+    full.Replace({1, 1}, {1, 3}, u"123");
+    EXPECT_EQ(Utf8(full.Text({1, 1}, {1, 4})), "12x");
+    // Breaks past the last line are dropped.
+    Document tall;
+    tall.SetCaret(kMaxLines, 1);
+    tall.Write(u"z");
+    EXPECT_EQ(tall.Replace({kMaxLines, 1}, {kMaxLines, 1}, u"a\nb"), (Position{kMaxLines, 3}));
+    EXPECT_EQ(Utf8(tall.Text({kMaxLines, 1}, {kMaxLines, 9})), "abz");
+}
+
 TEST(Document, TextBetweenTwoPositions) {
     Document doc;
     doc.Write(u"first\nsecond\n\nfourth");
@@ -171,16 +255,6 @@ TEST(Document, ManyDistinctFormatsNeverRunOutOfNumbers) {
     }
     EXPECT_EQ(doc.FormatOf(doc.Cells(1)[1]).textColor, 70000u);
     EXPECT_EQ(doc.FormatOf(doc.Cells(1)[0]).textColor, 0u);
-}
-
-InlineItem Item(ItemKind kind, const char* name) {
-    InlineItem item;
-    item.kind = kind;
-    item.name = name;
-    item.width = 20;
-    item.height = 10;
-    item.text = u"caption";
-    return item;
 }
 
 TEST(Document, ItemsTakeOneCellAndGoWithIt) {

@@ -26,7 +26,8 @@ namespace rtwtest {
     X(RTW_GetFieldState, 120) X(RTW_GetObjectText, 121) X(RTW_HitHotspot, 123) X(RTW_DragObject, 125)           \
     X(RTW_SetFieldWord, 126) X(RTW_SetFieldLong, 127) X(RTW_SetFieldValue, 128) X(RTW_SetFieldText, 129)        \
     X(RTW_SetCaretPos, 131) X(RTW_GetAnswerExtent, 132)  \
-    X(RTW_PosFromPoint, 133) X(RTW_SetFieldFlag, 135) X(RTW_DefineObject, 138)
+    X(RTW_PosFromPoint, 133) X(RTW_SetFieldFlag, 135) X(RTW_DefineObject, 138)   \
+    X(RTW_ReplaceText, 140)
 
 // The library, loaded once for the process (its window class lives as long as it does).
 struct Rtw {

@@ -101,6 +101,16 @@ TEST(RtwWindow, ScriptedCallsGiveTheirTextAndFormats) {
     EXPECT_EQ(r.RTW_GetLineCount(w), 0);
     EXPECT_EQ(r.RTW_HasText(w), 0);
     EXPECT_EQ(r.RTW_GetCaretPos(w), ULONGLONG(1) << 32 | 1);
+
+    // A range replaced by text of another length: what follows moves with it; the caret goes after the new text.
+    r.RTW_InsertText(w, L"Das ist ____ Kuchen.\nNext", 0);
+    EXPECT_EQ(r.RTW_ReplaceText(w, ULONGLONG(1) << 32 | 13, ULONGLONG(1) << 32 | 9, L"ein St\x00FC" L"ck", 0),
+              ULONGLONG(1) << 32 | 18);
+    EXPECT_EQ(Text(w), "Das ist ein St\xC3\xBC" "ck Kuchen.\r\nNext");
+    EXPECT_EQ(r.RTW_GetCaretPos(w), ULONGLONG(1) << 32 | 18);
+    EXPECT_EQ(r.RTW_ReplaceText(w, ULONGLONG(1) << 32 | 9, ULONGLONG(1) << 32 | 18, L"er", 1), ULONGLONG(1) << 32 | 10);
+    EXPECT_EQ(Text(w), "Das ist e Kuchen.\r\nNext");
+    EXPECT_EQ(r.RTW_ReplaceText(w, 0, 0, nullptr, 0), 0u);
 }
 
 TEST(RtwWindow, LinesScrollAndMeasure) {
@@ -434,6 +444,7 @@ TEST(RtwLibrary, EveryExportTakesAnyArguments) {
         {"RTW_InsertChar", [&](HWND w) { r.RTW_InsertChar(w, 0xFFFFFFFF); r.RTW_InsertChar(w, 0); r.RTW_InsertChar(w, 0xFFFC); }},
         {"RTW_InsertBitmap", [&](HWND w) { r.RTW_InsertBitmap(w, nullptr, nullptr); r.RTW_InsertBitmap(w, "", longName); r.RTW_InsertBitmap(w, "Z:\\no\\such.bmp", ""); }},
         {"RTW_InsertText", [&](HWND w) { r.RTW_InsertText(w, nullptr, 5); r.RTW_InsertText(w, longText.c_str(), INT_MIN); r.RTW_InsertText(w, L"abc", INT_MAX); }},
+        {"RTW_ReplaceText", [&](HWND w) { r.RTW_ReplaceText(w, ~0ull, 0, longText.c_str(), INT_MIN); r.RTW_ReplaceText(w, 0, ~0ull, nullptr, 0); r.RTW_ReplaceText(w, ULONGLONG(INT_MAX) << 32 | 5, 1, L"a\nb", INT_MAX); }},
         {"RTW_InsertTextA", [&](HWND w) { r.RTW_InsertTextA(w, nullptr); r.RTW_InsertTextA(w, "\xff\x80\r\n\t"); }},
         {"RTW_Resize", [&](HWND w) { r.RTW_Resize(w, INT_MIN, INT_MAX); r.RTW_Resize(w, 300, 200); }},
         {"RTW_SetInputState", [&](HWND w) { r.RTW_SetInputState(w, 0xFFFFFFFF); r.RTW_SetInputState(w, 0); }},

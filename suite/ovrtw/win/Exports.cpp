@@ -99,6 +99,17 @@ int WINAPI RTW_InsertChar(HWND rtw, UINT unit) {
     });
 }
 
+ULONGLONG WINAPI RTW_ReplaceText(HWND rtw, ULONGLONG from, ULONGLONG to, const wchar_t* text, int length) {
+    return OnWindow(rtw, ULONGLONG(0), [&](CRtwWindow& w) -> ULONGLONG {
+        if (!text) return 0;
+        const size_t n = length > 0 ? wcsnlen(text, size_t(length)) : wcslen(text);
+        const Position end = w.Doc().Replace(UnpackPosition(from), UnpackPosition(to),
+                                             std::u16string_view(reinterpret_cast<const char16_t*>(text), n));
+        w.TextChanged();
+        return PackPosition(end);
+    });
+}
+
 int WINAPI RTW_InsertBitmap(HWND rtw, const char* path, const char* name) {
     return OnWindow(rtw, 0, [&](CRtwWindow& w) {
         if (!path) return 0;
