@@ -85,6 +85,7 @@ struct Student {
     bool started = false;
     PlayResult* result = nullptr;
     const wchar_t* capture = nullptr;
+    size_t captureAt = 0;
 };
 Student g_student;
 
@@ -108,12 +109,13 @@ void Observe(PlayResult& r) {
     PlayerState& p = Player();
     if (!Lesson().question || !p.lessonRunning) return;
     if (HWND text = Lesson().text; text && IsWindowVisible(text)) {
+        const std::string shown = PlainLines(Dump(text));
+        if (r.texts.empty() || r.texts.back() != shown) r.texts.push_back(shown);
         HWND rtw = Wnd_GetRichText(text);
         RECT client{};
         if (rtw) GetClientRect(rtw, &client);
         const int lines = rtw ? RTW_GetLineCount(rtw) : 0;
         if (rtw && lines > 0 && RTW_GetTopLine(rtw) != 1 && RTW_GetLinesHeight(rtw, 1, lines) <= client.bottom) {
-            const std::string shown = PlainLines(Dump(text));
             if (r.scrolledTexts.empty() || r.scrolledTexts.back() != shown) r.scrolledTexts.push_back(shown);
         }
     }
@@ -145,7 +147,7 @@ void CALLBACK StudentTick(HWND, UINT, UINT_PTR, DWORD) {
             HWND rtw = Wnd_GetRichText(Lesson().diagnostic);
             s.result->diagnostics.push_back(PlainLines(Dump(Lesson().diagnostic)) +
                                             (rtw && RTW_GetTopLine(rtw) != 1 ? " (scrolled)" : ""));
-            if (s.capture) {
+            if (s.capture && s.result->diagnostics.size() == s.captureAt + 1) {
                 ovtest::CaptureWindow(p.main, s.capture);
                 s.capture = nullptr;
             }
@@ -166,12 +168,12 @@ void CALLBACK StudentTick(HWND, UINT, UINT_PTR, DWORD) {
 }  // namespace
 
 PlayResult PlayLesson(const std::string& lesson, const std::vector<std::u16string>& answers, DWORD timeoutMs,
-                      const wchar_t* capture) {
+                      const wchar_t* capture, size_t captureAt) {
     PlayResult r;
     PlayerState& p = Player();
     std::memset(p.lessonFile, 0, sizeof p.lessonFile);
     std::strncpy(p.lessonFile, lesson.c_str(), MAX_PATH - 1);
-    g_student = Student{&answers, 0, 0, false, &r, capture};
+    g_student = Student{&answers, 0, 0, false, &r, capture, captureAt};
     {
         ovtest::BoxAnswerer boxes;
         PostMessageW(p.main, WM_COMMAND, IDM_RUN_LESSON, 0);

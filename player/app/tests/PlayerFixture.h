@@ -43,13 +43,15 @@ struct PlayResult {
     // The Text window's lines whenever it showed them from a later line than the first although it was tall
     // enough for all of them (a passage scrolled out of view).
     std::vector<std::string> scrolledTexts;
+    std::vector<std::string> texts;    // the Text window's lines by '|', each time they changed
     std::wstring LastBox() const { return boxes.empty() ? std::wstring() : boxes.back(); }
 };
 // Runs a compiled lesson from the main window (command 207) and plays it to its end with `answers`, each typed
 // as characters and ended with Enter when the player waits for an answer.
-// With `capture`, the main window is captured to that PNG at the first feedback the student reads.
+// With `capture`, the main window is captured to that PNG at the feedback the student reads as the
+// `captureAt`-th (from 0).
 PlayResult PlayLesson(const std::string& lesson, const std::vector<std::u16string>& answers, DWORD timeoutMs = 30000,
-                      const wchar_t* capture = nullptr);
+                      const wchar_t* capture = nullptr, size_t captureAt = 0);
 
 // A fresh copy of the run-time data (settings, languages, compiled and script lessons) in a temporary folder,
 // which becomes the current folder and the language library's data folder.

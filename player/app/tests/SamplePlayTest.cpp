@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,58 @@ TEST_F(PlayerAppTest, AuthorVerdictsReplaceTheBuiltInWords) {
     ASSERT_EQ(r.diagnostics.size(), 2u);
     EXPECT_EQ(r.diagnostics[0].substr(0, r.diagnostics[0].find('|')), "Not that one.");
     EXPECT_EQ(r.diagnostics[1].substr(0, r.diagnostics[1].find('|')), "Well typed!");
+}
+
+}  // namespace
+
+namespace {
+
+// A teacher's cloze of three blanks over two lines, one at a line's end: each answer written back replaces
+// exactly its blank, longer or shorter than the blank, and a wrong answer shown in a blank is replaced again by
+// the right one.
+TEST_F(PlayerAppTest, ClozeAnswersReplaceTheirBlanksWhateverTheirLength) {
+    ASSERT_TRUE(Start(""));
+    CompileScript(folder_.File(L"kuchen.zel"),
+                  u"OVCKaffee und Kuchen\r\n"
+                  u"!Type the missing words.\r\n"
+                  u"#de\r\n"
+                  u"/Am Nachmittag essen wir <M:B1>______<M:B1/> und trinken <M:B2>____<M:B2/> .\r\n"
+                  u"/Danach gehen wir <M:B3>________<M:B3/>\r\n"
+                  u"/(Kuchen, plural: Kuchen)\r\n"
+                  u"#de.1 <GROUP de, de.end><GROUPED>\r\n"
+                  u"?Blank 1 (a piece of cake):\r\n"
+                  u"+ein St\u00FCck Kuchen;Richtig!\r\n"
+                  u"&<TEXT WINDOW><CUR:B1><BLUE><LAST ANSWER><BLUE>\r\n"
+                  u"#de.2 <GROUP de, de.end><GROUPED>\r\n"
+                  u"?Blank 2 (tea):\r\n"
+                  u"+Tee;Richtig!\r\n"
+                  u"&<TEXT WINDOW><CUR:B2><BLUE><LAST ANSWER><BLUE>\r\n"
+                  u"-&;Nein.\r\n"
+                  u"&<TEXT WINDOW><CUR:B2><RED><LAST ANSWER><RED>\r\n"
+                  u"#de.3 <GROUP de, de.end><GROUPED>\r\n"
+                  u"?Blank 3 (for a walk):\r\n"
+                  u"+spazieren;Richtig!\r\n"
+                  u"&<TEXT WINDOW><CUR:B3><BLUE><LAST ANSWER><BLUE>\r\n"
+                  u"#de.end <LEN:1><NOPR>\r\n"
+                  u"?Type c and press Enter to continue.\r\n"
+                  u"+c\r\n");
+    // The capture shows the passage when the last blank's feedback is read.
+    const PlayResult r = PlayLesson("kuchen.ovl", {u"ein St\u00FCck Kuchen", u"Kaffee", u"Tee", u"spazieren", u"c"},
+                                    30000, L"player_cloze_answered", 3);
+    EXPECT_TRUE(r.ended) << r.shown;
+    EXPECT_EQ(r.LastBox(), Summary(3, 3, 2, 1, 0, L"2.5"));
+    const std::vector<std::string> texts = Feedback(r.texts);
+    auto shown = [&](const std::string& passage) {
+        return std::find(texts.begin(), texts.end(), passage) != texts.end();
+    };
+    const std::string last = "|(Kuchen, plural: Kuchen)";
+    EXPECT_TRUE(shown("Am Nachmittag essen wir ______ und trinken ____ .|Danach gehen wir ________" + last)) << Joined(texts);
+    EXPECT_TRUE(shown("Am Nachmittag essen wir ein St?ck Kuchen und trinken ____ .|Danach gehen wir ________" + last))
+        << Joined(texts);
+    EXPECT_TRUE(shown("Am Nachmittag essen wir ein St?ck Kuchen und trinken Kaffee .|Danach gehen wir ________" + last))
+        << Joined(texts);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back(), "Am Nachmittag essen wir ein St?ck Kuchen und trinken Tee .|Danach gehen wir spazieren" + last);
 }
 
 }  // namespace

@@ -39,6 +39,28 @@ bool CaretMarks::Has(const uint32_t* windowId, std::string_view name) const {
     return false;
 }
 
+std::optional<MarkedBlank> CaretMarks::BlankOf(uint32_t windowId, std::string_view name) const {
+    const std::string start = Key(name), end = Key(std::string(name) + "/");
+    if (start.empty() || start == end || !Has(&windowId, start) || !Has(&windowId, end)) return std::nullopt;
+    const MarkedBlank blank{Find(&windowId, start, {}), Find(&windowId, end, {})};
+    if (blank.to < blank.from) return std::nullopt;
+    return blank;
+}
+
+void CaretMarks::Replaced(uint32_t windowId, CaretPos from, CaretPos to, CaretPos end, std::string_view keep) {
+    const std::string kept = Key(keep);
+    for (CaretMark& m : marks_) {
+        if (m.windowId != windowId || m.pos < from || m.name == kept) continue;
+        if (m.pos < to) {
+            m.pos = from;
+        } else if (m.pos.line == to.line) {
+            m.pos = CaretPos{end.line, end.column + (m.pos.column - to.column)};
+        } else {
+            m.pos.line = m.pos.line - to.line + end.line;
+        }
+    }
+}
+
 PixelRect PercentPlacement(int w, int h, int l, int t, int r, int b) {
     if (l < 0) l = 0;
     if (t < 0) t = 0;

@@ -5,6 +5,7 @@
 #include "Interpreter.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,12 @@ struct CaretPos {
     uint32_t line = 1;
     uint32_t column = 1;
     bool operator==(const CaretPos&) const = default;
+    auto operator<=>(const CaretPos&) const = default;
+};
+
+// A blank of a passage: the text from a mark up to its end mark (the mark's name followed by '/').
+struct MarkedBlank {
+    CaretPos from, to;
 };
 
 struct CaretMark {
@@ -40,6 +47,14 @@ public:
     // a window is given, else (1, 1); with no mark at all, (1, 1) in both cases.
     CaretPos Find(const uint32_t* windowId, std::string_view name, CaretPos fallback) const;
     bool Has(const uint32_t* windowId, std::string_view name) const;
+
+    // The blank that the mark `name` of a window opens: both the mark and its end mark are the window's, and the
+    // end mark does not come before the mark.
+    std::optional<MarkedBlank> BlankOf(uint32_t windowId, std::string_view name) const;
+    // After the window's text from `from` up to `to` was replaced by text that now ends at `end`: its marks at or
+    // past `to` move with the text behind them, except the mark named `keep`, which stays at the start of the
+    // text written into its blank; marks inside the replaced text go to `from`.
+    void Replaced(uint32_t windowId, CaretPos from, CaretPos to, CaretPos end, std::string_view keep);
 
     void FreeAll() { marks_.clear(); }
     const std::vector<CaretMark>& All() const { return marks_; }

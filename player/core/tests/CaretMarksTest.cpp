@@ -29,6 +29,54 @@ TEST(CaretMarks, SetFindAndFallbacks) {
     EXPECT_TRUE(marks.All().empty());
 }
 
+TEST(CaretMarks, BlanksAndTheMarksThatMoveWhenOneIsWritten) {
+    // essen <B1>______<B1/><B2>___<B2/> (Kuchen, <X>plural). / <B3/>next line<B3>
+    CaretMarks marks;
+    const uint32_t text = 3, question = 2;
+    for (auto [name, pos] : std::initializer_list<std::pair<const char*, CaretPos>>{
+             {"B1", {1, 7}}, {"b1/", {1, 13}}, {"B2", {1, 13}}, {"B2/", {1, 16}}, {"X", {1, 26}},
+             {"B3/", {2, 1}}, {"B3", {2, 10}}, {"B4", {2, 1}}})
+        marks.Set(text, 30, name, pos);
+    marks.Set(question, 20, "B4/", {2, 5});
+    EXPECT_EQ(marks.BlankOf(text, "b1")->from, (CaretPos{1, 7}));
+    EXPECT_EQ(marks.BlankOf(text, "B1")->to, (CaretPos{1, 13}));
+    EXPECT_FALSE(marks.BlankOf(text, "B3"));        // its end mark comes first
+    EXPECT_FALSE(marks.BlankOf(text, "B4"));        // its end mark is another window's
+    EXPECT_FALSE(marks.BlankOf(question, "B1"));
+    EXPECT_FALSE(marks.BlankOf(text, "X"));         // no end mark
+    EXPECT_FALSE(marks.BlankOf(text, ""));
+
+    // The first blank answered longer ("ein Stueck Kuchen", 17): the marks from its end on move along the line.
+    marks.Replaced(text, {1, 7}, {1, 13}, {1, 24}, "b1");
+    const CaretPos after[] = {{1, 7}, {1, 24}, {1, 24}, {1, 27}, {1, 37}, {2, 1}, {2, 10}, {2, 1}};
+    for (size_t i = 0; i < std::size(after); ++i) EXPECT_EQ(marks.All()[i].pos, after[i]) << marks.All()[i].name;
+    EXPECT_EQ(marks.All()[8].pos, (CaretPos{2, 5}));  // another window's mark stays
+    // The second shorter ("an", for three): its end mark follows the new text, the next line stays.
+    marks.Replaced(text, {1, 24}, {1, 27}, {1, 26}, "B2");
+    EXPECT_EQ(marks.BlankOf(text, "B1")->to, (CaretPos{1, 24}));
+    EXPECT_EQ(marks.BlankOf(text, "B2")->from, (CaretPos{1, 24}));
+    EXPECT_EQ(marks.BlankOf(text, "B2")->to, (CaretPos{1, 26}));
+    EXPECT_EQ(marks.Find(&text, "x", {}), (CaretPos{1, 36}));
+    // More written after it, with a line break: the blank grows, later lines move down.
+    marks.Replaced(text, {1, 26}, {1, 26}, {2, 3}, "B2");
+    EXPECT_EQ(marks.BlankOf(text, "B2")->from, (CaretPos{1, 24}));
+    EXPECT_EQ(marks.BlankOf(text, "B2")->to, (CaretPos{2, 3}));
+    EXPECT_EQ(marks.Find(&text, "x", {}), (CaretPos{2, 13}));
+    EXPECT_EQ(marks.Find(&text, "b3", {}), (CaretPos{3, 10}));
+    // Lines joined: a mark inside the replaced text goes to its start.
+    marks.Replaced(text, {1, 7}, {3, 1}, {1, 8}, "B1");
+    EXPECT_EQ(marks.Find(&text, "x", {}), (CaretPos{1, 7}));
+    EXPECT_EQ(marks.Find(&text, "b3", {}), (CaretPos{1, 17}));
+
+    // An empty blank written: its own mark stays where the text begins; the others there move behind it.
+    CaretMarks empty;
+    for (const char* name : {"e", "e/", "next"}) empty.Set(text, 30, name, {1, 5});
+    empty.Replaced(text, {1, 5}, {1, 5}, {1, 8}, "E");
+    EXPECT_EQ(empty.BlankOf(text, "e")->from, (CaretPos{1, 5}));
+    EXPECT_EQ(empty.BlankOf(text, "e")->to, (CaretPos{1, 8}));
+    EXPECT_EQ(empty.Find(&text, "next", {}), (CaretPos{1, 8}));
+}
+
 TEST(LessonLayout, PercentPlacementAndArrangement) {
     EXPECT_EQ(PercentPlacement(800, 600, 0, 0, 100, 50), (PixelRect{0, 0, 800, 300}));
     EXPECT_EQ(PercentPlacement(800, 600, 25, 50, 75, 100), (PixelRect{200, 300, 400, 300}));

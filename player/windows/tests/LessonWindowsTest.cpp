@@ -227,6 +227,31 @@ TEST_F(LessonWindowsTest, CompiledLessonWritesTextInItsStyles) {
     EXPECT_EQ(Lesson().marks.Find(&textId, "here", {9, 9}), (player::CaretPos{9, 9}));
 }
 
+TEST_F(LessonWindowsTest, TextWrittenAtABlankReplacesExactlyTheBlank) {
+    auto mark = [](const char16_t* name) { return Cmd(0x609, Utf16(name)); };
+    auto toMark = [](const char16_t* name) { return Cmd(0x603, Cat({Words({0, 1}), Utf16(name)})); };
+    RunLesson({
+        Group({Text(u"essen "), mark(u"B3"), Text(u"______"), mark(u"B3/"), Text(u" und "), mark(u"B4"), Text(u"____"),
+               mark(u"B4/"), Text(u" (Kuchen, plural: Kuchen).")}),
+        Group({Text(u"Morgen fahre "), mark(u"B5"), Text(u"____"), mark(u"B5/")}),  // a blank at the line's end
+        Group({Text(u"ich "), mark(u"B6"), Text(u"_____"), mark(u"B6/"), Text(u" Berlin.")}),
+        Group({toMark(u"B3"), Text(u"ein St\u00FCck Kuchen")}),           // longer than the blank
+        Group({toMark(u"b4"), Text(u"mit "), 0x401, Text(u"Tee"), 0x401}),  // written in parts, one in bold
+        Group({toMark(u"B5"), Text(u"ab")}),                                 // shorter
+        Group({toMark(u"B6"), Cmd(0x60D, Bytes{'n', 'a', 'c', 'h', 0, 0})}),   // 8-bit text
+        Group({toMark(u"B3"), Text(u"Obst")}),                               // again: the blank's end moved
+        Group({Cmd(0x603, Words({0, 2, 2, 2, 0})), Text(u"I")}),            // elsewhere the caret overtypes
+    });
+    HWND q = Lesson().question;
+    EXPECT_EQ(DumpLine(q, 1), L"1 {s=0 c=FF0000 z=4 f=Arial g=0}essen Obst und mit {s=1 c=FF0000 z=4 f=Arial g=0}Tee"
+                              L"{s=0 c=FF0000 z=4 f=Arial g=0} (Kuchen, plural: Kuchen).");
+    EXPECT_EQ(DumpLine(q, 2), L"2 {s=0 c=FF0000 z=4 f=Arial g=0}Morgen fahre ab");
+    EXPECT_EQ(DumpLine(q, 3), L"3 {s=0 c=FF0000 z=4 f=Arial g=0}Ich nach Berlin.");
+    const uint32_t id = kQuestionWindow;
+    EXPECT_EQ(Lesson().marks.Find(&id, "b4/", {}), (player::CaretPos{1, 23}));
+    EXPECT_EQ(Lesson().marks.Find(&id, "b6/", {}), (player::CaretPos{3, 9}));
+}
+
 TEST_F(LessonWindowsTest, LineCommandsAndClearing) {
     RunLesson({
         Group({Text(u"one two three")}),

@@ -53,8 +53,12 @@ intptr_t PlaceCaret(HWND receiving, const CommandOperand& o) {
     HWND w = Target(receiving, r.U16());
     const uint16_t lineMode = r.U16();
     if (!r.Ok() || !Wnd_GetRichText(w)) return 0;
+    Lesson().blank = {};
     if (lineMode == 1) {
-        const CaretPos p = FindMark(w, MarkName(r.Text16(player::CaretMarks::kMaxName)));
+        const std::string name = MarkName(r.Text16(player::CaretMarks::kMaxName));
+        const CaretPos p = FindMark(w, name);
+        // At the mark of a blank, what the window writes next fills the blank.
+        Lesson().blank = OpenBlank{w, name, false};
         return Wnd_MoveCaret(w, int(p.line), int(p.column), true);
     }
     const uint16_t line = r.U16(), columnMode = r.U16(), column = r.U16();

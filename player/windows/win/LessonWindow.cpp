@@ -287,6 +287,7 @@ void LessonWindows_DestroyAll() {
     for (HWND w : {s.diagnostic, s.directions, s.text, s.question}) Wnd_Destroy(w);
     s.current = nullptr;
     s.marks.FreeAll();
+    s.blank = {};
     std::memset(s.tutorialTitles, 0, sizeof s.tutorialTitles);
     s.arrangement = kTextHigh;
 }
@@ -377,10 +378,44 @@ HWND Wnd_GetRichText(HWND window) {
     return d ? d->rtw : nullptr;
 }
 
+namespace {
+
+uint32_t WindowId(HWND window) { return uint32_t(GetWindowLongPtrW(window, GWLP_ID)); }
+ULONGLONG Packed(player::CaretPos p) { return ULONGLONG(p.line) << 32 | p.column; }
+player::CaretPos Unpacked(ULONGLONG p) { return {uint32_t(p >> 32), uint32_t(p)}; }
+
+// Writes the text into the window's open blank when the caret stands where the blank takes text: at its mark
+// before the first write (the blank's old text is replaced), at the end of what was written after it (the text
+// goes on). The marks behind it move with the text. False when no blank waits there; a blank the caret has left
+// is closed.
+bool WriteInBlank(HWND window, HWND rtw, const wchar_t* text, size_t length) {
+    LessonState& s = Lesson();
+    OpenBlank& open = s.blank;
+    if (open.window != window) return false;
+    const uint32_t id = WindowId(window);
+    const std::optional<player::MarkedBlank> blank = s.marks.BlankOf(id, open.mark);
+    const player::CaretPos from = blank ? (open.written ? blank->to : blank->from) : player::CaretPos{};
+    if (!blank || Unpacked(RTW_GetCaretPos(rtw)) != from) {
+        open = {};
+        return false;
+    }
+    const ULONGLONG end = RTW_ReplaceText(rtw, Packed(from), Packed(blank->to), text, int(length));
+    if (end == 0) return false;
+    s.marks.Replaced(id, from, blank->to, Unpacked(end), open.mark);
+    open.written = true;
+    return true;
+}
+
+}  // namespace
+
 int Wnd_InsertTextA(HWND window, const char* text) {
     WindowData* d = Data(window);
     if (!d || !d->rtw || !text) return 0;
     d->changed = true;
+    if (Lesson().blank.window == window) {
+        const std::wstring wide = ovwin::Widen(text);
+        if (WriteInBlank(window, d->rtw, wide.c_str(), wide.size())) return 1;
+    }
     return RTW_InsertTextA(d->rtw, text);
 }
 
@@ -388,6 +423,8 @@ int Wnd_InsertText(HWND window, const wchar_t* text, int length) {
     WindowData* d = Data(window);
     if (!d || !d->rtw || !text) return 0;
     d->changed = true;
+    const size_t n = length > 0 ? wcsnlen(text, size_t(length)) : wcslen(text);
+    if (WriteInBlank(window, d->rtw, text, n)) return 1;
     return RTW_InsertText(d->rtw, text, length);
 }
 

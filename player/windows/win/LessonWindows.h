@@ -65,6 +65,15 @@ struct LessonHooks {
     std::function<void(const std::string& languageName)> answerLanguage;
 };
 
+// A blank of a passage opened by placing the caret at its mark: the window's text written at the mark replaces
+// the blank, and what the window writes next at the end of that text goes on in the blank, until the caret is
+// placed anywhere else.
+struct OpenBlank {
+    HWND window = nullptr;   // none: no blank is open
+    std::string mark;        // the blank's mark; its end mark is this name followed by '/'
+    bool written = false;    // the blank's old text has been replaced
+};
+
 // Player-wide state of the lesson windows. One per process; the player fills the lesson's part of it.
 struct LessonState {
     HINSTANCE instance = nullptr;
@@ -86,6 +95,7 @@ struct LessonState {
     player::WindowKindStyles styles;
     player::TaskList* tasks = nullptr;   // the running lesson's task table
     player::CaretMarks marks;
+    OpenBlank blank;
     std::string studentName;             // empty: not known
     std::string lessonName;
     std::u16string lastAnswer, lastFeedback;
@@ -110,7 +120,8 @@ HWND Wnd_FromNumber(UINT number);
 UINT Wnd_Kind(HWND window);          // 0 for no lesson window
 LRESULT CALLBACK OrvanWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 
-// Text wrappers over the window's rich-text control; each does nothing for a window without one.
+// Text wrappers over the window's rich-text control; each does nothing for a window without one. Text written
+// where an open blank waits goes into the blank; elsewhere it overtypes.
 int Wnd_InsertTextA(HWND window, const char* text);
 int Wnd_InsertText(HWND window, const wchar_t* text, int length = 0);
 int Wnd_InsertChar(HWND window, UINT unit);
