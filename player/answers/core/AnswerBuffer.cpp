@@ -3,6 +3,9 @@
 
 #include "BidiLevels.h"
 #include "CharClasses.h"
+#include "HangulComposer.h"
+
+#include <cstddef>
 
 namespace ovanswers {
 
@@ -17,6 +20,9 @@ bool IsNeutralChar(char16_t ch) {
 namespace {
 
 bool IsRtl(char16_t ch) { return ovr2l::Mle_IsCharR_L(ch) != 0; }
+
+// A character that the Hangul composer continues or takes apart.
+bool IsComposable(char16_t ch) { return ovkrn::IsHangul(ch) || ovkrn::IsLeadConsonant(ch); }
 
 size_t CountNonMarks(std::u16string_view t) {
     size_t n = 0;
@@ -66,9 +72,34 @@ TypeOutcome AnswerBuffer::TypeChar(char16_t ch, const TypingContext& ctx, Answer
     ch = kbd.MapChar(ch);
     if (ch == 0xFFFF) return TypeOutcome::Dropped;
 
-    AnswerKeyboard::Combo combo = kbd.Combine(WordBeforeCaret(kbd), ch);
+    SyncHangul();
+    AnswerKeyboard::Combo combo;
+    // The flag byte of each output character, and that of the character before the caret when it stays.
+    std::vector<uint8_t> outFlags;
+    uint8_t beforeFlags = caret_ > 0 ? hangul_[caret_ - 1] : 0;
+    const Composition composition = kbd.LessonComposition();
+    if (composition == Composition::Hangul) {
+        const char16_t before = caret_ > 0 && IsComposable(text_[caret_ - 1]) ? text_[caret_ - 1] : 0;
+        uint8_t flags[2] = {before ? beforeFlags : uint8_t(0), 0};
+        if (!kbd.ComposeHangul(before, ch, flags, combo)) {
+            combo = kbd.Combine(before ? std::u16string(1, before) : std::u16string(), ch);
+        }
+        if (!before) {
+            outFlags.push_back(flags[0]);  // the composer's first byte is the typed character's own
+        } else if (combo.consumed == 0) {
+            beforeFlags = flags[0];
+            outFlags.push_back(flags[1]);
+        } else {
+            outFlags.assign(flags, flags + 2);
+        }
+    } else if (composition == Composition::Pinyin) {
+        combo = kbd.TonePinyin(WordBeforeCaret(kbd), ch);
+    } else {
+        combo = kbd.Combine(WordBeforeCaret(kbd), ch);
+    }
     if (combo.output.empty()) combo.output.assign(1, ch);
     if (combo.consumed > caret_) combo.consumed = caret_;
+    outFlags.resize(combo.output.size(), 0);
 
     // A character against the direction in force opens an embedding of its own.
     char16_t first = combo.output[0];
@@ -76,12 +107,18 @@ TypeOutcome AnswerBuffer::TypeChar(char16_t ch, const TypingContext& ctx, Answer
     if (!IsNeutralChar(first) && !IsBidiMark(first)) {
         if (IsRtl(first) && level % 2 == 0) {
             combo.output.insert(combo.output.begin(), ovr2l::kRle);
+            outFlags.insert(outFlags.begin(), 0);
         } else if (!IsRtl(first) && level % 2 != 0) {
             combo.output.insert(combo.output.begin(), ovr2l::kLre);
+            outFlags.insert(outFlags.begin(), 0);
         }
     }
 
     std::u16string next = text_.substr(0, caret_ - combo.consumed) + combo.output + text_.substr(caret_);
+    std::vector<uint8_t> nextFlags(hangul_.begin(), hangul_.begin() + std::ptrdiff_t(caret_ - combo.consumed));
+    if (combo.consumed == 0 && caret_ > 0) nextFlags.back() = beforeFlags;
+    nextFlags.insert(nextFlags.end(), outFlags.begin(), outFlags.end());
+    nextFlags.insert(nextFlags.end(), hangul_.begin() + std::ptrdiff_t(caret_), hangul_.end());
     size_t caret = caret_ - combo.consumed + combo.output.size();
 
     if (ctx.maxLength != 0) {
@@ -97,12 +134,14 @@ TypeOutcome AnswerBuffer::TypeChar(char16_t ch, const TypingContext& ctx, Answer
         if (ctx.baseLevel % 2 != 0) {
             if (!next.empty() && next[0] == ovr2l::kRle) {
                 next.erase(0, 1);
+                nextFlags.erase(nextFlags.begin());
                 --caret;
             } else if (next.empty() || !IsBidiMark(next[0])) {
                 size_t k = 0;
                 while (k < next.size() && IsNeutralChar(next[k])) ++k;
                 if (k == next.size() || !IsRtl(next[k])) {
                     next.insert(next.begin(), ovr2l::kLre);
+                    nextFlags.insert(nextFlags.begin(), 0);
                     ++caret;
                 }
             }
@@ -112,6 +151,7 @@ TypeOutcome AnswerBuffer::TypeChar(char16_t ch, const TypingContext& ctx, Answer
         } else if (lastRtl && !ctx.endLevelOdd && (next.empty() || next.back() != ovr2l::kLre)) {
             next.push_back(ovr2l::kLre);
         }
+        nextFlags.resize(next.size(), 0);
     }
 
     // However many units the keyboard and the direction marks add, the answer stays inside its buffer and
@@ -121,6 +161,7 @@ TypeOutcome AnswerBuffer::TypeChar(char16_t ch, const TypingContext& ctx, Answer
         return TypeOutcome::Beep;
     }
     text_ = std::move(next);
+    hangul_ = std::move(nextFlags);
     caret_ = caret > text_.size() ? text_.size() : caret;
     pendingAccent_ = false;
     return TypeOutcome::Inserted;
@@ -158,14 +199,25 @@ bool AnswerBuffer::Delete() {
     CancelAccent();
     if (caret_ >= text_.size()) return false;
     size_t n = IsBidiMark(text_[caret_]) && caret_ + 1 < text_.size() ? 2 : 1;
+    SyncHangul();
     text_.erase(caret_, n);
+    hangul_.erase(hangul_.begin() + std::ptrdiff_t(caret_), hangul_.begin() + std::ptrdiff_t(caret_ + n));
     return true;
 }
 
-bool AnswerBuffer::Backspace() {
+bool AnswerBuffer::Backspace(AnswerKeyboard* kbd) {
     CancelAccent();
     if (caret_ == 0) return false;
+    SyncHangul();
+    const char16_t before = text_[caret_ - 1];
+    if (kbd && kbd->LessonComposition() == Composition::Hangul && IsComposable(before)) {
+        if (const char16_t rest = kbd->DecomposeHangul(before, hangul_[caret_ - 1])) {
+            text_[caret_ - 1] = rest;
+            return true;
+        }
+    }
     text_.erase(--caret_, 1);
+    hangul_.erase(hangul_.begin() + std::ptrdiff_t(caret_));
     return true;
 }
 
@@ -173,6 +225,7 @@ bool AnswerBuffer::Recall(std::u16string_view last) {
     CancelAccent();
     if (last.empty()) return false;
     text_.assign(last.substr(0, kMaxAnswerUnits));
+    hangul_.assign(text_.size(), 0);
     caret_ = text_.size();
     return true;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ovanswers {
 
@@ -12,8 +13,15 @@ constexpr size_t kAnswerUnits = 100;     // the field's buffer, terminator inclu
 constexpr size_t kMaxAnswerUnits = 99;
 constexpr size_t kMaxWordBeforeCaret = 53;
 
+// How the lesson language puts typed characters together beyond the keyboard's combinations.
+enum class Composition {
+    None,
+    Hangul,  // jamo join into syllables; Backspace takes a syllable apart one keystroke at a time
+    Pinyin,  // tone digits become tone marks on the vowel that carries the tone
+};
+
 // What the keyboard of the lesson language does to typed characters. The player implements it over the
-// language library; tests use small tables.
+// language and script libraries; tests use small tables.
 struct AnswerKeyboard {
     struct Combo {
         size_t consumed = 0;      // characters before the caret that the output replaces
@@ -24,6 +32,25 @@ struct AnswerKeyboard {
     virtual Combo Combine(std::u16string_view wordBeforeCaret, char16_t ch) = 0;
     virtual char16_t ToAccent(char16_t ch, char16_t accentKey) = 0;  // ch itself when the key is no accent
     virtual bool IsWordChar(char16_t ch) = 0;                        // a letter or digit
+
+    virtual Composition LessonComposition() { return Composition::None; }
+    // One jamo typed after `before` (the syllable or initial before the caret, or 0). `flags` are the flag byte
+    // of `before` (of the typed character when there is none) and of a character put in after it; both are
+    // updated. True when handled, `combo` then saying what to put in; false leaves `ch` to Combine.
+    virtual bool ComposeHangul(char16_t before, char16_t ch, uint8_t flags[2], Combo& combo) {
+        (void)before, (void)ch, (void)flags, (void)combo;
+        return false;
+    }
+    // Backspace over the syllable or initial `c` with its flag byte (updated): what remains of it, 0 when it goes.
+    virtual char16_t DecomposeHangul(char16_t c, uint8_t& flags) {
+        (void)c, (void)flags;
+        return 0;
+    }
+    // `ch` typed after the pinyin word before the caret, with tone marks placed.
+    virtual Combo TonePinyin(std::u16string_view wordBeforeCaret, char16_t ch) {
+        (void)wordBeforeCaret;
+        return Combo{0, std::u16string(1, ch)};
+    }
 };
 
 // Blanks separate words for the caret moves; neutral characters take no direction of their own.
@@ -65,9 +92,9 @@ public:
     void MoveRight(bool word);
     // Delete at the caret; an embedding mark takes the character after it along. False when at the end.
     bool Delete();
-    // Delete before the caret. False at the start.
-    bool Backspace();
-    void Clear() { text_.clear(), caret_ = 0, pendingAccent_ = false; }
+    // Delete before the caret; with a Hangul keyboard a syllable loses its last typed letter. False at the start.
+    bool Backspace(AnswerKeyboard* kbd = nullptr);
+    void Clear() { text_.clear(), hangul_.clear(), caret_ = 0, pendingAccent_ = false; }
     // The last judged answer back in the field with the caret at its end; false (nothing changes) when empty.
     bool Recall(std::u16string_view last);
 
@@ -76,8 +103,15 @@ public:
     // The run of letters and digits before the caret; empty when it is longer than kMaxWordBeforeCaret.
     std::u16string WordBeforeCaret(AnswerKeyboard& kbd);
 
+    // The Hangul flag byte of each character: how its syllable was typed (see the Korean composer).
+    uint8_t HangulFlags(size_t pos) const { return pos < hangul_.size() ? hangul_[pos] : 0; }
+
 private:
+    // Keeps one flag byte per character; a character put in by other means starts with none.
+    void SyncHangul() { hangul_.resize(text_.size(), 0); }
+
     std::u16string text_;
+    std::vector<uint8_t> hangul_;
     size_t caret_ = 0;
     bool pendingAccent_ = false;
     bool wordTooLong_ = false;

@@ -1,6 +1,7 @@
-// The answer field's text model: typing through small keyboards, dead keys, direction marks, editing keys
-// and the buffer's limit.
+// The answer field's text model: typing through small keyboards, dead keys, direction marks, editing keys,
+// Hangul composition and the buffer's limit.
 #include "AnswerBuffer.h"
+#include "HangulComposer.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,34 @@ TableKeyboard Hebrew() {
     return k;
 }
 
+// Part of the two-set Hangul keyboard, composing through the Korean composer of the standard variant.
+class HangulKeyboard : public TableKeyboard {
+public:
+    HangulKeyboard() {
+        const std::pair<char16_t, char16_t> jamo[] = {
+            {u'r', 0x1100}, {u's', 0x1102}, {u'e', 0x1103}, {u'f', 0x1105}, {u't', 0x1109}, {u'T', 0x110A},
+            {u'd', 0x110B}, {u'g', 0x1112}, {u'k', 0x1161}, {u'j', 0x1165}, {u'h', 0x1169}, {u'n', 0x116E},
+        };
+        for (auto [key, ch] : jamo) keys[key] = ch;
+    }
+    Composition LessonComposition() override { return Composition::Hangul; }
+    bool ComposeHangul(char16_t before, char16_t ch, uint8_t flags[2], Combo& combo) override {
+        const char16_t sequence[2] = {before, 0};
+        ovkrn::HangulEdit edit{};
+        const int handled = ovkrn::ToHangul(sequence, ch, flags, &edit, 2);
+        combo.consumed = edit.replace;
+        combo.output.clear();
+        if (edit.count >= 1) combo.output.push_back(edit.first);
+        if (edit.count >= 2) combo.output.push_back(edit.second);
+        return handled != 0;
+    }
+    char16_t DecomposeHangul(char16_t c, uint8_t& flags) override {
+        ovkrn::HangulEdit edit{};
+        ovkrn::DecomposeHangul(c, &flags, &edit);
+        return edit.count ? edit.first : 0;
+    }
+};
+
 std::string Show(std::u16string_view s) {
     std::string out;
     for (char16_t c : s) {
@@ -70,7 +99,7 @@ std::string Show(std::u16string_view s) {
 void Feed(AnswerBuffer& b, std::u16string_view keys, const TypingContext& ctx, AnswerKeyboard& kbd) {
     for (char16_t k : keys) {
         switch (k) {
-        case u'\b': b.Backspace(); break;
+        case u'\b': b.Backspace(&kbd); break;
         case 0x7F: b.Delete(); break;
         case u'<': b.MoveLeft(false); break;
         case u'>': b.MoveRight(false); break;
@@ -123,6 +152,36 @@ TEST(AnswerBuffer, TypingTable) {
         Feed(b, c.keys, ctx, kbd);
         EXPECT_EQ(Show(b.Text()), c.text) << "row " << i;
         EXPECT_EQ(b.Caret(), c.caret) << "row " << i;
+    }
+}
+
+// Each character keeps the flag byte of how it was typed wherever later edits move it.
+TEST(AnswerBuffer, HangulComposesAndBackspaceTakesItApart) {
+    struct Case {
+        const char16_t* keys;
+        const char* text;
+        size_t caret;
+    };
+    const Case cases[] = {
+        {u"gksrnrdj", "<D55C><AD6D><C5B4>", 3},                 // 한국어
+        {u"gksrnrdj\b\b", "<D55C><AD6D>", 2},                   // 한국
+        {u"gksrnrdj\b\b\b\b\b\b\b\b", "", 0},
+        {u"rkTk", "<AC00><C2F8>", 2},                            // 가 싸: ㅆ typed as one key moves whole
+        {u"rkTk\b\b", "<AC00>", 1},                            // ㅆ was one key: it goes whole
+        {u"rkT^x$k", "x<AC00><C2F8>", 3},                        // the flag moves with its syllable
+        {u"rkT^x\b$\b", "<AC00>", 1},
+        {u"rkrk<<dj", "<C5B4><AC00><AC00>", 1},                 // 어 typed before 가가
+        {u"rk<rk", "<AC00><AC00>", 1},                           // no syllable joins one after the caret
+        {u"xrk", "x<AC00>", 2},
+        {u"rk1k", "<AC00>1<1161>", 3},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        HangulKeyboard kbd;
+        TypingContext ctx;
+        AnswerBuffer b;
+        Feed(b, cases[i].keys, ctx, kbd);
+        EXPECT_EQ(Show(b.Text()), cases[i].text) << "row " << i;
+        EXPECT_EQ(b.Caret(), cases[i].caret) << "row " << i;
     }
 }
 

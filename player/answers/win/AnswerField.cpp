@@ -2,7 +2,9 @@
 // rich-text control.
 #include "AnswerField.h"
 
+#include "ovchn.h"
 #include "ovkey.h"
+#include "ovkrn.h"
 #include "ovrtw.h"
 
 #include <string>
@@ -34,6 +36,45 @@ AnswerKeyboard::Combo OvkeyAnswerKeyboard::Combine(std::u16string_view word, cha
 char16_t OvkeyAnswerKeyboard::ToAccent(char16_t ch, char16_t key) { return char16_t(::ToAccent(ch, key)); }
 bool OvkeyAnswerKeyboard::IsWordChar(char16_t ch) { return ::IsAlpha(ch) || ::IsDigit(ch); }
 
+Composition OvkeyAnswerKeyboard::LessonComposition() {
+    if (::IsLangKorean()) return Composition::Hangul;
+    if (::IsLangChinese()) return Composition::Pinyin;
+    return Composition::None;
+}
+
+bool OvkeyAnswerKeyboard::ComposeHangul(char16_t before, char16_t ch, uint8_t flags[2], Combo& combo) {
+    const WCHAR sequence[2] = {WCHAR(before), 0};
+    HangulEdit edit{};
+    const int handled = ::ToHangul(sequence, ch, flags, &edit);
+    combo.consumed = edit.replace ? 1 : 0;
+    combo.output.clear();
+    if (edit.count >= 1) combo.output.push_back(char16_t(edit.first));
+    if (edit.count >= 2) combo.output.push_back(char16_t(edit.second));
+    return handled != 0;
+}
+
+char16_t OvkeyAnswerKeyboard::DecomposeHangul(char16_t c, uint8_t& flags) {
+    HangulEdit edit{};
+    if (!::DecomposeHangul(c, &flags, &edit) || edit.count == 0) return 0;
+    return char16_t(edit.first);
+}
+
+AnswerKeyboard::Combo OvkeyAnswerKeyboard::TonePinyin(std::u16string_view word, char16_t ch) {
+    // The word before the caret, changed in place by the library; the record has room for all of it and one more.
+    std::wstring text(word.begin(), word.end());
+    constexpr UINT kRoom = kMaxWordBeforeCaret + 1;
+    struct {
+        PinyinToneEdit head;
+        uint16_t more[kRoom];
+    } edit{};
+    Combo combo;
+    ::TonePinyinString(text.data(), ch, &edit.head, kRoom);
+    const uint16_t* chars = edit.head.chars;
+    for (size_t i = 0; i < edit.head.count && i < kRoom; ++i) combo.output.push_back(char16_t(chars[i]));
+    combo.consumed = edit.head.replace;
+    return combo;
+}
+
 bool OvkeyCharClasses::IsSpace(char16_t ch) const { return ::IsSpace(ch) != 0 || ch == u' '; }
 bool OvkeyCharClasses::IsPunc(char16_t ch) const { return ::IsPunc(ch) != 0; }
 char16_t OvkeyCharClasses::ToLower(char16_t ch) const { return char16_t(::ToLower(ch)); }
@@ -51,7 +92,7 @@ void AnswerField::Reset(bool erase) {
     if (erase) Echo(shown);
 }
 
-AnswerKeyAction AnswerField::OnKey(UINT vk, bool ctrl) {
+AnswerKeyAction AnswerField::OnKey(UINT vk, bool ctrl, AnswerKeyboard* keyboard) {
     const size_t shown = buffer_.Text().size();
     switch (vk) {
     case VK_RETURN: buffer_.CancelAccent(); return AnswerKeyAction::Evaluate;
@@ -64,7 +105,7 @@ AnswerKeyAction AnswerField::OnKey(UINT vk, bool ctrl) {
     case VK_LEFT: buffer_.MoveLeft(ctrl); break;
     case VK_RIGHT: buffer_.MoveRight(ctrl); break;
     case VK_DELETE: buffer_.Delete(); break;
-    case VK_BACK: buffer_.Backspace(); break;
+    case VK_BACK: buffer_.Backspace(keyboard); break;
     case VK_DOWN: buffer_.Clear(); break;
     case VK_F2: buffer_.DeadKey(); return AnswerKeyAction::None;
     case VK_INSERT: buffer_.CancelAccent(); return AnswerKeyAction::None;

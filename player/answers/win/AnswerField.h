@@ -16,6 +16,11 @@ public:
     Combo Combine(std::u16string_view wordBeforeCaret, char16_t ch) override;
     char16_t ToAccent(char16_t ch, char16_t accentKey) override;
     bool IsWordChar(char16_t ch) override;
+    // Korean lesson languages compose Hangul, Chinese ones place pinyin tone marks (the script libraries).
+    Composition LessonComposition() override;
+    bool ComposeHangul(char16_t before, char16_t ch, uint8_t flags[2], Combo& combo) override;
+    char16_t DecomposeHangul(char16_t c, uint8_t& flags) override;
+    Combo TonePinyin(std::u16string_view wordBeforeCaret, char16_t ch) override;
 };
 
 class OvkeyCharClasses : public CharClasses {
@@ -37,7 +42,8 @@ public:
     void Reset(bool erase);
 
     // A key press (virtual-key code, Ctrl held): editing keys change the answer here; the rest are returned.
-    AnswerKeyAction OnKey(UINT vk, bool ctrl);
+    // Backspace takes a Hangul syllable apart by the lesson language's `keyboard` when one is given.
+    AnswerKeyAction OnKey(UINT vk, bool ctrl, AnswerKeyboard* keyboard = nullptr);
     // A typed character; beeps when the answer would pass its maximum. True when the answer changed.
     bool OnChar(wchar_t ch, const TypingContext& ctx, AnswerKeyboard& keyboard);
     // Brings the last judged answer back (the Up key).

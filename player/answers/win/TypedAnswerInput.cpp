@@ -100,7 +100,7 @@ bool Answers_OnKeyDown(HWND, UINT vk) {
         case VK_UP: s.field.Recall(Lesson().lastAnswer); return true;
         case VK_HOME: case VK_END: case VK_LEFT: case VK_RIGHT: case VK_DELETE: case VK_BACK: case VK_DOWN:
         case VK_F2: case VK_INSERT:
-            s.field.OnKey(vk, (GetKeyState(VK_CONTROL) & 0x8000) != 0);
+            s.field.OnKey(vk, (GetKeyState(VK_CONTROL) & 0x8000) != 0, &s.keyboard);
             return true;
         default: return false;
         }

@@ -1,0 +1,123 @@
+// Answers typed on the sample Korean and pinyin keyboards in the player: Korean keys compose into syllables
+// while typed and Backspace takes them apart a letter at a time; tone digits become tone marks on the vowel
+// that carries them. The answer field is captured as the student sees it, and both answers are judged right.
+#include "Answers.h"
+#include "PlayerFixture.h"
+#include "ovchn.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+// The lesson waits for the student's answer to a task.
+bool AnswerAwaited() {
+    PlayerState& p = Player();
+    return p.lessonRunning && !p.waitCommand && Lesson().question && p.tasks.Exists() && p.tasks.GetCurrent() &&
+           !PromptOn();
+}
+
+// Keys as the main window gets them: characters, and '\b' as the Backspace key.
+void Type(std::u16string_view keys) {
+    HWND main = Player().main;
+    for (char16_t k : keys) {
+        if (k == u'\b') {
+            PostMessageW(main, WM_KEYDOWN, VK_BACK, 1);
+        } else {
+            PostMessageW(main, WM_CHAR, WPARAM(k), 1);
+        }
+    }
+    ovtest::PumpPending();
+}
+
+std::string Hex(std::u16string_view s) {
+    std::string out;
+    for (char16_t c : s) {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "%04X ", unsigned(c));
+        out += buf;
+    }
+    return out;
+}
+
+// What the Question window shows.
+bool Shows(const std::u16string& text) {
+    return Dump(Lesson().question).find(std::wstring(text.begin(), text.end())) != std::wstring::npos;
+}
+
+}  // namespace
+
+TEST_F(PlayerAppTest, KoreanAndPinyinAnswersComposeWhileTyped) {
+    ASSERT_TRUE(Start(""));
+    CompileScript(folder_.File(L"typing.zel"),
+                  u"OVCTyping\r\n"
+                  u"#1 <TRIES 1>\r\n?<LANGUAGE Korean>Type \"Korean language\" in Hangul: \r\n"
+                  u"+\uD55C\uAD6D\uC5B4;\uB9DE\uC544\uC694!\r\n"
+                  u"#2 <TRIES 1><ACCENTS>\r\n?<LANGUAGE Chinese (Mandarin)>Type \"China\" in pinyin with its tones: \r\n"
+                  u"+zh\u014Dnggu\u00F3;Du\u00EC!\r\n");
+    PlayerState& p = Player();
+    std::strncpy(p.lessonFile, "typing.ovl", MAX_PATH - 1);
+    ovtest::BoxAnswerer boxes;
+    PostMessageW(p.main, WM_COMMAND, IDM_RUN_LESSON, 0);
+    ASSERT_TRUE(Play(AnswerAwaited));
+
+    // Korean: ㅎ ㅏ ㄴ ㄱ ㅜ ㄱ ㅇ ㅓ on the two-set keys.
+    struct Step {
+        const char16_t* keys;
+        std::u16string answer;
+    };
+    const Step korean[] = {
+        {u"g", u"\u1112"},                        // ㅎ
+        {u"k", u"\uD558"},                        // 하
+        {u"s", u"\uD55C"},                        // 한
+        {u"rnr", u"\uD55C\uAD6D"},                // 한국
+        {u"dj", u"\uD55C\uAD6D\uC5B4"},           // 한국어: the ㅇ starts a syllable of its own
+    };
+    for (const Step& s : korean) {
+        Type(s.keys);
+        EXPECT_EQ(Answers_Text(), s.answer) << Hex(Answers_Text());
+        EXPECT_TRUE(Shows(s.answer)) << Hex(s.answer);
+    }
+    ovtest::CaptureWindow(p.main, L"answer_hangul");
+    const Step backspaces[] = {
+        {u"\b", u"\uD55C\uAD6D\u110B"},           // 한국ㅇ
+        {u"\b", u"\uD55C\uAD6D"},                 // 한국
+        {u"\b", u"\uD55C\uAD6C"},                 // 한구
+        {u"\b", u"\uD55C\u1100"},                // 한ㄱ
+        {u"\b", u"\uD55C"},                       // 한
+        {u"\b", u"\uD558"},                       // 하
+    };
+    for (const Step& s : backspaces) {
+        Type(s.keys);
+        EXPECT_EQ(Answers_Text(), s.answer) << Hex(Answers_Text());
+        EXPECT_TRUE(Shows(s.answer)) << Hex(s.answer) << "\n" << Narrow(Dump(Lesson().question));
+        EXPECT_FALSE(Shows(u"\uD55C\uAD6D\uC5B4"));  // what is gone is blanked
+    }
+    ovtest::CaptureWindow(p.main, L"answer_hangul_backspace");
+    Type(u"srnrdj");
+    EXPECT_EQ(Answers_Text(), u"\uD55C\uAD6D\uC5B4");
+    PostMessageW(p.main, WM_KEYDOWN, VK_RETURN, 1);
+    ASSERT_TRUE(Play([] { return AnswerAwaited() && IsLangChinese(); }));
+
+    // Pinyin: each tone digit marks the vowel that carries the tone.
+    const Step pinyin[] = {
+        {u"zhong", u"zhong"},
+        {u"1", u"zh\u014Dng"},
+        {u"guo", u"zh\u014Dngguo"},
+        {u"2", u"zh\u014Dnggu\u00F3"},
+    };
+    for (const Step& s : pinyin) {
+        Type(s.keys);
+        EXPECT_EQ(Answers_Text(), s.answer) << Hex(Answers_Text());
+        EXPECT_TRUE(Shows(s.answer)) << Hex(s.answer);
+    }
+    ovtest::CaptureWindow(p.main, L"answer_pinyin");
+    PostMessageW(p.main, WM_KEYDOWN, VK_RETURN, 1);
+    ASSERT_TRUE(Play([] { return !Player().lessonRunning; }));
+    ovtest::PumpPending();
+    const std::vector<std::wstring> texts = boxes.Texts();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back().rfind(L"You answered 2 out of 2\n1st try:\t\t  2\n", 0), 0u) << Narrow(texts.back());
+}
