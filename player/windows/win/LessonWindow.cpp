@@ -479,6 +479,8 @@ int Wnd_Clear(HWND window, BYTE flags) {
     if (!(flags & 1)) RTW_ClearAll(d->rtw);
     else RTW_ClearPart(d->rtw, (flags & 2) ? 1 : 2);
     d->changed = true;
+    // The text under the window's open blank is gone with it: what comes next is written as usual.
+    if (Lesson().blank.window == window) Lesson().blank = {};
     return 1;
 }
 

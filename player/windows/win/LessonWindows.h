@@ -67,7 +67,7 @@ struct LessonHooks {
 
 // A blank of a passage opened by placing the caret at its mark: the window's text written at the mark replaces
 // the blank, and what the window writes next at the end of that text goes on in the blank, until the caret is
-// placed anywhere else.
+// placed anywhere else or the window is cleared.
 struct OpenBlank {
     HWND window = nullptr;   // none: no blank is open
     std::string mark;        // the blank's mark; its end mark is this name followed by '/'
