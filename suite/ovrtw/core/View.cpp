@@ -1,6 +1,8 @@
 // Layout and geometry of a document in a window; see View.h.
 #include "View.h"
 
+#include "BidiOrder.h"
+
 #include <algorithm>
 #include <climits>
 
@@ -21,7 +23,17 @@ int ClampExtent(int64_t v) { return int(std::clamp<int64_t>(v, 0, kMaxItemExtent
 
 View::View(const Document& document, TextMeasurer& measurer) : doc_(document), measurer_(measurer) {}
 
+int LineLayout::CaretX(size_t i) const {
+    const size_t cells = x.size() - 1;
+    if (!bidi) return x[std::min(i, cells)];
+    // Before a cell is its leading edge; after the last one the trailing edge of that one.
+    if (i < cells) return rtl[i] ? x[i] + w[i] : x[i];
+    if (cells == 0) return x[0];
+    return rtl[cells - 1] ? x[cells - 1] : x[cells - 1] + w[cells - 1];
+}
+
 void View::SetClientSize(int width, int height) {
+    if (std::max(width, 0) != width_) revision_ = ~uint64_t(0);  // right-to-left lines stand against the right
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
 }
@@ -107,6 +119,12 @@ const LineLayout& View::Layout(uint32_t line) {
         else x += CellWidth(line, cells, i);
     }
     layout.x.push_back(int(std::min<int64_t>(x, INT_MAX / 2)));
+    layout.textWidth = layout.x.back() - kLeftMargin;
+    if (!cells.empty()) {
+        std::u16string text(cells.size(), u' ');
+        for (size_t i = 0; i < cells.size(); ++i) text[i] = cells[i].ch;
+        if (!ovr2l::IsPlainLeftToRight(text)) OrderBidi(line, layout, text);
+    }
     layout.ascent = ascent;
     layout.height = std::max(ascent + descent, 1);
     if (cells.empty()) {
@@ -166,6 +184,47 @@ std::shared_ptr<const std::vector<int64_t>> View::ColumnStops(uint32_t line) {
     return stops;
 }
 
+void View::OrderBidi(uint32_t line, LineLayout& layout, std::u16string_view text) {
+    const size_t n = text.size();
+    const ovr2l::LineOrder order = ovr2l::OrderLine(text);
+    layout.bidi = true;
+    layout.paragraphLevel = order.paragraphLevel;
+    layout.visual = order.visual;
+    layout.rtl.resize(n);
+    layout.shown.assign(text);
+    if (shaper_ && ovr2l::HasArabicLetters(text)) shaper_->Join(layout.shown);
+    layout.marks.assign(n, 0);
+    if (shaper_) shaper_->PlaceMarks(text, layout.marks);
+    layout.marks.resize(n, 0);
+    for (size_t i = 0; i < n; ++i) {
+        layout.rtl[i] = order.levels[i] % 2;
+        if (layout.rtl[i]) layout.shown[i] = ovr2l::Mirrored(layout.shown[i]);
+    }
+    // Widths of what is drawn; marks and controls take no room.
+    const auto cells = doc_.Cells(line);
+    layout.w.assign(n, 0);
+    for (size_t i = 0; i < n; ++i) {
+        const ovr2l::BidiClass c = ovr2l::ClassOf(text[i]);
+        if (c == ovr2l::BidiClass::NSM || c == ovr2l::BidiClass::BN) continue;
+        if (text[i] == kItemChar || text[i] == kColumnStep) {  // as wide as in written order
+            layout.w[i] = layout.x[i + 1] - layout.x[i];
+            continue;
+        }
+        layout.w[i] = measurer_.Width(layout.shown[i], doc_.FormatOf(cells[i]));
+    }
+    int64_t total = 0;
+    for (int w : layout.w) total += w;
+    int64_t left = kLeftMargin;
+    if (layout.paragraphLevel % 2 && width_ > 0) left = std::max<int64_t>(kLeftMargin, width_ - kLeftMargin - total);
+    int64_t x = left;
+    for (uint32_t i : layout.visual) {
+        layout.x[i] = int(std::min<int64_t>(x, INT_MAX / 2));
+        x += layout.w[i];
+    }
+    layout.x[n] = int(std::min<int64_t>(x, INT_MAX / 2));
+    layout.textWidth = int(std::min<int64_t>(total, INT_MAX / 2));
+}
+
 int View::LineHeight(uint32_t line) { return Layout(line).height; }
 
 uint64_t View::LineMetric(int64_t line) {
@@ -191,7 +250,7 @@ int32_t View::TextWidth(int64_t columns) {
     for (uint32_t l = 1; l <= doc_.LineCount(); ++l) {
         const LineLayout& layout = Layout(l);
         const size_t n = std::min<size_t>(size_t(columns), layout.x.size() - 1);
-        widest = std::max(widest, layout.x[n] - kLeftMargin);
+        widest = std::max(widest, layout.bidi ? layout.textWidth : layout.x[n] - kLeftMargin);
     }
     return widest;
 }
@@ -248,6 +307,15 @@ Position View::PositionFromPoint(int x, int y) {
     const LineLayout& layout = Layout(line);
     const size_t cells = layout.x.size() - 1;
     uint32_t column = uint32_t(cells) + 1;
+    if (layout.bidi) {
+        // The cell under x, or the nearest one at either end; its half under x says which side of it the caret
+        // takes, in the direction the cell is read.
+        size_t k = 0;
+        while (k + 1 < cells && x >= layout.CellRight(layout.visual[k])) ++k;
+        const size_t i = layout.visual[k];
+        const bool leftHalf = x < layout.x[i] + layout.w[i] / 2;
+        return Position{line, uint32_t(i + (leftHalf == bool(layout.rtl[i]) ? 2 : 1))};
+    }
     for (size_t i = 0; i < cells; ++i) {
         if (x < (layout.x[i] + layout.x[i + 1]) / 2) {
             column = uint32_t(i) + 1;
@@ -262,6 +330,15 @@ bool View::CellAt(int x, int y, Position* cell) {
     int top = 0;
     if (!LineAt(y, &line, &top)) return false;
     const LineLayout& layout = Layout(line);
+    if (layout.bidi) {
+        for (size_t i = 0; i + 1 < layout.x.size(); ++i) {
+            if (layout.w[i] > 0 && x >= layout.x[i] && x < layout.x[i] + layout.w[i]) {
+                *cell = Position{line, uint32_t(i + 1)};
+                return true;
+            }
+        }
+        return false;
+    }
     if (x < layout.x.front() || x >= layout.x.back()) return false;
     const auto next = std::upper_bound(layout.x.begin(), layout.x.end(), x);
     *cell = Position{line, uint32_t(next - layout.x.begin())};
@@ -307,7 +384,7 @@ Box View::CaretBox() {
     const size_t cells = layout.x.size() - 1;
     int64_t x = 0;
     if (caret.column <= cells + 1) {
-        x = layout.x[caret.column - 1];
+        x = layout.CaretX(caret.column - 1);
     } else {
         x = int64_t(layout.x.back()) + int64_t(caret.column - cells - 1) * measurer_.Width(u' ', doc_.Format());
     }

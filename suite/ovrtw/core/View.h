@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -23,10 +25,37 @@ struct Box {
     bool Contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
 };
 
+// A line that holds right-to-left text is shown in visual order: its cells stand left to right in the order of
+// `visual`, a right-to-left paragraph against the right side of the window. Cells keep their logical numbers.
 struct LineLayout {
     int height = 0;      // pixels
     int ascent = 0;      // baseline from the line's top
     std::vector<int> x;  // x[i]: left edge of cell i in client pixels; x[cells] is the line's right end
+    int textWidth = 0;   // of all cells
+
+    bool bidi = false;            // the fields below are filled
+    int paragraphLevel = 0;
+    std::vector<int> w;           // width of cell i (vowel marks and controls: 0)
+    std::vector<uint8_t> rtl;     // cell i stands at a right-to-left level
+    std::vector<uint32_t> visual; // the cell shown k-th from the left
+    std::u16string shown;         // what each cell draws: joined Arabic forms, mirrored brackets
+    std::vector<uint16_t> marks;  // a vowel mark's placement code (low byte percent of the line height, high
+                                  // byte non-zero below the baseline), else 0
+
+    int CellRight(size_t i) const { return bidi ? x[i] + w[i] : x[i + 1]; }
+    // The x where the caret stands before cell i (i = cells: after the last one).
+    int CaretX(size_t i) const;
+};
+
+// What a window's text needs beyond widths to be shown in visual order: the joined forms of Arabic letters and
+// the placement of their vowel marks. Windows without one show letters as written and marks on the baseline.
+class TextShaper {
+public:
+    virtual ~TextShaper() = default;
+    // Replaces the Arabic letters of a line by their joined forms.
+    virtual void Join(std::u16string& text) = 0;
+    // Placement codes of the vowel marks of a line into `codes` (as many as the text has, zero-filled).
+    virtual void PlaceMarks(std::u16string_view text, std::vector<uint16_t>& codes) = 0;
 };
 
 class View {
@@ -36,6 +65,7 @@ public:
     View& operator=(const View&) = delete;
 
     void SetClientSize(int width, int height);
+    void SetShaper(TextShaper* shaper) { shaper_ = shaper; }
     int ClientWidth() const { return width_; }
     int ClientHeight() const { return height_; }
 
@@ -90,9 +120,11 @@ private:
     std::shared_ptr<const std::vector<int64_t>> ColumnStops(uint32_t line);
     // The width of cell i of a line; an item's height goes to `itemHeight` when it is given.
     int CellWidth(uint32_t line, std::span<const Cell> cells, size_t i, int* itemHeight = nullptr);
+    void OrderBidi(uint32_t line, LineLayout& layout, std::u16string_view text);
 
     const Document& doc_;
     TextMeasurer& measurer_;
+    TextShaper* shaper_ = nullptr;
     int width_ = 0, height_ = 0;
     uint32_t top_ = 1;
     uint64_t revision_ = ~uint64_t(0);

@@ -199,3 +199,84 @@ TEST_F(ViewTest, AWindowThatGrowsShowsTheLinesScrolledOutAbove) {
 
 }  // namespace
 }  // namespace ovrtw
+
+namespace ovrtw {
+namespace {
+
+// Joins by adding 0x100 to a letter with a joining neighbour; a fatha gets placement 0x0105.
+struct FakeShaper : TextShaper {
+    void Join(std::u16string& text) override {
+        for (char16_t& ch : text) {
+            if (ch >= 0x0620 && ch <= 0x064A) ch = char16_t(ch + 0x100);
+        }
+    }
+    void PlaceMarks(std::u16string_view text, std::vector<uint16_t>& codes) override {
+        for (size_t i = 0; i < text.size(); ++i) codes[i] = text[i] == 0x064E ? 0x0105 : 0;
+    }
+};
+
+// Right-to-left lines: cells in visual order, a right-to-left paragraph against the right side, the caret and
+// hit tests by the cells' reading direction. Cells are 8 pixels wide in a window 400 wide.
+TEST_F(ViewTest, RightToLeftLinesInVisualOrder) {
+    doc.Write(u"\u05D0\u05D1 12 (x)\nab \u05D2\u05D3 cd\n\u0628\u064E\u0627");
+    FakeShaper shaper;
+    view.SetShaper(&shaper);
+
+    // Line 1, a Hebrew paragraph: from the right alef, bet, blank, 12, blank, (x) -- shown "(x) 12 בא".
+    const LineLayout& l1 = view.Layout(1);
+    ASSERT_TRUE(l1.bidi);
+    EXPECT_EQ(l1.paragraphLevel, 1);
+    const int right = 400 - 3;
+    EXPECT_EQ(l1.x[0], right - 8);   // alef, rightmost
+    EXPECT_EQ(l1.x[1], right - 16);
+    EXPECT_EQ(l1.x[3], right - 40);  // "1" left of "2"
+    EXPECT_EQ(l1.x[4], right - 32);
+    EXPECT_EQ(l1.x[6], right - 56);  // "(" left of the blank, shown as ")"
+    EXPECT_EQ(l1.shown[6], u')');
+    EXPECT_EQ(l1.x[8], right - 72);  // ")" at the far end
+    EXPECT_EQ(l1.shown[8], u'(');
+    EXPECT_EQ(view.TextWidth(1000), 72);
+
+    // The caret before alef stands at its right edge, after bet at bet's left edge; past the end at the
+    // trailing edge of the last cell.
+    doc.SetCaret(1, 1);
+    EXPECT_EQ(view.CaretBox().left, right);
+    doc.SetCaret(1, 3);
+    EXPECT_EQ(view.CaretBox().left, right - 16);
+    doc.SetCaret(1, 4);  // before "1", a left-to-right cell: its left edge
+    EXPECT_EQ(view.CaretBox().left, right - 40);
+
+    // Points to positions and cells.
+    EXPECT_EQ(view.PositionFromPoint(right - 2, 2), (Position{1, 1}));   // right half of alef: before it
+    EXPECT_EQ(view.PositionFromPoint(right - 7, 2), (Position{1, 2}));   // left half: after it
+    EXPECT_EQ(view.PositionFromPoint(399, 2), (Position{1, 1}));
+    EXPECT_EQ(view.PositionFromPoint(0, 2), (Position{1, 10}));          // beyond the left end: the end
+    EXPECT_EQ(view.PositionFromPoint(right - 39, 2), (Position{1, 4}));  // left half of "1"
+    Position cell;
+    ASSERT_TRUE(view.CellAt(right - 12, 2, &cell));
+    EXPECT_EQ(cell, (Position{1, 2}));
+    EXPECT_FALSE(view.CellAt(10, 2, &cell));
+    EXPECT_TRUE(view.SpanHit(Position{1, 1}, Position{1, 3}, right - 12, 2));
+    EXPECT_FALSE(view.SpanHit(Position{1, 1}, Position{1, 3}, right - 20, 2));
+
+    // Line 2, a Latin paragraph with a Hebrew word: from the left margin, the word reversed in its place.
+    const LineLayout& l2 = view.Layout(2);
+    EXPECT_EQ(l2.paragraphLevel, 0);
+    EXPECT_EQ(l2.x[3], 3 + 32);  // gimel right of dalet
+    EXPECT_EQ(l2.x[4], 3 + 24);
+
+    // Line 3, Arabic: joined forms, the mark without width, over its letter, with its placement.
+    const LineLayout& l3 = view.Layout(3);
+    EXPECT_EQ(l3.shown, u"\u0728\u064E\u0727");
+    EXPECT_EQ(l3.w[1], 0);
+    EXPECT_EQ(l3.marks[1], 0x0105);
+    EXPECT_EQ(l3.x[0], right - 8);
+    EXPECT_EQ(l3.x[2], right - 16);
+
+    // A narrower window moves the right-to-left lines with its right side.
+    view.SetClientSize(200, 100);
+    EXPECT_EQ(view.Layout(1).x[0], 200 - 3 - 8);
+}
+
+}  // namespace
+}  // namespace ovrtw

@@ -56,21 +56,11 @@ F Bind(HMODULE module, int ordinal, const char* name) {
     return reinterpret_cast<F>(reinterpret_cast<void*>(byOrdinal));
 }
 
-HMODULE LanguageLibrary() {
-    if (HMODULE loaded = GetModuleHandleW(L"ovkey.dll")) return loaded;
-    wchar_t path[MAX_PATH] = {};
-    const DWORD n = GetModuleFileNameW(LibraryInstance(), path, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH) return nullptr;
-    std::wstring beside(path, n);
-    beside.erase(beside.find_last_of(L"\\/") + 1);
-    beside += L"ovkey.dll";
-    return LoadLibraryW(beside.c_str());  // kept for the life of the process
-}
 
 // The engine when it can draw without stopping to report missing files; null otherwise.
 const Engine* BoundEngine() {
     static const Engine* const engine = []() -> const Engine* {
-        HMODULE module = LanguageLibrary();
+        HMODULE module = LibraryBeside(L"ovkey.dll");
         if (!module) return nullptr;
         static Engine e;
         e.draw = Bind<DrawFn>(module, kDrawChar, "Fnt_DrawChar");

@@ -2,6 +2,8 @@
 // reported to the parent, every mouse message passed on to it).
 #include "RtwWindow.h"
 
+#include "BidiOrder.h"
+
 #include "Guards.h"
 #include "AnsiText.h"
 #include "WindowProc.h"
@@ -49,6 +51,17 @@ LRESULT CopyOut(const std::u16string& text, size_t size, wchar_t* buffer) {
 
 HINSTANCE LibraryInstance() { return g_instance; }
 
+HMODULE LibraryBeside(const wchar_t* name) {
+    if (HMODULE loaded = GetModuleHandleW(name)) return loaded;
+    wchar_t path[MAX_PATH] = {};
+    const DWORD n = GetModuleFileNameW(LibraryInstance(), path, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) return nullptr;
+    std::wstring beside(path, n);
+    beside.erase(beside.find_last_of(L"\\/") + 1);
+    beside += name;
+    return LoadLibraryW(beside.c_str());
+}
+
 bool RegisterRtwClass(HINSTANCE instance) {
     g_instance = instance;
     g_dumpMessage = RegisterWindowMessageW(RTW_DUMP_MESSAGE);
@@ -88,6 +101,7 @@ std::vector<HWND> AllRtwWindows() {
 CRtwWindow::CRtwWindow(HWND hwnd, const CREATESTRUCTW& create)
     : hwnd_(hwnd), painter_(MakePainter()), view_(doc_, *painter_),
       sizeLock_((DWORD(create.style) & RTWS_SIZELOCK) != 0) {
+    view_.SetShaper(LibraryShaper());
     std::lock_guard lock(g_windowsLock);
     g_windows.push_back(hwnd);
 }
@@ -420,7 +434,27 @@ LRESULT CRtwWindow::OnMouse(UINT msg, WPARAM wp, LPARAM lp) {
 LRESULT CRtwWindow::OnGetText(size_t size, wchar_t* buffer) { return CopyOut(doc_.AllText(), size, buffer); }
 
 LRESULT CRtwWindow::OnDump(size_t size, wchar_t* buffer) {
-    const std::u16string dump = doc_.Dump();
+    std::u16string dump = doc_.Dump();
+    // Lines shown in visual order: from the left, what each cell draws and where ("shown <line> <paragraph
+    // level>:" then "<hex>@<left>" per cell, a vowel mark as "<hex>@<left>^<placement>", and "caret@<x>" on the
+    // caret's line).
+    for (uint32_t l = 1; l <= doc_.LineCount(); ++l) {
+        const LineLayout& layout = view_.Layout(l);
+        if (!layout.bidi) continue;
+        std::string text = "shown " + std::to_string(l) + " " + std::to_string(layout.paragraphLevel) + ":";
+        char cell[48];
+        for (uint32_t i : layout.visual) {
+            std::snprintf(cell, sizeof cell, " %04X@%d", unsigned(layout.shown[i]), layout.x[i]);
+            text += cell;
+            if (layout.marks[i]) {
+                std::snprintf(cell, sizeof cell, "^%04X", unsigned(layout.marks[i]));
+                text += cell;
+            }
+        }
+        if (doc_.Caret().line == l) text += " caret@" + std::to_string(view_.CaretBox().left);
+        dump.append(text.begin(), text.end());
+        dump += u"\n";
+    }
     CopyOut(dump, size, buffer);
     return LRESULT(dump.size());
 }
@@ -458,7 +492,9 @@ void CRtwWindow::Paint(HDC dc, const RECT& area) {
     for (uint32_t l = view_.TopLine(); y < view_.ClientHeight() && y < area.bottom; ++l) {
         const LineLayout& layout = view_.Layout(l);
         const int height = layout.height, baseline = y + layout.ascent;
-        if (y + height > area.top) {
+        if (y + height > area.top && layout.bidi) {
+            PaintBidiLine(dc, l, layout, y, baseline);
+        } else if (y + height > area.top) {
             const auto cells = doc_.Cells(l);
             size_t i = 0;
             while (i < cells.size()) {
@@ -498,6 +534,44 @@ void CRtwWindow::Paint(HDC dc, const RECT& area) {
     if (caretShown_ && caretPhase_) {
         const Box b = view_.CaretBox();
         if (b.bottom > b.top) Fill(dc, b.left, b.top, b.right, b.bottom, doc_.Format().textColor);
+    }
+}
+
+// A line in visual order: each cell at its own place, drawn as the layout shows it (joined, mirrored); a vowel
+// mark centred over the letter it follows, raised or lowered by its placement.
+void CRtwWindow::PaintBidiLine(HDC dc, uint32_t line, const LineLayout& layout, int top, int baseline) {
+    const auto cells = doc_.Cells(line);
+    const int height = layout.height;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const Cell& c = cells[i];
+        const CellFormat& f = doc_.FormatOf(c);
+        const int left = layout.x[i], right = left + layout.w[i];
+        if (c.ch == kItemChar) {
+            if (const InlineItem* item = doc_.ItemAt(Position{line, uint32_t(i + 1)}); item && !item->IsHidden()) {
+                int iw = 0, ih = 0;
+                view_.ItemSize(*item, f, &iw, &ih);
+                PaintItem(dc, *item, Box{left, baseline - ih, left + iw, baseline}, f);
+            }
+            continue;
+        }
+        if ((f.style & kMarked) && right > left) Fill(dc, left, top, right, top + height, kMarkedBack);
+        if (c.ch == kColumnStep) continue;
+        const char16_t ch = layout.shown[i];
+        const bool mark = ovr2l::ClassOf(c.ch) == ovr2l::BidiClass::NSM;
+        if (!mark && layout.w[i] == 0) continue;  // controls and zero-width characters
+        SetTextColor(dc, f.textColor);
+        int x = left, y = baseline;
+        if (mark) {
+            size_t base = i;
+            while (base > 0 && ovr2l::ClassOf(cells[base - 1].ch) == ovr2l::BidiClass::NSM) --base;
+            const int centre = base > 0 ? layout.x[base - 1] + layout.w[base - 1] / 2 : left;
+            x = centre - painter_->Width(ch, f) / 2;
+            const uint16_t code = layout.marks[i];
+            const int shift = height * (code & 0xFF) / 100;
+            y = code >> 8 ? baseline + shift : baseline - shift;
+        }
+        const int xs[2] = {x, x + layout.w[i]};
+        painter_->DrawRun(dc, &ch, xs, 1, y, f);
     }
 }
 

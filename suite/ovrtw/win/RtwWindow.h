@@ -16,6 +16,12 @@ namespace ovrtw {
 bool RegisterRtwClass(HINSTANCE instance);
 void UnregisterRtwClass(HINSTANCE instance);
 HINSTANCE LibraryInstance();
+// A library of the suite: the one loaded, else the one beside this library (kept for the life of the process);
+// null when there is none.
+HMODULE LibraryBeside(const wchar_t* name);
+// The process's shaper of Arabic text, over the language library's positional forms and the right-to-left
+// library's mark placements (each used when it is there).
+TextShaper* LibraryShaper();
 
 class CRtwWindow;
 // The window object of a handle: null unless it is a live window of this class in this process.
@@ -86,6 +92,7 @@ private:
     LRESULT OnDump(size_t size, wchar_t* buffer);
 
     void Paint(HDC dc, const RECT& area);
+    void PaintBidiLine(HDC dc, uint32_t line, const LineLayout& layout, int top, int baseline);
     void PaintItem(HDC dc, const InlineItem& item, const Box& box, const CellFormat& format);
     HBITMAP Picture(const std::string& utf8Path);  // loaded once per window
     // Tells the parent; false when the window no longer exists afterwards.

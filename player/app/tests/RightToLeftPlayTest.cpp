@@ -1,0 +1,170 @@
+// Hebrew and Arabic in the player: lesson lines shown right to left with joined Arabic letters, and answers
+// typed in those scripts shown right to left while they are typed, the caret where the next letter goes, and
+// judged. Positions come from the Question window's dump ("shown" lines: each cell from the left with its x).
+#include "PlayerFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Glyph {
+    unsigned ch;
+    int x;
+};
+struct ShownLine {
+    int paragraph = -1;
+    std::vector<Glyph> glyphs;  // from the left
+    int caret = -1;
+};
+
+// The "shown" lines of a dump by line number.
+std::map<int, ShownLine> ShownLines(const std::wstring& dump) {
+    std::map<int, ShownLine> out;
+    std::istringstream in(Narrow(dump));
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("shown ", 0) != 0) continue;
+        std::istringstream f(line.substr(6));
+        int number = 0;
+        ShownLine s;
+        char colon = 0;
+        f >> number >> s.paragraph >> colon;
+        std::string cell;
+        while (f >> cell) {
+            if (cell.rfind("caret@", 0) == 0) {
+                s.caret = std::stoi(cell.substr(6));
+                continue;
+            }
+            const size_t at = cell.find('@');
+            s.glyphs.push_back(Glyph{unsigned(std::stoul(cell.substr(0, at), nullptr, 16)), std::stoi(cell.substr(at + 1))});
+        }
+        out[number] = s;
+    }
+    return out;
+}
+
+// The x of a glyph in a shown line; -1 when it is not there.
+int XOf(const ShownLine& s, unsigned ch) {
+    for (const Glyph& g : s.glyphs)
+        if (g.ch == ch) return g.x;
+    return -1;
+}
+
+std::string Codes(const ShownLine& s) {
+    std::string out;
+    char b[8];
+    for (const Glyph& g : s.glyphs) std::snprintf(b, sizeof b, "%04X ", g.ch), out += b;
+    return out;
+}
+
+// The shown line that holds the caret (the answer field's).
+ShownLine CaretLine(const std::wstring& dump) {
+    for (const auto& [number, line] : ShownLines(dump))
+        if (line.caret >= 0) return line;
+    return ShownLine{};
+}
+
+// Enter, and the feedback read while the player waits on it (the wait then ended with the space bar).
+std::string Judged() {
+    std::string feedback;
+    PostMessageW(Player().main, WM_KEYDOWN, VK_RETURN, 1);
+    Play([&] {
+        if (Lesson().diagnosticWait && Lesson().diagnostic) feedback = PlainLines(Dump(Lesson().diagnostic));
+        return !feedback.empty();
+    });
+    return feedback.substr(0, feedback.find('|'));
+}
+
+bool WaitingForAnswer() {
+    PlayerState& p = Player();
+    return p.lessonRunning && !p.waitCommand && Lesson().question && !PromptOn();
+}
+
+}  // namespace
+
+TEST_F(PlayerAppTest, RightToLeftLinesAndAnswers) {
+    ASSERT_TRUE(Start(""));
+    // Hebrew "shalom olam"; Arabic "marhaban" (meem reh hah beh alef) with a fatha on its meem; a Hebrew line with
+    // a Latin word, digits and brackets; then the typed answers.
+    CompileScript(folder_.File(L"rtl.zel"),
+                  u"OVCRight to left\r\n"
+                  u"#he1\r\n"
+                  u"?<LANGUAGE Hebrew>\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD\r\n"
+                  u"?<LANGUAGE Arabic>\u0645\u064E\u0631\u062D\u0628\u0627\r\n"
+                  u"?<LANGUAGE Hebrew>\u05E1\u05E4\u05E8 Python 3 (\u05D7\u05D3\u05E9)\r\n"
+                  u"?Type \u05E9\u05DC\u05D5\u05DD: \r\n"
+                  u"+\u05E9\u05DC\u05D5\u05DD;Right.\r\n"
+                  u"-&;No.\r\n"
+                  u"#ar1\r\n"
+                  u"?<LANGUAGE Arabic>Type \u0633\u0644\u0627\u0645: \r\n"
+                  u"+\u0633\u0644\u0627\u0645;Right.\r\n"
+                  u"-&;No.\r\n");
+    PlayerState& p = Player();
+    std::memset(p.lessonFile, 0, sizeof p.lessonFile);
+    std::strncpy(p.lessonFile, "rtl.ovl", MAX_PATH - 1);
+    ovtest::BoxAnswerer boxes;
+    PostMessageW(p.main, WM_COMMAND, IDM_RUN_LESSON, 0);
+    ASSERT_TRUE(Play(WaitingForAnswer));
+
+    std::map<int, ShownLine> shown = ShownLines(Dump(Lesson().question));
+    ASSERT_TRUE(shown.count(1) && shown.count(2) && shown.count(3)) << Narrow(Dump(Lesson().question));
+    // Hebrew: right to left, the first letter rightmost, the first word right of the second.
+    const ShownLine& he = shown[1];
+    EXPECT_EQ(he.paragraph, 1);
+    EXPECT_EQ(he.glyphs.back().ch, 0x05E9u) << Codes(he);
+    EXPECT_EQ(he.glyphs.front().ch, 0x05DDu) << Codes(he);
+    EXPECT_GT(XOf(he, 0x05E9), XOf(he, 0x05DC));
+    EXPECT_GT(XOf(he, 0x05E9), XOf(he, 0x05E2));
+    // Arabic: joined forms, meem rightmost (initial form), alef leftmost (final form), the fatha over the meem.
+    const ShownLine& ar = shown[2];
+    EXPECT_EQ(ar.paragraph, 1);
+    // Reh joins only to the letter before it, so hah after it starts a new join.
+    EXPECT_EQ(Codes(ar), "FE8E FE92 FEA3 FEAE 064E FEE3 ") << "alef final, beh medial, hah initial, reh final, meem initial";
+    EXPECT_GE(XOf(ar, 0x064E), XOf(ar, 0xFEE3));
+    // Mixed: the Hebrew reads from the right, "Python 3" left to right in its place, the brackets mirrored so
+    // that the bracketed word still opens with "(" on its right.
+    const ShownLine& mixed = shown[3];
+    EXPECT_EQ(mixed.paragraph, 1);
+    EXPECT_GT(XOf(mixed, 0x05E1), XOf(mixed, 'P'));
+    EXPECT_LT(XOf(mixed, 'P'), XOf(mixed, 'y'));
+    EXPECT_LT(XOf(mixed, 'n'), XOf(mixed, '3'));
+    EXPECT_GT(XOf(mixed, '3'), XOf(mixed, 0x05D7)) << "the bracketed word is left of the number";
+    EXPECT_EQ(Codes(mixed).substr(0, 5), "0028 ") << "the closing bracket, mirrored, stands leftmost: " << Codes(mixed);
+
+    // A Hebrew answer typed letter by letter: each new letter left of the last, the caret left of it.
+    const std::u16string hebrew = u"\u05E9\u05DC\u05D5\u05DD";
+    int lastX = INT_MAX;
+    for (char16_t ch : hebrew) {
+        PostMessageW(p.main, WM_CHAR, WPARAM(ch), 1);
+        ovtest::PumpPending();
+        const ShownLine answer = CaretLine(Dump(Lesson().question));
+        const int typedX = XOf(answer, ch);
+        ASSERT_GE(typedX, 0) << Codes(answer);
+        EXPECT_LT(typedX, lastX) << "typed right to left";
+        EXPECT_EQ(answer.caret, typedX) << "the caret stands where the next letter goes";
+        lastX = typedX;
+    }
+    ovtest::CaptureWindow(p.main, L"rtl_hebrew_answer");
+    EXPECT_EQ(Judged(), "Right.");
+
+    // The Arabic answer, typed through the Arabic keyboard's positional forms.
+    ASSERT_TRUE(Play(WaitingForAnswer));
+    for (char16_t ch : std::u16string(u"\u0633\u0644\u0627\u0645")) PostMessageW(p.main, WM_CHAR, WPARAM(ch), 1);
+    ovtest::PumpPending();
+    const std::wstring arDump = Dump(Lesson().question);
+    const ShownLine answer = CaretLine(arDump);
+    ASSERT_FALSE(answer.glyphs.empty()) << Narrow(arDump);
+    // From the left: meem isolated (after alef, which joins only to the letter before it), alef final, lam
+    // medial, seen initial.
+    EXPECT_NE(Codes(answer).find("0645 FE8E FEE0 FEB3 "), std::string::npos) << Codes(answer);
+    EXPECT_EQ(answer.caret, XOf(answer, 0x0645)) << "the caret left of the last letter typed";
+    ovtest::CaptureWindow(p.main, L"rtl_lesson_arabic_answer");
+    EXPECT_EQ(Judged(), "Right.");
+    EXPECT_TRUE(Play([] { return !Player().lessonRunning; }, 20000));
+}

@@ -1,0 +1,279 @@
+// Visual order of a line; see BidiOrder.h.
+#include "BidiOrder.h"
+
+#include "BidiLevels.h"
+
+#include <algorithm>
+
+namespace ovr2l {
+
+namespace {
+
+bool Between(char16_t ch, char16_t lo, char16_t hi) { return ch >= lo && ch <= hi; }
+
+bool IsStrong(BidiClass c) { return c == BidiClass::L || c == BidiClass::R || c == BidiClass::AL; }
+bool IsNeutral(BidiClass c) { return c == BidiClass::S || c == BidiClass::WS || c == BidiClass::ON; }
+// For the neutrals, numbers count as right to left.
+bool IsRightward(BidiClass c) {
+    return c == BidiClass::R || c == BidiClass::AL || c == BidiClass::EN || c == BidiClass::AN;
+}
+BidiClass DirectionOf(int level) { return level % 2 ? BidiClass::R : BidiClass::L; }
+
+}  // namespace
+
+BidiClass ClassOf(char16_t ch) {
+    if (ch >= u'0' && ch <= u'9') return BidiClass::EN;
+    if (ch < 0x80) {
+        if ((ch >= u'A' && ch <= u'Z') || (ch >= u'a' && ch <= u'z')) return BidiClass::L;
+        switch (ch) {
+        case u'\t': return BidiClass::S;
+        case u' ': return BidiClass::WS;
+        case u'+': case u'-': return BidiClass::ES;
+        case u'#': case u'$': case u'%': return BidiClass::ET;
+        case u',': case u'.': case u'/': case u':': return BidiClass::CS;
+        default: return ch < 0x20 || ch == 0x7F ? BidiClass::BN : BidiClass::ON;
+        }
+    }
+    if (ch == 0x00A0) return BidiClass::CS;
+    if (Between(ch, 0x00A2, 0x00A5) || ch == 0x00B0 || ch == 0x00B1) return BidiClass::ET;
+    if (Between(ch, 0x00A1, 0x00BF) && ch != 0x00AA && ch != 0x00B5 && ch != 0x00BA) {
+        return Between(ch, 0x00B2, 0x00B3) || ch == 0x00B9 ? BidiClass::EN : BidiClass::ON;
+    }
+    if (ch == 0x00D7 || ch == 0x00F7) return BidiClass::ON;
+    // Hebrew points and Arabic marks sit on the letter before them.
+    if (Between(ch, 0x0591, 0x05BD) || ch == 0x05BF || Between(ch, 0x05C1, 0x05C2) || Between(ch, 0x05C4, 0x05C5) ||
+        ch == 0x05C7 || Between(ch, 0x0610, 0x061A) || Between(ch, 0x064B, 0x065F) || ch == 0x0670 ||
+        Between(ch, 0x06D6, 0x06DC) || Between(ch, 0x06DF, 0x06E4) || Between(ch, 0x06E7, 0x06E8) ||
+        Between(ch, 0x06EA, 0x06ED) || ch == 0xFB1E || Between(ch, 0x0300, 0x036F)) {
+        return BidiClass::NSM;
+    }
+    if (Between(ch, 0x0660, 0x0669) || Between(ch, 0x066B, 0x066C)) return BidiClass::AN;
+    if (Between(ch, 0x06F0, 0x06F9)) return BidiClass::EN;
+    if (ch == 0x066A) return BidiClass::ET;
+    if (ch == 0x060C) return BidiClass::CS;
+    if (Between(ch, 0x0590, 0x05FF) || Between(ch, 0x07C0, 0x07FF) || Between(ch, 0xFB1D, 0xFB4F)) return BidiClass::R;
+    if (Mle_IsCharR_L(ch)) return BidiClass::AL;
+    if (ch == 0x200E) return BidiClass::L;
+    if (ch == 0x200F) return BidiClass::R;
+    if (Between(ch, 0x200B, 0x200D) || Between(ch, 0x202A, 0x202E) || ch == 0xFEFF) return BidiClass::BN;
+    if (Between(ch, 0x2000, 0x200A) || ch == 0x3000) return BidiClass::WS;
+    if (ch == 0x2028) return BidiClass::WS;
+    if (Between(ch, 0x2030, 0x2034) || Between(ch, 0x20A0, 0x20CF) || ch == 0x2212) return BidiClass::ET;
+    if (Between(ch, 0x2010, 0x2027) || Between(ch, 0x2035, 0x205E) || Between(ch, 0x2190, 0x2BFF) ||
+        Between(ch, 0x3001, 0x3003) || Between(ch, 0x3008, 0x3011) || ch == 0xFFFC || ch == 0xFFFD) {
+        return BidiClass::ON;
+    }
+    return BidiClass::L;
+}
+
+char16_t Mirrored(char16_t ch) {
+    static constexpr char16_t kPairs[][2] = {
+        {u'(', u')'}, {u'<', u'>'}, {u'[', u']'}, {u'{', u'}'}, {0x00AB, 0x00BB}, {0x2039, 0x203A},
+        {0x2045, 0x2046}, {0x207D, 0x207E}, {0x208D, 0x208E}, {0x2264, 0x2265}, {0x3008, 0x3009},
+        {0x300A, 0x300B}, {0x300C, 0x300D}, {0x300E, 0x300F}, {0x3010, 0x3011},
+    };
+    for (const auto& p : kPairs) {
+        if (ch == p[0]) return p[1];
+        if (ch == p[1]) return p[0];
+    }
+    return ch;
+}
+
+bool IsPlainLeftToRight(std::u16string_view line) {
+    return std::none_of(line.begin(), line.end(), [](char16_t ch) {
+        const BidiClass c = ClassOf(ch);
+        return c == BidiClass::R || c == BidiClass::AL || c == BidiClass::AN || Between(ch, 0x202A, 0x202E) ||
+               ch == 0x200F;
+    });
+}
+
+LineOrder OrderLine(std::u16string_view line, int paragraphLevel) {
+    const size_t n = line.size();
+    LineOrder out;
+    std::vector<BidiClass> cls(n);
+    for (size_t i = 0; i < n; ++i) cls[i] = ClassOf(line[i]);
+
+    // The paragraph's level: the first strong character, the embeddings' contents left out.
+    if (paragraphLevel == 0 || paragraphLevel == 1) {
+        out.paragraphLevel = paragraphLevel;
+    } else {
+        out.paragraphLevel = 0;
+        int depth = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const char16_t ch = line[i];
+            if (ch == kRle || ch == kRlo || ch == kLre || ch == kLro) {
+                if (depth == 0) {
+                    out.paragraphLevel = ch == kRle || ch == kRlo ? 1 : 0;
+                    break;
+                }
+                ++depth;
+            } else if (ch == kPdf) {
+                if (depth > 0) --depth;
+            } else if (depth == 0 && IsStrong(cls[i])) {
+                out.paragraphLevel = cls[i] == BidiClass::L ? 0 : 1;
+                break;
+            }
+        }
+    }
+
+    // Explicit levels and overrides, through the level step.
+    std::vector<uint8_t> level(n);
+    BidiLevelState st{};
+    st.baseLevel = st.currentLevel = out.paragraphLevel;
+    for (size_t i = 0; i < n; ++i) {
+        const int before = st.currentLevel;
+        if (Mle_Level(line[i], &st) || Between(line[i], 0x202A, 0x202E)) {
+            level[i] = uint8_t(std::max(before, st.currentLevel));
+            cls[i] = BidiClass::BN;
+            continue;
+        }
+        level[i] = uint8_t(st.currentLevel);
+        if (st.currentOverride == kLro) cls[i] = BidiClass::L;
+        else if (st.currentOverride == kRlo) cls[i] = BidiClass::R;
+    }
+
+    // Each run of one level is resolved on its own, its ends taking the direction of the higher level beside.
+    for (size_t start = 0; start < n;) {
+        size_t end = start;
+        while (end < n && level[end] == level[start]) ++end;
+        const int runLevel = level[start];
+        const int prevLevel = start == 0 ? out.paragraphLevel : level[start - 1];
+        const int nextLevel = end == n ? out.paragraphLevel : level[end];
+        const BidiClass sos = DirectionOf(std::max(runLevel, prevLevel));
+        const BidiClass eos = DirectionOf(std::max(runLevel, nextLevel));
+        // Controls and zero-width characters are passed over by the rules below.
+        std::vector<size_t> idx;
+        for (size_t i = start; i < end; ++i) {
+            if (cls[i] != BidiClass::BN) idx.push_back(i);
+        }
+        const size_t m = idx.size();
+        auto at = [&](size_t k) -> BidiClass& { return cls[idx[k]]; };
+
+        // Marks take the class of what they follow.
+        for (size_t k = 0; k < m; ++k) {
+            if (at(k) == BidiClass::NSM) at(k) = k == 0 ? sos : at(k - 1);
+        }
+        // Digits after an Arabic letter are Arabic numbers; Arabic letters are right to left from here on.
+        BidiClass lastStrong = sos;
+        for (size_t k = 0; k < m; ++k) {
+            if (IsStrong(at(k))) lastStrong = at(k);
+            else if (at(k) == BidiClass::EN && lastStrong == BidiClass::AL) at(k) = BidiClass::AN;
+        }
+        for (size_t k = 0; k < m; ++k) {
+            if (at(k) == BidiClass::AL) at(k) = BidiClass::R;
+        }
+        // One separator between two numbers of one kind belongs to them.
+        for (size_t k = 1; k + 1 < m; ++k) {
+            const BidiClass a = at(k - 1), b = at(k + 1);
+            if (at(k) == BidiClass::ES && a == BidiClass::EN && b == BidiClass::EN) at(k) = BidiClass::EN;
+            else if (at(k) == BidiClass::CS && a == b && (a == BidiClass::EN || a == BidiClass::AN)) at(k) = a;
+        }
+        // Currency and percent signs next to European digits join them.
+        for (size_t k = 0; k < m; ++k) {
+            if (at(k) != BidiClass::ET) continue;
+            size_t e = k;
+            while (e < m && at(e) == BidiClass::ET) ++e;
+            const bool joins = (k > 0 && at(k - 1) == BidiClass::EN) || (e < m && at(e) == BidiClass::EN);
+            if (joins) {
+                for (size_t j = k; j < e; ++j) at(j) = BidiClass::EN;
+            }
+            k = e - 1;
+        }
+        for (size_t k = 0; k < m; ++k) {
+            if (at(k) == BidiClass::ES || at(k) == BidiClass::ET || at(k) == BidiClass::CS) at(k) = BidiClass::ON;
+        }
+        // European digits in left-to-right text are left to right.
+        lastStrong = sos;
+        for (size_t k = 0; k < m; ++k) {
+            if (at(k) == BidiClass::L || at(k) == BidiClass::R) lastStrong = at(k);
+            else if (at(k) == BidiClass::EN && lastStrong == BidiClass::L) at(k) = BidiClass::L;
+        }
+        // Neutrals: between two of one direction that direction, else the run's.
+        for (size_t k = 0; k < m; ++k) {
+            if (!IsNeutral(at(k))) continue;
+            size_t e = k;
+            while (e < m && IsNeutral(at(e))) ++e;
+            const bool before = k == 0 ? sos == BidiClass::R : IsRightward(at(k - 1));
+            const bool after = e == m ? eos == BidiClass::R : IsRightward(at(e));
+            const BidiClass to = before == after ? (before ? BidiClass::R : BidiClass::L) : DirectionOf(runLevel);
+            for (size_t j = k; j < e; ++j) at(j) = to;
+            k = e - 1;
+        }
+        // Implicit levels.
+        for (size_t k = 0; k < m; ++k) {
+            const size_t i = idx[k];
+            const BidiClass c = at(k);
+            if (runLevel % 2 == 0) {
+                if (c == BidiClass::R) level[i] += 1;
+                else if (c == BidiClass::AN || c == BidiClass::EN) level[i] += 2;
+            } else if (c == BidiClass::L || c == BidiClass::EN || c == BidiClass::AN) {
+                level[i] += 1;
+            }
+        }
+        start = end;
+    }
+
+    // Blanks and tabs at the end of the line, and before each tab, stand at the paragraph's level; so do the
+    // controls among them.
+    auto isSpace = [&](size_t i) {
+        const BidiClass c = ClassOf(line[i]);
+        return c == BidiClass::WS || c == BidiClass::S || c == BidiClass::BN;
+    };
+    for (size_t i = n; i-- > 0;) {
+        if (!isSpace(i)) break;
+        level[i] = uint8_t(out.paragraphLevel);
+    }
+    for (size_t i = 0; i < n; ++i) {
+        if (ClassOf(line[i]) != BidiClass::S) continue;
+        level[i] = uint8_t(out.paragraphLevel);
+        for (size_t j = i; j-- > 0 && isSpace(j);) level[j] = uint8_t(out.paragraphLevel);
+    }
+
+    // Reversal: from the highest level down to the lowest odd one, every run at that level or above turns.
+    out.visual.resize(n);
+    for (size_t i = 0; i < n; ++i) out.visual[i] = uint32_t(i);
+    uint8_t highest = 0, lowestOdd = 255;
+    for (uint8_t l : level) {
+        highest = std::max(highest, l);
+        if (l % 2) lowestOdd = std::min(lowestOdd, l);
+    }
+    for (int l = highest; l >= lowestOdd && l > 0; --l) {
+        for (size_t k = 0; k < n;) {
+            if (level[out.visual[k]] < l) {
+                ++k;
+                continue;
+            }
+            size_t e = k;
+            while (e < n && level[out.visual[e]] >= l) ++e;
+            std::reverse(out.visual.begin() + k, out.visual.begin() + e);
+            k = e;
+        }
+    }
+    out.levels = std::move(level);
+    return out;
+}
+
+bool HasArabicLetters(std::u16string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char16_t ch) { return ClassOf(ch) == BidiClass::AL; });
+}
+
+void JoinArabic(std::u16string& text, const std::function<char16_t(char16_t, char16_t, char16_t)>& form) {
+    const std::u16string logical = text;  // neighbours are looked at as written
+    const size_t n = logical.size();
+    auto isMark = [](char16_t ch) { return ClassOf(ch) == BidiClass::NSM; };
+    for (size_t i = 0; i < n; ++i) {
+        const char16_t ch = logical[i];
+        if (ClassOf(ch) != BidiClass::AL || isMark(ch)) continue;
+        size_t p = i;
+        while (p > 0 && isMark(logical[p - 1])) --p;
+        char16_t previous = p > 0 ? logical[p - 1] : 0;
+        if (previous && !(Mle_IsCharR_L(previous) && !Mle_RgtLnk(previous) && !Mle_NoLnk(previous))) previous = 0;
+        size_t f = i + 1;
+        while (f < n && isMark(logical[f])) ++f;
+        char16_t following = f < n ? logical[f] : 0;
+        if (following && !Mle_IsCharR_L(following)) following = 0;
+        text[i] = form(previous, ch, following);
+    }
+}
+
+}  // namespace ovr2l
