@@ -133,6 +133,40 @@ TEST(HangulComposer, SingleSteps) {
     }
 }
 
+TEST(HangulComposer, BackspaceByFlags) {
+    struct Case {
+        char16_t c;
+        uint8_t flagsIn;
+        uint8_t count;
+        char16_t rest;
+        uint8_t flagsOut;
+    };
+    const Case cases[] = {
+        {0xB2ED, 0x00, 1, 0xB2EC, 0x00},  // 닭: ㄺ typed as two keys loses its ㄱ
+        {0xB2ED, 0x04, 1, 0xB2E4, 0x00},  // typed as one key it goes whole: 다
+        {0xAC04, 0x04, 1, 0xAC00, 0x00},  // 간
+        {0xAC02, 0x00, 1, 0xAC01, 0x00},  // 갂 from ㄱ ㄱ: 각
+        {0xACFC, 0x00, 1, 0xACE0, 0x00},  // 과 from ㅗ ㅏ: 고
+        {0xACFC, 0x02, 1, G, 0x00},       // ㅘ typed as one key: ㄱ
+        {0xAC1C, 0x00, 1, G, 0x00},       // 개: ㅐ is not split
+        {0xAE4C, 0x03, 1, GG, 0x01},      // 까 keeps the initial's bit
+        {GG, 0x00, 1, G, 0x00},           // ㄲ from ㄱ ㄱ
+        {GG, 0x01, 0, 0, 0x00},           // ㄲ as one key: deleted, the bit cleared
+        {N, 0x00, 0, 0, 0x00},
+        {u'a', 0x00, 0, 0, 0x00},         // not Korean: deleted
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        uint8_t flags = c.flagsIn;
+        HangulEdit edit{9, 9, 9, 9};
+        EXPECT_EQ(DecomposeHangul(c.c, &flags, &edit), 1) << "row " << i;
+        EXPECT_EQ(edit.replace, 1) << "row " << i;
+        EXPECT_EQ(edit.count, c.count) << "row " << i;
+        if (c.count) EXPECT_EQ(edit.first, c.rest) << "row " << i;
+        EXPECT_EQ(flags, c.flagsOut) << "row " << i;
+    }
+}
+
 TEST(HangulComposer, BackspaceTakesBackOneKeystroke) {
     struct Case {
         int variant;
