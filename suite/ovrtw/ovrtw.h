@@ -132,22 +132,27 @@ int WINAPI RTW_GetPosInfo(HWND rtw, int line, int column, void* levelState);
 int WINAPI RTW_GetAnswerExtent(HWND rtw, int line, int column);
 
 // --- Fields and objects (names: 8-bit, at most 31 bytes, matched without regard to ASCII case) ---------------
-// Field styles a: 1 check box (b non-zero: checked; c non-zero: its group), 7 empty box of b character widths
-// and c lines, any other: text field at least b character widths wide. A name already in the window is
+// Field styles a, the button kinds a lesson creates: 0 raised, 1 flat, 2 system push button, 3 graphic button
+// (`text` names its .bmp file), 4 check box, 5 group box (a captioned frame, no clicks), 6 radio button
+// (checking one unchecks the window's others); each b x c pixels (0: fitted). Check boxes and radio buttons
+// start unchecked; buttons 0-3 can be dragged onto other items. 7: an empty box of b character widths and c
+// lines, for drops; any other: a text field at least b character widths wide. A name already in the window is
 // defined again where it stands; a new one is put at the caret.
 int WINAPI RTW_DefineField(HWND rtw, const char* name, const wchar_t* text, int a, int b, int c);
 // A button captioned with its name: A = 1 toggles checked/unchecked on each click; B x C pixels (0: fitted);
-// D its first state (1 checked, 2 unchecked); E non-zero: hidden once done; colours 0x00BBGGRR.
+// D its first state (1 checked, 2 unchecked); E non-zero: hidden once done; colours 0x00BBGGRR. An object
+// already defined is defined again with its caption; a field of that name only takes the two colours.
 int WINAPI RTW_DefineObject(HWND rtw, const char* name, int a, int b, int c, int d, COLORREF text, COLORREF back,
                             int e);
-int WINAPI RTW_SetFieldWord(HWND rtw, const char* name, WORD value);   // shows the number
+int WINAPI RTW_SetFieldWord(HWND rtw, const char* name, WORD value);   // shows the number; of a box: 1 checks it
 int WINAPI RTW_SetFieldLong(HWND rtw, const char* name, LONG value);   // shows the signed number
 int WINAPI RTW_SetFieldValue(HWND rtw, const char* name, DWORD state); // 1 checked, 2 unchecked, else other
-int WINAPI RTW_SetFieldText(HWND rtw, const char* name, const wchar_t* text);  // text or caption
+int WINAPI RTW_SetFieldText(HWND rtw, const char* name, const wchar_t* text);  // text, caption or picture file
 int WINAPI RTW_SetFieldFlag(HWND rtw, const char* name, WORD checked);
 // Non-zero when the named item is in `state` (1 checked, 2 unchecked, any other value: neither). Looked for in
 // `objectWindow` when given, else in the rich-text windows inside `lessonWindow` when given, else in every
-// rich-text window of the process.
+// rich-text window of the process. With `objectWindow` (the object parameter of a click notification) the item
+// must also be the one its last click landed on.
 int WINAPI RTW_GetFieldState(HWND lessonWindow, HWND objectWindow, const char* name, int state);
 // Copies the item's caption into a buffer of `size` units (terminator included); the units copied, 0 when the
 // item is not found.

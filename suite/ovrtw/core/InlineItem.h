@@ -12,8 +12,19 @@ constexpr size_t kMaxItemText = 255;     // units of a field's text or an object
 
 enum class ItemKind : uint8_t { Picture = 1, Field = 2, Object = 3 };
 
-// Field styles (the first value given when a field is defined); any other value is a text field.
-enum : int32_t { kTextField = 0, kCheckBox = 1, kBlankBox = 7 };
+// Field styles (the first value given when a field is defined): the button kinds a lesson creates, and the
+// empty box of a drop. Any other value is a text field.
+enum : int32_t {
+    kRaisedButton = 0,   // raised button, caption in any script
+    kFlatButton = 1,     // flat button, caption in any script
+    kSystemButton = 2,   // the system's push button
+    kGraphicButton = 3,  // a button showing a picture: its text names the .bmp file
+    kCheckBox = 4,
+    kGroupBox = 5,       // a frame with a caption: no clicks
+    kRadioButton = 6,    // checking one unchecks the other radio buttons of its window
+    kBlankBox = 7,
+    kTextField = 8,
+};
 
 // Object behaviours (the first value given when an object is defined); any other value is a push button.
 enum : int32_t { kPushButton = 0, kToggleButton = 1 };
@@ -36,8 +47,9 @@ inline Position UnpackPosition(uint64_t v) { return {uint32_t(v >> 32), uint32_t
 // What each kind keeps:
 // - Picture: `path` of its .bmp file, `width` x `height` in pixels as shown.
 // - Field (defined with a text and three values a, b, c):
-//     a = kCheckBox: a check box with `text` beside it; b non-zero starts it checked; c non-zero is a group in
-//                    which checking one box unchecks the others.
+//     a = a button kind (kRaisedButton .. kRadioButton): `text` is its caption (of a graphic button: its
+//         picture file, kept in `path` with its full name), b x c its size in pixels (0: fitted). Check boxes
+//         and radio buttons start unchecked. Buttons can be dragged like objects.
 //     a = kBlankBox: an empty box b character widths wide and c lines high (each at least 1), for drops.
 //     otherwise:     a text field showing `text`, at least b character widths wide.
 // - Object (defined with A, B, C, D, colours, E): a button showing `text` (first its name) in its own colours;
@@ -61,9 +73,17 @@ struct InlineItem {
     bool done = false;
     Position at;              // the cell it stands in
 
+    bool IsButtonField() const { return kind == ItemKind::Field && style >= kRaisedButton && style <= kRadioButton; }
     bool IsCheckable() const {
-        return (kind == ItemKind::Field && style == kCheckBox) || (kind == ItemKind::Object && style == kToggleButton);
+        return (kind == ItemKind::Field && (style == kCheckBox || style == kRadioButton)) ||
+               (kind == ItemKind::Object && style == kToggleButton);
     }
+    // Pressing it and moving the pointer drags it onto another item.
+    bool IsDraggable() const {
+        return kind == ItemKind::Object || (kind == ItemKind::Field && style >= kRaisedButton && style <= kGraphicButton);
+    }
+    // A press on it is a click (group boxes and text fields only stand there).
+    bool IsClickable() const { return kind == ItemKind::Object || (IsButtonField() && style != kGroupBox); }
     bool IsHidden() const { return done && kind == ItemKind::Object && value2 != 0; }
 };
 

@@ -66,9 +66,13 @@ void View::ItemSize(const InlineItem& item, const CellFormat& format, int* width
         h = item.height;
         break;
     case ItemKind::Field:
-        if (item.style == kCheckBox) {
-            w = m.ascent + 4 + textWidth + (item.text.empty() ? 0 : 4);
-            h = m.height;
+        if (item.style == kCheckBox || item.style == kRadioButton) {
+            w = item.value1 > 0 ? item.value1 : m.ascent + 4 + textWidth + (item.text.empty() ? 0 : 4);
+            h = item.value2 > 0 ? item.value2 : m.height;
+        } else if (item.IsButtonField()) {
+            // A graphic button's text is its file: fitted, it is as large as the picture shown in it.
+            w = item.value1 > 0 ? item.value1 : item.style == kGraphicButton ? item.width + 6 : textWidth + 12;
+            h = item.value2 > 0 ? item.value2 : item.style == kGraphicButton ? item.height + 6 : m.height + 6;
         } else if (item.style == kBlankBox) {
             w = int64_t(std::clamp(item.value1, 1, 400)) * digit;
             h = int64_t(std::clamp(item.value2, 1, 100)) * m.height;

@@ -271,10 +271,10 @@ TEST(RtwWindow, ObjectsAnswerClicksAndDragsAndTellTheParent) {
     r.RTW_InsertText(w, L"  ", 0);
     EXPECT_EQ(r.RTW_DefineObject(w, "Box", 1, 80, 0, 2, RGB(0, 0, 0), RGB(255, 255, 255), 0), 1);
     r.RTW_InsertText(w, L"  ", 0);
-    EXPECT_EQ(r.RTW_DefineField(w, "Tick", L"I agree", 1, 0, 0), 1);
+    EXPECT_EQ(r.RTW_DefineField(w, "Tick", L"I agree", 4, 0, 0), 1);
     r.RTW_MoveCaret(w, 2, 1);
-    r.RTW_DefineField(w, "r1", L"yes", 1, 1, 5);
-    r.RTW_DefineField(w, "r2", L"no", 1, 0, 5);
+    r.RTW_DefineField(w, "r1", L"yes", 6, 0, 0);
+    r.RTW_DefineField(w, "r2", L"no", 6, 0, 0);
     r.RTW_DefineObject(w, "Gone", 0, 0, 0, 0, 0, 0xFFFFFF, 1);
     EXPECT_EQ(r.RTW_DefineObject(w, "", 0, 0, 0, 0, 0, 0, 0), 0);
     EXPECT_EQ(Text(w), "Fruit:" + std::string(8, ' ') + "\r\n   ");  // each item is one cell
@@ -298,10 +298,16 @@ TEST(RtwWindow, ObjectsAnswerClicksAndDragsAndTellTheParent) {
     ASSERT_EQ(mouse.size(), 2u);
     EXPECT_EQ(mouse[0].lp, MAKELPARAM(tick.x, tick.y));
 
-    // A group: checking one box unchecks the others.
+    // Radio buttons: checking one unchecks the others; a checked one stays checked when clicked again.
+    EXPECT_EQ(r.RTW_GetFieldState(host.Window(), nullptr, "r1", 2), 1);
+    Click(w, Centre(w, "r1"));
+    Click(w, Centre(w, "r1"));
+    EXPECT_EQ(r.RTW_GetFieldState(nullptr, w, "r1", 1), 1);
     Click(w, Centre(w, "r2"));
     EXPECT_EQ(r.RTW_GetFieldState(nullptr, w, "r2", 1), 1);
-    EXPECT_EQ(r.RTW_GetFieldState(nullptr, w, "r1", 2), 1);
+    EXPECT_EQ(r.RTW_GetFieldState(host.Window(), nullptr, "r1", 2), 1);
+    // Asked about the window's click, only the item clicked last answers.
+    EXPECT_EQ(r.RTW_GetFieldState(nullptr, w, "r1", 2), 0);
 
     // A toggle button starts in its state D and flips on a click; its caption is its name until set.
     const POINT box = Centre(w, "box");
@@ -321,7 +327,8 @@ TEST(RtwWindow, ObjectsAnswerClicksAndDragsAndTellTheParent) {
         const wchar_t* text;
         int state;
     } cases[] = {
-        {[&] { return r.RTW_SetFieldWord(w, "tick", 65535); }, L"65535", 1},
+        {[&] { return r.RTW_SetFieldWord(w, "tick", 0); }, L"I agree", 2},  // a box's word is its state
+        {[&] { return r.RTW_SetFieldWord(w, "tick", 1); }, L"I agree", 1},
         {[&] { return r.RTW_SetFieldLong(w, "tick", -2); }, L"-2", 1},
         {[&] { return r.RTW_SetFieldValue(w, "tick", 2); }, L"-2", 2},
         {[&] { return r.RTW_SetFieldFlag(w, "tick", 1); }, L"-2", 1},
@@ -331,9 +338,12 @@ TEST(RtwWindow, ObjectsAnswerClicksAndDragsAndTellTheParent) {
         EXPECT_EQ(c.set(), 1) << Utf8(c.text);
         r.RTW_GetObjectText(w, "tick", caption, 59);
         EXPECT_STREQ(caption, c.text);
-        EXPECT_EQ(r.RTW_GetFieldState(nullptr, w, "tick", c.state), 1) << c.state;
+        EXPECT_EQ(r.RTW_GetFieldState(host.Window(), nullptr, "tick", c.state), 1) << c.state;
     }
-    EXPECT_EQ(r.RTW_GetFieldState(nullptr, w, "tick", 9), 1);  // any other state asks for "neither"
+    EXPECT_EQ(r.RTW_GetFieldState(host.Window(), nullptr, "tick", 9), 1);  // any other state asks for "neither"
+    EXPECT_EQ(r.RTW_SetFieldWord(w, "gone", 65535), 1);  // of anything else: the number shown
+    r.RTW_GetObjectText(w, "gone", caption, 59);
+    EXPECT_STREQ(caption, L"65535");
     EXPECT_EQ(r.RTW_SetFieldWord(w, "nothing", 1), 0);
 
     // Dragging the apple onto the basket.
@@ -347,7 +357,8 @@ TEST(RtwWindow, ObjectsAnswerClicksAndDragsAndTellTheParent) {
     EXPECT_EQ(drag[2].msg, UINT(WM_COMMAND));
     EXPECT_EQ(drag[2].wp, MAKEWPARAM(7, RTWN_DROPPED));
     EXPECT_EQ(drag[2].lp, reinterpret_cast<LPARAM>(w));
-    EXPECT_EQ(r.RTW_GetFieldState(nullptr, w, "box", 1), 1);  // a drop is no click
+    EXPECT_EQ(r.RTW_GetFieldState(host.Window(), nullptr, "box", 1), 1);  // a drop is no click
+    EXPECT_EQ(r.RTW_GetFieldState(nullptr, w, "box", 1), 0);
     EXPECT_EQ(r.RTW_DragObject(w, "apple", "", 0), 1);
     EXPECT_EQ(r.RTW_DragObject(w, "box", "", 0), 0);
     EXPECT_EQ(r.RTW_DragObject(w, "APPLE", "box", 1), 1);
@@ -374,6 +385,22 @@ TEST(RtwWindow, ObjectsAnswerClicksAndDragsAndTellTheParent) {
     EXPECT_EQ(r.RTW_GetLineCount(w), 2);
     r.RTW_GetObjectText(w, "tick", caption, 59);
     EXPECT_STREQ(caption, L"changed");
+
+    // A button that a lesson created drags like an object, and a colour given to it keeps its caption; a
+    // group box takes no clicks.
+    r.RTW_SetCaretPos(w, 3, 1);
+    r.RTW_DefineField(w, "perro", L"el perro", 0, 0, 0);
+    r.RTW_InsertText(w, L"  ", 0);
+    r.RTW_DefineField(w, "dog", L"dog", 1, 60, 30);
+    r.RTW_InsertText(w, L"  ", 0);
+    r.RTW_DefineField(w, "frame", L"Animals", 5, 80, 40);
+    EXPECT_EQ(r.RTW_DefineObject(w, "perro", 0, 0, 0, 0, RGB(255, 0, 0), RGB(128, 128, 128), 0), 1);
+    EXPECT_NE(Dump(w).find("[field perro a=0 state=0 'el perro']"), std::string::npos) << Dump(w);
+    host.Log().clear();
+    Drag(w, Centre(w, "perro"), Centre(w, "dog"));
+    EXPECT_EQ(r.RTW_DragObject(w, "perro", "dog", 1), 1);
+    Click(w, Centre(w, "frame"));
+    EXPECT_EQ(host.Only({WM_COMMAND}).size(), 1u);  // the drop only
 }
 
 TEST(RtwWindow, KeysAndFocusGoToTheParent) {
@@ -555,9 +582,10 @@ TEST(RtwWindow, PictureOfAMixedWindow) {
     r.RTW_InsertText(w, L" ", 0);
     r.RTW_DefineObject(w, "Apple", 0, 0, 0, 0, RGB(255, 255, 255), RGB(0, 90, 180), 0);
     r.RTW_InsertText(w, L" ", 0);
-    r.RTW_DefineField(w, "agree", L"I agree", 1, 1, 0);
+    r.RTW_DefineField(w, "agree", L"I agree", 4, 0, 0);
+    r.RTW_SetFieldWord(w, "agree", 1);
     r.RTW_InsertText(w, L" ", 0);
-    r.RTW_DefineField(w, "answer", L"42", 0, 6, 0);
+    r.RTW_DefineField(w, "answer", L"42", 8, 6, 0);
     r.RTW_InsertText(w, L"\n", 0);
     r.RTW_SetTextColor(w, RGB(0, 0, 0));
     r.RTW_InsertText(w, L"Columns:\tone\ttwo\tthree", 0);

@@ -416,7 +416,11 @@ int WINAPI RTW_DefineField(HWND rtw, const char* name, const wchar_t* text, int 
         field.style = a;
         field.value1 = b;
         field.value2 = c;
-        field.state = a == kCheckBox ? (b != 0 ? kStateChecked : kStateUnchecked) : kStateOther;
+        field.state = a == kCheckBox || a == kRadioButton ? kStateUnchecked : kStateOther;
+        // Buttons take the text colour in force and the button face; the colour commands change both later.
+        field.textColor = w.Doc().Format().textColor;
+        field.backColor = a == kFlatButton ? w.BackColor() & 0xFFFFFF : GetSysColor(COLOR_BTNFACE) & 0xFFFFFF;
+        w.FindButtonPicture(field);
         if (InlineItem* old = w.Doc().FindItem(n)) {
             field.at = old->at;
             *old = std::move(field);
@@ -447,6 +451,15 @@ int WINAPI RTW_DefineObject(HWND rtw, const char* name, int a, int b, int c, int
         object.textColor = text & 0xFFFFFF;
         object.backColor = back & 0xFFFFFF;
         if (InlineItem* old = w.Doc().FindItem(n)) {
+            // A field (a button the lesson created) keeps what it is and takes the colours; an object is
+            // defined again where it stands, with its caption.
+            if (old->kind != ItemKind::Object) {
+                old->textColor = object.textColor;
+                old->backColor = object.backColor;
+                w.ItemsChanged();
+                return 1;
+            }
+            object.text = old->text;
             object.at = old->at;
             *old = std::move(object);
             w.ItemsChanged();
@@ -459,7 +472,13 @@ int WINAPI RTW_DefineObject(HWND rtw, const char* name, int a, int b, int c, int
 }
 
 int WINAPI RTW_SetFieldWord(HWND rtw, const char* name, WORD value) {
-    return OnItem(rtw, name, [&](InlineItem& item) { item.text = Number(value); });
+    return OnItem(rtw, name, [&](InlineItem& item) {
+        if (item.IsCheckable()) {
+            item.state = value == kStateChecked ? kStateChecked : kStateUnchecked;
+        } else {
+            item.text = Number(value);
+        }
+    });
 }
 
 int WINAPI RTW_SetFieldLong(HWND rtw, const char* name, LONG value) {
@@ -473,7 +492,18 @@ int WINAPI RTW_SetFieldValue(HWND rtw, const char* name, DWORD state) {
 }
 
 int WINAPI RTW_SetFieldText(HWND rtw, const char* name, const wchar_t* text) {
-    return OnItem(rtw, name, [&](InlineItem& item) { item.text = Units(text); });
+    return OnWindow(rtw, 0, [&](CRtwWindow& w) {
+        InlineItem* item = w.Doc().FindItem(Name(name));
+        if (!item) return 0;
+        item->text = Units(text);
+        if (item->kind == ItemKind::Field && item->style == kGraphicButton) {
+            w.FindButtonPicture(*item);
+            w.TextChanged();  // its size follows the picture
+        } else {
+            w.ItemsChanged();
+        }
+        return 1;
+    });
 }
 
 int WINAPI RTW_SetFieldFlag(HWND rtw, const char* name, WORD checked) {
@@ -488,6 +518,9 @@ int WINAPI RTW_GetFieldState(HWND lessonWindow, HWND objectWindow, const char* n
             CRtwWindow* w = FromHandle(h);
             const InlineItem* item = w ? w->Doc().FindItem(n) : nullptr;
             if (!item) continue;
+            // Asked about a click of the window (its handle given as the object parameter): the click must have
+            // landed on this item, so that a click on one button is no answer about another.
+            if (objectWindow && !SameName(w->Clicked(), n)) return 0;
             const int has = item->state == kStateChecked || item->state == kStateUnchecked ? item->state : 0;
             const int wanted = state == kStateChecked || state == kStateUnchecked ? state : 0;
             return has == wanted ? 1 : 0;

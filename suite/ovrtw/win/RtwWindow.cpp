@@ -254,23 +254,24 @@ void CRtwWindow::ShowCaret(bool shown) {
 void CRtwWindow::Toggle(InlineItem& item) {
     const bool check = item.state != kStateChecked;
     item.state = check ? kStateChecked : kStateUnchecked;
-    if (check && item.kind == ItemKind::Field && item.value2 != 0) {
+    // A radio button stays checked when clicked again; checking it unchecks the window's other radio buttons.
+    if (item.kind == ItemKind::Field && item.style == kRadioButton) {
+        item.state = kStateChecked;
         for (const auto& [at, other] : doc_.Items()) {
             InlineItem* o = doc_.ItemAt(other.at);
-            if (o && o != &item && o->kind == ItemKind::Field && o->style == kCheckBox && o->value2 == item.value2)
-                o->state = kStateUnchecked;
+            if (o && o != &item && o->kind == ItemKind::Field && o->style == kRadioButton) o->state = kStateUnchecked;
         }
     }
     ItemsChanged();
 }
 
-bool CRtwWindow::InsertPicture(const std::string& path, const std::string& name, int width, int height) {
+bool CRtwWindow::FindPicture(const std::string& path, std::string* full, int* width, int* height) {
     // The item keeps the full path (as UTF-8), so that a change of the current folder later changes nothing.
     const std::wstring wide = base::WidenAnsi(path);
     if (wide.empty()) return false;
-    wchar_t full[MAX_PATH * 2] = {};
-    const DWORD n = GetFullPathNameW(wide.c_str(), DWORD(std::size(full)), full, nullptr);
-    const std::wstring file = n > 0 && n < std::size(full) ? std::wstring(full, n) : wide;
+    wchar_t buffer[MAX_PATH * 2] = {};
+    const DWORD n = GetFullPathNameW(wide.c_str(), DWORD(std::size(buffer)), buffer, nullptr);
+    const std::wstring file = n > 0 && n < std::size(buffer) ? std::wstring(buffer, n) : wide;
     std::string utf8(size_t(WideCharToMultiByte(CP_UTF8, 0, file.data(), int(file.size()), nullptr, 0, nullptr,
                                                 nullptr)),
                      '\0');
@@ -279,15 +280,32 @@ bool CRtwWindow::InsertPicture(const std::string& path, const std::string& name,
     if (!bitmap) return false;
     BITMAP info{};
     if (!GetObjectW(bitmap, sizeof info, &info)) return false;
+    *full = std::move(utf8);
+    *width = std::clamp(int(info.bmWidth), 1, kMaxItemExtent);
+    *height = std::clamp(std::abs(int(info.bmHeight)), 1, kMaxItemExtent);
+    return true;
+}
+
+bool CRtwWindow::InsertPicture(const std::string& path, const std::string& name, int width, int height) {
     InlineItem item;
+    int ownWidth = 0, ownHeight = 0;
+    if (!FindPicture(path, &item.path, &ownWidth, &ownHeight)) return false;
     item.kind = ItemKind::Picture;
     item.name = name;
-    item.path = utf8;
-    item.width = std::clamp(width > 0 ? width : int(info.bmWidth), 1, kMaxItemExtent);
-    item.height = std::clamp(height > 0 ? height : std::abs(int(info.bmHeight)), 1, kMaxItemExtent);
+    item.width = width > 0 ? std::clamp(width, 1, kMaxItemExtent) : ownWidth;
+    item.height = height > 0 ? std::clamp(height, 1, kMaxItemExtent) : ownHeight;
     if (!doc_.InsertItem(std::move(item))) return false;
     TextChanged();
     return true;
+}
+
+void CRtwWindow::FindButtonPicture(InlineItem& item) {
+    item.path.clear();
+    item.width = item.height = 0;
+    if (item.kind != ItemKind::Field || item.style != kGraphicButton || item.text.empty()) return;
+    std::string narrow;
+    for (char16_t ch : item.text) narrow.push_back(ch < 0x80 ? char(ch) : '?');
+    if (!FindPicture(narrow, &item.path, &item.width, &item.height)) item.path.clear();
 }
 
 HBITMAP CRtwWindow::Picture(const std::string& utf8Path) {
@@ -378,8 +396,9 @@ LRESULT CRtwWindow::OnMouse(UINT msg, WPARAM wp, LPARAM lp) {
     bool alive = true;
     if (msg == WM_LBUTTONDOWN) {
         const InlineItem* item = Layout().ItemAt(x, y);
-        if (item && !item->done && item->kind != ItemKind::Picture && !item->name.empty()) {
+        if (item && !item->done && item->IsClickable() && !item->name.empty()) {
             pressed_ = item->name;
+            clicked_.clear();
             pressPoint_ = POINT{x, y};
             dragging_ = false;
             overItem_.clear();
@@ -387,7 +406,7 @@ LRESULT CRtwWindow::OnMouse(UINT msg, WPARAM wp, LPARAM lp) {
         }
     } else if (msg == WM_MOUSEMOVE && !pressed_.empty() && (wp & MK_LBUTTON)) {
         const InlineItem* source = doc_.FindItem(pressed_);
-        if (!dragging_ && source && source->kind == ItemKind::Object &&
+        if (!dragging_ && source && source->IsDraggable() &&
             (std::abs(x - pressPoint_.x) > kDragDistance || std::abs(y - pressPoint_.y) > kDragDistance)) {
             dragging_ = true;
             dragSource_ = pressed_;
@@ -418,6 +437,7 @@ LRESULT CRtwWindow::OnMouse(UINT msg, WPARAM wp, LPARAM lp) {
             }
         } else if (under && SameName(under->name, pressed) && !under->done) {
             if (under->IsCheckable()) Toggle(*under);
+            clicked_ = under->name;
             alive = Notify(WM_COMMAND, RTWN_CLICKED);
         }
     }
@@ -604,14 +624,56 @@ void CRtwWindow::PaintItem(HDC dc, const InlineItem& item, const Box& box, const
         }
         break;
     case ItemKind::Field:
-        if (item.style == kCheckBox) {
+        if (item.style == kCheckBox || item.style == kRadioButton) {
             const int side = std::max(m.ascent - 2, 8);
             RECT check{box.left + 1, box.top + (box.bottom - box.top - side) / 2, box.left + 1 + side, 0};
             check.bottom = check.top + side;
-            UINT state = DFCS_BUTTONCHECK | (item.state == kStateChecked ? DFCS_CHECKED : 0);
+            UINT state = (item.style == kRadioButton ? DFCS_BUTTONRADIO : DFCS_BUTTONCHECK) |
+                         (item.state == kStateChecked ? DFCS_CHECKED : 0);
             if (item.done) state |= DFCS_INACTIVE;
             DrawFrameControl(dc, &check, DFC_BUTTON, state);
-            drawText(box.left + m.ascent + 4, item.done ? grey : format.textColor);
+            drawText(box.left + side + 5, item.done ? grey : item.textColor);
+        } else if (item.style == kGroupBox) {
+            RECT frame{box.left, box.top + m.height / 2, box.right, box.bottom};
+            DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
+            int textWidth = 0;
+            for (char16_t ch : item.text) textWidth += painter_->Width(ch, format);
+            if (textWidth > 0) Fill(dc, box.left + 6, box.top, box.left + 10 + textWidth, box.top + m.height, back_);
+            std::vector<int> x{box.left + 8};
+            for (char16_t ch : item.text) x.push_back(x.back() + painter_->Width(ch, format));
+            SetTextColor(dc, item.done ? grey : item.textColor);
+            if (!item.text.empty()) painter_->DrawRun(dc, item.text.data(), x.data(), item.text.size(), box.top + m.ascent, format);
+        } else if (item.IsButtonField()) {
+            // Raised, flat, system and graphic buttons: their face, then the caption or picture in the middle.
+            if (item.style == kSystemButton) {
+                DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH | (item.done ? DFCS_INACTIVE : 0));
+            } else {
+                Fill(dc, box.left, box.top, box.right, box.bottom, item.backColor);
+                if (item.style == kFlatButton) {
+                    FrameRect(dc, &r, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
+                } else {
+                    DrawEdge(dc, &r, EDGE_RAISED, BF_RECT);
+                }
+            }
+            HRGN clip = CreateRectRgn(0, 0, 0, 0);
+            const bool hadClip = clip && GetClipRgn(dc, clip) == 1;
+            IntersectClipRect(dc, box.left + 2, box.top + 2, box.right - 2, box.bottom - 2);
+            HBITMAP bitmap = item.style == kGraphicButton && !item.path.empty() ? Picture(item.path) : nullptr;
+            if (bitmap) {
+                ovw::MemoryDC mem(dc);
+                if (mem) {
+                    SelectGuard select(mem, bitmap);
+                    const int left = box.left + std::max((box.right - box.left - item.width) / 2, 3);
+                    const int top = box.top + std::max((box.bottom - box.top - item.height) / 2, 3);
+                    BitBlt(dc, left, top, item.width, item.height, mem, 0, 0, SRCCOPY);
+                }
+            } else {
+                int textWidth = 0;
+                for (char16_t ch : item.text) textWidth += painter_->Width(ch, format);
+                drawText(box.left + std::max((box.right - box.left - textWidth) / 2, 3), item.done ? grey : item.textColor);
+            }
+            SelectClipRgn(dc, hadClip ? clip : nullptr);
+            if (clip) DeleteObject(clip);
         } else {
             DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT);
             drawText(box.left + 3, item.done ? grey : format.textColor);

@@ -60,6 +60,10 @@ public:
     void DrawLineNow(uint32_t line);
 
     bool InsertPicture(const std::string& path, const std::string& name, int width, int height);
+    // The full path (UTF-8) and size of a .bmp file; false when it is no readable bitmap.
+    bool FindPicture(const std::string& path, std::string* full, int* width, int* height);
+    // A graphic button's picture, named by its text: its path and size, or none.
+    void FindButtonPicture(InlineItem& item);
 
     COLORREF BackColor() const { return back_; }
     void SetBackColor(COLORREF color);
@@ -77,6 +81,8 @@ public:
     const std::string& DragSource() const { return dragSource_; }
     const std::string& DropSource() const { return dropSource_; }
     const std::string& DropTarget() const { return dropTarget_; }
+    // The item the last click landed on (empty after a press that became a drag).
+    const std::string& Clicked() const { return clicked_; }
 
     // Checks a check box or toggle and unchecks the others of its group.
     void Toggle(InlineItem& item);
@@ -126,6 +132,7 @@ private:
     bool dragging_ = false;
     std::string overItem_;
     std::string dragSource_, dropSource_, dropTarget_;
+    std::string clicked_;
 };
 
 }  // namespace ovrtw
