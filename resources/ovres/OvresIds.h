@@ -94,6 +94,7 @@
 #define IDS_HELP_NOT_INSTALLED                       10111
 #define IDS_KB_FREE                                  10112  // About box: free memory
 #define IDS_MB_FREE                                  10113  // About box: free disk space
+#define IDS_FILE_NOT_IN_FOLDER                       10121  // a file a lesson command names: %s the name, %s what is wrong
 
 // Player: Download button, drag descriptions, student-record messages, edit-window title (English only)
 #define IDS_DOWNLOAD_BUTTON                          10101

@@ -24,12 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace ovauthor;
 
-std::wstring Summary(int answered, int attempted, int first, int second, int third, const wchar_t* score) {
-    return L"You answered " + std::to_wstring(answered) + L" out of " + std::to_wstring(attempted) +
-           L"\n1st try:\t\t  " + std::to_wstring(first) + L"\n2nd try:\t\t  " + std::to_wstring(second) +
-           L"\n3rd try:\t\t  " + std::to_wstring(third) + L"\n\nWeighted Score:  " + score;
-}
-
 std::vector<uint8_t> ReadBytes(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -1,6 +1,8 @@
 // The player's Wine tests' shared fixture and student; see PlayerFixture.h.
 #include "PlayerFixture.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 std::string Narrow(const std::wstring& w) {
@@ -80,6 +82,7 @@ namespace {
 // The student of PlayLesson, driven by a thread timer that also fires inside the player's nested loops.
 struct Student {
     const std::vector<std::u16string>* answers = nullptr;
+    const std::vector<StudentAction>* actions = nullptr;
     size_t next = 0;
     DWORD lastAction = 0;
     bool started = false;
@@ -157,6 +160,33 @@ void CALLBACK StudentTick(HWND, UINT, UINT_PTR, DWORD) {
         return;
     }
     // Posted messages come before timer messages: when this runs outside a wait, the player waits for an answer.
+    if (s.actions) {
+        if (!p.lessonRunning || p.waitCommand || !Lesson().question || s.next >= s.actions->size()) return;
+        const StudentAction& a = (*s.actions)[s.next];
+        if (!a.typed.empty()) {
+            for (char16_t ch : a.typed) PostMessageW(p.main, WM_CHAR, WPARAM(ch), 1);
+            PostMessageW(p.main, WM_KEYDOWN, VK_RETURN, 1);
+        } else {
+            // The mouse on the Question window's items, posted so that the player runs them in its own loop.
+            HWND rtw = Wnd_GetRichText(Lesson().question);
+            const POINT from = ItemCentre(rtw, a.click.empty() ? a.drag.c_str() : a.click.c_str());
+            const POINT to = a.onto.empty() ? from : ItemCentre(rtw, a.onto.c_str());
+            if (from.x < 0 || to.x < 0) return;  // not shown yet
+            if (s.capture) {
+                ovtest::CaptureWindow(p.main, s.capture);
+                s.capture = nullptr;
+            }
+            PostMessageW(rtw, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+            if (a.click.empty()) {
+                PostMessageW(rtw, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM((from.x + to.x) / 2, (from.y + to.y) / 2));
+                PostMessageW(rtw, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+            }
+            PostMessageW(rtw, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+        }
+        s.lastAction = now;
+        s.result->typed = ++s.next;
+        return;
+    }
     if (!p.lessonRunning || p.waitCommand || !Lesson().question || s.next >= s.answers->size()) return;
     s.lastAction = now;
     for (char16_t ch : (*s.answers)[s.next]) PostMessageW(p.main, WM_CHAR, WPARAM(ch), 1);
@@ -167,13 +197,29 @@ void CALLBACK StudentTick(HWND, UINT, UINT_PTR, DWORD) {
 
 }  // namespace
 
-PlayResult PlayLesson(const std::string& lesson, const std::vector<std::u16string>& answers, DWORD timeoutMs,
-                      const wchar_t* capture, size_t captureAt) {
+POINT ItemCentre(HWND rtw, const char* name) {
+    RECT client{};
+    if (!rtw || !GetClientRect(rtw, &client)) return POINT{-1, -1};
+    int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
+    for (int y = 0; y < client.bottom; y += 3)
+        for (int x = 0; x < client.right; x += 3)
+            if (RTW_HitHotspot(rtw, name, x, y, 0, 0)) {
+                left = std::min(left, x), top = std::min(top, y);
+                right = std::max(right, x), bottom = std::max(bottom, y);
+            }
+    return right < 0 ? POINT{-1, -1} : POINT{(left + right) / 2, (top + bottom) / 2};
+}
+
+namespace {
+
+PlayResult PlayWith(const std::string& lesson, const std::vector<std::u16string>* answers,
+                    const std::vector<StudentAction>* actions, DWORD timeoutMs, const wchar_t* capture,
+                    size_t captureAt) {
     PlayResult r;
     PlayerState& p = Player();
     std::memset(p.lessonFile, 0, sizeof p.lessonFile);
     std::strncpy(p.lessonFile, lesson.c_str(), MAX_PATH - 1);
-    g_student = Student{&answers, 0, 0, false, &r, capture, captureAt};
+    g_student = Student{answers, actions, 0, 0, false, &r, capture, captureAt};
     {
         ovtest::BoxAnswerer boxes;
         PostMessageW(p.main, WM_COMMAND, IDM_RUN_LESSON, 0);
@@ -185,6 +231,18 @@ PlayResult PlayLesson(const std::string& lesson, const std::vector<std::u16strin
     }
     g_student = Student{};
     return r;
+}
+
+}  // namespace
+
+PlayResult PlayLesson(const std::string& lesson, const std::vector<std::u16string>& answers, DWORD timeoutMs,
+                      const wchar_t* capture, size_t captureAt) {
+    return PlayWith(lesson, &answers, nullptr, timeoutMs, capture, captureAt);
+}
+
+PlayResult PlayLessonActing(const std::string& lesson, const std::vector<StudentAction>& actions, DWORD timeoutMs,
+                            const wchar_t* capture) {
+    return PlayWith(lesson, nullptr, &actions, timeoutMs, capture, 0);
 }
 
 void PlayerAppTest::SetUp() {
@@ -245,3 +303,32 @@ bool PlayerAppTest::WaitForDirections(const wchar_t* text) {
     return Play([text] { return HasText(Lesson().directions, text); });
 }
 
+std::wstring Summary(int answered, int attempted, int first, int second, int third, const wchar_t* score) {
+    return L"You answered " + std::to_wstring(answered) + L" out of " + std::to_wstring(attempted) +
+           L"\n1st try:\t\t  " + std::to_wstring(first) + L"\n2nd try:\t\t  " + std::to_wstring(second) +
+           L"\n3rd try:\t\t  " + std::to_wstring(third) + L"\n\nWeighted Score:  " + score;
+}
+
+std::string Joined(const std::vector<std::string>& v) {
+    std::string s;
+    for (const std::string& x : v) s += "[" + x + "] ";
+    return s;
+}
+
+// The feedback texts without the continue prompt and the format records.
+std::vector<std::string> Feedback(const std::vector<std::string>& shown) {
+    std::vector<std::string> out;
+    for (std::string t : shown) {
+        const size_t prompt = t.find("|Press space bar");
+        if (prompt != std::string::npos) t.resize(prompt);
+        std::string plain;
+        bool inRecord = false;
+        for (char c : t) {
+            if (c == '{') inRecord = true;
+            else if (c == '}') inRecord = false;
+            else if (!inRecord) plain += c;
+        }
+        out.push_back(plain);
+    }
+    return out;
+}

@@ -53,6 +53,26 @@ struct PlayResult {
 PlayResult PlayLesson(const std::string& lesson, const std::vector<std::u16string>& answers, DWORD timeoutMs = 30000,
                       const wchar_t* capture = nullptr, size_t captureAt = 0);
 
+// The closing summary box of a lesson.
+std::wstring Summary(int answered, int attempted, int first, int second, int third, const wchar_t* score);
+// Texts as "[a] [b] ", for messages that show a list.
+std::string Joined(const std::vector<std::string>& v);
+// The feedback texts without the continue prompt and the format records.
+std::vector<std::string> Feedback(const std::vector<std::string>& shown);
+
+// What the student does when the player waits for an answer: types `typed` (with Enter), or clicks the item
+// `click` of the Question window, or drags its item `drag` onto its item `onto`.
+struct StudentAction {
+    std::u16string typed;
+    std::string click;
+    std::string drag, onto;
+};
+// PlayLesson with actions. With `capture`, the main window is captured to that PNG just before the first action.
+PlayResult PlayLessonActing(const std::string& lesson, const std::vector<StudentAction>& actions,
+                            DWORD timeoutMs = 30000, const wchar_t* capture = nullptr);
+// The centre of a named item of a rich-text window, in its client coordinates; (-1, -1) when it is not shown.
+POINT ItemCentre(HWND rtw, const char* name);
+
 // A fresh copy of the run-time data (settings, languages, compiled and script lessons) in a temporary folder,
 // which becomes the current folder and the language library's data folder.
 class PlayerAppTest : public ::testing::Test {

@@ -19,36 +19,6 @@ struct Sample {
     const char* lastQuestion;               // the Question window's lines at the end
 };
 
-std::wstring Summary(int answered, int attempted, int first, int second, int third, const wchar_t* score) {
-    return L"You answered " + std::to_wstring(answered) + L" out of " + std::to_wstring(attempted) +
-           L"\n1st try:\t\t  " + std::to_wstring(first) + L"\n2nd try:\t\t  " + std::to_wstring(second) +
-           L"\n3rd try:\t\t  " + std::to_wstring(third) + L"\n\nWeighted Score:  " + score;
-}
-
-std::string Joined(const std::vector<std::string>& v) {
-    std::string s;
-    for (const std::string& x : v) s += "[" + x + "] ";
-    return s;
-}
-
-// The feedback texts without the continue prompt and the format records.
-std::vector<std::string> Feedback(const std::vector<std::string>& shown) {
-    std::vector<std::string> out;
-    for (std::string t : shown) {
-        const size_t prompt = t.find("|Press space bar");
-        if (prompt != std::string::npos) t.resize(prompt);
-        std::string plain;
-        bool inRecord = false;
-        for (char c : t) {
-            if (c == '{') inRecord = true;
-            else if (c == '}') inRecord = false;
-            else if (!inRecord) plain += c;
-        }
-        out.push_back(plain);
-    }
-    return out;
-}
-
 TEST_F(PlayerAppTest, SampleLessonsPlayToTheirScore) {
     // Right at once, right after wrong tries, an accepted alternative with its own feedback, tries running out
     // (the right answer is then shown and the task counts at no try), neutral answers, branching by PLAY NEXT

@@ -6,6 +6,7 @@
 // rather than open.
 #include "Player.h"
 
+#include "LessonNames.h"
 #include "WinHelpers.h"
 
 #include <shellapi.h>
@@ -75,25 +76,6 @@ bool IsProgramType(const std::string& extension) {
     return false;
 }
 
-// A document name that stays inside the current folder: relative, no drive or stream colon, no "..", no part
-// that the system would quietly rename (trailing dots or blanks), no wildcard or reserved character.
-bool IsConfinedName(const std::string& name) {
-    if (name.empty() || name.size() >= MAX_PATH) return false;
-    if (name[0] == '\\' || name[0] == '/') return false;
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t end = name.find_first_of("\\/", start);
-        if (end == std::string::npos) end = name.size();
-        const std::string part = name.substr(start, end - start);
-        if (part.empty() || part.find_first_not_of('.') == std::string::npos) return false;  // "", ".", "..", ...
-        if (part.back() == '.' || part.back() == ' ') return false;
-        start = end + 1;
-    }
-    for (unsigned char c : name)
-        if (c < 32 || std::strchr(":*?\"<>|", c)) return false;
-    return true;
-}
-
 std::string FullPath(const std::string& path) {
     char full[MAX_PATH] = {};
     const DWORD n = GetFullPathNameA(path.c_str(), MAX_PATH, full, nullptr);
@@ -110,13 +92,21 @@ std::string ExtensionOf(const std::string& path) {
     return ovwin::Lower(path.substr(dot));
 }
 
-// The program that opens `document` (a confined name of the current folder), or empty: none, or the
-// document is a program itself.
-std::string ProgramFor(const std::string& document) {
-    if (!IsConfinedName(document) || IsProgramType(ExtensionOf(document))) return {};
+// The program that opens `document` (a confined name of `where`, or of the current folder when it is empty), or
+// empty: none, or the document is a program itself.
+std::string ProgramFor(const std::string& document, const std::string& where) {
+    if (document.size() >= MAX_PATH || !lessonfile::IsConfinedName(document, nullptr) ||
+        IsProgramType(ExtensionOf(document)))
+        return {};
     char folder[MAX_PATH] = {};
-    const DWORD n = GetCurrentDirectoryA(MAX_PATH, folder);
-    if (n == 0 || n >= MAX_PATH) return {};
+    if (where.empty()) {
+        const DWORD n = GetCurrentDirectoryA(MAX_PATH, folder);
+        if (n == 0 || n >= MAX_PATH) return {};
+    } else {
+        const std::string full = FullPath(where);
+        if (full.empty() || full.size() >= MAX_PATH) return {};
+        std::memcpy(folder, full.c_str(), full.size() + 1);
+    }
     const std::string base = FullPath(folder);
     const std::string file = FullPath(std::string(folder) + "\\" + document);
     if (base.empty() || file.empty()) return {};
@@ -151,10 +141,10 @@ bool IsRunning(const Launched& l) { return l.process && WaitForSingleObject(l.pr
 
 }  // namespace
 
-int Launcher_Open(LPCSTR document) {
+int Launcher_Open(LPCSTR document, LPCSTR folder) {
     try {
         if (!document) return 0;
-        const std::string executable = ProgramFor(document);
+        const std::string executable = ProgramFor(document, folder ? folder : "");
         if (executable.empty()) return 0;
 
         std::vector<Launched>& programs = Programs().Items();

@@ -54,6 +54,12 @@ private:
 
 }  // namespace
 
+lessonfile::LessonHost& Lsn_LessonHost() {
+    static PlayerLessonHost host({});
+    host = PlayerLessonHost(Lesson().lessonName);
+    return host;
+}
+
 std::string PathWithoutExtension(const std::string& path) {
     const size_t name = path.find_last_of("\\/:");
     const size_t dot = path.find('.', name == std::string::npos ? 0 : name + 1);

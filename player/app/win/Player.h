@@ -8,6 +8,7 @@
 
 #include "Application.h"
 #include "FeedbackTexts.h"
+#include "LessonLoad.h"
 #include "OvresIds.h"
 #include "TaskList.h"
 
@@ -93,7 +94,8 @@ void Tools_Build();
 int Tools_Run(UINT id);
 // Starts the program that opens `document` (a name in the lesson's folder), or brings forward the one that
 // was started for it before. 1 when a program runs for it, 0 otherwise.
-int Launcher_Open(LPCSTR document);
+// `folder`: where the document lies (null: the current folder).
+int Launcher_Open(LPCSTR document, LPCSTR folder = nullptr);
 // The main window's part of a menu command: 1 when it was served.
 int Player_Command(HWND hwnd, UINT id, UINT notify);
 // The quit question: kind 1 quits the lesson, 0 exits the program. 1 for Yes.
@@ -105,6 +107,10 @@ int Player_About(HWND owner);
 // `path` (changed: cut at its extension and upper-cased for the title). 1 = the lesson runs, 0 = not loaded.
 int Lsn_Start(LPSTR path);
 int Lsn_End();
+// What the lesson readers need of the player, for the lesson that runs (glue and include files of commands).
+lessonfile::LessonHost& Lsn_LessonHost();
+// The handlers of the lesson commands that reach files beside the lesson (glue, include, help, documents, save).
+void InstallFileCommands();
 void* Blk_New(size_t size);
 void* Blk_Chain(size_t size, void* data);
 int Blk_FreeChain(void* data);

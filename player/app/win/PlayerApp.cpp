@@ -172,6 +172,7 @@ BOOL CPlayerApp::InitInstance() {
         }
         m_hMainWnd = p.main;
         InstallLessonFlow();
+        InstallFileCommands();
 
         p.chineseStatus = CreateOVStatusWindow(p.main);
         player::LoadWindowKindStyles(settings, &Lesson().styles);

@@ -170,11 +170,8 @@ void AuthorHelp(HWND hwnd) {
     PlayerState& p = Player();
     if (p.authorHelp.empty()) return;
     // A lesson names a help file of its own folder: a name that would leave the folder is not opened.
-    if (p.authorHelp.find_first_of("\\/:") != std::string::npos || p.authorHelp.find("..") != std::string::npos)
-        return;
-    char folder[MAX_PATH] = {};
-    GetCurrentDirectoryA(MAX_PATH, folder);
-    const std::string file = std::string(folder) + "\\" + p.authorHelp;
+    const std::string file = Lsn_LessonFilePath(p.authorHelp);
+    if (file.empty()) return;
     if (p.authorHelpTopic == -1) PlayerHelp(hwnd, file.c_str(), HELP_CONTENTS, 100);
     else PlayerHelp(hwnd, file.c_str(), HELP_CONTEXT, ULONG_PTR(p.authorHelpTopic));
     p.helpUsed = true;

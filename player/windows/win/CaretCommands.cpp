@@ -10,6 +10,7 @@
 #include <cstdio>
 
 void InstallTextCommands();
+void InstallObjectCommands();
 
 namespace {
 
@@ -280,6 +281,7 @@ void InstallCommandHandlers() {
     if (installed) return;
     installed = true;
     InstallTextCommands();
+    InstallObjectCommands();
 
     auto on = [](UINT opcode, auto fn) {
         Lsn_SetCommandHandler(opcode, [fn](WindowId id, uint16_t, const CommandOperand& o) -> intptr_t {

@@ -178,8 +178,20 @@ bool Lsn_IsCommand(UINT word);
 // from a walk of this library is ignored (result 0), except the posted 0x429 (next task), which has no
 // operand.
 LRESULT Lsn_DispatchCommand(HWND window, UINT msg, WPARAM wp, LPARAM lp);
+// The whole text of a lesson window (lines ending in CR LF), at most 9,999 UTF-16 units; false when the window
+// has no rich-text control.
+bool Wnd_GetText(HWND window, std::u16string* text);
+// Tells the student that a file the lesson names is not a file of the lesson's folder (`why` says what the name
+// has), in a message box; the command that named it does nothing.
+void Lsn_RefuseFileName(const std::string& name, const std::string& why);
+// A file the lesson names, checked to stay in its folder: the name as it is relative to that folder, or the path
+// beside the lesson; empty when it is refused (the student was told, as above).
+std::string Lsn_ConfinedName(const std::string& name);
+std::string Lsn_LessonFilePath(const std::string& name);
 // Serves an opcode with a handler of another part of the player (the sequencer, variables, media...).
 void Lsn_SetCommandHandler(UINT opcode, player::CommandDispatcher::Handler handler);
+// The same for a handler that takes the receiving window and the command's operand.
+void Lsn_SetWindowHandler(UINT opcode, intptr_t (*handler)(HWND window, const player::CommandOperand& operand));
 void Lsn_SetCurrentWindow(HWND window);
 HWND Lsn_GetCurrentWindow();
 

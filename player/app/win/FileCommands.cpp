@@ -1,0 +1,143 @@
+// The lesson commands that reach files beside the lesson: glue and include files, the author's help file and
+// topic, a help file opened at once, documents opened in their own program, and saving a window's text. Every
+// name is checked to stay in the lesson's folder before anything is opened; a name that does not is told to
+// the student and the command does nothing.
+#include "OvresIds.h"
+#include "Player.h"
+
+#include "FileIO.h"
+#include "LessonFiles.h"
+#include "LessonNames.h"
+#include "LessonTasks.h"
+#include "LessonWindows.h"
+#include "OutsideCommands.h"
+#include "WinHelpers.h"
+
+#include <memory>
+
+namespace {
+
+namespace op = player::op;
+using player::CommandOperand;
+
+// A file that SAVE appends to is read whole and written again: larger ones are left alone.
+constexpr size_t kMaxAppendedFile = 16u << 20;
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+intptr_t Glue(HWND, const CommandOperand& o) {
+    player::OperandReader r(o.block);
+    const std::string name = Lsn_ConfinedName(player::NarrowName(r.Text16(lessonfile::kMaxPath + 1)));
+    PlayerState& p = Player();
+    if (name.empty() || !p.tasks.Exists()) return 0;
+    lessonfile::LoadedGlue glue;
+    if (!Lsn_LoadGlue(name.c_str(), p.tasks.Count(), Lsn_LessonHost(), &glue)) return 0;
+    static std::unique_ptr<player::FolderGlueReader> reader;
+    reader = std::make_unique<player::FolderGlueReader>(FolderOf(Lesson().lessonName));
+    return player::AddGlueTasks(glue, &p.tasks, reader.get()) ? 1 : 0;
+}
+
+// The include's commands run in window `number` (the receiving window for 0), made hidden when it does not
+// exist yet, which is the current window for the time of the include.
+intptr_t Include(HWND w, const CommandOperand& o) {
+    const auto i = player::ReadInclude(o.block);
+    if (!i) return 0;
+    const std::string name = Lsn_ConfinedName(i->file);
+    if (name.empty()) return 0;
+    HWND target = i->window == 0 ? w : Wnd_FromNumber(i->window);
+    if (!target) {
+        const UINT n = i->window;
+        if (!((n >= kDiagnosticWindow && n <= kDirectionsWindow) || IsTutorialKind(n))) return 0;
+        target = Wnd_Create(n, 10, Player().main);
+        if (!target) return 0;
+        ShowWindow(target, SW_HIDE);
+    }
+    HWND previous = Lsn_GetCurrentWindow();
+    Lsn_SetCurrentWindow(target);
+    const int done = Lsn_LoadInclude(name.c_str(), lessonfile::NameSource::Lesson, Lsn_LessonHost());
+    if (previous && IsWindow(previous)) Lsn_SetCurrentWindow(previous);
+    return done;
+}
+
+intptr_t HelpFile(HWND, const CommandOperand& o) {
+    const auto name = player::ReadHelpFile(o.block);
+    if (!name) return 0;
+    const std::string file = Lsn_ConfinedName(*name);
+    if (file.empty()) return 0;
+    Player().authorHelp = file;
+    return 1;
+}
+
+intptr_t Help(HWND, const CommandOperand& o) {
+    const auto h = player::ReadHelp(o.block);
+    if (!h) return 0;
+    PlayerState& p = Player();
+    if (h->own) {
+        SendMessageW(p.main, WM_COMMAND, IDM_AUTHOR_HELP, 0);
+        return 1;
+    }
+    const std::string path = Lsn_LessonFilePath(h->file);
+    if (path.empty()) return 0;
+    return h->topic == 0 ? PlayerHelp(p.main, path.c_str(), HELP_INDEX, 0)
+                         : PlayerHelp(p.main, path.c_str(), HELP_CONTEXT, h->topic);
+}
+
+intptr_t OpenDocument(HWND, const CommandOperand& o) {
+    player::OperandReader r(o.block);
+    const std::string name = Lsn_ConfinedName(player::NarrowName(r.Text16(lessonfile::kMaxPath + 1)));
+    if (name.empty()) return 0;
+    return Launcher_Open(name.c_str(), FolderOf(Lesson().lessonName).c_str());
+}
+
+// The text of window `number` for SAVE: the popup edit window's (5) or a lesson window's, at most 9,999 units.
+bool WindowText(HWND receiving, uint16_t number, std::u16string* text) {
+    if (number == kPopupEditWindow) return false;  // the edit-window library's popup is not built
+    HWND window = number == 0 ? receiving : Wnd_FromNumber(number);
+    return Wnd_GetText(window, text);
+}
+
+intptr_t Save(HWND w, const CommandOperand& o) {
+    const auto s = player::ReadSave(o.block);
+    if (!s) return 0;
+    const std::string name = Lsn_ConfinedName(s->file);
+    std::u16string text;
+    if (name.empty() || !WindowText(w, s->window, &text)) return 0;
+    const std::string path = lessonfile::JoinPath(FolderOf(Lesson().lessonName), name);
+    // Appending adds the text to the file's bytes, written beside it and put in its place: a failed write
+    // leaves the file as it was.
+    if (s->append) {
+        base::Bytes old;
+        if (base::ReadFileBytes(path, kMaxAppendedFile + 1, &old)) {
+            if (old.size() > kMaxAppendedFile) return 0;
+            const base::Bytes more = player::SavedTextBytes(text, false);
+            old.insert(old.end(), more.begin(), more.end());
+            return base::WriteFileReplacing(path, old) ? 1 : 0;
+        }
+    }
+    const base::Bytes bytes = player::SavedTextBytes(text, true);
+    if (base::WriteFileReplacing(path, bytes)) return 1;
+    // The lesson's folder may be read-only: the capture folder takes the file under its own name.
+    ProfileIni ini(Player().iniPath);
+    const std::string capture = player::CaptureFolder(ini);
+    if (capture.empty()) return 0;
+    const size_t slash = name.find_last_of("\\/");
+    return base::WriteFileReplacing(capture + name.substr(slash == std::string::npos ? 0 : slash + 1), bytes) ? 1 : 0;
+}
+
+}  // namespace
+
+void InstallFileCommands() {
+    Lsn_SetWindowHandler(op::kGlue, Glue);
+    Lsn_SetWindowHandler(op::kInclude, Include);
+    Lsn_SetWindowHandler(op::kHelpFile, HelpFile);
+    Lsn_SetWindowHandler(op::kHelp, Help);
+    Lsn_SetWindowHandler(op::kOpen, OpenDocument);
+    Lsn_SetWindowHandler(op::kSave, Save);
+    Lsn_SetCommandHandler(op::kHelpTopic, [](player::WindowId, uint16_t, const CommandOperand& o) -> intptr_t {
+        Player().authorHelpTopic = int(o.value);
+        return 1;
+    });
+}

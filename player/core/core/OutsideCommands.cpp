@@ -1,0 +1,169 @@
+// Reading the blocks of the picture, field, object, help, include and save commands.
+#include "OutsideCommands.h"
+
+#include "LessonNames.h"
+#include "TextHelpers.h"
+
+namespace player {
+
+std::string NarrowName(const std::u16string& text, size_t max) {
+    std::string out;
+    for (char16_t ch : text) {
+        if (out.size() >= max) break;
+        out.push_back(ch <= 0xFF ? char(ch) : '?');
+    }
+    return out;
+}
+
+std::optional<std::string> LessonFileName(const std::u16string& name, std::string* why) {
+    std::string narrow = NarrowName(name);
+    std::string reason;
+    if (narrow.size() > lessonfile::kMaxPath) {
+        reason = "a name longer than " + std::to_string(lessonfile::kMaxPath) + " characters";
+    } else if (narrow.find('?') != std::string::npos) {
+        reason = "a character that no file name holds";  // a '?' of its own or a letter the narrowing lost
+    } else if (lessonfile::IsConfinedName(narrow, &reason)) {
+        return narrow;
+    }
+    if (why) *why = reason;
+    return std::nullopt;
+}
+
+PictureType PictureTypeOf(const std::string& file) {
+    const size_t part = file.find_last_of("\\/");
+    const size_t dot = file.rfind('.');
+    if (dot == std::string::npos || (part != std::string::npos && dot < part)) return PictureType::Bitmap;
+    const std::string ext = base::LowerAscii(file.substr(dot + 1));
+    if (ext == "bmp") return PictureType::Bitmap;
+    if (ext == "jpg" || ext == "jpeg") return PictureType::Jpeg;
+    if (ext == "png") return PictureType::Png;
+    if (ext == "wmf") return PictureType::Metafile;
+    return PictureType::Unknown;
+}
+
+std::optional<PictureOperand> ReadPicture(ByteSpan block) {
+    OperandReader r(block);
+    PictureOperand p;
+    p.file = NarrowName(r.Text16(lessonfile::kMaxPath + 1));
+    if (!r.AtEnd()) p.name = NarrowName(r.Text16(kMaxObjectName), kMaxObjectName);
+    if (!r.Ok() || p.file.empty()) return std::nullopt;
+    return p;
+}
+
+std::optional<ScaledPictureOperand> ReadScaledPicture(ByteSpan block) {
+    OperandReader r(block);
+    ScaledPictureOperand p;
+    p.heightPercent = r.U16();
+    p.widthPercent = r.U16();
+    p.file = NarrowName(r.Text16(lessonfile::kMaxPath + 1));
+    if (!r.Ok() || p.file.empty()) return std::nullopt;
+    return p;
+}
+
+std::optional<FieldOperand> ReadField(ByteSpan block) {
+    OperandReader r(block);
+    FieldOperand f;
+    f.window = r.U16();
+    f.name = NarrowName(r.Text16(kMaxObjectName), kMaxObjectName);
+    f.kind = r.U16();
+    if (!r.Ok() || f.name.empty()) return std::nullopt;
+    auto u32 = [&r] {
+        const uint32_t low = r.U16();
+        return low | uint32_t(r.U16()) << 16;
+    };
+    switch (f.kind) {
+    case 0:
+        f.call = FieldCall::Define;
+        f.text = r.Text16(kMaxFieldText);
+        f.a = r.U16();
+        f.b = r.U16();
+        f.c = r.U16();
+        break;
+    case 1: f.call = FieldCall::SetWord; f.value = r.U16(); break;
+    case 2: f.call = FieldCall::SetLong; f.value = u32(); break;
+    case 3: f.call = FieldCall::SetValue; f.value = u32(); break;
+    case 4: f.call = FieldCall::SetText; f.text = r.Text16(kMaxFieldText); break;
+    case 6: f.call = FieldCall::SetFlag; f.value = r.U16(); break;
+    case 7:
+        f.call = FieldCall::Define;
+        f.a = 7;
+        f.b = r.U16();
+        f.c = r.U16();
+        break;
+    case 8: f.call = FieldCall::Define; f.text = r.Text16(kMaxFieldText); break;
+    default: break;  // kind 5 and unknown kinds: nothing
+    }
+    if (!r.Ok()) return std::nullopt;
+    return f;
+}
+
+std::optional<ObjectOperand> ReadObject(ByteSpan block) {
+    OperandReader r(block);
+    ObjectOperand o;
+    o.window = r.U16();
+    o.name = NarrowName(r.Text16(kMaxObjectName), kMaxObjectName);
+    o.a = r.U16();
+    o.b = r.U16();
+    o.c = r.U16();
+    o.d = r.U16();
+    for (uint32_t* colour : {&o.textColour, &o.backColour}) {
+        const uint32_t low = r.U16();
+        *colour = low | uint32_t(r.U16()) << 16;
+    }
+    o.e = r.U16();
+    if (!r.Ok() || o.name.empty()) return std::nullopt;
+    return o;
+}
+
+std::optional<IncludeOperand> ReadInclude(ByteSpan block) {
+    OperandReader r(block);
+    IncludeOperand i;
+    i.window = r.U16();
+    i.file = NarrowName(r.Text16(lessonfile::kMaxPath + 1));
+    if (!r.Ok() || i.file.empty()) return std::nullopt;
+    return i;
+}
+
+std::optional<std::string> ReadHelpFile(ByteSpan block) {
+    if (block.empty() || block.size() > 31) return std::nullopt;
+    OperandReader r(block);
+    std::string name = NarrowName(r.Text16(31));
+    if (!r.Ok() || name.empty()) return std::nullopt;
+    return name;
+}
+
+std::optional<HelpOperand> ReadHelp(ByteSpan block) {
+    HelpOperand h;
+    if (block.empty()) return h;
+    OperandReader r(block);
+    h.own = false;
+    h.file = NarrowName(r.Text16(lessonfile::kMaxPath + 1));
+    h.topic = r.U16();
+    if (!r.Ok() || h.file.empty()) return std::nullopt;
+    h.file = lessonfile::WithExtension(h.file, ".hlp");
+    return h;
+}
+
+std::optional<SaveOperand> ReadSave(ByteSpan block) {
+    OperandReader r(block);
+    SaveOperand s;
+    s.window = r.U16();
+    s.append = r.U16() == 0;
+    s.file = NarrowName(r.Text16(lessonfile::kMaxPath + 1));
+    if (!r.Ok() || s.file.empty()) return std::nullopt;
+    return s;
+}
+
+base::Bytes SavedTextBytes(const std::u16string& text, bool withSignature) {
+    base::Bytes out;
+    if (withSignature) out.assign(std::begin(kUnicodeFileSignature), std::end(kUnicodeFileSignature));
+    const size_t n = std::min(text.size(), kMaxSavedText);
+    out.reserve(out.size() + 2 * n);
+    for (size_t i = 0; i < n; ++i) {
+        out.push_back(uint8_t(text[i] & 0xFF));
+        out.push_back(uint8_t(text[i] >> 8));
+    }
+    return out;
+}
+
+}  // namespace player

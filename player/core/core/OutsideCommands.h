@@ -1,0 +1,106 @@
+// What the picture, field, object, help, include, glue and save commands read from their blocks, and the
+// decisions about names and bytes they make before anything touches a window or a file. Every file a lesson
+// names stays in the lesson's folder by the one rule of lessonfile::IsConfinedName.
+#pragma once
+
+#include "Interpreter.h"
+#include "LessonLoad.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace player {
+
+// Names of fields, objects and pictures: 8-bit, at most 11 characters.
+inline constexpr size_t kMaxObjectName = 11;
+// Texts of fields copied into work buffers of 60 characters (59 and the terminator).
+inline constexpr size_t kMaxFieldText = 59;
+// The longest text a window gives to the save command, in UTF-16 units.
+inline constexpr size_t kMaxSavedText = 10000;
+// The window colour of an object definition: the window's own text or background colour.
+inline constexpr uint32_t kWindowColour = 0xFFFFFFFF;
+
+// 8-bit narrowing of a lesson's name: characters above 0xFF become '?', the text is cut at `max` bytes.
+std::string NarrowName(const std::u16string& text, size_t max = SIZE_MAX);
+
+// A file name a lesson gives: narrowed, and confined to the lesson's folder. `why` says what is wrong.
+std::optional<std::string> LessonFileName(const std::u16string& name, std::string* why = nullptr);
+
+enum class PictureType { Bitmap, Jpeg, Png, Metafile, Unknown };
+// By the text after the last '.' of the file-name part, in any case; a name without one is a bitmap.
+PictureType PictureTypeOf(const std::string& file);
+
+struct PictureOperand {
+    std::string file;  // narrowed
+    std::string name;  // at most kMaxObjectName; empty: none
+};
+// 0x60F: UTF-16 file name, then optionally the picture's UTF-16 name.
+std::optional<PictureOperand> ReadPicture(ByteSpan block);
+
+struct ScaledPictureOperand {
+    uint16_t heightPercent = 0, widthPercent = 0;
+    std::string file;
+};
+// 0x619: u16 height percent, u16 width percent, UTF-16 file name.
+std::optional<ScaledPictureOperand> ReadScaledPicture(ByteSpan block);
+// The scaled size in a client area: integer shares of its height and width.
+inline int ScaledExtent(int client, uint16_t percent) { return int(int64_t(client) * percent / 100); }
+
+// What a field command asks of the rich-text window.
+enum class FieldCall { None, Define, SetWord, SetLong, SetValue, SetText, SetFlag };
+struct FieldOperand {
+    uint16_t window = 0;
+    std::string name;
+    uint16_t kind = 0;
+    FieldCall call = FieldCall::None;
+    std::u16string text;    // Define, SetText
+    int a = 0, b = 0, c = 0;  // Define
+    uint32_t value = 0;     // SetWord, SetLong, SetValue, SetFlag
+};
+// 0x613: u16 window, UTF-16 name, u16 kind, the kind's arguments. Kinds 0-8; any other kind calls nothing.
+std::optional<FieldOperand> ReadField(ByteSpan block);
+
+struct ObjectOperand {
+    uint16_t window = 0;
+    std::string name;
+    int a = 0, b = 0, c = 0, d = 0, e = 0;
+    uint32_t textColour = 0, backColour = 0;  // kWindowColour: the window's own
+};
+// 0x623: u16 window, UTF-16 name, u16 A, B, C, D, u32 text colour, u32 background colour, u16 E.
+std::optional<ObjectOperand> ReadObject(ByteSpan block);
+
+// 0x607: u16 window, UTF-16 file name.
+struct IncludeOperand {
+    uint16_t window = 0;
+    std::string file;
+};
+std::optional<IncludeOperand> ReadInclude(ByteSpan block);
+
+// 0x614: the author's help file, a UTF-16 name in a block of 1 to 31 bytes; any other length is refused.
+std::optional<std::string> ReadHelpFile(ByteSpan block);
+
+// 0x622: empty (the player's own help), or a UTF-16 file name and a u16 topic. The file is the name with
+// ".hlp" in place of its extension.
+struct HelpOperand {
+    bool own = true;
+    std::string file;
+    uint16_t topic = 0;
+};
+std::optional<HelpOperand> ReadHelp(ByteSpan block);
+
+// 0x61E: u16 window, u16 mode (0 append, else create anew), UTF-16 file name.
+struct SaveOperand {
+    uint16_t window = 0;
+    bool append = false;
+    std::string file;
+};
+std::optional<SaveOperand> ReadSave(ByteSpan block);
+
+// The 6-byte signature that begins the suite's UTF-16 text files.
+inline constexpr uint8_t kUnicodeFileSignature[6] = {0xFF, 0xFE, 'O', 0x00, 'V', 0x00};
+// The bytes a saved text adds to a file: the signature first when the file is made anew, then the text's
+// UTF-16LE units without a terminator, at most kMaxSavedText of them.
+base::Bytes SavedTextBytes(const std::u16string& text, bool withSignature);
+
+}  // namespace player

@@ -1,0 +1,147 @@
+// The blocks of the picture, field, object, help, include and save commands as the player reads them, the file
+// names it takes from them, and the bytes a saved text adds to its file.
+#include "OutsideCommands.h"
+
+#include "LessonFixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace player;
+using lessonfile::Bytes;
+using lessonfile::fixtures::Utf16;
+
+// A block built from words, texts and double words in order.
+struct Block {
+    Bytes b;
+    Block& W(uint16_t v) {
+        base::LeWriter(b).U16(v);
+        return *this;
+    }
+    Block& D(uint32_t v) {
+        base::LeWriter(b).U32(v);
+        return *this;
+    }
+    Block& T(std::u16string_view t) {
+        const Bytes u = Utf16(t);
+        b.insert(b.end(), u.begin(), u.end());
+        return *this;
+    }
+};
+
+TEST(OutsideCommands, FieldKindsCallWhatTheirKindNames) {
+    struct Case {
+        const char* what;
+        Block block;
+        FieldCall call;
+        std::u16string text;
+        int a, b, c;
+        uint32_t value;
+    } cases[] = {
+        {"0 define", Block().W(0).T(u"soy").W(0).T(u"soy").W(2).W(105).W(25), FieldCall::Define, u"soy", 2, 105, 25, 0},
+        {"1 word", Block().W(0).T(u"n").W(1).W(65535), FieldCall::SetWord, u"", 0, 0, 0, 65535},
+        {"2 long", Block().W(0).T(u"n").W(2).D(0xFFFFFFFE), FieldCall::SetLong, u"", 0, 0, 0, 0xFFFFFFFE},
+        {"3 value", Block().W(0).T(u"n").W(3).D(2), FieldCall::SetValue, u"", 0, 0, 0, 2},
+        {"4 text", Block().W(0).T(u"n").W(4).T(u"pic.bmp"), FieldCall::SetText, u"pic.bmp", 0, 0, 0, 0},
+        {"5 nothing", Block().W(0).T(u"n").W(5), FieldCall::None, u"", 0, 0, 0, 0},
+        {"6 flag", Block().W(0).T(u"n").W(6).W(1), FieldCall::SetFlag, u"", 0, 0, 0, 1},
+        {"7 empty box", Block().W(0).T(u"n").W(7).W(10).W(2), FieldCall::Define, u"", 7, 10, 2, 0},
+        {"8 text only", Block().W(0).T(u"n").W(8).T(u"hola"), FieldCall::Define, u"hola", 0, 0, 0, 0},
+        {"9 unknown", Block().W(0).T(u"n").W(9).W(1), FieldCall::None, u"", 0, 0, 0, 0},
+        {"work buffer of 60", Block().W(0).T(u"n").W(8).T(std::u16string(70, u'x')), FieldCall::Define,
+         std::u16string(59, u'x'), 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const auto f = ReadField(c.block.b);
+        ASSERT_TRUE(f) << c.what;
+        EXPECT_EQ(f->call, c.call) << c.what;
+        EXPECT_EQ(f->text, c.text) << c.what;
+        EXPECT_EQ(f->a, c.a) << c.what;
+        EXPECT_EQ(f->b, c.b) << c.what;
+        EXPECT_EQ(f->c, c.c) << c.what;
+        EXPECT_EQ(f->value, c.value) << c.what;
+    }
+    // Names are narrowed and cut at 11 characters; a block that ends early or names nothing is refused.
+    EXPECT_EQ(ReadField(Block().W(3).T(u"averylongname1").W(5).b)->name, "averylongna");
+    EXPECT_EQ(ReadField(Block().W(3).T(u"n").W(5).b)->window, 3);
+    EXPECT_FALSE(ReadField(Block().W(0).T(u"n").W(2).W(1).b));
+    EXPECT_FALSE(ReadField(Block().W(0).T(u"").W(5).b));
+    EXPECT_FALSE(ReadField(Block().W(0).b));
+}
+
+TEST(OutsideCommands, ObjectsPictureAndHelpBlocks) {
+    const auto o = ReadObject(Block().W(4).T(u"perro").W(1).W(2).W(3).W(4).D(kWindowColour).D(0x808080).W(5).b);
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->window, 4);
+    EXPECT_EQ(o->name, "perro");
+    EXPECT_EQ(o->a + o->b + o->c + o->d + o->e, 15);
+    EXPECT_EQ(o->textColour, kWindowColour);
+    EXPECT_EQ(o->backColour, 0x808080u);
+    EXPECT_FALSE(ReadObject(Block().W(0).T(u"x").W(1).W(2).W(3).W(4).D(0).D(0).b));  // no E
+
+    const auto p = ReadPicture(Block().T(u"pics.v2/cat.JPG").T(u"kitten-picture").b);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->file, "pics.v2/cat.JPG");
+    EXPECT_EQ(p->name, "kitten-pict");
+    EXPECT_EQ(ReadPicture(Block().T(u"cat").b)->name, "");
+    EXPECT_FALSE(ReadPicture(Block().T(u"").b));
+    const auto s = ReadScaledPicture(Block().W(50).W(25).T(u"map").b);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(ScaledExtent(400, s->heightPercent), 200);
+    EXPECT_EQ(ScaledExtent(600, s->widthPercent), 150);
+    EXPECT_EQ(ScaledExtent(333, 50), 166);
+
+    const auto own = ReadHelp({});
+    ASSERT_TRUE(own);
+    EXPECT_TRUE(own->own);
+    const auto h = ReadHelp(Block().T(u"notes.v1/guide.txt").W(0).b);
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->file, "notes.v1/guide.hlp");  // the extension of the file-name part only
+    EXPECT_EQ(h->topic, 0);
+    EXPECT_EQ(ReadHelp(Block().T(u"guide").W(12).b)->topic, 12);
+    EXPECT_FALSE(ReadHelp(Block().T(u"guide").b));  // no topic
+
+    EXPECT_EQ(ReadHelpFile(Block().T(u"lesson.hlp").b), "lesson.hlp");
+    EXPECT_FALSE(ReadHelpFile(Block().T(u"abcdefghijklmno").b));  // 32 bytes
+    EXPECT_FALSE(ReadHelpFile({}));
+}
+
+TEST(OutsideCommands, PictureTypesAndConfinedNames) {
+    struct Type {
+        const char* file;
+        PictureType type;
+    } types[] = {
+        {"cat", PictureType::Bitmap},       {"cat.BMP", PictureType::Bitmap},  {"cat.JPG", PictureType::Jpeg},
+        {"cat.jpeg", PictureType::Jpeg},    {"cat.Png", PictureType::Png},     {"cat.wmf", PictureType::Metafile},
+        {"cat.gif", PictureType::Unknown},  {"my.pics/cat", PictureType::Bitmap}, {"a.b.png", PictureType::Png},
+    };
+    for (const Type& t : types) EXPECT_EQ(PictureTypeOf(t.file), t.type) << t.file;
+
+    for (const char16_t* name : {u"cat.bmp", u"sub/cat.png", u"my.pics\\cat.jpg"})
+        EXPECT_TRUE(LessonFileName(name)) << std::string(name, name + std::char_traits<char16_t>::length(name));
+    const std::u16string hostile[] = {u"..\\secret.txt", u"C:\\Windows\\win.ini", u"\\\\server\\share\\x", u"/etc/passwd",
+                                      u"CON", u"sub/nul.txt", u"file.txt:stream", u"sub/../../x", u"caf\u00e9\u4e2d.txt",
+                                      u"what?.txt", std::u16string(300, u'a')};
+    for (const std::u16string& name : hostile) {
+        std::string why;
+        EXPECT_FALSE(LessonFileName(name, &why)) << NarrowName(name);
+        EXPECT_FALSE(why.empty()) << NarrowName(name);
+    }
+}
+
+TEST(OutsideCommands, SavedTextIsSignatureThenUtf16WithoutTerminator) {
+    const auto s = ReadSave(Block().W(3).W(0).T(u"out.txt").b);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->window, 3);
+    EXPECT_TRUE(s->append);
+    EXPECT_FALSE(ReadSave(Block().W(0).W(1).T(u"out.txt").b)->append);
+    EXPECT_FALSE(ReadSave(Block().W(0).W(1).b));
+
+    EXPECT_EQ(SavedTextBytes(u"A\u00e9", true), (Bytes{0xFF, 0xFE, 'O', 0, 'V', 0, 'A', 0, 0xE9, 0}));
+    EXPECT_EQ(SavedTextBytes(u"A\u4e2d", false), (Bytes{'A', 0, 0x2D, 0x4E}));
+    EXPECT_EQ(SavedTextBytes(u"", true).size(), 6u);
+    EXPECT_EQ(SavedTextBytes(std::u16string(kMaxSavedText + 5, u'x'), false).size(), 2 * kMaxSavedText);
+}
+
+}  // namespace
