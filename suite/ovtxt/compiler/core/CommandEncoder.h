@@ -1,8 +1,11 @@
-// Turns the items of one script line into one command group: the player's opcodes with their operands.
+// Turns the items of one script line into one command group: the player's opcodes with their operands. Each
+// command keyword is written by its row of the command table (CommandSyntax.h, rows in OrvanKeywords.inc).
 #pragma once
 
+#include "CommandSyntax.h"
 #include "LineItems.h"
 #include "Opcodes.h"
+#include "Operands.h"
 
 #include <cstdint>
 #include <string>
@@ -10,27 +13,7 @@
 
 namespace ovscript {
 
-using Bytes = std::vector<uint8_t>;
 namespace op = lessonfile::op;
-using lessonfile::BlockOp;
-using lessonfile::NoOperandOp;
-using lessonfile::RestOfGroupOp;
-using lessonfile::WordOp;
-
-// A task label that a command names; checked against the lesson's tasks once all of them are known.
-struct LabelUse {
-    std::string label;
-    int line = 0;
-    bool gotoTarget = false;  // GOTO: at most 6 characters
-};
-
-// What a command names that only the whole lesson can check: a variable shown (SHOW), a condition (IF,
-// WHILE), an assignment (LET), an object made (BUTTON CREATE, DRAW: the name) and an include file (INCLUDE).
-struct NameUse {
-    Kw kw{};
-    std::u16string text;
-    int line = 0;
-};
 
 // Encodes one line. Keeps the line's text style so that a closing size tag can restore the rest of it.
 // Throws ScriptError with a message for the author.
@@ -53,13 +36,13 @@ private:
     void Op(NoOperandOp opcode);
     void Op(WordOp opcode, uint16_t value);
     void Op(BlockOp opcode, const Bytes& block);
-    // A command whose unframed operand runs to the end of the line: writes the opcode, seals the line and
-    // gives the group for the operand's bytes.
-    Bytes& OpenRestOfGroup(RestOfGroupOp opcode);
-    void Toggle(Kw kw);
-    void Colour(NoOperandOp opcode);
+    // A command whose unframed operand runs to the end of the line; nothing may follow it on the line.
+    void OpRestOfGroup(RestOfGroupOp opcode, const Bytes& rest);
+
+    uint16_t Word(const CommandRow& row, const Item& c, LineNotes& notes);
+    void Block(const CommandRow& row, const Item& c, LineNotes& notes, Bytes& b, BlockOp& opcode);
+    void Styled(const CommandRow& row, const Item& c);
     void FontSize(uint16_t sizeClass);
-    void LabelList(BlockOp opcode, const Item& c);
 
     int line_;
     Bytes group_;
@@ -72,22 +55,5 @@ private:
     std::u16string language_, font_;
     bool sealed_ = false;        // a command that must end its line was written
 };
-
-// Block building blocks, shared with the answer lists.
-void PutU16(Bytes& b, uint16_t v);
-void PutU32(Bytes& b, uint32_t v);
-void PutText16(Bytes& b, std::u16string_view text);  // UTF-16LE and a zero terminator
-void PutText8(Bytes& b, std::u16string_view ascii);  // 8-bit and a zero terminator
-
-// COLORREF of a colour keyword; false when the keyword is no colour.
-bool ColourValue(Kw kw, uint32_t* colourref);
-// Colour keyword of a word.
-bool ParseColour(const std::u16string& word, uint32_t* colourref);
-
-// Checks a label: 1 to 15 characters of letters, digits, '_', '.', '-'.
-bool IsLabel(std::u16string_view label);
-
-// A whole number in [lo, hi]; throws ScriptError naming `what` otherwise.
-long ParseNumber(std::u16string_view text, long lo, long hi, const char* what);
 
 }  // namespace ovscript

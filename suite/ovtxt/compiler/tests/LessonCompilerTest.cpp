@@ -10,17 +10,6 @@
 namespace ovscript::test {
 namespace {
 
-// The question group of a one-task lesson whose task holds `line` (the set-up it needs may precede it).
-Bytes QuestionGroup(std::u16string_view lines) {
-    lessonfile::Lesson l =
-        CompileText(u"@<INTEGER score><INTEGER n>\n#1\n" + std::u16string(lines) + u"\n#2\n#3\n#4\n#5\n");
-    if (l.tasks.empty() || !l.tasks[0].body.question || l.tasks[0].body.question->groups.empty()) {
-        ADD_FAILURE() << "no question group";
-        return {};
-    }
-    return l.tasks[0].body.question->groups.back();
-}
-
 struct GroupCase {
     const char16_t* line;
     const char* expected;  // word notation of ScriptBuilder.h

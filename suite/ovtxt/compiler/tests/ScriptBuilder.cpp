@@ -96,6 +96,16 @@ lessonfile::Lesson CompileText(std::u16string_view text) {
     return lesson.value_or(lessonfile::Lesson{});
 }
 
+Bytes QuestionGroup(std::u16string_view lines) {
+    lessonfile::Lesson l =
+        CompileText(u"@<INTEGER score><INTEGER n>\n#1\n" + std::u16string(lines) + u"\n#2\n#3\n#4\n#5\n");
+    if (l.tasks.empty() || !l.tasks[0].body.question || l.tasks[0].body.question->groups.empty()) {
+        ADD_FAILURE() << "no question group";
+        return {};
+    }
+    return l.tasks[0].body.question->groups.back();
+}
+
 Diagnostic FirstError(std::u16string_view text) {
     CompileResult r = CompileLesson(Script(text));
     EXPECT_FALSE(r.output.has_value()) << "the script compiled";

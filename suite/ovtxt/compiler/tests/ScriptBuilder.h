@@ -27,6 +27,10 @@ std::string Hex(const Bytes& bytes);
 // Compiles a script text (see Script); the lesson, or an empty one with a test failure listing the errors.
 lessonfile::Lesson CompileText(std::u16string_view text);
 
+// The last question group of a lesson of tasks 1 to 5 with the integers `score` and `n`, whose first task
+// holds `lines` (the set-up a line needs may precede it).
+Bytes QuestionGroup(std::u16string_view lines);
+
 // The first diagnostic of a script that must fail, or a test failure when it compiles.
 Diagnostic FirstError(std::u16string_view text);
 
