@@ -2,6 +2,7 @@
 #include "AnswerBuffer.h"
 
 #include "BidiLevels.h"
+#include "BidiOrder.h"
 #include "CharClasses.h"
 #include "HangulComposer.h"
 
@@ -193,6 +194,31 @@ void AnswerBuffer::MoveRight(bool word) {
     }
     while (caret_ < text_.size() && text_[caret_] != u' ') ++caret_;
     while (caret_ < text_.size() && text_[caret_] == u' ') ++caret_;
+}
+
+void AnswerBuffer::MoveVisually(bool left) {
+    const ovr2l::LineOrder order = ovr2l::OrderLine(text_);
+    const size_t n = text_.size();
+    auto rtl = [&](size_t i) { return order.levels[i] % 2 != 0; };
+    auto isMark = [&](size_t i) { return IsBidiMark(text_[i]); };
+    // The character crossed: the one after the caret when it lies on that side, else the one before it.
+    auto step = [&]() -> bool {
+        if (left) {
+            if (caret_ < n && rtl(caret_)) return ++caret_, true;
+            if (caret_ > 0 && !rtl(caret_ - 1)) return --caret_, true;
+        } else {
+            if (caret_ > 0 && rtl(caret_ - 1)) return --caret_, true;
+            if (caret_ < n && !rtl(caret_)) return ++caret_, true;
+        }
+        return false;
+    };
+    // A mark takes no room on screen: crossing one, the caret goes on.
+    for (;;) {
+        const size_t from = caret_;
+        if (!step()) return;
+        const size_t crossed = caret_ > from ? from : caret_;
+        if (!isMark(crossed)) return;
+    }
 }
 
 bool AnswerBuffer::Delete() {

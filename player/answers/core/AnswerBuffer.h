@@ -90,6 +90,9 @@ public:
     void End() { CancelAccent(), caret_ = text_.size(); }
     void MoveLeft(bool word);
     void MoveRight(bool word);
+    // The arrow keys without Ctrl: one character towards that side of the screen. In right-to-left text that is
+    // the other way through the stored text; embedding marks are passed over.
+    void MoveVisually(bool left);
     // Delete at the caret; an embedding mark takes the character after it along. False when at the end.
     bool Delete();
     // Delete before the caret; with a Hangul keyboard a syllable loses its last typed letter. False at the start.

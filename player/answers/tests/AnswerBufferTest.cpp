@@ -185,6 +185,38 @@ TEST(AnswerBuffer, HangulComposesAndBackspaceTakesItApart) {
     }
 }
 
+// The arrow keys move across the screen: through Hebrew the other way through the stored text.
+TEST(AnswerBuffer, ArrowsMoveAcrossTheScreen) {
+    TableKeyboard kbd = Hebrew();
+    TypingContext ctx;
+    AnswerBuffer b;
+    Feed(b, u"xtct", ctx, kbd);  // x, then three Hebrew letters after their mark
+    ASSERT_EQ(b.Text().size(), 5u);
+    ASSERT_EQ(b.Caret(), 5u);   // after the last Hebrew letter: on screen at the Hebrew's left end
+    b.MoveVisually(false);      // Right: back over that letter
+    EXPECT_EQ(b.Caret(), 4u);
+    b.MoveVisually(false);
+    b.MoveVisually(false);      // before the first Hebrew letter: the Hebrew's right end
+    EXPECT_EQ(b.Caret(), 2u);
+    b.MoveVisually(false);      // the mark before it stands at the same place: no further
+    EXPECT_EQ(b.Caret(), 1u);
+    b.MoveVisually(true);       // Left: into the Hebrew again, past the mark
+    EXPECT_EQ(b.Caret(), 3u);
+    b.MoveVisually(true);
+    b.MoveVisually(true);
+    EXPECT_EQ(b.Caret(), 5u);
+    b.MoveVisually(true);       // nothing further left
+    EXPECT_EQ(b.Caret(), 5u);
+    // Latin text moves as written.
+    AnswerBuffer latin;
+    Feed(latin, u"ab", ctx, kbd);
+    latin.MoveVisually(true);
+    EXPECT_EQ(latin.Caret(), 1u);
+    latin.MoveVisually(false);
+    latin.MoveVisually(false);
+    EXPECT_EQ(latin.Caret(), 2u);
+}
+
 TEST(AnswerBuffer, DeleteTakesAMarkWithItsCharacter) {
     TableKeyboard kbd = Hebrew();
     TypingContext ctx;

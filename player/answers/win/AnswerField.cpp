@@ -102,8 +102,8 @@ AnswerKeyAction AnswerField::OnKey(UINT vk, bool ctrl, AnswerKeyboard* keyboard)
     case VK_SUBTRACT: return AnswerKeyAction::PassBack;
     case VK_HOME: buffer_.Home(); break;
     case VK_END: buffer_.End(); break;
-    case VK_LEFT: buffer_.MoveLeft(ctrl); break;
-    case VK_RIGHT: buffer_.MoveRight(ctrl); break;
+    case VK_LEFT: ctrl ? buffer_.MoveLeft(true) : buffer_.MoveVisually(true); break;
+    case VK_RIGHT: ctrl ? buffer_.MoveRight(true) : buffer_.MoveVisually(false); break;
     case VK_DELETE: buffer_.Delete(); break;
     case VK_BACK: buffer_.Backspace(keyboard); break;
     case VK_DOWN: buffer_.Clear(); break;

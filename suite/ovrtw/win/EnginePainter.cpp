@@ -119,6 +119,15 @@ public:
         return w;
     }
 
+    int InkCentre(char16_t ch, const CellFormat& format) override {
+        const int advance = Width(ch, format);
+        Entry& e = EntryOf(format);
+        const HGDIOBJ old = GetCurrentObject(dc_, OBJ_FONT);
+        const int centre = Select(dc_, ch, e.spec) ? InkCentreOf(dc_, ch, advance) : advance / 2;
+        SelectObject(dc_, old);
+        return centre;
+    }
+
     void DrawRun(HDC dc, const char16_t* text, const int* x, size_t count, int baseline,
                  const CellFormat& format) override {
         Entry& e = EntryOf(format);

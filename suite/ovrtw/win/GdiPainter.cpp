@@ -64,6 +64,13 @@ public:
         return w;
     }
 
+    int InkCentre(char16_t ch, const CellFormat& format) override {
+        const int advance = Width(ch, format);
+        Font& f = Choose(ch, format);
+        SelectGuard select(dc_, f.handle);
+        return InkCentreOf(dc_, ch, advance);
+    }
+
     void DrawRun(HDC dc, const char16_t* text, const int* x, size_t count, int baseline,
                  const CellFormat& format) override {
         const UINT oldAlign = SetTextAlign(dc, TA_BASELINE | TA_LEFT | TA_NOUPDATECP);

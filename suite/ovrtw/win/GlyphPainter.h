@@ -16,6 +16,17 @@ public:
     // right end), on the baseline `baseline`, in the text colour already chosen in `dc`.
     virtual void DrawRun(HDC dc, const char16_t* text, const int* x, size_t count, int baseline,
                          const CellFormat& format) = 0;
+    // How far right of where a character is drawn the middle of its ink lies: a vowel mark is drawn so that its
+    // ink stands centred over its letter, wherever the font puts it beside its (often zero) advance.
+    virtual int InkCentre(char16_t ch, const CellFormat& format) = 0;
+
+protected:
+    // The ink's middle from the ABC widths of the font selected in `dc`; half the advance when it has none.
+    static int InkCentreOf(HDC dc, char16_t ch, int advance) {
+        ABC abc{};
+        if (GetCharABCWidthsW(dc, ch, ch, &abc)) return abc.abcA + int(abc.abcB) / 2;
+        return advance / 2;
+    }
 };
 
 // Over GDI fonts: the face of the format ("English" and an empty face stand for the default serif face), and for

@@ -585,7 +585,7 @@ void CRtwWindow::PaintBidiLine(HDC dc, uint32_t line, const LineLayout& layout, 
             size_t base = i;
             while (base > 0 && ovr2l::ClassOf(cells[base - 1].ch) == ovr2l::BidiClass::NSM) --base;
             const int centre = base > 0 ? layout.x[base - 1] + layout.w[base - 1] / 2 : left;
-            x = centre - painter_->Width(ch, f) / 2;
+            x = centre - painter_->InkCentre(ch, f);
             const uint16_t code = layout.marks[i];
             const int shift = height * (code & 0xFF) / 100;
             y = code >> 8 ? baseline + shift : baseline - shift;
