@@ -93,14 +93,20 @@ HGLOBAL Decode(ISHandle source, ovimage::ImageFormat format, UINT* width, UINT* 
     UINT w = 0, h = 0;
     if (FAILED(frame->GetSize(&w, &h)) || w != info.width || h != info.height) return Fail(IS_BAD_FILE);
     if (FAILED(factory->CreateFormatConverter(&converter)) ||
-        FAILED(converter->Initialize(frame.p, GUID_WICPixelFormat24bppBGR, WICBitmapDitherTypeNone, nullptr, 0.0,
+        FAILED(converter->Initialize(frame.p, GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone, nullptr, 0.0,
                                      WICBitmapPaletteTypeCustom)))
         return Fail(IS_NO_DECODER);
-    const UINT stride = (w * 3 + 3) / 4 * 4;
+    // Every source format converts to 32-bit BGRA; a picture with transparent parts is laid on white.
+    const UINT stride = w * 4;
     std::string pixels(size_t(stride) * h, '\0');
     if (FAILED(converter->CopyPixels(nullptr, stride, UINT(pixels.size()), reinterpret_cast<BYTE*>(pixels.data()))))
         return Fail(IS_BAD_FILE);
-    HGLOBAL rgb = RgbFromBgr(reinterpret_cast<const uint8_t*>(pixels.data()), stride, w, h);
+    std::string bgr(size_t(w) * h * 3, '\0');
+    for (size_t i = 0, n = size_t(w) * h; i < n; ++i) {
+        const auto* p = reinterpret_cast<const uint8_t*>(pixels.data()) + 4 * i;
+        for (int k = 0; k < 3; ++k) bgr[3 * i + size_t(k)] = char((p[k] * p[3] + 255 * (255 - p[3]) + 127) / 255);
+    }
+    HGLOBAL rgb = RgbFromBgr(reinterpret_cast<const uint8_t*>(bgr.data()), w * 3, w, h);
     if (rgb) {
         *width = w;
         *height = h;

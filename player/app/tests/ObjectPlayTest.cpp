@@ -3,8 +3,14 @@
 // fields, objects and include files in a lesson's text.
 #include "PlayerFixture.h"
 
+#include "ImageFiles.h"
+#include "LessonFixtures.h"
+#include "LessonWriter.h"
+#include "TaskFlags.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -51,6 +57,255 @@ TEST_F(PlayerAppTest, ButtonLessonsPlayedWithTheMouseReachTheirScore) {
         EXPECT_EQ(r.LastBox(), s.summary) << s.lesson << "\nshown: " << r.shown << "\nfeedback: " << Joined(r.diagnostics);
         EXPECT_EQ(Joined(Feedback(r.diagnostics)), Joined(s.feedback)) << s.lesson;
     }
+}
+
+}  // namespace
+
+namespace {
+
+using lessonfile::AppendCommand;
+using lessonfile::Bytes;
+using lessonfile::fixtures::Utf16;
+namespace op = lessonfile::op;
+
+// A command block built from words, double words and texts in order.
+struct Block {
+    Bytes b;
+    Block& W(uint16_t v) {
+        base::LeWriter(b).U16(v);
+        return *this;
+    }
+    Block& D(uint32_t v) {
+        base::LeWriter(b).U32(v);
+        return *this;
+    }
+    Block& T(std::u16string_view t) {
+        const Bytes u = Utf16(t);
+        b.insert(b.end(), u.begin(), u.end());
+        return *this;
+    }
+};
+
+Bytes Group(std::initializer_list<std::pair<uint16_t, Bytes>> commands) {
+    Bytes g;
+    for (const auto& [opcode, block] : commands) AppendCommand(g, opcode, block);
+    return g;
+}
+
+void WriteBytes(const std::wstring& path, const Bytes& bytes) {
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(f, INVALID_HANDLE_VALUE) << Narrow(path);
+    DWORD wrote = 0;
+    WriteFile(f, bytes.data(), DWORD(bytes.size()), &wrote, nullptr);
+    CloseHandle(f);
+}
+
+Bytes ReadAll(const std::wstring& path) {
+    Bytes b;
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return b;
+    b.resize(GetFileSize(f, nullptr));
+    DWORD got = 0;
+    ReadFile(f, b.data(), DWORD(b.size()), &got, nullptr);
+    CloseHandle(f);
+    b.resize(got);
+    return b;
+}
+
+// A metafile that fills its 200 x 200 picture with one colour.
+Bytes YellowMetafile() {
+    HDC dc = CreateMetaFileW(nullptr);
+    SetWindowExtEx(dc, 100, 100, nullptr);
+    HBRUSH brush = CreateSolidBrush(RGB(255, 255, 0));
+    SelectObject(dc, brush);
+    SelectObject(dc, GetStockObject(NULL_PEN));
+    Rectangle(dc, 0, 0, 101, 101);
+    HMETAFILE mf = CloseMetaFile(dc);
+    DeleteObject(brush);
+    Bytes b(GetMetaFileBitsEx(mf, 0, nullptr));
+    GetMetaFileBitsEx(mf, UINT(b.size()), b.data());
+    DeleteMetaFile(mf);
+    return b;
+}
+
+size_t TemporaryBitmaps() {
+    wchar_t folder[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, folder);
+    WIN32_FIND_DATAW fd{};
+    HANDLE h = FindFirstFileW((std::wstring(folder) + L"ovp*.tmp").c_str(), &fd);
+    if (h == INVALID_HANDLE_VALUE) return 0;
+    size_t n = 0;
+    do ++n;
+    while (FindNextFileW(h, &fd));
+    FindClose(h);
+    return n;
+}
+
+COLORREF PixelAt(HWND rtw, POINT p) {
+    HDC dc = GetDC(rtw);
+    const COLORREF c = GetPixel(dc, p.x, p.y);
+    ReleaseDC(rtw, dc);
+    return c;
+}
+
+// A lesson in a folder with a dot in its name shows a picture of each kind and a scaled bitmap, defines a field
+// of each kind and an object, runs an include file in the Text window, glues another lesson, saves windows'
+// text, and names hostile files of each kind; the student clicks the object, which is the task's answer.
+TEST_F(PlayerAppTest, PicturesFieldsObjectsAndFilesOfALesson) {
+    const std::wstring dir = folder_.File(L"my.lessons");
+    ASSERT_TRUE(CreateDirectoryW(dir.c_str(), nullptr));
+    const std::wstring at = dir + L"\\";
+    // the pictures: a red bitmap made here, the sample PNG (green) and JPEG (blue), a yellow metafile
+    Bytes rgb;
+    for (int i = 0; i < 40 * 30; ++i) rgb.insert(rgb.end(), {255, 0, 0});
+    WriteBytes(at + L"pic.bmp", ovimage::BitmapFile(rgb, 40, 30));
+    ASSERT_TRUE(CopyFileW(ovtest::DataPath(L"lessons\\green.png").c_str(), (at + L"green.png").c_str(), FALSE));
+    ASSERT_TRUE(CopyFileW(ovtest::DataPath(L"lessons\\blue.jpg").c_str(), (at + L"blue.jpg").c_str(), FALSE));
+    WriteBytes(at + L"yellow.wmf", YellowMetafile());
+    WriteBytes(at + L"broken.png", Bytes{0x89, 'P', 'N', 'G', 13, 10, 26, 10, 0, 0, 0, 13});
+    // an include file that writes in its window, one that includes itself, a glue file of one task
+    lessonfile::IncludeFile extra;
+    extra.records.push_back(Group({{op::kText, Utf16(u"from the include")}}));
+    WriteBytes(at + L"extra.ovi", *lessonfile::WriteInclude(extra, nullptr));
+    lessonfile::IncludeFile loop;
+    loop.records.push_back(Group({{op::kText, Utf16(u"x")}, {op::kInclude, Block().W(0).T(u"loop.ovi").b}}));
+    WriteBytes(at + L"loop.ovi", *lessonfile::WriteInclude(loop, nullptr));
+    lessonfile::Lesson more;
+    more.tasks.push_back(lessonfile::fixtures::FullTask(0));
+    more.tasks.back().label = "g1";
+    WriteBytes(at + L"more.glu", *lessonfile::WriteLesson(more, nullptr));
+    const Bytes signature = {0xFF, 0xFE, 'O', 0, 'V', 0};
+    Bytes log = signature;
+    log.insert(log.end(), {'o', 0, 'l', 0, 'd', 0});
+    WriteBytes(at + L"log.txt", log);
+
+    lessonfile::Task task;
+    task.label = "1";
+    task.body.fields.flags = lessonfile::flags::kTaskScored | lessonfile::flags::kTaskDefaultVerdict;
+    task.body.fields.maxTries = 3;
+    lessonfile::CommandSection q;
+    q.groups.push_back(Group({{op::kPicture, Block().T(u"pic").T(u"bmp").b},
+                              {op::kPicture, Block().T(u"green.PNG").T(u"png").b},
+                              {op::kPicture, Block().T(u"blue.jpg").T(u"jpg").b},
+                              {op::kPicture, Block().T(u"yellow.wmf").T(u"wmf").b},
+                              {op::kPicture, Block().T(u"broken.png").T(u"broken").b},
+                              {op::kPicture, Block().T(u"pic.gif").T(u"gif").b}}));
+    q.groups.push_back(Group({{op::kScaledPicture, Block().W(10).W(25).T(u"pic.bmp").b}}));
+    q.groups.push_back(Group({
+        {op::kField, Block().W(0).T(u"f0").W(0).T(u"Go on").W(2).W(0).W(0).b},
+        {op::kField, Block().W(0).T(u"f1").W(8).T(u"one").b},
+        {op::kField, Block().W(0).T(u"f1").W(1).W(65535).b},
+        {op::kField, Block().W(0).T(u"f2").W(8).T(u"two").b},
+        {op::kField, Block().W(0).T(u"f2").W(2).D(0xFFFFFFFE).b},
+        {op::kField, Block().W(0).T(u"f3").W(0).T(u"box").W(4).W(0).W(0).b},
+        {op::kField, Block().W(0).T(u"f3").W(3).D(1).b},
+        {op::kField, Block().W(0).T(u"f4").W(8).T(u"four").b},
+        {op::kField, Block().W(0).T(u"f4").W(4).T(u"changed").b},
+        {op::kField, Block().W(0).T(u"f4").W(5).b},
+        {op::kField, Block().W(0).T(u"f6").W(0).T(u"flag").W(4).W(0).W(0).b},
+        {op::kField, Block().W(0).T(u"f6").W(6).W(1).b},
+        {op::kField, Block().W(0).T(u"f7").W(7).W(10).W(2).b},
+        {op::kField, Block().W(0).T(u"f9").W(9).W(1).b},
+        {op::kObject, Block().W(0).T(u"obj").W(0).W(0).W(0).W(0).D(0xFFFFFFFF).D(0xFFFFFFFF).W(0).b},
+    }));
+    q.groups.push_back(Group({{op::kInclude, Block().W(3).T(u"extra.ovi").b},
+                              {op::kSave, Block().W(3).W(1).T(u"saved.txt").b},
+                              {op::kSave, Block().W(3).W(0).T(u"log.txt").b},
+                              {op::kSave, Block().W(3).W(0).T(u"new.txt").b},
+                              {op::kGlue, Block().T(u"more.glu").b}}));
+    q.groups.push_back(Group({{op::kInclude, Block().W(4).T(u"loop.ovi").b}}));
+    // hostile names: each refused with a message, nothing outside the folder touched
+    q.groups.push_back(Group({{op::kPicture, Block().T(u"..\\pic.bmp").b},
+                              {op::kSave, Block().W(0).W(1).T(u"..\\evil.txt").b},
+                              {op::kSave, Block().W(0).W(1).T(u"C:\\evil.txt").b},
+                              {op::kSave, Block().W(0).W(1).T(u"NUL").b},
+                              {op::kInclude, Block().W(0).T(u"\\\\server\\share\\x.ovi").b},
+                              {op::kGlue, Block().T(u"sub/../../x").b},
+                              {op::kHelpFile, Block().T(u"c:x.hlp").b},
+                              {op::kHelp, Block().T(u"a?b").W(0).b},
+                              {op::kOpen, Block().T(u"evil.txt:stream").b}}));
+    task.body.question = q;
+    lessonfile::fixtures::AddResponse(task.body.responses, lessonfile::flags::kResponseObject, 0, Bytes{'o', 'b', 'j', 0},
+                                      Group({{op::kText, Utf16(u"Clicked the object.")}}));
+    lessonfile::Lesson lesson;
+    lesson.tasks.push_back(task);
+    WriteBytes(at + L"objects.ovl", *lessonfile::WriteLesson(lesson, nullptr));
+
+    const size_t temporaryBefore = TemporaryBitmaps();
+    std::wstring question, text, directions;
+    int tasksAfterGlue = 0;
+    std::vector<std::pair<std::string, COLORREF>> pixels;
+    HWND rtw = nullptr;
+    RECT client{};
+    auto look = [&] {
+        GetClientRect(Lesson().question, &client);
+        question = Dump(Lesson().question);
+        text = Dump(Lesson().text);
+        directions = Dump(Lesson().directions);
+        tasksAfterGlue = Player().tasks.Count();
+        rtw = Wnd_GetRichText(Lesson().question);
+        for (const char* name : {"bmp", "png", "jpg", "wmf"}) pixels.push_back({name, PixelAt(rtw, ItemCentre(rtw, name))});
+        ovtest::CaptureWindow(Player().main, L"player_pictures_fields");
+    };
+    ASSERT_TRUE(Start(""));
+    const PlayResult r = PlayLessonActing("my.lessons\\objects.ovl", {StudentAction{{}, {}, {}, {}, look}, Click("obj")});
+    EXPECT_TRUE(r.ended) << r.shown;
+
+    // Pictures at their own sizes (the metafile without a frame of its own at 200 x 200), the scaled bitmap at
+    // its shares of the window; the broken PNG and the GIF inserted nothing; the pixels are the pictures'.
+    for (const wchar_t* item : {L"[picture bmp 40x30]", L"[picture png 32x24]", L"[picture jpg 30x20]",
+                                L"[picture wmf 200x200]"})
+        EXPECT_NE(question.find(item), std::wstring::npos) << Narrow(item) << "\n" << Narrow(question);
+    EXPECT_EQ(question.find(L"broken"), std::wstring::npos);
+    EXPECT_EQ(question.find(L"gif"), std::wstring::npos);
+    // (the window's height changes when the include makes the Text window beside it; its width does not)
+    const std::wstring scaled = L"[picture  " + std::to_wstring(client.right / 4) + L"x";
+    EXPECT_NE(question.find(scaled), std::wstring::npos) << Narrow(scaled) << "\n" << Narrow(question);
+    ASSERT_EQ(pixels.size(), 4u);
+    EXPECT_EQ(pixels[0].second, RGB(255, 0, 0));
+    EXPECT_EQ(pixels[1].second, RGB(0, 0xC0, 0));
+    EXPECT_GT(GetBValue(pixels[2].second), 200);
+    EXPECT_LT(GetRValue(pixels[2].second) + GetGValue(pixels[2].second), 80);
+    EXPECT_EQ(pixels[3].second, RGB(255, 255, 0));
+    EXPECT_EQ(TemporaryBitmaps(), temporaryBefore) << "a converted picture's bitmap was left in the temporary folder";
+
+    // Fields of each kind, read back through the dump.
+    for (const wchar_t* item : {L"[field f0 a=2 state=0 'Go on']", L"[field f1 a=0 state=0 '65535']",
+                                L"[field f2 a=0 state=0 '-2']", L"[field f3 a=4 state=1 'box']",
+                                L"[field f4 a=0 state=0 'changed']", L"[field f6 a=4 state=1 'flag']",
+                                L"[field f7 a=7 state=0 '']", L"[object obj a=0 state=0 'obj']"})
+        EXPECT_NE(question.find(item), std::wstring::npos) << Narrow(item) << "\n" << Narrow(question);
+    EXPECT_EQ(question.find(L"f9"), std::wstring::npos);
+
+    // The include wrote in the Text window; the self-including file stopped; the glue file added its task.
+    EXPECT_NE(text.find(L"from the include"), std::wstring::npos) << Narrow(text);
+    const size_t loops = std::count(directions.begin(), directions.end(), L'x');
+    EXPECT_GE(loops, 2u);
+    EXPECT_LE(loops, 20u);
+    EXPECT_EQ(tasksAfterGlue, 2);
+
+    // SAVE made a file anew with the signature, appended to one without a second signature, and created the
+    // missing one of an append.
+    Bytes saved = signature;
+    for (char16_t ch : std::u16string(u"from the include")) saved.insert(saved.end(), {uint8_t(ch), 0});
+    EXPECT_EQ(ReadAll(at + L"saved.txt"), saved);
+    Bytes appended = log;
+    appended.insert(appended.end(), saved.begin() + 6, saved.end());
+    EXPECT_EQ(ReadAll(at + L"log.txt"), appended);
+    EXPECT_EQ(ReadAll(at + L"new.txt"), saved);
+
+    // Each hostile name was refused with a message that names it, and nothing outside the folder was made.
+    for (const char* name : {"..\\pic.bmp", "..\\evil.txt", "C:\\evil.txt", "NUL", "\\\\server\\share\\x.ovi",
+                             "sub/../../x", "c:x.hlp", "a?b.hlp", "evil.txt:stream"}) {
+        const bool told = std::any_of(r.boxes.begin(), r.boxes.end(), [&](const std::wstring& b) {
+            return Narrow(b).find(std::string("\"") + name + "\"") != std::string::npos;
+        });
+        EXPECT_TRUE(told) << name;
+    }
+    EXPECT_EQ(GetFileAttributesW(folder_.File(L"evil.txt").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetFileAttributesW(L"C:\\evil.txt"), INVALID_FILE_ATTRIBUTES);
+    // The object's click was the answer.
+    EXPECT_EQ(r.LastBox(), Summary(1, 1, 1, 0, 0, L"1.0")) << Narrow(r.LastBox());
 }
 
 }  // namespace

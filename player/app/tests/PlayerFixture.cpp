@@ -163,7 +163,9 @@ void CALLBACK StudentTick(HWND, UINT, UINT_PTR, DWORD) {
     if (s.actions) {
         if (!p.lessonRunning || p.waitCommand || !Lesson().question || s.next >= s.actions->size()) return;
         const StudentAction& a = (*s.actions)[s.next];
-        if (!a.typed.empty()) {
+        if (a.look) {
+            a.look();
+        } else if (!a.typed.empty()) {
             for (char16_t ch : a.typed) PostMessageW(p.main, WM_CHAR, WPARAM(ch), 1);
             PostMessageW(p.main, WM_KEYDOWN, VK_RETURN, 1);
         } else {

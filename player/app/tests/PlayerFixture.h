@@ -66,6 +66,7 @@ struct StudentAction {
     std::u16string typed;
     std::string click;
     std::string drag, onto;
+    std::function<void()> look;  // instead of acting: the test looks at the player while it waits for an answer
 };
 // PlayLesson with actions. With `capture`, the main window is captured to that PNG just before the first action.
 PlayResult PlayLessonActing(const std::string& lesson, const std::vector<StudentAction>& actions,
