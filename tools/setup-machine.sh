@@ -14,7 +14,9 @@ packages=(
   fonts-wine
   fonts-dejavu fonts-freefont-ttf fonts-liberation fonts-noto-cjk
   zip unzip
-  unicode-data
+  # word lists the build makes the dictionaries from (hanja readings, Unihan, an English-French dictionary),
+  # and the bzip2 reader for Unihan
+  unicode-data libhangul-data dict-freedict-eng-fra libbz2-dev
 )
 
 missing=()

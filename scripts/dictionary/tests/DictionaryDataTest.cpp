@@ -1,0 +1,108 @@
+// The dictionaries the build makes: their indexes against a plain in-memory sort, and look-ups in each.
+#include "DictionaryIndex.h"
+#include "DictionarySearch.h"
+#include "FileIO.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+namespace ovdct {
+namespace {
+
+class Dictionary {
+public:
+    explicit Dictionary(const std::string& name) {
+        const std::string base = std::string(OV_DATA_DIR) + "/" + name;
+        EXPECT_TRUE(base::ReadFileBytes(base + ".dic", SIZE_MAX, &text_)) << base;
+        EXPECT_TRUE(base::ReadFileBytes(base + ".idx", SIZE_MAX, &index_)) << base;
+    }
+    DictionaryView View() const { return {text_, index_}; }
+    char16_t Unit(uint32_t at) const { return char16_t(text_[at] | text_[at + 1] << 8); }
+    // The headwords (field 1) of the lines found.
+    std::set<std::u16string> Headwords(const SearchResult& r) const {
+        std::set<std::u16string> out;
+        for (uint32_t start : r.lines) out.insert(ExtractField(ReadLine(text_, start), 0x2, kMaxLine));
+        return out;
+    }
+
+private:
+    base::Bytes text_, index_;
+};
+
+TEST(DictionaryData, IndexesMatchAPlainSort) {
+    for (const char* name : {"ovkrn", "ovcanton", "engfra"}) {
+        const Dictionary dict(name);
+        const DictionaryView v = dict.View();
+        // Offsets listed per code unit in text order, then the lists one after another.
+        std::vector<std::vector<uint32_t>> byUnit(0x10000);
+        for (uint32_t at = 0; at + 2 <= v.text.size(); at += 2)
+            if (!IsDictionaryDelimiter(dict.Unit(at))) byUnit[dict.Unit(at)].push_back(at);
+        std::vector<uint32_t> expected;
+        for (const auto& offsets : byUnit) expected.insert(expected.end(), offsets.begin(), offsets.end());
+        ASSERT_EQ(v.index.size(), expected.size() * 4) << name;
+        for (size_t i = 0; i < expected.size(); ++i) {
+            uint32_t got = 0;
+            base::ReadU32At<base::Endian::Little>(v.index, i * 4, &got);
+            ASSERT_EQ(got, expected[i]) << name << " entry " << i;
+        }
+    }
+}
+
+TEST(DictionaryData, SelectionGivesTheCharactersOfAReading) {
+    struct Case {
+        const char* dictionary;
+        std::u16string reading;
+        std::u16string found;   // the reading or tail the entries were found by
+        std::u16string chosen;  // among the texts offered
+        size_t atLeast;         // entries offered
+    };
+    const Case cases[] = {
+        {"ovkrn", u"한국", u"한국", u"韓國", 5},
+        {"ovkrn", u"가", u"가", u"家", 50},
+        {"ovkrn", u"밟한국", u"한국", u"韓國", 5},  // no entry for the whole reading: its tail
+        {"ovcanton", u"hon3", u"hon3", u"漢", 10},
+        {"ovcanton", u"jat1", u"jat1", u"一", 5},
+    };
+    for (const Case& c : cases) {
+        const Dictionary dict(c.dictionary);
+        const SearchResult r = SelectionLookup(dict.View(), c.reading, 0x20802);
+        std::set<std::u16string> texts;
+        for (uint32_t start : r.lines) {
+            const std::u16string line = ReadLine(dict.View().text, start);
+            EXPECT_EQ(ExtractField(line, 0x0800, kMaxLine), c.found) << c.dictionary;
+            texts.insert(SelectionText(line, 0x20802));
+        }
+        EXPECT_TRUE(texts.count(c.chosen)) << c.dictionary;
+        EXPECT_GE(size_t(r.count), c.atLeast) << c.dictionary;
+        EXPECT_EQ(r.lines.size(), size_t(r.count));
+    }
+}
+
+TEST(DictionaryData, OnlineMatchRulesInTheBilingualDictionary) {
+    const Dictionary dict("engfra");
+    struct Case {
+        const char* rule;
+        uint32_t mode;
+        std::set<std::u16string> with, without;
+    };
+    const Case cases[] = {
+        {"start of field, main entries", 0x10501, {u"chat", u"chatter", u"chatterbox"}, {u"cat", u"tickle"}},
+        {"start of field", 0x10101, {u"chat", u"chatter", u"cat", u"tickle", u"pussy"}, {u"buy", u"purchase"}},
+        {"whole words", 0x10201, {u"chat", u"cat"}, {u"chatter", u"tickle", u"buy"}},
+        {"whole fields", 0x14001, {u"chat", u"cat"}, {u"chatter", u"pussy", u"buy"}},
+        {"anywhere", 0x18001, {u"chat", u"cat", u"tickle", u"buy", u"purchase", u"acquisition"}, {u"dog"}},
+    };
+    for (const Case& c : cases) {
+        const std::set<std::u16string> found = dict.Headwords(OnlineSearch(dict.View(), u"chat", c.mode));
+        for (const std::u16string& h : c.with) EXPECT_TRUE(found.count(h)) << c.rule;
+        for (const std::u16string& h : c.without) EXPECT_FALSE(found.count(h)) << c.rule;
+    }
+    // In the main entries only the headword's first field counts.
+    EXPECT_EQ(dict.Headwords(OnlineSearch(dict.View(), u"chat", 0x14401)), std::set<std::u16string>{u"chat"});
+}
+
+}  // namespace
+}  // namespace ovdct
