@@ -46,6 +46,16 @@ else()
   endif()
 endif()
 
+# zlib, for the modules that read or write deflated data: the cross toolchain's static library for Windows,
+# the system's for the host.
+add_library(ovzlib INTERFACE)
+if(OV_WINDOWS)
+  target_link_libraries(ovzlib INTERFACE ${CMAKE_FIND_ROOT_PATH}/lib/libz.a)
+else()
+  find_package(ZLIB REQUIRED)
+  target_link_libraries(ovzlib INTERFACE ZLIB::ZLIB)
+endif()
+
 set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 if(OV_RUN_TESTS OR OV_HOST)

@@ -1,0 +1,77 @@
+// Unpacking an archive of lessons with our reader and with the system's unzip, side by side in one run. The
+// archive holds ZIP_BENCH_MB megabytes of lesson-like files (default 5), made by zip.
+#include "Unpack.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Fixture {
+    fs::path root, archive;
+    Fixture() {
+        root = fs::temp_directory_path() / ("zip_bench_" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root / "src");
+        const char* mb = std::getenv("ZIP_BENCH_MB");
+        const size_t total = size_t(mb ? std::atoi(mb) : 5) << 20;
+        // Compiled lessons compress about as well as text with some binary tables: half words, half noise.
+        uint32_t seed = 12345;
+        size_t made = 0;
+        for (int n = 0; made < total; ++n) {
+            std::string bytes;
+            const size_t size = 20000 + (seed % 200000);
+            while (bytes.size() < size) {
+                seed = seed * 1103515245 + 12345;
+                if (seed >> 31) bytes += "Bonjour, comment allez-vous? " + std::to_string(seed % 997) + "\r\n";
+                else for (int k = 0; k < 48; ++k) bytes += char((seed = seed * 1103515245 + 12345) >> 24);
+            }
+            std::ofstream(root / "src" / ("lesson" + std::to_string(n) + ".ovl"), std::ios::binary) << bytes;
+            made += bytes.size();
+        }
+        archive = root / "lessons.zip";
+        if (std::system(("cd '" + (root / "src").string() + "' && zip -q -r ../lessons.zip .").c_str()) != 0) std::abort();
+    }
+    ~Fixture() { fs::remove_all(root); }
+};
+
+double Seconds(const std::function<void()>& f) {
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void BM_UnpackVsUnzip(benchmark::State& state) {
+    static Fixture fx;
+    double ours = 0, theirs = 0;
+    for (auto _ : state) {
+        const fs::path a = fx.root / "ours", b = fx.root / "theirs";
+        fs::remove_all(a), fs::remove_all(b);
+        fs::create_directories(a);
+        ours += Seconds([&] {
+            if (!zip::UnpackArchive(fx.archive, a, zip::Existing::Refuse).ok) std::abort();
+        });
+        const std::string cmd = "unzip -q '" + fx.archive.string() + "' -d '" + b.string() + "'";
+        theirs += Seconds([&] {
+            if (std::system(cmd.c_str()) != 0) std::abort();
+        });
+    }
+    state.counters["archive_MB"] = double(fs::file_size(fx.archive)) / (1 << 20);
+    state.counters["ours_ms"] = 1000 * ours / double(state.iterations());
+    state.counters["unzip_ms"] = 1000 * theirs / double(state.iterations());
+    state.counters["ratio"] = ours / theirs;
+}
+BENCHMARK(BM_UnpackVsUnzip)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
