@@ -160,9 +160,9 @@ TEST_F(PlayerAppTest, RightToLeftLinesAndAnswers) {
     const std::wstring arDump = Dump(Lesson().question);
     const ShownLine answer = CaretLine(arDump);
     ASSERT_FALSE(answer.glyphs.empty()) << Narrow(arDump);
-    // From the left: meem isolated (after alef, which joins only to the letter before it), alef final, lam
-    // medial, seen initial.
-    EXPECT_NE(Codes(answer).find("0645 FE8E FEE0 FEB3 "), std::string::npos) << Codes(answer);
+    // From the left: meem isolated (after alef, which joins only to the letter before it), the alef's empty
+    // cell, lam-alef as one final ligature, seen initial.
+    EXPECT_NE(Codes(answer).find("0645 200B FEFC FEB3 "), std::string::npos) << Codes(answer);
     EXPECT_EQ(answer.caret, XOf(answer, 0x0645)) << "the caret left of the last letter typed";
     ovtest::CaptureWindow(p.main, L"rtl_lesson_arabic_answer");
     EXPECT_EQ(Judged(), "Right.");

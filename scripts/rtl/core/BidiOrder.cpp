@@ -253,6 +253,24 @@ LineOrder OrderLine(std::u16string_view line, int paragraphLevel) {
     return out;
 }
 
+namespace {
+
+// The isolated form of the ligature of lam with this alef (the final form is the next code); 0 for no alef.
+// Letters typed through a position-dependent keyboard arrive in their forms already: those count too.
+char16_t LamAlef(char16_t alef) {
+    switch (alef) {
+    case 0x0622: case 0xFE81: case 0xFE82: return 0xFEF5;  // with madda above
+    case 0x0623: case 0xFE83: case 0xFE84: return 0xFEF7;  // with hamza above
+    case 0x0625: case 0xFE87: case 0xFE88: return 0xFEF9;  // with hamza below
+    case 0x0627: case 0xFE8D: case 0xFE8E: return 0xFEFB;
+    default: return 0;
+    }
+}
+
+bool IsLam(char16_t ch) { return ch == 0x0644 || (ch >= 0xFEDD && ch <= 0xFEE0); }
+
+}  // namespace
+
 bool HasArabicLetters(std::u16string_view text) {
     return std::any_of(text.begin(), text.end(), [](char16_t ch) { return ClassOf(ch) == BidiClass::AL; });
 }
@@ -273,6 +291,15 @@ void JoinArabic(std::u16string& text, const std::function<char16_t(char16_t, cha
         char16_t following = f < n ? logical[f] : 0;
         if (following && !Mle_IsCharR_L(following)) following = 0;
         text[i] = form(previous, ch, following);
+        // Lam directly followed by an alef is written as one ligature; the alef's cell then shows nothing.
+        if (IsLam(ch) && i + 1 < n) {
+            const char16_t ligature = LamAlef(logical[i + 1]);
+            if (ligature) {
+                text[i] = char16_t(ligature + (previous ? 1 : 0));
+                text[i + 1] = 0x200B;
+                ++i;
+            }
+        }
     }
 }
 

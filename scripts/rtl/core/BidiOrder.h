@@ -58,6 +58,8 @@ bool IsPlainLeftToRight(std::u16string_view line);
 // chooses for it between its neighbours (previous, letter, following), as the language library's positional
 // step does. Vowel marks are passed over; a previous letter counts only when it joins forward (right to left,
 // joining on both sides), a following one only when it is right to left; a neighbour that does not count is 0.
+// Lam directly followed by alef becomes their ligature (final when the lam joins the letter before it), and the
+// alef's place a zero-width space.
 void JoinArabic(std::u16string& text, const std::function<char16_t(char16_t, char16_t, char16_t)>& form);
 
 // True when `text` holds an Arabic letter that joining may change.

@@ -137,6 +137,13 @@ TEST(BidiOrder, JoinArabicAsksWithTheNeighboursThatCount) {
     };
     EXPECT_EQ(asked, expected);
     EXPECT_EQ(text, u"\u1628\u064E\u1627\u1628 \u1628x");
+    // Lam-alef: one ligature, isolated after a blank, final after a letter that joins forward.
+    std::u16string salaam = u"\u0644\u0627 \u0633\u0644\u0627\u0645";
+    JoinArabic(salaam, [](char16_t, char16_t c, char16_t) { return c; });
+    EXPECT_EQ(salaam, u"\uFEFB\u200B \u0633\uFEFC\u200B\u0645");
+    std::u16string typed = u"\uFEB3\uFEE0\uFE8E\u0645";  // as the keyboard gives it
+    JoinArabic(typed, [](char16_t, char16_t c, char16_t) { return c; });
+    EXPECT_EQ(typed, u"\uFEB3\uFEFC\u200B\u0645");
     EXPECT_TRUE(HasArabicLetters(u"a\u0628"));
     EXPECT_FALSE(HasArabicLetters(u"a\u05D0\u0661"));
 }

@@ -1,6 +1,7 @@
 // Layout and geometry of a document in a window; see View.h.
 #include "View.h"
 
+#include "BidiLevels.h"
 #include "BidiOrder.h"
 
 #include <algorithm>
@@ -209,7 +210,8 @@ void View::OrderBidi(uint32_t line, LineLayout& layout, std::u16string_view text
     layout.w.assign(n, 0);
     for (size_t i = 0; i < n; ++i) {
         const ovr2l::BidiClass c = ovr2l::ClassOf(text[i]);
-        if (c == ovr2l::BidiClass::NSM || c == ovr2l::BidiClass::BN) continue;
+        if (c == ovr2l::BidiClass::NSM || c == ovr2l::BidiClass::BN || ovr2l::Mle_IsZeroWidthChar(layout.shown[i]))
+            continue;
         if (text[i] == kItemChar || text[i] == kColumnStep) {  // as wide as in written order
             layout.w[i] = layout.x[i + 1] - layout.x[i];
             continue;
