@@ -66,6 +66,8 @@ bool IsWordSeparator(char16_t c) {
            (c >= 0xFF5B && c <= 0xFF5E);
 }
 
+bool IsFieldEdge(char16_t c) { return c == 0 || c == u'/' || c == u'\r' || c == u'\n' || c == 0xFEFF; }
+
 }  // namespace
 
 int SelectedField(uint32_t selector) {
@@ -121,6 +123,13 @@ SearchResult SelectionSearch(const DictionaryView& dict, std::u16string_view key
     std::unordered_set<uint32_t> listed;
     WalkRun(dict, key[0], [&](uint32_t offset) {
         if (!KeyAt(dict.text, offset, key)) return true;
+        if (!(flags & kSelectPrefix)) {
+            // A line whose key field equals the key is reached through the entry at that field's start: other
+            // places, inside a field, are passed over without reading their line.
+            const char16_t before = offset >= 2 ? UnitAt(dict.text, offset - 2) : 0;
+            const char16_t after = UnitAt(dict.text, offset + 2 * key.size());
+            if (!IsFieldEdge(before) || !IsFieldEdge(after)) return true;
+        }
         const uint32_t start = LineStart(dict.text, offset);
         if (listed.count(start)) return true;
         const std::u16string line = ReadLine(dict.text, start);
