@@ -452,6 +452,11 @@
 #define IDC_WD_STRIKEOUT                             111
 #define IDC_WD_CHANGE                                112
 
+// Dictionary selection (the Korean and the dictionary library): owner-drawn list of entries
+#define IDD_DICT_SELECTION                           601
+#define IDC_DSEL_LIST                                100
+#define IDC_DSEL_HELP                                101
+
 // Unicode character selection (the language library's Unicode browser)
 #define IDD_UNICODE_SELECTION                        701
 #define IDC_UNI_HELP                                 6

@@ -1,6 +1,8 @@
-// The dictionary look-up library (ovdct.dll): the user's on-line look-up options. Programs bind these exports by
-// the ordinals of ovdct.def.
+// The dictionary look-up library (ovdct.dll): the user's on-line look-up options and the selection from its
+// Cantonese dictionary. Programs bind these exports by the ordinals of ovdct.def.
 #pragma once
+
+#include "DictSelection.h"
 
 #include <windows.h>
 
@@ -12,5 +14,11 @@ extern "C" {
 int WINAPI InitOnlineSearchOptions(const char* section);
 // The process-wide option word (0 before the options were read).
 DWORD WINAPI GetOnlineSearchOptions(void);
+
+// The entries of `reading` (or of its tails) in ovcanton.dic, through ovcanton.idx, offered in dialog 601;
+// `flags` as for KoreanSelect. 1 when one was chosen with OK (its field in `result`), else 0.
+int WINAPI LanguageXSelect(HWND owner, const WCHAR* reading, DWORD flags, DictSelection* result);
+// 1 when the current language's ScriptID is 99.
+int WINAPI IsLangLanguageX(void);
 
 }

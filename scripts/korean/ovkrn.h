@@ -3,6 +3,7 @@
 // argument).
 #pragma once
 
+#include "DictSelection.h"
 #include "HangulComposer.h"
 
 #include <windows.h>
@@ -30,5 +31,15 @@ int WINAPI ToHangul(const WCHAR* before, UINT ch, BYTE* flags, HangulEdit* out);
 // Backspace over `c`, the character before the caret, with its flag byte: `out` says to replace it by what
 // remains (count 1) or delete it (count 0). 1; 0 for a null argument.
 int WINAPI DecomposeHangul(UINT c, BYTE* flags, HangulEdit* out);
+
+// The hanja (or other fields) of a Hangul reading, from ovkrn.dic through ovkrn.idx beside the library (else in
+// the data folder), offered in dialog 601. `flags`: 0x1 whole entries and only the whole reading; low byte the
+// field returned; 0x100 every entry holding the reading; bits 0xFF00 the field that must equal the reading and
+// the fallback field returned; 0x10000 OK returns nothing; 0x20000 a single entry is chosen at once. 1 when an
+// entry was chosen with OK (`result` holds at most ten characters of its field), 0 on Cancel, when a file is
+// missing (a box names it), when nothing was found (a box says so) or for a null reading or result.
+int WINAPI KoreanSelect(HWND owner, const WCHAR* reading, DWORD flags, DictSelection* result);
+// The procedure of dialog 601.
+INT_PTR CALLBACK DictSearchDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
 
 }

@@ -13,7 +13,7 @@ namespace {
 
 #define OVKRN_EXPORTS(X)                                                                              \
     X(IsLangKorean, 2) X(IsHangul, 3) X(ToHangul, 4) X(IsLeadConsonant, 5) X(IsKoreanVowel, 6)       \
-    X(IsTrailConsonant, 7) X(DecomposeHangul, 9) X(IsHanja, 10)
+    X(IsTrailConsonant, 7) X(KoreanSelect, 8) X(DecomposeHangul, 9) X(IsHanja, 10) X(DictSearchDlgProc, 11)
 
 class Ovkrn {
 public:
@@ -52,7 +52,7 @@ TEST(KoreanLibrary, ExportsSitAtTheirOrdinals) {
               reinterpret_cast<void*>(GetProcAddress(krn.Module(), #name))) << #name;
     OVKRN_EXPORTS(OVKRN_CHECK)
 #undef OVKRN_CHECK
-    for (int unused : {1, 8, 11}) EXPECT_EQ(GetProcAddress(krn.Module(), MAKEINTRESOURCEA(unused)), nullptr) << unused;
+    for (int unused : {1}) EXPECT_EQ(GetProcAddress(krn.Module(), MAKEINTRESOURCEA(unused)), nullptr) << unused;
     EXPECT_EQ(krn.IsHangul(0xD55C), 1);
     EXPECT_EQ(krn.IsHanja(0xF100), 1);
     EXPECT_EQ(krn.IsHanja(0x3400), 0);

@@ -1,0 +1,138 @@
+// The selection of dialog 601 under Wine, through the Korean library's KoreanSelect and the dictionary library's
+// LanguageXSelect bound by ordinal, over the dictionaries the build made: the dialog driven by messages from a
+// second thread, the result records checked, the dialogs captured.
+#include "ovdct.h"
+#include "ovkey.h"
+#include "wintest/WinTest.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+namespace {
+
+using SelectFn = int(WINAPI*)(HWND, const WCHAR*, DWORD, DictSelection*);
+
+std::string Narrow(const std::wstring& w) {
+    std::string s;
+    for (wchar_t c : w) s.push_back(c < 128 ? char(c) : '?');
+    return s;
+}
+
+class Library {
+public:
+    explicit Library(const wchar_t* name) : module_(LoadLibraryW(name)) {}
+    ~Library() {
+        if (module_) FreeLibrary(module_);
+    }
+    template <class F>
+    F At(int ordinal) const {
+        return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module_, MAKEINTRESOURCEA(ordinal))));
+    }
+
+private:
+    HMODULE module_;
+};
+
+// Waits for dialog 601, types `digit` into its list (0 for none), captures it and presses `command`.
+class SelectionDriver {
+public:
+    SelectionDriver(wchar_t digit, int command, std::wstring capture)
+        : thread_([=, this] {
+              HWND dialog = nullptr;
+              for (int i = 0; i < 500 && !dialog; ++i) {
+                  dialog = FindWindowW(L"#32770", L"Dictionary Selection");
+                  if (!dialog) Sleep(20);
+              }
+              if (!dialog) return;
+              HWND list = GetDlgItem(dialog, 100);
+              count_ = int(SendMessageW(list, LB_GETCOUNT, 0, 0));
+              if (digit) SendMessageW(list, WM_CHAR, digit, 0);
+              selected_ = int(SendMessageW(list, LB_GETCURSEL, 0, 0));
+              RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+              if (!capture.empty()) ovtest::CaptureWindow(dialog, capture);
+              SendMessageW(dialog, WM_COMMAND, command, 0);
+          }) {}
+    ~SelectionDriver() { thread_.join(); }
+    int Count() {
+        thread_.join();
+        thread_ = std::thread([] {});
+        return count_;
+    }
+    int Selected() const { return selected_; }
+
+private:
+    std::atomic<int> count_{-1}, selected_{-1};
+    std::thread thread_;
+};
+
+class DictSelectionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(KeySetDataFolderPath(Narrow(ovtest::DataPath(L"")).c_str()), 1);
+    }
+};
+
+TEST_F(DictSelectionTest, HanjaOfAHangulReadingChosenByDigit) {
+    Library krn(L"ovkrn.dll");
+    const auto select = krn.At<SelectFn>(8);
+    ASSERT_NE(select, nullptr);
+    DictSelection result;
+    {
+        // 한국: 寒國 寒菊 韓國 汗國 限局, in the dictionary's order; '3' takes the fourth.
+        SelectionDriver driver(L'3', IDOK, L"dict-selection-hanja");
+        EXPECT_EQ(select(nullptr, L"한국", 0x20802, &result), 1);
+        EXPECT_EQ(driver.Count(), 5);
+        EXPECT_EQ(driver.Selected(), 3);
+    }
+    EXPECT_EQ(result.count, 2);
+    EXPECT_EQ(std::wstring(result.text), L"汗國");
+    {
+        // A digit past the last item selects nothing new; Cancel returns 0 and an empty record.
+        SelectionDriver driver(L'8', IDCANCEL, L"");
+        EXPECT_EQ(select(nullptr, L"한국", 0x20802, &result), 0);
+        EXPECT_EQ(driver.Selected(), 0);
+    }
+    EXPECT_EQ(result.count, 0);
+    EXPECT_EQ(result.text[0], 0);
+
+    // One entry with 0x20000: chosen at once, no dialog to answer.
+    EXPECT_EQ(select(nullptr, L"가각", 0x20802, &result), 1);
+    EXPECT_EQ(std::wstring(result.text), L"苛刻");
+
+    // Nothing for any tail: "Entry not found", 0.
+    {
+        ovtest::DialogWatcher box(IDOK);
+        EXPECT_EQ(select(nullptr, L"xyz", 0x20802, &result), 0);
+        ASSERT_TRUE(box.WaitHandled());
+        EXPECT_EQ(box.Caption(), L"OVKRN.DLL");
+        EXPECT_EQ(box.Text(), L"Entry not found");
+    }
+    EXPECT_EQ(select(nullptr, nullptr, 0x20802, &result), 0);
+    EXPECT_EQ(select(nullptr, L"한국", 0x20802, nullptr), 0);
+}
+
+TEST_F(DictSelectionTest, CantoneseCharactersOfAReading) {
+    Library dct(L"ovdct.dll");
+    const auto select = dct.At<SelectFn>(5);
+    ASSERT_NE(select, nullptr);
+    ASSERT_NE((dct.At<int(WINAPI*)()>(6)), nullptr);
+    DictSelection result;
+    {
+        SelectionDriver driver(L'1', IDOK, L"dict-selection-cantonese");
+        EXPECT_EQ(select(nullptr, L"hon3", 0x20802, &result), 1);
+        EXPECT_GE(driver.Count(), 10);
+        EXPECT_EQ(driver.Selected(), 1);
+    }
+    EXPECT_EQ(result.count, 1);
+    {
+        // With 0x10000 OK closes with 1 and leaves the record empty.
+        SelectionDriver driver(0, IDOK, L"");
+        EXPECT_EQ(select(nullptr, L"hon3", 0x30802, &result), 1);
+    }
+    EXPECT_EQ(result.count, 0);
+}
+
+}  // namespace
