@@ -9,6 +9,8 @@ packages=(
   libz-mingw-w64-dev
   clang libclang-rt-14-dev googletest libbenchmark-dev zlib1g-dev
   wine wine64 xvfb xauth pulseaudio x11-apps imagemagick
+  # the media tests' sound and video
+  espeak-ng sox ffmpeg
   # Wine's own fonts (the caption buttons' symbols, the faces of dialogs, message boxes and menus), which an
   # install without recommended packages leaves out
   fonts-wine

@@ -429,6 +429,10 @@
 #define IDM_SEL_HELP_CONVERSION                      505  // held by the Spanish and Dutch menus only
 #define IDM_SEL_ABOUT                                555
 
+// ---- Bitmaps
+
+#define IDB_MEDIA_BUTTONS                            101  // the Media Controls window's buttons
+
 // ---- Dialogs and their controls
 
 // About box of the player

@@ -5,6 +5,7 @@
 #include "LessonFiles.h"
 #include "Answers.h"
 #include "LessonFlow.h"
+#include "Media.h"
 #include "LessonTasks.h"
 #include "LessonWindows.h"
 #include "ovchn.h"
@@ -17,9 +18,7 @@
 #include <cstdlib>
 #include <ctime>
 
-namespace {
-
-std::string FolderOf(const std::string& path) {
+std::string LessonFolderOf(const std::string& path) {
     const size_t slash = path.find_last_of("\\/");
     if (slash != std::string::npos) return path.substr(0, slash + 1);
     char current[MAX_PATH + 1] = {};
@@ -28,6 +27,8 @@ std::string FolderOf(const std::string& path) {
     if (!folder.empty() && folder.back() != '\\') folder += '\\';
     return folder;
 }
+
+namespace {
 
 // What the lesson reader needs of the player.
 class PlayerLessonHost : public lessonfile::LessonHost {
@@ -46,7 +47,7 @@ public:
     bool StartScoreTranscript() override { return true; }   // the score transcript is not kept yet
     void CompileScript(const std::string& path) override { lzelCompileLesson(path.c_str()); }
     void RunCommandGroup(lessonfile::ByteSpan commands) override { Lsn_RunCommandGroup(commands, nullptr); }
-    std::string LessonFolder() override { return FolderOf(path_); }
+    std::string LessonFolder() override { return LessonFolderOf(path_); }
 
 private:
     std::string path_;
@@ -126,8 +127,11 @@ int Lsn_End() {
     try {
         PlayerState& p = Player();
         ovw::WaitCursor wait;
-        // The wait command's and the wait limit's timers (the media timer belongs to media clips, not here yet).
+        // The clip end watch, the wait limit's and the wait command's timers; the media devices close.
         KillTimer(p.main, kTimerMedia);
+        Clip_Halt();
+        Media_Reset();
+        Clip_Reset();
         KillTimer(p.main, kTimerWaitLimit);
         KillTimer(p.main, kTimerWaitCommand);
         p.waitCommand = false;

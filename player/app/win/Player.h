@@ -17,7 +17,6 @@
 
 inline constexpr wchar_t kPlayerClass[] = L"WinOrvan";
 inline constexpr wchar_t kSplashClass[] = L"WinOrvan Tarn Copyright";
-inline constexpr wchar_t kMediaBarClass[] = L"MCI Control Bar";
 inline constexpr char kRunScriptMessage[] = "WinOrvan Run Script";
 inline constexpr UINT kTimerWaitCommand = 1, kTimerMedia = 2, kTimerWaitLimit = 3;
 // The Unicode browser's messages: a chosen character, the browser closed, a character and maybe the close.
@@ -122,5 +121,7 @@ const char16_t* Fb_RandomIncorrect();
 const std::u16string* Fb_Text(int section);
 size_t Fb_RandomIndex(size_t count);
 
+// The folder of a lesson's path with its trailing backslash (the current folder for a bare name).
+std::string LessonFolderOf(const std::string& path);
 // The base of an 8-bit path: the extension is cut from the file-name part only, never at a '.' of a folder.
 std::string PathWithoutExtension(const std::string& path);

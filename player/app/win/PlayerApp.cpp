@@ -4,6 +4,7 @@
 
 #include "Answers.h"
 #include "LessonFlow.h"
+#include "Media.h"
 #include "ovdct.h"
 #include "LessonWindows.h"
 #include "ResourceModules.h"
@@ -39,21 +40,6 @@ bool RegisterPlayerClass(const wchar_t* name, WNDPROC proc, UINT style, HICON ic
     wc.lpszClassName = name;
     return RegisterClassExW(&wc) != 0;
 }
-
-// The Media Controls window until media clips are played: closing it hides it.
-class MediaBar {
-public:
-    explicit MediaBar(HWND hwnd) : hwnd_(hwnd) {}
-    LRESULT Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
-        switch (msg) {
-        case WM_CLOSE: ShowWindow(hwnd_, SW_HIDE); return 0;
-        default: return DefWindowProcW(hwnd_, msg, wp, lp);
-        }
-    }
-
-private:
-    HWND hwnd_;
-};
 
 // The splash window: the program's title in the middle; it ends itself at WM_CLOSE.
 class Splash {
@@ -95,6 +81,13 @@ std::string CommandLineFile(const char* line) {
     return s;
 }
 
+// At task changes and after an answer: a clip stops and hides, its end watch ends, a sound stops.
+void StopMedia() {
+    Clip_Halt();
+    if (Player().main) KillTimer(Player().main, kTimerMedia);
+    Media_PauseIfOpen();
+}
+
 // The lesson flow and the answers reach the main window's waits, the author's texts and the run range through its hooks.
 void InstallLessonFlow() {
     FlowHooks hooks;
@@ -109,6 +102,7 @@ void InstallLessonFlow() {
     hooks.showFeedback = Answers_ShowFeedback;
     hooks.showAnswers = Answers_ShowCorrect;
     hooks.resetAnswer = Answers_Reset;
+    hooks.stopMedia = StopMedia;
     Flow_Install(std::move(hooks));
 
     AnswersHooks answers;
@@ -122,8 +116,21 @@ void InstallLessonFlow() {
         if (!text) return std::nullopt;
         return std::u16string(text);
     };
+    answers.stopMedia = StopMedia;
     Answers_Install(std::move(answers));
     Lesson().hooks.answerLanguage = Player_UseLessonLanguage;
+}
+
+// Sound and video: the author's recording prompt and the lesson's folder and file reach media through its hooks.
+bool InstallMedia() {
+    MediaHooks hooks;
+    hooks.authorText = [](int n) -> std::optional<std::u16string> {
+        if (const std::u16string* t = Fb_Text(n)) return *t;
+        return std::nullopt;
+    };
+    hooks.lessonFile = [] { return Lesson().lessonName; };
+    hooks.lessonFolder = [] { return LessonFolderOf(Lesson().lessonName); };
+    return Media_Install(Player().instance, Player().main, Player().iniPath, std::move(hooks));
 }
 
 }  // namespace
@@ -147,9 +154,7 @@ BOOL CPlayerApp::InitInstance() {
         HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
         if (!RegisterPlayerClass(kPlayerClass, PlayerWndProc, CS_HREDRAW | CS_VREDRAW,
                                  LoadIconW(m_hInstance, L"WinOrvan"), arrow) ||
-            !RegisterPlayerClass(kSplashClass, SplashWndProc, CS_HREDRAW | CS_VREDRAW, nullptr, nullptr) ||
-            !RegisterPlayerClass(kMediaBarClass, ovw::StatelessWindowProc<MediaBar>,
-                                 CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, nullptr, nullptr))
+            !RegisterPlayerClass(kSplashClass, SplashWndProc, CS_HREDRAW | CS_VREDRAW, nullptr, nullptr))
             return FALSE;
 
         // The main window: menu bar unless Menus says No; 640 x 480, 800 x 600 or maximized.
@@ -173,6 +178,10 @@ BOOL CPlayerApp::InitInstance() {
         m_hMainWnd = p.main;
         InstallLessonFlow();
         InstallFileCommands();
+        if (!InstallMedia()) {
+            DestroyWindow(p.main);
+            return FALSE;
+        }
 
         p.chineseStatus = CreateOVStatusWindow(p.main);
         player::LoadWindowKindStyles(settings, &Lesson().styles);
@@ -191,8 +200,7 @@ BOOL CPlayerApp::InitInstance() {
         if (p.splashMs) Sleep(p.splashMs);
         PostMessageW(p.splash, WM_CLOSE, 0, 0);
 
-        p.mediaBar = CreateWindowExW(0, kMediaBarClass, ovwin::ResourceString(IDS_MEDIA_CONTROLS).c_str(),
-                                     WS_POPUP | WS_CAPTION, 507, 30, 122, 60, p.main, nullptr, m_hInstance, nullptr);
+        p.mediaBar = MediaBar_Create(p.main);
 
         InitOnlineSearchOptions("Initial");
         InitChineseOptions("Initial");

@@ -5,6 +5,7 @@
 #include "Answers.h"
 #include "LessonFlow.h"
 #include "LessonWindows.h"
+#include "Media.h"
 #include "ovchn.h"
 #include "ovdct.h"
 #include "TextServices.h"
@@ -289,6 +290,15 @@ int Player_Command(HWND hwnd, UINT id, UINT) {
     case IDM_AUTHOR_HELP:
         AuthorHelp(hwnd);
         return 1;
+    case IDM_PLAY_AUDIO:
+        if (lessonInput) Media_PlaySegment(false);
+        return 1;
+    case IDM_PLAY_VIDEO:
+        if (lessonInput) Clip_Play(false);
+        return 1;
+    case IDM_MEDIA_CONTROLS:
+        Media_ToggleControls();
+        return 1;
     default:
         break;
     }
@@ -399,7 +409,17 @@ LRESULT PlayerWindow::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
         if (wp == kTimerWaitCommand) {
             KillTimer(hwnd_, kTimerWaitCommand);
             p.waitCommand = false;
+        } else if (wp == kTimerMedia) {
+            Clip_CheckEnd();
         }
+        return 0;
+    case WM_SHOWWINDOW:
+        // Hidden, the media stop and the video's state is kept; shown again, so is the video.
+        Media_MainShown(wp != 0);
+        return DefWindowProcW(hwnd_, msg, wp, lp);
+    case WM_PALETTECHANGED:
+        if (HWND video = Clip_VideoWindow(); video && reinterpret_cast<HWND>(wp) != video)
+            SendMessageW(video, msg, wp, lp);
         return 0;
     case WM_ACTIVATE:
         if (LOWORD(wp) != WA_INACTIVE) {
@@ -607,11 +627,17 @@ void Menu_Update(HMENU menu) {
         return;
     }
     // Items whose features this player does not have: saving and copying window text, the dictionary windows,
-    // word look-up, the popup edit window and media clips. They stay gray rather than do nothing.
+    // word look-up and the popup edit window. They stay gray rather than do nothing.
     for (UINT id : {UINT(IDM_SAVE_AS), UINT(IDM_DICTIONARY_MODE), UINT(IDM_COPY_WINDOW), UINT(IDM_JAPANESE_DICTIONARY),
-                    UINT(IDM_LOOK_UP_WORD), UINT(IDM_POPUP_EDIT), UINT(IDM_CLOSE_EDIT), UINT(IDM_PLAY_AUDIO),
-                    UINT(IDM_PLAY_VIDEO), UINT(IDM_MEDIA_CONTROLS)})
+                    UINT(IDM_LOOK_UP_WORD), UINT(IDM_POPUP_EDIT), UINT(IDM_CLOSE_EDIT)})
         Enable(menu, id, false);
+    // Play Video with a video clip open, Play Audio with a sound ready to play again; the Media Controls item
+    // with either, checked while its window shows.
+    Enable(menu, IDM_PLAY_VIDEO, p.lessonRunning && Media_VideoOpen());
+    Enable(menu, IDM_PLAY_AUDIO, p.lessonRunning && Media_AudioReady());
+    Enable(menu, IDM_MEDIA_CONTROLS, p.mediaBar && (Media_VideoOpen() || Media_AudioReady()));
+    CheckMenuItem(menu, IDM_MEDIA_CONTROLS,
+                  MF_BYCOMMAND | (p.mediaBar && IsWindowVisible(p.mediaBar) ? MF_CHECKED : MF_UNCHECKED));
     Enable(menu, IDM_UNICODE_BROWSER, !(p.modeless && IsWindow(p.modeless)));
     // Add Accent is offered only when F2 is the current language's dead key.
     DeleteMenu(menu, IDM_ADD_ACCENT, MF_BYCOMMAND);

@@ -1,6 +1,7 @@
 // Compiling the lesson's side files: folder descriptions into include files, clip files into clip lists.
 #include "LessonCompiler.h"
 
+#include "ClipList.h"
 #include "CommandEncoder.h"
 #include "LessonWriter.h"
 #include "ScriptSource.h"
@@ -134,35 +135,24 @@ CompileResult CompileClipList(std::span<const uint8_t> clipFile) {
         media.back().clips.push_back(std::move(c));
     }
     if (!result.errors.empty()) return result;
-    // "WinOrvan-M" CR LF, 6 unused bytes, u16 segments, u16 files, u32 table length, 6 unused bytes, table.
-    Bytes table;
-    uint32_t segments = 0, files = 0;
+    // A media entry without clips leaves no trace, as in the clip editor.
+    std::vector<std::string> files;
+    std::vector<lessonfile::Segment> segments;
+    size_t tableSize = 0;
     for (const Media& m : media) {
-        if (m.clips.empty()) continue;  // a media entry without clips leaves no trace, as in the clip editor
-        ++files;
-        table.insert(table.end(), m.name.begin(), m.name.end());
-        table.push_back(0);
-        PutU16(table, uint16_t(m.clips.size()));
+        if (m.clips.empty()) continue;
+        files.push_back(m.name);
+        tableSize += m.name.size() + 3;
         for (const Clip& c : m.clips) {
-            ++segments;
-            table.insert(table.end(), c.name.begin(), c.name.end());
-            table.push_back(0);
-            PutU32(table, c.in);
-            PutU32(table, c.out);
+            segments.push_back({c.name, c.in, c.out, files.size() - 1});
+            tableSize += c.name.size() + 9;
         }
     }
-    if (segments > 0xFFFF || files > 0xFFFF || table.size() > 0xFFFF) {
+    if (segments.size() > 0xFFFF || files.size() > 0xFFFF || tableSize > 0xFFFF) {
         result.errors.push_back({0, "the clip file is too large for the player's clip list (64 KB)"});
         return result;
     }
-    Bytes out;
-    for (char ch : std::string("WinOrvan-M\r\n")) out.push_back(uint8_t(ch));
-    out.insert(out.end(), 6, 0);
-    PutU16(out, uint16_t(segments));
-    PutU16(out, uint16_t(files));
-    PutU32(out, uint32_t(table.size()));
-    out.insert(out.end(), 6, 0);
-    out.insert(out.end(), table.begin(), table.end());
+    Bytes out = lessonfile::WriteClipList(files, segments);
     result.output = std::move(out);
     return result;
 }

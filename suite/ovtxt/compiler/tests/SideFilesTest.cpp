@@ -53,7 +53,7 @@ TEST(SideFilesTest, ClipFileBecomesTheClipList) {
                                             "; not a clip\r\n[empty.wav]\r\n[cdaudio]\r\ntrack2=0, 65000\r\n"));
     ASSERT_TRUE(r.output.has_value());
     Bytes expected = Ascii("WinOrvan-M\r\n");
-    Bytes rest = Words("0 0 0 3 2 d:0000003F 0 0 0 'hello.wav' b:00 2 'hello' b:00 d:00000078 d:00000730 "
+    Bytes rest = Words("0 0 0 3 2 d:0000003F 0 0 'hello.wav' b:00 2 'hello' b:00 d:00000078 d:00000730 "
                        "'bye' b:00 d:000007D0 d:00000BB8 'cdaudio' b:00 1 'track2' b:00 d:00000000 d:0000FDE8");
     expected.insert(expected.end(), rest.begin(), rest.end());
     EXPECT_EQ(Hex(*r.output), Hex(expected));

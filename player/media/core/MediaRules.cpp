@@ -1,0 +1,206 @@
+// Media command operands, name rules, the recording format, the position bar and the video window's place.
+#include "MediaRules.h"
+
+#include "IniValue.h"
+#include "LessonNames.h"
+
+#include <algorithm>
+
+namespace media {
+namespace {
+
+constexpr size_t kMaxName = 259;
+
+bool ReadCorner(player::OperandReader& r, Corner* c) {
+    const uint16_t kind = r.U16();
+    c->mark = kind == 1;
+    if (c->mark) {
+        c->name = r.Text16(79);
+        return r.Ok() && !c->name.empty();
+    }
+    c->y = r.U16();
+    c->x = r.U16();
+    return r.Ok();
+}
+
+bool IEndsWith(std::string_view s, std::string_view tail) {
+    if (s.size() < tail.size()) return false;
+    for (size_t i = 0; i < tail.size(); ++i) {
+        char a = s[s.size() - tail.size() + i];
+        if (a >= 'A' && a <= 'Z') a = char(a - 'A' + 'a');
+        if (a != tail[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool DecodeMediaCommand(player::ByteSpan block, MediaCommand* out) {
+    *out = {};
+    player::OperandReader r(block);
+    out->sub = r.U16();
+    if (!r.Ok()) return false;
+    if (out->sub > 3) return true;
+    out->name = r.Text16(kMaxName);
+    if (out->name.empty()) return false;
+    if (out->sub == 3) {
+        base::LeCursor in(r.Rest());
+        out->duration = in.U32();
+        if (!in.Ok()) return false;
+    }
+    return true;
+}
+
+bool DecodeClipCommand(player::ByteSpan block, ClipCommand* out) {
+    *out = {};
+    player::OperandReader r(block);
+    out->sub = r.U16();
+    if (!r.Ok()) return false;
+    switch (out->sub) {
+    case 1: case 2: case 5: case 6:
+        out->name = r.Text16(kMaxName);
+        return !out->name.empty();
+    case 3:
+        out->window = r.U16();
+        out->kind = r.U16();
+        if (out->kind == 1) {
+            out->name = r.Text16(79);
+            return r.Ok() && !out->name.empty();
+        }
+        out->vertical = r.U16();
+        out->horizontal = r.U16();
+        return r.Ok();
+    case 4:
+        out->value = r.U16();
+        if (out->value != 128) return r.Ok();
+        out->window = r.U16();
+        return r.Ok() && ReadCorner(r, &out->first) && ReadCorner(r, &out->second);
+    case 7:
+        return ReadCorner(r, &out->first) && ReadCorner(r, &out->second);
+    case 16: case 128:
+        out->value = r.U16();
+        return r.Ok();
+    default:
+        return true;
+    }
+}
+
+bool IsLessonMediaName(std::string_view name, std::string* why) {
+    if (name.size() > kMaxName) {
+        if (why) *why = "a name longer than 259 characters";
+        return false;
+    }
+    return lessonfile::IsConfinedName(name, why);
+}
+
+bool IsRecordingName(std::string_view name, std::string* why) {
+    if (!IsLessonMediaName(name, why)) return false;
+    if (!IEndsWith(name, ".wav") || FileTitle(name).size() <= 4) {
+        if (why) *why = "not a wave file (.wav)";
+        return false;
+    }
+    return true;
+}
+
+std::string_view FileTitle(std::string_view name) {
+    const size_t slash = name.find_last_of("\\/");
+    return slash == std::string_view::npos ? name : name.substr(slash + 1);
+}
+
+WaveFormat RecordingFormat(std::string_view samplesPerSec, std::string_view bitsPerSample) {
+    WaveFormat f;
+    const long rate = base::ParseIntOr(samplesPerSec, 0, 1000000, 11025);
+    f.samplesPerSec = rate == 22050 || rate == 44100 ? uint32_t(rate) : 11025;
+    f.bitsPerSample = base::ParseIntOr(bitsPerSample, 0, 64, 8) == 16 ? 16 : 8;
+    f.channels = 1;
+    f.blockAlign = uint16_t(f.channels * f.bitsPerSample / 8);
+    f.avgBytesPerSec = f.samplesPerSec * f.blockAlign;
+    return f;
+}
+
+int BarPosition(uint32_t pos, uint32_t start, uint32_t end, int span) {
+    if (end <= start || pos <= start || span <= 0) return 0;
+    if (pos >= end) return span;
+    return int(uint64_t(pos - start) * uint64_t(span) / uint64_t(end - start));
+}
+
+std::optional<ScrollStep> MediaScroll(int action, uint32_t pos, uint32_t start, uint32_t end, int thumb, int span) {
+    if (pos < start || pos > end) return std::nullopt;
+    const uint32_t range = end - start, page = range / 5;
+    ScrollStep step;
+    step.seek = true;
+    switch (action) {
+    case kLineLeft: step.target = pos > start ? pos - 1 : start; break;
+    case kLineRight: step.target = pos < end ? pos + 1 : end; break;
+    case kPageLeft: step.target = pos - start > page ? pos - page : start; break;
+    case kPageRight: step.target = end - pos > page ? pos + page : end; break;
+    case kThumbTrack: {
+        const int t = std::clamp(thumb, 0, std::max(span, 0));
+        step.target = span > 0 ? start + uint32_t(uint64_t(range) * uint64_t(t) / uint64_t(span)) : start;
+        break;
+    }
+    case kToStart: step.target = start; break;
+    case kToEnd: step.target = end; break;
+    default:
+        step.seek = false;
+        step.target = pos;
+        break;
+    }
+    step.bar = action == kThumbTrack ? std::clamp(thumb, 0, std::max(span, 0))
+               : action == kToStart  ? 0
+               : action == kToEnd    ? std::max(span, 0)
+                                     : BarPosition(step.target, start, end, span);
+    return step;
+}
+
+std::optional<ScrollStep> ClipScroll(int action, uint32_t pos, uint32_t start, uint32_t end, int thumb) {
+    if (pos < start || pos > end) return std::nullopt;
+    const uint32_t range = end - start;
+    // The clip's bar counts the clip's own units: a thumb position is an offset from the start.
+    const int span = int(std::min<uint32_t>(range, 0x7FFFFFFF));
+    std::optional<ScrollStep> step = MediaScroll(action == kThumbTrack ? kToStart : action, pos, start, end, 0, span);
+    if (!step) return step;
+    if (action == kThumbTrack) step->target = start + uint32_t(std::clamp(thumb, 0, span));
+    step->bar = int(std::min<uint32_t>(step->target - start, 0x7FFFFFFF));
+    return step;
+}
+
+std::optional<Rect> PlaceVideo(uint16_t vertical, uint16_t horizontal, int W, int H, int w, int h) {
+    int left = 0, top = 0;
+    switch (horizontal) {
+    case 24: left = 0; break;
+    case 191: left = (W - w) / 2; break;
+    case 350: left = W - w; break;
+    default: return std::nullopt;
+    }
+    switch (vertical) {
+    case 42: top = 0; break;
+    case 141:
+        if (horizontal != 191) return std::nullopt;   // the middle only with the centre
+        top = (H - h) / 2;
+        break;
+    case 240: top = H - h - 2; break;
+    default: return std::nullopt;
+    }
+    return Rect{left, top, left + w, top + h};
+}
+
+std::optional<Rect> SizeVideo(uint16_t mode, const Rect& now, int W, int H) {
+    int divisor = 0;
+    switch (mode) {
+    case 1: divisor = 2; break;
+    case 2: divisor = 1; break;
+    case 4: divisor = 3; break;
+    case 8: divisor = 4; break;
+    default: return std::nullopt;
+    }
+    const int left = mode == 2 ? 0 : now.left, top = mode == 2 ? 0 : now.top;
+    return Rect{left, top, left + W / divisor, top + H / divisor};
+}
+
+Rect PercentRect(uint16_t y1, uint16_t x1, uint16_t y2, uint16_t x2, int W, int H) {
+    auto at = [](uint16_t percent, int size) { return int(int64_t(size) * std::min<uint16_t>(percent, 100) / 100); };
+    return Rect{at(x1, W), at(y1, H), at(x2, W), at(y2, H)};
+}
+
+}  // namespace media
