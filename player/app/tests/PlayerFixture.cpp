@@ -248,7 +248,7 @@ PlayResult PlayLessonActing(const std::string& lesson, const std::vector<Student
 }
 
 void PlayerAppTest::SetUp() {
-    for (const wchar_t* pattern : {L"*", L"lessons\\*.ovl", L"lessons\\*.zel"}) {
+    for (const wchar_t* pattern : {L"*", L"lessons\\*.ovl", L"lessons\\*.zel", L"lessons\\*.ovm", L"lessons\\*.wav"}) {
         const std::wstring from = ovtest::DataPath(pattern);
         const std::wstring rel = std::wstring(pattern);
         const std::wstring sub = rel.find(L'\\') != std::wstring::npos ? rel.substr(0, rel.find(L'\\') + 1) : L"";

@@ -3,6 +3,8 @@
 #include "ClipList.h"
 #include "MediaRules.h"
 
+#include "OperandBlocks.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -85,18 +87,6 @@ TEST(ClipList, SkipsTheUnreadHeaderBytes) {
     EXPECT_TRUE(list.Parse(b, nullptr));
 }
 
-std::vector<uint8_t> Block(std::initializer_list<uint16_t> words, std::u16string_view text = {},
-                           std::initializer_list<uint16_t> after = {}) {
-    std::vector<uint8_t> b;
-    auto put = [&](uint16_t w) { b.push_back(uint8_t(w)); b.push_back(uint8_t(w >> 8)); };
-    for (uint16_t w : words) put(w);
-    if (!text.empty()) {
-        for (char16_t c : text) put(c);
-        put(0);
-    }
-    for (uint16_t w : after) put(w);
-    return b;
-}
 
 TEST(MediaOperands, MediaCommandsTakeTheirNamesAndDuration) {
     media::MediaCommand m;

@@ -7,6 +7,8 @@
 #include "lesson/LessonTest.h"
 #include "wintest/WinTest.h"
 
+#include "OperandBlocks.h"
+
 #include <gtest/gtest.h>
 
 #include <mmsystem.h>
@@ -26,17 +28,6 @@ constexpr uint16_t kSound = 0x618, kClip = 0x611;
 
 std::string Narrow(const std::wstring& w) { return std::string(w.begin(), w.end()); }
 
-Bytes Block(std::initializer_list<uint16_t> words, std::u16string_view text = {}, std::initializer_list<uint16_t> after = {}) {
-    Bytes b;
-    auto put = [&](uint16_t w) { b.push_back(uint8_t(w)); b.push_back(uint8_t(w >> 8)); };
-    for (uint16_t w : words) put(w);
-    if (!text.empty()) {
-        for (char16_t c : text) put(c);
-        put(0);
-    }
-    for (uint16_t w : after) put(w);
-    return b;
-}
 
 std::vector<uint8_t> ReadAll(const std::wstring& path) {
     std::ifstream in(path.c_str(), std::ios::binary);

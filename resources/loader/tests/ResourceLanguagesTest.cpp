@@ -21,6 +21,8 @@ TEST(ResourceLanguages, PlayerModuleHoldsTheSameIdsInEveryLanguage) {
                                       IDS_PAGE_HALFWIDTH_AND_FULLWIDTH_FORMS_SPECIALS_UNDEFINED),
                               Strings(IDS_INI_FONTSIZE, IDS_INI_PITCH)})
         rules.englishOnly.insert(range.begin(), range.end());
+    // The Media Controls window's button images.
+    rules.englishOnly.insert(Entry{Kind::Other, 2, IDB_MEDIA_BUTTONS});   // type 2: bitmap
     // The help item on converting lesson scripts is in the Spanish and Dutch selection menus only.
     for (LANGID language : {kSpanish, kNeutralSpanish, kDutch})
         rules.extra[language] = {MenuItem(IDR_SELECTION_MENU, IDM_SEL_HELP_CONVERSION)};
