@@ -10,6 +10,14 @@ namespace {
 
 bool ValidIndex(int i, size_t n) { return i >= 0 && size_t(i) < n; }
 
+std::string_view Trim(std::string_view s);
+
+// A name the file can hold as a section: not empty, not too long, no line break or "]", no blank at either end.
+bool HoldableMediaName(std::string_view name) {
+    return !name.empty() && name.size() <= kMaxMediaName && name.find_first_of("]\r\n") == std::string_view::npos &&
+           Trim(name) == name;
+}
+
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
@@ -28,12 +36,13 @@ bool Number(std::string_view s, uint32_t* v) {
 
 std::string FileNameWithoutFolder(std::string_view name) {
     const size_t slash = name.rfind('\\');
-    if (slash == std::string_view::npos || slash == 0) return std::string(name);
+    // A name that ends with its backslash would leave nothing to name a section by: it stays whole.
+    if (slash == std::string_view::npos || slash == 0 || slash + 1 == name.size()) return std::string(name);
     return std::string(name.substr(slash + 1));
 }
 
 bool ClipList::AddMediaEntry(std::string_view name) {
-    if (name.empty() || name.size() > kMaxMediaName) return false;
+    if (!HoldableMediaName(name)) return false;
     entries_.push_back({std::string(name), {}});
     return true;
 }
@@ -53,7 +62,7 @@ bool ClipList::GetMediaName(int index, std::string* out) const {
 }
 
 bool ClipList::SetMediaName(int index, std::string_view name) {
-    if (!ValidIndex(index, entries_.size()) || name.empty() || name.size() > kMaxMediaName) return false;
+    if (!ValidIndex(index, entries_.size()) || !HoldableMediaName(name)) return false;
     entries_[size_t(index)].name = std::string(name);
     return true;
 }
@@ -141,15 +150,24 @@ ClipList ParseClipFile(std::string_view text, std::vector<Skipped>* skipped) {
     return list;
 }
 
+namespace {
+// The section of a media name: its name without the folder, or its whole name when a blank after the folder
+// would be lost on reading.
+std::string SectionTitle(const std::string& name) {
+    const std::string title = FileNameWithoutFolder(name);
+    return Trim(title) == title ? title : name;
+}
+}  // namespace
+
 std::string ClipFileText(const ClipList& list) {
     const auto& entries = list.Entries();
     std::string text;
     for (size_t i = 0; i < entries.size(); ++i) {
         const MediaEntry& e = entries[i];
         if (e.clips.empty()) continue;
-        std::string section = FileNameWithoutFolder(e.name);
+        std::string section = SectionTitle(e.name);
         for (size_t j = 0; j < entries.size(); ++j)
-            if (j != i && !entries[j].clips.empty() && FileNameWithoutFolder(entries[j].name) == section) {
+            if (j != i && !entries[j].clips.empty() && SectionTitle(entries[j].name) == section) {
                 section = e.name;   // two media of one name in different folders: each keeps its folder
                 break;
             }

@@ -27,8 +27,8 @@ struct MediaEntry {
     std::vector<ClipRecord> clips;
 };
 
-// The part of a name after its last backslash (the whole name when it has none, or when its only backslash
-// is its first character).
+// The part of a name after its last backslash (the whole name when it has none, when its only backslash is
+// its first character, or when it ends with one).
 std::string FileNameWithoutFolder(std::string_view name);
 
 class ClipList {

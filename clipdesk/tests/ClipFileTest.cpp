@@ -50,6 +50,7 @@ TEST(ClipList, OperationsKeepOrderAndRefuseBadIndexes) {
     EXPECT_EQ(clipdesk::FileNameWithoutFolder("a\\b\\c.wav"), "c.wav");
     EXPECT_EQ(clipdesk::FileNameWithoutFolder("\\c.wav"), "\\c.wav");
     EXPECT_EQ(clipdesk::FileNameWithoutFolder("c.wav"), "c.wav");
+    EXPECT_EQ(clipdesk::FileNameWithoutFolder("media\\"), "media\\");
 }
 
 TEST(ClipFile, RoundTripsAndKeepsMediaOfOneNameInTwoFoldersApart) {
