@@ -442,6 +442,17 @@
 #define IDC_ABOUT_DISK                               137  // free disk space
 #define IDC_ABOUT_VERSION                            138  // the program file's version is appended
 
+// Select Window: which lesson window's text to save or copy
+#define IDD_SELECT_WINDOW                            108
+#define IDC_SW_TUTORIAL_NUMBER                       104  // edit: the tutorial's number, 1 to 12
+#define IDC_SW_TEXT                                  105  // radio buttons: the Text window ...
+#define IDC_SW_QUESTION                              106  // ... the Question window
+#define IDC_SW_DIRECTIONS                            107  // ... the Directions window
+#define IDC_SW_DESCRIPTION                           108  // ... the lesson description (always disabled)
+#define IDC_SW_TUTORIAL                              109  // ... a Tutorial window
+#define IDC_SW_TUTORIAL_PROMPT                       110  // static beside the tutorial number
+#define IDC_SW_HELP                                  200
+
 // Window defaults of the lesson-window kinds (run by the window-defaults library)
 #define IDD_WINDOW_DEFAULTS                          301
 #define IDC_WD_HELP                                  101

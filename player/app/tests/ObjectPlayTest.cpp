@@ -141,6 +141,19 @@ size_t TemporaryBitmaps() {
     return n;
 }
 
+std::u16string Clipboard() {
+    std::u16string text;
+    if (!OpenClipboard(nullptr)) return text;
+    if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* p = static_cast<const char16_t*>(GlobalLock(h))) {
+            text = p;
+            GlobalUnlock(h);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
 COLORREF PixelAt(HWND rtw, POINT p) {
     HDC dc = GetDC(rtw);
     const COLORREF c = GetPixel(dc, p.x, p.y);
@@ -232,6 +245,9 @@ TEST_F(PlayerAppTest, PicturesFieldsObjectsAndFilesOfALesson) {
     WriteBytes(at + L"objects.ovl", *lessonfile::WriteLesson(lesson, nullptr));
 
     const size_t temporaryBefore = TemporaryBitmaps();
+    UINT menuSaveAs = MF_GRAYED, menuCopy = MF_GRAYED;
+    std::u16string questionText, textText, clipboardAfterCopy;
+    int savedAs = 0, copied = 0;
     std::wstring question, text, directions;
     int tasksAfterGlue = 0;
     std::vector<std::pair<std::string, COLORREF>> pixels;
@@ -246,6 +262,21 @@ TEST_F(PlayerAppTest, PicturesFieldsObjectsAndFilesOfALesson) {
         rtw = Wnd_GetRichText(Lesson().question);
         for (const char* name : {"bmp", "png", "jpg", "wmf"}) pixels.push_back({name, PixelAt(rtw, ItemCentre(rtw, name))});
         ovtest::CaptureWindow(Player().main, L"player_pictures_fields");
+        // Save As and Copy Window of a named window; then Copy Window from the menu, whose Select Window dialog
+        // the box answerer ends with OK on the window it starts on.
+        Menu_Update(GetMenu(Player().main));
+        menuSaveAs = GetMenuState(GetMenu(Player().main), IDM_SAVE_AS, MF_BYCOMMAND);
+        menuCopy = GetMenuState(GetMenu(Player().main), IDM_COPY_WINDOW, MF_BYCOMMAND);
+        Wnd_GetText(Lesson().question, &questionText);
+        Wnd_GetText(Lesson().text, &textText);
+        savedAs = SaveWindowText(Lesson().question, Narrow(at + L"question.txt").c_str());
+        copied = CopyWindowText(Lesson().question);
+        clipboardAfterCopy = Clipboard();
+        if (OpenClipboard(nullptr)) {
+            EmptyClipboard();
+            CloseClipboard();
+        }
+        PostMessageW(Player().main, WM_COMMAND, IDM_COPY_WINDOW, 0);
     };
     ASSERT_TRUE(Start(""));
     const PlayResult r = PlayLessonActing("my.lessons\\objects.ovl", {StudentAction{{}, {}, {}, {}, look}, Click("obj")});
@@ -304,6 +335,19 @@ TEST_F(PlayerAppTest, PicturesFieldsObjectsAndFilesOfALesson) {
     }
     EXPECT_EQ(GetFileAttributesW(folder_.File(L"evil.txt").c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(GetFileAttributesW(L"C:\\evil.txt"), INVALID_FILE_ATTRIBUTES);
+    // Save As and Copy Window: offered while the lesson runs; the file is the signature and the window's text;
+    // the clipboard holds the text, from the named window and from the one the dialog started on (Text).
+    EXPECT_FALSE(menuSaveAs & MF_GRAYED);
+    EXPECT_FALSE(menuCopy & MF_GRAYED);
+    EXPECT_EQ(savedAs, 1);
+    Bytes asSaved = signature;
+    for (char16_t ch : questionText) asSaved.insert(asSaved.end(), {uint8_t(ch), uint8_t(ch >> 8)});
+    EXPECT_EQ(ReadAll(at + L"question.txt"), asSaved);
+    EXPECT_GT(questionText.size(), 10u);
+    EXPECT_EQ(copied, 1);
+    EXPECT_EQ(clipboardAfterCopy, questionText);
+    EXPECT_EQ(textText, u"from the include");
+    EXPECT_EQ(Clipboard(), textText);
     // The object's click was the answer.
     EXPECT_EQ(r.LastBox(), Summary(1, 1, 1, 0, 0, L"1.0")) << Narrow(r.LastBox());
 }

@@ -95,6 +95,11 @@ int Tools_Run(UINT id);
 // was started for it before. 1 when a program runs for it, 0 otherwise.
 // `folder`: where the document lies (null: the current folder).
 int Launcher_Open(LPCSTR document, LPCSTR folder = nullptr);
+// Saves the text of a lesson window (none: the student chooses it) to `path` (none: the student names it) as
+// UTF-16 with the suite's signature: 1 when the whole file was written.
+int SaveWindowText(HWND window, LPCSTR path);
+// Puts the text of a lesson window (none: the student chooses it) on the clipboard as Unicode text: 1 on success.
+int CopyWindowText(HWND window);
 // The main window's part of a menu command: 1 when it was served.
 int Player_Command(HWND hwnd, UINT id, UINT notify);
 // The quit question: kind 1 quits the lesson, 0 exits the program. 1 for Yes.

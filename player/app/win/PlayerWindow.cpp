@@ -299,6 +299,8 @@ int Player_Command(HWND hwnd, UINT id, UINT) {
     case IDM_MEDIA_CONTROLS:
         Media_ToggleControls();
         return 1;
+    case IDM_SAVE_AS: SaveWindowText(nullptr, nullptr); return 1;
+    case IDM_COPY_WINDOW: CopyWindowText(nullptr); return 1;
     default:
         break;
     }
@@ -626,10 +628,10 @@ void Menu_Update(HMENU menu) {
         if (p.main) DrawMenuBar(p.main);
         return;
     }
-    // Items whose features this player does not have: saving and copying window text, the dictionary windows,
-    // word look-up and the popup edit window. They stay gray rather than do nothing.
-    for (UINT id : {UINT(IDM_SAVE_AS), UINT(IDM_DICTIONARY_MODE), UINT(IDM_COPY_WINDOW), UINT(IDM_JAPANESE_DICTIONARY),
-                    UINT(IDM_LOOK_UP_WORD), UINT(IDM_POPUP_EDIT), UINT(IDM_CLOSE_EDIT)})
+    // Items whose features this player does not have: the dictionary windows (and the composition editor that
+    // Dictionary Mode starts), word look-up and the popup edit window. They stay gray rather than do nothing.
+    for (UINT id : {UINT(IDM_DICTIONARY_MODE), UINT(IDM_JAPANESE_DICTIONARY), UINT(IDM_LOOK_UP_WORD),
+                    UINT(IDM_POPUP_EDIT), UINT(IDM_CLOSE_EDIT)})
         Enable(menu, id, false);
     // Play Video with a video clip open, Play Audio with a sound ready to play again; the Media Controls item
     // with either, checked while its window shows.
@@ -648,6 +650,11 @@ void Menu_Update(HMENU menu) {
     const uint16_t task = p.lessonRunning && p.tasks.Exists() ? p.tasks.GetCurrent() : 0;
     const uint32_t flags = task ? p.tasks.GetFlags(task) : 0;
     Enable(menu, IDM_QUIT_LESSON, p.lessonRunning);
+    // Saving and copying a window's text, unless the settings turn them off.
+    ProfileIni settings(p.iniPath);
+    const bool saving = p.lessonRunning && player::SaveAsEnabled(settings);
+    Enable(menu, IDM_SAVE_AS, saving);
+    Enable(menu, IDM_COPY_WINDOW, saving);
     Enable(menu, IDM_DIRECTIONS, p.lessonRunning && s.directions != nullptr);
     Enable(menu, IDM_GIVE_UP, p.lessonRunning && (flags & player::kTaskGiveUpAllowed) != 0);
     Enable(menu, IDM_PASS_BACK, p.lessonRunning && (flags & player::kTaskPassAllowed) != 0);

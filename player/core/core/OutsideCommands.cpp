@@ -4,6 +4,8 @@
 #include "LessonNames.h"
 #include "TextHelpers.h"
 
+#include <algorithm>
+
 namespace player {
 
 std::string NarrowName(const std::u16string& text, size_t max) {
@@ -164,6 +166,33 @@ base::Bytes SavedTextBytes(const std::u16string& text, bool withSignature) {
         out.push_back(uint8_t(text[i] >> 8));
     }
     return out;
+}
+
+SelectionStart StartSelection(const WindowsPresent& present) {
+    SelectionStart s;
+    s.text = present.text;
+    s.question = present.question;
+    s.directions = present.directions;
+    s.tutorial = std::any_of(std::begin(present.tutorials), std::end(present.tutorials), [](bool b) { return b; });
+    s.checked = s.text ? WindowChoice::Text
+              : s.question ? WindowChoice::Question
+              : s.directions ? WindowChoice::Directions
+              : s.tutorial ? WindowChoice::Tutorial
+                           : WindowChoice::None;
+    return s;
+}
+
+std::optional<int> TutorialChoice(std::string_view typed, const WindowsPresent& present) {
+    while (!typed.empty() && typed.front() == ' ') typed.remove_prefix(1);
+    while (!typed.empty() && typed.back() == ' ') typed.remove_suffix(1);
+    if (typed.empty() || typed.size() > 2) return std::nullopt;
+    int n = 0;
+    for (char c : typed) {
+        if (c < '0' || c > '9') return std::nullopt;
+        n = n * 10 + (c - '0');
+    }
+    if (n < 1 || n > 12 || !present.tutorials[n - 1]) return std::nullopt;
+    return n;
 }
 
 }  // namespace player

@@ -103,4 +103,20 @@ inline constexpr uint8_t kUnicodeFileSignature[6] = {0xFF, 0xFE, 'O', 0x00, 'V',
 // UTF-16LE units without a terminator, at most kMaxSavedText of them.
 base::Bytes SavedTextBytes(const std::u16string& text, bool withSignature);
 
+// The Select Window dialog's choices: which lesson windows exist, which buttons that enables and which the
+// dialog starts on.
+struct WindowsPresent {
+    bool text = false, question = false, directions = false;
+    bool tutorials[12] = {};
+};
+enum class WindowChoice { None, Text, Question, Directions, Tutorial };
+struct SelectionStart {
+    bool text = false, question = false, directions = false, tutorial = false;  // buttons enabled
+    WindowChoice checked = WindowChoice::None;  // None: nothing to save
+};
+// The first present of Text, Question, Directions in this order, else Tutorial (its window 1 when it is there).
+SelectionStart StartSelection(const WindowsPresent& present);
+// The tutorial number typed: 1 to 12 of a Tutorial window that exists, else nothing.
+std::optional<int> TutorialChoice(std::string_view typed, const WindowsPresent& present);
+
 }  // namespace player

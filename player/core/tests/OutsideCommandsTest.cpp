@@ -144,4 +144,30 @@ TEST(OutsideCommands, SavedTextIsSignatureThenUtf16WithoutTerminator) {
     EXPECT_EQ(SavedTextBytes(std::u16string(kMaxSavedText + 5, u'x'), false).size(), 2 * kMaxSavedText);
 }
 
+TEST(OutsideCommands, SelectWindowStartsOnTheFirstWindowThereAndTakesOnlyTutorialsThere) {
+    struct Case {
+        const char* what;
+        WindowsPresent present;
+        WindowChoice checked;
+        bool tutorial;
+    } cases[] = {
+        {"only the Question window", {false, true, false, {}}, WindowChoice::Question, false},
+        {"Text before Question", {true, true, true, {}}, WindowChoice::Text, false},
+        {"Directions", {false, false, true, {}}, WindowChoice::Directions, false},
+        {"a tutorial alone", {false, false, false, {false, false, true}}, WindowChoice::Tutorial, true},
+        {"nothing", {}, WindowChoice::None, false},
+    };
+    for (const Case& c : cases) {
+        const SelectionStart s = StartSelection(c.present);
+        EXPECT_EQ(s.checked, c.checked) << c.what;
+        EXPECT_EQ(s.tutorial, c.tutorial) << c.what;
+        EXPECT_EQ(s.text, c.present.text) << c.what;
+    }
+    WindowsPresent p;
+    p.tutorials[0] = p.tutorials[11] = true;
+    EXPECT_EQ(TutorialChoice("1", p), 1);
+    EXPECT_EQ(TutorialChoice(" 12 ", p), 12);
+    for (const char* bad : {"0", "13", "2", "", "x", "1a", "001"}) EXPECT_FALSE(TutorialChoice(bad, p)) << bad;
+}
+
 }  // namespace
