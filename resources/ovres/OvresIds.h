@@ -467,6 +467,19 @@
 #define IDC_WD_STRIKEOUT                             111
 #define IDC_WD_CHANGE                                112
 
+// On-line dictionary (the dictionary library)
+#define IDD_ONLINE_DICTIONARY                        201
+#define IDC_OD_LIST                                  100
+#define IDC_OD_HELP                                  101
+#define IDC_OD_MAIN_ENTRIES                          108
+#define IDC_OD_EVERYWHERE                            109
+#define IDC_OD_HIGHLIGHTED                           110
+#define IDC_OD_CLIPBOARD                             111
+#define IDC_OD_MATCH_CASE                            112
+#define IDC_OD_MATCH                                 116
+#define IDC_OD_SAVE                                  117
+#define IDC_OD_SEARCH_AGAIN                          120
+
 // Dictionary selection (the Korean and the dictionary library): owner-drawn list of entries
 #define IDD_DICT_SELECTION                           601
 #define IDC_DSEL_LIST                                100

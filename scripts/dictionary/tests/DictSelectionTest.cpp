@@ -36,14 +36,40 @@ private:
     HMODULE module_;
 };
 
-// Waits for dialog 601, types `digit` into its list (0 for none), captures it and presses `command`.
+// A dialog of this process whose title starts with `prefix`.
+HWND FindDialog(const std::wstring& prefix) {
+    struct Find {
+        std::wstring prefix;
+        HWND found = nullptr;
+    } find{prefix};
+    EnumWindows(
+        [](HWND w, LPARAM lp) -> BOOL {
+            auto* f = reinterpret_cast<Find*>(lp);
+            DWORD pid = 0;
+            GetWindowThreadProcessId(w, &pid);
+            wchar_t title[128] = {}, cls[16] = {};
+            GetWindowTextW(w, title, 128);
+            GetClassNameW(w, cls, 16);
+            if (pid == GetCurrentProcessId() && std::wstring(cls) == L"#32770" &&
+                std::wstring(title).rfind(f->prefix, 0) == 0 && IsWindowVisible(w)) {
+                f->found = w;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        LPARAM(&find));
+    return find.found;
+}
+
+// Waits for the dialog whose title starts with `title`, types `digit` into its list (0 for none), captures it
+// and presses `command`.
 class SelectionDriver {
 public:
-    SelectionDriver(wchar_t digit, int command, std::wstring capture)
+    SelectionDriver(wchar_t digit, int command, std::wstring capture, std::wstring title = L"Dictionary Selection")
         : thread_([=, this] {
               HWND dialog = nullptr;
               for (int i = 0; i < 500 && !dialog; ++i) {
-                  dialog = FindWindowW(L"#32770", L"Dictionary Selection");
+                  dialog = FindDialog(title);
                   if (!dialog) Sleep(20);
               }
               if (!dialog) return;
@@ -51,6 +77,12 @@ public:
               count_ = int(SendMessageW(list, LB_GETCOUNT, 0, 0));
               if (digit) SendMessageW(list, WM_CHAR, digit, 0);
               selected_ = int(SendMessageW(list, LB_GETCURSEL, 0, 0));
+              wchar_t text[128] = {};
+              GetWindowTextW(dialog, text, 128);
+              title_ = text;
+              // The picture only: let the dialog's thread paint what the key changed before it is taken.
+              RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+              Sleep(300);
               RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
               if (!capture.empty()) ovtest::CaptureWindow(dialog, capture);
               SendMessageW(dialog, WM_COMMAND, command, 0);
@@ -62,8 +94,10 @@ public:
         return count_;
     }
     int Selected() const { return selected_; }
+    std::wstring Title() const { return title_; }
 
 private:
+    std::wstring title_;
     std::atomic<int> count_{-1}, selected_{-1};
     std::thread thread_;
 };
@@ -133,6 +167,39 @@ TEST_F(DictSelectionTest, CantoneseCharactersOfAReading) {
         EXPECT_EQ(select(nullptr, L"hon3", 0x30802, &result), 1);
     }
     EXPECT_EQ(result.count, 0);
+}
+
+TEST_F(DictSelectionTest, OnlineDictionaryHandsBackTheChosenEntry) {
+    using OnlineFn = int(WINAPI*)(HWND, const WCHAR*, DWORD, OnlineResult*, const char*, const char*, const WCHAR*);
+    Library dct(L"ovdct.dll");
+    const auto online = dct.At<OnlineFn>(2);
+    ASSERT_NE(online, nullptr);
+    const std::string dic = Narrow(ovtest::DataPath(L"engfra.dic")), idx = Narrow(ovtest::DataPath(L"engfra.idx"));
+    OnlineResult result;
+    {
+        // Headwords starting with "chat": chat, chatter, chatterbox; '1' takes the second, Close hands back its line.
+        SelectionDriver driver(L'1', IDOK, L"online-dictionary-start", L"On-line Dictionary");
+        EXPECT_EQ(online(nullptr, L"chat", 0x502, &result, dic.c_str(), idx.c_str(), nullptr), 1);
+        EXPECT_EQ(driver.Count(), 3);
+        EXPECT_EQ(driver.Title(), L"On-line Dictionary - [Matches found : 3 ]");
+    }
+    EXPECT_EQ(std::wstring(result.text, 8), L"chatter/");
+    EXPECT_EQ(result.count, std::wstring(result.text).size());
+    {
+        // Anywhere, as a viewer: the matches in the definitions highlighted; Close hands back nothing and says so.
+        SelectionDriver driver(0, IDOK, L"online-dictionary-anywhere", L"On-line Dictionary");
+        EXPECT_EQ(online(nullptr, L"chat", 0x18001, &result, dic.c_str(), idx.c_str(), L"cat"), 0);
+        EXPECT_GT(driver.Count(), 10);
+    }
+    EXPECT_EQ(result.count, 0);
+    EXPECT_EQ(online(nullptr, nullptr, 0x502, &result, dic.c_str(), idx.c_str(), nullptr), 0);
+    {
+        ovtest::DialogWatcher box(IDOK);
+        EXPECT_EQ(online(nullptr, L"chat", 0x502, &result, "C:\\none.dic", idx.c_str(), nullptr), 0);
+        ASSERT_TRUE(box.WaitHandled());
+        EXPECT_EQ(box.Caption(), L"OVDCT.DLL");
+        EXPECT_EQ(box.Text(), L"Cannot open file: C:\\none.dic");
+    }
 }
 
 }  // namespace

@@ -32,7 +32,6 @@ TEST(DictionaryLibrary, OptionsComeFromTheNamedSection) {
     ASSERT_TRUE(init && get);
     EXPECT_EQ(reinterpret_cast<void*>(init), reinterpret_cast<void*>(GetProcAddress(dll, "InitOnlineSearchOptions")));
     EXPECT_EQ(reinterpret_cast<void*>(get), reinterpret_cast<void*>(GetProcAddress(dll, "GetOnlineSearchOptions")));
-    for (int ordinal : {1, 2}) EXPECT_EQ(GetProcAddress(dll, MAKEINTRESOURCEA(ordinal)), nullptr) << ordinal;
 
     EXPECT_EQ(get(), 0u);
     struct Case {

@@ -2,6 +2,7 @@
 #include "OnlineOptions.h"
 #include "ovdct.h"
 #include "ovkey.h"
+#include "Internal.h"
 
 #include <string>
 
@@ -42,3 +43,5 @@ extern "C" int WINAPI InitOnlineSearchOptions(const char* section) {
 }
 
 extern "C" DWORD WINAPI GetOnlineSearchOptions(void) { return g_options; }
+
+void ovdct::SetOnlineSearchOptions(DWORD word) { g_options = word; }
