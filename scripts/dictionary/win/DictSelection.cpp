@@ -31,12 +31,6 @@ struct SelectionBlock {
     DictSelection* result;
 };
 
-std::wstring OvresString(UINT id) {
-    char buffer[256] = {};
-    OVRES_LoadString(id, buffer, int(sizeof buffer));
-    return base::WidenAnsi(buffer);
-}
-
 // The library's file of that name: in the library's folder, else the data folder.
 std::string LibraryFile(const char* name) {
     HMODULE self = nullptr;
@@ -55,13 +49,6 @@ std::string LibraryFile(const char* name) {
     return own.empty() ? std::string(name) : own;
 }
 
-bool FileOpens(const std::string& path) {
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return false;
-    CloseHandle(h);
-    return true;
-}
-
 class SelectionDialog {
 public:
     SelectionDialog(HWND dialog, LPARAM lp) : dialog_(dialog), block_(*reinterpret_cast<SelectionBlock*>(lp)) {}
@@ -71,7 +58,7 @@ public:
         case WM_INITDIALOG: return OnInitDialog();
         case WM_DRAWITEM: return OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lp));
         case WM_VKEYTOITEM: return LOWORD(wp) >= '0' && LOWORD(wp) <= '8' ? -2 : -1;
-        case WM_CHARTOITEM: return OnCharToItem(LOWORD(wp));
+        case WM_CHARTOITEM: return DigitToItem(List(), LOWORD(wp));
         case WM_COMMAND: return OnCommand(LOWORD(wp), HIWORD(wp));
         case WM_CLOSE: EndDialog(dialog_, 0); return TRUE;
         default: return FALSE;
@@ -155,17 +142,6 @@ private:
         return TRUE;
     }
 
-    INT_PTR OnCharToItem(WCHAR c) {
-        if (c < L'0' || c > L'8') return -1;
-        HWND list = List();
-        const LRESULT top = SendMessageW(list, LB_GETTOPINDEX, 0, 0);
-        const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
-        const LRESULT wanted = top + (c - L'0');
-        // Only an item that exists is selected.
-        if (top >= 0 && wanted < count) SendMessageW(list, LB_SETCURSEL, WPARAM(wanted), 0);
-        return -2;
-    }
-
     BOOL OnCommand(int id, int code) {
         switch (id) {
         case IDOK: Choose(); return TRUE;
@@ -198,6 +174,27 @@ private:
 
 }  // namespace
 
+std::wstring OvresString(UINT id) {
+    char buffer[256] = {};
+    OVRES_LoadString(id, buffer, int(sizeof buffer));
+    return base::WidenAnsi(buffer);
+}
+
+bool FileOpens(const char* path) {
+    HANDLE h = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    CloseHandle(h);
+    return true;
+}
+
+INT_PTR DigitToItem(HWND list, WCHAR c) {
+    if (c < L'0' || c > L'8') return -1;
+    const LRESULT top = SendMessageW(list, LB_GETTOPINDEX, 0, 0);
+    const LRESULT wanted = top + (c - L'0');
+    if (top >= 0 && wanted < SendMessageW(list, LB_GETCOUNT, 0, 0)) SendMessageW(list, LB_SETCURSEL, WPARAM(wanted), 0);
+    return -2;
+}
+
 INT_PTR CALLBACK DictSelectionDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
     // Items are measured while the list is made, before the dialog is initialised.
     if (msg == WM_MEASUREITEM) {
@@ -220,7 +217,7 @@ int RunDictSelection(const SelectionLibrary& library, HWND owner, const WCHAR* r
         if (!checked) {
             for (const char* name : {library.dictionary, library.index}) {
                 const std::string path = LibraryFile(name);
-                if (!FileOpens(path)) {
+                if (!FileOpens(path.c_str())) {
                     const std::wstring text = ovw::FillIn(OvresString(library.cannotOpenId),
                                                           {base::WidenAnsi(path)});
                     const std::wstring caption = OvresString(library.captionId);

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 // The caller's result record: the number of characters and the chosen text, at most ten, zero-terminated.
 struct DictSelection {
     WORD count;
@@ -28,6 +30,13 @@ struct SelectionLibrary {
 // reading or result is refused (0).
 int RunDictSelection(const SelectionLibrary& library, HWND owner, const WCHAR* reading, DWORD flags,
                      DictSelection* result);
+
+// Helpers both dictionary dialogs use: a string of the resource module; whether a file opens for reading; a
+// digit typed into a list selects the item that many below the top one, when there is such an item (-2, the
+// key is handled), other characters are left to the list (-1).
+std::wstring OvresString(UINT id);
+bool FileOpens(const char* path);
+INT_PTR DigitToItem(HWND list, WCHAR c);
 
 // The procedure of dialog 601; its creation parameter is the selection's own block.
 INT_PTR CALLBACK DictSelectionDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);

@@ -1,6 +1,7 @@
 // Dialog 201, the on-line dictionary: every entry of a dictionary that holds the highlighted or the clipboard
 // text under the chosen match rule, drawn as headword, bracketed reading and definition lines with the matches
 // highlighted.
+#include "DictSelection.h"
 #include "DictionarySearch.h"
 #include "OnlineDialogModes.h"
 #include "OnlineOptions.h"
@@ -29,12 +30,6 @@ constexpr COLORREF kHeadwordColour = RGB(0, 127, 0);
 
 std::u16string g_highlighted, g_clipboard;  // the texts the Source radios choose between
 
-std::wstring OvresString(UINT id) {
-    char buffer[256] = {};
-    OVRES_LoadString(id, buffer, int(sizeof buffer));
-    return base::WidenAnsi(buffer);
-}
-
 struct OnlineBlock {
     HWND owner;
     std::u16string text;
@@ -53,7 +48,7 @@ public:
         case WM_MEASUREITEM: return OnMeasureItem(*reinterpret_cast<MEASUREITEMSTRUCT*>(lp));
         case WM_DRAWITEM: return OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lp));
         case WM_VKEYTOITEM: return LOWORD(wp) >= '0' && LOWORD(wp) <= '8' ? -2 : -1;
-        case WM_CHARTOITEM: return OnCharToItem(LOWORD(wp));
+        case WM_CHARTOITEM: return DigitToItem(List(), LOWORD(wp));
         case WM_COMMAND: return OnCommand(LOWORD(wp), HIWORD(wp));
         case WM_CLOSE: EndDialog(dialog_, 0); return TRUE;
         default: return FALSE;
@@ -230,15 +225,6 @@ private:
         return TRUE;
     }
 
-    INT_PTR OnCharToItem(WCHAR c) {
-        if (c < L'0' || c > L'8') return -1;
-        const LRESULT top = SendMessageW(List(), LB_GETTOPINDEX, 0, 0);
-        const LRESULT wanted = top + (c - L'0');
-        if (top >= 0 && wanted < SendMessageW(List(), LB_GETCOUNT, 0, 0))
-            SendMessageW(List(), LB_SETCURSEL, WPARAM(wanted), 0);
-        return -2;
-    }
-
     BOOL OnCommand(int id, int code) {
         switch (id) {
         case IDOK: Close(); return TRUE;
@@ -306,13 +292,6 @@ private:
     std::u16string key_;
     base::Bytes text_, index_;
 };
-
-bool FileOpens(const char* path) {
-    HANDLE h = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return false;
-    CloseHandle(h);
-    return true;
-}
 
 }  // namespace
 
