@@ -5,6 +5,7 @@
 #pragma once
 
 #include "LessonNode.h"
+#include "OvarcIds.h"
 
 #include <cstdint>
 #include <string>
@@ -16,12 +17,11 @@ namespace ovauthor {
 
 enum MarkKind : uint16_t { kBlankMark = 0, kSubMark = 1, kMarkTextCopy = 2 };
 
-// Messages of refused mark operations (resource string ids of the authoring program).
-constexpr int kMsgMarkTouched = 107;
-constexpr int kMsgMarkEmpty = 108;
-constexpr int kMsgMarkTooLong = 111;
-// Not one of the program's original messages: a passage that holds the delimiter sequences itself.
-constexpr int kMsgPassageHoldsDelimiters = 112;
+// Messages of refused mark operations (resource strings of the authoring program).
+constexpr int kMsgMarkTouched = IDS_MARK_TOUCHED;
+constexpr int kMsgMarkEmpty = IDS_MARK_EMPTY;
+constexpr int kMsgMarkTooLong = IDS_MARK_TOO_LONG;
+constexpr int kMsgPassageHoldsDelimiters = IDS_PASSAGE_HOLDS_DELIMITERS;
 
 constexpr size_t kMaxMarkLength = 47;
 

@@ -1,8 +1,10 @@
 // The lesson being edited with its file name: Open and Save over the object file and the script.
 #pragma once
 
+#include "EditorSetIds.h"
 #include "LessonNode.h"
 #include "NodeTypes.h"
+#include "OvarcIds.h"
 #include "ScriptWriter.h"
 
 #include <filesystem>
@@ -10,10 +12,10 @@
 
 namespace ovauthor {
 
-// Messages of the program's resource module that these operations report.
-constexpr int kMsgCannotOpenOrCreate = 300;
-// Not one of the program's original messages: a file that is no sound lesson object file.
-constexpr int kMsgDamagedObjectFile = 301;
+// Messages of the program's resource module that these operations report: the editor set's "Could not open %s",
+// and one of our own for a file that is no sound lesson object file.
+constexpr int kMsgCannotOpenOrCreate = IDS_CANNOT_OPEN;
+constexpr int kMsgDamagedObjectFile = IDS_OBJECT_FILE_DAMAGED;
 
 struct LessonDocument {
     NodePtr root = NewLesson();

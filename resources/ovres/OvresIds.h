@@ -416,6 +416,8 @@
 #define IDM_TUTORIAL_FIRST                           1537 // Shift+F1 .. Shift+F10: tutorial windows 1-10
 #define IDM_CLOSE_EDIT                               1547 // also tutorial 11's command
 #define IDM_POPUP_EDIT                               1548 // also tutorial 12's command
+#define IDM_TUTORIAL11                               1803 // tutorial windows 11 and 12 (0x700 + n): their menu entries,
+#define IDM_TUTORIAL12                               1804 // appended at run time, have no key
 
 // Commands of the lesson selection window (menus IDR_SELECTION_MENU and IDR_SELECTION_MENU_NO_ZEL)
 #define IDM_SEL_WINDOW_DEFAULTS                      100

@@ -1,4 +1,17 @@
-// Resource ids of the Chinese library's own resources (its localized texts are in OVRES).
+// Resource ids of the Chinese library's own resources (its localized texts are in OVRES), and the control ids of
+// the status window's children, which the window creates itself. Plain #defines so that the resource compiler
+// reads it too.
 #pragma once
 
 #define IDB_STATUS_FACES 2035  // the status window's button-face sheet
+
+// The status window's toggle buttons, one per search-mode bit, and its text field.
+#define IDC_STATUS_WORD                  100
+#define IDC_STATUS_TONE                  101
+#define IDC_STATUS_DEFAULT               102
+#define IDC_STATUS_NO_DISK               103
+#define IDC_STATUS_NO_CONVERT            104
+#define IDC_STATUS_NO_CACHE              105
+#define IDC_STATUS_SIMPLE                106
+#define IDC_STATUS_NET                   107
+#define IDC_STATUS_TEXT                  108

@@ -95,8 +95,8 @@ bool Answers_OnKeyDown(HWND, UINT vk) {
         case VK_CANCEL:
             s.field.OnKey(vk, false);
             return false;
-        case VK_ADD: Lsn_Pass(304); return true;
-        case VK_SUBTRACT: Lsn_Pass(303); return true;
+        case VK_ADD: Lsn_Pass(IDM_PASS_FORWARD); return true;
+        case VK_SUBTRACT: Lsn_Pass(IDM_PASS_BACK); return true;
         case VK_UP: s.field.Recall(Lesson().lastAnswer); return true;
         case VK_HOME: case VK_END: case VK_LEFT: case VK_RIGHT: case VK_DELETE: case VK_BACK: case VK_DOWN:
         case VK_F2: case VK_INSERT:

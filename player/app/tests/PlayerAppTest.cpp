@@ -326,6 +326,16 @@ TEST_F(PlayerAppTest, DirectionsToggleAndLanguageSwitch) {
     EXPECT_FALSE(IsWindowVisible(d));
     EXPECT_EQ(Title(d), title);
 
+    // Tutorial 11 has no key: its menu entry toggles it like the others.
+    HWND t11 = Wnd_Create(kTutorialBase + 11, 5, Player().main);
+    ASSERT_TRUE(t11);
+    ASSERT_EQ(Lesson().tutorials[10], t11);
+    const bool shown = IsWindowVisible(t11);
+    SendMessageW(Player().main, WM_COMMAND, TutorialMenuId(11), 0);
+    EXPECT_NE(bool(IsWindowVisible(t11)), shown);
+    SendMessageW(Player().main, WM_COMMAND, TutorialMenuId(11), 0);
+    EXPECT_EQ(bool(IsWindowVisible(t11)), shown);
+
     // F3: the previous language and the lesson language change places, and back again.
     const UINT first = GetLangID(LangCurrent, 0);
     const UINT greek = GetLangID(LangByName, reinterpret_cast<LONG_PTR>("Greek"));

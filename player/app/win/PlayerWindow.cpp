@@ -308,19 +308,27 @@ int Player_Command(HWND hwnd, UINT id, UINT) {
     // (Alt+F10 carries the Alt context bit, so that it is told from F10).
     struct KeyItem { UINT id; UINT msg; UINT key; LPARAM lp; };
     static const KeyItem kKeyItems[] = {
-        {320, WM_KEYDOWN, VK_F4, 1}, {321, WM_KEYDOWN, VK_F7, 1}, {322, WM_KEYDOWN, VK_F8, 1},
-        {323, WM_SYSKEYUP, VK_F10, 0}, {324, WM_SYSKEYUP, VK_F3, 0}, {325, WM_SYSKEYUP, VK_F5, 0},
-        {326, WM_SYSKEYUP, VK_F7, 0}, {327, WM_SYSKEYUP, VK_F8, 0}, {328, WM_SYSKEYUP, VK_F9, 0},
-        {329, WM_SYSKEYUP, VK_F10, LPARAM(1) << 29}, {331, WM_SYSKEYUP, VK_F12, 0},
-        {400, WM_KEYDOWN, VK_F7, 1}, {401, WM_KEYDOWN, VK_F8, 1},
+        {IDM_CHINESE_RESELECT, WM_KEYDOWN, VK_F4, 1},
+        {IDM_CHINESE_CHARACTER_SEARCH, WM_KEYDOWN, VK_F7, 1},
+        {IDM_CHINESE_ALL_TONE_SEARCH, WM_KEYDOWN, VK_F8, 1},
+        {IDM_CHINESE_DEFAULT_SELECTION, WM_SYSKEYUP, VK_F10, 0},
+        {IDM_CHINESE_CACHE_MODE, WM_SYSKEYUP, VK_F3, 0},
+        {IDM_CHINESE_CONVERT_MODE, WM_SYSKEYUP, VK_F5, 0},
+        {IDM_CHINESE_WORD_MODE, WM_SYSKEYUP, VK_F7, 0},
+        {IDM_CHINESE_TONE_MODE, WM_SYSKEYUP, VK_F8, 0},
+        {IDM_CHINESE_STYLE, WM_SYSKEYUP, VK_F9, 0},
+        {IDM_CHINESE_DEFAULT_MODE, WM_SYSKEYUP, VK_F10, LPARAM(1) << 29},
+        {IDM_CHINESE_DISK_MODE, WM_SYSKEYUP, VK_F12, 0},
+        {IDM_HANJA_TO_HANGUL, WM_KEYDOWN, VK_F7, 1},
+        {IDM_HANGUL_TO_HANJA, WM_KEYDOWN, VK_F8, 1},
     };
     for (const KeyItem& k : kKeyItems) {
         if (k.id != id) continue;
         SendMessageW(hwnd, k.msg, k.key, k.lp);
         return 1;
     }
-    if (id >= TutorialMenuId(1) && id <= TutorialMenuId(10)) {
-        const UINT n = id - TutorialMenuId(1) + 1;
+    for (UINT n = 1; n <= kMaxTutorials; ++n) {
+        if (id != TutorialMenuId(n)) continue;
         if (p.lessonRunning) ToggleLessonWindow(Lesson().tutorials[n - 1], L"Shift+F" + std::to_wstring(n));
         return 1;
     }
@@ -661,14 +669,14 @@ void Menu_Update(HMENU menu) {
     Enable(menu, IDM_PASS_FORWARD, p.lessonRunning && (flags & player::kTaskPassAllowed) != 0);
     Enable(menu, IDM_PREVIOUS_ANSWER, p.lessonRunning);
     const bool chinese = IsLangChinese() != 0;
-    for (UINT id = 320; id <= 331; ++id) Enable(menu, id, chinese);
+    for (UINT id = IDM_CHINESE_RESELECT; id <= IDM_CHINESE_DISK_MODE; ++id) Enable(menu, id, chinese);
     Enable(menu, IDM_CHINESE_STATUS, chinese);
     CheckMenuItem(menu, IDM_CHINESE_STATUS,
                   MF_BYCOMMAND | (p.chineseStatus && IsWindowVisible(p.chineseStatus) ? MF_CHECKED : MF_UNCHECKED));
     // Hanja and Hangul conversion for the Korean languages (script ids 21 to 30).
     const UINT script = GetScriptID(LangCurrent, 0);
-    Enable(menu, 400, script >= 21 && script <= 30);
-    Enable(menu, 401, script >= 21 && script <= 30);
+    Enable(menu, IDM_HANJA_TO_HANGUL, script >= 21 && script <= 30);
+    Enable(menu, IDM_HANGUL_TO_HANJA, script >= 21 && script <= 30);
     for (UINT n = 1; n <= 10; ++n) {
         HWND t = s.tutorials[n - 1];
         Enable(menu, TutorialMenuId(n), p.lessonRunning && t && IsWindow(t) && Wnd_GetLineCount(t) > 0);

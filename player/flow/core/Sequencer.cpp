@@ -227,7 +227,7 @@ uint32_t Sequencer::Pass(uint16_t command) {
         return 0;
     }
     std::optional<Response> r;
-    if (command == 303) r = host_.FindResponse(t, kResponsePassBack);
+    if (command == IDM_PASS_BACK) r = host_.FindResponse(t, kResponsePassBack);
     if (!r) r = host_.FindResponse(t, kResponsePass);
     std::string line;
     if (r) {
@@ -243,7 +243,7 @@ uint32_t Sequencer::Pass(uint16_t command) {
         }
         // A pass response of another kind leaves the task where it is.
         line = "Passed";
-    } else if (command == 304) {
+    } else if (command == IDM_PASS_FORWARD) {
         line = "Passed Forward";
         tasks_.Rotate();
     } else {

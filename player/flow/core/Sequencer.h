@@ -87,7 +87,7 @@ public:
     uint32_t AdvanceTask();
     // 1 when the task was given up, 0 when refused.
     uint32_t GiveUp();
-    // 304 passes forward, 303 back; 1 when done, 0 when refused.
+    // IDM_PASS_FORWARD passes forward, IDM_PASS_BACK back; 1 when done, 0 when refused.
     uint32_t Pass(uint16_t command);
 
     // The summary text at the end of a scored lesson (also used by the time limit).

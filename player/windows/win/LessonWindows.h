@@ -31,9 +31,9 @@ inline constexpr UINT kMaxTutorials = 12;
 inline bool IsTutorialKind(UINT kind) { return kind > kTutorialBase && kind <= kTutorialBase + kMaxTutorials; }
 
 // Menu command of Tutorial n in the main window's Tutorials menu. Tutorials 1 to 10 keep 0x600 + n (the
-// Shift+F1..F10 keys send these); 11 and 12 use 0x700 + n, since 0x60B and 0x60C are the popup edit window's
-// hide and show commands.
-inline UINT TutorialMenuId(UINT n) { return n <= 10 ? IDM_TUTORIAL_FIRST - 1 + n : 0x700 + n; }
+// Shift+F1..F10 keys send these); 11 and 12 have commands of their own, since 0x60B and 0x60C are the popup
+// edit window's hide and show commands.
+inline UINT TutorialMenuId(UINT n) { return n <= 10 ? IDM_TUTORIAL_FIRST - 1 + n : IDM_TUTORIAL11 - 11 + n; }
 
 // Layout modes of the Text window beside the Question window.
 enum : UINT { kTextHigh = 0x10, kTextLow = 0x20, kTextLeft = 0x40, kTextRight = 0x80, kTextPlaced = 2 };

@@ -4,6 +4,7 @@
 #include "ResourceInventory.h"
 
 #include "EditorSetIds.h"
+#include "OvarcIds.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,19 @@ TEST(ResourceLanguages, AuthoringModuleAddsEnglishScriptStringsToTheEditorSet) {
         if (!editorSet.at(kEnglish).count(e)) rules.englishOnly.insert(e);
     EXPECT_FALSE(rules.englishOnly.empty());  // the script strings
     ExpectSameIds(L"ovarc.dll", inventory, rules);
+}
+
+// The authoring program's own messages are strings of its module under ids that no editor-set string holds, so
+// that a message never shows an editor-set text of the same id.
+TEST(ResourceLanguages, AuthoringMessagesAreTheModulesOwnStrings) {
+    const Inventory editorSet = ReadInventory(L"ovcrc.dll");
+    const Inventory inventory = ReadInventory(L"ovarc.dll");
+    ASSERT_TRUE(editorSet.count(kEnglish) && inventory.count(kEnglish));
+    for (unsigned id : {IDS_MARK_TOUCHED, IDS_MARK_EMPTY, IDS_MARK_TOO_LONG, IDS_PASSAGE_HOLDS_DELIMITERS,
+                        IDS_OBJECT_FILE_DAMAGED}) {
+        EXPECT_TRUE(inventory.at(kEnglish).count(String(id))) << id;
+        EXPECT_FALSE(editorSet.at(kEnglish).count(String(id))) << id;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // toggle buttons with their pictures on the button-face sheet. Platform-neutral.
 #pragma once
 
+#include "OvchnIds.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -52,11 +54,12 @@ struct StatusButton {
     int xSet, xClear, y;
 };
 inline constexpr StatusButton kStatusButtons[] = {
-    {100, kModeWord, 60, 40, 0},      {101, kModeTone, 0, 20, 40},    {102, kModeDefault, 0, 20, 20},
-    {103, kModeNoDisk, 20, 0, 0},     {104, kModeNoConvert, 60, 40, 60}, {105, kModeNoCache, 20, 0, 60},
-    {106, kModeSimple, 40, 60, 40},   {107, kModeNet, 40, 60, 20},
+    {IDC_STATUS_WORD, kModeWord, 60, 40, 0},          {IDC_STATUS_TONE, kModeTone, 0, 20, 40},
+    {IDC_STATUS_DEFAULT, kModeDefault, 0, 20, 20},    {IDC_STATUS_NO_DISK, kModeNoDisk, 20, 0, 0},
+    {IDC_STATUS_NO_CONVERT, kModeNoConvert, 60, 40, 60}, {IDC_STATUS_NO_CACHE, kModeNoCache, 20, 0, 60},
+    {IDC_STATUS_SIMPLE, kModeSimple, 40, 60, 40},     {IDC_STATUS_NET, kModeNet, 40, 60, 20},
 };
-inline constexpr int kStatusTextId = 108;
+inline constexpr int kStatusTextId = IDC_STATUS_TEXT;
 inline constexpr int kSheetCellOffset = 1;  // a picture at grid position (x, y) lies at (x + 1, y + 1)
 inline constexpr int kPictureSize = 20;
 

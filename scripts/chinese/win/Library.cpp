@@ -1,6 +1,7 @@
 // The Chinese library's start and end, its process-wide state and the message box shared by its messages.
 #include "OvresIds.h"
 #include "Internal.h"
+#include "OvchnIds.h"
 
 #include "AnsiText.h"
 #include "ResourceModules.h"
@@ -27,7 +28,7 @@ BOOL CALLBACK SetTextOfStatusWindow(HWND hwnd, LPARAM) {
     wchar_t cls[32] = {};
     GetClassNameW(hwnd, cls, 32);
     if (lstrcmpW(cls, L"StatusWindow") == 0 && GetWindowLongPtrW(hwnd, GWLP_HINSTANCE) == LONG_PTR(g_module))
-        SetDlgItemTextW(hwnd, 108, g_statusText.c_str());
+        SetDlgItemTextW(hwnd, IDC_STATUS_TEXT, g_statusText.c_str());
     return TRUE;
 }
 
