@@ -183,12 +183,14 @@ void BoxAnswerer::Watch() {
             Sleep(10);  // polling another thread's windows; the test thread itself never sleeps
             continue;
         }
-        std::wstring text;
+        std::wstring text, capture;
         EnumChildWindows(s.found, CollectStatics, reinterpret_cast<LPARAM>(&text));
         {
             std::lock_guard<std::mutex> lock(mutex_);
             texts_.push_back(text);
+            if (!captureName_.empty() && text.rfind(capturePrefix_, 0) == 0) capture.swap(captureName_);
         }
+        if (!capture.empty()) CaptureWindow(s.found, capture);
         PostMessageW(s.found, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
         // The same box is not counted twice: wait until it has gone.
         for (int i = 0; i < 500 && !stop_ && IsWindow(s.found) && IsWindowVisible(s.found); ++i) Sleep(10);
@@ -201,6 +203,12 @@ std::vector<std::wstring> BoxAnswerer::Texts() {
 }
 
 bool BoxAnswerer::BoxShown() { return shown_; }
+
+void BoxAnswerer::CaptureFirst(const std::wstring& prefix, const std::wstring& name) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    capturePrefix_ = prefix;
+    captureName_ = name;
+}
 
 TempFolder::TempFolder() {
     wchar_t base[MAX_PATH] = {};

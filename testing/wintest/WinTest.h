@@ -68,6 +68,8 @@ public:
 
     std::vector<std::wstring> Texts();   // the texts of the static controls of each box, joined by newlines
     bool BoxShown();                     // a box is up now
+    // The first box whose text starts with `prefix` is captured (CaptureWindow) as `name` before it is answered.
+    void CaptureFirst(const std::wstring& prefix, const std::wstring& name);
 
 private:
     void Watch();
@@ -76,6 +78,7 @@ private:
     std::mutex mutex_;
     std::vector<std::wstring> texts_;
     std::atomic<bool> stop_{false}, shown_{false};
+    std::wstring capturePrefix_, captureName_;   // guarded by mutex_
     std::thread thread_;
 };
 
