@@ -48,7 +48,7 @@ LRESULT CALLBACK MainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_KEYDOWN && Answers_OnKeyDown(hwnd, UINT(wp))) return 0;
     if (msg == WM_CHAR && Answers_OnChar(hwnd, wchar_t(wp))) return 0;
     if (g_events && msg == WM_COMMAND && LOWORD(wp) == IDM_QUIT_LESSON) {
-        if (Flow_DeferIfBusy(hwnd, msg, wp, lp)) return 0;
+        if (Lsn_DeferIfBusy(hwnd, msg, wp, lp)) return 0;
         ++g_events->lessonEnds;
         Flow_EndLesson();
         Answers_EndLesson();

@@ -634,3 +634,110 @@ TEST_F(PlayerAppTest, LessonAndTaskLanguagesAreTheOnesTheStudentTypesIn) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the hostile-lesson test does from inside the player's loops: a thread timer fires there too.
+struct Hostile {
+    std::function<bool()> when;   // the moment to act
+    std::function<void()> act;
+    DWORD actedAt = 0;
+    bool busyWhenActed = false;
+};
+Hostile g_hostile;
+
+void CALLBACK HostileTick(HWND, UINT, UINT_PTR, DWORD) {
+    Hostile& h = g_hostile;
+    if (h.actedAt || !h.when || !h.when()) return;
+    h.actedAt = GetTickCount();
+    h.busyWhenActed = Lsn_WalkBusy();
+    h.act();
+}
+
+// Tasks without an answer, each of 999 lines that loop for as long as a line may, or a task whose line waits
+// 2.55 seconds for as many rounds (hours).
+std::u16string HostileScript(int loopingTasks, bool waits) {
+    std::u16string s = u"OVCHostile\r\n@<INTEGER n = 1><KEEP QUESTION>\r\n";
+    for (int t = 1; t <= loopingTasks; ++t) {
+        s += u"#l" + std::u16string(1, char16_t(u'a' + t)) + u" <NO CARET>\r\n";
+        for (int line = 0; line < 999; ++line) s += u"?<WHILE n EQ 1><BO>\r\n";
+    }
+    if (waits) s += u"#w <NO CARET>\r\n?<WHILE n EQ 1><WAIT 255>\r\n";
+    return s;
+}
+
+TEST_F(PlayerAppTest, HostileLessonEndsInBoundedTimeAndQuitOrCloseEndsItsWalk) {
+    ASSERT_TRUE(Start(""));
+    PlayerState& p = Player();
+    CompileScript(folder_.File(L"five.zel"), HostileScript(5, false));
+    CompileScript(folder_.File(L"loops.zel"), HostileScript(20, false));
+    CompileScript(folder_.File(L"waits.zel"), HostileScript(0, true));
+
+    // Left alone, five looping tasks run out of their walks' steps one after the other: the lesson ends.
+    {
+        ovtest::DialogWatcher completed(IDOK, 120000);
+        const DWORD start = GetTickCount();
+        std::strcpy(p.lessonFile, "five.ovl");
+        PostMessageW(p.main, WM_COMMAND, IDM_RUN_LESSON, 0);
+        bool ran = false;
+        ASSERT_TRUE(Play([&ran] { return (ran |= Player().lessonRunning) && !Player().lessonRunning; }, 120000));
+        const DWORD took = GetTickCount() - start;
+        ASSERT_TRUE(completed.WaitHandled());
+        EXPECT_EQ(completed.Text(), L"Lesson Completed");
+        EXPECT_LT(took, 60000u);
+        std::printf("five looping tasks played to the lesson's end in %lu ms\n", static_cast<unsigned long>(took));
+    }
+
+    // The student quits or closes the player while the loops (twenty tasks of them) or the waits run: the walk
+    // ends at once, without the tasks after it.
+    enum class Act { QuitLesson, Escape, Close };
+    const struct {
+        const char* lesson;
+        Act act;
+    } cases[] = {
+        {"loops.ovl", Act::QuitLesson}, {"loops.ovl", Act::Escape}, {"loops.ovl", Act::Close},
+        {"waits.ovl", Act::QuitLesson}, {"waits.ovl", Act::Escape}, {"waits.ovl", Act::Close},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.lesson) + " " + std::to_string(int(c.act)));
+        if (!IsWindow(p.main)) ASSERT_TRUE(Start(""));
+        HWND main = p.main;
+        const bool waits = std::strcmp(c.lesson, "waits.ovl") == 0;
+        const DWORD start = GetTickCount();
+        g_hostile = Hostile{};
+        g_hostile.when = [waits, start] {
+            return waits ? Player().waitCommand : Lsn_WalkBusy() && GetTickCount() - start > 300;
+        };
+        g_hostile.act = [act = c.act, main] {
+            if (act == Act::QuitLesson) PostMessageW(main, WM_COMMAND, IDM_QUIT_LESSON, 0);
+            else if (act == Act::Escape) PostMessageW(main, WM_KEYDOWN, VK_ESCAPE, 1);
+            else PostMessageW(main, WM_CLOSE, 0, 0);
+        };
+        // Esc and the close ask first; the student says yes, once.
+        ovtest::DialogWatcher question(IDYES, c.act == Act::QuitLesson ? 1 : 20000);
+        const UINT_PTR timer = SetTimer(nullptr, 0, 10, HostileTick);
+        std::strcpy(p.lessonFile, c.lesson);
+        PostMessageW(main, WM_COMMAND, IDM_RUN_LESSON, 0);
+        const bool ended = ovtest::PumpUntil(
+            [main, act = c.act] { return act == Act::Close ? !IsWindow(main) : g_hostile.actedAt && !Player().lessonRunning; },
+            60000);
+        const DWORD endedAt = GetTickCount();
+        KillTimer(nullptr, timer);
+        ASSERT_TRUE(ended);
+        ASSERT_NE(g_hostile.actedAt, 0u);
+        EXPECT_TRUE(g_hostile.busyWhenActed);
+        EXPECT_LT(endedAt - g_hostile.actedAt, 2000u);
+        std::printf("%s, act %d: ended %lu ms after it\n", c.lesson, int(c.act),
+                    static_cast<unsigned long>(endedAt - g_hostile.actedAt));
+        if (c.act != Act::QuitLesson) {
+            EXPECT_TRUE(question.WaitHandled());
+            EXPECT_EQ(question.Text(), c.act == Act::Close ? L"Exit WinOrvan?" : L"Quit this lesson?");
+        }
+        EXPECT_FALSE(p.lessonRunning);
+        EXPECT_FALSE(Lsn_WalkBusy());
+        MSG m;
+        while (PeekMessageW(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {}
+    }
+}
+
+}  // namespace

@@ -89,6 +89,7 @@ struct Student {
     PlayResult* result = nullptr;
     const wchar_t* capture = nullptr;
     size_t captureAt = 0;
+    size_t lastShownAt = 0;   // where the last text of PlayResult::shown starts
 };
 Student g_student;
 
@@ -124,9 +125,16 @@ void Observe(PlayResult& r) {
     }
     r.question = Dump(Lesson().question);
     const std::string lines = PlainLines(Dump(Lesson().question));
-    if (!lines.empty() && (r.shown.size() < lines.size() ||
-                           r.shown.compare(r.shown.size() - lines.size(), lines.size(), lines) != 0))
-        r.shown += (r.shown.empty() ? "" : " / ") + lines;
+    // A window that only grew since it was last seen (seen while a walk was writing it) is one text.
+    const std::string last = r.shown.substr(g_student.lastShownAt);
+    if (lines.empty() || lines == last) return;
+    if (!last.empty() && lines.compare(0, last.size(), last) == 0) {
+        r.shown.replace(g_student.lastShownAt, std::string::npos, lines);
+        return;
+    }
+    if (!r.shown.empty()) r.shown += " / ";
+    g_student.lastShownAt = r.shown.size();
+    r.shown += lines;
 }
 
 void CALLBACK StudentTick(HWND, UINT, UINT_PTR, DWORD) {
@@ -159,7 +167,9 @@ void CALLBACK StudentTick(HWND, UINT, UINT_PTR, DWORD) {
         PostMessageW(p.main, WM_CHAR, L' ', 0);
         return;
     }
-    // Posted messages come before timer messages: when this runs outside a wait, the player waits for an answer.
+    // Posted messages come before timer messages: when this runs outside a wait and outside a walk (a long walk
+    // serves timers too), the player waits for an answer.
+    if (Lsn_WalkBusy()) return;
     if (s.actions) {
         if (!p.lessonRunning || p.waitCommand || !Lesson().question || s.next >= s.actions->size()) return;
         const StudentAction& a = (*s.actions)[s.next];
@@ -224,12 +234,16 @@ PlayResult PlayWith(const std::string& lesson, const std::vector<std::u16string>
     g_student = Student{answers, actions, 0, 0, false, &r, capture, captureAt};
     {
         ovtest::BoxAnswerer boxes;
+        // The score summary at the end of the first lesson played to a score is pictured.
+        static bool summaryPictured = false;
+        if (!summaryPictured) boxes.CaptureFirst(L"You answered", L"end_of_lesson_box");
         PostMessageW(p.main, WM_COMMAND, IDM_RUN_LESSON, 0);
         const UINT_PTR timer = SetTimer(nullptr, 0, 20, StudentTick);
         r.ended = ovtest::PumpUntil([] { return g_student.started && !Player().lessonRunning; }, timeoutMs);
         KillTimer(nullptr, timer);
         ovtest::PumpPending();
         r.boxes = boxes.Texts();
+        for (const std::wstring& box : r.boxes) summaryPictured |= box.rfind(L"You answered", 0) == 0;
     }
     g_student = Student{};
     return r;

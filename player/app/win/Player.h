@@ -44,6 +44,7 @@ struct PlayerState {
     char lessonFile[MAX_PATH] = {};      // the lesson to run (command 207)
     bool lessonRunning = false;
     bool waitCommand = false;            // a wait command runs: input is locked
+    bool closeConfirmed = false;         // the student said yes to closing; the close waits for a walk to end
     bool helpUsed = false;
     bool grayKey = false;
     bool ctrlForwarded = false, shiftForwarded = false;   // key-downs handed to the keyboard-help popup
@@ -89,6 +90,11 @@ void Player_RestoreLanguage(WORD index);
 // Give Up and Pass are grayed while the task does not allow them, and the accelerator of a grayed item sends
 // nothing: a key press of theirs is served here instead, so the student is told why. True when served.
 bool Player_RefusedTaskKey(const MSG& m);
+// Serves the messages waiting in the queue while a long walk runs (the lesson windows' hook): Quit Lesson,
+// Exit, closing the window and the time limit reach their handlers, which defer them and so stop the walk;
+// painting, timers and the menu bar are served; typed keys and clicks wait until the walk has returned, but
+// for Esc, which asks whether to quit the lesson.
+void Player_LookDuringWalk();
 void Tools_Build();
 int Tools_Run(UINT id);
 // Starts the program that opens `document` (a name in the lesson's folder), or brings forward the one that

@@ -119,6 +119,7 @@ void InstallLessonFlow() {
     answers.stopMedia = StopMedia;
     Answers_Install(std::move(answers));
     Lesson().hooks.answerLanguage = Player_UseLessonLanguage;
+    Lesson().hooks.lookDuringWalk = Player_LookDuringWalk;
 }
 
 // Sound and video: the author's recording prompt and the lesson's folder and file reach media through its hooks.

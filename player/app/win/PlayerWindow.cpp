@@ -27,11 +27,17 @@ void EndWaits(HWND hwnd) {
     SetActiveWindow(hwnd);
 }
 
+// Esc: the student is asked whether to quit the lesson.
+bool QuitKey(HWND hwnd, UINT key) {
+    if (key != VK_ESCAPE && key != VK_CANCEL) return false;
+    if (Player().lessonRunning && Lsn_ConfirmQuit(1)) PostMessageW(hwnd, WM_COMMAND, IDM_QUIT_LESSON, 0);
+    return true;
+}
+
 // The answer field's key and character handlers; Esc, which the field leaves, asks whether to quit the lesson.
 void AnswerKey(HWND hwnd, UINT key) {
     if (Answers_OnKeyDown(hwnd, key)) return;
-    if ((key == VK_ESCAPE || key == VK_CANCEL) && Player().lessonRunning && Lsn_ConfirmQuit(1))
-        PostMessageW(hwnd, WM_COMMAND, IDM_QUIT_LESSON, 0);
+    QuitKey(hwnd, key);
 }
 void AnswerChar(HWND hwnd, WCHAR ch) { Answers_OnChar(hwnd, ch); }
 
@@ -63,7 +69,7 @@ void OnRunRequest(HWND hwnd) {
     PlayerState& p = Player();
     // A task body being walked (a WAIT, a sequencer's wait) is never replaced under it: the request comes
     // back once the walk has returned. A wait prompt is ended first, below.
-    if (!WaitOn() && Flow_DeferIfBusy(hwnd, p.runScriptMessage, 0, 0)) return;
+    if (!WaitOn() && Lsn_DeferIfBusy(hwnd, p.runScriptMessage, 0, 0)) return;
     LPSTR path = nullptr, ranges = nullptr;
     if (!lzelGetRunScript(&path, &ranges) || !path) return;
     std::string script = PathWithoutExtension(path) + ".zel";
@@ -124,7 +130,12 @@ void ForwardShiftKey(HWND hwnd, UINT msg, UINT key, LPARAM lp) {
 void OnKeyDown(HWND hwnd, UINT key, LPARAM lp) {
     PlayerState& p = Player();
     if (key == VK_CONTROL || key == VK_SHIFT) ForwardShiftKey(hwnd, WM_KEYDOWN, key, lp);
-    if (p.waitCommand) return;
+    // A WAIT or a walk locks the keys, but Esc still quits: a lesson that waits or loops for hours never
+    // keeps the student in it.
+    if (p.waitCommand || (Lsn_WalkBusy() && !WaitOn())) {
+        QuitKey(hwnd, key);
+        return;
+    }
     if (key == VK_NEXT || key == VK_PRIOR) {
         HWND window = (GetKeyState(VK_SHIFT) < 0) ? Lesson().text : Lesson().current;
         if (HWND rtw = Wnd_GetRichText(window))
@@ -240,11 +251,11 @@ int Player_Command(HWND hwnd, UINT id, UINT) {
         }
         if (id != IDM_HELP) return 0;
     }
-    const bool lessonInput = p.lessonRunning && !p.waitCommand;
+    const bool lessonInput = p.lessonRunning && !p.waitCommand && !Lsn_WalkBusy();
     switch (id) {
     case IDM_QUIT_LESSON:
         // Never while a task body is walked: the lesson ends once the walk has returned.
-        if (Flow_DeferIfBusy(hwnd, WM_COMMAND, IDM_QUIT_LESSON, 0)) return 1;
+        if (Lsn_DeferIfBusy(hwnd, WM_COMMAND, IDM_QUIT_LESSON, 0)) return 1;
         if (p.lessonRunning) Lsn_End();
         ShowSelection(hwnd);
         return 1;
@@ -258,7 +269,7 @@ int Player_Command(HWND hwnd, UINT id, UINT) {
         if (lessonInput) Answers_OnKeyDown(hwnd, VK_UP);
         return 1;
     case IDM_RUN_LESSON:
-        if (Flow_DeferIfBusy(hwnd, WM_COMMAND, IDM_RUN_LESSON, 0)) return 1;
+        if (Lsn_DeferIfBusy(hwnd, WM_COMMAND, IDM_RUN_LESSON, 0)) return 1;
         RunLesson(hwnd);
         return 1;
     case IDM_GIVE_UP:
@@ -475,16 +486,17 @@ LRESULT PlayerWindow::OnCreate() {
 
 LRESULT PlayerWindow::OnClose() {
     PlayerState& p = Player();
-    if (p.waitCommand) return 0;
     if (WaitOn()) {
         Lesson().promptWait = Lesson().diagnosticWait = false;
         PostMessageW(hwnd_, WM_CLOSE, 0, 0);
         return 0;
     }
     if (p.lessonRunning) {
-        if (!Lsn_ConfirmQuit(0)) return 0;
-        // Never while a task body is walked: the close comes back once the walk has returned.
-        if (Flow_DeferIfBusy(hwnd_, WM_CLOSE, 0, 0)) return 0;
+        if (!p.closeConfirmed && !Lsn_ConfirmQuit(0)) return 0;
+        // Never while a task body is walked: the walk stops, and the close, asked once, comes back after it.
+        p.closeConfirmed = true;
+        if (Lsn_DeferIfBusy(hwnd_, WM_CLOSE, 0, 0)) return 0;
+        p.closeConfirmed = false;
         Lsn_End();
     }
     DestroyWindow(hwnd_);
@@ -626,13 +638,18 @@ void Menu_Update(HMENU menu) {
     PlayerState& p = Player();
     LessonState& s = Lesson();
     const int tops = GetMenuItemCount(menu);
-    const bool locked = p.waitCommand || WaitOn();
+    const bool locked = p.waitCommand || WaitOn() || Lsn_WalkBusy();
     for (int i = 0; i < tops; ++i) {
         HMENU sub = GetSubMenu(menu, i);
         const int n = sub ? GetMenuItemCount(sub) : 0;
         for (int k = 0; k < n; ++k) EnableMenuItem(sub, UINT(k), MF_BYPOSITION | (locked ? MF_GRAYED : MF_ENABLED));
     }
     if (locked) {
+        // A WAIT or a walk can last long: the lesson can still be quit and the program left.
+        if (!WaitOn()) {
+            Enable(menu, IDM_QUIT_LESSON, p.lessonRunning);
+            Enable(menu, IDM_EXIT, true);
+        }
         if (p.main) DrawMenuBar(p.main);
         return;
     }
@@ -718,4 +735,26 @@ int Tools_Run(UINT id) {
         return 0;
     }
     return 1;
+}
+
+void Player_LookDuringWalk() {
+    MSG m{};
+    for (int n = 0; n < 200 && !Lsn_WalkStopping() && PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE); ++n) {
+        if (m.message == WM_QUIT) {
+            PostQuitMessage(int(m.wParam));
+            Lsn_StopWalk();
+            return;
+        }
+        if (m.message == WM_MOUSEMOVE && !(m.wParam & (MK_LBUTTON | MK_RBUTTON))) continue;  // a drag's are kept
+        const bool esc = m.message == WM_KEYDOWN && (m.wParam == VK_ESCAPE || m.wParam == VK_CANCEL);
+        const bool input = (m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST && m.message != WM_SYSKEYDOWN &&
+                            m.message != WM_SYSKEYUP && m.message != WM_SYSCHAR) ||
+                           (m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST);
+        if (input && !esc) {
+            Lsn_DeferIfBusy(m.hwnd, m.message, m.wParam, m.lParam);
+            continue;
+        }
+        if (!esc) TranslateMessage(&m);
+        DispatchMessageW(&m);
+    }
 }

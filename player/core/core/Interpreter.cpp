@@ -27,7 +27,7 @@ private:
 int Interpreter::RunTaskBody(ByteSpan section) {
     if (section.data() == nullptr) return 0;
     if (depth_ >= kMaxNesting) return 1;
-    if (depth_ == 0) steps_ = 0;
+    if (depth_ == 0) Restart();
     DepthGuard guard(depth_);
 
     const WindowId question = sink_.QuestionWindow();
@@ -46,7 +46,7 @@ int Interpreter::RunTaskBody(ByteSpan section) {
 
     WindowId lastRepainted = 0;
     size_t pos = 0;
-    for (uint32_t i = 0; i < groupCount && i < kMaxGroups && !StepsExhausted(); ++i) {
+    for (uint32_t i = 0; i < groupCount && i < kMaxGroups && !CutOff(); ++i) {
         sink_.SendCommand(sink_.CurrentWindow(), op::kResetFormat, {});
         if (groups.size() - pos < 2) break;
         const size_t m = WordAt(groups, pos);
@@ -82,7 +82,7 @@ int Interpreter::RunTaskBody(ByteSpan section) {
 
 int Interpreter::RunCommandGroup(ByteSpan group, bool* caretPlaced) {
     if (depth_ >= kMaxNesting) return 0;
-    if (depth_ == 0) steps_ = 0;
+    if (depth_ == 0) Restart();
     DepthGuard guard(depth_);
 
     size_t pos = 0;
@@ -94,7 +94,11 @@ int Interpreter::RunCommandGroup(ByteSpan group, bool* caretPlaced) {
             // A lone byte, a word that is no command or an operand past the group ends the group.
             const size_t size = lessonfile::CommandSize(group, pos);
             if (size == 0) return 0;
-            if (++steps_ > kMaxWalkSteps) return 0;
+            if (++steps_ > kMaxWalkSteps || interrupted_) return 0;
+            if (sink_.Interrupted()) {
+                interrupted_ = true;
+                return 0;
+            }
             const uint16_t word = WordAt(group, pos);
             const intptr_t result = sink_.SendCommand(sink_.CurrentWindow(), word,
                                                       group.subspan(pos + 2, size - 2));

@@ -42,6 +42,8 @@ public:
     virtual void RepaintNow(WindowId window) = 0;
     virtual bool ContentChanged(WindowId window) = 0;
     virtual void RepaintWithChildren(WindowId window) = 0;
+    // Asked before every command: true ends the walk under way (the student quits or closes the player).
+    virtual bool Interrupted() { return false; }
 };
 
 class Interpreter {
@@ -68,13 +70,22 @@ public:
     bool LineBreak() const { return lineBreak_; }
     // The last walk ran out of steps and was cut off.
     bool StepsExhausted() const { return steps_ > kMaxWalkSteps; }
+    // The last walk was cut off because the sink asked it to stop.
+    bool Interrupted() const { return interrupted_; }
     int Depth() const { return depth_; }
 
 private:
+    void Restart() {
+        steps_ = 0;
+        interrupted_ = false;
+    }
+    bool CutOff() const { return StepsExhausted() || interrupted_; }
+
     CommandSink& sink_;
     bool lineBreak_ = true;   // shared by nested runs
     int depth_ = 0;
     uint32_t steps_ = 0;      // commands sent by the walk under way
+    bool interrupted_ = false;
 };
 
 // The typed operand a handler receives.

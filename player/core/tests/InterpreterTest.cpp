@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <string>
 #include <vector>
@@ -46,6 +47,7 @@ public:
     void RepaintNow(WindowId w) override { log.push_back(std::to_string(w) + ":paint"); }
     bool ContentChanged(WindowId) override { return changed; }
     void RepaintWithChildren(WindowId w) override { log.push_back(std::to_string(w) + ":paint*"); }
+    bool Interrupted() override { return interrupt && interrupt(); }
 
     WindowId current = kQuestion;
     WindowId question = kQuestion;
@@ -55,6 +57,7 @@ public:
     std::vector<std::string> log;
     std::vector<Bytes> operands;
     std::function<void(uint16_t)> onSend;
+    std::function<bool()> interrupt;
 };
 
 Bytes Block(std::initializer_list<uint8_t> bytes) { return Bytes(bytes); }
@@ -225,13 +228,18 @@ TEST(Interpreter, IfAndWhile) {
     }
 }
 
-TEST(Interpreter, OneWalkIsBoundedAcrossItsLoops) {
-    // A section of a thousand groups, each a WHILE that never turns false: every loop stays under its own
-    // cap, but the walk as a whole stops at its step budget. The next walk starts with a fresh budget.
+// A WHILE on x and a bold toggle: the group loops for as long as the WHILE is answered 1.
+Bytes LoopGroup() {
     Bytes loop;
     AppendCommand(loop, 0x620, Block({'x', 0}));
     AppendCommand(loop, 0x401);
-    const Bytes section = Section(std::vector<Bytes>(Interpreter::kMaxGroups, loop));
+    return loop;
+}
+
+TEST(Interpreter, OneWalkIsBoundedAcrossItsLoops) {
+    // A section of a thousand groups, each a WHILE that never turns false: every loop stays under its own
+    // cap, but the walk as a whole stops at its step budget. The next walk starts with a fresh budget.
+    const Bytes section = Section(std::vector<Bytes>(Interpreter::kMaxGroups, LoopGroup()));
     RecordingSink sink;
     Interpreter in(sink);
     for (int walk = 0; walk < 2; ++walk) {
@@ -248,6 +256,36 @@ TEST(Interpreter, OneWalkIsBoundedAcrossItsLoops) {
         EXPECT_LE(whiles, size_t(Interpreter::kMaxWalkSteps));
         EXPECT_GE(whiles, size_t(Interpreter::kMaxWalkSteps / 2 - 1));
     }
+}
+
+TEST(Interpreter, AnInterruptedWalkEndsAtOnceAndTheNextStartsAfresh) {
+    // The sink asks the walk to stop once 500 commands were sent: the loop of the group under way, the groups
+    // after it and the walks nested in handlers send nothing more. The next walk runs whole.
+    const Bytes section = Section(std::vector<Bytes>(Interpreter::kMaxGroups, LoopGroup()));
+    RecordingSink sink;
+    Interpreter in(sink);
+    sink.answers.assign(100000, 1);
+    sink.interrupt = [&] { return sink.log.size() >= 500; };
+    size_t nestedSent = 0;
+    sink.onSend = [&](uint16_t opcode) {
+        if (opcode != 0x401 || in.Depth() > 1) return;
+        const size_t before = sink.log.size();
+        in.RunTaskBody(section);
+        nestedSent += sink.log.size() - before;
+    };
+    EXPECT_EQ(in.RunTaskBody(section), 1);
+    EXPECT_TRUE(in.Interrupted());
+    EXPECT_FALSE(in.StepsExhausted());
+    EXPECT_LT(sink.log.size(), 600u);
+    EXPECT_LT(nestedSent, 600u);
+
+    sink.interrupt = nullptr;
+    sink.onSend = nullptr;
+    sink.log.clear();
+    sink.answers.assign(3, 1);  // three rounds, then the WHILE is false
+    EXPECT_EQ(in.RunTaskBody(Section({LoopGroup()})), 1);
+    EXPECT_FALSE(in.Interrupted());
+    EXPECT_EQ(std::count(sink.log.begin(), sink.log.end(), "2:401"), 3);
 }
 
 TEST(Interpreter, SectionLineBreaksAndWindows) {

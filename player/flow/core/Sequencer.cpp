@@ -106,15 +106,21 @@ uint32_t Sequencer::AdvanceTask() {
             }
             SectionLock text(tasks_, t, tasks_.GetText(t));
             if (!text.Get().empty()) {
-                host_.RunSection(SectionKind::Text, t, text.Get());
                 textShown = true;
+                if (!host_.RunSection(SectionKind::Text, t, text.Get())) {
+                    p_.lastShown = t;
+                    return 0;
+                }
             }
         }
         {
             SectionLock question(tasks_, t, tasks_.GetQuestion(t));
             if (!question.Get().empty()) {
-                host_.RunSection(SectionKind::Question, t, question.Get());
                 questionShown = true;
+                if (!host_.RunSection(SectionKind::Question, t, question.Get())) {
+                    p_.lastShown = t;
+                    return 0;
+                }
             }
         }
         if (directionsShown || textShown || questionShown) host_.Arrange();

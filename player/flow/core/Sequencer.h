@@ -43,8 +43,8 @@ public:
     virtual void BeginTask() = 0;
     virtual void ClearQuestion() = 0;
     // Runs a section in its window (made on first use). For the Directions section the host then shows
-    // the window and waits for the student when it has text; false when that wait ended by the application
-    // quitting.
+    // the window and waits for the student when it has text. False when the walk or that wait ended because
+    // the student quits the lesson or the application: the sequencer then stops where it is.
     virtual bool RunSection(SectionKind kind, uint16_t task, ByteSpan section) = 0;
     virtual void Arrange() = 0;
     // Resets the answer field; `erase` also erases its typed text.
@@ -82,8 +82,8 @@ public:
     Sequencer(TaskList& tasks, LessonProgress& progress, SequencerHost& host)
         : tasks_(tasks), p_(progress), host_(host) {}
 
-    // 1 when a task now waits for the student; 0 when the lesson ended or a Directions wait ended by the
-    // application quitting.
+    // 1 when a task now waits for the student; 0 when the lesson ended or a section stopped because the
+    // student quits.
     uint32_t AdvanceTask();
     // 1 when the task was given up, 0 when refused.
     uint32_t GiveUp();

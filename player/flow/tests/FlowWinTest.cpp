@@ -61,9 +61,9 @@ Events* g_events = nullptr;
 // as the program's own does.
 LRESULT CALLBACK MainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (g_events && msg == WM_COMMAND && LOWORD(wp) == IDM_QUIT_LESSON) {
-        if (Flow_DeferIfBusy(hwnd, msg, wp, lp)) return 0;
+        if (Lsn_DeferIfBusy(hwnd, msg, wp, lp)) return 0;
         ++g_events->lessonEnds;
-        g_events->busyAtEnd = Flow_WalkBusy();
+        g_events->busyAtEnd = Lsn_WalkBusy();
         Flow_EndLesson();
         Lesson().tasks = nullptr;
         g_events->tasks->FreeBodies();
@@ -71,9 +71,9 @@ LRESULT CALLBACK MainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     }
     if (g_events && msg == kFakeRunRequest) {
-        if (Flow_DeferIfBusy(hwnd, msg, wp, lp)) return 0;
+        if (Lsn_DeferIfBusy(hwnd, msg, wp, lp)) return 0;
         ++g_events->runRequests;
-        g_events->busyAtRunRequest = Flow_WalkBusy();
+        g_events->busyAtRunRequest = Lsn_WalkBusy();
         return 0;
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
@@ -219,14 +219,16 @@ TEST_F(FlowWinTest, GiveUpAndPassPlay) {
     EXPECT_EQ(Flow_Progress().answered, 0);
 }
 
-TEST_F(FlowWinTest, TimeLimitEndDuringWaitWaitsForTheWalk) {
-    // The limit of 0 seconds expires inside the WAIT of the first task; the lesson end comes after the walk.
-    Load({{"w", {Group({Text(u"before "), Cmd(0x505, 0x0020), Text(u"after")})}, 0, -1, true}});
+TEST_F(FlowWinTest, TimeLimitEndDuringWaitStopsTheWalk) {
+    // The limit of 0 seconds expires inside the 2-second WAIT of the first task: the wait and the walk stop at
+    // once, nothing after the WAIT is written, and the lesson end comes after the walk has returned.
+    Load({{"w", {Group({Text(u"before "), Cmd(0x505, 0x0200), Text(u"after")})}, 0, -1, true}});
     TimeLimit_Set("00:00:00");
     const DWORD start = GetTickCount();
     Advance();
     const DWORD elapsed = GetTickCount() - start;
-    EXPECT_GE(elapsed, 300u);
+    EXPECT_LT(elapsed, 1500u);
+    EXPECT_EQ(Dump(question_).find(L"after"), std::wstring::npos);
     ASSERT_TRUE(ovtest::PumpUntil([&] { return events_.lessonEnds == 1; }));
     EXPECT_FALSE(events_.busyAtEnd);
     ASSERT_EQ(events_.notices.size(), 2u);
@@ -246,16 +248,17 @@ TEST_F(FlowWinTest, TimeLimitBeforeAnyAnswerCountsTheScoredTasks) {
     EXPECT_EQ(events_.notices[1].rfind("You answered 0 out of 2\n", 0), 0u) << events_.notices[1];
 }
 
-TEST_F(FlowWinTest, RunRequestDuringWaitWaitsForTheWalk) {
-    Load({{"w", {Group({Cmd(0x505, 0x0010), Text(u"done")})}, 0, -1, true}});
+TEST_F(FlowWinTest, RunRequestDuringWaitStopsTheWalk) {
+    // Another lesson asked for while a WAIT runs: the wait and the walk stop, and the request is served after.
+    Load({{"w", {Group({Cmd(0x505, 0x0200), Text(u"done")})}, 0, -1, true}});
     SetTimer(main_, 77, 20, [](HWND hwnd, UINT, UINT_PTR id, DWORD) {
         KillTimer(hwnd, id);
         PostMessageW(hwnd, kFakeRunRequest, 0, 0);
     });
     Advance();
-    ASSERT_TRUE(ovtest::PumpUntil([&] { return events_.runRequests == 1; }));
+    ASSERT_TRUE(ovtest::PumpUntil([&] { return events_.runRequests == 1; }, 1500));
     EXPECT_FALSE(events_.busyAtRunRequest);
-    EXPECT_NE(Dump(question_).find(L"done"), std::wstring::npos);
+    EXPECT_EQ(Dump(question_).find(L"done"), std::wstring::npos);
 }
 
 TEST_F(FlowWinTest, CountdownAndWaitZero) {

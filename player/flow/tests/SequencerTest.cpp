@@ -19,7 +19,7 @@ public:
     std::vector<std::string> log;             // "D:t1", "Q:t2", "notice 10006", "summary ...", "end"
     std::map<std::pair<uint16_t, uint16_t>, Response> responses;
     std::map<int, std::u16string> authorTexts;
-    bool quitInDirections = false;
+    std::optional<SectionKind> quitIn;   // the student quits while this section runs
     int advancesPosted = 0;
 
     void StopMedia() override {}
@@ -28,7 +28,7 @@ public:
     bool RunSection(SectionKind kind, uint16_t task, ByteSpan) override {
         const char* k = kind == SectionKind::Directions ? "D:" : kind == SectionKind::Text ? "T:" : "Q:";
         log.push_back(k + tl_.GetLabel(task));
-        return !(kind == SectionKind::Directions && quitInDirections);
+        return kind != quitIn;
     }
     void Arrange() override {}
     void ResetAnswer(bool) override {}
@@ -83,12 +83,23 @@ TEST(Sequencer, PresentedTasksRunToTheEndInOneCall) {
     EXPECT_EQ(play.p.lastShown, kNoTask);
 }
 
-TEST(Sequencer, DirectionsQuitStopsAtOnce) {
-    Play play({{"t1", 0, -1, 0, true}, {"t2"}});
-    play.host.quitInDirections = true;
-    EXPECT_EQ(play.seq.AdvanceTask(), 0u);
-    EXPECT_EQ(play.host.log, (Log{"D:t1"}));
-    EXPECT_EQ(play.p.lastShown, 1);
+TEST(Sequencer, AQuitDuringASectionStopsAtOnce) {
+    // Whichever section the student quits in, nothing after it runs: no further section or task, no lesson end.
+    const struct {
+        SectionKind kind;
+        Log log;
+    } cases[] = {
+        {SectionKind::Directions, {"D:t1"}},
+        {SectionKind::Text, {"D:t1", "T:t1"}},
+        {SectionKind::Question, {"D:t1", "T:t1", "Q:t1"}},
+    };
+    for (const auto& c : cases) {
+        Play play({{"t1", 0, -1, 0, true, true, true}, {"t2"}});
+        play.host.quitIn = c.kind;
+        EXPECT_EQ(play.seq.AdvanceTask(), 0u);
+        EXPECT_EQ(play.host.log, c.log);
+        EXPECT_EQ(play.p.lastShown, 1);
+    }
 }
 
 TEST(Sequencer, MaximumTriesAndWeightedSummary) {

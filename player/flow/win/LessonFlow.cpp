@@ -24,8 +24,6 @@ struct FlowState {
     HWND limitWindow = nullptr;     // the window that holds timers 3 and 4
     bool waiting = false;           // a WAIT chunk runs
     bool waitCancelled = false;     // WAIT 0 came while a WAIT ran
-    int walkDepth = 0;
-    std::vector<MSG> deferred;      // lesson ends and run requests that came during a walk
 };
 
 FlowState& State() {
@@ -34,21 +32,6 @@ FlowState& State() {
 }
 
 bool LessonAlive() { return Lesson().tasks != nullptr && Lesson().tasks->Exists(); }
-
-// Marks a walk as running; the outermost one posts again what was deferred while it ran.
-class WalkGuard {
-public:
-    WalkGuard() { ++State().walkDepth; }
-    ~WalkGuard() {
-        FlowState& s = State();
-        if (--s.walkDepth > 0 || s.deferred.empty()) return;
-        std::vector<MSG> again;
-        again.swap(s.deferred);
-        for (const MSG& m : again) PostMessageW(m.hwnd, m.message, m.wParam, m.lParam);
-    }
-    WalkGuard(const WalkGuard&) = delete;
-    WalkGuard& operator=(const WalkGuard&) = delete;
-};
 
 HWND MainWindow() { return Lesson().main; }
 
@@ -110,6 +93,7 @@ public:
         if (kind == SectionKind::Directions) Wnd_SetChanged(w, false);
         Lsn_SetCurrentWindow(w);
         Lsn_RunTaskBody(section);
+        if (Lsn_WalkStopping()) return false;
         if (kind != SectionKind::Directions || !Wnd_GetChanged(w) || !IsWindow(w)) return true;
         if (!IsWindowVisible(w)) {
             ShowWindow(w, SW_SHOWNORMAL);
@@ -178,12 +162,9 @@ std::u16string BlockText(const CommandOperand& o, size_t max) {
 // ---- Command handlers
 
 intptr_t OnNextTask(WindowId id, uint16_t, const CommandOperand&) {
-    if (State().walkDepth > 0) {
-        // The sequencer is entered from the message loop only: a next-task command that a wait dispatches
-        // comes back once the walk has returned.
-        Flow_DeferIfBusy(reinterpret_cast<HWND>(id), op::kNextTask, 0, 0);
-        return 0;
-    }
+    // The sequencer is entered from the message loop only: a next-task command that a wait dispatches
+    // comes back once the walk has returned.
+    if (Lsn_DeferIfBusy(reinterpret_cast<HWND>(id), op::kNextTask, 0, 0)) return 0;
     return Lsn_AdvanceTask();
 }
 
@@ -281,7 +262,7 @@ intptr_t OnWait(WindowId id, uint16_t, const CommandOperand& o) {
         RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         Wnd_SetChanged(w, false);
     }
-    WalkGuard guard;
+    LessonWalk walk;
     FlowState& s = State();
     s.waitCancelled = false;
     for (uint32_t chunk : WaitChunks(WaitDurationMs(o.value))) {
@@ -292,11 +273,13 @@ intptr_t OnWait(WindowId id, uint16_t, const CommandOperand& o) {
             return 1;
         }
         MSG m{};
-        while (s.waiting) {
+        // Quit Lesson and closing the player, deferred by their handlers, end the wait at once.
+        while (s.waiting && !Lsn_WalkStopping()) {
             const BOOL got = GetMessageW(&m, nullptr, 0, 0);
             if (got == 0 || got == -1) {
                 // The program's own loop must see the quit too.
                 PostQuitMessage(got == 0 ? int(m.wParam) : 1);
+                Lsn_StopWalk();
                 EndWait();
                 return 1;
             }
@@ -304,7 +287,7 @@ intptr_t OnWait(WindowId id, uint16_t, const CommandOperand& o) {
             DispatchMessageW(&m);
         }
         KillTimer(MainWindow(), kTimerWait);
-        if (s.waitCancelled) break;  // WAIT 0 ran meanwhile: the whole wait ends
+        if (s.waitCancelled || Lsn_WalkStopping()) break;  // WAIT 0 ran meanwhile: the whole wait ends
     }
     EndWait();
     return 1;
@@ -371,7 +354,7 @@ LessonProgress& Flow_Progress() { return State().progress; }
 uint32_t Lsn_AdvanceTask() {
     try {
         if (!LessonAlive()) return 0;
-        WalkGuard guard;
+        LessonWalk walk;
         WindowsSequencerHost host;
         Sequencer seq = MakeSequencer(host);
         return seq.AdvanceTask();
@@ -383,7 +366,7 @@ uint32_t Lsn_AdvanceTask() {
 uint32_t Lsn_GiveUp() {
     try {
         if (!LessonAlive()) return 0;
-        WalkGuard guard;
+        LessonWalk walk;
         WindowsSequencerHost host;
         HWND remembered = Lesson().current;
         Sequencer seq = MakeSequencer(host);
@@ -398,7 +381,7 @@ uint32_t Lsn_GiveUp() {
 uint32_t Lsn_Pass(uint16_t command) {
     try {
         if (!LessonAlive()) return 0;
-        WalkGuard guard;
+        LessonWalk walk;
         WindowsSequencerHost host;
         Sequencer seq = MakeSequencer(host);
         return seq.Pass(command);
@@ -450,22 +433,9 @@ VOID CALLBACK TimeLimit_Expired(HWND window, UINT, UINT_PTR id, DWORD) {
         HWND focus = GetFocus() ? GetFocus() : MainWindow();
         if (popupShown && focus) PostMessageW(focus, WM_CHAR, L' ', 0);
         if (MainWindow()) {
-            if (!Flow_DeferIfBusy(MainWindow(), WM_COMMAND, IDM_QUIT_LESSON, 0)) PostMessageW(MainWindow(), WM_COMMAND, IDM_QUIT_LESSON, 0);
+            if (!Lsn_DeferIfBusy(MainWindow(), WM_COMMAND, IDM_QUIT_LESSON, 0)) PostMessageW(MainWindow(), WM_COMMAND, IDM_QUIT_LESSON, 0);
         }
     } catch (...) {
     }
 }
 
-bool Flow_WalkBusy() { return State().walkDepth > 0; }
-
-bool Flow_DeferIfBusy(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
-    FlowState& s = State();
-    if (s.walkDepth <= 0) return false;
-    MSG m{};
-    m.hwnd = window;
-    m.message = msg;
-    m.wParam = wp;
-    m.lParam = lp;
-    s.deferred.push_back(m);
-    return true;
-}

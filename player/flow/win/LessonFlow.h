@@ -59,11 +59,5 @@ void TimeLimit_Set(const char* text);
 VOID CALLBACK TimeLimit_Tick(HWND window, UINT msg, UINT_PTR id, DWORD time);
 VOID CALLBACK TimeLimit_Expired(HWND window, UINT msg, UINT_PTR id, DWORD time);
 
-// True while a task body is being walked (a command handler, a WAIT or a wait of the sequencer runs).
-bool Flow_WalkBusy();
-// A message that would end the lesson or replace its tasks (the lesson end command, a run request) while a
-// walk is busy: it is kept and posted again once the outermost walk has returned. True when deferred;
-// the caller then returns at once.
-bool Flow_DeferIfBusy(HWND window, UINT msg, WPARAM wp, LPARAM lp);
 
 inline constexpr UINT kTimerWait = 1, kTimerLimit = 3, kTimerCountdown = 4;

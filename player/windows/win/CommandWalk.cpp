@@ -17,6 +17,22 @@ struct SentCommand {
 
 std::vector<SentCommand> g_sending;  // the commands being sent, innermost last (handlers nest walks)
 
+struct WalkState {
+    int depth = 0;
+    bool stopping = false;        // a lesson end, close or quit came: the walk ends early
+    DWORD lastLook = 0;           // tick count of the last look at the queue
+    std::vector<MSG> deferred;    // what came meanwhile, posted again after the outermost walk
+};
+
+WalkState& Walk() {
+    static WalkState w;
+    return w;
+}
+
+bool IsInput(UINT msg) {
+    return (msg >= WM_KEYFIRST && msg <= WM_KEYLAST) || (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST);
+}
+
 player::CommandDispatcher& Table() {
     static player::CommandDispatcher table;
     return table;
@@ -43,6 +59,15 @@ public:
     }
     bool ContentChanged(player::WindowId window) override { return Wnd_GetChanged(AsWindow(window)); }
     void RepaintWithChildren(player::WindowId window) override { RepaintNow(window); }
+    bool Interrupted() override {
+        WalkState& w = Walk();
+        if (w.stopping) return true;
+        if (w.depth > 0 && Lesson().hooks.lookDuringWalk && GetTickCount() - w.lastLook >= kWalkLookMs) {
+            Lesson().hooks.lookDuringWalk();
+            w.lastLook = GetTickCount();
+        }
+        return w.stopping;
+    }
 };
 
 player::Interpreter& Walker() {
@@ -55,6 +80,7 @@ player::Interpreter& Walker() {
 
 int Lsn_RunTaskBody(player::ByteSpan section) {
     try {
+        LessonWalk walk;
         return Walker().RunTaskBody(section);
     } catch (...) {
         return 0;
@@ -63,6 +89,7 @@ int Lsn_RunTaskBody(player::ByteSpan section) {
 
 int Lsn_RunCommandGroup(player::ByteSpan group, bool* caretPlaced) {
     try {
+        LessonWalk walk;
         return Walker().RunCommandGroup(group, caretPlaced);
     } catch (...) {
         return 0;
@@ -102,3 +129,39 @@ void Lsn_SetCommandHandler(UINT opcode, player::CommandDispatcher::Handler handl
 
 void Lsn_SetCurrentWindow(HWND window) { Lesson().current = window; }
 HWND Lsn_GetCurrentWindow() { return Lesson().current; }
+
+// ---- Walks under way
+
+LessonWalk::LessonWalk() {
+    if (Walk().depth++ == 0) Walk().lastLook = GetTickCount();
+}
+
+LessonWalk::~LessonWalk() {
+    WalkState& w = Walk();
+    if (--w.depth > 0) return;
+    w.stopping = false;
+    std::vector<MSG> again;
+    again.swap(w.deferred);
+    for (const MSG& m : again) PostMessageW(m.hwnd, m.message, m.wParam, m.lParam);
+}
+
+bool Lsn_WalkBusy() { return Walk().depth > 0; }
+
+bool Lsn_DeferIfBusy(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
+    WalkState& w = Walk();
+    if (w.depth <= 0) return false;
+    MSG m{};
+    m.hwnd = window;
+    m.message = msg;
+    m.wParam = wp;
+    m.lParam = lp;
+    w.deferred.push_back(m);
+    if (msg != player::op::kNextTask && !IsInput(msg)) w.stopping = true;
+    return true;
+}
+
+bool Lsn_WalkStopping() { return Walk().depth > 0 && Walk().stopping; }
+
+void Lsn_StopWalk() {
+    if (Walk().depth > 0) Walk().stopping = true;
+}

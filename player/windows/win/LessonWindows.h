@@ -63,7 +63,11 @@ struct LessonHooks {
     std::function<void(const std::u16string& text)> timeLimit;
     // A language set for the Question window's text, where the student types: its keyboard becomes current.
     std::function<void(const std::string& languageName)> answerLanguage;
+    // Called about every kWalkLookMs while a walk runs: serves the messages waiting in the queue, so that
+    // Quit and close reach a long walk.
+    std::function<void()> lookDuringWalk;
 };
+inline constexpr DWORD kWalkLookMs = 50;
 
 // A blank of a passage opened by placing the caret at its mark: the window's text written at the mark replaces
 // the blank, and what the window writes next at the end of that text goes on in the blank, until the caret is
@@ -194,6 +198,27 @@ void Lsn_SetCommandHandler(UINT opcode, player::CommandDispatcher::Handler handl
 void Lsn_SetWindowHandler(UINT opcode, intptr_t (*handler)(HWND window, const player::CommandOperand& operand));
 void Lsn_SetCurrentWindow(HWND window);
 HWND Lsn_GetCurrentWindow();
+
+// Marks a walk of lesson commands as running for its scope: a walk, the sequencer and a WAIT hold one. The
+// outermost one posts again, when it ends, what was deferred meanwhile (Lsn_DeferIfBusy).
+class LessonWalk {
+public:
+    LessonWalk();
+    ~LessonWalk();
+    LessonWalk(const LessonWalk&) = delete;
+    LessonWalk& operator=(const LessonWalk&) = delete;
+};
+// True while a walk runs (a command handler, a WAIT or a wait of the sequencer included).
+bool Lsn_WalkBusy();
+// A message that would end the lesson or replace its tasks (the lesson end command, a close, a run request),
+// a next-task command, or the student's input, while a walk runs: it is kept and posted again once the
+// outermost walk has returned. True when deferred; the caller then returns at once. Everything but the
+// next-task command and input also stops the walk: its commands, WAITs and the tasks after it are not run.
+bool Lsn_DeferIfBusy(HWND window, UINT msg, WPARAM wp, LPARAM lp);
+// The walk under way has been asked to stop (a deferred lesson end, a close, a quit message).
+bool Lsn_WalkStopping();
+// Asks the walk under way to stop (the quit message of the program).
+void Lsn_StopWalk();
 
 // ---- Settings
 // The player's settings file as an IniSource (8-bit values through the private-profile functions).
