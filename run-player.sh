@@ -2,7 +2,8 @@
 # The run command: installs what is missing, builds what the lesson player needs (not the tests) and starts it
 # on a sample lesson, on this display when there is one, else on a virtual one whose name it prints with the
 # ways to look at it. Ctrl+C (or the stop command it prints) ends the player and whatever this run started.
-# Arguments: the lesson to open, relative to the data folder (default lessons\greetings.ovl).
+# Arguments: the lesson to open, relative to the data folder; without one the player opens its lesson selection
+# window on the data folder, whose lessons folder holds the sample lessons.
 set -euo pipefail
 cd "$(dirname "$0")"
 top=$PWD
@@ -17,7 +18,7 @@ cmake --build build/host --target "${host_tools[@]}"
 cmake --build build/win64 --target winorvan ov_data
 
 player=$top/build/win64/bin/winorvan.exe
-lesson=${1:-lessons\\greetings.ovl}
+lesson=${1:-}
 # A prefix of its own, so that stopping the player never stops a test run's Wine server.
 prefix=$top/build/win64/playerprefix
 stop_command="testing/winrun --prefix build/win64/playerprefix --stop"
@@ -41,11 +42,11 @@ trap stop INT TERM EXIT
 # The player finds winorvan.ini, the languages and the lessons in its data folder: the current folder.
 "$top/testing/winrun" --prefix "$prefix"
 display=$(cat "$prefix.run/display")
-(cd "$top/build/win64/data" && exec "$top/testing/winrun" --prefix "$prefix" "$player" "$lesson") &
+(cd "$top/build/win64/data" && exec "$top/testing/winrun" --prefix "$prefix" "$player" ${lesson:+"$lesson"}) &
 pid=$!
 
 echo
-echo "The lesson player runs on ${shown_on:-the virtual display $display}, on lesson $lesson."
+echo "The lesson player runs on ${shown_on:-the virtual display $display}, ${lesson:+on lesson $lesson}${lesson:-in its lesson selection window}."
 if [ -z "$shown_on" ]; then
   echo "To look at it, take a picture of the display:"
   echo "  xwd -display $display -root -silent | convert xwd:- player.png"

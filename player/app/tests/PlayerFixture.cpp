@@ -311,7 +311,7 @@ bool PlayerAppTest::Start(const char* commandLine) {
     app_.m_lpCmdLine = cmd_.data();
     app_.m_nCmdShow = SW_SHOWNORMAL;
     if (!app_.InitInstance()) return false;
-    Play([] { return IsWindowVisible(Player().main) != FALSE; });
+    Play([] { return IsWindowVisible(Player().main) || (Player().selection && IsWindowVisible(Player().selection)); });
     return true;
 }
 

@@ -17,6 +17,7 @@
 
 inline constexpr wchar_t kPlayerClass[] = L"WinOrvan";
 inline constexpr wchar_t kSplashClass[] = L"WinOrvan Tarn Copyright";
+inline constexpr wchar_t kSelectClass[] = L"WinOrvan Selection";
 inline constexpr char kRunScriptMessage[] = "WinOrvan Run Script";
 inline constexpr UINT kTimerWaitCommand = 1, kTimerMedia = 2, kTimerWaitLimit = 3;
 // The Unicode browser's messages: a chosen character, the browser closed, a character and maybe the close.
@@ -30,7 +31,10 @@ struct PlayerState {
     HMENU menu = nullptr;
     HACCEL accelerators = nullptr;
     HMENU languageMenu = nullptr;
-    HWND selection = nullptr;            // the lesson selection window (none yet: the main window stands in)
+    HWND selection = nullptr;            // the lesson selection window
+    bool selectionShown = false;         // the selection window is the visible top-level window
+    HACCEL selectionAccelerators = nullptr;
+    std::string runRequest;              // a lesson handed to the selection window with its command 9
     HWND splash = nullptr;
     HWND mediaBar = nullptr;
     HWND chineseStatus = nullptr;
@@ -112,6 +116,12 @@ int Player_Command(HWND hwnd, UINT id, UINT notify);
 int Lsn_ConfirmQuit(int kind);
 // The About box (dialog 104): 0 when closed, -1 when it cannot be shown.
 int Player_About(HWND owner);
+
+// ---- Lesson selection window
+// Creates the window (hidden) for the window-size mode and the list's ListBoxDisplay setting; false on failure.
+bool SelectWindow_Create(int sizeMode, long listBoxDisplay);
+// Shows it in place of the main window.
+void SelectWindow_Show();
 
 // ---- Lesson start and end
 // `path` (changed: cut at its extension and upper-cased for the title). 1 = the lesson runs, 0 = not loaded.

@@ -3,6 +3,7 @@
 #include "Player.h"
 
 #include "Answers.h"
+#include "IniValue.h"
 #include "LessonFlow.h"
 #include "Media.h"
 #include "ovdct.h"
@@ -210,6 +211,13 @@ BOOL CPlayerApp::InitInstance() {
         p.accelerators = OVRES_LoadAccelerators(MAKEINTRESOURCEA(IDA_LESSON_KEYS));
         p.runScriptMessage = RegisterWindowMessageA(kRunScriptMessage);
 
+        // The selection window stands between lessons; without a lesson named it is the first window shown.
+        long listBoxDisplay = 3;
+        base::ParseInt(settings.Read("WinOrvan", "ListBoxDisplay", "3", 16), &listBoxDisplay);
+        if (!SelectWindow_Create(mode, listBoxDisplay)) {
+            DestroyWindow(p.main);
+            return FALSE;
+        }
         PostMessageW(p.main, WM_COMMAND, IDM_QUIT_LESSON, 0);
         if (!file.empty()) {
             std::strncpy(p.lessonFile, file.c_str(), MAX_PATH - 1);
@@ -224,6 +232,11 @@ BOOL CPlayerApp::InitInstance() {
 BOOL CPlayerApp::PreTranslateMessage(MSG* msg) {
     PlayerState& p = Player();
     if (p.modeless && IsWindow(p.modeless) && IsDialogMessageW(p.modeless, msg)) return TRUE;
+    if (p.selection && p.selectionShown && (msg->hwnd == p.selection || IsChild(p.selection, msg->hwnd))) {
+        if (p.selectionAccelerators && TranslateAcceleratorW(p.selection, p.selectionAccelerators, msg)) return TRUE;
+        if (IsDialogMessageW(p.selection, msg)) return TRUE;
+        return CWinApp::PreTranslateMessage(msg);
+    }
     if (Player_RefusedTaskKey(*msg)) return TRUE;
     if (p.accelerators && p.main && TranslateAcceleratorW(p.main, p.accelerators, msg)) return TRUE;
     return CWinApp::PreTranslateMessage(msg);

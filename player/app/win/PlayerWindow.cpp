@@ -46,7 +46,7 @@ void ShowSelection(HWND hwnd) {
     PlayerState& p = Player();
     if (p.selection) {
         ShowWindow(hwnd, SW_HIDE);
-        ShowWindow(p.selection, SW_SHOW);
+        SelectWindow_Show();
     } else if (!IsWindowVisible(hwnd)) {
         ShowWindow(hwnd, (GetWindowLongW(hwnd, GWL_STYLE) & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED : SW_SHOW);
     }
@@ -105,6 +105,8 @@ void RunLesson(HWND hwnd) {
     char path[MAX_PATH] = {};
     std::memcpy(path, p.lessonFile, MAX_PATH - 1);
     if (!Lsn_Start(path)) return;
+    if (p.selection) ShowWindow(p.selection, SW_HIDE);
+    p.selectionShown = false;
     ShowWindow(hwnd, SW_SHOW);
     if (Lesson().current) PostMessageW(Lesson().current, player::op::kNextTask, 0, 0);
 }

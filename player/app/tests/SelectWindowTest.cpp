@@ -1,0 +1,247 @@
+// The lesson selection window under Wine: the list of a folder tree under the filters, with Greek and Chinese
+// names; navigation by Enter, Backspace, Up, double click and the combo box; a file made on disk appearing by
+// itself; Run on a compiled lesson, a script and an archive, and the return to the window at the lesson's end.
+#include "PlayerFixture.h"
+
+#include <commctrl.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <thread>
+
+namespace {
+
+constexpr UINT kIdList = 2, kIdCombo = 7, kIdRun = 8, kIdUp = 1099;
+
+HWND List() { return GetDlgItem(Player().selection, kIdList); }
+
+std::vector<std::wstring> Items() {
+    std::vector<std::wstring> out;
+    const int n = ListView_GetItemCount(List());
+    for (int i = 0; i < n; ++i) {
+        wchar_t text[MAX_PATH] = {};
+        ListView_GetItemText(List(), i, 0, text, MAX_PATH);
+        out.push_back(text);
+    }
+    return out;
+}
+bool Listed(const std::wstring& name) {
+    const auto items = Items();
+    return std::find(items.begin(), items.end(), name) != items.end();
+}
+void SelectItem(const std::wstring& name) {
+    const auto items = Items();
+    const int n = int(std::find(items.begin(), items.end(), name) - items.begin());
+    ListView_SetItemState(List(), n, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    ovtest::PumpPending();
+}
+void Key(UINT vk) {
+    SendMessageW(List(), WM_KEYDOWN, vk, 0);
+    ovtest::PumpPending();
+}
+bool SelectionShown() { return Player().selection && IsWindowVisible(Player().selection); }
+
+std::string Bytes(const std::wstring& path) {
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    std::string out;
+    if (h == INVALID_HANDLE_VALUE) return out;
+    char buf[65536];
+    DWORD got = 0;
+    while (ReadFile(h, buf, sizeof buf, &got, nullptr) && got) out.append(buf, got);
+    CloseHandle(h);
+    return out;
+}
+
+// A zip archive of stored entries.
+std::string StoredZip(const std::vector<std::pair<std::string, std::string>>& entries) {
+    auto u16 = [](std::string& s, uint32_t v) { s += char(v), s += char(v >> 8); };
+    auto u32 = [&](std::string& s, uint32_t v) { u16(s, v & 0xFFFF), u16(s, v >> 16); };
+    std::string body, dir;
+    for (const auto& [name, data] : entries) {
+        const uint32_t crc = uint32_t(crc32(0, reinterpret_cast<const Bytef*>(data.data()), uInt(data.size())));
+        const uint32_t at = uint32_t(body.size());
+        auto common = [&](std::string& s) {
+            u16(s, 20), u16(s, 0), u16(s, 0), u32(s, 0), u32(s, crc), u32(s, uint32_t(data.size()));
+            u32(s, uint32_t(data.size())), u16(s, uint16_t(name.size())), u16(s, 0);
+        };
+        u32(body, 0x04034b50), common(body), body += name, body += data;
+        u32(dir, 0x02014b50), u16(dir, 20), common(dir), u16(dir, 0), u16(dir, 0), u16(dir, 0), u32(dir, 0), u32(dir, at);
+        dir += name;
+    }
+    std::string end;
+    u32(end, 0x06054b50), u16(end, 0), u16(end, 0), u16(end, uint16_t(entries.size())), u16(end, uint16_t(entries.size()));
+    u32(end, uint32_t(dir.size())), u32(end, uint32_t(body.size())), u16(end, 0);
+    return body + dir + end;
+}
+
+class SelectWindowTest : public PlayerAppTest {};
+
+TEST_F(SelectWindowTest, ListsFiltersAndNavigates) {
+    const std::wstring greek = L"\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac", chinese = L"\u4e2d\u6587";
+    ASSERT_TRUE(CreateDirectoryW(folder_.File(greek).c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW(folder_.File(chinese).c_str(), nullptr));
+    const std::string lesson = Bytes(folder_.File(L"lessons\\greetings.ovl"));
+    ASSERT_FALSE(lesson.empty());
+    for (const wchar_t* name : {L"\u03bc\u03ac\u03b8\u03b7\u03bc\u03b1.ovl", L"script.zel", L"pack.ZIP", L"notes.txt",
+                                L"short.ov", L"odd.OVL ZIP"})
+        ASSERT_TRUE(folder_.Write(greek + L"\\" + name, lesson));
+    ASSERT_TRUE(folder_.Write(chinese + L"\\\u8bfe.zel", "x"));
+
+    ASSERT_TRUE(Start(""));
+    ASSERT_TRUE(Play(SelectionShown));
+    EXPECT_FALSE(IsWindowVisible(Player().main));
+    EXPECT_TRUE(Listed(L"lessons"));
+
+    // Enter opens a folder; the filters list whole extensions only.
+    SelectItem(greek);
+    Key(VK_RETURN);
+    EXPECT_EQ(Items(), (std::vector<std::wstring>{L"pack.ZIP", L"script.zel", L"\u03bc\u03ac\u03b8\u03b7\u03bc\u03b1.ovl"}));
+    struct Filter { UINT command; std::vector<std::wstring> items; };
+    const Filter filters[] = {
+        {201, {L"\u03bc\u03ac\u03b8\u03b7\u03bc\u03b1.ovl"}}, {204, {L"script.zel"}}, {205, {L"pack.ZIP"}},
+        {206, {L"pack.ZIP", L"script.zel", L"\u03bc\u03ac\u03b8\u03b7\u03bc\u03b1.ovl"}}};
+    for (const Filter& f : filters) {
+        SendMessageW(Player().selection, WM_COMMAND, f.command, 0);
+        ovtest::PumpPending();
+        EXPECT_EQ(Items(), f.items) << f.command;
+        EXPECT_EQ(GetMenuState(GetMenu(Player().selection), f.command, MF_BYCOMMAND) & MF_CHECKED, UINT(MF_CHECKED));
+    }
+
+    // A file made on disk appears by itself.
+    ASSERT_TRUE(folder_.Write(greek + L"\\later.ovl", lesson));
+    EXPECT_TRUE(Play([] { return Listed(L"later.ovl"); }, 4000));
+
+    // Backspace goes up, the Up button too, a double click opens, the combo box goes to a folder of the chain.
+    Key(VK_BACK);
+    EXPECT_TRUE(Listed(greek));
+    SelectItem(chinese);
+    NMHDR click{List(), kIdList, UINT(NM_DBLCLK)};
+    SendMessageW(Player().selection, WM_NOTIFY, kIdList, reinterpret_cast<LPARAM>(&click));
+    ovtest::PumpPending();
+    EXPECT_EQ(Items(), std::vector<std::wstring>{L"\u8bfe.zel"});
+    SendMessageW(Player().selection, WM_COMMAND, kIdUp, 0);
+    ovtest::PumpPending();
+    EXPECT_TRUE(Listed(chinese));
+    HWND combo = GetDlgItem(Player().selection, kIdCombo);
+    const int depth = int(SendMessageW(combo, CB_GETCOUNT, 0, 0));
+    ASSERT_GE(depth, 2);
+    SendMessageW(combo, CB_SETCURSEL, WPARAM(depth - 2), 0);
+    SendMessageW(Player().selection, WM_COMMAND, MAKEWPARAM(kIdCombo, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+    ovtest::PumpPending();
+    wchar_t current[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, current);
+    const std::wstring parent = folder_.Path().substr(0, folder_.Path().find_last_of(L'\\'));
+    EXPECT_EQ(std::wstring(current), parent);
+}
+
+TEST_F(SelectWindowTest, RunsLessonsAndComesBack) {
+    const std::string lesson = Bytes(folder_.File(L"lessons\\greetings.ovl"));
+    ASSERT_TRUE(CreateDirectoryW(folder_.File(L"packed").c_str(), nullptr));
+    ASSERT_TRUE(folder_.Write(L"packed\\Trip.ZIP", StoredZip({{"Trip.ovl", lesson}})));
+    ASSERT_TRUE(folder_.Write(L"packed\\bad.zip", StoredZip({{"../bad.ovl", lesson}})));
+    ASSERT_TRUE(folder_.Write(L"packed\\bad.ovl", "a stale lesson"));
+    ASSERT_TRUE(Start(""));
+    ASSERT_TRUE(Play(SelectionShown));
+
+    SelectItem(L"lessons");
+    Key(VK_RETURN);
+    // The lesson's description shows in its pane.
+    SelectItem(L"greetings.ovl");
+    EXPECT_TRUE(Play([] {
+        std::u16string text;
+        for (HWND c = GetWindow(Player().selection, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+            if (Wnd_Kind(c) || Wnd_GetRichText(c)) {
+                Wnd_GetText(c, &text);
+                if (text.find(u"Greetings") != std::u16string::npos) return true;
+            }
+        return false;
+    }));
+    ovtest::CaptureWindow(Player().selection, L"select-window");
+
+    // A compiled lesson runs; its end brings the window back.
+    SendMessageW(Player().selection, WM_COMMAND, kIdRun, 0);
+    ASSERT_TRUE(Play([] { return Player().lessonRunning && IsWindowVisible(Player().main); }));
+    EXPECT_FALSE(SelectionShown());
+    PostMessageW(Player().main, WM_COMMAND, IDM_QUIT_LESSON, 0);
+    ASSERT_TRUE(Play(SelectionShown));
+    EXPECT_FALSE(IsWindowVisible(Player().main));
+
+    // A script is compiled and run.
+    DeleteFileW(folder_.File(L"lessons\\jumble.ovl").c_str());
+    SelectItem(L"jumble.zel");
+    SendMessageW(Player().selection, WM_COMMAND, kIdRun, 0);
+    ASSERT_TRUE(Play([] { return Player().lessonRunning; }));
+    EXPECT_NE(std::string(Player().lessonFile).find("jumble"), std::string::npos);
+    PostMessageW(Player().main, WM_COMMAND, IDM_QUIT_LESSON, 0);
+    ASSERT_TRUE(Play(SelectionShown));
+
+    // Selecting an archive unpacks nothing; Run unpacks it and runs its lesson.
+    Key(VK_BACK);
+    SelectItem(L"packed");
+    Key(VK_RETURN);
+    SelectItem(L"Trip.ZIP");
+    ovtest::PumpPending();
+    EXPECT_EQ(GetFileAttributesW(folder_.File(L"packed\\Trip.ovl").c_str()), INVALID_FILE_ATTRIBUTES);
+    SendMessageW(Player().selection, WM_COMMAND, kIdRun, 0);
+    ASSERT_TRUE(Play([] { return Player().lessonRunning; }));
+    EXPECT_EQ(Bytes(folder_.File(L"packed\\Trip.ovl")), lesson);
+    PostMessageW(Player().main, WM_COMMAND, IDM_QUIT_LESSON, 0);
+    ASSERT_TRUE(Play(SelectionShown));
+
+    // An archive that does not unpack is told, and the stale lesson beside it is not run.
+    SelectItem(L"bad.zip");
+    std::wstring box;
+    PostMessageW(Player().selection, WM_COMMAND, kIdRun, 0);
+    EXPECT_TRUE(Play([&] {
+        HWND b = FindWindowW(L"#32770", nullptr);
+        if (!b || !IsWindowVisible(b)) return false;
+        wchar_t text[512] = {};
+        GetDlgItemTextW(b, 0xFFFF, text, 512);
+        box = text;
+        PostMessageW(b, WM_COMMAND, IDOK, 0);
+        return true;
+    }));
+    EXPECT_NE(box.find(L"leads out"), std::wstring::npos) << Narrow(box);
+    ovtest::PumpPending();
+    EXPECT_FALSE(Player().lessonRunning);
+    EXPECT_TRUE(SelectionShown());
+}
+
+TEST_F(SelectWindowTest, Captures) {
+    for (const wchar_t* size : {L"V", L"S"}) {
+        Set(L"LessonWindow", size);
+        ASSERT_TRUE(Start(""));
+        ASSERT_TRUE(Play(SelectionShown));
+        RECT r{};
+        GetWindowRect(Player().selection, &r);
+        EXPECT_EQ(r.right - r.left, size[0] == L'V' ? 640 : 800);
+        ovtest::PumpPending();
+        ovtest::CaptureWindow(Player().selection, size[0] == L'V' ? L"select-640x480" : L"select-800x600");
+        if (size[0] == L'S') {
+            // The Options menu with its filters, pulled down.
+            // The menu's loop holds this thread: another one captures the menu and closes it.
+            bool captured = false;
+            std::thread closer([&] {
+                for (int i = 0; i < 100; ++i, Sleep(50)) {
+                    HWND menu = FindWindowW(L"#32768", nullptr);
+                    if (!menu || !IsWindowVisible(menu)) continue;
+                    Sleep(200);
+                    captured = !ovtest::CaptureWindow(menu, L"select-filter-menu").empty();
+                    break;
+                }
+                for (int i = 0; i < 3; ++i) {
+                    PostMessageW(Player().selection, WM_KEYDOWN, VK_ESCAPE, 0);
+                    PostMessageW(Player().selection, WM_CANCELMODE, 0, 0);
+                }
+            });
+            SendMessageW(Player().selection, WM_SYSCOMMAND, SC_KEYMENU, 'o');
+            closer.join();
+            EXPECT_TRUE(captured);
+            ovtest::PumpPending();
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
+}  // namespace

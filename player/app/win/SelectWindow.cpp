@@ -1,0 +1,661 @@
+// The lesson selection window: the player's window between lessons. The student browses folders, sees the
+// description of the selected lesson, filters the list by kind of lesson file and starts a lesson; the main
+// window shows it again when the lesson ends.
+//
+// The file list shows the folders and lesson files of one folder of the file system (folders first, then
+// files, each in the system's order of names) and polls that folder for changes every 1.5 seconds; the combo
+// box shows the chain of folders from the drive down. Names are kept in UTF-16 throughout; a lesson path that
+// the 8-bit lesson functions cannot spell goes to them in its short form.
+#include "Player.h"
+
+#include "Guards.h"
+#include "LessonFiles.h"
+#include "LessonSelection.h"
+#include "LessonWindows.h"
+#include "ResourceModules.h"
+#include "TextServices.h"
+#include "Unpack.h"
+#include "WinHelpers.h"
+#include "WindowProc.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr UINT kIdExit = 1, kIdList = 2, kIdCombo = 7, kIdRun = 8, kIdRunRequest = 9, kIdDownload = 10, kIdUp = 1099;
+constexpr UINT kIdWindowDefaults = 100, kIdDownloadMenu = 101, kIdAbout = 555;
+constexpr UINT kMsgUpdate = WM_USER + 10, kMsgListEnter = WM_USER + 13, kMsgComboChosen = WM_USER + 100;
+constexpr UINT_PTR kPollTimer = 1;
+constexpr UINT kPollMs = 1500;
+constexpr int kIndent = 10;
+
+int g_filter = player::kKindAll;
+
+struct Item {
+    std::wstring name;
+    bool folder = false;
+};
+
+std::u16string U16(const std::wstring& s) { return std::u16string(s.begin(), s.end()); }
+std::wstring W(const std::u16string& s) { return std::wstring(s.begin(), s.end()); }
+
+// A path for the 8-bit lesson functions: as it is when the code page spells it, else its short form.
+std::string AnsiPath(const std::wstring& path) {
+    BOOL lost = FALSE;
+    const int n = WideCharToMultiByte(CP_ACP, 0, path.c_str(), -1, nullptr, 0, nullptr, &lost);
+    std::wstring use = path;
+    if (lost) {
+        wchar_t shortPath[MAX_PATH] = {};
+        const DWORD got = GetShortPathNameW(path.c_str(), shortPath, MAX_PATH);
+        if (got > 0 && got < MAX_PATH) use = shortPath;
+    }
+    (void)n;
+    const int m = WideCharToMultiByte(CP_ACP, 0, use.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string out(m > 0 ? size_t(m) : 1, '\0');
+    WideCharToMultiByte(CP_ACP, 0, use.c_str(), -1, out.data(), m, nullptr, nullptr);
+    out.resize(std::strlen(out.c_str()));
+    return out;
+}
+
+std::wstring Join(const std::wstring& folder, const std::wstring& name) {
+    return folder.empty() || folder.back() == L'\\' ? folder + name : folder + L'\\' + name;
+}
+
+std::wstring ParentOf(const std::wstring& folder) {
+    const size_t slash = folder.find_last_of(L'\\');
+    if (slash == std::wstring::npos || slash + 1 >= folder.size()) return {};   // a drive's root has none
+    return slash <= 2 ? folder.substr(0, slash + 1) : folder.substr(0, slash);
+}
+
+std::wstring WidenUtf8(const std::string& s) {
+    const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), int(s.size()), nullptr, 0);
+    std::wstring out(size_t(n > 0 ? n : 0), L'\0');
+    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, s.data(), int(s.size()), out.data(), n);
+    return out;
+}
+
+// A pane and its rich text drawn again.
+void Repaint(HWND pane) { RedrawWindow(pane, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW); }
+
+bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+int SmallIcon(const std::wstring& path) {
+    SHFILEINFOW info{};
+    return SHGetFileInfoW(path.c_str(), 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON) ? info.iIcon : 0;
+}
+
+HIMAGELIST SystemImages(bool small) {
+    SHFILEINFOW info{};
+    return reinterpret_cast<HIMAGELIST>(
+        SHGetFileInfoW(L"C:\\", 0, &info, sizeof info, SHGFI_SYSICONINDEX | (small ? SHGFI_SMALLICON : 0)));
+}
+
+// The file list takes Enter and Backspace itself: Enter runs a file or opens a folder, Backspace goes up.
+LRESULT CALLBACK ListKeys(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR owner) {
+    if (msg == WM_GETDLGCODE && lp && reinterpret_cast<MSG*>(lp)->message == WM_KEYDOWN && wp == VK_RETURN)
+        return DLGC_WANTALLKEYS;
+    if (msg == WM_KEYDOWN && (wp == VK_RETURN || wp == VK_BACK)) {
+        if (wp == VK_RETURN) SendMessageW(reinterpret_cast<HWND>(owner), kMsgListEnter, 0, 0);
+        else SendMessageW(reinterpret_cast<HWND>(owner), WM_COMMAND, kIdUp, 0);
+        return 0;
+    }
+    if (msg == WM_CHAR && (wp == L'\r' || wp == L'\b')) return 0;
+    return DefSubclassProc(hwnd, msg, wp, lp);
+}
+
+class SelectWindow {
+public:
+    explicit SelectWindow(HWND hwnd) : hwnd_(hwnd) {}
+    ~SelectWindow() {
+        if (change_ != INVALID_HANDLE_VALUE) FindCloseChangeNotification(change_);
+        if (font_) DeleteObject(font_);
+    }
+
+    LRESULT Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
+        switch (msg) {
+        case WM_CREATE: return OnCreate();
+        case WM_SIZE:
+            if (wp == SIZE_RESTORED || wp == SIZE_MAXIMIZED) Layout();
+            return 0;
+        case WM_GETMINMAXINFO: {
+            const int h = DefaultFontHeight();
+            reinterpret_cast<MINMAXINFO*>(lp)->ptMinTrackSize = {36 * h, 24 * h};
+            return 0;
+        }
+        case WM_SETFOCUS: if (list_) SetFocus(list_); return 0;
+        case WM_PAINT: return OnPaint();
+        case WM_COMMAND: return OnCommand(LOWORD(wp), HIWORD(wp));
+        case WM_NOTIFY: return OnNotify(*reinterpret_cast<NMHDR*>(lp));
+        case WM_DRAWITEM: return DrawComboItem(*reinterpret_cast<DRAWITEMSTRUCT*>(lp));
+        case WM_MEASUREITEM: reinterpret_cast<MEASUREITEMSTRUCT*>(lp)->itemHeight = ItemHeight(); return TRUE;
+        case WM_TIMER:
+            if (wp == kPollTimer && change_ != INVALID_HANDLE_VALUE && WaitForSingleObject(change_, 0) == WAIT_OBJECT_0) {
+                ListFolder(folder_, false);
+                FindNextChangeNotification(change_);
+            }
+            return 0;
+        case kMsgUpdate: pending_ = false; ShowLessonDescription(); return 0;
+        case kMsgComboChosen: OnComboChosen(); return 0;
+        case kMsgListEnter: {   // a folder opens, a file runs
+            const int n = Selected();
+            if (n >= 0 && size_t(n) < items_.size()) {
+                if (items_[size_t(n)].folder) OpenSelectedFolder();
+                else OpenSelectedLesson(SelectedFile());
+            }
+            return 0;
+        }
+        case WM_USER: return 0x534B0008;
+        case WM_ACTIVATE: OnActivate(LOWORD(wp) != WA_INACTIVE); return 0;
+        case WM_CLOSE:
+            Player().selectionShown = false;
+            SendMessageW(Player().main, WM_CLOSE, 0, 0);
+            return 0;
+        case WM_DESTROY:
+            KillTimer(hwnd_, kPollTimer);
+            if (Player().selection == hwnd_) Player().selection = nullptr;
+            Player().selectionShown = false;
+            return 0;
+        default: return DefWindowProcW(hwnd_, msg, wp, lp);
+        }
+    }
+
+private:
+    LRESULT OnCreate() {
+        NONCLIENTMETRICSW metrics{};
+        metrics.cbSize = sizeof metrics;
+        SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+        font_ = CreateFontIndirectW(&metrics.lfMessageFont);
+        {
+            ovw::WindowDC dc(hwnd_);
+            ovw::SelectGuard keep(dc, font_);
+            TEXTMETRICW tm{};
+            GetTextMetricsW(dc, &tm);
+            hw_ = std::max<int>(1, tm.tmMaxCharWidth / 2);
+            hh_ = std::max<int>(1, tm.tmHeight / 2);
+        }
+        HINSTANCE inst = Player().instance;
+        auto child = [&](const wchar_t* cls, const std::wstring& text, DWORD style, UINT id, DWORD ex = 0) {
+            HWND w = CreateWindowExW(ex, cls, text.c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 10, 10, hwnd_,
+                                     reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), inst, nullptr);
+            if (w) SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+            return w;
+        };
+        // Both panes are lesson windows of the Text kind, outside the lesson's own windows.
+        HMENU textKind = reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kTextWindow));
+        description_ = CreateWindowExW(0, kOrvanWindowClass, L"", WS_CHILD | WS_VISIBLE | WS_DLGFRAME, 0, 0, 10, 10,
+                                       hwnd_, textKind, inst, nullptr);
+        folderPane_ = CreateWindowExW(0, kOrvanWindowClass, L"", WS_CHILD | WS_VISIBLE | WS_DLGFRAME, 0, 0, 10, 10,
+                                      hwnd_, textKind, inst, nullptr);
+        combo_ = child(WC_COMBOBOXW, L"", WS_BORDER | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED |
+                                              CBS_HASSTRINGS, kIdCombo);
+        list_ = child(WC_LISTVIEWW, L"", WS_BORDER | WS_TABSTOP | LVS_LIST | LVS_SINGLESEL | LVS_SHOWSELALWAYS |
+                                             LVS_SHAREIMAGELISTS | LVS_ALIGNLEFT, kIdList, WS_EX_CLIENTEDGE);
+        run_ = child(WC_BUTTONW, ovwin::ResourceString(IDS_RUN_BUTTON), WS_TABSTOP | BS_DEFPUSHBUTTON, kIdRun);
+        exit_ = child(WC_BUTTONW, ovwin::ResourceString(IDS_EXIT_BUTTON), WS_TABSTOP | BS_PUSHBUTTON, kIdExit);
+        // Downloading is not offered by this player: the button stands where it belongs, greyed.
+        download_ = child(WC_BUTTONW, ovwin::ResourceString(IDS_DOWNLOAD_BUTTON), WS_TABSTOP | WS_DISABLED, kIdDownload);
+        up_ = child(WC_BUTTONW, L"", WS_TABSTOP | BS_CENTER | BS_VCENTER, kIdUp);
+        if (!description_ || !folderPane_ || !combo_ || !list_ || !run_ || !exit_ || !download_ || !up_) {
+            PlayerMessageBox(hwnd_, MAKEINTRESOURCEA(IDS_CANNOT_CREATE_CHILD), MAKEINTRESOURCEA(IDS_PLAYER_TITLE), MB_OK | MB_ICONSTOP);
+            return -1;
+        }
+        if (HANDLE icon = LoadImageW(inst, MAKEINTRESOURCEW(159), IMAGE_ICON, 16, 16, 0))
+            SendMessageW(up_, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(icon));
+        else
+            SetWindowTextW(up_, L"\x2191");   // the program carries no icon of its own: an arrow says the same
+        SendMessageW(combo_, CB_SETEXTENDEDUI, TRUE, 0);
+        SendMessageW(combo_, CB_SETITEMHEIGHT, WPARAM(-1), ItemHeight());
+        SendMessageW(combo_, CB_SETITEMHEIGHT, 0, ItemHeight());
+        ListView_SetImageList(list_, SystemImages(true), LVSIL_SMALL);
+        ListView_SetImageList(list_, SystemImages(false), LVSIL_NORMAL);
+        SetWindowSubclass(list_, ListKeys, 1, reinterpret_cast<DWORD_PTR>(hwnd_));
+        SetTimer(hwnd_, kPollTimer, kPollMs, nullptr);
+        ShowWelcome();
+        wchar_t current[MAX_PATH] = {};
+        const DWORD n = GetCurrentDirectoryW(MAX_PATH, current);
+        ListFolder(n > 0 && n < MAX_PATH ? std::wstring(current, n) : L"C:\\", true);
+        return 0;
+    }
+
+    int DefaultFontHeight() {
+        ovw::WindowDC dc(hwnd_);
+        TEXTMETRICW tm{};
+        GetTextMetricsW(dc, &tm);
+        return std::max<int>(8, tm.tmHeight);
+    }
+
+    int ItemHeight() {
+        ovw::WindowDC dc(hwnd_);
+        ovw::SelectGuard keep(dc, GetStockObject(DEFAULT_GUI_FONT));
+        TEXTMETRICW tm{};
+        GetTextMetricsW(dc, &tm);
+        return std::max<int>(GetSystemMetrics(SM_CYSMICON), tm.tmHeight + 2);
+    }
+
+    void Layout() {
+        RECT c{};
+        GetClientRect(hwnd_, &c);
+        const player::SelectLayout l = player::ComputeSelectLayout(c.right, c.bottom, hw_, hh_);
+        HDWP batch = BeginDeferWindowPos(7);
+        auto put = [&](HWND w, const player::SelectRect& r) {
+            if (batch) batch = DeferWindowPos(batch, w, nullptr, r.x, r.y, std::max(r.width, 0), std::max(r.height, 0),
+                                              SWP_NOZORDER | SWP_NOACTIVATE);
+        };
+        put(combo_, l.combo);
+        put(up_, l.up);
+        put(download_, l.download);
+        put(list_, l.list);
+        put(folderPane_, l.folderPane);
+        put(run_, l.run);
+        put(exit_, l.exit);
+        if (batch) EndDeferWindowPos(batch);
+        label_ = {l.labelX, l.labelY};
+        top_ = l.top;
+        FitDescription();
+        InvalidateRect(hwnd_, nullptr, TRUE);
+    }
+
+    // The description pane takes the size of its text, within the top area, centred in it.
+    void FitDescription() {
+        if (top_.width <= 0) return;
+        const int lines = std::max(1, Wnd_GetLineCount(description_));
+        int height = 2 * GetSystemMetrics(SM_CYFIXEDFRAME) + 6;
+        for (int i = 1; i <= lines; ++i) height += std::max(0, Wnd_GetLineMetric(description_, i));
+        std::u16string text;
+        Wnd_GetText(description_, &text);
+        int width = top_.width;
+        {
+            // The widest line, measured in the pane's own font.
+            ovw::WindowDC dc(description_);
+            HFONT f = reinterpret_cast<HFONT>(SendMessageW(Wnd_GetRichText(description_), WM_GETFONT, 0, 0));
+            ovw::SelectGuard keep(dc, f ? static_cast<HGDIOBJ>(f) : GetStockObject(DEFAULT_GUI_FONT));
+            int widest = 0;
+            size_t at = 0;
+            while (at <= text.size()) {
+                size_t end = text.find_first_of(u"\r\n", at);
+                if (end == std::u16string::npos) end = text.size();
+                SIZE s{};
+                GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(text.data() + at), int(std::min<size_t>(end - at, 1000)), &s);
+                widest = std::max<int>(widest, s.cx);
+                at = end + 1;
+            }
+            width = widest + 2 * GetSystemMetrics(SM_CXFIXEDFRAME) + 6 + 3 * hw_;
+        }
+        if (height > top_.height) width += GetSystemMetrics(SM_CXVSCROLL);
+        width = std::min(width, top_.width);
+        height = std::min(std::max(height, 4 * hh_), top_.height);
+        MoveWindow(description_, top_.x + (top_.width - width) / 2, top_.y + (top_.height - height) / 2, width, height, TRUE);
+        Repaint(description_);
+    }
+
+    LRESULT OnPaint() {
+        ovw::PaintDC dc(hwnd_);
+        ovw::SelectGuard keep(dc, font_);
+        SetBkMode(dc, TRANSPARENT);
+        const std::wstring text = ovwin::ResourceString(IDS_LOOK_IN);
+        TextOutW(dc, label_.x, label_.y, text.c_str(), int(text.size()));
+        return 0;
+    }
+
+    // ---- The file list
+    void ListFolder(const std::wstring& folder, bool newFolder) {
+        std::vector<Item> items;
+        WIN32_FIND_DATAW found{};
+        HANDLE find = FindFirstFileExW(Join(folder, L"*").c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+        if (find == INVALID_HANDLE_VALUE && newFolder && !Exists(folder)) return;   // the list keeps its content
+        if (find != INVALID_HANDLE_VALUE) {
+            const std::string_view filter = player::FilterText(g_filter);
+            do {
+                const std::wstring name = found.cFileName;
+                if (name == L"." || name == L"..") continue;
+                const bool isFolder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+                if (isFolder || player::FilterAccepts(U16(name), filter)) items.push_back({name, isFolder});
+            } while (FindNextFileW(find, &found));
+            FindClose(find);
+        }
+        std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+            if (a.folder != b.folder) return a.folder;
+            return CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.name.c_str(), -1, b.name.c_str(), -1) == CSTR_LESS_THAN;
+        });
+        // A refill keeps the selection on the same name.
+        const int was = Selected();
+        const std::wstring keep = !newFolder && was >= 0 ? items_[size_t(was)].name : std::wstring();
+        if (newFolder) {
+            if (change_ != INVALID_HANDLE_VALUE) FindCloseChangeNotification(change_);
+            change_ = FindFirstChangeNotificationW(folder.c_str(), FALSE, FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME);
+            folder_ = folder;
+            SetCurrentDirectoryW(folder.c_str());
+        }
+        items_ = std::move(items);
+        SendMessageW(list_, WM_SETREDRAW, FALSE, 0);
+        ListView_DeleteAllItems(list_);
+        int select = items_.empty() ? -1 : 0;
+        for (size_t i = 0; i < items_.size(); ++i) {
+            LVITEMW it{};
+            it.mask = LVIF_TEXT | LVIF_IMAGE;
+            it.iItem = int(i);
+            it.pszText = const_cast<wchar_t*>(items_[i].name.c_str());
+            it.iImage = SmallIcon(Join(folder_, items_[i].name));
+            ListView_InsertItem(list_, &it);
+            if (!keep.empty() && items_[i].name == keep) select = int(i);
+        }
+        SendMessageW(list_, WM_SETREDRAW, TRUE, 0);
+        if (select >= 0) Select(select);
+        if (newFolder) {
+            ShowFolderChain();
+            ShowFolderInfo();
+            InvalidateRect(hwnd_, nullptr, TRUE);
+        }
+        RequestUpdate();
+    }
+
+    int Selected() const { return int(SendMessageW(list_, LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED)); }
+    void Select(int n) {
+        ListView_SetItemState(list_, n, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        ListView_EnsureVisible(list_, n, FALSE);
+    }
+    // The selected file's path; empty for a folder or nothing selected.
+    std::wstring SelectedFile() const {
+        const int n = Selected();
+        if (n < 0 || size_t(n) >= items_.size() || items_[size_t(n)].folder) return {};
+        return Join(folder_, items_[size_t(n)].name);
+    }
+    void OpenSelectedFolder() {
+        const int n = Selected();
+        if (n >= 0 && size_t(n) < items_.size() && items_[size_t(n)].folder) ListFolder(Join(folder_, items_[size_t(n)].name), true);
+    }
+    void GoUp() {
+        const std::wstring up = ParentOf(folder_);
+        if (!up.empty()) ListFolder(up, true);
+    }
+
+    void RequestUpdate() {
+        if (pending_) return;
+        pending_ = true;
+        PostMessageW(hwnd_, kMsgUpdate, 0, 0);
+    }
+
+    // ---- The folder combo box: the chain of folders from the drive's root down to the current folder.
+    void ShowFolderChain() {
+        chain_.clear();
+        std::wstring at = folder_;
+        while (!at.empty()) {
+            chain_.insert(chain_.begin(), at);
+            at = ParentOf(at);
+        }
+        SendMessageW(combo_, CB_RESETCONTENT, 0, 0);
+        for (const std::wstring& f : chain_) {
+            const size_t slash = f.find_last_of(L'\\', f.size() - 2);
+            const std::wstring name = f.size() <= 3 ? f : f.substr(slash + 1);
+            SendMessageW(combo_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+        }
+        comboIndex_ = int(chain_.size()) - 1;
+        SendMessageW(combo_, CB_SETCURSEL, WPARAM(comboIndex_), 0);
+    }
+    void OnComboChosen() {
+        const int n = int(SendMessageW(combo_, CB_GETCURSEL, 0, 0));
+        if (n < 0 || n == comboIndex_ || size_t(n) >= chain_.size() || SendMessageW(combo_, CB_GETDROPPEDSTATE, 0, 0)) return;
+        comboIndex_ = n;
+        ListFolder(chain_[size_t(n)], true);
+    }
+    LRESULT DrawComboItem(const DRAWITEMSTRUCT& d) {
+        if (d.CtlID != kIdCombo || d.itemID == UINT(-1) || d.itemID >= chain_.size()) return TRUE;
+        const bool selected = d.itemState & ODS_SELECTED;
+        const int indent = (d.itemState & ODS_COMBOBOXEDIT) ? 0 : int(d.itemID) * kIndent;
+        FillRect(d.hDC, &d.rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+        const int iconX = d.rcItem.left + indent + 3;
+        const int cy = GetSystemMetrics(SM_CYSMICON), cx = GetSystemMetrics(SM_CXSMICON);
+        ImageList_Draw(SystemImages(true), SmallIcon(chain_[d.itemID]), d.hDC, iconX,
+                       d.rcItem.top + (d.rcItem.bottom - d.rcItem.top - cy) / 2,
+                       ILD_TRANSPARENT | (selected ? ILD_BLEND50 : 0));
+        wchar_t text[MAX_PATH] = {};
+        SendMessageW(combo_, CB_GETLBTEXT, d.itemID, reinterpret_cast<LPARAM>(text));
+        SetTextColor(d.hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+        SetBkMode(d.hDC, TRANSPARENT);
+        RECT r = d.rcItem;
+        r.left = iconX + cx + 3;
+        ovw::SelectGuard keep(d.hDC, GetStockObject(DEFAULT_GUI_FONT));
+        DrawTextW(d.hDC, text, -1, &r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        if (d.itemState & ODS_FOCUS) DrawFocusRect(d.hDC, &d.rcItem);
+        return TRUE;
+    }
+
+    // ---- The panes
+    void ShowWelcome() {
+        Wnd_Clear(description_, 0);
+        Wnd_MoveCaret(description_, 1, 1, true);
+        Wnd_SetSizeClass(description_, 6);
+        if (const std::u16string* t = Fb_Text(14); t && !t->empty()) Wnd_InsertText(description_, reinterpret_cast<const wchar_t*>(t->c_str()));
+        else Wnd_InsertText(description_, ovwin::ResourceString(IDS_WELCOME).c_str());
+        welcomeShown_ = true;
+        FitDescription();
+    }
+
+    void ShowFolderInfo() {
+        Wnd_Clear(folderPane_, 0);
+        Wnd_MoveCaret(folderPane_, 1, 1, true);
+        const std::wstring dir = Join(folder_, L"winorvan.dir");
+        bool shown = false;
+        if (Exists(dir) && lzelCompileInclude(AnsiPath(dir).c_str(), 0)) {
+            HWND before = Lesson().current;
+            Lesson().current = folderPane_;
+            shown = Lsn_LoadInclude(AnsiPath(Join(folder_, L"winorvan.ovi")).c_str(), lessonfile::NameSource::Lesson,
+                                    Lsn_LessonHost()) != 0;
+            Lesson().current = before;
+        }
+        if (!shown) Wnd_InsertText(folderPane_, folder_.c_str());
+        Repaint(folderPane_);
+    }
+
+    void ShowLessonDescription() {
+        const std::wstring file = SelectedFile();
+        EnableWindow(run_, !file.empty());
+        if (file.empty()) {
+            if (!welcomeShown_) ShowWelcome();
+            return;
+        }
+        const int kind = player::LessonKindOfName(U16(file));
+        std::wstring compiled = file;
+        if (kind == player::kKindScript || kind == player::kKindArchive) {
+            compiled = W(player::WithExtension(U16(file), u".ovl"));
+            // A script is compiled to be described; an archive is only ever unpacked by Run.
+            if (kind == player::kKindScript && !Exists(compiled)) lzelCompileLesson(AnsiPath(file).c_str());
+        }
+        HGLOBAL block = Exists(compiled) ? Lsn_ReadDescription(AnsiPath(compiled).c_str(), Lsn_LessonHost()) : nullptr;
+        const BYTE* bytes = block ? static_cast<const BYTE*>(GlobalLock(block)) : nullptr;
+        if (bytes && GlobalSize(block) > 0 && bytes[0] != 0) {
+            Wnd_Clear(description_, 0);
+            Wnd_MoveCaret(description_, 1, 1, true);
+            HWND before = Lesson().current;
+            Lesson().current = description_;
+            Lsn_RunTaskBody(player::ByteSpan(bytes, GlobalSize(block)));
+            Lesson().current = before;
+            welcomeShown_ = false;
+        } else if (!welcomeShown_) {
+            ShowWelcome();
+        }
+        if (block) {
+            GlobalUnlock(block);
+            GlobalFree(block);
+        }
+        FitDescription();
+    }
+
+    // ---- Commands
+    LRESULT OnCommand(UINT id, UINT code) {
+        PlayerState& p = Player();
+        switch (id) {
+        case kIdRun: OpenSelectedLesson(SelectedFile()); return 0;
+        case kIdRunRequest: OpenSelectedLesson(ovwin::Widen(p.runRequest.c_str())); return 0;
+        case kIdExit:
+            p.selectionShown = false;
+            PostMessageW(hwnd_, WM_CLOSE, 0, 0);
+            return 0;
+        case kIdUp: GoUp(); return 0;
+        case kIdCombo:
+            if (code == CBN_SELCHANGE || code == CBN_CLOSEUP) PostMessageW(hwnd_, kMsgComboChosen, 0, 0);
+            return 0;
+        case player::kKindCompiled: case player::kKindScript: case player::kKindArchive: case player::kKindAll:
+            SetFileFilter(int(id), false);
+            return 0;
+        case kIdAbout: Player_About(hwnd_); return 0;
+        case IDM_SEL_HELP_INDEX: p.helpUsed = true; PlayerHelp(hwnd_, nullptr, HELP_CONTENTS, 200); return 0;
+        case IDM_SEL_HELP_SELECTION: p.helpUsed = true; PlayerHelp(hwnd_, nullptr, HELP_CONTEXT, 203); return 0;
+        case IDM_SEL_HELP_CONVERSION: p.helpUsed = true; PlayerHelp(hwnd_, nullptr, HELP_CONTEXT, 202); return 0;
+        default: return 0;
+        }
+    }
+
+    LRESULT OnNotify(const NMHDR& n) {
+        if (n.idFrom != kIdList) return 0;
+        if (n.code == LVN_ITEMCHANGED) {
+            const auto& lv = reinterpret_cast<const NMLISTVIEW&>(n);
+            if ((lv.uChanged & LVIF_STATE) && ((lv.uNewState ^ lv.uOldState) & LVIS_SELECTED)) RequestUpdate();
+        } else if (n.code == NM_DBLCLK) {
+            const int sel = Selected();
+            if (sel >= 0 && size_t(sel) < items_.size()) {
+                if (items_[size_t(sel)].folder) OpenSelectedFolder();
+                else PostMessageW(hwnd_, WM_COMMAND, kIdRun, 0);
+            }
+        }
+        return 0;
+    }
+
+    void SetFileFilter(int filter, bool always) {
+        if (filter == g_filter && !always) return;
+        HMENU menu = GetMenu(hwnd_);
+        CheckMenuItem(menu, UINT(g_filter), MF_BYCOMMAND | MF_UNCHECKED);
+        g_filter = filter;
+        CheckMenuItem(menu, UINT(g_filter), MF_BYCOMMAND | MF_CHECKED);
+        ListFolder(folder_, false);
+        if (!items_.empty()) Select(0);
+    }
+
+    void OnActivate(bool active) {
+        if (active && !deactivated_) SetFileFilter(g_filter, true);
+        if (!active) deactivated_ = true;
+        char value[10] = {};
+        GetPrivateProfileStringA("WinOrvan", "WindowDefaults", "Enabled", value, sizeof value, Player().iniPath.c_str());
+        EnableMenuItem(GetMenu(hwnd_), kIdWindowDefaults,
+                       MF_BYCOMMAND | (value[0] == 'D' || value[0] == 'd' ? MF_GRAYED : MF_ENABLED));
+        if (active) SetFocus(list_);
+    }
+
+    // Starts the lesson of `path`: a script is compiled first, an archive unpacked into its folder first; the
+    // main window runs the compiled lesson. A script that does not compile or an archive that does not unpack
+    // starts nothing (the student has been told why).
+    void OpenSelectedLesson(std::wstring path) {
+        if (path.empty()) return;
+        ovw::WaitCursor wait;
+        PlayerState& p = Player();
+        const int kind = player::LessonKindOfName(U16(path));
+        if (kind == player::kKindScript) {
+            if (!lzelCompileLesson(AnsiPath(path).c_str())) return;
+            path = W(player::WithExtension(U16(path), u".OVL"));
+        } else if (kind == player::kKindArchive) {
+            if (!Unpack(path)) return;
+            path = W(player::WithExtension(U16(path), u".ovl"));
+        }
+        const std::string ansi = AnsiPath(path);
+        if (ansi.size() >= MAX_PATH) return;
+        std::memset(p.lessonFile, 0, sizeof p.lessonFile);
+        std::memcpy(p.lessonFile, ansi.c_str(), ansi.size());
+        p.selectionShown = false;
+        ShowWindow(hwnd_, SW_HIDE);
+        ShowWindow(p.main, (GetWindowLongW(p.main, GWL_STYLE) & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED : SW_SHOW);
+        UpdateWindow(p.main);
+        PostMessageW(p.main, WM_COMMAND, IDM_RUN_LESSON, 0);
+    }
+
+    // Unpacks an archive into its own folder. Files it would change are replaced only when the student agrees;
+    // a failure is told and nothing is run.
+    bool Unpack(const std::wstring& archive) {
+        const std::filesystem::path zipPath(archive);
+        zip::UnpackResult r = zip::UnpackArchive(zipPath, zipPath.parent_path(), zip::Existing::Refuse);
+        if (!r.ok && !r.changed.empty()) {
+            std::wstring names;
+            for (const std::string& n : r.changed) names += L"\n" + WidenUtf8(n);
+            const std::wstring question = L"Unpacking " + zipPath.filename().wstring() +
+                                          L" replaces these files of its folder:" + names + L"\n\nReplace them?";
+            if (MessageBoxW(hwnd_, question.c_str(), ovwin::ResourceString(IDS_PLAYER_TITLE).c_str(),
+                            MB_YESNO | MB_ICONQUESTION) != IDYES)
+                return false;
+            r = zip::UnpackArchive(zipPath, zipPath.parent_path(), zip::Existing::Replace);
+        }
+        if (!r.ok) {
+            MessageBoxW(hwnd_, WidenUtf8(r.error).c_str(), ovwin::ResourceString(IDS_PLAYER_TITLE).c_str(),
+                        MB_OK | MB_ICONEXCLAMATION);
+            return false;
+        }
+        return true;
+    }
+
+    HWND hwnd_;
+    HFONT font_ = nullptr;
+    HWND description_ = nullptr, folderPane_ = nullptr, combo_ = nullptr, list_ = nullptr;
+    HWND run_ = nullptr, exit_ = nullptr, download_ = nullptr, up_ = nullptr;
+    int hw_ = 4, hh_ = 8;
+    POINT label_{};
+    player::SelectRect top_;
+    std::wstring folder_;
+    std::vector<Item> items_;
+    std::vector<std::wstring> chain_;
+    int comboIndex_ = -1;
+    HANDLE change_ = INVALID_HANDLE_VALUE;
+    bool pending_ = false, welcomeShown_ = false, deactivated_ = false;
+};
+
+}  // namespace
+
+LRESULT CALLBACK SelectWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    return ovw::WindowProc<SelectWindow, 0>(hwnd, msg, wp, lp);
+}
+
+bool SelectWindow_Create(int sizeMode, long listBoxDisplay) {
+    PlayerState& p = Player();
+    g_filter = player::FilterOfListBoxDisplay(listBoxDisplay);
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    if (!GetClassInfoExW(p.instance, kSelectClass, &wc)) {
+        wc = WNDCLASSEXW{};
+        wc.cbSize = sizeof wc;
+        wc.style = CS_HREDRAW | CS_VREDRAW;
+        wc.lpfnWndProc = SelectWndProc;
+        wc.cbWndExtra = sizeof(LONG_PTR);
+        wc.hInstance = p.instance;
+        wc.hIcon = LoadIconW(p.instance, L"WinOrvan");
+        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1);
+        wc.lpszClassName = kSelectClass;
+        if (!RegisterClassExW(&wc)) return false;
+    }
+    HMENU menu = OVRES_LoadMenu(MAKEINTRESOURCEA(IDR_SELECTION_MENU));
+    if (menu) CheckMenuItem(menu, UINT(g_filter), MF_BYCOMMAND | MF_CHECKED);
+    p.selectionAccelerators = OVRES_LoadAccelerators(MAKEINTRESOURCEA(IDA_SELECTION_KEYS));
+    const int width = sizeMode == 0 ? 640 : sizeMode == 1 ? 800 : CW_USEDEFAULT;
+    const int height = sizeMode == 0 ? 480 : sizeMode == 1 ? 600 : CW_USEDEFAULT;
+    p.selection = CreateWindowExW(WS_EX_CONTROLPARENT, kSelectClass, ovwin::ResourceString(IDS_PLAYER_TITLE).c_str(),
+                                  WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, sizeMode <= 1 ? 0 : CW_USEDEFAULT,
+                                  sizeMode <= 1 ? 0 : CW_USEDEFAULT, width, height, nullptr, menu, p.instance, nullptr);
+    if (!p.selection) {
+        if (menu) DestroyMenu(menu);
+        return false;
+    }
+    return true;
+}
+
+void SelectWindow_Show() {
+    PlayerState& p = Player();
+    if (!p.selection) return;
+    RECT r{};
+    GetWindowRect(p.main, &r);
+    ShowWindow(p.selection, (GetWindowLongW(p.main, GWL_STYLE) & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED : SW_SHOW);
+    UpdateWindow(p.selection);
+    SetForegroundWindow(p.selection);
+    p.selectionShown = true;
+}
