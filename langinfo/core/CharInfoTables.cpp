@@ -5,27 +5,15 @@ namespace ovkey {
 namespace {
 
 constexpr size_t kTables = kCompiledFileHeaderSize;
-constexpr size_t kCodeStart = kTables + kCharInfoTableHeaderSize;
 
 }  // namespace
 
 LoadResult CharInfoTables::Read(const uint8_t* file, size_t size) {
-    switch (CheckCompiledFileHeader(file, size)) {
-    case HeaderCheck::NotProduct: return LoadResult::NotProduct;
-    case HeaderCheck::OldVersion: return LoadResult::OldVersion;
-    case HeaderCheck::Short: return LoadResult::Short;
-    case HeaderCheck::Ok: break;
-    }
-    if (size < kCodeStart) return LoadResult::Short;
-    const base::ByteSpan bytes(file, size);
-    const size_t codeLength = base::LeU16At(bytes, kTables);
-    if (size - kCodeStart < codeLength) return LoadResult::Short;
-
     CharInfoTables next;
-    next.code_.Assign(file + kCodeStart, codeLength);
-    const auto table = [&](size_t at, TableSpan* span) {
-        return next.code_.Table(base::LeU16At(bytes, at), base::LeU16At(bytes, at + 2), span);
-    };
+    if (const LoadResult r = ReadCodeArea(file, size, kCharInfoTableHeaderSize, &next.code_); r != LoadResult::Ok)
+        return r;
+    const base::ByteSpan bytes(file, size);
+    const auto table = [&](size_t at, TableSpan* span) { return next.code_.TableAt(bytes, at, span); };
     if (!table(kTables + 2, &next.marks_) || !table(kTables + 6, &next.punctuation_) ||
         !table(kTables + 10, &next.upperLower_) || !table(kTables + 14, &next.accentNoAccent_)) {
         return LoadResult::Damaged;

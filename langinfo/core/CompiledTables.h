@@ -84,6 +84,11 @@ public:
         *table = TableSpan{offset, size_t(length) / 2};
         return true;
     }
+    // The table whose reference (byte length, then byte offset) lies at byte `at` of `file`; a reference
+    // outside the file reads as 0. False when the table does not lie inside the area.
+    bool TableAt(base::ByteSpan file, size_t at, TableSpan* table) const {
+        return Table(base::LeU16At(file, at), base::LeU16At(file, at + 2), table);
+    }
     // Unit i of a table (i < table.units); 0 for a unit outside the area.
     char16_t At(const TableSpan& table, size_t i) const {
         return char16_t(base::LeU16At(bytes_, table.offset + 2 * i));
@@ -102,5 +107,10 @@ public:
 private:
     std::vector<uint8_t> bytes_;
 };
+
+// Reads what every compiled file opens with: the file header, then a table header of `tableHeaderSize` bytes
+// whose first word is the byte length of the code area that follows it. On Ok, `code` holds that area; on any
+// other result it is untouched.
+LoadResult ReadCodeArea(const uint8_t* file, size_t size, size_t tableHeaderSize, CodeArea* code);
 
 }  // namespace ovkey

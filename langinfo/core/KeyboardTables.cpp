@@ -17,22 +17,11 @@ constexpr size_t kPositionsAt = kTables + 135;
 }  // namespace
 
 LoadResult KeyboardTables::Read(const uint8_t* file, size_t size) {
-    switch (CheckCompiledFileHeader(file, size)) {
-    case HeaderCheck::NotProduct: return LoadResult::NotProduct;
-    case HeaderCheck::OldVersion: return LoadResult::OldVersion;
-    case HeaderCheck::Short: return LoadResult::Short;
-    case HeaderCheck::Ok: break;
-    }
-    if (size < kCodeStart) return LoadResult::Short;
-    const base::ByteSpan bytes(file, size);
-    const size_t codeLength = base::LeU16At(bytes, kTables);
-    if (size - kCodeStart < codeLength) return LoadResult::Short;
-
     KeyboardTables next;
-    next.code_.Assign(file + kCodeStart, codeLength);
-    const auto table = [&](size_t at, TableSpan* span) {
-        return next.code_.Table(base::LeU16At(bytes, at), base::LeU16At(bytes, at + 2), span);
-    };
+    if (const LoadResult r = ReadCodeArea(file, size, kKeyboardTableHeaderSize, &next.code_); r != LoadResult::Ok)
+        return r;
+    const base::ByteSpan bytes(file, size);
+    const auto table = [&](size_t at, TableSpan* span) { return next.code_.TableAt(bytes, at, span); };
     if (!table(kTables + 2, &next.keyMap_) || !table(kTables + 6, &next.alpha_) ||
         !table(kTables + 10, &next.punctuation_) || !table(kTables + 14, &next.digits_) ||
         !table(kTables + 18, &next.vowels_) || !table(kTables + 22, &next.upperLower_) ||
@@ -59,7 +48,7 @@ LoadResult KeyboardTables::Read(const uint8_t* file, size_t size) {
     }
     // The space character follows the punctuation; a file may end before it.
     const size_t spaceAt = next.punctuation_.offset + 2 * next.punctuation_.units;
-    if (spaceAt + 2 <= codeLength) {
+    if (spaceAt + 2 <= next.code_.Size()) {
         next.hasSpace_ = true;
         next.space_ = char16_t(base::LeU16At(bytes, kCodeStart + spaceAt));
     }
