@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace base {
@@ -52,6 +53,29 @@ public:
         const uint8_t* b = Take(n);
         return b ? ByteSpan(b, n) : ByteSpan();
     }
+    // Zero-terminated text: the units up to the terminator, which is passed over, or up to the end of the span
+    // when there is none (with a lone trailing byte of 16-bit text); at most `max` units are kept. Never fails
+    // the cursor; empty from a failed one.
+    std::u16string Text16(size_t max = SIZE_MAX) {
+        std::u16string out;
+        if (!ok_) return out;
+        while (Has(2)) {
+            const char16_t c = char16_t(U16());
+            if (c == 0) return out;
+            if (out.size() < max) out.push_back(c);
+        }
+        pos_ = bytes_.size();
+        return out;
+    }
+    std::string Text8(size_t max = SIZE_MAX) {
+        std::string out;
+        while (Has(1)) {
+            const char c = char(U8());
+            if (c == 0) return out;
+            if (out.size() < max) out.push_back(c);
+        }
+        return out;
+    }
     // Passes over `n` bytes; returns where they started (0 when they are not there).
     size_t Skip(size_t n) { return Take(n) ? pos_ - n : 0; }
     // Moves to an absolute position; a position past the end fails the cursor.
@@ -69,6 +93,9 @@ public:
     bool Ok() const { return ok_; }
     size_t Pos() const { return pos_; }
     size_t Remaining() const { return ok_ ? bytes_.size() - pos_ : 0; }
+    bool AtEnd() const { return Remaining() == 0; }
+    // The bytes from the current position to the end; empty from a failed cursor.
+    ByteSpan Rest() const { return ok_ ? bytes_.subspan(pos_) : ByteSpan(); }
 
 private:
     const uint8_t* Take(size_t n) {

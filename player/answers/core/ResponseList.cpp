@@ -68,28 +68,14 @@ bool ReadResponses(const uint8_t* data, size_t size, std::vector<ResponseEntry>&
 
 std::vector<std::string> ResponseNames(const uint8_t* data, const ResponseEntry& e, size_t count, size_t* rest) {
     std::vector<std::string> names;
-    size_t i = 0;
-    while (names.size() < count && i < e.dataLength) {
-        std::string name;
-        while (i < e.dataLength && data[e.dataOffset + i] != 0) {
-            if (name.size() < 79) name.push_back(char(data[e.dataOffset + i]));
-            ++i;
-        }
-        if (i < e.dataLength) ++i;  // the terminator
-        names.push_back(std::move(name));
-    }
-    if (rest) *rest = e.dataOffset + i;
+    Cursor c(base::ByteSpan(data + e.dataOffset, e.dataLength));
+    while (names.size() < count && !c.AtEnd()) names.push_back(c.Text8(79));
+    if (rest) *rest = e.dataOffset + c.Pos();
     return names;
 }
 
 std::u16string ResponseConditionText(const uint8_t* data, const ResponseEntry& e) {
-    std::u16string text;
-    for (size_t i = 0; i + 1 < e.dataLength && text.size() < 512; i += 2) {
-        const char16_t ch = char16_t(data[e.dataOffset + i] | data[e.dataOffset + i + 1] << 8);
-        if (ch == 0) break;
-        text.push_back(ch);
-    }
-    return text;
+    return Cursor(base::ByteSpan(data + e.dataOffset, e.dataLength)).Text16(512);
 }
 
 bool ResponseGuardHolds(const std::vector<ResponseEntry>& list, size_t i, const ResponseCondition& holds) {

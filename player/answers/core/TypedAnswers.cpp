@@ -23,11 +23,7 @@ bool ReadTypedAnswers(const uint8_t* data, size_t size, std::vector<TypedAnswer>
         uint16_t textLen = c.U16();
         size_t text = c.Skip(textLen);
         if (!c.Ok()) break;
-        for (size_t i = 0; i + 1 < textLen; i += 2) {
-            char16_t ch = char16_t(data[text + i] | data[text + i + 1] << 8);
-            if (ch == 0) break;
-            e.pattern.push_back(ch);
-        }
+        e.pattern = Cursor(base::ByteSpan(data + text, textLen)).Text16();
         e.conditionLength = c.U16();
         e.conditionOffset = c.Skip(e.conditionLength);
         e.feedbackLength = c.U16();

@@ -8,8 +8,6 @@ namespace {
 
 using lessonfile::Operand;
 
-uint16_t WordAt(ByteSpan b, size_t at) { return uint16_t(b[at] | b[at + 1] << 8); }
-
 // Counts nesting for the scope of one run.
 class DepthGuard {
 public:
@@ -38,8 +36,8 @@ int Interpreter::RunTaskBody(ByteSpan section) {
     uint16_t groupCount = 0;
     ByteSpan groups;
     if (section.size() >= 4) {
-        const size_t length = WordAt(section, 0);
-        groupCount = WordAt(section, 2);
+        const size_t length = base::LeU16At(section, 0);
+        groupCount = base::LeU16At(section, 2);
         groups = section.subspan(4, std::min(length, section.size() - 4));
     }
     lineBreak_ = true;
@@ -49,7 +47,7 @@ int Interpreter::RunTaskBody(ByteSpan section) {
     for (uint32_t i = 0; i < groupCount && i < kMaxGroups && !CutOff(); ++i) {
         sink_.SendCommand(sink_.CurrentWindow(), op::kResetFormat, {});
         if (groups.size() - pos < 2) break;
-        const size_t m = WordAt(groups, pos);
+        const size_t m = base::LeU16At(groups, pos);
         if (m > groups.size() - pos - 2) break;  // the group runs past its section: stop here
         bool caretPlaced = false;
         if (m > 0) {
@@ -99,7 +97,7 @@ int Interpreter::RunCommandGroup(ByteSpan group, bool* caretPlaced) {
                 interrupted_ = true;
                 return 0;
             }
-            const uint16_t word = WordAt(group, pos);
+            const uint16_t word = base::LeU16At(group, pos);
             const intptr_t result = sink_.SendCommand(sink_.CurrentWindow(), word,
                                                       group.subspan(pos + 2, size - 2));
             if (word == op::kIf || word == op::kWhile) {
@@ -143,17 +141,17 @@ CommandOperand CommandDispatcher::Decode(uint16_t opcode, ByteSpan operand) {
     out.raw = operand;
     switch (lessonfile::ShapeOf(opcode)) {
     case Operand::RestOfGroup:
-        if (operand.size() >= 2) out.value = WordAt(operand, 0);
+        if (operand.size() >= 2) out.value = base::LeU16At(operand, 0);
         out.block = operand;
         break;
     case Operand::Block:
         if (operand.size() >= 2) {
-            out.value = WordAt(operand, 0);
+            out.value = base::LeU16At(operand, 0);
             out.block = operand.subspan(2, std::min<size_t>(out.value, operand.size() - 2));
         }
         break;
     case Operand::Word:
-        if (operand.size() >= 2) out.value = WordAt(operand, 0);
+        if (operand.size() >= 2) out.value = base::LeU16At(operand, 0);
         break;
     case Operand::None:
         break;
@@ -167,42 +165,6 @@ intptr_t CommandDispatcher::Dispatch(WindowId window, uint16_t opcode, ByteSpan 
     const intptr_t result = it->second(window, opcode, Decode(opcode, operand));
     if (opcode == op::kIf || opcode == op::kWhile) return result;
     return 1;
-}
-
-// ---- Operand reader
-
-uint16_t OperandReader::U16() {
-    if (!ok_ || bytes_.size() - std::min(pos_, bytes_.size()) < 2) {
-        ok_ = false;
-        return 0;
-    }
-    const uint16_t v = WordAt(bytes_, pos_);
-    pos_ += 2;
-    return v;
-}
-
-std::u16string OperandReader::Text16(size_t max) {
-    std::u16string out;
-    if (!ok_) return out;
-    while (bytes_.size() - std::min(pos_, bytes_.size()) >= 2) {
-        const char16_t c = char16_t(WordAt(bytes_, pos_));
-        pos_ += 2;
-        if (c == 0) return out;
-        if (out.size() < max) out.push_back(c);
-    }
-    pos_ = bytes_.size();  // unterminated: the text ends with the block
-    return out;
-}
-
-std::string OperandReader::Text8(size_t max) {
-    std::string out;
-    if (!ok_) return out;
-    while (pos_ < bytes_.size()) {
-        const char c = char(bytes_[pos_++]);
-        if (c == 0) return out;
-        if (out.size() < max) out.push_back(c);
-    }
-    return out;
 }
 
 }  // namespace player

@@ -117,23 +117,6 @@ private:
 };
 
 // Reads the fields of a block operand: little-endian words and zero-terminated texts, never past the block.
-class OperandReader {
-public:
-    explicit OperandReader(ByteSpan bytes) : bytes_(bytes) {}
-    uint16_t U16();
-    // UTF-16 text up to its terminator (or the end of the block), at most `max` units kept.
-    std::u16string Text16(size_t max = SIZE_MAX);
-    // 8-bit text up to its terminator (or the end of the block), at most `max` bytes kept.
-    std::string Text8(size_t max = SIZE_MAX);
-    bool Ok() const { return ok_; }
-    bool AtEnd() const { return pos_ >= bytes_.size(); }
-    size_t Remaining() const { return pos_ < bytes_.size() ? bytes_.size() - pos_ : 0; }
-    ByteSpan Rest() const { return pos_ < bytes_.size() ? bytes_.subspan(pos_) : ByteSpan(); }
-
-private:
-    ByteSpan bytes_;
-    size_t pos_ = 0;
-    bool ok_ = true;
-};
+using OperandReader = base::LeCursor;
 
 }  // namespace player
