@@ -298,9 +298,9 @@ TEST_F(SampleData, DamagedKeyboardIsRefusedAndReported) {
         ovtest::DialogWatcher watcher(IDOK);
         EXPECT_EQ(ovkey.CreateLanguageMenu(frame.Bar(), 2, 2001, 3000, 0), nullptr);
         ASSERT_TRUE(watcher.WaitHandled());
-        EXPECT_EQ(_stricmp(Narrow(watcher.Text()).c_str(),
+        EXPECT_EQ(_stricmp(base::NarrowAnsi(watcher.Text()).c_str(),
                            (Path(data, "GREEK.OVK") + " is not a WinOrvan keyboard.").c_str()), 0)
-            << Narrow(watcher.Text());
+            << base::NarrowAnsi(watcher.Text());
     }
     HMENU menu = ovkey.CreateLanguageMenu(frame.Bar(), 2, 2001, 3000, 0);
     ASSERT_NE(menu, nullptr);
@@ -330,7 +330,7 @@ TEST(CharacterInformation, MissingFileIsReportedOnceAndNotLookedForAgain) {
         ovtest::DialogWatcher watcher(IDOK);
         EXPECT_EQ(ovkey.CreateLanguageMenu(frame.Bar(), 2, 2001, 3000, 0), nullptr);
         ASSERT_TRUE(watcher.WaitHandled());
-        EXPECT_EQ(Narrow(watcher.Text()), "Global info file WINORVAN.OGI not found");
+        EXPECT_EQ(base::NarrowAnsi(watcher.Text()), "Global info file WINORVAN.OGI not found");
     }
     EXPECT_NE(ovkey.CreateLanguageMenu(frame.Bar(), 2, 2001, 3000, 0), nullptr);  // reported once
 }
@@ -365,8 +365,8 @@ TEST(CharacterInformation, BadFilesAreReported) {
         const std::string path = Path(data, "winorvan.ogi");
         const std::string expected =
             *c.message ? path + c.message : "Reconvert " + path + " to new format.";
-        EXPECT_EQ(_stricmp(Narrow(watcher.Text()).c_str(), expected.c_str()), 0) << c.what << ": "
-                                                                                  << Narrow(watcher.Text());
+        EXPECT_EQ(_stricmp(base::NarrowAnsi(watcher.Text()).c_str(), expected.c_str()), 0) << c.what << ": "
+                                                                                  << base::NarrowAnsi(watcher.Text());
     }
 }
 

@@ -200,13 +200,13 @@ TEST_F(LanguageMenu, ALoadErrorIsShownOnceByTheNextMenuBuild) {
             EXPECT_EQ(ovkey.CreateLanguageMenu(frame.Bar(), 2, 2001, 3000, 0), nullptr);
             ASSERT_TRUE(watcher.WaitHandled());
             const std::string expected = k.before + Path(data, "GREEK.OVK") + k.after;
-            EXPECT_EQ(_stricmp(Narrow(watcher.Text()).c_str(), expected.c_str()), 0) << Narrow(watcher.Text());
-            EXPECT_EQ(Narrow(watcher.Caption()), "OVKEY.DLL");
+            EXPECT_EQ(_stricmp(base::NarrowAnsi(watcher.Text()).c_str(), expected.c_str()), 0) << base::NarrowAnsi(watcher.Text());
+            EXPECT_EQ(base::NarrowAnsi(watcher.Caption()), "OVKEY.DLL");
             EXPECT_EQ(GetMenuItemCount(frame.Bar()), 4);
         }
         ovtest::DialogWatcher none(IDOK, 1000);
         HMENU popup = ovkey.CreateLanguageMenu(frame.Bar(), 2, 2001, 3000, 0);
-        EXPECT_FALSE(none.WaitHandled()) << Narrow(none.Text());
+        EXPECT_FALSE(none.WaitHandled()) << base::NarrowAnsi(none.Text());
         ASSERT_NE(popup, nullptr);
         EXPECT_NE(Dump(popup).find("Europe (other){~Greek[2002]}"), std::string::npos) << Dump(popup);
         RemoveMenu(frame.Bar(), 2, MF_BYPOSITION);
@@ -224,7 +224,7 @@ TEST_F(LanguageMenu, ADamagedDefaultLanguageFileFailsUntilItIsMended) {
         EXPECT_EQ(ovkey.CreateLanguageMenu(frame.Bar(), 2, 2001, 3000, 0), nullptr);
         ASSERT_TRUE(watcher.WaitHandled());
         const std::string expected = "Can't read file " + Path(data, "latin1.ini");
-        EXPECT_EQ(_stricmp(Narrow(watcher.Text()).c_str(), expected.c_str()), 0) << Narrow(watcher.Text());
+        EXPECT_EQ(_stricmp(base::NarrowAnsi(watcher.Text()).c_str(), expected.c_str()), 0) << base::NarrowAnsi(watcher.Text());
     }
     EXPECT_EQ(ovkey.LanguageCount(), 0);
     EXPECT_EQ(ovkey.GetLangID(LangCurrent, 0), 0u);
@@ -233,7 +233,7 @@ TEST_F(LanguageMenu, ADamagedDefaultLanguageFileFailsUntilItIsMended) {
     ASSERT_TRUE(data.Write(L"latin1.ini", good));
     ovtest::DialogWatcher none(IDOK, 1000);
     HMENU popup = ovkey.CreateLanguageMenu(frame.Bar(), 2, 2001, 3000, 0);
-    EXPECT_FALSE(none.WaitHandled()) << Narrow(none.Text());
+    EXPECT_FALSE(none.WaitHandled()) << base::NarrowAnsi(none.Text());
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(Dump(popup), kSampleMenu);
 }

@@ -144,9 +144,9 @@ TEST_F(SampleLanguages, MakingALanguageCurrentReadsItsKeyboard) {
     ovtest::DialogWatcher watcher(IDOK);
     EXPECT_EQ(ovkey.CreateLanguageMenu(frame.Bar(), 2, 2001, 3000, 0), nullptr);
     ASSERT_TRUE(watcher.WaitHandled());
-    EXPECT_EQ(_stricmp(Narrow(watcher.Text()).c_str(), ("Can't load keyboard " + Path(data, "KANA.OVK")).c_str()), 0)
-        << Narrow(watcher.Text());
-    EXPECT_EQ(Narrow(watcher.Caption()), "OVKEY.DLL");
+    EXPECT_EQ(_stricmp(base::NarrowAnsi(watcher.Text()).c_str(), ("Can't load keyboard " + Path(data, "KANA.OVK")).c_str()), 0)
+        << base::NarrowAnsi(watcher.Text());
+    EXPECT_EQ(base::NarrowAnsi(watcher.Caption()), "OVKEY.DLL");
 }
 
 // Small language files that show the defaults and what is skipped.
@@ -227,8 +227,8 @@ TEST(LanguageSettingsFile, AMissingWinorvanIniIsReportedOnceAndTheDataFolderIsUs
         ovtest::DialogWatcher watcher(IDOK);
         EXPECT_EQ(ovkey.LanguageCount(), 1);
         ASSERT_TRUE(watcher.WaitHandled());
-        EXPECT_EQ(Narrow(watcher.Text()), "Unable to find WinOrvan.INI");
-        EXPECT_EQ(Narrow(watcher.Caption()), "ovkey.dll");
+        EXPECT_EQ(base::NarrowAnsi(watcher.Text()), "Unable to find WinOrvan.INI");
+        EXPECT_EQ(base::NarrowAnsi(watcher.Caption()), "ovkey.dll");
     }
     EXPECT_EQ(_stricmp(ovkey.KeyGetIniFilePath(), Path(data, "WinOrvan.INI").c_str()), 0);
     EXPECT_EQ(ovkey.Name(LangByIndex, 0), "Latin");

@@ -63,24 +63,8 @@ std::string Ovkey::Name(int mode, LONG_PTR key) {
     return name;
 }
 
-std::string Narrow(const std::wstring& text) {
-    if (text.empty()) return {};
-    const int n = WideCharToMultiByte(CP_ACP, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string s(size_t(n), '\0');
-    WideCharToMultiByte(CP_ACP, 0, text.data(), int(text.size()), s.data(), n, nullptr, nullptr);
-    return s;
-}
-
-std::wstring Wide(const std::string& text) {
-    if (text.empty()) return {};
-    const int n = MultiByteToWideChar(CP_ACP, 0, text.data(), int(text.size()), nullptr, 0);
-    std::wstring s(size_t(n), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.data(), int(text.size()), s.data(), n);
-    return s;
-}
-
 std::string Path(const ovtest::TempFolder& folder, const std::string& name) {
-    return Narrow(folder.Path()) + "\\" + name;
+    return base::NarrowAnsi(folder.Path()) + "\\" + name;
 }
 
 std::string KeyboardFile(uint16_t version) {
@@ -113,14 +97,14 @@ void CopySampleData(const ovtest::TempFolder& to, const std::vector<std::string>
     }
     do {
         const std::wstring file = found.cFileName;
-        EXPECT_TRUE(CopyFileW((data + file).c_str(), to.File(file).c_str(), FALSE)) << Narrow(file);
+        EXPECT_TRUE(CopyFileW((data + file).c_str(), to.File(file).c_str(), FALSE)) << base::NarrowAnsi(file);
         if (_wcsicmp(file.c_str(), L"winorvan.ini") == 0) continue;
         char keyboard[32] = {};
-        GetPrivateProfileStringA("Language", "Keyboard", "", keyboard, 32, Narrow(to.File(file)).c_str());
+        GetPrivateProfileStringA("Language", "Keyboard", "", keyboard, 32, base::NarrowAnsi(to.File(file)).c_str());
         bool skip = false;
         for (const std::string& k : withoutKeyboards) skip = skip || k == keyboard;
         if (keyboard[0] && !skip) {
-            EXPECT_TRUE(to.Write(Wide(keyboard) + L".OVK", KeyboardFile())) << keyboard;
+            EXPECT_TRUE(to.Write(base::WidenAnsi(keyboard) + L".OVK", KeyboardFile())) << keyboard;
         }
     } while (FindNextFileW(search, &found));
     FindClose(search);
@@ -152,7 +136,7 @@ Frame::~Frame() {
 std::string MenuText(HMENU menu, int position) {
     wchar_t text[256] = {};
     GetMenuStringW(menu, UINT(position), text, 256, MF_BYPOSITION);
-    return Narrow(text);
+    return base::NarrowAnsi(text);
 }
 
 std::string Dump(HMENU menu, bool ids) {

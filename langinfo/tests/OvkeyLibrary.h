@@ -2,6 +2,7 @@
 // programs bind it, with its own data folder; sample data, keyboard files and a frame window with a menu bar.
 #pragma once
 
+#include "AnsiText.h"
 #include "ovkey.h"
 #include "wintest/WinTest.h"
 
@@ -56,8 +57,6 @@ struct ExportName {
 extern const ExportName kExports[];
 extern const size_t kExportCount;
 
-std::string Narrow(const std::wstring& text);
-std::wstring Wide(const std::string& text);
 std::string Path(const ovtest::TempFolder& folder, const std::string& name = {});
 
 // The bytes of a keyboard file: a sound header with the given format version, the table header and a code area.

@@ -50,7 +50,7 @@ std::wstring Hex(wchar_t ch) {
 }
 
 void CopyInto(const std::wstring& from, const std::wstring& to) {
-    EXPECT_TRUE(CopyFileW(from.c_str(), to.c_str(), FALSE)) << Narrow(from);
+    EXPECT_TRUE(CopyFileW(from.c_str(), to.c_str(), FALSE)) << base::NarrowAnsi(from);
 }
 
 // A 24-bit white bitmap in a memory context, for drawing and reading pixels back.
@@ -133,7 +133,7 @@ protected:
         api_ = std::make_unique<FontApi>(library_->Module());
     }
     const FontApi& Api() const { return *api_; }
-    std::string DataFile(const wchar_t* name) const { return Narrow(data_.File(name)); }
+    std::string DataFile(const wchar_t* name) const { return base::NarrowAnsi(data_.File(name)); }
     void SetIni(const wchar_t* file, const char* section, const char* key, const char* value) {
         ASSERT_TRUE(WritePrivateProfileStringA(section, key, value, DataFile(file).c_str()));
     }
@@ -150,7 +150,7 @@ protected:
     std::pair<std::string, int> Chosen(wchar_t ch, const CharFontSpec& spec, bool face = false) {
         Canvas canvas(8, 8);
         HFONT font = face ? Api().Fnt_SelectFace(canvas.Dc(), ch, &spec) : Api().Fnt_SelectFont(canvas.Dc(), ch, &spec);
-        EXPECT_NE(font, nullptr) << Narrow(Hex(ch));
+        EXPECT_NE(font, nullptr) << base::NarrowAnsi(Hex(ch));
         std::pair<std::string, int> chosen{FaceOf(canvas.Dc()), int(LogFontOf(font).lfHeight)};
         canvas.Clear();
         return chosen;
@@ -214,7 +214,7 @@ TEST_F(FontEngine, EachCharacterGetsAFaceThatHasItAndGdiWidths) {
     for (const Sample& s : kMixedLine) {
         if (!s.face) continue;
         const CharFontSpec spec = Spec();
-        SCOPED_TRACE(Narrow(Hex(s.ch)));
+        SCOPED_TRACE(base::NarrowAnsi(Hex(s.ch)));
         HFONT font = Api().Fnt_SelectFont(canvas.Dc(), s.ch, &spec);
         ASSERT_NE(font, nullptr);
         EXPECT_EQ(FaceOf(canvas.Dc()), s.face);
@@ -327,7 +327,7 @@ TEST_F(FontEngine, RenderCodesOfTheGeneratedTables) {
         {L'A', 0x0041},   {0x00E9, 0x00E9}, {0x20AC, 0x0080}, {0x2019, 0x0092}, {0x0085, 0x00B7},
         {0x0F40, 0x0F40}, {0x4E2D, 0x4E2D}, {0xD800, 0xD800}, {0xFFFF, 0xFFFF},
     };
-    for (const auto& c : kCases) EXPECT_EQ(Api().RTW_GetRenderCode(c.ch), c.code) << Narrow(Hex(c.ch));
+    for (const auto& c : kCases) EXPECT_EQ(Api().RTW_GetRenderCode(c.ch), c.code) << base::NarrowAnsi(Hex(c.ch));
 }
 
 TEST_F(FontEngine, RenderTablesAreReadWithinTheirSize) {
@@ -347,8 +347,8 @@ TEST_F(FontEngine, MissingRenderTableIsReportedOnce) {
         ovtest::DialogWatcher box;
         EXPECT_EQ(Api().RTW_GetRenderCode(0x20AC), 0x20AC) << "without tables a character is its own code";
         ASSERT_TRUE(box.WaitHandled());
-        EXPECT_EQ(Narrow(box.Caption()), "OVKEY.DLL");
-        EXPECT_EQ(Narrow(box.Text()),
+        EXPECT_EQ(base::NarrowAnsi(box.Caption()), "OVKEY.DLL");
+        EXPECT_EQ(base::NarrowAnsi(box.Text()),
                   "Failed to load rendering tables.\r\nFiles uni2fnt1.ovf, uni2fnt2.ovf, uni2fnt3.ovf, uni2fnt4.ovf, "
                   "uni2fnt5.ovf, uni2fnt6.ovf, or uni2fnt7.ovf might be missing");
     }
@@ -391,7 +391,7 @@ TEST_F(FontEngine, PreferredFaceAndUseOldFontsFirst) {
         SetIni(L"winorvan.ini", "WinOrvan", "UseOldFontsFirst", c.useOld);
         EXPECT_EQ(Api().Fnt_EnumerateFonts(), 1);
         EXPECT_EQ(Chosen(c.ch, face, true), std::make_pair(std::string(c.face), c.height))
-            << Narrow(Hex(c.ch)) << " UseOldFontsFirst=" << c.useOld;
+            << base::NarrowAnsi(Hex(c.ch)) << " UseOldFontsFirst=" << c.useOld;
     }
     // The setting is read again when its file changes, without a rebuild of the lists.
     SetIni(L"winorvan.ini", "WinOrvan", "UseOldFontsFirst", "No");
@@ -541,8 +541,8 @@ TEST_F(FontEngine, FontListFiles) {
     EXPECT_NE(Api().Fnt_SelectFont(canvas.Dc(), 0x0F40, &spec), nullptr);
     canvas.Clear();
     ASSERT_TRUE(box.WaitHandled());
-    EXPECT_EQ(Narrow(box.Caption()), "OVKEY");
-    EXPECT_EQ(Narrow(box.Text()), "Unable to find ovfnt.inf.");
+    EXPECT_EQ(base::NarrowAnsi(box.Caption()), "OVKEY");
+    EXPECT_EQ(base::NarrowAnsi(box.Text()), "Unable to find ovfnt.inf.");
 }
 
 }  // namespace

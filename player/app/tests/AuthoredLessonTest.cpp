@@ -124,11 +124,11 @@ protected:
         const std::vector<uint8_t> script = ReadBytes(zel);
         EXPECT_EQ(script, savedScript);
 
-        ASSERT_TRUE(lzelCompileLesson(Narrow(zel.wstring()).c_str())) << CompilerErrors(script);
+        ASSERT_TRUE(lzelCompileLesson(base::NarrowAnsi(zel.wstring()).c_str())) << CompilerErrors(script);
         const std::string lesson = std::string(road.name) + ".ovl";
         for (const Play& play : road.plays) {
             std::string typed;
-            for (const std::u16string& a : play.answers) typed += Narrow(std::wstring(a.begin(), a.end())) + ", ";
+            for (const std::u16string& a : play.answers) typed += base::NarrowAnsi(a) + ", ";
             SCOPED_TRACE(typed);
             const PlayResult r = PlayLesson(lesson, play.answers);
             EXPECT_TRUE(r.ended) << "typed " << r.typed << "\n" << r.shown;

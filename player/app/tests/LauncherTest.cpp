@@ -1,6 +1,7 @@
 // The document launcher and the About box under Wine: documents are held to the lesson's folder and programs
 // are refused; an opened document's program is started once and brought forward after; the About box fills
 // its fields.
+#include "AnsiText.h"
 #include "OvresIds.h"
 #include "Player.h"
 #include "WinHelpers.h"
@@ -16,12 +17,6 @@
 int Player_About(HWND owner);
 
 namespace {
-
-std::string Narrow(const std::wstring& w) {
-    std::string s;
-    for (wchar_t c : w) s.push_back(c < 128 ? char(c) : '?');
-    return s;
-}
 
 // The text editors that this test process started (the system may start helpers of its own).
 std::set<DWORD> Children() {
@@ -127,7 +122,7 @@ protected:
 };
 
 TEST_F(LauncherTest, RefusesNamesOutsideTheFolderAndPrograms) {
-    const std::string outside = Narrow(root_.File(L"outside.ovtestdoc"));
+    const std::string outside = base::NarrowAnsi(root_.File(L"outside.ovtestdoc"));
     const std::string cases[] = {
         // out of the lesson's folder
         "..\\outside.ovtestdoc", "sub\\..\\..\\outside.ovtestdoc", "../outside.ovtestdoc", outside,
@@ -178,7 +173,7 @@ TEST(PlayerAbout, FillsItsFieldsAndClosesWithOk) {
     ovtest::DialogWatcher box(IDOK, 15000, L"About WinOrvan");
     EXPECT_EQ(Player_About(nullptr), 0);
     ASSERT_TRUE(box.WaitHandled());
-    const std::string text = Narrow(box.Text());
+    const std::string text = base::NarrowAnsi(box.Text());
     EXPECT_EQ(text.rfind("WinOrvan", 0), 0u) << text;
     EXPECT_NE(text.find("Date: "), std::string::npos) << text;
     EXPECT_NE(text.find("\tTime: "), std::string::npos) << text;

@@ -31,7 +31,7 @@ TEST_F(PlayerAppTest, StartsWithALessonFromItsCommandLine) {
     EXPECT_TRUE(p.accelerators);
     EXPECT_NE(p.runScriptMessage, 0u);
 
-    ASSERT_TRUE(WaitForDirections(L"Each task asks")) << Narrow(Dump(Lesson().directions));
+    ASSERT_TRUE(WaitForDirections(L"Each task asks")) << base::NarrowAnsi(Dump(Lesson().directions));
     EXPECT_TRUE(p.lessonRunning);
     EXPECT_TRUE(IsWindowVisible(Lesson().question));
     EXPECT_EQ(Title(p.main), L"WinOrvan 2.5 : LESSONS\\GREETINGS");
@@ -102,7 +102,7 @@ TEST_F(PlayerAppTest, QuitLessonTakesItDownAndASecondLessonRunsClean) {
     PostMessageW(p.main, WM_COMMAND, IDM_RUN_LESSON, 0);
     ASSERT_TRUE(Play([] { return Player().lessonRunning && Lesson().question != nullptr; }));
     Play([] { return Lesson().directions && Wnd_GetLineCount(Lesson().directions) > 0; });
-    EXPECT_FALSE(HasText(Lesson().directions, L"Each task asks")) << Narrow(Dump(Lesson().directions));
+    EXPECT_FALSE(HasText(Lesson().directions, L"Each task asks")) << base::NarrowAnsi(Dump(Lesson().directions));
     EXPECT_EQ(Title(p.main), L"WinOrvan 2.5 : LESSONS\\TWOCHOICE");
 
     // Running a lesson while one runs ends the first before the second starts.
@@ -140,7 +140,7 @@ TEST_F(PlayerAppTest, RunRequestFromAnotherProcessOpensItsLesson) {
     PostMessageW(Player().main, Player().runScriptMessage, 0, 0);
     ASSERT_TRUE(Play([before] { return Lesson().question && Lesson().question != before &&
                                        HasText(Lesson().directions, L"Each task asks"); }, 20000));
-    EXPECT_NE(Title(Player().main).find(L"V1.2\\HELLO"), std::wstring::npos) << Narrow(Title(Player().main));
+    EXPECT_NE(Title(Player().main).find(L"V1.2\\HELLO"), std::wstring::npos) << base::NarrowAnsi(Title(Player().main));
     // No request waiting: the message is ignored.
     HWND now = Lesson().question;
     SendMessageW(Player().main, Player().runScriptMessage, 0, 0);
@@ -170,7 +170,7 @@ TEST_F(PlayerAppTest, WaitPromptMenusAndAccelerators) {
     g_keys = {L'x', L' '};
     SetTimer(nullptr, 0, 10, DuringWait);
     EXPECT_EQ(WaitPrompt(&Lesson().promptWait, q), 1);
-    EXPECT_NE(g_seen.find(L"Hit space, 100%s sure"), std::wstring::npos) << Narrow(g_seen);
+    EXPECT_NE(g_seen.find(L"Hit space, 100%s sure"), std::wstring::npos) << base::NarrowAnsi(g_seen);
     EXPECT_FALSE(Lesson().promptWait);
     EXPECT_TRUE(p.lessonRunning);
     EXPECT_EQ(Wnd_GetLineCount(q), lines);
@@ -371,10 +371,10 @@ TEST_F(PlayerAppTest, TaskOrderVariablesAndConditionsPlay) {
                   u"#g\r\n?[g]<LET n = n + 13><SHOW n>\r\n"
                   u"#z\r\n!Done.\r\n");
     const PlayResult r = PlayLesson("order.ovl", {});
-    ASSERT_TRUE(r.ended) << r.shown << " running " << Player().lessonRunning << " prompt " << PromptOn() << " box " << Narrow(r.LastBox());
+    ASSERT_TRUE(r.ended) << r.shown << " running " << Player().lessonRunning << " prompt " << PromptOn() << " box " << base::NarrowAnsi(r.LastBox());
     // a plays e next; b sets c aside; d picks g at random to play first; the variable goes negative and back,
     // and the WHILE line repeats until its condition fails.
-    EXPECT_EQ(r.shown.substr(r.shown.find("[a]")), "[a]|[e]-10|[b]|[d]|[g]3|[f]210|c was set aside") << Narrow(r.question);
+    EXPECT_EQ(r.shown.substr(r.shown.find("[a]")), "[a]|[e]-10|[b]|[d]|[g]3|[f]210|c was set aside") << base::NarrowAnsi(r.question);
     EXPECT_EQ(r.LastBox(), L"Lesson Completed");
 }
 
@@ -454,15 +454,15 @@ TEST_F(PlayerAppTest, AboutBoxShowsTheVersionAndLocalFigures) {
         ASSERT_TRUE(box.WaitHandled());
         SetThreadLocale(old);
         const std::wstring text = box.Text();
-        EXPECT_NE(text.find(L"WinOrvan 2.5.0.0"), std::wstring::npos) << Narrow(text);
+        EXPECT_NE(text.find(L"WinOrvan 2.5.0.0"), std::wstring::npos) << base::NarrowAnsi(text);
         for (const wchar_t* unit : {c.kilobytes, c.megabytes}) {
             const size_t at = text.find(unit);
-            ASSERT_NE(at, std::wstring::npos) << c.lang << " " << Narrow(text);
+            ASSERT_NE(at, std::wstring::npos) << c.lang << " " << base::NarrowAnsi(text);
             const size_t start = text.rfind(L'\n', at) + 1;   // the figure's own line
             const std::wstring figure = text.substr(start, at - start);
             EXPECT_FALSE(figure.empty()) << c.lang;
             // Every machine has more than a thousand kilobytes free: the figure has a group separator.
-            if (unit == c.kilobytes) EXPECT_NE(figure.find(thousand), std::wstring::npos) << c.lang << " " << Narrow(figure);
+            if (unit == c.kilobytes) EXPECT_NE(figure.find(thousand), std::wstring::npos) << c.lang << " " << base::NarrowAnsi(figure);
         }
     }
 }
@@ -539,7 +539,7 @@ TEST_F(PlayerAppTest, GiveUpAndPassKeysOnATaskThatRefusesThemSayWhy) {
         state[VK_CONTROL] = 0;
         SetKeyboardState(state);
         EXPECT_TRUE(box.WaitHandled()) << k.vk;
-        EXPECT_NE(box.Text().find(k.box), std::wstring::npos) << k.vk << " " << Narrow(box.Text());
+        EXPECT_NE(box.Text().find(k.box), std::wstring::npos) << k.vk << " " << base::NarrowAnsi(box.Text());
         EXPECT_TRUE(ovtest::PumpUntil(caretBack, 3000)) << k.vk;
     }
     EXPECT_TRUE(p.lessonRunning);
@@ -630,7 +630,7 @@ TEST_F(PlayerAppTest, LessonAndTaskLanguagesAreTheOnesTheStudentTypesIn) {
     ASSERT_NE(GetLangID(LangCurrent, 0), greek);
     const PlayResult r = PlayLesson("greek.ovl", {u"kalhmera", u"hello"});
     ASSERT_TRUE(r.ended);
-    EXPECT_EQ(r.LastBox().rfind(L"You answered 2 out of 2\n", 0), 0u) << Narrow(r.LastBox()) << "\n" << r.shown;
+    EXPECT_EQ(r.LastBox().rfind(L"You answered 2 out of 2\n", 0), 0u) << base::NarrowAnsi(r.LastBox()) << "\n" << r.shown;
 }
 
 }  // namespace

@@ -5,12 +5,6 @@
 #include <climits>
 #include <cstring>
 
-std::string Narrow(const std::wstring& w) {
-    std::string s;
-    for (wchar_t c : w) s.push_back(c < 128 ? char(c) : '?');
-    return s;
-}
-
 std::wstring Title(HWND w) {
     wchar_t buf[256] = {};
     GetWindowTextW(w, buf, 256);
@@ -65,7 +59,7 @@ std::string PlainLines(const std::wstring& dump) {
         const std::wstring line = dump.substr(at + 1, (end == std::wstring::npos ? dump.size() : end) - at - 1);
         const size_t brace = line.find(L'}');
         if (!out.empty()) out += '|';
-        out += Narrow(brace == std::wstring::npos ? line : line.substr(brace + 1));
+        for (wchar_t c : brace == std::wstring::npos ? line : line.substr(brace + 1)) out += c < 128 ? char(c) : '?';
         at = end;
     }
     return out;
@@ -73,7 +67,7 @@ std::string PlainLines(const std::wstring& dump) {
 
 void CompileScript(const std::wstring& path, const std::u16string& script) {
     WriteUtf16File(path, u"\uFEFF" + script);
-    const std::string narrow = Narrow(path);
+    const std::string narrow = base::NarrowAnsi(path);
     ASSERT_TRUE(lzelCompileLesson(narrow.c_str())) << narrow;
 }
 
@@ -269,7 +263,7 @@ void PlayerAppTest::SetUp() {
         CreateDirectoryW(folder_.File(L"lessons").c_str(), nullptr);
         WIN32_FIND_DATAW fd{};
         HANDLE h = FindFirstFileW(from.c_str(), &fd);
-        ASSERT_NE(h, INVALID_HANDLE_VALUE) << Narrow(from);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE) << base::NarrowAnsi(from);
         do {
             if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
             CopyFileW(ovtest::DataPath(sub + fd.cFileName).c_str(), folder_.File(sub + fd.cFileName).c_str(), FALSE);
@@ -279,8 +273,8 @@ void PlayerAppTest::SetUp() {
     ini_ = folder_.File(L"winorvan.ini");
     Set(L"LessonWindow", L"S");
     SetCurrentDirectoryW(folder_.Path().c_str());
-    const std::string data = Narrow(folder_.Path()) + "\\";
-    ASSERT_NE(GetFileAttributesW(ini_.c_str()), INVALID_FILE_ATTRIBUTES) << Narrow(ini_);
+    const std::string data = base::NarrowAnsi(folder_.Path()) + "\\";
+    ASSERT_NE(GetFileAttributesW(ini_.c_str()), INVALID_FILE_ATTRIBUTES) << base::NarrowAnsi(ini_);
     ASSERT_EQ(KeySetDataFolderPath(data.c_str()), 1) << data;
     Player().splashMs = 0;
 }

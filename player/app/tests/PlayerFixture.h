@@ -4,6 +4,7 @@
 // every message box read and answered.
 #pragma once
 
+#include "AnsiText.h"
 #include "LessonWindows.h"
 #include "Player.h"
 #include "TextServices.h"
@@ -19,10 +20,9 @@
 #include <vector>
 
 using ovtest::Dump;
-std::string Narrow(const std::wstring& w);
 std::wstring Title(HWND w);
 bool HasText(HWND w, const wchar_t* text);
-// The lines of a rich-text dump without their format records, joined by '|'.
+// The lines of a rich-text dump without their format records, joined by '|'; a character past ASCII is '?'.
 std::string PlainLines(const std::wstring& dump);
 void WriteUtf16File(const std::wstring& path, const std::u16string& text);
 // A script written with the suite's signature and compiled by the text-services library.

@@ -1,5 +1,6 @@
 // The resource modules under Wine: loaders bound by ordinal, per-locale variants with English fallback,
 // modal and modeless dialogs, menus and accelerator tables.
+#include "AnsiText.h"
 #include "TextArg.h"
 #include "wintest/WinTest.h"
 
@@ -95,12 +96,6 @@ INT_PTR CALLBACK Modeless(HWND, UINT msg, WPARAM, LPARAM lp) {
     return msg == WM_INITDIALOG;
 }
 
-std::wstring Wide(const std::string& ansi) {
-    std::wstring w(ansi.size(), L'\0');
-    w.resize(size_t(MultiByteToWideChar(CP_ACP, 0, ansi.data(), int(ansi.size()), w.data(), int(w.size()))));
-    return w;
-}
-
 BOOL CALLBACK AddControl(HWND w, LPARAM lp) {
     wchar_t cls[64] = {};
     GetClassNameW(w, cls, 64);
@@ -149,7 +144,7 @@ TEST_F(OvresTest, EachLocaleGetsItsOwnTextAndEnglishOnlyIdsFallBack) {
         EXPECT_EQ(ovres.String(13510), "LanguageID") << lang;
     }
     ThreadLocale spanish(kSpanish);
-    EXPECT_EQ(Wide(ovres.String(10006)), L"Lecci\u00f3n terminada");
+    EXPECT_EQ(base::WidenAnsi(ovres.String(10006)), L"Lecci\u00f3n terminada");
 }
 
 TEST_F(OvresTest, BufferSizesCutAndTerminate) {
@@ -280,7 +275,7 @@ TEST(SpanishLocale, FindsTheSpanishResources) {
     EXPECT_EQ(user, 3082);
     Module ovres(L"ovres.dll", "OVRES", 1), editor(L"ovcrc.dll", "OVARC", 2);
     ASSERT_TRUE(ovres.handle && editor.handle);
-    EXPECT_EQ(Wide(ovres.String(10006)), L"Lecci\u00f3n terminada");
+    EXPECT_EQ(base::WidenAnsi(ovres.String(10006)), L"Lecci\u00f3n terminada");
     HMENU menu = ovres.loadMenu(MAKEINTRESOURCEA(103));
     ASSERT_NE(menu, nullptr);
     wchar_t first[64] = {};

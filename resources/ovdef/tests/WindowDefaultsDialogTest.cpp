@@ -1,5 +1,6 @@
 // The window-defaults dialog under Wine: what it shows from winorvan.ini, what OK, Cancel and the modal entry
 // point write, and that the player's parser reads the result as the user chose it.
+#include "AnsiText.h"
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -43,7 +44,7 @@ protected:
     }
     std::string Value(const char* key) {
         char buf[256] = {};
-        const std::string path = Narrow(folder_.File(L"winorvan.ini"));
+        const std::string path = base::NarrowAnsi(folder_.File(L"winorvan.ini"));
         GetPrivateProfileStringA("WinOrvan", key, "<missing>", buf, sizeof buf, path.c_str());
         return buf;
     }
@@ -57,11 +58,6 @@ protected:
         while (ReadFile(f, buf, sizeof buf, &n, nullptr) && n) bytes.append(buf, n);
         CloseHandle(f);
         return bytes;
-    }
-    static std::string Narrow(const std::wstring& w) {
-        std::string s;
-        for (wchar_t c : w) s += char(c);
-        return s;
     }
     static void Choose(HWND dlg, int id, int index) {
         SendDlgItemMessageW(dlg, id, CB_SETCURSEL, WPARAM(index), 0);

@@ -1,6 +1,7 @@
 // The Chinese library under Wine, bound by ordinal as the suite's programs bind it and loaded afresh for each
 // test: the export table, the search-mode word and its options from the settings file, the language tests
 // against the language library's current language, and the status window driven by messages.
+#include "AnsiText.h"
 #include "SearchMode.h"
 #include "ovchn.h"
 #include "ovkey.h"
@@ -13,12 +14,6 @@
 #include <string>
 
 namespace {
-
-std::string Narrow(const std::wstring& w) {
-    std::string s;
-    for (wchar_t c : w) s.push_back(c < 128 ? char(c) : '?');
-    return s;
-}
 
 // Languages added to the sample ones for the ScriptID boundaries: LanguageID, ScriptID.
 struct ExtraLanguage {
@@ -53,7 +48,7 @@ public:
                                        ini.c_str());
         }
         SetCurrentDirectoryW(folder_->Path().c_str());
-        ASSERT_EQ(KeySetDataFolderPath((Narrow(folder_->Path()) + "\\").c_str()), 1);
+        ASSERT_EQ(KeySetDataFolderPath((base::NarrowAnsi(folder_->Path()) + "\\").c_str()), 1);
     }
     void TearDown() override {
         SetCurrentDirectoryW(L"C:\\");

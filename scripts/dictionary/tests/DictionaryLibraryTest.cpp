@@ -1,5 +1,6 @@
 // The dictionary look-up library under Wine, bound by ordinal: the look-up options read from a section of the
 // data folder's winorvan.ini.
+#include "AnsiText.h"
 #include "ovdct.h"
 #include "ovkey.h"
 #include "wintest/WinTest.h"
@@ -10,18 +11,12 @@
 
 namespace {
 
-std::string Narrow(const std::wstring& w) {
-    std::string s;
-    for (wchar_t c : w) s.push_back(c < 128 ? char(c) : '?');
-    return s;
-}
-
 TEST(DictionaryLibrary, OptionsComeFromTheNamedSection) {
     ovtest::TempFolder data;
     ASSERT_TRUE(data.Write(L"winorvan.ini",
                            "[Initial]\r\nDictMatch=Word\r\nDictSearchIn=All Fields\r\nDictSource=Highlighted Text\r\n"
                            "[Editor]\r\nDictMatch=anything\r\nDictSource=Clipboard\r\n"));
-    ASSERT_EQ(KeySetDataFolderPath((Narrow(data.Path()) + "\\").c_str()), 1);
+    ASSERT_EQ(KeySetDataFolderPath((base::NarrowAnsi(data.Path()) + "\\").c_str()), 1);
 
     HMODULE dll = LoadLibraryW(L"ovdct.dll");
     ASSERT_NE(dll, nullptr);
