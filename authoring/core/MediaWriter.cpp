@@ -46,7 +46,7 @@ void Writer::VideoClip(const LessonNode& v) {
     const std::string name = v.Text8At(video::kName, kClipNameCapacity);
     if (int b = lowest(v.U16At(video::kSource), 3); b >= 0 && !name.empty()) {
         out_.Keyword(uint16_t(ss::PlaysVideoClipNameFollow + b));
-        out_.Wide(QuoteOperand(Widen8(name)));
+        out_.Wide(QuoteOperand(base::Widen(name)));
         out_.Keyword(ss::ClosesCommandOpenedKeyword);
     }
     if (int b = lowest(v.U16At(video::kSound), 4); b >= 0) out_.Keyword(uint16_t(ss::VideoSoundVideoMute + b));
@@ -63,19 +63,19 @@ void Writer::AudioClip(const LessonNode& a) {
     const uint16_t mode = a.U16At(audio::kMode);
     if (mode & 0x08) {
         out_.Keyword(ss::RecordsFileMillisecondsFollow);
-        out_.Line(ss::FileClipName, {QuoteOperand(Widen8(a.Text8At(audio::kRecordFile, kClipNameCapacity)))});
+        out_.Line(ss::FileClipName, {QuoteOperand(base::Widen(a.Text8At(audio::kRecordFile, kClipNameCapacity)))});
         out_.Keyword(ss::SecondSeparatorFiller);
         out_.Line(ss::RecordingLength, {uint32_t(a.ByteAt(audio::kSeconds)) * 1000u});
         out_.Keyword(ss::ClosesCommandOpenedKeyword);
     } else if (a.U16At(audio::kPlayFile) & 0x01) {
         out_.Keyword(ss::PlaysFileNameFollow);
-        out_.Line(ss::FileClipName, {QuoteOperand(Widen8(a.Text8At(audio::kPlayFileName, kClipNameCapacity)))});
+        out_.Line(ss::FileClipName, {QuoteOperand(base::Widen(a.Text8At(audio::kPlayFileName, kClipNameCapacity)))});
         out_.Keyword(ss::ClosesCommandOpenedKeyword);
     } else if (const std::string name = a.Text8At(audio::kName, kClipNameCapacity); !name.empty()) {
         for (int b = 0; b < 3; ++b)
             if (mode & (1u << b)) out_.Keyword(uint16_t(ss::SoundChannelSoundLeft + b));
         out_.Keyword(ss::PlaysClipNameFollow);
-        out_.Line(ss::FileClipName, {QuoteOperand(Widen8(name))});
+        out_.Line(ss::FileClipName, {QuoteOperand(base::Widen(name))});
         out_.Keyword(ss::ClosesCommandOpenedKeyword);
     }
 }
@@ -156,7 +156,7 @@ void Writer::PaneItems(const LessonNode& owner, NodeType paneType) {
             sep();
             out_.Keyword(verb);
             sep();
-            out_.Wide(Widen8(colour));
+            out_.Wide(base::Widen(colour));
             out_.Keyword(ss::ClosesCommandOpenedKeyword);
         }
         if (flag8000 || flag4000) {

@@ -57,7 +57,7 @@ std::optional<std::string> ScriptOutput::Load(uint16_t id) const {
 
 void ScriptOutput::Keyword(uint16_t id) { text_ += KeywordText(id); }
 
-std::u16string ScriptOutput::KeywordText(uint16_t id) const { return Widen8(Load(id).value_or("")); }
+std::u16string ScriptOutput::KeywordText(uint16_t id) const { return base::Widen(Load(id).value_or("")); }
 
 void ScriptOutput::Line(uint16_t id, const std::vector<ScriptArg>& args) { text_ += Format(id, args); }
 
@@ -74,7 +74,7 @@ std::u16string ScriptOutput::Format(uint16_t id, const std::vector<ScriptArg>& a
     };
     auto asText = [](const ScriptArg* a) -> std::u16string {
         if (!a) return {};
-        if (auto* s = std::get_if<std::string>(a)) return Widen8(*s);
+        if (auto* s = std::get_if<std::string>(a)) return base::Widen(*s);
         if (auto* w = std::get_if<std::u16string>(a)) return *w;
         if (auto* c = std::get_if<char16_t>(a)) return std::u16string(1, *c);
         return std::u16string(1, char16_t(std::get<uint32_t>(*a)));
@@ -103,7 +103,7 @@ std::u16string ScriptOutput::Format(uint16_t id, const std::vector<ScriptArg>& a
         case 'u': case 'd': {
             const ScriptArg* a = arg();
             std::string digits = std::to_string(conv == 'd' ? int64_t(int32_t(asNumber(a))) : int64_t(asNumber(a)));
-            expanded = Widen8(digits);
+            expanded = base::Widen(digits);
             break;
         }
         default: expanded = u"%" + std::u16string(1, char16_t(conv)); break;

@@ -43,9 +43,6 @@ std::u16string EscapeInQuotes(std::u16string_view text);
 // quotes, which would end or open a part of the command, become their nearest safe look-alikes.
 std::u16string FreeCommandText(std::u16string_view text);
 
-// 8-bit text of the lesson records, one character per byte.
-inline std::u16string Widen8(std::string_view text) { return base::Widen(text); }
-
 // The script text being built.
 class ScriptOutput {
 public:

@@ -25,7 +25,7 @@ char16_t ToLowerChar(char16_t c) {
 
 }  // namespace
 
-std::u16string Dec(uint32_t v) { return Widen8(std::to_string(v)); }
+std::u16string Dec(uint32_t v) { return base::Widen(std::to_string(v)); }
 
 const std::u16string& TextOf(const LessonNode* node) {
     static const std::u16string empty;
@@ -80,7 +80,7 @@ ScriptResult Writer::Run() {
     const uint16_t language = root_.Word(0);
     if (language != 0 && (root_.Word(1) & rootflag::kWriteLanguage) && ctx_.languageName) {
         if (std::optional<std::string> name = ctx_.languageName(language))
-            out_.Line(ss::KeyboardLanguageLesson, {FreeCommandText(Widen8(*name))});
+            out_.Line(ss::KeyboardLanguageLesson, {FreeCommandText(base::Widen(*name))});
     }
     out_.Keyword(ss::OpensLessonSettingsLine);
     MarkingOptionsLine(root_, false);
@@ -131,7 +131,7 @@ void Writer::LessonHeader() {
     if (!NodeTextEmpty(node)) out_.TextLines(TextOf(node), header, next, u"", kLineLength);
     if (const LessonNode* picture = FirstChildOfType(node, kPictureNode)) {
         const std::string p = picture->Text8At(kPictureOffset, kPictureCapacity);
-        if (!p.empty()) out_.Line(ss::PictureLessonTextWrittenOnly, {QuoteOperand(Widen8(p))});
+        if (!p.empty()) out_.Line(ss::PictureLessonTextWrittenOnly, {QuoteOperand(base::Widen(p))});
     }
     out_.Keyword(ss::LineEnd);
     PaneItems(*node, kLessonTextNode);
@@ -356,8 +356,8 @@ void Writer::TutorialRefs(const LessonNode& task) {
         const std::string name = refs->Text8At((i - 1) * kTutorialFieldCapacity, kTutorialFieldCapacity);
         const std::string second = refs->Text8At(500 + (i - 1) * kTutorialFieldCapacity, kTutorialFieldCapacity);
         if (name.empty()) continue;
-        const std::u16string file = QuoteOperand(Widen8(name));
-        if (!second.empty()) out_.Line(ss::TutorialWindowITitleShows, {i, i, EscapeInQuotes(Widen8(second)), i, file});
+        const std::u16string file = QuoteOperand(base::Widen(name));
+        if (!second.empty()) out_.Line(ss::TutorialWindowITitleShows, {i, i, EscapeInQuotes(base::Widen(second)), i, file});
         else out_.Line(ss::TutorialWindowIShowsInclude, {i, i, file});
     }
 }
@@ -710,7 +710,7 @@ void Writer::JumbleAnswers(const LessonNode& task) {
         const LessonNode* fx = FirstChildOfType(a.get(), kTextItem);
         if (fx && fx->HasText()) {
             out_.Keyword(ss::SeparatesAnswerFeedback);
-            out_.Wide(u"<" + Widen8(ovscript::Text(ovscript::Kw::Centre)) + u">");
+            out_.Wide(u"<" + base::Widen(ovscript::Text(ovscript::Kw::Centre)) + u">");
             out_.Wide(TextOf(fx));
         }
         out_.Keyword(ss::LineEnd);

@@ -53,7 +53,7 @@ private:
         return own ? *own : LessonOptions();
     }
     bool OwnOptions(const LessonNode& task) const { return FirstChildOfType(&task, kMarkingOptions) != nullptr; }
-    std::u16string Prefix() const { return Widen8(ctx_.labelPrefix); }
+    std::u16string Prefix() const { return base::Widen(ctx_.labelPrefix); }
     std::u16string Label(uint32_t number) const { return Prefix() + Dec(number); }
     std::u16string Replacement(int number, uint16_t defaultId) const {
         auto it = ctx_.replacementTexts.find(number);
@@ -120,7 +120,7 @@ private:
         const LessonNode& o = Options(task);
         return std::min<uint16_t>((o.Word(0) & opt0::kFixedWidth) ? o.Word(6) : mark.Word(4), kMaxBlankWidth);
     }
-    std::u16string Name(const LessonNode& mark) const { return Widen8(mark.Text8At(kMarkNameOffset, kMarkNameCapacity)); }
+    std::u16string Name(const LessonNode& mark) const { return base::Widen(mark.Text8At(kMarkNameOffset, kMarkNameCapacity)); }
     void PassageBlock(LessonNode& task, const std::vector<LessonNode*>& list, size_t marks);
     void Passage(LessonNode& task, const std::vector<LessonNode*>& list, size_t marks);
     void WordList(LessonNode& task);

@@ -33,8 +33,6 @@ void InitFolders(HINSTANCE instance);
 
 // String `id` of the resource module OVRES, empty when it has none.
 std::string OvresString(UINT id);
-// 8-bit text of the system code page as UTF-16.
-inline std::wstring Widen(const std::string& text) { return base::WidenAnsi(text); }
 // A whole INI value (empty when missing), read with no length limit.
 std::string ReadIni(const char* section, const std::string& key, const std::string& file,
                     const std::string& fallback = {});

@@ -206,7 +206,7 @@ void HelpWindow::Retitle() {
         title += ovw::FillIn(format, {std::to_string(g_modes.deadKey - 111)});
         g_modes.deadKeyShown = false;
     }
-    SetWindowTextW(window_, Widen(title).c_str());
+    SetWindowTextW(window_, base::WidenAnsi(title).c_str());
 }
 
 void HelpWindow::Refresh() {
@@ -257,7 +257,7 @@ LRESULT HelpWindow::OnPaint() {
                 const uint8_t label = g_modes.planes.plain[size_t(cap.key.position)];
                 if (label) {
                     SelectGuard font(dc, labelFont_);
-                    wchar_t small[2] = {Widen(std::string(1, char(label)))[0], 0};
+                    wchar_t small[2] = {base::WidenAnsi(std::string(1, char(label)))[0], 0};
                     RECT corner = {r.right - 10, r.top + 2, r.right - 2, r.top + 13};
                     DrawTextW(dc, small, 1, &corner, DT_RIGHT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
                 }

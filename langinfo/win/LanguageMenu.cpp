@@ -81,7 +81,7 @@ HMENU BuildLanguageMenu(HMENU bar, int position, UINT firstId, UINT lastId, int 
             if (!sub) {
                 sub = CreatePopupMenu();
                 if (!sub) return nullptr;
-                const std::wstring caption = Widen(OvresString(kSubMenuCaptionBase + record.SubMenuID));
+                const std::wstring caption = base::WidenAnsi(OvresString(kSubMenuCaptionBase + record.SubMenuID));
                 if (!AppendMenuW(popup.Get(), MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(sub), caption.c_str())) {
                     DestroyMenu(sub);
                     return nullptr;
@@ -90,7 +90,7 @@ HMENU BuildLanguageMenu(HMENU bar, int position, UINT firstId, UINT lastId, int 
             target = sub;
         }
         const UINT state = record.Keyboard[0] ? MF_ENABLED : MF_GRAYED | MF_DISABLED;
-        AppendMenuW(target, MF_STRING | state, UINT_PTR(firstId + i), Widen(record.Name).c_str());
+        AppendMenuW(target, MF_STRING | state, UINT_PTR(firstId + i), base::WidenAnsi(record.Name).c_str());
     }
 
     // The initial language: as winorvan.ini names it, when it is installed; otherwise the first one.
@@ -104,11 +104,11 @@ HMENU BuildLanguageMenu(HMENU bar, int position, UINT firstId, UINT lastId, int 
     } else {
         caption = ovw::FillIn("&L: %s", {initial});
         AppendMenuW(popup.Get(), MF_SEPARATOR, 0, nullptr);
-        AppendMenuW(popup.Get(), MF_STRING, UINT_PTR(lastId) + 1, Widen(OvresString(IDS_ADD_LANGUAGE)).c_str());
-        AppendMenuW(popup.Get(), MF_STRING, UINT_PTR(lastId) + 2, Widen(OvresString(IDS_DELETE_LANGUAGE)).c_str());
+        AppendMenuW(popup.Get(), MF_STRING, UINT_PTR(lastId) + 1, base::WidenAnsi(OvresString(IDS_ADD_LANGUAGE)).c_str());
+        AppendMenuW(popup.Get(), MF_STRING, UINT_PTR(lastId) + 2, base::WidenAnsi(OvresString(IDS_DELETE_LANGUAGE)).c_str());
     }
     if (!InsertMenuW(bar, UINT(position), MF_BYPOSITION | MF_POPUP | MF_STRING,
-                     reinterpret_cast<UINT_PTR>(popup.Get()), Widen(caption).c_str())) {
+                     reinterpret_cast<UINT_PTR>(popup.Get()), base::WidenAnsi(caption).c_str())) {
         return nullptr;
     }
     return popup.Release();
@@ -200,7 +200,7 @@ const char* CandidateName(const char* file) {
 }  // namespace
 
 void MarkLanguageInMenu(HMENU popup, HWND frame, int position, const char* name) {
-    const std::wstring wideName = Widen(name);
+    const std::wstring wideName = base::WidenAnsi(name);
     if (HMENU bar = GetMenu(frame)) {
         wchar_t text[75] = {};
         GetMenuStringW(bar, UINT(position), text, int(std::size(text)), MF_BYPOSITION);

@@ -86,12 +86,12 @@ void UniBox::UpdateTexts() {
     // Each text is set only when it changes, so that the dialog does not flicker while paging.
     const uint32_t pageName = PageNameId(pageStart_);
     if (pageText_ && pageName != shownPageName_) {
-        SetWindowTextW(pageText_, Widen(OvresString(pageName)).c_str());
+        SetWindowTextW(pageText_, base::WidenAnsi(OvresString(pageName)).c_str());
         shownPageName_ = pageName;
     }
     const uint32_t blockName = BlockNameId(selected_);
     if (blockText_ && blockName != shownBlockName_) {
-        SetWindowTextW(blockText_, Widen(OvresString(blockName)).c_str());
+        SetWindowTextW(blockText_, base::WidenAnsi(OvresString(blockName)).c_str());
         shownBlockName_ = blockName;
     }
     if (codeText_ && shownCode_ != selected_) {
@@ -308,8 +308,8 @@ LRESULT UniBox::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
 // --- The hexadecimal entry
 
 void WarnHexOnly(HWND edit) {
-    MessageBoxW(GetParent(edit), Widen(OvresString(IDS_HEX_DIGITS_ONLY)).c_str(),
-                Widen(OvresString(IDS_UNICODE)).c_str(), MB_OK | MB_ICONWARNING);
+    MessageBoxW(GetParent(edit), base::WidenAnsi(OvresString(IDS_HEX_DIGITS_ONLY)).c_str(),
+                base::WidenAnsi(OvresString(IDS_UNICODE)).c_str(), MB_OK | MB_ICONWARNING);
 }
 
 // Pastes the clipboard text upper-cased, when all that fits in the entry's four characters is hexadecimal.

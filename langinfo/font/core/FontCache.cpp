@@ -10,7 +10,7 @@ namespace ovkey::font {
 bool SameRequest(const FontRequest& a, const FontRequest& b) {
     return a.technology == b.technology && a.height == b.height && a.weight == b.weight && a.italic == b.italic &&
            a.underline == b.underline && a.strikeOut == b.strikeOut &&
-           SameFace(FaceField(a.face, sizeof a.face), FaceField(b.face, sizeof b.face));
+           base::EqualNoCase(FaceField(a.face, sizeof a.face), FaceField(b.face, sizeof b.face));
 }
 
 void RetiredFonts::Retire(FontHandle font, FontSystem& system) {

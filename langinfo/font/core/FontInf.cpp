@@ -62,8 +62,6 @@ bool IsEntry(std::string_view line) {
 
 }  // namespace
 
-bool SameFace(std::string_view a, std::string_view b) { return base::EqualNoCase(a, b); }
-
 std::string_view FaceField(const char* field, size_t size) {
     size_t n = 0;
     while (n < size && field[n]) ++n;
@@ -125,7 +123,7 @@ std::optional<std::string> WithDefaultFontList(std::string_view fileText) {
     for (size_t i = 0; i < lines.size(); ++i) {
         std::string_view name;
         if (IsSectionHeader(lines[i], &name)) {
-            inFonts = SameFace(name, "Fonts");
+            inFonts = base::EqualNoCase(name, "Fonts");
             if (inFonts && header == lines.size()) header = i;
             continue;
         }
@@ -205,7 +203,7 @@ std::string LegacySuffix(int index) {
 std::string WithoutLegacySuffix(std::string_view face, int index) {
     if (index > 0) {
         const std::string suffix = LegacySuffix(index);
-        if (face.size() >= suffix.size() && SameFace(face.substr(face.size() - suffix.size()), suffix)) {
+        if (face.size() >= suffix.size() && base::EqualNoCase(face.substr(face.size() - suffix.size()), suffix)) {
             face.remove_suffix(suffix.size());
         }
     }

@@ -2,6 +2,8 @@
 // legacy fonts (section FaceNames of ovfnt.inf) and their built-in defaults, and face-name rules.
 #pragma once
 
+#include "TextHelpers.h"  // face names compare with base::EqualNoCase
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -29,8 +31,6 @@ inline constexpr std::array<const char*, 9> kDefaultUnicodeFaces = {
 // The slot of a size class: 8 and above count as Medium (3).
 inline int SizeSlot(unsigned sizeClass) { return sizeClass < unsigned(kSizeClassCount) ? int(sizeClass) : 3; }
 
-// Face names compare without regard to ASCII letter case.
-bool SameFace(std::string_view a, std::string_view b);
 
 // A face from a fixed field: up to its terminator or the end of the field.
 std::string_view FaceField(const char* field, size_t size = kFaceSize);

@@ -96,7 +96,7 @@ HFONT UnicodeFont(HDC dc, const UnicodeFontEntry& entry, unsigned sizeClass, uns
     lf.lfStrikeOut = request.strikeOut;
     lf.lfCharSet = DEFAULT_CHARSET;
     lf.lfQuality = DRAFT_QUALITY;
-    const std::wstring face = Widen(std::string(FaceField(entry.face)));
+    const std::wstring face = base::WidenAnsi(std::string(FaceField(entry.face)));
     if (face.size() >= LF_FACESIZE) return nullptr;
     std::memcpy(lf.lfFaceName, face.c_str(), (face.size() + 1) * sizeof(wchar_t));
     HFONT font = CreateFontIndirectW(&lf);
@@ -152,7 +152,7 @@ LRESULT Render(const CharRequest& r) {
     std::string preferred;
     if (r.face && r.face[0]) {
         preferred = FaceField(r.face);
-        if (SameFace(preferred, kEnglishFace)) preferred = kEnglishStandsFor;
+        if (base::EqualNoCase(preferred, kEnglishFace)) preferred = kEnglishStandsFor;
     }
 
     EnsureUnicodeList();

@@ -205,7 +205,7 @@ HFONT WINAPI Fnt_Create(HDC dc, CharFontSpec* spec, int index, int keep) {
         HFONT font = nullptr;
         for (const LegacyFontSlot& slot : g_slots) {
             if (slot.index == index && slot.sizeClass == int16_t(spec->sizeClass) &&
-                slot.style == int16_t(spec->style) && SameFace(FaceField(slot.face), face)) {
+                slot.style == int16_t(spec->style) && base::EqualNoCase(FaceField(slot.face), face)) {
                 font = slot.font;
                 std::memcpy(spec->face, slot.used, kFaceSize);
                 break;
@@ -215,7 +215,7 @@ HFONT WINAPI Fnt_Create(HDC dc, CharFontSpec* spec, int index, int keep) {
             g_slots.reserve(g_slots.size() + 1);  // a font once made always finds its slot
             font = CreateWinOrvFont(spec, index);
             // A face the system does not have gives way to the table's face for the index.
-            if (font && !SameFace(ChosenFace(dc, font, index), face) && !SameFace(face, tableFace)) {
+            if (font && !base::EqualNoCase(ChosenFace(dc, font, index), face) && !base::EqualNoCase(face, tableFace)) {
                 DeleteObject(font);
                 CopyFace(spec->face, tableFace);
                 font = CreateWinOrvFont(spec, index);

@@ -26,7 +26,7 @@ std::unique_ptr<Coverage> ReadCoverage(const std::string& face) {
     LOGFONTW lf{};
     lf.lfHeight = kCoverageHeight;
     lf.lfCharSet = DEFAULT_CHARSET;
-    const std::wstring wide = Widen(face);
+    const std::wstring wide = base::WidenAnsi(face);
     if (wide.size() >= LF_FACESIZE) return nullptr;
     std::memcpy(lf.lfFaceName, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
     ovw::Font font(CreateFontIndirectW(&lf));
@@ -88,7 +88,7 @@ bool UnicodeListEmpty() { return g_list.entries.empty(); }
 
 const UnicodeFontEntry* PreferredFont(const std::string& face) {
     for (const UnicodeFontEntry& entry : g_list.entries) {
-        if (SameFace(FaceField(entry.face), face)) return &entry;
+        if (base::EqualNoCase(FaceField(entry.face), face)) return &entry;
     }
     if (face.size() >= kFaceSize || g_list.entries.empty()) return nullptr;
     // Heights come from the first entry; a face that is not installed covers nothing.

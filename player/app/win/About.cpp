@@ -56,7 +56,7 @@ std::wstring ProgramVersion() {
 }
 
 void OnInitDialog(HWND dlg) {
-    const std::wstring date = ovwin::Widen(__DATE__), time = ovwin::Widen(__TIME__);
+    const std::wstring date = base::WidenAnsi(__DATE__), time = base::WidenAnsi(__TIME__);
     SetDlgItemTextW(dlg, IDC_ABOUT_DATE, ovw::FillIn(ovwin::ResourceString(IDS_DATE_TIME), {date, time}).c_str());
 
     MEMORYSTATUSEX memory{};

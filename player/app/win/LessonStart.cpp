@@ -113,7 +113,7 @@ int Lsn_Start(LPSTR path) {
         CharUpperBuffA(name.data(), DWORD(name.size()));
         std::strncpy(path, name.c_str(), std::strlen(path));
         const std::string title = ovwin::ResourceStringA(IDS_PLAYER_TITLE) + " : " + name;
-        SetWindowTextW(p.main, ovwin::Widen(title).c_str());
+        SetWindowTextW(p.main, base::WidenAnsi(title).c_str());
 
         if (p.chineseStatus) ShowWindow(p.chineseStatus, IsLangChinese() ? SW_SHOWNA : SW_HIDE);
         return 1;

@@ -253,7 +253,7 @@ int PlayerMessageBox(HWND owner, LPCSTR text, LPCSTR title, UINT flags) {
     auto Text = [](LPCSTR value) -> std::wstring {
         if (!value) return {};
         if (IS_INTRESOURCE(value)) return ovwin::ResourceString(UINT(reinterpret_cast<ULONG_PTR>(value)));
-        return ovwin::Widen(value);
+        return base::WidenAnsi(value);
     };
     const std::wstring body = Text(text), caption = Text(title);
     return MessageBoxW(owner, body.c_str(), caption.c_str(), flags);

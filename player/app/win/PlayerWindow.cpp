@@ -705,7 +705,7 @@ void Menu_Update(HMENU menu) {
                     ovwin::ResourceString(IDS_AUTHOR_HELP_NONE).c_str());
         Enable(menu, IDM_AUTHOR_HELP, false);
     } else {
-        const std::wstring text = ovwin::ResourceString(IDS_AUTHOR_HELP) + ovwin::Widen(p.authorHelp);
+        const std::wstring text = ovwin::ResourceString(IDS_AUTHOR_HELP) + base::WidenAnsi(p.authorHelp);
         ModifyMenuW(menu, IDM_AUTHOR_HELP, MF_BYCOMMAND | MF_STRING, IDM_AUTHOR_HELP, text.c_str());
         Enable(menu, IDM_AUTHOR_HELP, true);
     }
@@ -721,7 +721,7 @@ void Tools_Build() {
         if (p.tools.size() >= player::kMaxTools) break;
         const UINT id = IDM_TOOL_FIRST + UINT(p.tools.size());
         p.tools.push_back(t.name);
-        if (tools) AppendMenuW(tools, MF_STRING, id, ovwin::Widen(t.name).c_str());
+        if (tools) AppendMenuW(tools, MF_STRING, id, base::WidenAnsi(t.name).c_str());
     }
     if (p.main) DrawMenuBar(p.main);
 }

@@ -50,7 +50,7 @@ std::string AuthorOrResource(int authorText, int resourceId) {
     FlowState& s = State();
     if (s.hooks.authorText) {
         if (std::optional<std::u16string> t = s.hooks.authorText(authorText); t && !t->empty())
-            return ovwin::Narrow(std::u16string_view(*t).substr(0, 100));
+            return base::NarrowAnsi(std::u16string_view(*t).substr(0, 100));
     }
     return ovwin::ResourceStringA(UINT(resourceId));
 }
@@ -185,7 +185,7 @@ intptr_t OnCondition(WindowId id, uint16_t, const CommandOperand& o) {
 
 intptr_t OnResult(WindowId, uint16_t, const CommandOperand& o) {
     if (!LessonAlive()) return 0;
-    const std::string label = ovwin::Narrow(BlockText(o, kTaskLabelSize - 1));
+    const std::string label = base::NarrowAnsi(BlockText(o, kTaskLabelSize - 1));
     const uint16_t task = Lesson().tasks->FindLabel(label);
     if (task == 0) return 0;
     return State().vars.SetIntByName("result", Lesson().tasks->IsDone(task) ? 1 : 0) ? 1 : 0;
@@ -326,7 +326,7 @@ void Flow_Install(FlowHooks hooks) {
         OperandReader r(block);
         return State().vars.Assign(r.Text16(512)) ? 1 : 0;
     };
-    lh.timeLimit = [](const std::u16string& text) { TimeLimit_Set(ovwin::Narrow(text).c_str()); };
+    lh.timeLimit = [](const std::u16string& text) { TimeLimit_Set(base::NarrowAnsi(text).c_str()); };
 }
 
 void Flow_StartLesson(const std::optional<std::vector<lessonfile::Variable>>& block, bool scoreMode) {

@@ -30,7 +30,7 @@ CaretPos Caret(HWND w) {
     return CaretPos{HIWORD(p), LOWORD(p)};
 }
 
-std::string MarkName(const std::u16string& name) { return ovwin::Lower(ovwin::Narrow(name)); }
+std::string MarkName(const std::u16string& name) { return ovwin::Lower(base::NarrowAnsi(name)); }
 
 CaretPos FindMark(HWND w, const std::string& name) {
     if (!w) return Lesson().marks.Find(nullptr, ovwin::Lower(name), {});
@@ -121,7 +121,7 @@ intptr_t WindowFormat(HWND receiving, const CommandOperand& o) {
     if (!r.Ok() || !rtw) return 0;
     switch (sub) {
     case 1: {
-        const UINT id = LanguageId(ovwin::Narrow(r.Text16(74)));
+        const UINT id = LanguageId(base::NarrowAnsi(r.Text16(74)));
         Wnd_SetLanguage(w, id);
         RTW_SetLanguage(rtw, id);
         break;
@@ -156,7 +156,7 @@ intptr_t WindowFormat(HWND receiving, const CommandOperand& o) {
         break;
     }
     case 6: {
-        const std::string name = ovwin::Narrow(r.Text16(31));
+        const std::string name = base::NarrowAnsi(r.Text16(31));
         Wnd_SetName(w, name.c_str());
         RTW_SetFont(rtw, name.c_str());
         break;
@@ -243,7 +243,7 @@ intptr_t TutorialTitle(HWND receiving, const CommandOperand& o) {
     const UINT kind = Wnd_Kind(w);
     if (!IsTutorialKind(kind)) return 0;
     const UINT n = kind - kTutorialBase;
-    std::string title = ovwin::Narrow(r.Text16(80));
+    std::string title = base::NarrowAnsi(r.Text16(80));
     std::snprintf(s.tutorialTitles[n - 1], sizeof s.tutorialTitles[n - 1], "%s", title.c_str());
     SetWindowTextA(w, s.tutorialTitles[n - 1]);
     if (HMENU bar = GetMenu(s.main)) {
@@ -261,7 +261,7 @@ intptr_t TutorialTitle(HWND receiving, const CommandOperand& o) {
 intptr_t CopyMark(HWND w, const CommandOperand& o) {
     LessonState& s = Lesson();
     OperandReader r(o.block);
-    const std::string text = ovwin::Narrow(r.Text16(200));
+    const std::string text = base::NarrowAnsi(r.Text16(200));
     const size_t eq = text.find('=');
     if (eq == std::string::npos) return 0;
     const std::string target(base::Trim(std::string_view(text).substr(0, eq)));
@@ -315,7 +315,7 @@ void InstallCommandHandlers() {
         OperandReader r(o.block);
         HWND rtw = Wnd_GetRichText(w);
         if (!rtw) return 0;
-        const std::string name = ovwin::Narrow(r.Text16(74));
+        const std::string name = base::NarrowAnsi(r.Text16(74));
         RTW_SetLanguage(rtw, LanguageId(name));
         // The student answers in the Question window: a task's language there is the one typed in.
         if (w == Lesson().question && Lesson().hooks.answerLanguage) Lesson().hooks.answerLanguage(name);
@@ -331,7 +331,7 @@ void InstallCommandHandlers() {
         OperandReader r(o.block);
         HWND rtw = Wnd_GetRichText(w);
         if (!rtw) return 0;
-        RTW_SetFont(rtw, ovwin::Narrow(r.Text16(31)).c_str());
+        RTW_SetFont(rtw, base::NarrowAnsi(r.Text16(31)).c_str());
         return 1;
     });
 }

@@ -319,7 +319,7 @@ HWND Wnd_Create(UINT kind, int lines, HWND parent) {
                 std::string t = ovwin::ResourceStringA(IDS_TUTORIAL_TITLE) + std::to_string(n);
                 std::snprintf(s.tutorialTitles[n - 1], sizeof s.tutorialTitles[n - 1], "%s", t.c_str());
             }
-            title = ovwin::Widen(s.tutorialTitles[n - 1]);
+            title = base::WidenAnsi(s.tutorialTitles[n - 1]);
         }
         HWND w = CreateWindowExW(0, kOrvanWindowClass, title.c_str(), style, 0, top, client.right, height, parent,
                                  reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kind)), s.instance, nullptr);

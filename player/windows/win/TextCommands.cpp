@@ -172,7 +172,7 @@ intptr_t AnswerBlank(HWND w, const CommandOperand& o) {
         count = r.U16();
         if (!r.Ok()) return 0;
     } else if (kind == 2) {
-        task = s.tasks->FindLabel(ovwin::Narrow(r.Text16(15)));
+        task = s.tasks->FindLabel(base::NarrowAnsi(r.Text16(15)));
         if (task == 0) return 0;
     } else if (kind != 4) {
         return 0;

@@ -17,6 +17,6 @@ std::string ResourceStringA(UINT id) {
     return buf;
 }
 
-std::wstring ResourceString(UINT id) { return Widen(ResourceStringA(id)); }
+std::wstring ResourceString(UINT id) { return base::WidenAnsi(ResourceStringA(id)); }
 
 }  // namespace ovwin

@@ -1,4 +1,5 @@
-// Small helpers shared by the lesson-window files: text conversions and the player's resource strings.
+// Small helpers shared by the lesson-window files: 8-bit lower-casing and the player's resource strings. The
+// 8-bit code-page conversions come from the base library (AnsiText.h).
 #pragma once
 
 #include <windows.h>
@@ -10,9 +11,6 @@
 
 namespace ovwin {
 
-// 8-bit text of the system code page to UTF-16, and back (characters without an 8-bit form become '?').
-inline std::wstring Widen(std::string_view text) { return base::WidenAnsi(text); }
-inline std::string Narrow(std::u16string_view text) { return base::NarrowAnsi(text); }
 // Lower-cases 8-bit text with the system's mapping.
 std::string Lower(std::string text);
 // A player string (the resource module's 8-bit text); empty when it is missing.
