@@ -27,18 +27,11 @@ Shown Query(HWND popup, int position) {
 int PositionOf(unsigned scan) { return ovkey::PlanePosition(0, scan); }
 constexpr unsigned kScanA = 0x1E, kScanE = 0x12, kScanQ = 0x10;
 
-class KeyboardHelp : public ::testing::Test {
+class KeyboardHelp : public PopupTest {
 protected:
-    void SetUp() override { ovtest::CopyDataFiles(data_, {L"*.ini", L"*.inf", L"*.OVK", L"*.ogi"}); }
     void Use(const char* language) {
         ASSERT_EQ(ovkey_.LoadKeyBindings(LangByName, Ovkey::Key(language), nullptr, nullptr, 0, 1), 1) << language;
     }
-    ovtest::TempFolder data_;
-    ovtest::TempFolder library_;
-    Ovkey ovkey_{data_.Path(), library_.Path()};
-    Frame frame_;
-    ovtest::MessageRecorder recorder_{RegisterWindowMessageW(L"UnicodeBrowser")};
-    HWND client_ = recorder_.Window();
 };
 
 TEST_F(KeyboardHelp, ShowsEachKeyboardsPlanesAndSendsClickedKeys) {

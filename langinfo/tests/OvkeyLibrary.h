@@ -6,6 +6,8 @@
 #include "ovkey.h"
 #include "wintest/WinTest.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -78,6 +80,19 @@ public:
 
 private:
     HWND window_ = nullptr;
+};
+
+// A test of one of the library's popup windows: a copy of the library over the sample data, a frame that owns
+// the popup, and a client that records the messages the browser sends it.
+class PopupTest : public ::testing::Test {
+protected:
+    void SetUp() override { ovtest::CopyDataFiles(data_, {L"*.ini", L"*.inf", L"*.OVK", L"*.ogi"}); }
+    ovtest::TempFolder data_;
+    ovtest::TempFolder library_;
+    Ovkey ovkey_{data_.Path(), library_.Path()};
+    Frame frame_;
+    ovtest::MessageRecorder recorder_{RegisterWindowMessageW(L"UnicodeBrowser")};
+    HWND client_ = recorder_.Window();
 };
 
 // A menu written out for comparison: items separated by " | ", a submenu as "Caption{...}", "*" before a

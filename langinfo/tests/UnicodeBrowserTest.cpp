@@ -18,16 +18,7 @@ std::wstring Text(HWND dialog, int id) {
     return text;
 }
 
-class UnicodeBrowser : public ::testing::Test {
-protected:
-    void SetUp() override { ovtest::CopyDataFiles(data_, {L"*.ini", L"*.inf", L"*.OVK", L"*.ogi"}); }
-    ovtest::TempFolder data_;
-    ovtest::TempFolder library_;
-    Ovkey ovkey_{data_.Path(), library_.Path()};
-    Frame frame_;
-    ovtest::MessageRecorder recorder_{RegisterWindowMessageW(L"UnicodeBrowser")};
-    HWND client_ = recorder_.Window();
-};
+using UnicodeBrowser = PopupTest;
 
 TEST_F(UnicodeBrowser, PagesSelectsInsertsAndNotifiesClose) {
     ovkey_.KeySetBrowserClient(client_, recorder_.Message());
