@@ -205,4 +205,15 @@ const std::vector<FixtureLesson>& FixtureLessons() {
     return lessons;
 }
 
+ScriptContext FixtureContext(const std::string& labelPrefix, LessonRandom* random) {
+    ScriptContext ctx;
+    ctx.labelPrefix = labelPrefix;
+    ctx.random = random;
+    ctx.languageName = [](uint16_t index) -> std::optional<std::string> {
+        if (index == 2) return std::string("Western European");
+        return std::nullopt;
+    };
+    return ctx;
+}
+
 }  // namespace ovauthor::test

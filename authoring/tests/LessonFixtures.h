@@ -2,6 +2,7 @@
 #pragma once
 
 #include "LessonNode.h"
+#include "ScriptWriter.h"
 
 #include <functional>
 #include <string>
@@ -21,5 +22,9 @@ struct FixtureLesson {
 
 // Every fixture lesson.
 const std::vector<FixtureLesson>& FixtureLessons();
+
+// The script context the fixtures are written with: label prefix and random source as given, and language 2
+// named "Western European".
+ScriptContext FixtureContext(const std::string& labelPrefix, LessonRandom* random);
 
 }  // namespace ovauthor::test

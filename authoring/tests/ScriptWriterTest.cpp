@@ -47,21 +47,10 @@ std::u16string Decode(const std::vector<uint8_t>& bytes) {
     return s;
 }
 
-ScriptContext Context(const std::string& prefix, LessonRandom* random) {
-    ScriptContext ctx;
-    ctx.labelPrefix = prefix;
-    ctx.random = random;
-    ctx.languageName = [](uint16_t index) -> std::optional<std::string> {
-        if (index == 2) return std::string("Western European");
-        return std::nullopt;
-    };
-    return ctx;
-}
-
 std::u16string Script(const LessonNode& root, const std::string& prefix = {}) {
     LessonRandom random(7);
     std::string error;
-    std::optional<ScriptResult> r = BuildScript(root, Context(prefix, &random), &error);
+    std::optional<ScriptResult> r = BuildScript(root, FixtureContext(prefix, &random), &error);
     EXPECT_TRUE(r.has_value()) << error;
     if (!r) return {};
     EXPECT_TRUE(r->missingIds.empty()) << "first missing keyword id: " << r->missingIds.front();
@@ -379,7 +368,7 @@ TEST(ScriptWriterTest, SavedLessonsReopenAndCompile) {
     for (const FixtureLesson& f : FixtureLessons()) {
         SCOPED_TRACE(f.name);
         LessonRandom random(3);
-        const ScriptContext ctx = Context(f.labelPrefix, &random);
+        const ScriptContext ctx = FixtureContext(f.labelPrefix, &random);
         LessonDocument doc;
         doc.root = f.build();
         DocumentResult saved = SaveLesson(doc, ctx, dir / (f.name + ".ova"));
@@ -392,7 +381,7 @@ TEST(ScriptWriterTest, SavedLessonsReopenAndCompile) {
         DocumentResult opened = OpenLesson(reopened, dir / (f.name + ".OVA"));
         ASSERT_TRUE(opened.ok) << opened.detail;
         LessonRandom again(3);
-        ASSERT_TRUE(SaveLesson(reopened, Context(f.labelPrefix, &again)).ok);
+        ASSERT_TRUE(SaveLesson(reopened, FixtureContext(f.labelPrefix, &again)).ok);
         EXPECT_EQ(ReadBytes(dir / (f.name + ".OVA")), ova);
         EXPECT_EQ(ReadBytes(dir / (f.name + ".ZEL")), zel);
 

@@ -17,6 +17,23 @@ lessonfile::Bytes Group(std::initializer_list<Cmd> cmds) {
     return g;
 }
 
+HWND CreateLessonMain(const wchar_t* className, WNDPROC proc) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = proc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = className;
+    RegisterClassW(&wc);
+    HWND main = CreateWindowExW(0, className, L"Lesson", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 800, 600,
+                                nullptr, nullptr, wc.hInstance, nullptr);
+    if (!main) return nullptr;
+    ShowWindow(main, SW_SHOW);
+    if (!LessonWindows_Init(wc.hInstance, main)) {
+        DestroyWindow(main);
+        return nullptr;
+    }
+    return main;
+}
+
 std::wstring Dump(HWND lessonWindow) {
     static const UINT msg = RegisterWindowMessageW(RTW_DUMP_MESSAGE);
     HWND rtw = Wnd_GetRichText(lessonWindow);

@@ -25,6 +25,10 @@ struct Cmd {
 // The group's bytes, the commands in order.
 lessonfile::Bytes Group(std::initializer_list<Cmd> cmds);
 
+// A stand-in for the player's main window: a shown top-level window of class `className`, registered here with
+// `proc`, with the lesson windows set up under it. Null when either fails.
+HWND CreateLessonMain(const wchar_t* className, WNDPROC proc);
+
 // What the rich-text window of a lesson window holds, as its dump message writes it; "(no control)" when
 // the window has none.
 std::wstring Dump(HWND lessonWindow);

@@ -6,6 +6,7 @@
 #include "LessonCompiler.h"
 #include "LessonFlow.h"
 #include "LessonReader.h"
+#include "LessonTasks.h"
 #include "LessonWindows.h"
 #include "ovrtw.h"
 #include "lesson/LessonTest.h"
@@ -71,16 +72,8 @@ protected:
     void SetUp() override {
         g_events = &events_;
         events_.tasks = &tasks_;
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = MainProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"AnswersTestMain";
-        RegisterClassW(&wc);
-        main_ = CreateWindowExW(0, L"AnswersTestMain", L"Lesson", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0,
-                                800, 600, nullptr, nullptr, wc.hInstance, nullptr);
+        main_ = ovtest::CreateLessonMain(L"AnswersTestMain", MainProc);
         ASSERT_TRUE(main_);
-        ShowWindow(main_, SW_SHOW);
-        ASSERT_TRUE(LessonWindows_Init(wc.hInstance, main_));
         FlowHooks flow;
         flow.notice = [](const std::string& text) {
             g_events->notices.push_back(std::u16string(text.begin(), text.end()));
@@ -123,14 +116,7 @@ protected:
         lessonfile::ReadError error;
         auto image = lessonfile::ReadLesson(file_, &error);
         ASSERT_TRUE(image) << error.message;
-        ASSERT_EQ(tasks_.Create(uint16_t(image->tasks.size())), 1);
-        for (size_t i = 0; i < image->tasks.size(); ++i) {
-            const auto& t = image->tasks[i];
-            ASSERT_EQ(tasks_.AddTask(uint16_t(i + 1), t.entry.label, t.entry.firstLink, t.entry.secondLink,
-                                     t.BodyBytes(file_)),
-                      1);
-        }
-        ASSERT_EQ(tasks_.BuildLists(), 1);
+        ASSERT_TRUE(player::BuildTaskTable({file_, image->header, image->variables, image->tasks}, &tasks_));
         Lesson().tasks = &tasks_;
         Flow_StartLesson(image->variables, false);
         Answers_StartLesson();

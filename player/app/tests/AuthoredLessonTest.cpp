@@ -72,17 +72,6 @@ struct Road {
     std::vector<Play> plays;
 };
 
-ScriptContext Context(const std::string& prefix, LessonRandom* random) {
-    ScriptContext ctx;
-    ctx.labelPrefix = prefix;
-    ctx.random = random;
-    ctx.languageName = [](uint16_t index) -> std::optional<std::string> {
-        if (index == 2) return std::string("Western European");
-        return std::nullopt;
-    };
-    return ctx;
-}
-
 std::string CompilerErrors(const std::vector<uint8_t>& script) {
     std::string out;
     for (const ovscript::Diagnostic& d : ovscript::CompileLesson(script).errors)
@@ -109,7 +98,7 @@ protected:
         built.root = road.build();
         SetLessonTries(*built.root, 2);
         LessonRandom random(7);
-        const DocumentResult saved = SaveLesson(built, Context(road.labelPrefix, &random), ova);
+        const DocumentResult saved = SaveLesson(built, test::FixtureContext(road.labelPrefix, &random), ova);
         ASSERT_TRUE(saved.ok) << saved.detail;
         const std::vector<uint8_t> savedScript = ReadBytes(zel);
 
@@ -120,7 +109,7 @@ protected:
         fs::remove(zel);
         LessonRandom again(7);
         std::string error;
-        ASSERT_TRUE(WriteScriptFile(*reopened.root, ova, Context(road.labelPrefix, &again), &error)) << error;
+        ASSERT_TRUE(WriteScriptFile(*reopened.root, ova, test::FixtureContext(road.labelPrefix, &again), &error)) << error;
         const std::vector<uint8_t> script = ReadBytes(zel);
         EXPECT_EQ(script, savedScript);
 

@@ -3,6 +3,7 @@
 // limit ending during a WAIT and a run request arriving during a wait, which must wait for the walk.
 #include "LessonFlow.h"
 #include "LessonReader.h"
+#include "LessonTasks.h"
 #include "LessonWindows.h"
 #include "LessonWriter.h"
 #include "ovrtw.h"
@@ -84,16 +85,8 @@ protected:
     void SetUp() override {
         g_events = &events_;
         events_.tasks = &tasks_;
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = MainProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"FlowTestMain";
-        RegisterClassW(&wc);
-        main_ = CreateWindowExW(0, L"FlowTestMain", L"Lesson", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 800,
-                                600, nullptr, nullptr, wc.hInstance, nullptr);
+        main_ = ovtest::CreateLessonMain(L"FlowTestMain", MainProc);
         ASSERT_TRUE(main_);
-        ShowWindow(main_, SW_SHOW);
-        ASSERT_TRUE(LessonWindows_Init(wc.hInstance, main_));
         FlowHooks hooks;
         hooks.notice = [](const std::string& text) { g_events->notices.push_back(text); };
         Flow_Install(std::move(hooks));
@@ -128,10 +121,7 @@ protected:
         lessonfile::ReadError readError;
         auto image = lessonfile::ReadLesson(*file, &readError);
         ASSERT_TRUE(image) << readError.message;
-        ASSERT_EQ(tasks_.Create(uint16_t(plans.size())), 1);
-        for (size_t i = 0; i < plans.size(); ++i)
-            ASSERT_EQ(tasks_.AddTask(uint16_t(i + 1), plans[i].label, "", "", image->tasks[i].BodyBytes(*file)), 1);
-        ASSERT_EQ(tasks_.BuildLists(), 1);
+        ASSERT_TRUE(player::BuildTaskTable({*file, image->header, image->variables, image->tasks}, &tasks_));
         Lesson().tasks = &tasks_;
         Flow_StartLesson(vars, false);
     }
