@@ -94,7 +94,7 @@ Bytes Group(std::initializer_list<std::pair<uint16_t, Bytes>> commands) {
 
 void WriteBytes(const std::wstring& path, const Bytes& bytes) {
     HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(f, INVALID_HANDLE_VALUE) << Narrow(path);
+    ASSERT_NE(f, INVALID_HANDLE_VALUE) << base::NarrowAnsi(path);
     DWORD wrote = 0;
     WriteFile(f, bytes.data(), DWORD(bytes.size()), &wrote, nullptr);
     CloseHandle(f);
@@ -286,12 +286,12 @@ TEST_F(PlayerAppTest, PicturesFieldsObjectsAndFilesOfALesson) {
     // its shares of the window; the broken PNG and the GIF inserted nothing; the pixels are the pictures'.
     for (const wchar_t* item : {L"[picture bmp 40x30]", L"[picture png 32x24]", L"[picture jpg 30x20]",
                                 L"[picture wmf 200x200]"})
-        EXPECT_NE(question.find(item), std::wstring::npos) << Narrow(item) << "\n" << Narrow(question);
+        EXPECT_NE(question.find(item), std::wstring::npos) << base::NarrowAnsi(item) << "\n" << base::NarrowAnsi(question);
     EXPECT_EQ(question.find(L"broken"), std::wstring::npos);
     EXPECT_EQ(question.find(L"gif"), std::wstring::npos);
     // (the window's height changes when the include makes the Text window beside it; its width does not)
     const std::wstring scaled = L"[picture  " + std::to_wstring(client.right / 4) + L"x";
-    EXPECT_NE(question.find(scaled), std::wstring::npos) << Narrow(scaled) << "\n" << Narrow(question);
+    EXPECT_NE(question.find(scaled), std::wstring::npos) << base::NarrowAnsi(scaled) << "\n" << base::NarrowAnsi(question);
     ASSERT_EQ(pixels.size(), 4u);
     EXPECT_EQ(pixels[0].second, RGB(255, 0, 0));
     EXPECT_EQ(pixels[1].second, RGB(0, 0xC0, 0));
@@ -305,11 +305,11 @@ TEST_F(PlayerAppTest, PicturesFieldsObjectsAndFilesOfALesson) {
                                 L"[field f2 a=0 state=0 '-2']", L"[field f3 a=4 state=1 'box']",
                                 L"[field f4 a=0 state=0 'changed']", L"[field f6 a=4 state=1 'flag']",
                                 L"[field f7 a=7 state=0 '']", L"[object obj a=0 state=0 'obj']"})
-        EXPECT_NE(question.find(item), std::wstring::npos) << Narrow(item) << "\n" << Narrow(question);
+        EXPECT_NE(question.find(item), std::wstring::npos) << base::NarrowAnsi(item) << "\n" << base::NarrowAnsi(question);
     EXPECT_EQ(question.find(L"f9"), std::wstring::npos);
 
     // The include wrote in the Text window; the self-including file stopped; the glue file added its task.
-    EXPECT_NE(text.find(L"from the include"), std::wstring::npos) << Narrow(text);
+    EXPECT_NE(text.find(L"from the include"), std::wstring::npos) << base::NarrowAnsi(text);
     const size_t loops = std::count(directions.begin(), directions.end(), L'x');
     EXPECT_GE(loops, 2u);
     EXPECT_LE(loops, 20u);
@@ -329,7 +329,7 @@ TEST_F(PlayerAppTest, PicturesFieldsObjectsAndFilesOfALesson) {
     for (const char* name : {"..\\pic.bmp", "..\\evil.txt", "C:\\evil.txt", "NUL", "\\\\server\\share\\x.ovi",
                              "sub/../../x", "c:x.hlp", "a?b.hlp", "evil.txt:stream"}) {
         const bool told = std::any_of(r.boxes.begin(), r.boxes.end(), [&](const std::wstring& b) {
-            return Narrow(b).find(std::string("\"") + name + "\"") != std::string::npos;
+            return base::NarrowAnsi(b).find(std::string("\"") + name + "\"") != std::string::npos;
         });
         EXPECT_TRUE(told) << name;
     }
@@ -349,7 +349,7 @@ TEST_F(PlayerAppTest, PicturesFieldsObjectsAndFilesOfALesson) {
     EXPECT_EQ(textText, u"from the include");
     EXPECT_EQ(Clipboard(), textText);
     // The object's click was the answer.
-    EXPECT_EQ(r.LastBox(), Summary(1, 1, 1, 0, 0, L"1.0")) << Narrow(r.LastBox());
+    EXPECT_EQ(r.LastBox(), Summary(1, 1, 1, 0, 0, L"1.0")) << base::NarrowAnsi(r.LastBox());
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ struct ShownLine {
 // The "shown" lines of a dump by line number.
 std::map<int, ShownLine> ShownLines(const std::wstring& dump) {
     std::map<int, ShownLine> out;
-    std::istringstream in(Narrow(dump));
+    std::istringstream in(base::NarrowAnsi(dump));
     std::string line;
     while (std::getline(in, line)) {
         if (line.rfind("shown ", 0) != 0) continue;
@@ -113,7 +113,7 @@ TEST_F(PlayerAppTest, RightToLeftLinesAndAnswers) {
     ASSERT_TRUE(Play(WaitingForAnswer));
 
     std::map<int, ShownLine> shown = ShownLines(Dump(Lesson().question));
-    ASSERT_TRUE(shown.count(1) && shown.count(2) && shown.count(3)) << Narrow(Dump(Lesson().question));
+    ASSERT_TRUE(shown.count(1) && shown.count(2) && shown.count(3)) << base::NarrowAnsi(Dump(Lesson().question));
     // Hebrew: right to left, the first letter rightmost, the first word right of the second.
     const ShownLine& he = shown[1];
     EXPECT_EQ(he.paragraph, 1);
@@ -159,7 +159,7 @@ TEST_F(PlayerAppTest, RightToLeftLinesAndAnswers) {
     ovtest::PumpPending();
     const std::wstring arDump = Dump(Lesson().question);
     const ShownLine answer = CaretLine(arDump);
-    ASSERT_FALSE(answer.glyphs.empty()) << Narrow(arDump);
+    ASSERT_FALSE(answer.glyphs.empty()) << base::NarrowAnsi(arDump);
     // From the left: meem isolated (after alef, which joins only to the letter before it), the alef's empty
     // cell, lam-alef as one final ligature, seen initial.
     EXPECT_NE(Codes(answer).find("0645 200B FEFC FEB3 "), std::string::npos) << Codes(answer);

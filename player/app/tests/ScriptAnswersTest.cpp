@@ -92,7 +92,7 @@ TEST_F(PlayerAppTest, KoreanAndPinyinAnswersComposeWhileTyped) {
     for (const Step& s : backspaces) {
         Type(s.keys);
         EXPECT_EQ(Answers_Text(), s.answer) << Hex(Answers_Text());
-        EXPECT_TRUE(Shows(s.answer)) << Hex(s.answer) << "\n" << Narrow(Dump(Lesson().question));
+        EXPECT_TRUE(Shows(s.answer)) << Hex(s.answer) << "\n" << base::NarrowAnsi(Dump(Lesson().question));
         EXPECT_FALSE(Shows(u"\uD55C\uAD6D\uC5B4"));  // what is gone is blanked
     }
     ovtest::CaptureWindow(p.main, L"answer_hangul_backspace");
@@ -119,5 +119,5 @@ TEST_F(PlayerAppTest, KoreanAndPinyinAnswersComposeWhileTyped) {
     ovtest::PumpPending();
     const std::vector<std::wstring> texts = boxes.Texts();
     ASSERT_FALSE(texts.empty());
-    EXPECT_EQ(texts.back().rfind(L"You answered 2 out of 2\n1st try:\t\t  2\n", 0), 0u) << Narrow(texts.back());
+    EXPECT_EQ(texts.back().rfind(L"You answered 2 out of 2\n1st try:\t\t  2\n", 0), 0u) << base::NarrowAnsi(texts.back());
 }

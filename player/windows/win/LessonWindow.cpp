@@ -413,7 +413,7 @@ int Wnd_InsertTextA(HWND window, const char* text) {
     if (!d || !d->rtw || !text) return 0;
     d->changed = true;
     if (Lesson().blank.window == window) {
-        const std::wstring wide = ovwin::Widen(text);
+        const std::wstring wide = base::WidenAnsi(text);
         if (WriteInBlank(window, d->rtw, wide.c_str(), wide.size())) return 1;
     }
     return RTW_InsertTextA(d->rtw, text);

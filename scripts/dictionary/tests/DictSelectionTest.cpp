@@ -15,7 +15,7 @@ namespace {
 
 using SelectFn = int(WINAPI*)(HWND, const WCHAR*, DWORD, DictSelection*);
 
-std::string Narrow(const std::wstring& w) {
+std::string base::NarrowAnsi(const std::wstring& w) {
     std::string s;
     for (wchar_t c : w) s.push_back(c < 128 ? char(c) : '?');
     return s;
@@ -105,7 +105,7 @@ private:
 class DictSelectionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(KeySetDataFolderPath(Narrow(ovtest::DataPath(L"")).c_str()), 1);
+        ASSERT_EQ(KeySetDataFolderPath(base::NarrowAnsi(ovtest::DataPath(L"")).c_str()), 1);
     }
 };
 
