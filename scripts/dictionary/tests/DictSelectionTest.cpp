@@ -1,6 +1,7 @@
 // The selection of dialog 601 under Wine, through the Korean library's KoreanSelect and the dictionary library's
 // LanguageXSelect bound by ordinal, over the dictionaries the build made: the dialog driven by messages from a
 // second thread, the result records checked, the dialogs captured.
+#include "AnsiText.h"
 #include "ovdct.h"
 #include "ovkey.h"
 #include "wintest/WinTest.h"
@@ -14,12 +15,6 @@
 namespace {
 
 using SelectFn = int(WINAPI*)(HWND, const WCHAR*, DWORD, DictSelection*);
-
-std::string base::NarrowAnsi(const std::wstring& w) {
-    std::string s;
-    for (wchar_t c : w) s.push_back(c < 128 ? char(c) : '?');
-    return s;
-}
 
 class Library {
 public:
