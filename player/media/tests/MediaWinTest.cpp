@@ -1,6 +1,7 @@
 // Sound and video under Wine, through the platform's media devices on the test runner's null sound sink:
 // named segments play and stop at their end, pause/resume/stop, recordings with the header of their real
 // format, a video clip in its placed window, the Media Controls window's buttons and bar, hostile names.
+#include "AnsiText.h"
 #include "ClipList.h"
 #include "LessonWindows.h"
 #include "Media.h"
@@ -26,7 +27,6 @@ using ovtest::Group;
 
 constexpr uint16_t kSound = 0x618, kClip = 0x611;
 
-std::string Narrow(const std::wstring& w) { return std::string(w.begin(), w.end()); }
 
 
 std::vector<uint8_t> ReadAll(const std::wstring& path) {
@@ -103,9 +103,9 @@ protected:
         ShowWindow(g->main, SW_SHOW);
         LessonWindows_Init(instance, g->main);
         MediaHooks hooks;
-        hooks.lessonFile = [] { return Narrow(g->folder) + "talk.ovl"; };
-        hooks.lessonFolder = [] { return Narrow(g->folder); };
-        Media_Install(instance, g->main, Narrow(g->ini), std::move(hooks));
+        hooks.lessonFile = [] { return base::NarrowAnsi(g->folder) + "talk.ovl"; };
+        hooks.lessonFolder = [] { return base::NarrowAnsi(g->folder); };
+        Media_Install(instance, g->main, base::NarrowAnsi(g->ini), std::move(hooks));
         g->bar = MediaBar_Create(g->main);
     }
     static void TearDownTestSuite() {

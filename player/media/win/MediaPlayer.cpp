@@ -68,8 +68,6 @@ MediaState& S() {
     return s;
 }
 
-std::wstring W(const std::string& s) { return ovwin::Widen(s); }
-
 std::string Setting(const char* key, const char* fallback) {
     char buf[MAX_PATH + 1] = {};
     if (S().ini.empty()) return fallback;
@@ -86,7 +84,7 @@ std::string MediaFolder() {
 std::string LessonFolder() { return S().hooks.lessonFolder ? S().hooks.lessonFolder() : std::string(); }
 
 bool FileExists(const std::string& path) {
-    const DWORD a = GetFileAttributesW(W(path).c_str());
+    const DWORD a = GetFileAttributesW(base::WidenAnsi(path).c_str());
     return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
@@ -174,7 +172,7 @@ bool EnsureClipList() {
     const std::string path = ClipListPath();
     if (path.empty()) return false;
     std::vector<uint8_t> bytes;
-    if (!base::ReadFileBytes(std::filesystem::path(W(path)), 1 << 20, &bytes)) return false;
+    if (!base::ReadFileBytes(std::filesystem::path(base::WidenAnsi(path)), 1 << 20, &bytes)) return false;
     if (!s.clips.Parse(bytes, nullptr)) return false;
     for (const std::string& f : s.clips.Files())
         if (!media::IsLessonMediaName(f, nullptr)) {
@@ -208,11 +206,11 @@ bool MediaOpen() {
     std::wstring element, type;
     DWORD flags = MCI_WAIT;
     if (s.mediaFile.find('.') != std::string::npos) {
-        element = W(FindMedia(s.mediaFile));
+        element = base::WidenAnsi(FindMedia(s.mediaFile));
         op.lpstrElementName = element.c_str();
         flags |= MCI_OPEN_ELEMENT;
     } else {
-        type = W(s.mediaFile);   // a device that plays without a file, such as CD audio
+        type = base::WidenAnsi(s.mediaFile);   // a device that plays without a file, such as CD audio
         op.lpstrDeviceType = type.c_str();
         flags |= MCI_OPEN_TYPE;
     }
@@ -295,13 +293,13 @@ bool DeleteRecording(const std::string& name) {
     s.open = false;
     if (!media::IsRecordingName(name, nullptr)) return false;
     for (const std::string& place : RecordingPlaces(name))
-        if (FileExists(place)) return DeleteFileW(W(place).c_str()) != 0;
+        if (FileExists(place)) return DeleteFileW(base::WidenAnsi(place).c_str()) != 0;
     return false;
 }
 
 // Saves the open recording beside the target (the device keeps the file it saved to open until it closes).
 bool SaveBeside(MCIDEVICEID device, const std::string& target) {
-    const std::wstring part = W(target) + L".part";
+    const std::wstring part = base::WidenAnsi(target) + L".part";
     MCI_SAVE_PARMSW p{};
     p.lpfilename = part.c_str();
     if (mciSendCommandW(device, MCI_SAVE, MCI_SAVE_FILE | MCI_WAIT, reinterpret_cast<DWORD_PTR>(&p)) == 0) return true;
@@ -358,7 +356,7 @@ bool Record(const std::string& name, uint32_t duration) {
     if (!ok) return false;
     // Only a whole recording takes the place of an earlier one.
     if (target.empty() ||
-        !base::FlushAndReplace(std::filesystem::path(W(target) + L".part"), std::filesystem::path(W(target)))) {
+        !base::FlushAndReplace(std::filesystem::path(base::WidenAnsi(target) + L".part"), std::filesystem::path(base::WidenAnsi(target)))) {
         ShowMciError(MCIERR_FILE_NOT_SAVED);
         return false;
     }
@@ -476,7 +474,7 @@ bool ClipOpen() {
     MediaState& s = S();
     if (s.clipDevice && s.clipOpenFile == s.clipFile) return true;
     CloseClip();
-    const std::wstring element = W(FindMedia(s.clipFile));
+    const std::wstring element = base::WidenAnsi(FindMedia(s.clipFile));
     const UINT type = DeviceTypeOf(element);
     MCI_SET_PARMS frames{};
     frames.dwTimeFormat = MCI_FORMAT_FRAMES;
@@ -543,7 +541,7 @@ bool ClipPlayIn(int mode, uint32_t from) {
 
 const lessonfile::Segment* ClipSegment(const std::u16string& name) {
     MediaState& s = S();
-    const lessonfile::Segment* seg = s.clips.Find(ovwin::Narrow(name));
+    const lessonfile::Segment* seg = s.clips.Find(base::NarrowAnsi(name));
     if (!seg) return nullptr;
     s.clipFile = s.clips.Files()[seg->file];
     return seg;
@@ -564,7 +562,7 @@ bool ClipPlaySegment(const std::u16string& name, int mode) {
 
 // (line, column) of a caret mark, as (y, x) percent: in the given lesson window, or any window's (0).
 bool MarkPercent(UINT window, const std::u16string& name, uint16_t* y, uint16_t* x) {
-    const std::string key = ovwin::Lower(ovwin::Narrow(name));
+    const std::string key = ovwin::Lower(base::NarrowAnsi(name));
     HWND w = window ? Wnd_FromNumber(window) : nullptr;
     const uint32_t id = w ? uint32_t(GetWindowLongPtrW(w, GWLP_ID)) : 0;
     const player::CaretPos p = Lesson().marks.Find(w ? &id : nullptr, key, player::CaretPos{});
@@ -676,7 +674,7 @@ int MediaCommand(HWND, const player::CommandOperand& o) {
     MediaState& s = S();
     media::MediaCommand m;
     if (!media::DecodeMediaCommand(o.block, &m)) return 0;
-    const std::string name = ovwin::Narrow(m.name);
+    const std::string name = base::NarrowAnsi(m.name);
     switch (m.sub) {
     case 0: return PlaySegment(name) ? 1 : 0;
     case 1: return PlayFile(name) ? 1 : 0;
