@@ -169,7 +169,7 @@ TEST_F(DictSelectionTest, OnlineDictionaryHandsBackTheChosenEntry) {
     Library dct(L"ovdct.dll");
     const auto online = dct.At<OnlineFn>(2);
     ASSERT_NE(online, nullptr);
-    const std::string dic = Narrow(ovtest::DataPath(L"engfra.dic")), idx = Narrow(ovtest::DataPath(L"engfra.idx"));
+    const std::string dic = base::NarrowAnsi(ovtest::DataPath(L"engfra.dic")), idx = base::NarrowAnsi(ovtest::DataPath(L"engfra.idx"));
     OnlineResult result;
     {
         // Headwords starting with "chat": chat, chatter, chatterbox; '1' takes the second, Close hands back its line.
