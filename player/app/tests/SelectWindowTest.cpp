@@ -201,7 +201,7 @@ TEST_F(SelectWindowTest, RunsLessonsAndComesBack) {
         PostMessageW(b, WM_COMMAND, IDOK, 0);
         return true;
     }));
-    EXPECT_NE(box.find(L"leads out"), std::wstring::npos) << Narrow(box);
+    EXPECT_NE(box.find(L"leads out"), std::wstring::npos) << base::NarrowAnsi(box);
     ovtest::PumpPending();
     EXPECT_FALSE(Player().lessonRunning);
     EXPECT_TRUE(SelectionShown());

@@ -491,7 +491,7 @@ private:
         PlayerState& p = Player();
         switch (id) {
         case kIdRun: OpenSelectedLesson(SelectedFile()); return 0;
-        case kIdRunRequest: OpenSelectedLesson(ovwin::Widen(p.runRequest.c_str())); return 0;
+        case kIdRunRequest: OpenSelectedLesson(base::WidenAnsi(p.runRequest)); return 0;
         case kIdExit:
             p.selectionShown = false;
             PostMessageW(hwnd_, WM_CLOSE, 0, 0);
