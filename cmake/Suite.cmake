@@ -92,11 +92,14 @@ function(ov_add_test name)
   endif()
   add_executable(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE GTest::gtest_main GTest::gmock)
-  if(OV_WINDOWS)
-    target_link_libraries(${name} PRIVATE ovtesting)
-  endif()
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES TIMEOUT 600 ENVIRONMENT "GTEST_COLOR=no")
+  if(OV_WINDOWS)
+    target_link_libraries(${name} PRIVATE ovtesting)
+    # The Wine tests of a build share one display: its focus, clipboard and menus. They run one at a time
+    # (beside the host tests), since a window of one test can take the keys or the menu another test waits for.
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK wine_display)
+  endif()
 endfunction()
 
 # A libFuzzer target over one reader of outside input (host build with clang), linked to the libraries it

@@ -223,8 +223,15 @@ TEST_F(SelectWindowTest, Captures) {
             bool captured = false;
             std::thread closer([&] {
                 for (int i = 0; i < 100; ++i, Sleep(50)) {
-                    HWND menu = FindWindowW(L"#32768", nullptr);
-                    if (!menu || !IsWindowVisible(menu)) continue;
+                    // Other programs on the display keep hidden menu windows of the same class: take this
+                    // process's shown one.
+                    HWND menu = nullptr;
+                    while ((menu = FindWindowExW(nullptr, menu, L"#32768", nullptr))) {
+                        DWORD pid = 0;
+                        GetWindowThreadProcessId(menu, &pid);
+                        if (pid == GetCurrentProcessId() && IsWindowVisible(menu)) break;
+                    }
+                    if (!menu) continue;
                     Sleep(200);
                     captured = !ovtest::CaptureWindow(menu, L"select-filter-menu").empty();
                     break;
