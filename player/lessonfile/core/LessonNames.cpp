@@ -84,6 +84,26 @@ bool IsConfinedName(std::string_view name, std::string* why) {
     return ok;
 }
 
+bool IsLessonMediaName(std::string_view name, std::string* why) {
+    if (name.size() > 259) {
+        if (why) *why = "a name longer than 259 characters";
+        return false;
+    }
+    return IsConfinedName(name, why);
+}
+
+bool IsRecordingName(std::string_view name, std::string* why) {
+    if (!IsLessonMediaName(name, why)) return false;
+    const std::string_view title = FileTitle(name);
+    if (title.size() <= 4 || !base::EqualNoCase(title.substr(title.size() - 4), ".wav")) {
+        if (why) *why = "not a wave file (.wav)";
+        return false;
+    }
+    return true;
+}
+
+std::string_view FileTitle(std::string_view name) { return name.substr(FilePartStart(name)); }
+
 std::string WithoutExtension(std::string_view name) {
     const size_t file = FilePartStart(name);
     const size_t dot = name.find('.', file);

@@ -1,5 +1,5 @@
-// Names of the files that a lesson names itself (glue and include files): checked to stay inside the
-// lesson's folder, and given the extension the player looks for.
+// Names of the files that a lesson names itself (glue, include and media files, recordings): checked to stay
+// inside the lesson's folder, and given the extension the player looks for.
 #pragma once
 
 #include <string>
@@ -11,6 +11,14 @@ namespace lessonfile {
 // leading separator, and every component a plain name: not "." or "..", no trailing dot or space, no
 // wildcard or control character, not a device name such as CON or LPT1. Otherwise `why` says what is wrong.
 bool IsConfinedName(std::string_view name, std::string* why);
+
+// A media name a lesson may open: a confined name of at most 259 characters.
+bool IsLessonMediaName(std::string_view name, std::string* why);
+// A name a lesson may record into or delete: a lesson media name of a wave file (".wav" after a title), so
+// that a lesson can neither write nor remove its own files, the student's records or anything but recordings.
+bool IsRecordingName(std::string_view name, std::string* why);
+// The part of a name after its last folder separator.
+std::string_view FileTitle(std::string_view name);
 
 // The name with the extension of its file-name part (from that part's first '.') replaced by `extension`,
 // which carries its own dot. Dots in folder names are kept.

@@ -1,4 +1,5 @@
-// Names that lessons give for glue and include files: what stays in the lesson's folder, and extensions.
+// Names that lessons give for glue, include and media files: what stays in the lesson's folder, what may be
+// recorded or deleted, and extensions.
 #include "LessonNames.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +50,24 @@ TEST(LessonNames, OnlyNamesBelowTheLessonFolderAreTaken) {
         EXPECT_EQ(IsConfinedName(c.name, &why), c.confined) << '"' << c.name << "\" " << why;
         if (!c.confined) EXPECT_FALSE(why.empty()) << c.name;
     }
+}
+
+TEST(LessonNames, MediaNamesStayInTheFolderAndOnlyWaveFilesAreRecordedOrDeleted) {
+    struct Case { const char* name; bool media, recording; };
+    const Case cases[] = {
+        {"me.wav", true, true},         {"answers\\me.WAV", true, true}, {"clip.avi", true, false},
+        {"cdaudio", true, false},       {"..\\me.wav", false, false},    {"C:\\me.wav", false, false},
+        {"\\\\server\\me.wav", false, false}, {"\\me.wav", false, false}, {"me.wav:stream", false, false},
+        {"CON", false, false},          {"lesson.ovl", true, false},     {".wav", true, false},
+        {"a\\..\\me.wav", false, false}, {"sub\\.wav", true, false}, {"me.wav.txt", true, false},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        EXPECT_EQ(IsLessonMediaName(c.name, &why), c.media) << c.name;
+        EXPECT_EQ(IsRecordingName(c.name, &why), c.recording) << c.name;
+    }
+    EXPECT_FALSE(IsLessonMediaName(std::string(260, 'a'), nullptr));
+    EXPECT_EQ(FileTitle("a\\b\\c.wav"), "c.wav");
 }
 
 TEST(LessonNames, ExtensionsChangeOnlyInTheFileNamePart) {

@@ -1,8 +1,7 @@
-// Media command operands, name rules, the recording format, the position bar and the video window's place.
+// Media command operands, the recording format, the position bar and the video window's place.
 #include "MediaRules.h"
 
 #include "IniValue.h"
-#include "LessonNames.h"
 
 #include <algorithm>
 
@@ -21,16 +20,6 @@ bool ReadCorner(player::OperandReader& r, Corner* c) {
     c->y = r.U16();
     c->x = r.U16();
     return r.Ok();
-}
-
-bool IEndsWith(std::string_view s, std::string_view tail) {
-    if (s.size() < tail.size()) return false;
-    for (size_t i = 0; i < tail.size(); ++i) {
-        char a = s[s.size() - tail.size() + i];
-        if (a >= 'A' && a <= 'Z') a = char(a - 'A' + 'a');
-        if (a != tail[i]) return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -83,28 +72,6 @@ bool DecodeClipCommand(player::ByteSpan block, ClipCommand* out) {
     default:
         return true;
     }
-}
-
-bool IsLessonMediaName(std::string_view name, std::string* why) {
-    if (name.size() > kMaxName) {
-        if (why) *why = "a name longer than 259 characters";
-        return false;
-    }
-    return lessonfile::IsConfinedName(name, why);
-}
-
-bool IsRecordingName(std::string_view name, std::string* why) {
-    if (!IsLessonMediaName(name, why)) return false;
-    if (!IEndsWith(name, ".wav") || FileTitle(name).size() <= 4) {
-        if (why) *why = "not a wave file (.wav)";
-        return false;
-    }
-    return true;
-}
-
-std::string_view FileTitle(std::string_view name) {
-    const size_t slash = name.find_last_of("\\/");
-    return slash == std::string_view::npos ? name : name.substr(slash + 1);
 }
 
 WaveFormat RecordingFormat(std::string_view samplesPerSec, std::string_view bitsPerSample) {

@@ -1,6 +1,6 @@
-// What the media commands decide without a device: their operands, the names they may use, the recording
-// format, the position bar's arithmetic and where the video window goes. The Win32 side asks the media
-// devices and moves windows by these answers.
+// What the media commands decide without a device: their operands, the recording format, the position bar's
+// arithmetic and where the video window goes. The Win32 side asks the media devices and moves windows by
+// these answers. The names they may use are the lesson-name rules (LessonNames.h).
 #pragma once
 
 #include "Interpreter.h"
@@ -39,16 +39,6 @@ struct ClipCommand {
     Corner first, second;         // 4 (128), 7
 };
 bool DecodeClipCommand(player::ByteSpan block, ClipCommand* out);
-
-// ---- Names
-// A media name the lesson may open: one that stays in the lesson's folder by the rule the compiler keeps
-// (no "..", no root, drive, UNC name, stream or device name). `why` says what is wrong.
-bool IsLessonMediaName(std::string_view name, std::string* why);
-// A name the lesson may record into or delete: a lesson media name of a wave file (".wav"), so that a lesson
-// can neither write nor remove its own files, the student's records or anything else but recordings.
-bool IsRecordingName(std::string_view name, std::string* why);
-// The part after the last folder separator.
-std::string_view FileTitle(std::string_view name);
 
 // ---- Recording
 struct WaveFormat {

@@ -120,24 +120,6 @@ TEST(MediaOperands, ClipCommandsTakeCornersCodesAndMarks) {
     EXPECT_FALSE(media::DecodeClipCommand(Block({16}), &c));
 }
 
-TEST(MediaNames, LessonNamesStayInTheFolderAndOnlyWaveFilesAreRecordedOrDeleted) {
-    struct Case { const char* name; bool media, recording; };
-    const Case cases[] = {
-        {"me.wav", true, true},         {"answers\\me.WAV", true, true}, {"clip.avi", true, false},
-        {"cdaudio", true, false},       {"..\\me.wav", false, false},    {"C:\\me.wav", false, false},
-        {"\\\\server\\me.wav", false, false}, {"\\me.wav", false, false}, {"me.wav:stream", false, false},
-        {"CON", false, false},          {"lesson.ovl", true, false},     {".wav", true, false},
-        {"a\\..\\me.wav", false, false},
-    };
-    for (const Case& c : cases) {
-        std::string why;
-        EXPECT_EQ(media::IsLessonMediaName(c.name, &why), c.media) << c.name;
-        EXPECT_EQ(media::IsRecordingName(c.name, &why), c.recording) << c.name;
-    }
-    EXPECT_FALSE(media::IsLessonMediaName(std::string(260, 'a'), nullptr));
-    EXPECT_EQ(media::FileTitle("a\\b\\c.wav"), "c.wav");
-}
-
 TEST(Recording, TheHeaderFormatFollowsTheSettings) {
     struct Case { const char* rate; const char* bits; uint32_t wantRate; uint16_t wantBits; };
     const Case cases[] = {

@@ -178,7 +178,7 @@ void GroupEncoder::Block(const CommandRow& row, const Item& c, LineNotes& notes,
         PutText16(b, t);
         return;
     }
-    case Form::Media: PutText16(b, OneMediaName(c, s.what)); return;
+    case Form::Media: PutText16(b, OneMediaName(c, s.what, s.recording)); return;
     case Form::Colour: {
         std::vector<Token> tok = Tokenize(c.text);
         if (tok.size() != 1) Fail(c, "needs one colour name");

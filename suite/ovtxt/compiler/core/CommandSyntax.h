@@ -106,6 +106,7 @@ struct OperandSyntax {
     bool optional = false;                  // Text: may be left out (then nothing is written)
     bool file = false;                      // Name: a file name, confined to the lesson's folder
     bool noted = false;                     // Name, Condition: noted for the lesson's name checks
+    bool recording = false;                 // Media: a recording's name (a wave file)
     bool gotoTarget = false;                // Label: a GOTO target
     bool needsEquals = false;               // Condition: an assignment
     const char* what = "";                  // the operand, or the whole message for Text and Choice
@@ -148,6 +149,11 @@ struct OperandSyntax {
     constexpr OperandSyntax Media(const char* name) const {
         OperandSyntax s = With(Form::Media);
         s.what = name;
+        return s;
+    }
+    constexpr OperandSyntax Recording(const char* name) const {
+        OperandSyntax s = Media(name);
+        s.recording = true;
         return s;
     }
     constexpr OperandSyntax Colour() const { return With(Form::Colour); }

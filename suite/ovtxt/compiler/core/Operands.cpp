@@ -69,6 +69,15 @@ std::u16string MediaName(const Item& c, const Token& t, const char* what) {
     return n;
 }
 
+std::u16string RecordingName(const Item& c, const Token& t, const char* what) {
+    std::u16string n = MediaName(c, t, what);
+    std::string why;
+    if (!lessonfile::IsRecordingName(ToUtf8(n), &why))
+        Fail(c, std::string(what) + " \"" + ToUtf8(n) + "\" names no recording: the player records into and deletes "
+                "wave files (.wav) only");
+    return n;
+}
+
 std::u16string AsciiFileName(const Item& c, const Token& t, size_t maxLength, const char* what) {
     if (t.text.empty()) Fail(c, std::string(what) + " is missing");
     if (!IsAscii(t.text)) Fail(c, std::string(what) + " must be plain ASCII");
@@ -83,11 +92,11 @@ std::u16string OneFileName(const Item& c, size_t maxLength, const char* what) {
     return t;
 }
 
-std::u16string OneMediaName(const Item& c, const char* what) {
+std::u16string OneMediaName(const Item& c, const char* what, bool recording) {
     std::vector<Token> tok = Tokenize(c.text);
     if (tok.empty()) Fail(c, "an operand is missing");
     if (tok.size() != 1) Fail(c, "needs one name (in double quotes when it holds blanks)");
-    return MediaName(c, tok[0], what);
+    return recording ? RecordingName(c, tok[0], what) : MediaName(c, tok[0], what);
 }
 
 uint16_t WindowNumber(const std::vector<Token>& tok, size_t* i, const Item& c) {

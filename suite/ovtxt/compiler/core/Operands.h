@@ -48,8 +48,8 @@ std::u16string OneText(const Item& c, bool allowEmpty = false);
 std::u16string OneName(const Item& c, size_t maxLength, const char* what);
 // The one file-name operand of a command that takes nothing else.
 std::u16string OneFileName(const Item& c, size_t maxLength, const char* what);
-// The one name operand of a media command.
-std::u16string OneMediaName(const Item& c, const char* what);
+// The one name operand of a media command; with `recording`, a recording's name (RecordingName).
+std::u16string OneMediaName(const Item& c, const char* what, bool recording = false);
 
 // A file name that the player opens or creates: it stays inside the lesson's folder by the one rule the
 // player's file commands share (no "..", no root, drive or UNC name, no stream, no device such as CON).
@@ -57,6 +57,9 @@ void Confine(const Item& c, std::u16string_view name, const char* what);
 // A file or clip name that the player looks up beside the lesson. Written plain it is ASCII without blanks;
 // in double quotes it may hold blanks and any letters. Either way it is confined to the lesson's folder.
 std::u16string MediaName(const Item& c, const Token& t, const char* what);
+// A media name that the player records into or deletes: a wave file (".wav"), so that a lesson can neither
+// overwrite nor remove any other file of its folder.
+std::u16string RecordingName(const Item& c, const Token& t, const char* what);
 // A file name that the player narrows to 8 bits: plain ASCII, confined to the lesson's folder.
 std::u16string AsciiFileName(const Item& c, const Token& t, size_t maxLength, const char* what);
 

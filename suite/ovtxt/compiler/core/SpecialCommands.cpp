@@ -170,7 +170,7 @@ void EncodeRecord(const Item& c, LineNotes&, Bytes& b, BlockOp&) {
     std::vector<Token> tok = Tokenize(c.text);
     if (tok.size() != 2) Fail(c, "needs a file and a length in milliseconds");
     PutU16(b, 3);
-    PutText16(b, MediaName(c, tok[0], "the file name"));
+    PutText16(b, RecordingName(c, tok[0], "the file name"));
     PutU32(b, uint32_t(ParseNumber(tok[1].text, 1, 3600000, "milliseconds")));
 }
 

@@ -60,6 +60,8 @@ const BadCase kBad[] = {
     {u"#1\n?<PICTURE \"/etc/x.bmp\">\n", 2, "lesson's folder"},
     {u"#1\n?<VIDEO PLAY \"c:clip\">\n", 2, "lesson's folder"},
     {u"#1\n?<RECORD \"a.wav:s\", 100>\n", 2, "lesson's folder"},
+    {u"#1\n?<RECORD talk.ovl, 100>\n", 2, "wave files"},
+    {u"#1\n?<SOUND DELETE sub\\notes.txt>\n", 2, "wave files"},
     {u"#1\n?<TITLE \"unclosed>\n", 2, "no closing"},
     {u"@<INTEGER n = 5><INTEGER n>\n#1\n", 1, "declared twice"},
     {u"@<STRING s = plain>\n#1\n", 1, "double quotes"},
