@@ -130,7 +130,7 @@ ClipList ParseClipFile(std::string_view text, std::vector<Skipped>* skipped) {
         }
         const size_t eq = l.find('=');
         if (eq == std::string_view::npos) {
-            skip(line, "a line that is no key");
+            skip(line, "a line that is no key (a clip line is: name=in, out)");
             continue;
         }
         const std::string_view key = Trim(l.substr(0, eq)), value = Trim(l.substr(eq + 1));
@@ -142,7 +142,7 @@ ClipList ParseClipFile(std::string_view text, std::vector<Skipped>* skipped) {
         uint32_t in = 0, out = 0;
         if (value.size() > kMaxValue || comma == std::string_view::npos || !Number(value.substr(0, comma), &in) ||
             !Number(value.substr(comma + 1), &out)) {
-            skip(line, "a value that is not two numbers split by a comma, in at most 24 characters");
+            skip(line, "a clip line is: name=in, out (two whole numbers, in at most 24 characters)");
             continue;
         }
         list.AddClip(int(list.Entries().size()) - 1, key, in, out);

@@ -1,8 +1,10 @@
 // Compiling the lesson's side files: folder descriptions into include files, clip files into clip lists.
 #include "LessonCompiler.h"
 
+#include "ClipFile.h"
 #include "ClipList.h"
 #include "CommandEncoder.h"
+#include "LessonNames.h"
 #include "LessonWriter.h"
 #include "ScriptSource.h"
 
@@ -76,84 +78,36 @@ CompileResult CompileInclude(std::span<const uint8_t> description) {
 
 CompileResult CompileClipList(std::span<const uint8_t> clipFile) {
     CompileResult result;
-    struct Clip { std::string name; uint32_t in, out; };
-    struct Media { std::string name; std::vector<Clip> clips; };
-    std::vector<Media> media;
-    std::string text(clipFile.begin(), clipFile.end());
-    if (text.size() >= 3 && uint8_t(text[0]) == 0xEF && uint8_t(text[1]) == 0xBB && uint8_t(text[2]) == 0xBF) text.erase(0, 3);
-    auto trim = [](std::string s) {
-        size_t a = s.find_first_not_of(" \t"), b = s.find_last_not_of(" \t");
-        return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
-    };
-    auto number = [](const std::string& s, uint32_t* v) {
-        if (s.empty() || s.size() > 10 || s.find_first_not_of("0123456789") != std::string::npos) return false;
-        unsigned long long x = std::stoull(s);
-        if (x > 0xFFFFFFFFull) return false;
-        *v = uint32_t(x);
-        return true;
-    };
-    int lineNumber = 0;
-    for (size_t pos = 0; pos <= text.size();) {
-        size_t eol = text.find('\n', pos);
-        std::string line = text.substr(pos, eol == std::string::npos ? std::string::npos : eol - pos);
-        pos = eol == std::string::npos ? text.size() + 1 : eol + 1;
-        ++lineNumber;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        line = trim(line);
-        if (line.empty() || line[0] == ';') continue;
-        auto fail = [&](const std::string& m) { result.errors.push_back({lineNumber, m}); };
-        if (line[0] == '[') {
-            if (line.back() != ']' || line.size() < 3) {
-                fail("a section name stands between [ and ]");
-                continue;
-            }
-            media.push_back({trim(line.substr(1, line.size() - 2)), {}});
-            continue;
-        }
-        size_t eq = line.find('=');
-        if (media.empty()) {
-            fail("a clip line comes after the [media] line it belongs to");
-            continue;
-        }
-        if (eq == std::string::npos) {
-            fail("a clip line is: name = in, out");
-            continue;
-        }
-        Clip c;
-        c.name = trim(line.substr(0, eq));
-        std::string value = line.substr(eq + 1);
-        size_t comma = value.find(',');
-        if (c.name.empty() || comma == std::string::npos || !number(trim(value.substr(0, comma)), &c.in) ||
-            !number(trim(value.substr(comma + 1)), &c.out)) {
-            fail("a clip line is: name = in, out (two whole numbers)");
-            continue;
-        }
-        if (c.out < c.in) {
-            fail("the clip " + c.name + " ends before it starts");
-            continue;
-        }
-        media.back().clips.push_back(std::move(c));
-    }
-    if (!result.errors.empty()) return result;
+    std::string_view text(reinterpret_cast<const char*>(clipFile.data()), clipFile.size());
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);   // a text editor's byte-order mark
+    // The clip file is read as the clip editor reads it; every line it would pass over is the author's fault.
+    std::vector<clipdesk::Skipped> skipped;
+    const clipdesk::ClipList list = clipdesk::ParseClipFile(text, &skipped);
+    for (const clipdesk::Skipped& s : skipped) result.errors.push_back({s.line, s.why});
     // A media entry without clips leaves no trace, as in the clip editor.
     std::vector<std::string> files;
     std::vector<lessonfile::Segment> segments;
     size_t tableSize = 0;
-    for (const Media& m : media) {
+    for (const clipdesk::MediaEntry& m : list.Entries()) {
         if (m.clips.empty()) continue;
+        std::string why;
+        if (!lessonfile::IsLessonMediaName(m.name, &why))
+            result.errors.push_back({0, "the media \"" + m.name + "\" must stay in the lesson's folder (it has " + why + ")"});
         files.push_back(m.name);
         tableSize += m.name.size() + 3;
-        for (const Clip& c : m.clips) {
-            segments.push_back({c.name, c.in, c.out, files.size() - 1});
+        for (const clipdesk::ClipRecord& c : m.clips) {
+            if (c.markOut < c.markIn)
+                result.errors.push_back({0, "the clip " + c.name + " of " + m.name + " ends before it starts"});
+            segments.push_back({c.name, c.markIn, c.markOut, files.size() - 1});
             tableSize += c.name.size() + 9;
         }
     }
+    if (!result.errors.empty()) return result;
     if (segments.size() > 0xFFFF || files.size() > 0xFFFF || tableSize > 0xFFFF) {
         result.errors.push_back({0, "the clip file is too large for the player's clip list (64 KB)"});
         return result;
     }
-    Bytes out = lessonfile::WriteClipList(files, segments);
-    result.output = std::move(out);
+    result.output = lessonfile::WriteClipList(files, segments);
     return result;
 }
 

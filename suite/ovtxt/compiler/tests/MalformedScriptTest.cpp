@@ -150,7 +150,7 @@ TEST(MalformedScriptTest, ABrokenClipFileFailsTheLessonToo) {
     FileCompile r = CompileLessonFile(dir.Path() / "talk.zel");
     EXPECT_FALSE(r.ok);
     ASSERT_EQ(r.messages.size(), 1u);
-    EXPECT_EQ(r.messages[0], "talk.mmd(2): error: a clip line is: name = in, out (two whole numbers)");
+    EXPECT_EQ(r.messages[0], "talk.mmd(2): error: a clip line is: name=in, out (two whole numbers, in at most 24 characters)");
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "talk.ovl"));
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "talk.ovm"));
 }

@@ -60,21 +60,29 @@ TEST(SideFilesTest, ClipFileBecomesTheClipList) {
 }
 
 TEST(SideFilesTest, BadClipLinesAreRefusedWithTheirLine) {
-    struct Case { const char* text; int line; };
+    // Line 0: a fault of a clip or medium as a whole, named in the message.
+    struct Case { const char* text; int line; const char* says; };
     const Case cases[] = {
-        {"hello=1,2\n", 1},                 // before any section
-        {"[a.wav]\nhello\n", 2},            // no value
-        {"[a.wav]\nx=1\n", 2},              // one number
-        {"[a.wav]\n\nx=5,2\n", 3},          // ends before it starts
-        {"[a.wav]\nx=1,99999999999\n", 2},  // beyond 32 bits
-        {"[a.wav\n", 1},
+        {"hello=1,2\n", 1, "outside"},                            // before any section
+        {"[a.wav]\nhello\n", 2, "no key"},                        // no value
+        {"[a.wav]\nx=1\n", 2, "two whole numbers"},                     // one number
+        {"[a.wav]\n\nx=5,2\n", 0, "x of a.wav ends before"},
+        {"[a.wav]\nx=1,99999999999\n", 2, "two whole numbers"},         // beyond 32 bits
+        {"[a.wav]\nx=1,                         2\n", 2, "24"},            // longer than the clip editor reads
+        {"[a.wav]\nabcdefghijklmnopqrstuvwxyz01=1,2\n", 2, "27"},
+        {"[a.wav\n", 1, "unclosed"},
+        {"[..\\a.wav]\nx=1,2\n", 0, "lesson's folder"},
+        {"[C:\\media\\a.wav]\nx=1,2\n", 0, "lesson's folder"},
     };
     for (const Case& c : cases) {
         CompileResult r = CompileClipList(Ascii(c.text));
         EXPECT_FALSE(r.output.has_value()) << c.text;
         ASSERT_FALSE(r.errors.empty()) << c.text;
         EXPECT_EQ(r.errors[0].line, c.line) << c.text;
+        EXPECT_NE(r.errors[0].message.find(c.says), std::string::npos) << r.errors[0].message;
     }
+    // A text editor's byte-order mark is no part of the first section's name.
+    EXPECT_TRUE(CompileClipList(Ascii("\xEF\xBB\xBF[a.wav]\nx=1,2\n")).output.has_value());
 }
 
 }  // namespace
