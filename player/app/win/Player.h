@@ -74,8 +74,12 @@ public:
 };
 
 // ---- Shared helpers
-// `text` and `title` are each 8-bit text or, below 0x10000, a resource string id. The box's result.
+// The player's message box: a playing sound or video clip stops before it shows (a recording never runs
+// beside one: it waits for its end), and a video window that was shown comes back after it. `text` and
+// `title` are each 8-bit text or, below 0x10000, a resource string id. The box's result.
 int PlayerMessageBox(HWND owner, LPCSTR text, LPCSTR title, UINT flags);
+// The same box for a UTF-16 text and caption.
+int PlayerBoxW(HWND owner, const std::wstring& text, const std::wstring& caption, UINT flags);
 // Opens a help file (none: the player's own, found in the data folder). 1.
 int PlayerHelp(HWND owner, LPCSTR file, UINT command, ULONG_PTR data);
 LRESULT CALLBACK SplashWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);

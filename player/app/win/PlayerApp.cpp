@@ -104,6 +104,10 @@ void InstallLessonFlow() {
     hooks.showAnswers = Answers_ShowCorrect;
     hooks.resetAnswer = Answers_Reset;
     hooks.stopMedia = StopMedia;
+    hooks.raiseVideo = Clip_BringToTop;
+    hooks.notice = [](const std::string& text) {
+        PlayerMessageBox(Player().main, text.c_str(), MAKEINTRESOURCEA(IDS_PLAYER_TITLE), MB_OK);
+    };
     Flow_Install(std::move(hooks));
 
     AnswersHooks answers;
@@ -118,6 +122,9 @@ void InstallLessonFlow() {
         return std::u16string(text);
     };
     answers.stopMedia = StopMedia;
+    answers.notice = [](const std::u16string& text, HWND owner) {
+        PlayerBoxW(owner, std::wstring(text.begin(), text.end()), ovwin::ResourceString(IDS_PLAYER_TITLE), MB_OK);
+    };
     Answers_Install(std::move(answers));
     Lesson().hooks.answerLanguage = Player_UseLessonLanguage;
     Lesson().hooks.lookDuringWalk = Player_LookDuringWalk;
@@ -255,8 +262,11 @@ int PlayerMessageBox(HWND owner, LPCSTR text, LPCSTR title, UINT flags) {
         if (IS_INTRESOURCE(value)) return ovwin::ResourceString(UINT(reinterpret_cast<ULONG_PTR>(value)));
         return base::WidenAnsi(value);
     };
-    const std::wstring body = Text(text), caption = Text(title);
-    return MessageBoxW(owner, body.c_str(), caption.c_str(), flags);
+    return PlayerBoxW(owner, Text(text), Text(title), flags);
+}
+
+int PlayerBoxW(HWND owner, const std::wstring& text, const std::wstring& caption, UINT flags) {
+    return Media_AroundBox([&] { return MessageBoxW(owner, text.c_str(), caption.c_str(), flags); });
 }
 
 int PlayerHelp(HWND owner, LPCSTR file, UINT command, ULONG_PTR data) {

@@ -445,6 +445,7 @@ LRESULT PlayerWindow::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
             SendMessageW(video, msg, wp, lp);
         return 0;
     case WM_ACTIVATE:
+        Media_MainActivated(LOWORD(wp) != WA_INACTIVE);
         if (LOWORD(wp) != WA_INACTIVE) {
             SetFocus(hwnd_);
             LoadKeyBindings(LangByLanguageID, LONG_PTR(p.lessonLanguage), p.languageMenu, hwnd_, 3, 1);
@@ -529,8 +530,8 @@ int Lsn_ConfirmQuit(int kind) {
     std::wstring question;
     if (const std::u16string* t = Fb_Text(section)) question.assign(t->begin(), t->begin() + std::min<size_t>(t->size(), 50));
     if (question.empty()) question = ovwin::ResourceString(builtIn);
-    return MessageBoxW(Player().main, question.c_str(), ovwin::ResourceString(IDS_PLAYER_TITLE).c_str(),
-                       MB_YESNO | MB_ICONQUESTION) == IDYES ? 1 : 0;
+    return PlayerBoxW(Player().main, question, ovwin::ResourceString(IDS_PLAYER_TITLE), MB_YESNO | MB_ICONQUESTION) ==
+                   IDYES ? 1 : 0;
 }
 
 int WaitPrompt(bool* waitSwitch, HWND window) {

@@ -108,7 +108,10 @@ public:
         }
         return true;
     }
-    void Arrange() override { Wnd_Arrange(); }
+    void Arrange() override {
+        Wnd_Arrange();
+        if (State().hooks.raiseVideo) State().hooks.raiseVideo();
+    }
     void ResetAnswer(bool erase) override {
         if (State().hooks.resetAnswer) State().hooks.resetAnswer(erase);
     }

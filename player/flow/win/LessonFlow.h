@@ -31,6 +31,8 @@ struct FlowHooks {
     std::function<void(uint16_t task)> showAnswers;
     std::function<void(bool erase)> resetAnswer;
     std::function<void()> stopMedia;
+    // Brings the video window of a clip over the lesson windows that were just placed.
+    std::function<void()> raiseVideo;
     // The program's own waiting flag of the WAIT command (its main window clears it on timer 1).
     bool* waitFlag = nullptr;
     // Shows a message box text (default: a box with the program's title and an OK button).

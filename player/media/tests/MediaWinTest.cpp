@@ -305,6 +305,31 @@ TEST_F(MediaWinTest, AVideoClipPlaysInItsPlacedWindow) {
     Run(kClip, Block({1024}));
 }
 
+TEST_F(MediaWinTest, AMessageBoxStopsTheMediaAndTheVideoComesBackAfterIt) {
+    // A sound, then a video over it: both play when the box comes.
+    Run(kSound, Block({0}, u"greet"));
+    Run(kClip, Block({2}, u"movie"));
+    HWND video = Clip_VideoWindow();
+    ASSERT_TRUE(video);
+    ASSERT_TRUE(IsWindowVisible(video));
+    bool hiddenDuringBox = false;
+    DWORD soundDuringBox = 0;
+    const int result = Media_AroundBox([&] {
+        hiddenDuringBox = !IsWindowVisible(video);
+        soundDuringBox = SettledPosition(400);
+        return IDNO;
+    });
+    EXPECT_EQ(result, IDNO);
+    EXPECT_TRUE(hiddenDuringBox);
+    EXPECT_LT(soundDuringBox, 1350u) << "the sound stopped before its end";
+    EXPECT_TRUE(IsWindowVisible(video)) << "the video is back once the box is closed";
+    // A video that the lesson hid stays hidden after a box.
+    Run(kClip, Block({16, 0}));
+    Media_AroundBox([] { return IDOK; });
+    EXPECT_FALSE(IsWindowVisible(video));
+    Run(kClip, Block({1024}));
+}
+
 TEST_F(MediaWinTest, TheMediaControlsWindowWorksByItsButtonsAndBar) {
     ASSERT_TRUE(g->bar) << "the window or its button images could not be had";
     // Asked for by the lesson, the window shows (without taking the focus) once a device is open.

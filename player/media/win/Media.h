@@ -53,10 +53,20 @@ int Media_PlaySegment(bool fromCurrent);
 int Clip_Play(bool fromCurrent);
 // The main window's timer 2: a clip played with its end watched is stopped and hidden once it has ended.
 void Clip_CheckEnd();
+// A message box of the player (`box` shows it): a playing sound or clip stops before it shows, and a video
+// window that was shown comes back after it closes. The box's result.
+int Media_AroundBox(const std::function<int()>& box);
+// Brings the video window over the lesson windows (after the sequencer placed them).
 void Clip_BringToTop();
+// Shows the video window of an open video clip again (after a message box hid it); a clip played as sound
+// only keeps it hidden.
 void Clip_ShowVideo();
+bool Clip_VideoShown();
 // The main window was hidden (media stop, the video's state kept) or shown again.
 void Media_MainShown(bool shown);
+// The main window went inactive or became active: a video that was shown and playing when it went inactive
+// is shown again.
+void Media_MainActivated(bool active);
 // The video window, for the palette messages; null when none.
 HWND Clip_VideoWindow();
 // Menu state: a segment has been played and can be played again; a video clip is open.

@@ -54,7 +54,7 @@ struct MediaState {
     UINT clipType = 0;
     std::string clipFile, clipOpenFile;
     HWND video = nullptr;
-    bool videoShown = false, videoShownBeforeHide = false;
+    bool videoShown = false, videoShownBeforeHide = false, videoPlayingWhenInactive = false;
     uint32_t clipStart = kNone, clipEnd = kNone;
     int playMode = 0;            // 2 video, 5 sound only, 6 video with its end watched
     RECT videoRect{};            // in the main window's client area; empty: the video's own size
@@ -93,7 +93,7 @@ bool FileExists(const std::string& path) {
 std::string FindMedia(const std::string& name) {
     const std::string here = LessonFolder() + name;
     if (FileExists(here)) return here;
-    const std::string title(media::FileTitle(name));
+    const std::string title(lessonfile::FileTitle(name));
     const std::string folder = MediaFolder();
     if (!folder.empty() && FileExists(folder + "\\" + title)) return folder + "\\" + title;
     if (FileExists(LessonFolder() + title)) return LessonFolder() + title;
@@ -175,7 +175,7 @@ bool EnsureClipList() {
     if (!base::ReadFileBytes(std::filesystem::path(base::WidenAnsi(path)), 1 << 20, &bytes)) return false;
     if (!s.clips.Parse(bytes, nullptr)) return false;
     for (const std::string& f : s.clips.Files())
-        if (!media::IsLessonMediaName(f, nullptr)) {
+        if (!lessonfile::IsLessonMediaName(f, nullptr)) {
             s.clips.Clear();
             return false;
         }
@@ -270,7 +270,7 @@ bool PlaySegment(const std::string& name) {
 
 bool PlayFile(const std::string& name) {
     MediaState& s = S();
-    if (!media::IsLessonMediaName(name, nullptr)) return false;
+    if (!lessonfile::IsLessonMediaName(name, nullptr)) return false;
     s.mediaFile = name;
     s.clipMode = false;
     if (!MediaOpen()) return false;
@@ -291,7 +291,7 @@ bool DeleteRecording(const std::string& name) {
     MediaState& s = S();
     CloseMedia();
     s.open = false;
-    if (!media::IsRecordingName(name, nullptr)) return false;
+    if (!lessonfile::IsRecordingName(name, nullptr)) return false;
     for (const std::string& place : RecordingPlaces(name))
         if (FileExists(place)) return DeleteFileW(base::WidenAnsi(place).c_str()) != 0;
     return false;
@@ -309,7 +309,7 @@ bool SaveBeside(MCIDEVICEID device, const std::string& target) {
 
 bool Record(const std::string& name, uint32_t duration) {
     MediaState& s = S();
-    if (!media::IsRecordingName(name, nullptr) || duration == 0 || duration > kMaxRecordMs) return false;
+    if (!lessonfile::IsRecordingName(name, nullptr) || duration == 0 || duration > kMaxRecordMs) return false;
     // The author's prompt (at most 100 characters) or the built-in one.
     std::wstring prompt;
     if (s.hooks.authorText)
@@ -854,6 +854,27 @@ void Clip_BringToTop() {
 
 void Clip_ShowVideo() {
     if (S().video && S().clipDevice && S().playMode != 5) ShowVideo(true);
+}
+
+int Media_AroundBox(const std::function<int()>& box) {
+    const bool videoShown = Clip_VideoShown();
+    Media_PauseIfOpen();
+    Clip_Halt();
+    const int result = box();
+    if (videoShown) Clip_ShowVideo();
+    return result;
+}
+
+bool Clip_VideoShown() { return S().video && S().videoShown && IsWindow(S().video); }
+
+void Media_MainActivated(bool active) {
+    MediaState& s = S();
+    if (!active) {
+        s.videoPlayingWhenInactive = Clip_VideoShown() && Status(s.clipDevice, MCI_STATUS_MODE) == MCI_MODE_PLAY;
+    } else if (s.videoPlayingWhenInactive) {
+        s.videoPlayingWhenInactive = false;
+        Clip_ShowVideo();
+    }
 }
 
 void Media_MainShown(bool shown) {
