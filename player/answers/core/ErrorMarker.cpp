@@ -106,23 +106,11 @@ public:
 
     // The alignment of the current expected text, or empty when it is rejected.
     std::optional<Alignment> Finish() const {
-        size_t n = Length(), m = w_ - 1;
-        uint16_t d = cost_[n * w_ + m];
+        const size_t n = Length();
+        const uint16_t d = Distance();
         if (d > n + 3) return std::nullopt;
         std::u16string rev;
-        size_t i = n, j = m;
-        while (i > 0 || j > 0) {
-            char16_t o = op_[i * w_ + j];
-            if (rev.size() >= kMaxOperations) return std::nullopt;
-            rev.push_back(o);
-            switch (o) {
-            case u'.': case u'S': --i, --j; break;
-            case u'I': --i; break;
-            case u'D': --j; break;
-            case u'T': i -= 2, j -= 2; break;
-            default: return std::nullopt;
-            }
-        }
+        if (!TraceBack(rev, kMaxOperations)) return std::nullopt;
         Alignment a;
         a.ops.assign(rev.rbegin(), rev.rend());
         if (!a.ops.empty() && a.ops.back() == u'I' && IsSeparator(expected_[n])) a.ops.back() = expected_[n];
@@ -136,8 +124,19 @@ public:
     // The operations of the current alignment, unbounded and never rejected.
     std::u16string Trace() const {
         std::u16string rev;
+        TraceBack(rev, SIZE_MAX);
+        return std::u16string(rev.rbegin(), rev.rend());
+    }
+
+    std::u16string Expected() const { return std::u16string(expected_.begin() + 1, expected_.end()); }
+
+private:
+    // The operations from the last cell back to the first, in that order. False when `limit` of them did not
+    // reach the first cell, or a cell holds no operation (written last).
+    bool TraceBack(std::u16string& rev, size_t limit) const {
         size_t i = Length(), j = w_ - 1;
         while (i > 0 || j > 0) {
+            if (rev.size() >= limit) return false;
             const char16_t o = op_[i * w_ + j];
             rev.push_back(o);
             switch (o) {
@@ -145,15 +144,12 @@ public:
             case u'I': --i; break;
             case u'D': --j; break;
             case u'T': i -= 2, j -= 2; break;
-            default: return std::u16string(rev.rbegin(), rev.rend());
+            default: return false;
             }
         }
-        return std::u16string(rev.rbegin(), rev.rend());
+        return true;
     }
 
-    std::u16string Expected() const { return std::u16string(expected_.begin() + 1, expected_.end()); }
-
-private:
     std::u16string_view r_;
     size_t w_;
     std::u16string expected_;  // 1-based: [0] is a placeholder
@@ -362,6 +358,43 @@ std::optional<Alignment> AlignWords(std::u16string_view expected, std::u16string
     });
 }
 
+namespace {
+
+// Walks every expansion of `pat` depth first, group choices in order, while `work` is under `budget` (once it
+// is not, `exhausted` is set and the walk ends). The caller keeps the path: `enter(p)` says whether the choices
+// of the group at p are followed, `push(ch)` adds the next character (false: this path goes no further),
+// `pop(n)` takes back the last n, and `end()` is called for every expansion reached whole.
+template <class Enter, class Push, class Pop, class End>
+void WalkExpansions(const AnswerPattern& pat, size_t budget, size_t& work, bool& exhausted, Enter enter, Push push,
+                    Pop pop, End end) {
+    auto expand = [&](auto&& self, size_t p) -> void {
+        size_t pushed = 0;
+        for (;;) {
+            if (work >= budget) {
+                exhausted = true;
+                break;
+            }
+            p = pat.Resolve(p);
+            if (p >= pat.Size()) {
+                end();
+                break;
+            }
+            work += ErrorMarker::kStepCost;
+            if (pat.KindAt(p) == AnswerPattern::Kind::GroupOpen) {
+                if (enter(p))
+                    for (uint32_t alt : pat.Alternatives(p)) self(self, alt);
+                break;
+            }
+            if (!push(pat.At(p))) break;
+            ++pushed, ++p;
+        }
+        pop(pushed);
+    };
+    for (uint32_t start : pat.OuterAlternatives()) expand(expand, start);
+}
+
+}  // namespace
+
 std::optional<Alignment> AlignChars(std::u16string_view expected, std::u16string_view response) {
     RowAligner al(response);
     for (char16_t e : expected) al.Push(e);
@@ -408,41 +441,30 @@ bool ErrorMarker::MarkAnswer(std::u16string_view pattern, std::u16string_view re
         return false;
     };
 
-    // Depth-first over the group choices in order; `p` walks one pattern path, `al` holds its rows.
-    auto expand = [&](auto&& self, size_t p) -> void {
-        size_t pushed = 0;
-        for (;;) {
-            if (work >= kWorkBudget) {
-                exhausted_ = true;
-                break;
-            }
-            p = pat.Resolve(p);
-            if (p >= pat.Size()) {
-                work += 2 * width + kMaxOperations;  // the trace back and the copies of a result
-                if (keepHint_) {
-                    hint_ = al.Expected();
-                    keepHint_ = false;
-                }
-                if (auto a = al.Finish(); a && a->distance < best_[0].distance) best_[0] = *a;
-                break;
-            }
-            work += kStepCost;
-            if (pat.KindAt(p) == AnswerPattern::Kind::GroupOpen) {
-                if (!keepHint_ && dominated(p)) break;
-                for (uint32_t alt : pat.Alternatives(p)) self(self, alt);
-                break;
-            }
-            if (al.Length() >= kMaxExpansion) break;
+    // `al` holds the rows of the path being walked.
+    WalkExpansions(
+        pat, kWorkBudget, work, exhausted_,
+        [&](size_t p) { return keepHint_ || !dominated(p); },
+        [&](char16_t e) {
+            if (al.Length() >= kMaxExpansion) return false;
             // Past the first expansion (the hint), a prefix that cannot lead to a shown alignment better than
             // the best one is not followed: the results are those of trying every expansion.
-            if (!keepHint_ && (al.Length() >= longest || al.LowerBound() >= best_[0].distance)) break;
-            al.Push(pat.At(p));
-            ++pushed, ++p;
+            if (!keepHint_ && (al.Length() >= longest || al.LowerBound() >= best_[0].distance)) return false;
+            al.Push(e);
             work += 3 * width;  // the row, and the two rows the lower bound looks at
-        }
-        while (pushed--) al.Pop();
-    };
-    for (uint32_t start : pat.OuterAlternatives()) expand(expand, start);
+            return true;
+        },
+        [&](size_t n) {
+            while (n--) al.Pop();
+        },
+        [&] {
+            work += 2 * width + kMaxOperations;  // the trace back and the copies of a result
+            if (keepHint_) {
+                hint_ = al.Expected();
+                keepHint_ = false;
+            }
+            if (auto a = al.Finish(); a && a->distance < best_[0].distance) best_[0] = *a;
+        });
     return true;
 }
 
@@ -470,37 +492,25 @@ bool ErrorMarker::MarkWords(std::u16string_view pattern, std::u16string_view res
     };
     // Every distinct expansion in order. Each costs a look-up of its words, the two pairings of its words
     // with the response's (every remaining word tried for each), and the tidying of the operations.
-    auto expand = [&](auto&& self, size_t p) -> void {
-        const size_t mark = expansion.size();
-        for (;;) {
-            if (work >= kWordWorkBudget) {
-                exhausted_ = true;
-                break;
+    WalkExpansions(
+        pat, kWordWorkBudget, work, exhausted_, [](size_t) { return true; },
+        [&](char16_t e) {
+            if (expansion.size() >= kMaxExpansion) return false;
+            expansion.push_back(e);
+            return true;
+        },
+        [&](size_t n) { expansion.resize(expansion.size() - n); },
+        [&] {
+            if (keepHint_) {
+                hint_ = expansion;
+                keepHint_ = false;
             }
-            p = pat.Resolve(p);
-            if (p >= pat.Size()) {
-                if (keepHint_) {
-                    hint_ = expansion;
-                    keepHint_ = false;
-                }
-                work += 2 * kCellCost * expansion.size() + kWordCost;  // the look-up among the texts seen
-                if (!seen.insert(expansion).second) break;
-                work += 4 * kCellCost * (expansion.size() + m);
-                if (auto a = AlignWordsWith(expansion, response, rw, rowOf); a && a->distance < best_[1].distance)
-                    best_[1] = *a;
-                break;
-            }
-            work += kStepCost;
-            if (pat.KindAt(p) == AnswerPattern::Kind::GroupOpen) {
-                for (uint32_t alt : pat.Alternatives(p)) self(self, alt);
-                break;
-            }
-            if (expansion.size() >= kMaxExpansion) break;
-            expansion.push_back(pat.At(p++));
-        }
-        expansion.resize(mark);
-    };
-    for (uint32_t start : pat.OuterAlternatives()) expand(expand, start);
+            work += 2 * kCellCost * expansion.size() + kWordCost;  // the look-up among the texts seen
+            if (!seen.insert(expansion).second) return;
+            work += 4 * kCellCost * (expansion.size() + m);
+            if (auto a = AlignWordsWith(expansion, response, rw, rowOf); a && a->distance < best_[1].distance)
+                best_[1] = *a;
+        });
     return true;
 }
 

@@ -1,5 +1,6 @@
 // Answer matching: notation, folding switches, and the cost of patterns built to defeat backtracking.
 #include "AnswerMatcher.h"
+#include "TextHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +11,7 @@ using namespace ovanswers;
 
 namespace {
 
-std::string Narrow(std::u16string_view s) {
-    std::string out;
-    for (char16_t c : s) {
-        if (c < 0x80) out.push_back(char(c));
-        else out += "\\u" + std::to_string(unsigned(c));
-    }
-    return out;
-}
+using base::Narrow;
 
 struct MatchCase {
     const char16_t* pattern;

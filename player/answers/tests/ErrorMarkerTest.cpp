@@ -1,6 +1,7 @@
 // Error marking: the weighted character alignment, pattern expansion, and a check of the distance against an
 // independent computation.
 #include "ErrorMarker.h"
+#include "TextHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ using namespace ovanswers;
 
 namespace {
 
-std::string Narrow(std::u16string_view s) { return std::string(s.begin(), s.end()); }
+using base::Narrow;
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // Response lists: reading them, finding the entry for an action with its guards, the feedback and used
 // marks of linked groups, the texts of actions, and judging actions like answers.
 #include "ResponseList.h"
+#include "TextHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +58,7 @@ std::vector<uint8_t> Cond(std::u16string_view text) {
     return d;
 }
 
-std::string Narrow(std::u16string_view s) { return std::string(s.begin(), s.end()); }
+using base::Narrow;
 
 }  // namespace
 
