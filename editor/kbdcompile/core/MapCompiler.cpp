@@ -4,6 +4,9 @@
 #include "InfTokenizer.h"
 #include "core/CompiledTables.h"
 
+#include "ByteCursor.h"
+
+#include <array>
 #include <cstdio>
 
 namespace kbdcompile {
@@ -27,22 +30,10 @@ public:
 
     // The whole keyboard file.
     std::vector<uint8_t> Keyboard() {
-        Expect("[map]", /*afterBracket=*/false);
-        const Section map = Records(2);
-        Expect("alpha]");
-        const Section alpha = Records(1);
-        Expect("punctuation]");
-        const Section punctuation = Records(1);
-        Expect("space]");
-        Records(1);  // the space character is the unit after the punctuation; it has no header field
-        Expect("digit]");
-        const Section digits = Records(1);
-        Expect("vowel]");
-        const Section vowels = Records(1);
-        Expect("upper/lower]");
-        const Section upperLower = Records(2);
-        Expect("accent/noaccent]");
-        const Section accentNoAccent = Records(2);
+        // The space character is the unit after the punctuation; its section has no header field.
+        const auto [map, alpha, punctuation, space, digits, vowels, upperLower, accentNoAccent] = Sections<8>(
+            {{{"[map]", 2}, {"alpha]", 1}, {"punctuation]", 1}, {"space]", 1}, {"digit]", 1}, {"vowel]", 1},
+              {"upper/lower]", 2}, {"accent/noaccent]", 2}}});
 
         Section combinations{code_.size(), 0};
         Section positions{code_.size(), 0};
@@ -75,38 +66,30 @@ public:
         }
         Expect("endv1]");
 
-        std::vector<uint8_t> out = FileHeader('K');
-        Put16(&out, uint16_t(2 * code_.size()));
-        for (const Section& s : {map, alpha, punctuation, digits, vowels, upperLower, accentNoAccent}) Put(&out, s);
-        for (size_t i = 0; i < kAccentSlots; ++i) out.push_back(i < keys.size() ? keys[i] : 0);
-        for (size_t i = 0; i < kAccentSlots; ++i) Put16(&out, i < accents.size() ? uint16_t(2 * accents[i].units) : 0);
-        for (size_t i = 0; i < kAccentSlots; ++i) Put16(&out, i < accents.size() ? uint16_t(2 * accents[i].start) : 0);
-        out.push_back(uint8_t(names.size()));
-        Put(&out, combinations);
-        Put(&out, positions);
-        const std::string reserved(ovkey::kReservedText);
-        out.insert(out.end(), reserved.begin(), reserved.end());
-        out.resize(out.size() + 46 - reserved.size(), 0);
-        PutCode(&out);
+        std::vector<uint8_t> out;
+        base::LeWriter w = FileHeader(out, 'K', {map, alpha, punctuation, digits, vowels, upperLower, accentNoAccent});
+        for (size_t i = 0; i < kAccentSlots; ++i) w.U8(i < keys.size() ? keys[i] : 0);
+        for (size_t i = 0; i < kAccentSlots; ++i) w.U16(i < accents.size() ? uint16_t(2 * accents[i].units) : 0);
+        for (size_t i = 0; i < kAccentSlots; ++i) w.U16(i < accents.size() ? uint16_t(2 * accents[i].start) : 0);
+        w.U8(uint8_t(names.size()));
+        Put(w, combinations);
+        Put(w, positions);
+        const std::string_view reserved(ovkey::kReservedText);
+        w.Raw(reserved.data(), reserved.size());
+        w.Zeros(46 - reserved.size());
+        PutCode(w);
         return out;
     }
 
     // The whole character-information file.
     std::vector<uint8_t> CharInfo() {
-        Expect("[non-spacingmarks]", /*afterBracket=*/false);
-        const Section marks = Records(1);
-        Expect("punctuation]");
-        const Section punctuation = Records(1);
-        Expect("upper/lower]");
-        const Section upperLower = Records(2);
-        Expect("accent/noaccent]");
-        const Section accentNoAccent = Records(2);
+        const auto [marks, punctuation, upperLower, accentNoAccent] = Sections<4>(
+            {{{"[non-spacingmarks]", 1}, {"punctuation]", 1}, {"upper/lower]", 2}, {"accent/noaccent]", 2}}});
         Expect("endv1]");
 
-        std::vector<uint8_t> out = FileHeader('G');
-        Put16(&out, uint16_t(2 * code_.size()));
-        for (const Section& s : {marks, punctuation, upperLower, accentNoAccent}) Put(&out, s);
-        PutCode(&out);
+        std::vector<uint8_t> out;
+        base::LeWriter w = FileHeader(out, 'G', {marks, punctuation, upperLower, accentNoAccent});
+        PutCode(w);
         return out;
     }
 
@@ -168,27 +151,43 @@ private:
         return s;
     }
 
-    static void Put16(std::vector<uint8_t>* out, uint16_t v) {
-        out->push_back(uint8_t(v & 0xff));
-        out->push_back(uint8_t(v >> 8));
-    }
-    static void Put(std::vector<uint8_t>* out, const Section& s) {
-        Put16(out, uint16_t(2 * s.units));
-        Put16(out, uint16_t(2 * s.start));
-    }
-    void PutCode(std::vector<uint8_t>* out) const {
-        for (char16_t unit : code_) Put16(out, uint16_t(unit));
+    // Sections that follow one another, each with its name and its record width; the first name is looked for
+    // after blanks and comments.
+    struct SectionName {
+        std::string_view name;
+        size_t width;
+    };
+    template <size_t N>
+    std::array<Section, N> Sections(const std::array<SectionName, N>& names) {
+        std::array<Section, N> sections;
+        for (size_t i = 0; i < N; ++i) {
+            Expect(std::string(names[i].name), /*afterBracket=*/i > 0);
+            sections[i] = Records(names[i].width);
+        }
+        return sections;
     }
 
-    static std::vector<uint8_t> FileHeader(char kind) {
-        std::string text = std::string("WinOrvan-") + kind + "\r\nGenerated by ORVAN Editor\n";
-        std::vector<uint8_t> out(text.begin(), text.end());
-        out.resize(62, 0);
-        out.push_back(0x1A);
-        out.push_back('D');
-        Put16(&out, 0x0200);
-        Put16(&out, ovkey::kMinimumFormatVersion);
-        return out;
+    static void Put(base::LeWriter& w, const Section& s) {
+        w.U16(uint16_t(2 * s.units));
+        w.U16(uint16_t(2 * s.start));
+    }
+    void PutCode(base::LeWriter& w) const {
+        for (char16_t unit : code_) w.U16(uint16_t(unit));
+    }
+
+    // The header both files start with, the code area's size and the sections' fields.
+    base::LeWriter FileHeader(std::vector<uint8_t>& out, char kind, std::initializer_list<Section> sections) const {
+        base::LeWriter w(out);
+        const std::string text = std::string("WinOrvan-") + kind + "\r\nGenerated by ORVAN Editor\n";
+        w.Raw(text.data(), text.size());
+        w.Zeros(62 - text.size());
+        w.U8(0x1A);
+        w.U8('D');
+        w.U16(0x0200);
+        w.U16(ovkey::kMinimumFormatVersion);
+        w.U16(uint16_t(2 * code_.size()));
+        for (const Section& s : sections) Put(w, s);
+        return w;
     }
 
     InfTokenizer tokens_;
