@@ -249,30 +249,32 @@ std::pair<LessonNode*, LessonNode*> ClozeEditor::FindMarkAtSelection(const MarkS
     return {nullptr, nullptr};
 }
 
-void ClozeEditor::InsertMarkDelimiters(const LessonNode& mark) {
+ClozeEditor::DelimiterPlace ClozeEditor::PlaceDelimiters(const LessonNode& mark) {
     const MarkSpan span{mark.Word(0), mark.Word(1), mark.Word(2), mark.Word(3)};
     DisplaySelection d = MarkSpanToSelection(span);
-    std::u16string& text = Marked();
+    const std::u16string& text = Marked();
     const size_t start = MarkTextOffset(text, d.startColumn, d.startLine);
     const size_t end = MarkTextOffset(text, d.endColumn, d.endLine);
     auto [open, close] = MarkDelimiters(MarkKind(mark.Word(5)), ClassifyTextDirection(text.substr(start, end - start)));
-    if (open.empty()) return;
-    text.insert(end, close);
-    text.insert(start, open);
+    return {start, end, std::move(open), std::move(close)};
+}
+
+void ClozeEditor::InsertMarkDelimiters(const LessonNode& mark) {
+    const DelimiterPlace p = PlaceDelimiters(mark);
+    if (p.open.empty()) return;
+    std::u16string& text = Marked();
+    text.insert(p.end, p.close);
+    text.insert(p.start, p.open);
 }
 
 void ClozeEditor::RemoveMarkDelimiters(const LessonNode& mark) {
-    const MarkSpan span{mark.Word(0), mark.Word(1), mark.Word(2), mark.Word(3)};
-    DisplaySelection d = MarkSpanToSelection(span);
-    std::u16string& text = Marked();
-    const size_t start = MarkTextOffset(text, d.startColumn, d.startLine);
-    const size_t end = MarkTextOffset(text, d.endColumn, d.endLine);
-    auto [open, close] = MarkDelimiters(MarkKind(mark.Word(5)), ClassifyTextDirection(text.substr(start, end - start)));
-    if (open.empty()) return;
+    const DelimiterPlace p = PlaceDelimiters(mark);
+    if (p.open.empty()) return;
     // Only delimiters that are really there are removed, never the author's characters.
-    if (text.compare(end, close.size(), close) == 0) text.erase(end, close.size());
-    if (start >= open.size() && text.compare(start - open.size(), open.size(), open) == 0)
-        text.erase(start - open.size(), open.size());
+    std::u16string& text = Marked();
+    if (text.compare(p.end, p.close.size(), p.close) == 0) text.erase(p.end, p.close.size());
+    if (p.start >= p.open.size() && text.compare(p.start - p.open.size(), p.open.size(), p.open) == 0)
+        text.erase(p.start - p.open.size(), p.open.size());
 }
 
 void ClozeEditor::ShowSubMarkDelimiters(const LessonNode& mark) {

@@ -123,6 +123,12 @@ public:
 
 private:
     DisplaySelection TrimSelectionToWord(DisplaySelection selection) const;
+    // Where a mark's delimiters go in the marked passage, and what they are (none for a kind without them).
+    struct DelimiterPlace {
+        size_t start, end;
+        std::u16string open, close;
+    };
+    DelimiterPlace PlaceDelimiters(const LessonNode& mark);
     void InsertMarkDelimiters(const LessonNode& mark);
     void RemoveMarkDelimiters(const LessonNode& mark);
     void ShowSubMarkDelimiters(const LessonNode& mark);

@@ -322,8 +322,21 @@ void Writer::MarkRanges(uint32_t k, const LessonNode& task) {
     }
 }
 
-void Writer::FurtherAnswers(const LessonNode& task, const LessonNode& mark, bool show) {
-    const LessonNode& o = Options(task);
+namespace {
+
+// The keyword that opens an answer of the kind in its word 0: correct, wrong, or feedback that runs or keeps
+// the task.
+uint16_t AnswerKeyword(uint16_t kind) {
+    return kind == 0 ? ss::CorrectAnswer
+         : kind == 1 ? ss::WrongAnswer
+         : kind == 2 ? ss::AnswerShowsFeedbackRunsTask
+                     : ss::AnswerShowsFeedbackKeepsTask;
+}
+
+// Calls `f(answer, i, r)` for each answer after a blank's first that is of a known kind, has a text and a copy
+// mark with a text: `i` is its place among the blank's answers, `r` the letter the copy mark holds.
+template <class F>
+void ForEachFurtherAnswer(const LessonNode& mark, F f) {
     size_t position = 0;
     for (const NodePtr& x : mark.Children()) {
         if (x->Type() != kAnswerNode) continue;
@@ -331,26 +344,34 @@ void Writer::FurtherAnswers(const LessonNode& task, const LessonNode& mark, bool
         if (i == 0 || x->Word(0) > 3 || NodeTextEmpty(x.get())) continue;
         const LessonNode* copy = FirstChildOfType(x.get(), kMarkNode);
         if (!copy || NodeTextEmpty(copy)) continue;
-        const std::u16string r = TextOf(copy).size() > 3 ? TextOf(copy).substr(3, 1) : u"";
-        const std::u16string& xt = TextOf(x.get());
+        f(*x, i, TextOf(copy).size() > 3 ? TextOf(copy).substr(3, 1) : std::u16string());
+    }
+}
+
+}  // namespace
+
+void Writer::AnswerLine(uint16_t keyword, const std::u16string& text) {
+    out_.Keyword(keyword);
+    out_.Wide(AnswerText(text));
+    out_.Keyword(ss::SeparatesAnswerFeedback);
+}
+
+void Writer::FurtherAnswers(const LessonNode& task, const LessonNode& mark, bool show) {
+    const LessonNode& o = Options(task);
+    ForEachFurtherAnswer(mark, [&](const LessonNode& x, uint32_t i, const std::u16string& r) {
+        const std::u16string& xt = TextOf(&x);
         out_.Keyword(ss::LineEnd);
-        if (x->Word(0) == 0) {
-            out_.Keyword(ss::CorrectAnswer);
-            out_.Wide(AnswerText(xt));
-            out_.Keyword(ss::SeparatesAnswerFeedback);
+        AnswerLine(AnswerKeyword(x.Word(0)), xt);
+        if (x.Word(0) == 0) {
             std::u16string disp = Disp(mark, task);
             const size_t w6 = std::min(o.Word(6), kMaxBlankWidth);
             if ((o.Word(0) & opt0::kFixedWidth) && w6 > xt.size()) disp += std::u16string((w6 - xt.size()) / 2, u' ');
             out_.Wide(disp);
             if (show) out_.Wide(Show(mark, xt, o.Word(0)));
             if (o.Word(0) & opt0::kKeepAnswers) out_.Wide(Store(r, i, xt));
-        } else {
-            out_.Keyword(x->Word(0) == 1 ? ss::WrongAnswer : x->Word(0) == 2 ? ss::AnswerShowsFeedbackRunsTask : ss::AnswerShowsFeedbackKeepsTask);
-            out_.Wide(AnswerText(xt));
-            out_.Keyword(ss::SeparatesAnswerFeedback);
         }
-        MarkFeedback(*x);
-    }
+        MarkFeedback(x);
+    });
 }
 
 void Writer::ExtendedAnswers(const LessonNode& task, const LessonNode& mark, uint32_t k, bool show) {
@@ -373,25 +394,18 @@ void Writer::ExtendedAnswers(const LessonNode& task, const LessonNode& mark, uin
     if (show) out_.Wide(Show(mark, t, o.Word(0)));
     out_.Wide(Store(out_.KeywordText(ss::Nothing544), k, t));
     MarkFeedback(mark);
-    size_t position = 0;
-    for (const NodePtr& x : mark.Children()) {
-        if (x->Type() != kAnswerNode) continue;
-        const uint32_t i = uint32_t(position++);
-        if (i == 0 || x->Word(0) > 3 || NodeTextEmpty(x.get())) continue;
-        const LessonNode* copy = FirstChildOfType(x.get(), kMarkNode);
-        if (!copy || NodeTextEmpty(copy)) continue;
-        const std::u16string r = TextOf(copy).size() > 3 ? TextOf(copy).substr(3, 1) : u"";
+    ForEachFurtherAnswer(mark, [&](const LessonNode& x, uint32_t i, const std::u16string& r) {
         out_.Keyword(ss::LineEnd);
         out_.Keyword(ss::LineEnd);
-        out_.Keyword(x->Word(0) == 0 ? ss::CorrectAnswer : x->Word(0) == 1 ? ss::WrongAnswer : x->Word(0) == 2 ? ss::AnswerShowsFeedbackRunsTask : ss::AnswerShowsFeedbackKeepsTask);
+        out_.Keyword(AnswerKeyword(x.Word(0)));
         reference(r + Dec(i));
-        if (x->Word(0) == 0) {
+        if (x.Word(0) == 0) {
             out_.Wide(Disp(mark, task));
-            if (show) out_.Wide(Show(mark, TextOf(x.get()), o.Word(0)));
-            out_.Wide(Store(r, i, TextOf(x.get())));
+            if (show) out_.Wide(Show(mark, TextOf(&x), o.Word(0)));
+            out_.Wide(Store(r, i, TextOf(&x)));
         }
-        MarkFeedback(*x);
-    }
+        MarkFeedback(x);
+    });
     for (uint16_t pos : wordOrder_) {
         const LessonNode& m = *blankMarks_[pos];
         if (&m == &mark) continue;
@@ -433,6 +447,39 @@ static std::u16string ResponseBlock(const LessonNode* responses) {
     return s;
 }
 
+// The blank's line and the ranges of the other blanks; false when a part of the blank has no text.
+bool Writer::BlankAndRanges(const LessonNode& task, const LessonNode& mark, uint32_t k) {
+    BlankLine(task, mark);
+    for (const NodePtr& s : mark.Children())
+        if (s->Type() == kMarkNode && s->Word(5) == kSubMark && !s->HasText()) return false;
+    MarkRanges(k, task);
+    return true;
+}
+
+// The blank's display, padded to centre its text in the display width.
+std::u16string Writer::PaddedDisp(const LessonNode& mark, const LessonNode& task) const {
+    const std::u16string& t = TextOf(&mark);
+    const uint16_t w = DispWidth(mark, task);
+    return Disp(mark, task) + std::u16string(w > t.size() ? (w - t.size()) / 2 : 0, u' ');
+}
+
+// What follows the blank's correct answer and its display: the answer kept, its feedback, the further answers,
+// the responses to any other answer, and the keyword of the display shown on giving up.
+void Writer::BlankAnswers(LessonNode& task, LessonNode& mark, uint32_t k, bool show) {
+    const std::u16string& t = TextOf(&mark);
+    if (Options(task).Word(0) & opt0::kKeepAnswers) out_.Wide(Store(out_.KeywordText(ss::Nothing544), k, t));
+    MarkFeedback(mark);
+    FurtherAnswers(task, mark, show);
+    ExtendedAnswers(task, mark, k, show);
+    // Answers are tried in their order: the responses to any other answer come after the blank's own answers.
+    MarkAnswers(mark, task);
+    std::u16string block = ResponseBlock(FirstChildOfType(&task, kResponseTexts));
+    if (block.empty()) block = ResponseBlock(FirstChildOfType(&root_, kResponseTexts));
+    if (!block.empty()) out_.TextLines(block, out_.KeywordText(ss::ResponseLineAnyOtherAnswerQuestionWindow501), u"&", ResponseLineType(task), kResponseLineLength);
+    AnswerCheck(task);
+    out_.Keyword(ss::GivingUpShowsAnswerDisplay);
+}
+
 bool Writer::MarkSubtask(LessonNode& task, LessonNode& mark, uint32_t k) {
     const LessonNode& o = Options(task);
     const std::u16string L = ClozeLabel(task);
@@ -452,30 +499,13 @@ bool Writer::MarkSubtask(LessonNode& task, LessonNode& mark, uint32_t k) {
     MarkingOptionsLine(task, true);
     out_.Keyword(ss::LineEnd);
     out_.Keyword(ss::QuestionWindowLine);
-    BlankLine(task, mark);
-    for (const NodePtr& s : mark.Children())
-        if (s->Type() == kMarkNode && s->Word(5) == kSubMark && !s->HasText()) return false;
-    MarkRanges(k, task);
-    const uint16_t w = DispWidth(mark, task);
-    const std::u16string dispT = Disp(mark, task) + std::u16string(w > t.size() ? (w - t.size()) / 2 : 0, u' ');
+    if (!BlankAndRanges(task, mark, k)) return false;
+    const std::u16string dispT = PaddedDisp(mark, task);
     const std::u16string digit = TaskNumberText(task).substr(0, 1);
-    out_.Keyword(ss::CorrectAnswer);
-    out_.Wide(AnswerText(t));
-    out_.Keyword(ss::SeparatesAnswerFeedback);
+    AnswerLine(ss::CorrectAnswer, t);
     out_.Line(ss::Nothing452, {digit, k, 1u});
     out_.Wide(dispT + Show(mark, t, o.Word(0)));
-    if (o.Word(0) & opt0::kKeepAnswers) out_.Wide(Store(out_.KeywordText(ss::Nothing544), k, t));
-    MarkFeedback(mark);
-    FurtherAnswers(task, mark, true);
-    ExtendedAnswers(task, mark, k, true);
-    // Answers are tried in their order: the responses to any other answer come after the blank's own answers.
-    MarkAnswers(mark, task);
-    const LessonNode* responses = FirstChildOfType(&task, kResponseTexts);
-    std::u16string block = ResponseBlock(responses);
-    if (block.empty()) block = ResponseBlock(FirstChildOfType(&root_, kResponseTexts));
-    if (!block.empty()) out_.TextLines(block, out_.KeywordText(ss::ResponseLineAnyOtherAnswerQuestionWindow501), u"&", ResponseLineType(task), kResponseLineLength);
-    AnswerCheck(task);
-    out_.Keyword(ss::GivingUpShowsAnswerDisplay);
+    BlankAnswers(task, mark, k, true);
     out_.Line(ss::Nothing452, {digit, k, 2u});
     out_.Wide(dispT + Show(mark, t, o.Word(1)));
     ClosingResponses(task, true);
@@ -490,27 +520,12 @@ bool Writer::OneMarkAnswer(LessonNode& task, LessonNode& mark, uint32_t k) {
     out_.Keyword(ss::LineEnd);
     out_.Keyword(ss::LineEnd);
     out_.Keyword(ss::QuestionWindowLine);
-    BlankLine(task, mark);
-    for (const NodePtr& s : mark.Children())
-        if (s->Type() == kMarkNode && s->Word(5) == kSubMark && !s->HasText()) return false;
-    MarkRanges(k, task);
-    const uint16_t w = DispWidth(mark, task);
-    const std::u16string dispT = Disp(mark, task) + std::u16string(w > t.size() ? (w - t.size()) / 2 : 0, u' ');
+    if (!BlankAndRanges(task, mark, k)) return false;
+    const std::u16string dispT = PaddedDisp(mark, task);
     const std::u16string attr1 = Attr(o.Word(0)), attr2 = Attr(o.Word(1));
-    out_.Keyword(ss::CorrectAnswer);
-    out_.Wide(AnswerText(t));
-    out_.Keyword(ss::SeparatesAnswerFeedback);
+    AnswerLine(ss::CorrectAnswer, t);
     out_.Wide(dispT + attr1 + t + attr1);
-    if (o.Word(0) & opt0::kKeepAnswers) out_.Wide(Store(out_.KeywordText(ss::Nothing544), k, t));
-    MarkFeedback(mark);
-    FurtherAnswers(task, mark, false);
-    ExtendedAnswers(task, mark, k, false);
-    MarkAnswers(mark, task);
-    std::u16string block = ResponseBlock(FirstChildOfType(&task, kResponseTexts));
-    if (block.empty()) block = ResponseBlock(FirstChildOfType(&root_, kResponseTexts));
-    if (!block.empty()) out_.TextLines(block, out_.KeywordText(ss::ResponseLineAnyOtherAnswerQuestionWindow501), u"&", ResponseLineType(task), kResponseLineLength);
-    AnswerCheck(task);
-    out_.Keyword(ss::GivingUpShowsAnswerDisplay);
+    BlankAnswers(task, mark, k, false);
     out_.Wide(dispT + attr2 + t + attr2);
     out_.Keyword(ss::FeedbackTextBlankAnswer);
     out_.Keyword(ss::NothingFeedbackFollowsSeparatorDirectly);

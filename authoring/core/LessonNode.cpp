@@ -202,25 +202,21 @@ size_t CountTaskAnswers(const LessonNode& task) { return CountChildrenOfType(&ta
 
 size_t CountMarkAnswers(const LessonNode& mark) { return CountChildrenOfType(&mark, kAnswerNode); }
 
-LessonNode& AddTaskAnswer(LessonNode& task) {
-    NodeLock(&task, kTaskNode);
-    const size_t k = CountTaskAnswers(task);
-    LessonNode& answer = *NodeAppendChild(task, NodeCreate(kAnswerNode));
+// Appends an answer numbered after the owner's others; the owner's words `last` and `last + 1` become the new
+// answer's index and the count of answers.
+static LessonNode& AppendAnswer(LessonNode& owner, NodeType type, size_t last) {
+    NodeLock(&owner, type);
+    const size_t k = CountChildrenOfType(&owner, kAnswerNode);
+    LessonNode& answer = *NodeAppendChild(owner, NodeCreate(kAnswerNode));
     answer.SetWord(1, uint16_t(k));
-    task.SetWord(2, uint16_t(k));
-    task.SetWord(3, uint16_t(k + 1));
+    owner.SetWord(last, uint16_t(k));
+    owner.SetWord(last + 1, uint16_t(k + 1));
     return answer;
 }
 
-LessonNode& AddMarkAnswer(LessonNode& mark) {
-    NodeLock(&mark, kMarkNode);
-    const size_t k = CountMarkAnswers(mark);
-    LessonNode& answer = *NodeAppendChild(mark, NodeCreate(kAnswerNode));
-    answer.SetWord(1, uint16_t(k));
-    mark.SetWord(7, uint16_t(k));
-    mark.SetWord(8, uint16_t(k + 1));
-    return answer;
-}
+LessonNode& AddTaskAnswer(LessonNode& task) { return AppendAnswer(task, kTaskNode, 2); }
+
+LessonNode& AddMarkAnswer(LessonNode& mark) { return AppendAnswer(mark, kMarkNode, 7); }
 
 uint16_t LessonRandom::NextRandom() {
     state_ = state_ * 0x102009u + 0x40001u;

@@ -144,6 +144,10 @@ private:
     void ExtendedAnswers(const LessonNode& task, const LessonNode& mark, uint32_t k, bool show);
     void ClosingResponses(const LessonNode& task, bool fromTextWindow);
     void AnswerCheck(const LessonNode& task);
+    void AnswerLine(uint16_t keyword, const std::u16string& text);
+    bool BlankAndRanges(const LessonNode& task, const LessonNode& mark, uint32_t k);
+    std::u16string PaddedDisp(const LessonNode& mark, const LessonNode& task) const;
+    void BlankAnswers(LessonNode& task, LessonNode& mark, uint32_t k, bool show);
 
     // ---- media
     void VideoClip(const LessonNode& clip);
