@@ -20,9 +20,6 @@ using player::CommandOperand;
 using player::OperandReader;
 using player::WindowId;
 
-HWND AsWindow(WindowId id) { return reinterpret_cast<HWND>(id); }
-HWND Target(HWND receiving, UINT number) { return number == 0 ? receiving : Wnd_FromNumber(number); }
-
 uint32_t WindowIdOf(HWND w) { return uint32_t(GetWindowLongPtrW(w, GWLP_ID)); }
 
 CaretPos Caret(HWND w) {
@@ -51,7 +48,7 @@ UINT LanguageId(const std::string& name) {
 
 intptr_t PlaceCaret(HWND receiving, const CommandOperand& o) {
     OperandReader r(o.block);
-    HWND w = Target(receiving, r.U16());
+    HWND w = Wnd_Target(receiving, r.U16());
     const uint16_t lineMode = r.U16();
     if (!r.Ok() || !Wnd_GetRichText(w)) return 0;
     Lesson().blank = {};
@@ -83,7 +80,7 @@ intptr_t PlaceCaret(HWND receiving, const CommandOperand& o) {
 intptr_t Scroll(HWND receiving, const CommandOperand& o) {
     OperandReader r(o.block);
     const uint16_t mode = r.U16();
-    HWND w = Target(receiving, r.U16());
+    HWND w = Wnd_Target(receiving, r.U16());
     HWND rtw = Wnd_GetRichText(w);
     if (!r.Ok() || !rtw) return 0;
     const int lines = Wnd_GetLineCount(w);
@@ -115,7 +112,7 @@ intptr_t Scroll(HWND receiving, const CommandOperand& o) {
 
 intptr_t WindowFormat(HWND receiving, const CommandOperand& o) {
     OperandReader r(o.block);
-    HWND w = Target(receiving, r.U16());
+    HWND w = Wnd_Target(receiving, r.U16());
     const uint16_t sub = r.U16();
     HWND rtw = Wnd_GetRichText(w);
     if (!r.Ok() || !rtw) return 0;
@@ -207,7 +204,7 @@ intptr_t Geometry(HWND receiving, const CommandOperand& o) {
         }
         return 1;
     }
-    HWND w = Target(receiving, number);
+    HWND w = Wnd_Target(receiving, number);
     if (!Wnd_GetRichText(w)) return 0;
     if (first == 8) {  // sized to its text, with x and y percent to spare
         const uint16_t kindX = r.U16(), y = r.U16(), kindY = r.U16(), x = r.U16();
@@ -239,7 +236,7 @@ intptr_t TutorialTitle(HWND receiving, const CommandOperand& o) {
     OperandReader r(o.block);
     const uint16_t number = r.U16();
     if (!r.Ok()) return 0;
-    HWND w = Target(receiving, number);
+    HWND w = Wnd_Target(receiving, number);
     const UINT kind = Wnd_Kind(w);
     if (!IsTutorialKind(kind)) return 0;
     const UINT n = kind - kTutorialBase;
@@ -285,14 +282,14 @@ void InstallCommandHandlers() {
 
     auto on = [](UINT opcode, auto fn) {
         Lsn_SetCommandHandler(opcode, [fn](WindowId id, uint16_t, const CommandOperand& o) -> intptr_t {
-            return fn(AsWindow(id), o);
+            return fn(Wnd_FromId(id), o);
         });
     };
     using Op = const CommandOperand&;
 
     on(op::kClearPart, [](HWND w, Op o) -> intptr_t {
         OperandReader r(o.block);
-        HWND target = Target(w, r.U16());
+        HWND target = Wnd_Target(w, r.U16());
         const uint16_t flags = r.U16();
         return r.Ok() ? Wnd_Clear(target, BYTE(flags)) : 0;
     });

@@ -38,7 +38,6 @@ player::CommandDispatcher& Table() {
     return table;
 }
 
-HWND AsWindow(player::WindowId id) { return reinterpret_cast<HWND>(id); }
 player::WindowId AsId(HWND w) { return reinterpret_cast<player::WindowId>(w); }
 
 class WindowSink : public player::CommandSink {
@@ -46,18 +45,18 @@ public:
     player::WindowId CurrentWindow() override { return AsId(Lesson().current); }
     player::WindowId QuestionWindow() override { return AsId(Lesson().question); }
     intptr_t SendCommand(player::WindowId window, uint16_t opcode, player::ByteSpan operand) override {
-        return Lsn_SendCommand(AsWindow(window), opcode, operand);
+        return Lsn_SendCommand(Wnd_FromId(window), opcode, operand);
     }
     bool MainWindowHasFocus() override { return Lesson().main && GetFocus() == Lesson().main; }
-    void ShowCaret(player::WindowId window, bool shown) override { Wnd_ShowCaret(AsWindow(window), shown); }
+    void ShowCaret(player::WindowId window, bool shown) override { Wnd_ShowCaret(Wnd_FromId(window), shown); }
     void RepaintNow(player::WindowId window) override {
-        if (HWND w = AsWindow(window); IsWindow(w)) {
+        if (HWND w = Wnd_FromId(window); IsWindow(w)) {
             // The content-changed mark stays: the sequencer reads it after the section to know whether the
             // window has text to show.
             RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         }
     }
-    bool ContentChanged(player::WindowId window) override { return Wnd_GetChanged(AsWindow(window)); }
+    bool ContentChanged(player::WindowId window) override { return Wnd_GetChanged(Wnd_FromId(window)); }
     void RepaintWithChildren(player::WindowId window) override { RepaintNow(window); }
     bool Interrupted() override {
         WalkState& w = Walk();

@@ -121,6 +121,11 @@ HWND Wnd_Create(UINT kind, int lines, HWND parent);
 int Wnd_Destroy(HWND window);
 // The window of a number (1-4, 0x11-0x1C); null when it does not exist or the number has no slot.
 HWND Wnd_FromNumber(UINT number);
+// The window behind the interpreter's id of it.
+inline HWND Wnd_FromId(player::WindowId id) { return reinterpret_cast<HWND>(id); }
+// The window a command names: 0 is the window that received it; 5 (the popup edit window, which the
+// edit-window library provides) and numbers without a slot name none.
+inline HWND Wnd_Target(HWND receiving, UINT number) { return number == 0 ? receiving : Wnd_FromNumber(number); }
 UINT Wnd_Kind(HWND window);          // 0 for no lesson window
 LRESULT CALLBACK OrvanWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 

@@ -17,12 +17,6 @@ using player::CommandOperand;
 using player::OperandReader;
 using player::WindowId;
 
-HWND AsWindow(WindowId id) { return reinterpret_cast<HWND>(id); }
-
-// The window a command names: 0 is the window that received it; 5 (the popup edit window, which the
-// edit-window library provides) and numbers without a slot name none.
-HWND Target(HWND receiving, UINT number) { return number == 0 ? receiving : Wnd_FromNumber(number); }
-
 // Repainting keeps the content-changed mark: only a window's creation and the sequencer clear it.
 void Repaint(HWND w) { RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN); }
 
@@ -193,7 +187,7 @@ intptr_t AnswerBlank(HWND w, const CommandOperand& o) {
 void InstallTextCommands() {
     auto on = [](UINT opcode, auto fn) {
         Lsn_SetCommandHandler(opcode, [fn](WindowId id, uint16_t code, const CommandOperand& o) -> intptr_t {
-            return fn(AsWindow(id), code, o);
+            return fn(Wnd_FromId(id), code, o);
         });
     };
     using Op = const CommandOperand&;
@@ -253,7 +247,7 @@ void InstallTextCommands() {
         return 1;
     });
     on(op::kClearWindow, [](HWND w, uint16_t, Op o) -> intptr_t {
-        HWND target = Target(w, o.value);
+        HWND target = Wnd_Target(w, o.value);
         HWND rtw = Wnd_GetRichText(target);
         if (!rtw) return 0;
         Wnd_MoveCaret(target, 1, 1, false);
@@ -344,7 +338,7 @@ void InstallTextCommands() {
     on(op::kHideWindow, [](HWND w, uint16_t, Op o) -> intptr_t {
         LessonState& s = Lesson();
         if (o.value == kPopupEditWindow) return 0;
-        HWND target = Target(w, o.value);
+        HWND target = Wnd_Target(w, o.value);
         const UINT kind = Wnd_Kind(target);
         if (!target || (o.value == 0 && kind != kDiagnosticWindow && kind != kDirectionsWindow &&
                         !IsTutorialKind(kind)))
