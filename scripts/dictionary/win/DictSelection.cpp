@@ -57,11 +57,8 @@ public:
         switch (msg) {
         case WM_INITDIALOG: return OnInitDialog();
         case WM_DRAWITEM: return OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lp));
-        case WM_VKEYTOITEM: return LOWORD(wp) >= '0' && LOWORD(wp) <= '8' ? -2 : -1;
-        case WM_CHARTOITEM: return DigitToItem(List(), LOWORD(wp));
         case WM_COMMAND: return OnCommand(LOWORD(wp), HIWORD(wp));
-        case WM_CLOSE: EndDialog(dialog_, 0); return TRUE;
-        default: return FALSE;
+        default: return ListDialogMessage(dialog_, List(), msg, wp);
         }
     }
 
@@ -75,16 +72,10 @@ private:
         base::ReadFileBytes(base::PathFromAnsi(LibraryFile(lib.index)), SIZE_MAX, &index_);
         const SearchResult found = SelectionLookup({text_, index_}, block_.reading, block_.flags);
 
-        HWND list = List();
-        SendMessageW(list, WM_SETREDRAW, FALSE, 0);
-        SendMessageW(list, LB_RESETCONTENT, 0, 0);
         size_t width = 1;
         for (uint32_t start : found.lines) width = std::max(width, Shown(start).size());
-        SendMessageW(list, LB_SETCOLUMNWIDTH, WPARAM(kCell * width + 4), 0);
-        for (uint32_t start : found.lines) SendMessageW(list, LB_ADDSTRING, 0, LPARAM(start));
-        SendMessageW(list, WM_SETREDRAW, TRUE, 0);
-        InvalidateRect(list, nullptr, TRUE);
-        SendMessageW(list, LB_SETCURSEL, 0, 0);
+        SendMessageW(List(), LB_SETCOLUMNWIDTH, WPARAM(kCell * width + 4), 0);
+        FillList(List(), found.lines);
 
         if (found.count == 1 && (block_.flags & kSelectSingle)) {
             PostMessageW(dialog_, WM_COMMAND, IDOK, 0);
@@ -108,16 +99,9 @@ private:
         if (item.itemID == UINT(-1)) return TRUE;
         const bool focusOnly = item.itemAction == ODA_FOCUS;
         if (focusOnly && !(item.itemState & ODS_FOCUS)) return TRUE;
-        const int w = item.rcItem.right - item.rcItem.left, h = item.rcItem.bottom - item.rcItem.top;
-        ovw::MemoryDC memory(item.hDC);
-        ovw::Bitmap bitmap(CreateCompatibleBitmap(item.hDC, w, h));
-        if (!memory || !bitmap.Get()) return TRUE;
-        {
-            ovw::SelectGuard keep(memory, bitmap.Get());
-            RECT all = {0, 0, w, h};
-            FillRect(memory, &all, GetSysColorBrush(COLOR_WINDOW));
-            SetTextColor(memory, GetSysColor(COLOR_WINDOWTEXT));
-            SetBkMode(memory, TRANSPARENT);
+        const bool selected = item.itemState & ODS_SELECTED;
+        DrawListItem(item, selected ? NOTSRCCOPY : SRCCOPY, ODS_FOCUS, [&](HDC dc, int) {
+            SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
             CharFontSpec spec = {};
             spec.sizeClass = CharSizeMedium;
             int x = 2, y = 4, separators = 0;
@@ -125,20 +109,14 @@ private:
                 WCHAR shown = WCHAR(c);
                 if (c == u'/' && separators < 2) shown = ++separators == 1 ? L'[' : L']';
                 SIZE size = {};
-                Fnt_DrawChar(memory, shown, &spec, x, y, &size);
+                Fnt_DrawChar(dc, shown, &spec, x, y, &size);
                 x += size.cx;
                 if (c == u'/' && separators == 2 && shown == L']') {
                     x = 2;
                     y += kCell;
                 }
             }
-            const bool selected = item.itemState & ODS_SELECTED;
-            BitBlt(item.hDC, item.rcItem.left, item.rcItem.top, w, h, memory, 0, 0, selected ? NOTSRCCOPY : SRCCOPY);
-        }
-        if (item.itemState & ODS_FOCUS) {
-            ovw::Brush frame(CreateSolidBrush(GetSysColor(COLOR_WINDOWTEXT)));
-            FrameRect(item.hDC, &item.rcItem, frame.Get());
-        }
+        });
         return TRUE;
     }
 
@@ -158,11 +136,7 @@ private:
         const LRESULT selected = SendMessageW(List(), LB_GETCURSEL, 0, 0);
         if (selected >= 0 && !(block_.flags & kSelectNoResult)) {
             const LRESULT data = SendMessageW(List(), LB_GETITEMDATA, WPARAM(selected), 0);
-            const std::u16string text = SelectionText(LineOf(data), block_.flags);
-            DictSelection* r = block_.result;
-            r->count = WORD(text.size());
-            for (size_t i = 0; i < text.size(); ++i) r->text[i] = WCHAR(text[i]);
-            r->text[text.size()] = 0;
+            SetResultText(block_.result, SelectionText(LineOf(data), block_.flags));
         }
         EndDialog(dialog_, 1);
     }
@@ -195,6 +169,54 @@ INT_PTR DigitToItem(HWND list, WCHAR c) {
     return -2;
 }
 
+INT_PTR ListDialogMessage(HWND dialog, HWND list, UINT msg, WPARAM wp) {
+    switch (msg) {
+    case WM_VKEYTOITEM: return LOWORD(wp) >= '0' && LOWORD(wp) <= '8' ? -2 : -1;
+    case WM_CHARTOITEM: return DigitToItem(list, LOWORD(wp));
+    case WM_CLOSE: EndDialog(dialog, 0); return TRUE;
+    default: return FALSE;
+    }
+}
+
+bool FilesOpen(HWND owner, std::initializer_list<std::string> paths, UINT captionId, UINT cannotOpenId) {
+    for (const std::string& path : paths) {
+        if (FileOpens(path.c_str())) continue;
+        const std::wstring text = ovw::FillIn(OvresString(cannotOpenId), {base::WidenAnsi(path)});
+        const std::wstring caption = OvresString(captionId);
+        MessageBoxW(owner, text.c_str(), caption.c_str(), MB_OK);
+        return false;
+    }
+    return true;
+}
+
+void FillList(HWND list, const std::vector<uint32_t>& lines) {
+    SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+    SendMessageW(list, LB_RESETCONTENT, 0, 0);
+    for (uint32_t start : lines) SendMessageW(list, LB_ADDSTRING, 0, LPARAM(start));
+    SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(list, nullptr, TRUE);
+    SendMessageW(list, LB_SETCURSEL, 0, 0);
+}
+
+void DrawListItem(const DRAWITEMSTRUCT& item, DWORD rop, UINT frameWhen, const std::function<void(HDC, int)>& paint) {
+    const int w = item.rcItem.right - item.rcItem.left, h = item.rcItem.bottom - item.rcItem.top;
+    ovw::MemoryDC memory(item.hDC);
+    ovw::Bitmap bitmap(CreateCompatibleBitmap(item.hDC, w, h));
+    if (!memory || !bitmap.Get()) return;
+    {
+        ovw::SelectGuard keep(memory, bitmap.Get());
+        RECT all = {0, 0, w, h};
+        FillRect(memory, &all, GetSysColorBrush(COLOR_WINDOW));
+        SetBkMode(memory, TRANSPARENT);
+        paint(memory, w);
+        BitBlt(item.hDC, item.rcItem.left, item.rcItem.top, w, h, memory, 0, 0, rop);
+    }
+    if (item.itemState & frameWhen) {
+        ovw::Brush frame(CreateSolidBrush(GetSysColor(COLOR_WINDOWTEXT)));
+        FrameRect(item.hDC, &item.rcItem, frame.Get());
+    }
+}
+
 INT_PTR CALLBACK DictSelectionDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
     // Items are measured while the list is made, before the dialog is initialised.
     if (msg == WM_MEASUREITEM) {
@@ -215,16 +237,9 @@ int RunDictSelection(const SelectionLibrary& library, HWND owner, const WCHAR* r
         ZeroMemory(result, sizeof *result);
         if (!reading) return 0;
         if (!checked) {
-            for (const char* name : {library.dictionary, library.index}) {
-                const std::string path = LibraryFile(name);
-                if (!FileOpens(path.c_str())) {
-                    const std::wstring text = ovw::FillIn(OvresString(library.cannotOpenId),
-                                                          {base::WidenAnsi(path)});
-                    const std::wstring caption = OvresString(library.captionId);
-                    MessageBoxW(nullptr, text.c_str(), caption.c_str(), MB_OK);
-                    return 0;
-                }
-            }
+            if (!FilesOpen(nullptr, {LibraryFile(library.dictionary), LibraryFile(library.index)}, library.captionId,
+                           library.cannotOpenId))
+                return 0;
             checked = true;
         }
         SelectionBlock block{&library, owner, std::u16string(reinterpret_cast<const char16_t*>(reading)), flags,

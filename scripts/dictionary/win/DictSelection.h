@@ -4,7 +4,11 @@
 
 #include <windows.h>
 
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 // The caller's result record: the number of characters and the chosen text, at most ten, zero-terminated.
 struct DictSelection {
@@ -37,6 +41,23 @@ int RunDictSelection(const SelectionLibrary& library, HWND owner, const WCHAR* r
 std::wstring OvresString(UINT id);
 bool FileOpens(const char* path);
 INT_PTR DigitToItem(HWND list, WCHAR c);
+// What both dialogs answer alike: digits typed into the list, and Close, which ends the dialog with 0; FALSE for
+// any other message.
+INT_PTR ListDialogMessage(HWND dialog, HWND list, UINT msg, WPARAM wp);
+// Whether every file opens for reading; a box owned by `owner` names the first that does not.
+bool FilesOpen(HWND owner, std::initializer_list<std::string> paths, UINT captionId, UINT cannotOpenId);
+// Fills a list with the items of `lines` (their start offsets), not redrawn meanwhile, and selects the first.
+void FillList(HWND list, const std::vector<uint32_t>& lines);
+// Draws a list item through a bitmap of its size: `paint(dc, width)` draws on the window colour with transparent
+// text; the bitmap reaches the item with `rop`, and the item is framed when its state has a bit of `frameWhen`.
+void DrawListItem(const DRAWITEMSTRUCT& item, DWORD rop, UINT frameWhen, const std::function<void(HDC, int)>& paint);
+// Hands a chosen text to a caller's result record (a count and the zero-terminated text).
+template <class Result>
+void SetResultText(Result* r, const std::u16string& text) {
+    r->count = WORD(text.size());
+    for (size_t i = 0; i < text.size(); ++i) r->text[i] = WCHAR(text[i]);
+    r->text[text.size()] = 0;
+}
 
 // The procedure of dialog 601; its creation parameter is the selection's own block.
 INT_PTR CALLBACK DictSelectionDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);

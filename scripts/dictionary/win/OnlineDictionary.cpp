@@ -47,11 +47,8 @@ public:
         case WM_INITDIALOG: return OnInitDialog();
         case WM_MEASUREITEM: return OnMeasureItem(*reinterpret_cast<MEASUREITEMSTRUCT*>(lp));
         case WM_DRAWITEM: return OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lp));
-        case WM_VKEYTOITEM: return LOWORD(wp) >= '0' && LOWORD(wp) <= '8' ? -2 : -1;
-        case WM_CHARTOITEM: return DigitToItem(List(), LOWORD(wp));
         case WM_COMMAND: return OnCommand(LOWORD(wp), HIWORD(wp));
-        case WM_CLOSE: EndDialog(dialog_, 0); return TRUE;
-        default: return FALSE;
+        default: return ListDialogMessage(dialog_, List(), msg, wp);
         }
     }
 
@@ -114,10 +111,7 @@ private:
             return false;
         };
         const SearchResult found = OnlineSearch({text_, index_}, key_, mode_, stop);
-        for (uint32_t start : found.lines) SendMessageW(list, LB_ADDSTRING, 0, LPARAM(start));
-        SendMessageW(list, WM_SETREDRAW, TRUE, 0);
-        InvalidateRect(list, nullptr, TRUE);
-        SendMessageW(list, LB_SETCURSEL, 0, 0);
+        FillList(list, found.lines);
         std::wstring title = title_;
         const size_t dash = title.rfind(L'-');
         if (dash != std::wstring::npos && dash > 0 && title[dash - 1] == L' ') title.erase(dash - 1);
@@ -206,22 +200,8 @@ private:
 
     BOOL OnDrawItem(const DRAWITEMSTRUCT& item) {
         if (item.itemID == UINT(-1)) return TRUE;
-        const int w = item.rcItem.right - item.rcItem.left, h = item.rcItem.bottom - item.rcItem.top;
-        ovw::MemoryDC memory(item.hDC);
-        ovw::Bitmap bitmap(CreateCompatibleBitmap(item.hDC, w, h));
-        if (!memory || !bitmap.Get()) return TRUE;
-        {
-            ovw::SelectGuard keep(memory, bitmap.Get());
-            RECT all = {0, 0, w, h};
-            FillRect(memory, &all, GetSysColorBrush(COLOR_WINDOW));
-            SetBkMode(memory, TRANSPARENT);
-            Layout(uint32_t(item.itemData), memory, w, true);
-            BitBlt(item.hDC, item.rcItem.left, item.rcItem.top, w, h, memory, 0, 0, SRCCOPY);
-        }
-        if (item.itemState & (ODS_FOCUS | ODS_SELECTED)) {
-            ovw::Brush frame(CreateSolidBrush(GetSysColor(COLOR_WINDOWTEXT)));
-            FrameRect(item.hDC, &item.rcItem, frame.Get());
-        }
+        DrawListItem(item, SRCCOPY, ODS_FOCUS | ODS_SELECTED,
+                     [&](HDC dc, int width) { Layout(uint32_t(item.itemData), dc, width, true); });
         return TRUE;
     }
 
@@ -278,10 +258,7 @@ private:
             EndDialog(dialog_, 0);
             return;
         }
-        OnlineResult* r = block_.result;
-        r->count = WORD(text.size());
-        std::copy(text.begin(), text.end(), r->text);
-        r->text[text.size()] = 0;
+        SetResultText(block_.result, text);
         EndDialog(dialog_, 1);
     }
 
@@ -305,14 +282,7 @@ extern "C" int WINAPI OnlineSelect(HWND owner, const WCHAR* highlighted, DWORD m
         if (!result) return 0;
         ZeroMemory(result, sizeof *result);
         if (!highlighted || !dictionary || !index) return 0;
-        for (const char* path : {dictionary, index}) {
-            if (!FileOpens(path)) {
-                const std::wstring text = ovw::FillIn(OvresString(IDS_DCT_CANNOT_OPEN), {base::WidenAnsi(path)});
-                const std::wstring caption = OvresString(IDS_DCT_LIBRARY);
-                MessageBoxW(owner, text.c_str(), caption.c_str(), MB_OK);
-                return 0;
-            }
-        }
+        if (!FilesOpen(owner, {dictionary, index}, IDS_DCT_LIBRARY, IDS_DCT_CANNOT_OPEN)) return 0;
         g_highlighted = reinterpret_cast<const char16_t*>(highlighted);
         g_clipboard = clipboard ? reinterpret_cast<const char16_t*>(clipboard) : u"";
         OnlineBlock block{owner, g_highlighted, mode, result, dictionary, index};
