@@ -195,14 +195,14 @@ bool Compiler::ApplyOption(const Item& c, Options* o, bool task) {
 void Compiler::Declare(const Item& c) {
     std::u16string t = c.text;
     size_t eq = t.find(u'=');
-    std::u16string name = Trim(t.substr(0, eq));
+    std::u16string name(Trim(t.substr(0, eq)));
     if (!IsAscii(name) || name.empty() || name.size() > 15 || name.find(u' ') != std::u16string::npos)
         throw ScriptError("a variable name has 1 to 15 ASCII characters without blanks");
     std::string n = Narrow(name);
     if (!variableNames_.insert(n).second) throw ScriptError("the variable " + n + " is declared twice");
     lessonfile::Variable v;
     v.name = n;
-    std::u16string value = eq == std::u16string::npos ? std::u16string() : Trim(t.substr(eq + 1));
+    std::u16string value(eq == std::u16string::npos ? std::u16string_view() : Trim(t.substr(eq + 1)));
     if (c.kw == Kw::Integer) {
         v.type = lessonfile::kIntegerVariable;
         v.size = 2;
@@ -234,13 +234,13 @@ void Compiler::SettingsLine(const ScriptLine& line, std::u16string_view body) {
         if (ApplyOption(it, &lessonOptions_, false)) continue;
         switch (it.kw) {
         case Kw::Language: {
-            std::u16string v = Trim(it.text);
+            std::u16string v(Trim(it.text));
             if (!IsAscii(v) || v.empty() || v.size() > 33) throw ScriptError("<LANGUAGE> needs a language name of 1 to 33 ASCII characters");
             language_ = Narrow(v);
             break;
         }
         case Kw::Font: {
-            std::u16string v = Trim(it.text);
+            std::u16string v(Trim(it.text));
             if (!IsAscii(v) || v.empty() || v.size() > 19) throw ScriptError("<FONT> needs a font name of 1 to 19 ASCII characters");
             font_ = Narrow(v);
             break;
@@ -301,7 +301,7 @@ void Compiler::TaskLine(const ScriptLine& line, std::u16string_view body) {
 // The answer part ends at the first ';' that is not escaped with '\' and, in an action answer (one that
 // begins with a command), not inside a command.
 size_t FeedbackSeparator(std::u16string_view body) {
-    std::u16string start = Trim(body);
+    std::u16string start(Trim(body));
     const bool action = !start.empty() && start[0] == u'<' && !(start.size() > 1 && start[1] == u'<');
     bool inTag = false, quoted = false;
     for (size_t i = 0; i < body.size(); ++i) {
@@ -358,7 +358,7 @@ void Compiler::AnswerLine(const ScriptLine& line, char16_t marker, std::u16strin
     a.line = line.number;
     a.verdict = marker == u'+' ? 1 : marker == u'-' ? 0 : marker == u'=' ? 2 : 3;
     size_t sep = FeedbackSeparator(body);
-    std::u16string answerPart = Trim(body.substr(0, sep));
+    std::u16string answerPart(Trim(body.substr(0, sep)));
     a.cut = sep != std::u16string_view::npos;
     if (answerPart.empty()) throw ScriptError("the answer has no text before its ';'");
     if (answerPart[0] == u'<' && !(answerPart.size() > 1 && answerPart[1] == u'<')) {

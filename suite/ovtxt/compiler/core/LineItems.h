@@ -37,8 +37,7 @@ struct Token {
 // Splits operand text at blanks and commas. Throws ScriptError for an unclosed quote.
 std::vector<Token> Tokenize(std::u16string_view operands);
 
-// Without blanks and tabs at either end.
-inline std::u16string Trim(std::u16string_view s) { return std::u16string(base::Trim(s)); }
+using base::Trim;  // a view of the text without blanks and tabs at either end
 using base::Narrow;  // for ASCII text only
 using base::Widen;
 bool IsAscii(std::u16string_view s);

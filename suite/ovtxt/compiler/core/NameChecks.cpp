@@ -81,8 +81,8 @@ void CheckCondition(std::u16string_view text, const VariableTypes& vars) {
     if (at == std::u16string_view::npos)
         throw ScriptError("the condition " + Quote(text) + " compares nothing: write name EQ value, name LT value "
                           "or name GT value");
-    const std::u16string left = Trim(text.substr(0, at));
-    const std::u16string right = Trim(text.substr(at + length));
+    const std::u16string left(Trim(text.substr(0, at)));
+    const std::u16string right(Trim(text.substr(at + length)));
     if (left.empty()) throw ScriptError("the condition " + Quote(text) + " has no variable before its comparison");
     const uint16_t* type = TypeOf(left, vars);
     if (!type) {
@@ -93,7 +93,7 @@ void CheckCondition(std::u16string_view text, const VariableTypes& vars) {
             if (comma == std::u16string_view::npos) comma = text.size();
             const std::u16string_view pair = text.substr(a, comma - a);
             const size_t eq = pair.find(u'=');
-            const std::u16string word = eq == pair.npos ? std::u16string() : Trim(pair.substr(eq + 1));
+            const std::u16string word(eq == pair.npos ? std::u16string_view() : Trim(pair.substr(eq + 1)));
             list = eq != pair.npos && !Trim(pair.substr(0, eq)).empty() && (word == u"CHECKED" || word == u"UNCHECKED");
             a = comma + 1;
         }
@@ -123,8 +123,8 @@ void CheckCondition(std::u16string_view text, const VariableTypes& vars) {
 void CheckAssignment(std::u16string_view statement, const VariableTypes& vars) {
     const size_t eq = statement.find(u'=');
     if (eq == std::u16string_view::npos) throw ScriptError("<LET> needs name = value");
-    const std::u16string target = Trim(statement.substr(0, eq));
-    const std::u16string expr = Trim(statement.substr(eq + 1));
+    const std::u16string target(Trim(statement.substr(0, eq)));
+    const std::u16string expr(Trim(statement.substr(eq + 1)));
     if (target.empty()) throw ScriptError("<LET> names nothing before its =");
     if (expr.empty()) throw ScriptError("<LET " + ToUtf8(target) + " => has no value after its =");
     const uint16_t* type = TypeOf(target, vars);
@@ -146,7 +146,7 @@ void CheckAssignment(std::u16string_view statement, const VariableTypes& vars) {
                           " (texts have no operators)");
     }
     const size_t opAt = expr.find_first_of(u"+-*/");
-    const std::u16string first = Trim(std::u16string_view(expr).substr(0, opAt));
+    const std::u16string first(Trim(std::u16string_view(expr).substr(0, opAt)));
     if (first.empty())
         throw ScriptError("<LET " + ToUtf8(statement) + "> has no value before its " + ToUtf8(expr.substr(0, 1)) +
                           " (write 0 - 5 for a negative number)");
@@ -156,7 +156,7 @@ void CheckAssignment(std::u16string_view statement, const VariableTypes& vars) {
             throw ScriptError("<LET> knows the operators + - * / only, not \"" + ToUtf8(std::u16string(1, c)) + "\"");
     NumberOperand(first, vars, "<LET>");
     if (opAt == std::u16string::npos) return;
-    const std::u16string second = Trim(std::u16string_view(expr).substr(opAt + 1));
+    const std::u16string second(Trim(std::u16string_view(expr).substr(opAt + 1)));
     if (second.empty()) throw ScriptError("<LET " + ToUtf8(statement) + "> has no value after its operator");
     if (!IsNumber(second) && second.find_first_of(u"+-*/%^&") != std::u16string::npos)
         throw ScriptError("<LET> computes with one operator only: " + Quote(expr));

@@ -167,7 +167,7 @@ bool IsLabel(std::u16string_view label) {
 }
 
 long ParseNumber(std::u16string_view text, long lo, long hi, const char* what) {
-    std::u16string t = Trim(text);
+    std::u16string t(Trim(text));
     bool ok = !t.empty();
     long v = 0;
     size_t i = 0;

@@ -55,7 +55,7 @@ uint16_t EncodeShowWindow(const Item& c, LineNotes&) {
 
 // High byte seconds, low byte hundredths.
 uint16_t EncodeWait(const Item& c, LineNotes&) {
-    std::u16string t = Trim(c.text);
+    std::u16string t(Trim(c.text));
     size_t dot = t.find(u'.');
     long s = ParseNumber(t.substr(0, dot), 0, 255, "seconds");
     long h = 0;
