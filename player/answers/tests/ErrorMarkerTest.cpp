@@ -16,15 +16,33 @@ namespace {
 
 using base::Narrow;
 
+// A pair of texts and their alignment: its operations (nullptr: rejected) and its distance.
+struct Case {
+    const char16_t* expected;
+    const char16_t* response;
+    const char16_t* ops;
+    uint16_t distance;
+};
+
+template <size_t N, class Align>
+void CheckAlignments(const Case (&cases)[N], Align align) {
+    for (size_t i = 0; i < N; ++i) {
+        const Case& c = cases[i];
+        auto a = align(c.expected, c.response);
+        if (!c.ops) {
+            EXPECT_FALSE(a.has_value()) << "row " << i << ": " << Narrow(a ? a->ops : u"");
+            continue;
+        }
+        ASSERT_TRUE(a.has_value()) << "row " << i;
+        EXPECT_EQ(Narrow(a->ops), Narrow(c.ops)) << "row " << i << ": " << Narrow(c.expected) << " / "
+                                                  << Narrow(c.response);
+        EXPECT_EQ(a->distance, c.distance) << "row " << i;
+    }
+}
+
 }  // namespace
 
 TEST(ErrorMarker, AlignmentTable) {
-    struct Case {
-        const char16_t* expected;
-        const char16_t* response;
-        const char16_t* ops;   // nullptr: rejected
-        uint16_t distance;
-    };
     const Case cases[] = {
         {u"house", u"house", u".....", 0},
         {u"house", u"huose", u".T..", 1},      // one T for two swapped letters
@@ -45,18 +63,7 @@ TEST(ErrorMarker, AlignmentTable) {
         {u"ab", u"b", u"I.", 2},
         {u"ab", u"ca", u"D.I", 4},
     };
-    for (size_t i = 0; i < std::size(cases); ++i) {
-        const Case& c = cases[i];
-        auto a = AlignChars(c.expected, c.response);
-        if (!c.ops) {
-            EXPECT_FALSE(a.has_value()) << "row " << i;
-            continue;
-        }
-        ASSERT_TRUE(a.has_value()) << "row " << i;
-        EXPECT_EQ(Narrow(a->ops), Narrow(c.ops)) << "row " << i << ": " << Narrow(c.expected) << " / "
-                                                  << Narrow(c.response);
-        EXPECT_EQ(a->distance, c.distance) << "row " << i;
-    }
+    CheckAlignments(cases, AlignChars);
 }
 
 TEST(ErrorMarker, RejectionBounds) {
@@ -105,12 +112,6 @@ TEST(ErrorMarker, PatternsExpandEveryChoiceInOrder) {
 }
 
 TEST(ErrorMarker, WordAlignmentTable) {
-    struct Case {
-        const char16_t* expected;
-        const char16_t* response;
-        const char16_t* ops;   // nullptr: rejected
-        uint16_t distance;
-    };
     const Case cases[] = {
         {u"the cat sat", u"the cat sat", u"...B...B...", 0},
         {u"the cat sat", u"the sat", u"...BIIIB...", 6},   // a missing word, its letters marked missing
@@ -124,18 +125,7 @@ TEST(ErrorMarker, WordAlignmentTable) {
         {u"ab", u"xyz qrs", nullptr, 0},                     // 14 > 2 + 5
         {u"abc", u"", nullptr, 0},                           // no word to pair
     };
-    for (size_t i = 0; i < std::size(cases); ++i) {
-        const Case& c = cases[i];
-        auto a = AlignWords(c.expected, c.response);
-        if (!c.ops) {
-            EXPECT_FALSE(a.has_value()) << "row " << i << ": " << Narrow(a ? a->ops : u"");
-            continue;
-        }
-        ASSERT_TRUE(a.has_value()) << "row " << i;
-        EXPECT_EQ(Narrow(a->ops), Narrow(c.ops)) << "row " << i << ": " << Narrow(c.expected) << " / "
-                                                  << Narrow(c.response);
-        EXPECT_EQ(a->distance, c.distance) << "row " << i;
-    }
+    CheckAlignments(cases, AlignWords);
 
     // Both modes over one pattern: each keeps its own best, the hint is the first expansion.
     ErrorMarker m;
