@@ -1,8 +1,11 @@
 // Helpers for the player's Wine tests; see LessonTest.h.
 #include "LessonTest.h"
 
+#include "LessonReader.h"
+#include "LessonTasks.h"
 #include "LessonWindows.h"
 #include "LessonWriter.h"
+#include "wintest/WinTest.h"
 #include "ovrtw.h"
 
 namespace ovtest {
@@ -32,6 +35,30 @@ HWND CreateLessonMain(const wchar_t* className, WNDPROC proc) {
         return nullptr;
     }
     return main;
+}
+
+void DestroyLessonMain(HWND main, player::TaskList& tasks) {
+    LessonWindows_DestroyAll();
+    Lesson().tasks = nullptr;
+    tasks.Free();
+    DestroyWindow(main);
+    PumpPending();
+}
+
+std::optional<lessonfile::LessonImage> LoadTaskTable(const lessonfile::Bytes& file, player::TaskList& tasks,
+                                                     std::string* error) {
+    lessonfile::ReadError readError;
+    auto image = lessonfile::ReadLesson(file, &readError);
+    if (!image) {
+        *error = readError.message;
+        return std::nullopt;
+    }
+    if (!player::BuildTaskTable({file, image->header, image->variables, image->tasks}, &tasks)) {
+        *error = "the task table was not built";
+        return std::nullopt;
+    }
+    Lesson().tasks = &tasks;
+    return image;
 }
 
 std::wstring Dump(HWND lessonWindow) {

@@ -4,10 +4,13 @@
 
 #include <windows.h>
 
+#include "Lesson.h"
 #include "LessonRecords.h"
+#include "TaskList.h"
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 
 namespace ovtest {
@@ -28,6 +31,14 @@ lessonfile::Bytes Group(std::initializer_list<Cmd> cmds);
 // A stand-in for the player's main window: a shown top-level window of class `className`, registered here with
 // `proc`, with the lesson windows set up under it. Null when either fails.
 HWND CreateLessonMain(const wchar_t* className, WNDPROC proc);
+// Destroys every lesson window and `main`, forgets the running lesson's task table, frees `tasks` and lets what
+// that posted run.
+void DestroyLessonMain(HWND main, player::TaskList& tasks);
+
+// Reads a compiled lesson and fills `tasks` from it as the player does, as the running lesson's task table.
+// The lesson read, or empty with why in `error`.
+std::optional<lessonfile::LessonImage> LoadTaskTable(const lessonfile::Bytes& file, player::TaskList& tasks,
+                                                     std::string* error);
 
 // What the rich-text window of a lesson window holds, as its dump message writes it; "(no control)" when
 // the window has none.

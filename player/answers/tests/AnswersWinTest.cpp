@@ -99,11 +99,7 @@ protected:
     void TearDown() override {
         Flow_EndLesson();
         Answers_EndLesson();
-        LessonWindows_DestroyAll();
-        Lesson().tasks = nullptr;
-        tasks_.Free();
-        DestroyWindow(main_);
-        ovtest::PumpPending();
+        ovtest::DestroyLessonMain(main_, tasks_);
         g_events = nullptr;
     }
 
@@ -113,11 +109,9 @@ protected:
         ASSERT_TRUE(compiled.output) << (compiled.errors.empty() ? "" : compiled.errors[0].message) << " line "
                                      << (compiled.errors.empty() ? 0 : compiled.errors[0].line);
         file_ = *compiled.output;
-        lessonfile::ReadError error;
-        auto image = lessonfile::ReadLesson(file_, &error);
-        ASSERT_TRUE(image) << error.message;
-        ASSERT_TRUE(player::BuildTaskTable({file_, image->header, image->variables, image->tasks}, &tasks_));
-        Lesson().tasks = &tasks_;
+        std::string error;
+        auto image = ovtest::LoadTaskTable(file_, tasks_, &error);
+        ASSERT_TRUE(image) << error;
         Flow_StartLesson(image->variables, false);
         Answers_StartLesson();
         PostMessageW(question_, player::op::kNextTask, 0, 0);

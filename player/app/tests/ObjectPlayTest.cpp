@@ -65,26 +65,9 @@ namespace {
 
 using lessonfile::AppendCommand;
 using lessonfile::Bytes;
+using lessonfile::fixtures::Block;
 using lessonfile::fixtures::Utf16;
 namespace op = lessonfile::op;
-
-// A command block built from words, double words and texts in order.
-struct Block {
-    Bytes b;
-    Block& W(uint16_t v) {
-        base::LeWriter(b).U16(v);
-        return *this;
-    }
-    Block& D(uint32_t v) {
-        base::LeWriter(b).U32(v);
-        return *this;
-    }
-    Block& T(std::u16string_view t) {
-        const Bytes u = Utf16(t);
-        b.insert(b.end(), u.begin(), u.end());
-        return *this;
-    }
-};
 
 Bytes Group(std::initializer_list<std::pair<uint16_t, Bytes>> commands) {
     Bytes g;

@@ -10,25 +10,7 @@ namespace {
 
 using namespace player;
 using lessonfile::Bytes;
-using lessonfile::fixtures::Utf16;
-
-// A block built from words, texts and double words in order.
-struct Block {
-    Bytes b;
-    Block& W(uint16_t v) {
-        base::LeWriter(b).U16(v);
-        return *this;
-    }
-    Block& D(uint32_t v) {
-        base::LeWriter(b).U32(v);
-        return *this;
-    }
-    Block& T(std::u16string_view t) {
-        const Bytes u = Utf16(t);
-        b.insert(b.end(), u.begin(), u.end());
-        return *this;
-    }
-};
+using lessonfile::fixtures::Block;
 
 TEST(OutsideCommands, FieldKindsCallWhatTheirKindNames) {
     struct Case {

@@ -96,11 +96,7 @@ protected:
     }
     void TearDown() override {
         Flow_EndLesson();
-        LessonWindows_DestroyAll();
-        Lesson().tasks = nullptr;
-        tasks_.Free();
-        DestroyWindow(main_);
-        ovtest::PumpPending();
+        ovtest::DestroyLessonMain(main_, tasks_);
         g_events = nullptr;
     }
 
@@ -118,11 +114,7 @@ protected:
         std::string error;
         auto file = lessonfile::WriteLesson(lesson, &error);
         ASSERT_TRUE(file) << error;
-        lessonfile::ReadError readError;
-        auto image = lessonfile::ReadLesson(*file, &readError);
-        ASSERT_TRUE(image) << readError.message;
-        ASSERT_TRUE(player::BuildTaskTable({*file, image->header, image->variables, image->tasks}, &tasks_));
-        Lesson().tasks = &tasks_;
+        ASSERT_TRUE(ovtest::LoadTaskTable(*file, tasks_, &error)) << error;
         Flow_StartLesson(vars, false);
     }
 

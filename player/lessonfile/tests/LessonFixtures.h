@@ -19,6 +19,23 @@ inline Bytes Utf16(std::u16string_view text) {
     return b;
 }
 
+// A command block built from words, double words and texts in order.
+struct Block {
+    Bytes b;
+    Block& W(uint16_t v) {
+        LeWriter(b).U16(v);
+        return *this;
+    }
+    Block& D(uint32_t v) {
+        LeWriter(b).U32(v);
+        return *this;
+    }
+    Block& T(std::u16string_view t) {
+        LeWriter(b).Raw(Utf16(t));
+        return *this;
+    }
+};
+
 // One script line: bold on, the text, a window switch.
 inline Bytes TextGroup(std::u16string_view text) {
     Bytes g;

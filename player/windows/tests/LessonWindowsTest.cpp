@@ -108,11 +108,7 @@ protected:
         Lsn_SetCurrentWindow(question_);
     }
     void TearDown() override {
-        LessonWindows_DestroyAll();
-        Lesson().tasks = nullptr;
-        tasks_.Free();
-        DestroyWindow(main_);
-        ovtest::PumpPending();
+        ovtest::DestroyLessonMain(main_, tasks_);
     }
 
     // Writes a one-task lesson whose sections are the given groups, reads it back, puts it into the task
