@@ -9,6 +9,25 @@
 
 namespace ovscript::test {
 
+namespace {
+
+// UTF-8 text as UTF-16 units; characters beyond the first plane keep their low 16 bits.
+std::u16string FromUtf8(std::string_view text) {
+    std::u16string w;
+    for (size_t k = 0; k < text.size();) {
+        unsigned char c = static_cast<unsigned char>(text[k]);
+        uint32_t cp = c;
+        size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        if (len > 1) cp = c & (0x7F >> len);
+        for (size_t m = 1; m < len && k + m < text.size(); ++m) cp = cp << 6 | (static_cast<unsigned char>(text[k + m]) & 0x3F);
+        k += len;
+        w.push_back(char16_t(cp));
+    }
+    return w;
+}
+
+}  // namespace
+
 Bytes Script(std::u16string_view text) {
     Bytes b(std::begin(kScriptSignature), std::end(kScriptSignature));
     auto put = [&](char16_t c) {
@@ -40,17 +59,7 @@ Bytes Words(std::string_view n) {
             size_t j = n.find(q, i + 1);
             std::string text(n.substr(i + 1, j - i - 1));
             if (q == '"') {
-                std::u16string w;
-                // the notation is UTF-8
-                for (size_t k = 0; k < text.size();) {
-                    unsigned char c = static_cast<unsigned char>(text[k]);
-                    uint32_t cp = c;
-                    size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-                    if (len > 1) cp = c & (0x7F >> len);
-                    for (size_t m = 1; m < len; ++m) cp = cp << 6 | (static_cast<unsigned char>(text[k + m]) & 0x3F);
-                    k += len;
-                    word(cp);
-                }
+                for (char16_t c : FromUtf8(text)) word(c);  // the notation is UTF-8
             } else {
                 for (char c : text) b.push_back(uint8_t(c));
             }
@@ -138,18 +147,7 @@ std::u16string Gen(uint16_t id, std::vector<Arg> args) {
             for (char16_t ch : w) out += char(ch);
         }
     }
-    std::u16string w;
-    // ASCII resource strings; UTF-8 arguments are widened as UTF-8
-    for (size_t k = 0; k < out.size();) {
-        unsigned char c = static_cast<unsigned char>(out[k]);
-        uint32_t cp = c;
-        size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        if (len > 1) cp = c & (0x7F >> len);
-        for (size_t m = 1; m < len && k + m < out.size(); ++m) cp = cp << 6 | (static_cast<unsigned char>(out[k + m]) & 0x3F);
-        k += len;
-        w.push_back(char16_t(cp));
-    }
-    return w;
+    return FromUtf8(out);  // ASCII resource strings; UTF-8 arguments are widened as UTF-8
 }
 
 }  // namespace ovscript::test
