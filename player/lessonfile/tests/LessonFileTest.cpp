@@ -230,6 +230,27 @@ struct Places {
     size_t Description() const { return image.header.descriptionOffset; }
 };
 
+// A damage done to a good file, and what the reader must say of it.
+struct Case {
+    const char* what;
+    std::function<void(Bytes&)> damage;
+    Fault fault;
+    const char* reason;
+};
+
+// Each damage refused by `read` with its fault and a message naming the reason.
+template <size_t N, class Read>
+void CheckRefusals(const Bytes& good, const Case (&cases)[N], Read read) {
+    for (const Case& c : cases) {
+        Bytes bytes = good;
+        c.damage(bytes);
+        ReadError error;
+        EXPECT_FALSE(read(bytes, &error)) << c.what;
+        EXPECT_EQ(error.fault, c.fault) << c.what << ": " << error.message;
+        EXPECT_NE(error.message.find(c.reason), std::string::npos) << c.what << ": " << error.message;
+    }
+}
+
 TEST(LessonReader, RefusesDamagedFilesWithAReason) {
     const Lesson lesson = FullLesson(2);
     const Bytes good = *WriteLesson(lesson, nullptr);
@@ -237,12 +258,6 @@ TEST(LessonReader, RefusesDamagedFilesWithAReason) {
     const Places at{image};
     ASSERT_EQ(at.Body(1) + image.tasks[1].entry.bodySize, good.size()) << "the last body ends the file";
 
-    struct Case {
-        const char* what;
-        std::function<void(Bytes&)> damage;
-        Fault fault;
-        const char* reason;
-    };
     const Case kCases[] = {
         {"cut inside the signature", [](Bytes& b) { b.resize(6); }, Fault::WrongMagic, "signature"},
         {"cut inside the header", [](Bytes& b) { b.resize(50); }, Fault::Damaged, "header"},
@@ -301,13 +316,10 @@ TEST(LessonReader, RefusesDamagedFilesWithAReason) {
         {"description longer than the file", [&](Bytes& b) { PutU16(b, at.Description(), 0xFFFF); },
          Fault::Damaged, "description"},
     };
+    CheckRefusals(good, kCases, [](const Bytes& bytes, ReadError* error) { return ReadLesson(bytes, error).has_value(); });
     for (const Case& c : kCases) {
         Bytes bytes = good;
         c.damage(bytes);
-        ReadError error;
-        EXPECT_FALSE(ReadLesson(bytes, &error)) << c.what;
-        EXPECT_EQ(error.fault, c.fault) << c.what << ": " << error.message;
-        EXPECT_NE(error.message.find(c.reason), std::string::npos) << c.what << ": " << error.message;
         EXPECT_FALSE(DecodeLesson(bytes, nullptr)) << c.what;
     }
 }
@@ -317,12 +329,6 @@ TEST(IncludeReader, RefusesDamagedFilesWithAReason) {
     include.records = {Bytes{0x0F, 0x04}, Bytes(512, 7), Bytes{}};
     const Bytes good = *WriteInclude(include, nullptr);
     const size_t second = kIncludeHeaderSize + 4;
-    struct Case {
-        const char* what;
-        std::function<void(Bytes&)> damage;
-        Fault fault;
-        const char* reason;
-    };
     const Case kCases[] = {
         {"other signature", [](Bytes& b) { b[11] = ' '; }, Fault::WrongMagic, "signature"},
         {"cut inside the header", [](Bytes& b) { b.resize(70); }, Fault::Damaged, "header"},
@@ -332,14 +338,7 @@ TEST(IncludeReader, RefusesDamagedFilesWithAReason) {
         {"more records than the file holds", [](Bytes& b) { PutU16(b, 68, 4); }, Fault::Damaged, "record 4 of 4"},
         {"record cut short", [](Bytes& b) { b.resize(b.size() - 3); }, Fault::Damaged, "record 2 of 3"},
     };
-    for (const Case& c : kCases) {
-        Bytes bytes = good;
-        c.damage(bytes);
-        ReadError error;
-        EXPECT_FALSE(ReadInclude(bytes, &error)) << c.what;
-        EXPECT_EQ(error.fault, c.fault) << c.what << ": " << error.message;
-        EXPECT_NE(error.message.find(c.reason), std::string::npos) << c.what << ": " << error.message;
-    }
+    CheckRefusals(good, kCases, [](const Bytes& bytes, ReadError* error) { return ReadInclude(bytes, error).has_value(); });
 }
 
 }  // namespace
