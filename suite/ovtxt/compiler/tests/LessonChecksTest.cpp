@@ -27,12 +27,6 @@ std::u16string Long(std::u16string_view unit, size_t times) {
 
 const std::u16string kTooLong = Long(u"a", 1001), kTooManyChoices = Long(u"{a|b}", 51);
 
-struct BadCase {
-    const char16_t* script;
-    int line;
-    const char* says;  // part of the message
-};
-
 const BadCase kCannotWork[] = {
     // Answers: a ';' inside braces ends the answer, so the braces never close.
     {u"#1\n?q\n+{le|la} chat\n+{un|une; chat\n", 4, "no closing }"},
@@ -79,12 +73,7 @@ const BadCase kCannotWork[] = {
 };
 
 TEST(LessonChecksTest, ScriptsThatCannotWorkAreRefusedWithTheirLine) {
-    for (size_t i = 0; i < std::size(kCannotWork); ++i) {
-        SCOPED_TRACE(testing::Message() << "row " << i);
-        Diagnostic d = FirstError(kCannotWork[i].script);
-        EXPECT_EQ(d.line, kCannotWork[i].line) << d.message;
-        EXPECT_NE(d.message.find(kCannotWork[i].says), std::string::npos) << d.message;
-    }
+    ExpectRefused(kCannotWork);
 }
 
 // What the checks must not refuse: the player's own variables, object-state lists, mark copies, text

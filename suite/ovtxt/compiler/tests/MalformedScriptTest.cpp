@@ -11,12 +11,6 @@
 namespace ovscript::test {
 namespace {
 
-struct BadCase {
-    const char16_t* script;
-    int line;
-    const char* says;  // part of the message
-};
-
 const BadCase kBad[] = {
     {u"#1\n?Hello <BOLDER>x\n", 2, "unknown command <BOLDER>"},
     {u"#1\n?text <JOIN> more\n", 2, "<JOIN>"},
@@ -71,12 +65,7 @@ const BadCase kBad[] = {
 };
 
 TEST(MalformedScriptTest, EachIsRefusedWithItsLine) {
-    for (size_t i = 0; i < std::size(kBad); ++i) {
-        SCOPED_TRACE(testing::Message() << "row " << i);
-        Diagnostic d = FirstError(kBad[i].script);
-        EXPECT_EQ(d.line, kBad[i].line) << d.message;
-        EXPECT_NE(d.message.find(kBad[i].says), std::string::npos) << d.message;
-    }
+    ExpectRefused(kBad);
 }
 
 TEST(MalformedScriptTest, NotAScriptAtAll) {

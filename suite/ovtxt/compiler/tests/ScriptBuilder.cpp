@@ -122,6 +122,15 @@ Diagnostic FirstError(std::u16string_view text) {
     return r.errors.empty() ? Diagnostic{} : r.errors.front();
 }
 
+void ExpectRefused(std::span<const BadCase> cases) {
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "row " << i);
+        Diagnostic d = FirstError(cases[i].script);
+        EXPECT_EQ(d.line, cases[i].line) << d.message;
+        EXPECT_NE(d.message.find(cases[i].says), std::string::npos) << d.message;
+    }
+}
+
 std::u16string Gen(uint16_t id, std::vector<Arg> args) {
     std::string error;
     std::optional<std::string> f = ExpandScriptString(id, &error);

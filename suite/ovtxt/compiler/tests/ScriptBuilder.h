@@ -5,6 +5,7 @@
 #include "LessonCompiler.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -33,6 +34,15 @@ Bytes QuestionGroup(std::u16string_view lines);
 
 // The first diagnostic of a script that must fail, or a test failure when it compiles.
 Diagnostic FirstError(std::u16string_view text);
+
+// A script that must fail, the line its first error names and part of that error's message.
+struct BadCase {
+    const char16_t* script;
+    int line;
+    const char* says;
+};
+// Each script of the table fails with its line and message.
+void ExpectRefused(std::span<const BadCase> cases);
 
 // A script string of the authoring program formatted as its writer formats it: %s and %c take text
 // arguments, %u numbers, %w the id of another script string.
