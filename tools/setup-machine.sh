@@ -19,6 +19,8 @@ packages=(
   # word lists the build makes the dictionaries from (hanja readings, Unihan, an English-French dictionary),
   # and the bzip2 reader for Unihan
   unicode-data libhangul-data dict-freedict-eng-fra libbz2-dev
+  # the conversion tables' sources: ICU's uconv, python's codecs (the C library's iconv comes with libc6)
+  icu-devtools python3
 )
 
 missing=()

@@ -1,0 +1,119 @@
+#include "ArabicShaping.h"
+
+#include <cstdint>
+
+namespace conv {
+namespace {
+
+struct Forms {
+    uint16_t isolated, final, initial, medial;
+};
+
+// Unicode's presentation forms of U+0600..U+06FF, generated from UnicodeData.txt at build time.
+constexpr Forms kUnicodeForms[256] = {
+#include "ArabicForms.inc"
+};
+
+bool In(char16_t c, char16_t lo, char16_t hi) { return c >= lo && c <= hi; }
+
+bool IsArabic(char16_t c) { return In(c, 0x0600, 0x06FF); }
+
+bool IsSeparator(char16_t c) {
+    return c == ' ' || In(c, 0x2002, 0x200B) || c == 0x3000 || In(c, 0x21, 0x2F) || c == ':' || c == ';' ||
+           c == '=' || c == '?' || c == 0x40 || c == 0x200C || c == '_' || c == '[' || c == ']' || c == '\t' ||
+           c == 0xA7 || c == 0xB6 || c == '\r' || c == '\n';
+}
+
+// Characters the block did not assign when the editor's table was drawn up; they read as U+0600.
+bool IsUnassigned(char16_t c) {
+    return In(c, 0x0601, 0x060B) || In(c, 0x060D, 0x061A) || In(c, 0x061C, 0x061E) || c == 0x0620 ||
+           In(c, 0x063B, 0x063F) || In(c, 0x0653, 0x065F) || c == 0x066E || c == 0x066F || c == 0x06B8 ||
+           c == 0x06B9 || c == 0x06BF || c == 0x06CF || c == 0x06DD || c == 0x06EE || c == 0x06EF ||
+           In(c, 0x06FA, 0x06FF);
+}
+
+}  // namespace
+
+int ArabicJoiningType(char16_t c) {
+    if (c == 0x0626 || c == 0x0628 || In(c, 0x062A, 0x062E) || In(c, 0x0633, 0x063A) || In(c, 0x0641, 0x0647) ||
+        c == 0x064A || In(c, 0x0678, 0x0687) || In(c, 0x069A, 0x06B7) || In(c, 0x06BB, 0x06BE) || c == 0x06C1 ||
+        c == 0x06CC || c == 0x06CE || c == 0x06D0 || c == 0x06D1)
+        return 2;
+    if (In(c, 0x0622, 0x0625) || c == 0x0627 || c == 0x0629 || In(c, 0x062F, 0x0632) || c == 0x0648 ||
+        c == 0x0649 || In(c, 0x0671, 0x0673) || In(c, 0x0675, 0x0677) || In(c, 0x0688, 0x0699) || c == 0x06BA ||
+        c == 0x06C0 || c == 0x06C2 || In(c, 0x06C4, 0x06CB) || c == 0x06D2 || c == 0x06D3)
+        return 1;
+    return 0;
+}
+
+ArabicPosition ClassifyArabicContext(char16_t p, char16_t n) {
+    const bool ps = IsSeparator(p), ns = IsSeparator(n);
+    ArabicPosition pos = ps && ns ? ArabicPosition::Isolated
+                         : ns     ? ArabicPosition::Final
+                         : ps     ? ArabicPosition::Initial
+                                  : ArabicPosition::Medial;
+    if (ArabicJoiningType(p) != 2) {
+        if (pos == ArabicPosition::Final) pos = ArabicPosition::Isolated;
+        if (pos == ArabicPosition::Medial) pos = ArabicPosition::Initial;
+    }
+    return pos;
+}
+
+char16_t GetArabicForm(char16_t ch, ArabicPosition position) {
+    if (!IsArabic(ch)) return ch;
+    const int type = ArabicJoiningType(ch);
+    if (type == 0) {
+        switch (ch) {
+        case 0x0621: return 0xFE80;
+        case 0x0670: return 0xF8DC;
+        case 0x0674: return 0xF8DD;
+        case 0x06D4: return 0xF8D8;
+        case 0x06D5: return 0xF8D9;
+        default: return IsUnassigned(ch) ? char16_t(0x0600) : ch;
+        }
+    }
+    const Forms& f = kUnicodeForms[ch - 0x0600];
+    uint16_t form = 0;
+    switch (position) {
+    case ArabicPosition::Isolated: form = f.isolated; break;
+    case ArabicPosition::Final: form = f.final; break;
+    // A letter that joins only backwards has no forms of its own for the initial and medial positions.
+    case ArabicPosition::Initial: form = type == 1 ? f.isolated : f.initial; break;
+    case ArabicPosition::Medial: form = type == 1 ? f.final : f.medial; break;
+    }
+    return form ? char16_t(form) : ch;
+}
+
+bool HasArabic(std::u16string_view text) {
+    for (char16_t c : text)
+        if (IsArabic(c)) return true;
+    return false;
+}
+
+std::u16string ShapeArabicLine(std::u16string_view line) {
+    std::u16string out;
+    out.reserve(line.size() + 8);
+    bool run = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char16_t c = line[i];
+        if (c == 0) continue;
+        if (IsArabic(c)) {
+            const char16_t p = i == 0 ? u'\r' : line[i - 1];
+            size_t j = i + 1;
+            while (j < line.size() && line[j] == 0) ++j;
+            const char16_t n = j < line.size() ? line[j] : u'\r';
+            if (!run) out.push_back(0x202B);
+            run = true;
+            out.push_back(GetArabicForm(c, ClassifyArabicContext(p, n)));
+            continue;
+        }
+        if (run && !IsSeparator(c)) {
+            out.push_back(0x202A);
+            run = false;
+        }
+        out.push_back(c);
+    }
+    return out;
+}
+
+}  // namespace conv

@@ -1,0 +1,24 @@
+// Arabic letters of incoming text in their contextual presentation forms, each Arabic run wrapped in
+// right-to-left embedding.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace conv {
+
+enum class ArabicPosition { Isolated = 0, Final = 1, Initial = 2, Medial = 3 };
+
+// The position of an Arabic letter between p (the character before it, CR at the line's start) and n (the next
+// character that is not U+0000, CR at the line's end).
+ArabicPosition ClassifyArabicContext(char16_t p, char16_t n);
+// The form of a character U+0600..U+06FF at a position (other characters are returned as they are).
+char16_t GetArabicForm(char16_t ch, ArabicPosition position);
+// 0 none, 1 joins to the preceding letter only, 2 joins on both sides.
+int ArabicJoiningType(char16_t ch);
+// True when the text holds a character U+0600..U+06FF.
+bool HasArabic(std::u16string_view text);
+// The shaped line: letters in their forms, U+202B before each Arabic run, U+202A before the first character
+// after it that is neither Arabic nor a separator; U+0000 dropped.
+std::u16string ShapeArabicLine(std::u16string_view line);
+
+}  // namespace conv

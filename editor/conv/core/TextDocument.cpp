@@ -1,0 +1,265 @@
+#include "TextDocument.h"
+
+#include "ArabicShaping.h"
+#include "LineCodecs.h"
+
+#include <algorithm>
+#include <array>
+
+namespace conv {
+namespace {
+
+constexpr std::array<std::u16string_view, 8> kFormatNames = {
+    u"(OV 2.x)", u"(BOM)", u"(No-Header)", u"(Byte Rev'd)", u"(UTF-8)", u"(UTF-7)", u"(ANSI)", u"(Other)"};
+
+DocSlot g_slots[kDocSlotCount];
+
+bool StartsWith(base::ByteSpan file, std::initializer_list<uint8_t> head) {
+    return file.size() >= head.size() && std::equal(head.begin(), head.end(), file.begin());
+}
+
+bool IsUtf16Format(uint32_t format) { return format >= kFormatNative && format <= kFormatReversed; }
+
+// Splits decoded text at U+2029 into lines; the pieces before each separator end hard.
+void AddDecodedLine(std::u16string text, bool hardEnd, std::vector<DocLine>& lines) {
+    size_t from = 0;
+    for (size_t at; (at = text.find(u'\u2029', from)) != std::u16string::npos; from = at + 1) {
+        std::u16string piece = text.substr(from, at - from);
+        if (!piece.empty() && piece.back() == u'\r') piece.pop_back();
+        lines.push_back({std::move(piece), true});
+    }
+    lines.push_back({text.substr(from), hardEnd});
+}
+
+void FinishLine(DocLine& line, uint32_t format, const ConvTable& table, SurrogateMap& map) {
+    if (format == kFormatOther && table.Kind() == ConvKind::Remap) Decode16BitLine(table, line.text);
+    FoldSurrogates(line.text, map, IsUtf16Format(format));
+    if (HasArabic(line.text)) line.text = ShapeArabicLine(line.text);
+}
+
+void PutUtf16(std::u16string_view units, bool bigEndian, std::string& out) {
+    for (char16_t u : units) {
+        const char lo = char(u & 0xFF), hi = char(u >> 8);
+        out.push_back(bigEndian ? hi : lo);
+        out.push_back(bigEndian ? lo : hi);
+    }
+}
+
+}  // namespace
+
+std::u16string_view DocFormatName(uint32_t format) {
+    return format >= 1 && format <= 8 ? kFormatNames[format - 1] : std::u16string_view();
+}
+
+DocSlot& GetDocSlot(int slot) { return g_slots[slot >= 0 && slot < kDocSlotCount ? slot : 0]; }
+uint32_t GetDocSlotFormat(int slot) { return GetDocSlot(slot).format; }
+const std::u16string& GetDocSlotPath(int slot) { return GetDocSlot(slot).path; }
+const std::u16string& GetDocSlotTitle(int slot) { return GetDocSlot(slot).title; }
+void ClearDocSlot(int slot) { GetDocSlot(slot) = DocSlot(); }
+
+void SetDocSlotName(std::u16string_view name, int slot) {
+    DocSlot& s = GetDocSlot(slot);
+    if (slot == kLessonSlot) {
+        s.path = ReplaceExtension(name, u".OVA");
+        s.format = kFormatNative;
+    } else {
+        const size_t slash = name.rfind(u'\\');
+        const size_t paren = name.rfind(u'(');
+        uint32_t format = 0;
+        if (paren != std::u16string_view::npos && (slash == std::u16string_view::npos || paren > slash)) {
+            const auto it = std::find(kFormatNames.begin(), kFormatNames.end(), name.substr(paren));
+            if (it != kFormatNames.end()) format = uint32_t(it - kFormatNames.begin()) + 1;
+        }
+        if (format) {
+            std::u16string_view path = name.substr(0, paren);
+            while (!path.empty() && (path.back() == u' ' || path.back() == u'\t')) path.remove_suffix(1);
+            s.path = std::u16string(path);
+            s.format = format;
+        } else {
+            s.path = std::u16string(name);
+            if (s.format == 0) s.format = kFormatNative;
+        }
+    }
+    s.title = GetPathFileName(s.path);
+    const size_t dot = s.title.rfind(u'.');
+    s.extension = dot == std::u16string::npos ? std::u16string() : s.title.substr(dot);
+}
+
+std::u16string ReplaceExtension(std::u16string_view name, std::u16string_view extension) {
+    const size_t slash = name.rfind(u'\\');
+    const size_t dot = name.rfind(u'.');
+    std::u16string out(name);
+    if (dot != std::u16string_view::npos && (slash == std::u16string_view::npos || dot > slash)) out.resize(dot);
+    return out += extension;
+}
+
+void TrimTrailingLF(std::u16string& text) {
+    if (text.size() >= 2 && text.back() == u'\n') text.pop_back();
+}
+
+std::u16string GetPathFolder(std::u16string_view path) {
+    const size_t slash = path.rfind(u'\\');
+    return slash == std::u16string_view::npos ? std::u16string() : std::u16string(path.substr(0, slash));
+}
+
+std::u16string GetPathFileName(std::u16string_view path) {
+    const size_t slash = path.rfind(u'\\');
+    return std::u16string(slash == std::u16string_view::npos ? path : path.substr(slash + 1));
+}
+
+std::u16string ComposeDocumentTitle(std::u16string_view windowTitle, std::u16string_view slotTitle) {
+    const size_t sep = windowTitle.find(u" : ");
+    std::u16string out(windowTitle.substr(0, sep));
+    return out.append(u" : ").append(slotTitle);
+}
+
+DocStart CheckDocumentStart(uint32_t format, base::ByteSpan file, const AskWarning& ask) {
+    DocStart s;
+    s.format = format == 0 ? kFormatNative : format;
+    if (s.format > kFormatReversed && s.format != kFormatAnsi) return s;
+    const uint32_t chosen = s.format;
+    auto answer = [&](int id) {
+        const int a = ask ? ask(id) : kAnswerCancel;
+        if (a != kAnswerFirst && a != kAnswerSecond) s.cancelled = true;
+        return a;
+    };
+    if (StartsWith(file, {0xFF, 0xFE, 0x4F, 0x00, 0x56, 0x00})) {
+        if (chosen == kFormatNative || answer(kWarnNativeFile) == kAnswerFirst) {
+            s.format = kFormatNative;
+            s.offset = 6;
+        } else {
+            s.offset = chosen == kFormatBom ? 2 : 0;
+        }
+    } else if (StartsWith(file, {0xFF, 0xFE})) {
+        if (chosen == kFormatBom || answer(kWarnPlainUnicode) == kAnswerFirst) {
+            s.format = kFormatBom;
+            s.offset = 2;
+        }
+    } else if (StartsWith(file, {0xFE, 0xFF})) {
+        // A byte-reversed file read as such (its own format, or plain UTF-16 read swapped) needs no question.
+        if (chosen == kFormatReversed) {
+            s.offset = 2;
+        } else if (chosen == kFormatBom || answer(kWarnPlainUnicode) == kAnswerFirst) {
+            s.format = kFormatBom;
+            s.offset = 2;
+            s.swapped = true;
+        } else {
+            s.offset = chosen == kFormatNative ? 6 : 0;
+        }
+    } else if (chosen != kFormatAnsi) {
+        if (answer(kWarnNoHeader) == kAnswerFirst) {
+            s.format = kFormatAnsi;
+        } else {
+            s.offset = chosen == kFormatNative ? 6 : 0;
+        }
+        if (chosen != kFormatBom && file.size() < 6) {
+            s.format = kFormatAnsi;
+            s.offset = 0;
+        }
+    }
+    if (s.cancelled) s.format = chosen;
+    if (s.format == kFormatReversed) s.swapped = true;
+    s.offset = std::min(s.offset, file.size());
+    return s;
+}
+
+std::vector<DocLine> DecodeDocument(base::ByteSpan file, const DocStart& start, const ConvTable& table,
+                                    SurrogateMap& map, bool* corrupt) {
+    std::vector<DocLine> lines;
+    const base::ByteSpan body = file.subspan(std::min(start.offset, file.size()));
+    const uint32_t format = start.format;
+    const bool utf16 = IsUtf16Format(format) || (format == kFormatOther && table.Kind() == ConvKind::Remap);
+    if (utf16) {
+        std::u16string line;
+        for (size_t i = 0; i < body.size(); i += 2) {
+            char16_t u = kReplacement;  // an odd last byte
+            if (i + 1 < body.size())
+                u = start.swapped ? char16_t(body[i] << 8 | body[i + 1]) : char16_t(body[i] | body[i + 1] << 8);
+            if (u == u'\n' || u == u'\u2029') {
+                if (!line.empty() && line.back() == u'\r') line.pop_back();
+                lines.push_back({std::move(line), true});
+                line.clear();
+            } else {
+                line.push_back(u);
+            }
+        }
+        lines.push_back({std::move(line), false});
+        for (DocLine& l : lines) FinishLine(l, format, table, map);
+        return lines;
+    }
+    size_t from = 0;
+    while (true) {
+        const auto lf = std::find(body.begin() + from, body.end(), uint8_t('\n'));
+        const size_t to = size_t(lf - body.begin());
+        const bool hard = lf != body.end();
+        size_t len = to - from;
+        if (hard && len > 0 && body[to - 1] == '\r') --len;
+        const Line in(body.data() + from, len);
+        std::u16string text;
+        switch (format) {
+        case kFormatUtf8: DecodeUtf8(in, text); break;
+        case kFormatUtf7: DecodeUtf7(in, text); break;
+        case kFormatOther:
+            switch (table.Kind()) {
+            case ConvKind::SingleByte: DecodeByteLine(table, in, text); break;
+            case ConvKind::DoubleByte:
+            case ConvKind::ModalDouble: DecodeDoubleByteLine(table, in, text, corrupt); break;
+            case ConvKind::ThreeByte: Decode24BitLine(table, in, text); break;
+            case ConvKind::Remap: break;
+            }
+            break;
+        default:
+            for (uint8_t b : in) text.push_back(b);
+            break;
+        }
+        const size_t first = lines.size();
+        AddDecodedLine(std::move(text), hard, lines);
+        for (size_t k = first; k < lines.size(); ++k) FinishLine(lines[k], format, table, map);
+        if (!hard) break;
+        from = to + 1;
+    }
+    return lines;
+}
+
+std::string EncodeDocument(uint32_t format, const std::vector<DocLine>& lines, const ConvTable& table,
+                           const SurrogateMap& map) {
+    if (format == 0) format = kFormatNative;
+    std::string out;
+    if (format == kFormatNative) out.assign(reinterpret_cast<const char*>(UnicodeFileSignature), 6);
+    if (format == kFormatBom) out += "\xFF\xFE";
+    if (format == kFormatReversed) out += "\xFE\xFF";
+    std::u16string text, units;
+    for (const DocLine& line : lines) {
+        text = line.text;
+        UnfoldSurrogates(text, map);
+        const bool hard = line.hardEnd;
+        switch (format) {
+        case kFormatUtf8: EncodeUtf8(text, hard, out); break;
+        case kFormatUtf7: EncodeUtf7(text, hard, out); break;
+        case kFormatAnsi:
+            for (char16_t c : text) out.push_back(char(c & 0xFF));
+            if (hard) out += "\r\n";
+            break;
+        case kFormatOther:
+            switch (table.Kind()) {
+            case ConvKind::SingleByte: EncodeByteLine(table, text, hard, out); break;
+            case ConvKind::DoubleByte:
+            case ConvKind::ModalDouble: EncodeDoubleByteLine(table, text, hard, out); break;
+            case ConvKind::ThreeByte: Encode24BitLine(table, text, hard, out); break;
+            case ConvKind::Remap:
+                units.clear();
+                Encode16BitLine(table, text, hard, units);
+                PutUtf16(units, false, out);
+                break;
+            }
+            break;
+        default:
+            if (hard) text += u"\r\n";
+            PutUtf16(text, format == kFormatReversed, out);
+            break;
+        }
+    }
+    return out;
+}
+
+}  // namespace conv

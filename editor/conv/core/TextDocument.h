@@ -1,0 +1,95 @@
+// Text documents: the eight file formats an edit window is loaded from and saved to, the document slots that
+// remember each pane's file, and the checks of a file's start against the format chosen for it. Window-free:
+// the edit-window layer asks its questions through a callback and moves lines in and out of its windows.
+#pragma once
+#include "ByteCursor.h"
+#include "ConvTable.h"
+#include "Surrogates.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace conv {
+
+// The suite's native UTF-16 file start: U+FEFF and the letters "OV" as UTF-16LE.
+inline constexpr uint8_t UnicodeFileSignature[6] = {0xFF, 0xFE, 0x4F, 0x00, 0x56, 0x00};
+
+enum DocFormat : uint32_t {
+    kFormatNative = 1,    // "(OV 2.x)": the signature, then UTF-16LE
+    kFormatBom = 2,       // "(BOM)": FF FE, then UTF-16LE
+    kFormatNoHeader = 3,  // "(No-Header)": UTF-16LE
+    kFormatReversed = 4,  // "(Byte Rev'd)": FE FF, then UTF-16BE
+    kFormatUtf8 = 5,      // "(UTF-8)"
+    kFormatUtf7 = 6,      // "(UTF-7)"
+    kFormatAnsi = 7,      // "(ANSI)": each byte is U+0000..U+00FF
+    kFormatOther = 8,     // "(Other)": one of the conversion tables
+};
+// The name of a format 1..8 as the file dialogs and recent-file entries show it; empty for other numbers.
+std::u16string_view DocFormatName(uint32_t format);
+
+// One slot per pane (0..5) and one for the lesson object file (6).
+struct DocSlot {
+    std::u16string path;
+    std::u16string title;      // the file name without its folder
+    std::u16string extension;  // from the last '.' of the title
+    uint32_t format = 0;       // 0: not chosen yet, taken as 1
+};
+inline constexpr int kDocSlotCount = 7;
+inline constexpr int kLessonSlot = 6;
+
+DocSlot& GetDocSlot(int slot);  // slots outside 0..6 give slot 0
+uint32_t GetDocSlotFormat(int slot);
+const std::u16string& GetDocSlotPath(int slot);
+const std::u16string& GetDocSlotTitle(int slot);
+void ClearDocSlot(int slot);
+// Sets a slot from a name. Panes: a name ending in one of the eight format names after its last backslash
+// ("texts\a.txt(UTF-8)", "a.txt (BOM)") gives that format and the name before it, blanks trimmed, as the path;
+// any other name is the path as it stands and keeps the slot's format (1 when none was chosen). The lesson slot
+// takes the name with the extension ".OVA" and format 1.
+void SetDocSlotName(std::u16string_view name, int slot);
+
+// Path helpers (backslash-separated names).
+std::u16string ReplaceExtension(std::u16string_view name, std::u16string_view extension);
+void TrimTrailingLF(std::u16string& text);
+std::u16string GetPathFolder(std::u16string_view path);
+std::u16string GetPathFileName(std::u16string_view path);
+// A window title after a load or save: its text up to " : ", then " : " and the slot's title.
+std::u16string ComposeDocumentTitle(std::u16string_view windowTitle, std::u16string_view slotTitle);
+
+// The three-button warnings of a load, by message id, and their answers.
+inline constexpr int kWarnNativeFile = 325;    // a native file opened in another format
+inline constexpr int kWarnPlainUnicode = 330;  // a BOM file opened in another format
+inline constexpr int kWarnNoHeader = 320;      // a headerless file opened as UTF-16
+inline constexpr int kAnswerFirst = 1000, kAnswerSecond = 1002, kAnswerCancel = 2;
+using AskWarning = std::function<int(int messageId)>;
+
+// Where the text of a file starts and how it is read, after the checks of its first bytes.
+struct DocStart {
+    bool cancelled = false;
+    uint32_t format = kFormatNative;  // the slot's format after the answers
+    size_t offset = 0;                // bytes skipped at the start
+    bool swapped = false;             // UTF-16 with each unit's bytes swapped
+};
+// The checks of a file's start (for formats 1-4 and 7) against the chosen format, asking through `ask`.
+DocStart CheckDocumentStart(uint32_t format, base::ByteSpan file, const AskWarning& ask);
+
+// A line of an edit window: its text and whether it ends hard (CR LF in the file) or wraps softly.
+struct DocLine {
+    std::u16string text;
+    bool hardEnd = false;
+};
+
+// The lines of a file read as `start` says. Format 8 reads through `table`, which must be loaded. Lines end at
+// LF and U+2029 (a CR before them is dropped); the last line has no hard end. UTF-16 lines have their surrogate
+// pairs folded into `map`; every line with Arabic is shaped. `corrupt` is set when a double-byte line held a
+// broken pair.
+std::vector<DocLine> DecodeDocument(base::ByteSpan file, const DocStart& start, const ConvTable& table,
+                                    SurrogateMap& map, bool* corrupt = nullptr);
+// The bytes of a document in a format, its start included; placeholders are unfolded in every format.
+std::string EncodeDocument(uint32_t format, const std::vector<DocLine>& lines, const ConvTable& table,
+                           const SurrogateMap& map);
+
+}  // namespace conv

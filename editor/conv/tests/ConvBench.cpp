@@ -1,0 +1,148 @@
+// 10 MB of text through the line converters as a document load and save feed them (line by line), beside the C
+// library's iconv converting the same bytes in one call. Run by hand for the figures; the ratio is ours / iconv.
+#include "ConvTable.h"
+#include "FileIO.h"
+#include "LineCodecs.h"
+
+#include <benchmark/benchmark.h>
+#include <iconv.h>
+
+#include <string>
+
+using namespace conv;
+
+namespace {
+
+constexpr size_t kSize = 10 << 20;
+
+// Sample text: a mixed line repeated to 10 MB of the encoding's bytes.
+std::u16string SampleText(std::u16string_view line) {
+    std::u16string text;
+    while (text.size() * 2 < kSize) text.append(line).append(u"\r\n");
+    return text;
+}
+
+const ConvTable& Table(int choice) {
+    static ConvTable tables[2];
+    ConvTable& t = tables[choice == 62];
+    if (!t.Loaded()) {
+        base::Bytes bytes;
+        ConvLoadError error;
+        base::ReadFileBytes(std::filesystem::path(OV_CONVERSIONS) / ConvTableFileName(choice), 1 << 20, &bytes);
+        t.Parse(choice, bytes, &error);
+    }
+    return t;
+}
+
+std::u16string_view LineOf(int kind) {
+    switch (kind) {
+    case 0: return u"Grüße aus Köln: 東京 и Москва — «αβγ» 中文 text, line of a lesson.";
+    case 1: return u"Grüße aus Köln: 東京 и Москва — «αβγ» 中文 text, line of a lesson.";
+    case 2: return u"Grüße aus Köln, déjà vu: ça coûte 5 € – «naïve» façade, zürich.";
+    default: return u"日本語のテキスト、ひらがな・カタカナ・漢字。ﾊﾝｶｸ text 123.";
+    }
+}
+
+const char* IconvName(int kind) { return kind == 0 ? "UTF-8" : kind == 1 ? "UTF-7" : kind == 2 ? "CP1252" : "SHIFT_JIS"; }
+
+void EncodeLine(int kind, std::u16string_view line, std::string& out) {
+    switch (kind) {
+    case 0: EncodeUtf8(line, true, out); break;
+    case 1: EncodeUtf7(line, true, out); break;
+    case 2: EncodeByteLine(Table(30), line, true, out); break;
+    default: EncodeDoubleByteLine(Table(62), line, true, out); break;
+    }
+}
+
+std::string Encoded(int kind) {
+    std::string out;
+    const std::u16string text = SampleText(LineOf(kind));
+    size_t from = 0;
+    for (size_t at; (at = text.find(u"\r\n", from)) != std::u16string::npos; from = at + 2)
+        EncodeLine(kind, std::u16string_view(text).substr(from, at - from), out);
+    return out;
+}
+
+void Ours_Decode(benchmark::State& state) {
+    const int kind = int(state.range(0));
+    const std::string bytes = Encoded(kind);
+    std::u16string out;
+    for (auto _ : state) {
+        size_t from = 0, units = 0;
+        const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+        while (from < bytes.size()) {
+            size_t to = bytes.find('\n', from);
+            if (to == std::string::npos) to = bytes.size();
+            const size_t len = to > from && bytes[to - 1] == '\r' ? to - from - 1 : to - from;
+            out.clear();
+            const Line line(data + from, len);
+            switch (kind) {
+            case 0: DecodeUtf8(line, out); break;
+            case 1: DecodeUtf7(line, out); break;
+            case 2: DecodeByteLine(Table(30), line, out); break;
+            default: DecodeDoubleByteLine(Table(62), line, out); break;
+            }
+            units += out.size();
+            from = to + 1;
+        }
+        benchmark::DoNotOptimize(units);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations() * bytes.size()));
+    state.SetLabel(IconvName(kind));
+}
+
+void Ours_Encode(benchmark::State& state) {
+    const int kind = int(state.range(0));
+    const std::u16string text = SampleText(LineOf(kind));
+    std::string out;
+    for (auto _ : state) {
+        out.clear();
+        size_t from = 0;
+        for (size_t at; (at = text.find(u"\r\n", from)) != std::u16string::npos; from = at + 2)
+            EncodeLine(kind, std::u16string_view(text).substr(from, at - from), out);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations() * out.size()));
+    state.SetLabel(IconvName(kind));
+}
+
+void IconvRun(benchmark::State& state, const char* to, const char* from, const std::string& in, size_t outSize) {
+    iconv_t cd = iconv_open(to, from);
+    std::string out(outSize, '\0');
+    for (auto _ : state) {
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        char* ip = const_cast<char*>(in.data());
+        size_t il = in.size();
+        char* op = out.data();
+        size_t ol = out.size();
+        iconv(cd, &ip, &il, &op, &ol);
+        benchmark::DoNotOptimize(op);
+    }
+    iconv_close(cd);
+}
+
+void Iconv_Decode(benchmark::State& state) {
+    const int kind = int(state.range(0));
+    const std::string bytes = Encoded(kind);
+    IconvRun(state, "UTF-16LE", IconvName(kind), bytes, bytes.size() * 2 + 16);
+    state.SetBytesProcessed(int64_t(state.iterations() * bytes.size()));
+    state.SetLabel(IconvName(kind));
+}
+
+void Iconv_Encode(benchmark::State& state) {
+    const int kind = int(state.range(0));
+    const std::u16string text = SampleText(LineOf(kind));
+    const std::string in(reinterpret_cast<const char*>(text.data()), text.size() * 2);
+    const std::string encoded = Encoded(kind);
+    IconvRun(state, (std::string(IconvName(kind)) + "//TRANSLIT").c_str(), "UTF-16LE", in, text.size() * 8 + 16);
+    state.SetBytesProcessed(int64_t(state.iterations() * encoded.size()));
+    state.SetLabel(IconvName(kind));
+}
+
+}  // namespace
+
+BENCHMARK(Ours_Decode)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(Iconv_Decode)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(Ours_Encode)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(Iconv_Encode)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
