@@ -1,0 +1,72 @@
+// The edit-window library's conversion exports under Wine, bound by ordinal as the suite's programs bind them,
+// reading the tables of the build's data folder through winorvan.ini.
+#include "versed32.h"
+#include "wintest/WinTest.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class Library {
+public:
+    Library() : dll_(LoadLibraryW(L"versed32.dll")) {}
+    ~Library() {
+        if (dll_) FreeLibrary(dll_);
+    }
+    template <class F>
+    F* At(int ordinal, const char* name) const {
+        FARPROC p = GetProcAddress(dll_, MAKEINTRESOURCEA(ordinal));
+        EXPECT_NE(p, nullptr) << name;
+        EXPECT_EQ(p, GetProcAddress(dll_, name)) << name << " is not at ordinal " << ordinal;
+        return reinterpret_cast<F*>(reinterpret_cast<void*>(p));
+    }
+    HMODULE Module() const { return dll_; }
+
+private:
+    HMODULE dll_;
+};
+
+}  // namespace
+
+TEST(Versed32, ConversionsByOrdinal) {
+    Library lib;
+    ASSERT_NE(lib.Module(), nullptr);
+    auto from = lib.At<decltype(ConvertFromUCS2)>(3, "ConvertFromUCS2");
+    auto to = lib.At<decltype(ConvertToUCS2)>(4, "ConvertToUCS2");
+    ASSERT_TRUE(from && to);
+
+    char bytes[32] = {};
+    EXPECT_EQ(from(1005, L"a\u00e9", bytes), 3);
+    EXPECT_EQ(std::string(bytes), "a\xc3\xa9");
+    EXPECT_EQ(from(1004, L"A", bytes), 2);
+    EXPECT_EQ(std::string(bytes, 2), std::string("\0A", 2));
+    EXPECT_EQ(from(1002, L"A", bytes), 2);
+    EXPECT_EQ(std::string(bytes, 3), std::string("A\0\0", 3));
+    EXPECT_EQ(from(-1, L"A", bytes), 0);
+
+    // A table of the data folder: Shift-JIS, half-width katakana as one byte.
+    EXPECT_EQ(from(62, L"\uff71\u4e9c", bytes), 3);
+    EXPECT_EQ(std::string(bytes), "\xb1\x88\x9f");
+    wchar_t text[32] = {};
+    EXPECT_EQ(to(62, "\xb1\x88\x9f", text), 2);
+    EXPECT_EQ(std::wstring(text), L"\uff71\u4e9c");
+    EXPECT_EQ(to(1005, "a\xc3\xa9", text), 2);
+    EXPECT_EQ(std::wstring(text), L"a\u00e9");
+    EXPECT_EQ(to(-1, "a", text), 0);
+}
+
+TEST(Versed32, MissingTableIsToldAndConvertsNothing) {
+    Library lib;
+    auto to = lib.At<decltype(ConvertToUCS2)>(4, "ConvertToUCS2");
+    ASSERT_TRUE(to);
+    ovtest::BoxAnswerer answerer;
+    wchar_t text[8] = {L'x'};
+    EXPECT_EQ(to(99, "a", text), 0);
+    EXPECT_EQ(text[0], 0);
+    const auto texts = answerer.Texts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NE(texts[0].find(L"Cannot open conversion table"), std::wstring::npos);
+    EXPECT_NE(texts[0].find(L"OV2&ATEX.TAB"), std::wstring::npos);
+}
