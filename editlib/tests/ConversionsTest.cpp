@@ -40,6 +40,8 @@ TEST_F(Conversions, FromUcs2ByChoice) {
         {58, u"\u4e2da", "\x1b$AVP\x1b(Ba"},
         {62, u"\uff71\u4e9c", "\xb1\x88\x9f"},
         {kUtf8, u"", ""},
+        {99, u"\u0634\u0645\u0633 1", "^sms 1"},
+        {100, u"\u1f04\u03bd\u0391\u03c2", "a)/n*as2"},
     };
     for (const FromCase& c : cases) {
         uint8_t out[64];
@@ -70,9 +72,9 @@ TEST_F(Conversions, RefusedChoicesAndMissingTables) {
     EXPECT_EQ(out[0], 0);
     EXPECT_NE(g_box.find("Cannot open conversion table"), std::string::npos);
     EXPECT_NE(g_box.find("OV2&PCM4.TAB"), std::string::npos);
-    EXPECT_EQ(ConvertToUcs2(99, "a", wide, RecordBox), 0);
+    EXPECT_EQ(ConvertToUcs2(14, "a", wide, RecordBox), 0);
     EXPECT_EQ(wide[0], 0);
-    EXPECT_NE(g_box.find("OV2&ATEX.TAB"), std::string::npos);
+    EXPECT_NE(g_box.find("OV2&1040.TAB"), std::string::npos);
 }
 
 TEST_F(Conversions, ToUcs2ByChoice) {
@@ -97,6 +99,11 @@ TEST_F(Conversions, ToUcs2ByChoice) {
     // Lines of a modal set each start in single-byte mode; their ends are kept.
     EXPECT_EQ(ConvertToUcs2(58, "\x1b$AVP\x1b(B\r\n\x1b$AVP", out, RecordBox), 4);
     EXPECT_EQ(std::u16string(out), u"\u4e2d\r\n\u4e2d");
+    // The transliterations read the longest key of three, two or one letters.
+    EXPECT_EQ(ConvertToUcs2(100, "a)/ns2", out, RecordBox), 3);
+    EXPECT_EQ(std::u16string(out), u"\u1f04\u03bd\u03c2");
+    EXPECT_EQ(ConvertToUcs2(99, "^sms", out, RecordBox), 4);
+    EXPECT_EQ(std::u16string(out), u"\u202b\ufeb7\ufee4\ufeb2");
     EXPECT_EQ(ConvertToUcs2(kUtf8, "", out, RecordBox), 0);
     EXPECT_EQ(out[0], 0);
     EXPECT_TRUE(g_box.empty()) << g_box;

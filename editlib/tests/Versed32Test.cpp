@@ -55,6 +55,12 @@ TEST(Versed32, ConversionsByOrdinal) {
     EXPECT_EQ(to(1005, "a\xc3\xa9", text), 2);
     EXPECT_EQ(std::wstring(text), L"a\u00e9");
     EXPECT_EQ(to(-1, "a", text), 0);
+
+    // ArabTeX both ways.
+    EXPECT_EQ(from(99, L"\u0634\u0645\u0633", bytes), 4);
+    EXPECT_EQ(std::string(bytes), "^sms");
+    EXPECT_EQ(to(99, "^sms", text), 4);
+    EXPECT_EQ(std::wstring(text), L"\u202b\ufeb7\ufee4\ufeb2");
 }
 
 TEST(Versed32, MissingTableIsToldAndConvertsNothing) {
@@ -63,10 +69,10 @@ TEST(Versed32, MissingTableIsToldAndConvertsNothing) {
     ASSERT_TRUE(to);
     ovtest::BoxAnswerer answerer;
     wchar_t text[8] = {L'x'};
-    EXPECT_EQ(to(99, "a", text), 0);
+    EXPECT_EQ(to(12, "a", text), 0);
     EXPECT_EQ(text[0], 0);
     const auto texts = answerer.Texts();
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_NE(texts[0].find(L"Cannot open conversion table"), std::wstring::npos);
-    EXPECT_NE(texts[0].find(L"OV2&ATEX.TAB"), std::wstring::npos);
+    EXPECT_NE(texts[0].find(L"OV2&PCM4.TAB"), std::wstring::npos);
 }

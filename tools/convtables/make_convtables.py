@@ -341,6 +341,90 @@ def arabic_forms(path, rows):
             f.write("{0x%04X, 0x%04X, 0x%04X, 0x%04X},\n" % tuple(r))
 
 
+# --- the transliterations ---------------------------------------------------------------------------------------
+# A code holds one to three bytes of the transliteration, right-aligned (a one-letter key is its byte).
+
+def transliteration_code(key):
+    code = 0
+    for ch in key.encode("ascii"):
+        code = code << 8 | ch
+    return code
+
+
+def write_transliteration(folder, index, name, scheme, keys, left):
+    """keys: (transliteration, character) in order of preference; the first of a character is written."""
+    records, seen, longer = [], set(), []
+    for key, ch in keys:
+        if len(key) > 3:
+            longer.append(f"U+{ch:04X} {key}")
+            continue
+        code = transliteration_code(key)
+        if code not in seen:
+            seen.add(code)
+            records.append((code, ch))
+    what = f"choice {index}"
+    out = f"{len(longer)} letters whose transliteration is longer than three bytes"
+    if longer:
+        out += " (" + ", ".join(longer) + ")"
+    if left:
+        out += "; " + left
+    write_paired(folder, name, records, 3, what, scheme, out)
+
+
+# ArabTeX's letter key (its consonants, long-vowel carriers and short vowels).
+ARABTEX_KEY = [
+    ("'", 0x0621), ("A", 0x0627), ("b", 0x0628), ("T", 0x0629), ("t", 0x062A), ("_t", 0x062B), ("^g", 0x062C),
+    (".h", 0x062D), ("_h", 0x062E), ("d", 0x062F), ("_d", 0x0630), ("r", 0x0631), ("z", 0x0632),
+    ("s", 0x0633), ("^s", 0x0634), (".s", 0x0635), (".d", 0x0636), (".t", 0x0637), (".z", 0x0638), ("`", 0x0639),
+    (".g", 0x063A), ("f", 0x0641), ("q", 0x0642), ("k", 0x0643), ("l", 0x0644), ("m", 0x0645), ("n", 0x0646),
+    ("h", 0x0647), ("w", 0x0648), ("Y", 0x0649), ("y", 0x064A), ("a", 0x064E), ("i", 0x0650), ("u", 0x064F),
+    ("p", 0x067E), ("^c", 0x0686), ("^z", 0x0698), ("v", 0x06A4), ("g", 0x06AF),
+]
+
+# Beta Code's letter key and its marks, in the order the scheme writes them after a letter.
+BETA_LETTERS = "abgdezhqiklmncoprstufxyw"
+BETA_MARKS = [(0x0313, ")"), (0x0314, "("), (0x0308, "+"), (0x0301, "/"), (0x0300, "\\"), (0x0342, "="),
+              (0x0345, "|")]
+
+
+def full_decomposition(rows, cp):
+    p = rows.get(cp)
+    if not p or not p[5] or p[5].startswith("<"):
+        return [cp]
+    out = []
+    for part in p[5].split():
+        out += full_decomposition(rows, int(part, 16))
+    return out
+
+
+def beta_code(rows):
+    base = {}
+    for i, letter in enumerate(BETA_LETTERS):
+        small = 0x03B1 + i + (1 if i >= 17 else 0)  # U+03C2 (final sigma) sits between rho and sigma
+        base[small] = letter
+        base[small - 0x20] = "*" + letter
+    keys = [(letter, cp) for cp, letter in sorted(base.items(), key=lambda kv: len(kv[1]))]
+    keys.append(("s2", 0x03C2))
+    marks = dict(BETA_MARKS)
+    order = [m for m, _ in BETA_MARKS]
+    for cp in sorted(rows):
+        if not (0x0370 <= cp <= 0x03FF or 0x1F00 <= cp <= 0x1FFF):
+            continue
+        d = full_decomposition(rows, cp)
+        if len(d) < 2 or d[0] not in base or any(m not in marks for m in d[1:]):
+            continue
+        key = base[d[0]] + "".join(marks[m] for m in sorted(d[1:], key=order.index))
+        keys.append((key, cp))
+    return keys
+
+
+def transliterations(folder, rows):
+    write_transliteration(folder, 99, "OV2&ATEX.TAB", "ArabTeX letter key", ARABTEX_KEY,
+                          "letters with hamza or madda on a carrier (written as the hamza's key)")
+    write_transliteration(folder, 100, "OV2&BETA.TAB", "Beta Code letter key, precomposed letters from "
+                          "UnicodeData decompositions", beta_code(rows), "")
+
+
 def main():
     if len(sys.argv) not in (3, 4) or sys.argv[1] not in ("tables", "arabic"):
         sys.exit(__doc__)
@@ -359,10 +443,12 @@ def main():
     python_byte(folder)
     iconv_double(folder)
     unihan_tables(folder, unicode_folder)
-    korean_compat(folder, unicode_data(unicode_folder))
+    rows = unicode_data(unicode_folder)
+    korean_compat(folder, rows)
+    transliterations(folder, rows)
     note("")
     note("No file (no source on this machine; the loader says which file it cannot open): choices 12, 14-16, "
-         "26, 38-40, 42, 59, 78, 81-93, 95-100; 94 is the user's own table.")
+         "26, 38-40, 42, 59, 78, 81-93, 95-98; 94 is the user's own table.")
     note("")
     note("Licences: the C library's and ICU's character maps and Unicode's character database (Unicode, Inc. "
          "licence, see /usr/share/doc/unicode-data/copyright) as Debian ships them.")
