@@ -1,0 +1,606 @@
+// Positions and pixels: where a column stands on screen, which column a point hits, scrolling; and the
+// operations that lay out lines anew: word wrap, Enter's new line, loading a whole text, re-measuring.
+#include "MleCore.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace mle {
+
+using namespace detail;
+
+namespace {
+
+constexpr int kLeftX = 3;
+constexpr int kHUnit = 25;
+constexpr int kHMax = 85;
+constexpr int kLoneLfHeight = 18;
+
+
+int32_t Forward(MleEdit* e, int32_t x, char16_t ch) { return ch == 9 ? TabForward(x) : x + Mle_GetCharWth(e, ch); }
+int32_t Back(MleEdit* e, int32_t x, char16_t ch) { return ch == 9 ? TabBack(x) : x - Mle_GetCharWth(e, ch); }
+
+// The caret x before column c, or INT32_MIN when the walk ends past the line; the pass of both directions.
+int32_t WalkTo(MleEdit* e, const MleLine* ln, int32_t c) {
+    const bool rtl = ln->direction == kDirRtl;
+    int32_t x = rtl ? e->d.rightMargin : kLeftX;
+    if (c == 0) return x;
+    ovr2l::BidiLevelState st = SeededLevel(ln->direction);
+    const int32_t len = ln->length;
+    int32_t i = 0;
+    while (i < c) {
+        const char16_t ch = ln->cells[i].ch;
+        ovr2l::Mle_Level(ch, &st);
+        const bool inRun = rtl ? !(st.currentLevel & 1) : (st.currentLevel & 1);
+        if (!inRun) {
+            x = rtl ? Back(e, x, ch) : Forward(e, x, ch);
+            ++i;
+            continue;
+        }
+        const int32_t end = rtl ? Mle_FindRtlRunEnd(ln->cells, i + 1, len) : Mle_FindLtrRunEnd(ln->cells, i + 1, len);
+        if (c == end + 1) return x;
+        for (int32_t j = end; j >= i; --j) {
+            x = rtl ? Back(e, x, ln->cells[j].ch) : Forward(e, x, ln->cells[j].ch);
+            if (j == c) return x;
+        }
+        for (int32_t j = i + 1; j <= end; ++j) ovr2l::Mle_Level(ln->cells[j].ch, &st);
+        i = end + 1;
+    }
+    return x;
+}
+
+struct Box {
+    int32_t left, width;
+    bool odd;  // at an odd (right-to-left) level
+};
+
+// Where each character of a line stands, in text pixels, as the painters place it.
+void LayoutLine(MleEdit* e, const MleLine* ln, std::vector<Box>& boxes) {
+    const int32_t len = ln->length;
+    boxes.assign(size_t(len), Box{0, 0, false});
+    const bool rtl = ln->direction == kDirRtl;
+    int32_t x = rtl ? e->d.rightMargin : kLeftX;
+    ovr2l::BidiLevelState st = SeededLevel(ln->direction);
+    int32_t i = 0;
+    while (i < len) {
+        const char16_t ch = ln->cells[i].ch;
+        ovr2l::Mle_Level(ch, &st);
+        const bool odd = st.currentLevel & 1;
+        const bool inRun = rtl ? !odd : odd;
+        if (!inRun) {
+            const int32_t nx = rtl ? Back(e, x, ch) : Forward(e, x, ch);
+            boxes[size_t(i)] = rtl ? Box{nx, x - nx, odd} : Box{x, nx - x, odd};
+            x = nx;
+            ++i;
+            continue;
+        }
+        const int32_t end = rtl ? Mle_FindRtlRunEnd(ln->cells, i + 1, len) : Mle_FindLtrRunEnd(ln->cells, i + 1, len);
+        for (int32_t j = end; j >= i; --j) {
+            const int32_t nx = rtl ? Back(e, x, ln->cells[j].ch) : Forward(e, x, ln->cells[j].ch);
+            boxes[size_t(j)] = rtl ? Box{nx, x - nx, odd} : Box{x, nx - x, odd};
+            x = nx;
+        }
+        for (int32_t j = i + 1; j <= end; ++j) ovr2l::Mle_Level(ln->cells[j].ch, &st);
+        i = end + 1;
+    }
+}
+
+bool WantsWrapAt(MleEdit* e, int32_t line, int32_t allowance) {
+    return Mle_GetLnWth(e, line) >= int64_t(e->d.rightMargin) + allowance;
+}
+
+}  // namespace
+
+// --- Widths and positions --------------------------------------------------------------------------------
+
+int Mle_GetCharWth(MleEdit* e, char16_t ch) {
+    if (ch == 0 || Mle_IsHaraka(ch) || ovr2l::Mle_IsZeroWidthChar(ch)) return 0;
+    return Measure(e).Advance(ch);
+}
+
+int32_t Mle_FindRtlRunEnd(const MleCell* cells, int32_t from, int32_t to) {
+    for (int32_t i = from; i < to; ++i) {
+        const char16_t ch = cells[i].ch;
+        if (ch == ovr2l::kRle || ch == ovr2l::kPdf || ch == ovr2l::kRlo) return i - 1;
+    }
+    return to - 1;
+}
+
+int32_t Mle_FindLtrRunEnd(const MleCell* cells, int32_t from, int32_t to) {
+    for (int32_t i = from; i < to; ++i) {
+        const char16_t ch = cells[i].ch;
+        if (ch == ovr2l::kLre || ch == ovr2l::kPdf || ch == ovr2l::kLro) return i - 1;
+    }
+    return to - 1;
+}
+
+int32_t Mle_GetLnPos(MleEdit* e, int32_t line) {
+    if (!e->d.lineTable) {
+        Error(e, "Mle_GetLnPos #2");
+        return 0;
+    }
+    if (line <= e->d.topLine || line >= e->d.numLines) return 0;
+    return int32_t(std::min<int64_t>(Mle_SumLnHts(e, e->d.topLine, line - 1), INT32_MAX));
+}
+
+int32_t Mle_GetCharPos(MleEdit* e, int32_t col, int32_t line) {
+    if (!e->d.lineTable) {
+        Error(e, "Mle_GetCharPos #2");
+        return kLeftX;
+    }
+    const MleLine* ln = Mle_GetLnRec(e, line);
+    if (!ln) return kLeftX;
+    if (!ln->cells) {
+        Error(e, "Mle_GetCharPos #3");
+        return kLeftX;
+    }
+    col = std::clamp<int32_t>(col, 0, ln->length);
+    if (ln->length == 0) return Language(e).IsRightLeft() ? e->d.rightMargin : kLeftX;
+    for (;;) {
+        const int32_t x = WalkTo(e, ln, col);
+        if (ln->direction != kDirRtl || x >= 1) return x;
+        // A right-to-left line wider than the margin: the margin grows until the position fits.
+        Mle_SetRightMargin(e, e->d.rightMargin + std::max(75, -x));
+        View(e).InvalidateAll();
+    }
+}
+
+int32_t Mle_GetLnWth(MleEdit* e, int32_t line) {
+    if (!e->d.lineTable) {
+        Error(e, "Mle_GetLnWth #2");
+        return 0;
+    }
+    const MleLine* ln = Mle_GetLnRec(e, line);
+    if (!ln) return 0;
+    if (!ln->cells) {
+        Error(e, "Mle_GetLnWth #3");
+        return 0;
+    }
+    int64_t x = kLeftX;
+    for (uint32_t i = 0; i < ln->length; ++i) x = Forward(e, int32_t(std::min<int64_t>(x, INT32_MAX / 2)), ln->cells[i].ch);
+    return int32_t(x - kLeftX);
+}
+
+LineHit Mle_SearchLine(MleEdit* e, int32_t y) {
+    if (!e->d.lineTable) {
+        Error(e, "Mle_SearchLine #2");
+        return {0, 0};
+    }
+    const int32_t height = View(e).ClientHeight();
+    int32_t top = 0;
+    int32_t l = e->d.topLine;
+    for (; l < e->d.numLines; ++l) {
+        const int32_t h = e->d.lineTable[l].height;
+        if (y < top + h || l + 1 >= e->d.numLines || top + h >= height) return {l, top};
+        top += h;
+    }
+    return {std::max(e->d.numLines - 1, 0), top};
+}
+
+CharHit Mle_SearchChar(MleEdit* e, int32_t x, int32_t line) {
+    if (!e->d.lineTable) {
+        Error(e, "Mle_SearchChar #2");
+        return {0, kLeftX};
+    }
+    const MleLine* ln = Mle_GetLnRec(e, line);
+    if (!ln) return {0, kLeftX - kHUnit * e->d.hScroll};
+    if (!ln->cells) {
+        Error(e, "Mle_SearchChar #3");
+        return {0, kLeftX};
+    }
+    const int32_t shift = kHUnit * e->d.hScroll;
+    const int32_t tx = x + shift;
+    Mle_GetCharPos(e, 0, line);  // widens the margin first when the line does not fit
+    std::vector<Box> boxes;
+    LayoutLine(e, ln, boxes);
+    int32_t col = -1;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const Box& b = boxes[i];
+        if (b.width <= 0 || tx < b.left || tx >= b.left + b.width) continue;
+        const bool leftHalf = tx < b.left + b.width / 2;
+        col = int32_t(i) + ((leftHalf == b.odd) ? 1 : 0);
+        break;
+    }
+    if (col < 0) {
+        const bool rtl = ln->direction == kDirRtl;
+        const bool beforeStart = rtl ? tx > e->d.rightMargin : tx < kLeftX;
+        col = beforeStart ? 0 : ln->length;
+    }
+    return {col, Mle_GetCharPos(e, col, line) - shift};
+}
+
+int Mle_CalcScreenLns(MleEdit* e, int32_t first) {
+    if (!e->d.lineTable) {
+        Error(e, "Mle_CalcScreenLns #1");
+        return 0;
+    }
+    const int32_t height = View(e).ClientHeight();
+    int32_t top = 0, n = 0;
+    for (int32_t l = std::max(first, 0); l < e->d.numLines && top < height; ++l, ++n) top += e->d.lineTable[l].height;
+    e->d.screenLines = std::max(n, 1);
+    return e->d.screenLines;
+}
+
+int Mle_PageUpLns(MleEdit* e) {
+    const int32_t height = View(e).ClientHeight();
+    int32_t sum = 0, n = 0;
+    for (int32_t l = e->d.topLine; l >= 0; --l) {
+        sum += e->d.lineTable[l].height;
+        if (sum > height) break;
+        ++n;
+    }
+    return std::min(n, e->d.topLine);
+}
+
+int Mle_PageDownLns(MleEdit* e) {
+    const int32_t height = View(e).ClientHeight();
+    const int32_t first = e->d.topLine + e->d.screenLines;
+    if (first >= e->d.numLines) return 0;
+    int32_t sum = 0, n = 0;
+    for (int32_t l = first; l < e->d.numLines; ++l) {
+        sum += e->d.lineTable[l].height;
+        if (sum > height) return n;
+        ++n;
+    }
+    return e->d.screenLines;
+}
+
+int Mle_VScroll(MleEdit* e, int code, int32_t pos) {
+    MleData& d = e->d;
+    if (d.numLines <= 1) return 0;
+    const int32_t p = d.topLine, m = d.numLines - 1;
+    int32_t q = p;
+    switch (code) {
+    case 0: q = p > 0 ? p - 1 : p; break;
+    case 1: q = p < m ? p + 1 : p; break;
+    case 2: q = p - std::min(p, Mle_PageUpLns(e)); break;
+    case 3: q = p + std::min(m - p, Mle_PageDownLns(e)); break;
+    case 4: q = pos < 0 ? p : std::min(pos, m); break;
+    case 6: q = 0; break;
+    case 7: q = m; break;
+    default: break;
+    }
+    if (q == p) return 0;
+    const int64_t dy = q > p ? -Mle_SumLnHts(e, p, q - 1) : Mle_SumLnHts(e, q, p - 1);
+    MleView& v = View(e);
+    v.ScrollBy(0, int(std::clamp<int64_t>(dy, INT32_MIN / 2, INT32_MAX / 2)), 0);
+    d.topLine = q;
+    v.SetScrollPos(1, q);
+    Mle_CalcScreenLns(e, q);
+    d.caretY = d.caretLine >= q ? Mle_GetLnPos(e, d.caretLine) : int32_t(std::max<int64_t>(d.caretY + dy, INT32_MIN / 2));
+    v.Update();
+    return 1;
+}
+
+int Mle_HScroll(MleEdit* e, int code, int32_t pos) {
+    MleData& d = e->d;
+    const int32_t p = d.hScroll, m = kHMax;
+    int32_t q = p;
+    switch (code) {
+    case 0: q = std::max(p - 1, 0); break;
+    case 1: q = std::min(p + 1, m); break;
+    case 2: q = std::max(p - 3, 0); break;
+    case 3: q = std::min(p + 3, m); break;
+    case 4: q = pos; break;
+    case 6: q = 0; break;
+    case 7: q = m; break;
+    default: break;
+    }
+    if (q == p) return 0;
+    View(e).ScrollBy(kHUnit * (p - q), 0, 0);
+    d.hScroll = q;
+    View(e).SetScrollPos(0, q);
+    d.caretX += kHUnit * (p - q);
+    return 1;
+}
+
+int Mle_PlaceCaret(MleEdit* e) {
+    MleData& d = e->d;
+    d.caretX = Mle_GetCharPos(e, d.caretCol, d.caretLine) - kHUnit * d.hScroll;
+    d.caretY = Mle_GetLnPos(e, d.caretLine);
+    const int h = Mle_GetLnHt(e, d.caretLine);
+    View(e).PlaceCaret(d.caretX, d.caretY, h ? h : Globals().defaultLineHeight, Mle_GetCurLevel() & 1);
+    return 1;
+}
+
+void Mle_ScrollCaretIntoView(MleEdit* e) {
+    MleData& d = e->d;
+    MleView& v = View(e);
+    if (d.caretLine < d.topLine) Mle_VScroll(e, 4, d.caretLine);
+    while (Mle_GetLnPos(e, d.caretLine) + Globals().defaultLineHeight > v.ClientHeight())
+        if (!Mle_VScroll(e, 1, 0)) break;
+    const int32_t x = Mle_GetCharPos(e, d.caretCol, d.caretLine);
+    const int32_t w = v.ClientWidth();
+    if (x < kHUnit * d.hScroll) Mle_HScroll(e, 4, std::clamp((x - w) / kHUnit - 1, 0, kHMax));
+    else if (x - kHUnit * d.hScroll > w) Mle_HScroll(e, 4, std::clamp((x - w) / kHUnit + 1, 0, kHMax));
+}
+
+int Mle_MoveCaretTo(MleEdit* e, int32_t col, int32_t line) {
+    MleData& d = e->d;
+    d.selFlag = 0;
+    d.caretLine = std::clamp(line, 0, std::max(d.numLines - 1, 0));
+    d.caretCol = std::clamp<int32_t>(col, 0, int32_t(Mle_GetLnLen(e, d.caretLine)));
+    if (d.caretLine < d.topLine || d.caretLine >= d.topLine + d.screenLines) Mle_VScroll(e, 4, d.caretLine);
+    const int32_t x = Mle_GetCharPos(e, d.caretCol, d.caretLine);
+    const int32_t w = View(e).ClientWidth();
+    if (x < kHUnit * d.hScroll || x - kHUnit * d.hScroll > w)
+        Mle_HScroll(e, 4, std::clamp((x - w) / kHUnit + 1, 0, kHMax));
+    Mle_Eval_Level(e);
+    Mle_PlaceCaret(e);
+    if (e->hooks.RefreshLineColumn) e->hooks.RefreshLineColumn(e->hooks.host);
+    return 1;
+}
+
+int Mle_LButtonDown(MleEdit* e, int32_t x, int32_t y) {
+    MleData& d = e->d;
+    if (!d.lineTable) return 0;
+    const LineHit line = Mle_SearchLine(e, y);
+    const CharHit ch = Mle_SearchChar(e, x, line.line);
+    d.caretLine = line.line;
+    d.caretCol = ch.col;
+    Mle_Eval_Level(e);
+    d.caretX = ch.x, d.caretY = line.top;
+    View(e).PlaceCaret(ch.x, line.top, Mle_GetLnHt(e, line.line), Mle_GetCurLevel() & 1);
+    if (line.top + Mle_GetLnHt(e, line.line) > View(e).ClientHeight()) Mle_VScroll(e, 1, 0);
+    if (e->hooks.RefreshLineColumn) e->hooks.RefreshLineColumn(e->hooks.host);
+    return 1;
+}
+
+// --- Word wrap -------------------------------------------------------------------------------------------
+
+int Mle_WrapLine(MleEdit* e, int32_t line) {
+    MleData& d = e->d;
+    if (!d.lineTable) {
+        Error(e, "Mle_WrapLine #2");
+        return 0;
+    }
+    // A cascade goes down the paragraph one line at a time, never by recursion.
+    for (int32_t l = line; l >= 0 && l < d.numLines;) {
+        MleLine* ln = &d.lineTable[l];
+        if (!ln->cells) {
+            Error(e, "Mle_WrapLine #3");
+            return 0;
+        }
+        const int32_t len = ln->length;
+        const int32_t margin = d.rightMargin;
+        int64_t sum = 0;
+        int32_t k = -1;
+        for (int32_t i = 0; i < len; ++i) {
+            const char16_t ch = ln->cells[i].ch;
+            sum = ch == 9 ? TabForward(int32_t(std::min<int64_t>(sum, INT32_MAX / 2))) : sum + Mle_GetCharWth(e, ch);
+            if (sum > margin) {
+                k = i;
+                break;
+            }
+        }
+        if (k < 0) break;  // the line fits
+        int32_t brk = k - 1;
+        if (brk > 0) {
+            const int ppi = Measure(e).PixelsPerInchX();
+            int64_t walked = 0;
+            for (int32_t j = brk; j > 0; --j) {
+                if (Mle_IsBlank(ln->cells[j].ch)) {
+                    brk = j + 1;
+                    break;
+                }
+                walked += Mle_GetCharWth(e, ln->cells[j].ch);
+                if (walked > ppi) break;
+            }
+        }
+        brk = std::max(brk, 1);  // a line keeps at least one character, however wide
+        if (brk >= len) break;
+        const uint16_t end = ln->cells[len].ch;
+        const int32_t moved = len - brk;
+        const bool soft = Mle_IsSoftEnd(end) && l + 1 < d.numLines &&
+                          uint32_t(d.lineTable[l + 1].length) + uint32_t(moved) <= kMaxLineLength;
+        if (soft) {
+            MleLine* next = &d.lineTable[l + 1];
+            if (!SetCells(next, next->length + uint32_t(moved) + 2)) {
+                Error(e, "Mle_WrapLine #4");
+                return 0;
+            }
+            std::memmove(next->cells + moved, next->cells, (next->length + 1u) * sizeof(MleCell));
+            std::memcpy(next->cells, ln->cells + brk, size_t(moved) * sizeof(MleCell));
+            next->length = uint16_t(next->length + moved);
+            if (d.caretLine == l + 1) d.caretCol += moved;
+        } else {
+            MleLine fresh{};
+            if (!SetCells(&fresh, uint32_t(moved) + 2)) {
+                Error(e, "Mle_WrapLine #4");
+                return 0;
+            }
+            if (!InsertRecords(e, l + 1, 1)) {
+                std::free(fresh.cells);
+                Error(e, "Mle_WrapLine #1");
+                return 0;
+            }
+            ln = &d.lineTable[l];
+            std::memcpy(fresh.cells, ln->cells + brk, (size_t(moved) + 1) * sizeof(MleCell));
+            fresh.length = uint16_t(moved);
+            fresh.direction = kDirUnknown;
+            fresh.flags = ln->flags & kLineBidi;
+            d.lineTable[l + 1] = fresh;
+            if (d.caretLine > l) ++d.caretLine;
+            ProcessBiDiLine(e, l + 1, 11);
+            SetVScrollRange(e);
+        }
+        ln = &d.lineTable[l];
+        if (d.caretLine == l && d.caretCol > brk) d.caretLine = l + 1, d.caretCol -= brk;
+        ln->length = uint16_t(brk);
+        ln->cells[brk] = MleCell{kEndSoft, 0, 0};
+        SetCells(ln, uint32_t(brk) + 2);
+        Mle_UpdateLineMetrics(e, l);
+        Mle_UpdateLineMetrics(e, l + 1);
+        ProcessBiDiLine(e, l, 13);
+        if (WantsWrapAt(e, l + 1, 0) && d.lineTable[l + 1].length > 1) {
+            l = l + 1;  // the overflow made the next line too wide in turn
+            continue;
+        }
+        ProcessBiDiLine(e, l + 1, 13);
+        Mle_Eval_Level(e);
+        break;
+    }
+    return 1;
+}
+
+int Mle_ConvSoftRetToHardRet(MleEdit* e) {
+    MleLine* ln = Mle_GetLnRec(e, e->d.caretLine);
+    if (!ln || e->d.caretCol != int32_t(ln->length) || !Mle_IsSoftEnd(ln->cells[ln->length].ch)) return 0;
+    ln->cells[ln->length].ch = kEndHard;
+    return 1;
+}
+
+int Mle_NewLnCreate(MleEdit* e, uint16_t endChar, uint32_t flags) {
+    MleData& d = e->d;
+    if (Mle_ConvSoftRetToHardRet(e)) return 1;
+    if (!d.lineTable) {
+        Error(e, "Mle_NewLnCreate #2");
+        return 0;
+    }
+    const int32_t l = d.caretLine;
+    MleLine* ln = Mle_GetLnRec(e, l);
+    if (!ln) return 0;
+    const int32_t c = std::min<int32_t>(d.caretCol, ln->length);
+    const int32_t rest = ln->length - c;
+    MleLine fresh{};
+    if (!SetCells(&fresh, std::max<uint32_t>(255, uint32_t(rest) + 2))) {
+        OutOfResources(e);
+        return 0;
+    }
+    if (!InsertRecords(e, l + 1, 1)) {
+        std::free(fresh.cells);
+        Error(e, "Mle_NewLnCreate #3");
+        return 0;
+    }
+    if (!(flags & kNoUndo) && e->undo) e->undo->SaveUndo(4, c, l, c, l, nullptr, 0, flags & kUndoChain);
+    ln = &d.lineTable[l];
+    const bool rtlBefore = Mle_IsTxPosR_LChar(e);
+    std::memcpy(fresh.cells, ln->cells + c, (size_t(rest) + 1) * sizeof(MleCell));
+    fresh.length = uint16_t(rest);
+    fresh.direction = kDirUnknown;
+    if (rest > 0) fresh.flags |= kLineBidi;
+    const bool softCarried = Mle_IsSoftEnd(fresh.cells[rest].ch);
+    if (fresh.cells[rest].ch == kEndEmpty) fresh.cells[rest].ch = endChar;
+    d.lineTable[l + 1] = fresh;
+    ln->length = uint16_t(c);
+    ln->cells[c] = MleCell{endChar, 0, 0};
+    SetCells(ln, uint32_t(c) + 2);
+    SetVScrollRange(e);
+    Mle_UpdateLineMetrics(e, l);
+    ProcessBiDiLine(e, l + 1, 11);
+    if (rtlBefore) DoByPosition(e);
+    if (Globals().wordWrap && softCarried && l + 2 < d.numLines)
+        Mle_Replace(e, int32_t(d.lineTable[l + 1].length), l + 1, 0, l + 2, nullptr, 0, 0, nullptr, 164);
+    ProcessBiDiLine(e, l, 13);
+    d.caretCol = 0, d.caretLine = l + 1;
+    if (Mle_IsTxPosR_LChar(e)) DoByPosition(e);
+    ProcessBiDiLine(e, l + 1, 13);
+    d.caretCol = 0;
+    Mle_UpdateLineMetrics(e, l + 1);
+    MleView& v = View(e);
+    const int32_t x = Mle_GetCharPos(e, 0, l + 1);
+    const int32_t w = v.ClientWidth();
+    if (x < kHUnit * d.hScroll || x - kHUnit * d.hScroll > w)
+        Mle_HScroll(e, 4, std::clamp((x - w) / kHUnit + 1, 0, kHMax));
+    const int32_t below = Mle_GetLnPos(e, l) + Mle_GetLnHt(e, l);
+    v.ScrollBy(0, std::min(Mle_GetLnHt(e, l), Mle_GetLnHt(e, l + 1)), below);
+    v.Invalidate(below, below + Mle_GetLnHt(e, l + 1), true);
+    if (Mle_GetLnPos(e, l + 1) + Mle_GetLnHt(e, l + 1) > v.ClientHeight()) Mle_VScroll(e, 1, 0);
+    Mle_CalcScreenLns(e, d.topLine);
+    Mle_Eval_Level(e);
+    Mle_PlaceCaret(e);
+    if (e->hooks.RefreshLineColumn) e->hooks.RefreshLineColumn(e->hooks.host);
+    return 1;
+}
+
+// --- Loading ---------------------------------------------------------------------------------------------
+
+int Mle_SetText(MleEdit* e, const char16_t* text, size_t n) {
+    std::vector<SplitLine> lines = Mle_SplitIntoLines(text, uint32_t(std::min<size_t>(n, UINT32_MAX)));
+    if (n > UINT32_MAX) lines.clear();  // a text of more than four billion units is not for one window
+    // The new table is built whole before the old text goes, so a failure leaves the window as it was.
+    const int32_t count = int32_t(std::max<size_t>(lines.size(), 1));
+    const int32_t records = (count + 24) / 25 * 25;
+    MleLine* table = static_cast<MleLine*>(std::calloc(size_t(records), sizeof(MleLine)));
+    bool ok = table != nullptr;
+    for (size_t i = 0; ok && i < lines.size(); ++i) {
+        SplitLine& s = lines[i];
+        MleLine& ln = table[i];
+        const uint32_t len = uint32_t(s.cells.size());
+        if (!SetCells(&ln, len + 2)) {
+            ok = false;
+            break;
+        }
+        if (len) std::memcpy(ln.cells, s.cells.data(), len * sizeof(MleCell));
+        ln.cells[len] = MleCell{s.cut ? kEndSoft : kEndHard, 0, 0};  // every line end of a loaded text is hard
+        ln.length = uint16_t(len);
+        ln.direction = s.direction;
+        ln.flags = kLineBidi;
+        std::vector<MleCell>().swap(s.cells);
+    }
+    if (!ok) {
+        if (table)
+            for (int32_t i = 0; i < records; ++i) std::free(table[i].cells);
+        std::free(table);
+        OutOfResources(e);
+        return 0;
+    }
+    const int32_t margin = e->d.rightMargin;
+    Mle_FreeText(e);
+    if (lines.empty()) {
+        std::free(table);
+        Mle_Create(e);
+        e->d.rightMargin = margin;
+    } else {
+        MleData& d = e->d;
+        d.lineTable = table;
+        d.allocLines = records;
+        d.numLines = count;
+        d.caretCol = d.caretLine = d.topLine = 0;
+        d.hScroll = 0;
+        d.rightMargin = margin;
+        for (int32_t l = 0; l < count; ++l) {
+            ProcessBiDiLine(e, l, 12);
+            Mle_UpdateLineMetrics(e, l);
+            if (lines[size_t(l)].loneLf) d.lineTable[l].height = kLoneLfHeight;
+        }
+        if (Globals().wordWrap)
+            for (int32_t l = 0; l < d.numLines; ++l)
+                if (WantsWrapAt(e, l, 100)) Mle_WrapLine(e, l);
+        d.caretCol = d.caretLine = 0;
+    }
+    MleView& v = View(e);
+    SetVScrollRange(e);
+    v.SetScrollPos(1, 0);
+    v.SetScrollPos(0, 0);
+    Mle_CalcScreenLns(e, 0);
+    Mle_Eval_Level(e);
+    Mle_PlaceCaret(e);
+    v.InvalidateAll();
+    return 1;
+}
+
+int Mle_Remeasure(MleEdit* e) {
+    MleData& d = e->d;
+    if (!d.lineTable) return 0;
+    const uint64_t caret = Mle_PosToOffset(e, d.caretCol, d.caretLine);
+    if (Globals().wordWrap) {
+        for (int32_t l = 0; l < d.numLines; ++l) {
+            // The paragraph is joined and wrapped again at the new widths.
+            while (Mle_IsSoftEnd(Mle_GetLnEnd(e, l)) && l + 1 < d.numLines &&
+                   uint32_t(d.lineTable[l].length) + d.lineTable[l + 1].length <= kMaxLineLength)
+                Mle_Delete(e, int32_t(d.lineTable[l].length), l, 0, l + 1, 0, kDelForward | kNoUndo | kDelKeepCaret);
+            Mle_UpdateLineMetrics(e, l);
+            if (WantsWrapAt(e, l, 0)) Mle_WrapLine(e, l);
+        }
+    }
+    for (int32_t l = 0; l < d.numLines; ++l) Mle_UpdateLineMetrics(e, l);
+    Mle_OffsetToPos(e, caret, &d.caretCol, &d.caretLine);
+    Mle_CalcScreenLns(e, d.topLine);
+    Mle_PlaceCaret(e);
+    View(e).InvalidateAll();
+    return 1;
+}
+
+}  // namespace mle

@@ -1,0 +1,231 @@
+// The bidirectional normal form, the caret level, the typing rule and the positional forms of the sample
+// Arabic language.
+#include "MleTestSupport.h"
+#include "core/KeyboardTables.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+using namespace mle;
+using mletest::Engine;
+
+namespace {
+
+// Test notation: '[' LRE, '{' RLE, '}' PDF, '(' LRO, ')' RLO; capital letters are Hebrew letters.
+std::u16string B(const std::string& s) {
+    std::u16string out;
+    for (char c : s) {
+        switch (c) {
+        case '[': out += char16_t(0x202A); break;
+        case '{': out += char16_t(0x202B); break;
+        case '}': out += char16_t(0x202C); break;
+        case '(': out += char16_t(0x202D); break;
+        case ')': out += char16_t(0x202E); break;
+        default: out += c >= 'A' && c <= 'Z' ? char16_t(0x05D0 + (c - 'A')) : char16_t(c);
+        }
+    }
+    return out;
+}
+
+std::string Back(const std::u16string& s) {
+    std::string out;
+    for (char16_t c : s) {
+        switch (c) {
+        case 0x202A: out += '['; break;
+        case 0x202B: out += '{'; break;
+        case 0x202C: out += '}'; break;
+        case 0x202D: out += '('; break;
+        case 0x202E: out += ')'; break;
+        default: out += c >= 0x05D0 && c <= 0x05EA ? char('A' + (c - 0x05D0)) : char(c);
+        }
+    }
+    return out;
+}
+
+// One line put into the window exactly as given (no normalisation on the way in).
+void Put(Engine& t, const std::string& text) {
+    const std::u16string s = B(text);
+    Mle_Insert(&t.e, 0, 0, s.data(), uint32_t(s.size()), nullptr, 0x80);
+    t.e.d.lineTable[0].direction = kDirUnknown;
+}
+
+std::string Line(Engine& t, int32_t l = 0) {
+    const MleLine& ln = t.e.d.lineTable[l];
+    std::u16string s;
+    for (uint32_t i = 0; i < ln.length; ++i) s += char16_t(ln.cells[i].ch);
+    return Back(s);
+}
+
+}  // namespace
+
+TEST(MleBidi, DirectionOfALine) {
+    struct Case {
+        std::string text;
+        int direction;
+    };
+    const Case cases[] = {
+        {"  ,.;", -1}, {"123AB", 0}, {" - A", 1}, {"{ab", 1}, {"[AB", 0}, {"}A", -1}, {"", -1},
+    };
+    for (const Case& c : cases) {
+        Engine t;
+        Put(t, c.text);
+        ProcessBiDiLine(&t.e, 0, 11);
+        EXPECT_EQ(t.e.d.lineTable[0].direction, c.direction) << c.text;
+    }
+}
+
+TEST(MleBidi, NormalFormAfterAnEdit) {
+    struct Case {
+        int mode;
+        std::string in;
+        std::string out;
+        int direction;
+    };
+    const Case cases[] = {
+        {13, "[xy", "xy", 0},           // a leading LRE goes; x decides
+        {13, "{A}b", "{A[b", 1},        // the PDF becomes an LRE
+        {13, "aB", "a{B", 0},
+        {13, "AbC", "{A[b{C", 1},       // each change of direction raises the level
+        {13, "a{B[c", "a{B[c", 0},      // already normal
+        {13, "a{  B", "a{  B", 0},
+        {13, "a{ [b", "a b", 0},        // controls before text of the level's own direction are redundant
+        {13, " ,. ", " ,. ", -1},
+        {12, "aB", "a{B", 0},
+        {12, "Ab", "A[b", 1},
+        {12, "a{B", "a{B", 0},
+    };
+    for (const Case& c : cases) {
+        Engine t;
+        Put(t, c.in);
+        ProcessBiDiLine(&t.e, 0, c.mode);
+        EXPECT_EQ(Line(t), c.out) << "mode " << c.mode << " on " << c.in;
+        EXPECT_EQ(t.e.d.lineTable[0].direction, c.direction) << c.in;
+    }
+}
+
+TEST(MleBidi, NormalFormKeepsTheCaretOnItsText) {
+    Engine t;
+    Put(t, "ab[");
+    t.e.d.caretCol = 3;
+    ProcessBiDiLine(&t.e, 0, 13);
+    EXPECT_EQ(Line(t), "ab");
+    EXPECT_EQ(t.e.d.caretCol, 2) << "a trailing control goes and the caret at the end moves back";
+
+    Engine u;
+    Put(u, "xAy");
+    u.e.d.caretCol = 2;  // between A and y
+    ProcessBiDiLine(&u.e, 0, 13);
+    EXPECT_EQ(Line(u), "x{A[y");
+    EXPECT_EQ(u.e.d.caretCol, 4) << "a control inserted where the caret stands goes before it";
+}
+
+TEST(MleBidi, ManyDirectionChangesStayBounded) {
+    // Far more changes of direction than the level limits allow: both modes end, add at most one control per
+    // character, and mode 13 gives what it is given once the line is normal.
+    std::string alternating;
+    for (int i = 0; i < 40; ++i) alternating += "aB";
+    for (int mode : {12, 13}) {
+        Engine t;
+        Put(t, alternating);
+        ASSERT_EQ(ProcessBiDiLine(&t.e, 0, mode), 1);
+        const std::string once = Line(t);
+        EXPECT_LE(once.size(), 2 * alternating.size());
+        ProcessBiDiLine(&t.e, 0, 13);
+        const std::string normal = Line(t);
+        ProcessBiDiLine(&t.e, 0, 13);
+        EXPECT_EQ(Line(t), normal) << "mode " << mode;
+    }
+}
+
+TEST(MleBidi, TypingRuleInsertsTheControlsADirectionNeeds) {
+    struct Case {
+        std::string start;   // loaded text; the caret at its end
+        std::string typed;
+        std::string line;
+        int level;           // the caret's level afterwards
+    };
+    const Case cases[] = {
+        {"abc", "A", "abc{A", 1},
+        {"abc", "AB", "abc{AB", 1},
+        {"abc", "Ad", "abc{A[d", 2},
+        {"abc", " ", "abc ", 0},
+        {"123", "A", "123{A", 1},
+        {"", "A", "{A", 1},
+        {"", "Ab", "{A[b", 2},
+    };
+    for (const Case& c : cases) {
+        Engine t;
+        t.Load(B(c.start));
+        t.SetCaret(int32_t(c.start.size()), 0);
+        for (char ch : c.typed) t.Type(B(std::string(1, ch))[0]);
+        EXPECT_EQ(Line(t), c.line) << c.start << " + " << c.typed;
+        EXPECT_EQ(Mle_GetCurLevel(), c.level) << c.start << " + " << c.typed;
+        EXPECT_EQ(t.e.d.caretCol, int32_t(t.e.d.lineTable[0].length));
+    }
+}
+
+namespace {
+
+// The sample Arabic language: right to left, position dependent, its forms from its compiled keyboard.
+class ArabicLanguage : public MleLanguage {
+public:
+    ArabicLanguage() {
+        std::ifstream in(std::string(OV_DATA_FOLDER) + "/ARABIC.OVK", std::ios::binary);
+        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        loaded = keyboard.Read(bytes.data(), bytes.size()) == ovkey::LoadResult::Ok;
+    }
+    bool IsRightLeft() override { return true; }
+    bool IsPositionDependent() override { return true; }
+    char16_t FixPosition(char16_t p, char16_t k, char16_t n) override { return keyboard.FixPosition(p, k, n); }
+    ovkey::KeyboardTables keyboard;
+    bool loaded = false;
+};
+
+std::vector<uint16_t> Cells(Engine& t) {
+    const MleLine& ln = t.e.d.lineTable[0];
+    std::vector<uint16_t> out;
+    for (uint32_t i = 0; i < ln.length; ++i) out.push_back(ln.cells[i].ch);
+    return out;
+}
+
+}  // namespace
+
+TEST(MleBidi, PositionalFormsOfTypedArabic) {
+    struct Case {
+        std::u16string typed;
+        std::vector<uint16_t> cells;
+    };
+    const Case cases[] = {
+        {u"\u0628\u0628\u0628", {0x202B, 0xFE91, 0xFE92, 0xFE90}},   // beh: initial, medial, final
+        {u"\u0644\u0627", {0x202B, 0xFEFB, 0x200B}},                 // lam + alef: the ligature and a zero width
+        {u"\u0628\u064E\u0628", {0x202B, 0xFE91, 0x064E, 0xFE90}},   // a haraka between joined letters
+        {u"\u0628\u0627\u0628", {0x202B, 0xFE91, 0xFE8E, 0x0628}},   // alef joins only the letter before it
+        {u"\u0628 \u0628", {0x202B, 0x0628, 0x20, 0x0628}},          // a blank breaks the join on both sides
+    };
+    for (const Case& c : cases) {
+        Engine t;
+        ArabicLanguage arabic;
+        ASSERT_TRUE(arabic.loaded);
+        t.e.language = &arabic;
+        for (char16_t ch : c.typed) t.Type(ch);
+        EXPECT_EQ(Cells(t), c.cells) << mletest::Show(c.typed);
+        EXPECT_EQ(mletest::CheckInvariants(&t.e), "");
+    }
+}
+
+TEST(MleBidi, EmptyLineCaretAtTheMarginOfItsDirection) {
+    Engine t;
+    t.e.d.rightMargin = 500;
+    EXPECT_EQ(Mle_PositionCaret(&t.e, 1), 1);
+    EXPECT_EQ(t.view.caret.x, 500);
+    EXPECT_EQ(Mle_PositionCaret(&t.e, 0), 1);
+    EXPECT_EQ(t.view.caret.x, 3);
+    t.Load(u"abc");
+    t.view.caret.x = -7;
+    EXPECT_EQ(Mle_PositionCaret(&t.e, 1), 0);
+    EXPECT_EQ(t.view.caret.x, -7);
+}

@@ -1,0 +1,144 @@
+// The painters' glyph lists: where each character is drawn, in which colour, what is left out.
+#include "MleTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace mle;
+using mletest::Engine;
+
+namespace {
+
+struct Glyph {
+    char16_t ch;
+    int x, y;
+    uint32_t color;
+    bool operator==(const Glyph&) const = default;
+};
+
+[[maybe_unused]] std::ostream& operator<<(std::ostream& os, const Glyph& g) {
+    return os << "{" << mletest::Show(std::u16string(1, g.ch)) << " " << g.x << "," << g.y << " #" << g.color << "}";
+}
+
+class RecordingSink : public MleGlyphSink {
+public:
+    void DrawChar(char16_t ch, int x, int y) override { glyphs.push_back({ch, x, y, color}); }
+    uint32_t SetColor(uint32_t c) override {
+        const uint32_t old = color;
+        color = c;
+        return old;
+    }
+    std::vector<Glyph> glyphs;
+    uint32_t color = 1;
+};
+
+std::vector<Glyph> Paint(Engine& t, int left = 0, int right = 640) {
+    RecordingSink sink;
+    PaintContext pc{&sink, left, 0, right, 480};
+    Mle_PaintText(&t.e, &pc);
+    return sink.glyphs;
+}
+
+std::vector<int> Xs(const std::vector<Glyph>& glyphs) {
+    std::vector<int> xs;
+    for (const Glyph& g : glyphs) xs.push_back(g.x);
+    return xs;
+}
+
+}  // namespace
+
+TEST(MlePaint, EachPainterPlacesItsGlyphs) {
+    const char16_t rle = 0x202B, lre = 0x202A, alef = 0x05D0, bet = 0x05D1;
+    struct Case {
+        const char* what;
+        std::u16string text;
+        std::u16string drawn;  // in drawing order
+        std::vector<int> x;
+        int32_t margin = 500;
+    };
+    const Case cases[] = {
+        {"plain", u"ab\tc", u"abc", {3, 11, 40}},
+        {"left to right with a run", {u'a', rle, alef, bet, lre, u'c'}, {u'a', bet, alef, u'c'}, {3, 11, 19, 27}},
+        {"right to left with a run", {rle, alef, lre, u'b', u'c', rle, bet},
+         {alef, u'c', u'b', bet}, {492, 484, 476, 468}},
+        {"right to left tab from 400 to 360", {rle, u'\t', bet}, {bet}, {352}, 400},
+        {"zero-width characters draw and advance nothing", {u'a', 0x200B, 0x200D, u'b'}, u"ab", {3, 11}},
+    };
+    for (const Case& c : cases) {
+        Engine t;
+        t.Load(c.text);
+        t.e.d.rightMargin = c.margin;
+        const std::vector<Glyph> glyphs = Paint(t);
+        std::u16string drawn;
+        for (const Glyph& g : glyphs) drawn += g.ch;
+        EXPECT_EQ(mletest::Show(drawn), mletest::Show(c.drawn)) << c.what;
+        EXPECT_EQ(Xs(glyphs), c.x) << c.what;
+        for (const Glyph& g : glyphs) EXPECT_EQ(g.y, 12) << c.what << ": baseline = line height - descent";
+    }
+}
+
+TEST(MlePaint, TabInALeftToRightLineGoesToTheNextStop) {
+    Engine t;
+    t.Load(std::u16string(4, u'a') + u"\tb");  // 3 + 32 = 35, then 40: 'b' at 40 ... and from 40 to 80
+    EXPECT_EQ(Xs(Paint(t)).back(), 40);
+    t.Load(u"abcd\t\tb");  // the second tab starts on a stop: a whole stop further
+    EXPECT_EQ(Xs(Paint(t)).back(), 80);
+}
+
+TEST(MlePaint, CommandsHiddenOrColoured) {
+    Engine t;
+    t.Load(u"a<b>c\r\nx<cmd\r\nd>y");
+    Globals().commandColor = 7;
+    const std::vector<Glyph> shown = Paint(t);
+    std::string colors;
+    for (const Glyph& g : shown) colors += mletest::Show(std::u16string(1, g.ch)) + std::to_string(g.color) + " ";
+    EXPECT_EQ(colors, "a1 <7 b7 >7 c1 x1 <7 c7 m7 d7 d7 >7 y1 ")
+        << "both brackets in the command colour; a command over two lines coloured on both";
+
+    Globals().hideCommands = true;
+    t.Load(u"a<b>c");
+    const std::vector<Glyph> hidden = Paint(t);
+    ASSERT_EQ(hidden.size(), 2u);
+    EXPECT_EQ(hidden[0].ch, u'a');
+    EXPECT_EQ(hidden[1].ch, u'c');
+    EXPECT_EQ(hidden[1].x, 11);
+}
+
+TEST(MlePaint, HarakaIsCentredOverItsLetter) {
+    const char16_t rle = 0x202B, beh = 0xFE91, fatha = 0x064E, alef = 0xFE8E;
+    Engine t;
+    t.Load(std::u16string{rle, beh, fatha, alef});
+    t.e.d.rightMargin = 500;
+    const std::vector<Glyph> glyphs = Paint(t);
+    ASSERT_EQ(glyphs.size(), 3u);
+    EXPECT_EQ(glyphs[0].ch, beh);
+    EXPECT_EQ(glyphs[0].x, 492);
+    EXPECT_EQ(glyphs[1].ch, fatha);
+    EXPECT_EQ(glyphs[1].x, 496) << "over the middle of the letter drawn before it";
+    EXPECT_EQ(glyphs[2].x, 484);
+
+    // The same marks inside a right-to-left run of a left-to-right line.
+    t.Load(std::u16string{u'a', rle, beh, fatha, alef});
+    const std::vector<Glyph> run = Paint(t);
+    ASSERT_EQ(run.size(), 4u);
+    EXPECT_EQ(run[1].ch, alef);
+    EXPECT_EQ(run[1].x, 11);
+    EXPECT_EQ(run[2].ch, fatha);
+    EXPECT_EQ(run[2].x, 23);
+    EXPECT_EQ(run[3].ch, beh);
+    EXPECT_EQ(run[3].x, 19);
+}
+
+TEST(MlePaint, WideGlyphsAdvanceByTheirFullWidth) {
+    Engine t;
+    t.Load(u"\uE000a\uE000b");
+    EXPECT_EQ(Xs(Paint(t, 0, 5000)), (std::vector<int>{3, 1003, 1011, 2011}));
+}
+
+TEST(MlePaint, OnlyTheRectanglesCharactersAreDrawn) {
+    Engine t;
+    t.Load(std::u16string(200, u'a'));
+    const std::vector<Glyph> glyphs = Paint(t, 100, 200);
+    ASSERT_FALSE(glyphs.empty());
+    EXPECT_EQ(glyphs.front().x, 99) << "the first glyph reaching into the rectangle";
+    EXPECT_EQ(glyphs.back().x, 195) << "the first glyph reaching past it is the last";
+}
