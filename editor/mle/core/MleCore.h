@@ -346,6 +346,8 @@ int32_t InstallLine(MleEdit* e, int32_t line, const std::vector<MleCell>& cells,
 bool InsertRecords(MleEdit* e, int32_t at, int32_t count);  // room for `count` new zeroed records at `at`
 void SetVScrollRange(MleEdit* e);
 bool RtlNextToCaret(MleEdit* e);
+// Where inserted or loaded text is split into lines.
+constexpr bool IsBreak(char16_t ch) { return ch == 13 || ch == 10 || ch == 0x2028 || ch == 0x2029 || ch == 0; }
 constexpr int kTabStop = 40;
 // The next tab stop to the right (a whole stop further when x stands on one), and to the left.
 constexpr int32_t TabForward(int32_t x) { return (x >= 0 ? x / kTabStop + 1 : -((-x) / kTabStop)) * kTabStop; }

@@ -13,8 +13,6 @@ namespace {
 
 constexpr char16_t kZwj = 0x200D;
 
-bool IsBreak(char16_t ch) { return ch == 13 || ch == 10 || ch == 0x2028 || ch == 0x2029 || ch == 0; }
-
 // Carries the caret onto following soft-wrapped lines while it lies beyond its line.
 void CarryCaret(MleEdit* e) {
     MleData& d = e->d;

@@ -308,7 +308,16 @@ void Mle_ScrollCaretIntoView(MleEdit* e) {
     MleData& d = e->d;
     MleView& v = View(e);
     if (d.caretLine < d.topLine) Mle_VScroll(e, 4, d.caretLine);
-    while (Mle_GetLnPos(e, d.caretLine) + Globals().defaultLineHeight > v.ClientHeight())
+    // The caret's line comes up to the bottom of the client area: the first visible line that shows it is
+    // found walking up from it, in one scroll however far away it was.
+    const int32_t height = v.ClientHeight();
+    if (d.caretLine >= d.topLine + d.screenLines) {
+        int64_t sum = Globals().defaultLineHeight;
+        int32_t top = d.caretLine;
+        while (top > 0 && sum + d.lineTable[top - 1].height <= height) sum += d.lineTable[--top].height;
+        Mle_VScroll(e, 4, std::max(top, d.topLine));
+    }
+    while (Mle_GetLnPos(e, d.caretLine) + Globals().defaultLineHeight > height)
         if (!Mle_VScroll(e, 1, 0)) break;
     const int32_t x = Mle_GetCharPos(e, d.caretCol, d.caretLine);
     const int32_t w = v.ClientWidth();
@@ -516,28 +525,66 @@ int Mle_NewLnCreate(MleEdit* e, uint16_t endChar, uint32_t flags) {
 
 // --- Loading ---------------------------------------------------------------------------------------------
 
+namespace {
+
+// A loaded line, read straight from the text into its cells: where it ends and how.
+struct LoadedLine {
+    size_t from, length;
+    bool cut;     // ended where a line can hold no more: the paragraph goes on
+    bool loneLf;  // an empty line closed by an LF alone
+};
+
+std::vector<LoadedLine> FindLines(const char16_t* text, size_t n) {
+    std::vector<LoadedLine> out;
+    size_t i = 0;
+    while (i < n) {
+        const size_t from = i;
+        const size_t stop = std::min(n, from + kMaxLineLength);
+        while (i < stop && !IsBreak(text[i])) ++i;
+        if (i < n && IsBreak(text[i])) {
+            const char16_t b = text[i];
+            out.push_back({from, i - from, false, b == 10 && i == from});
+            ++i;
+            if (b == 13 && i < n && text[i] == 10) ++i;
+        } else {
+            out.push_back({from, i - from, i < n, false});
+        }
+    }
+    return out;
+}
+
+// Only a line holding right-to-left text or embedding controls needs its normal form built.
+bool NeedsNormalForm(const MleCell* cells, uint32_t n) {
+    for (uint32_t i = 0; i < n; ++i)
+        if (Mle_IsBidiControl(cells[i].ch) || ovr2l::Mle_IsCharR_L(cells[i].ch)) return true;
+    return false;
+}
+
+}  // namespace
+
 int Mle_SetText(MleEdit* e, const char16_t* text, size_t n) {
-    std::vector<SplitLine> lines = Mle_SplitIntoLines(text, uint32_t(std::min<size_t>(n, UINT32_MAX)));
-    if (n > UINT32_MAX) lines.clear();  // a text of more than four billion units is not for one window
+    if (!text) n = 0;
+    const std::vector<LoadedLine> lines = FindLines(text, n);
     // The new table is built whole before the old text goes, so a failure leaves the window as it was.
     const int32_t count = int32_t(std::max<size_t>(lines.size(), 1));
     const int32_t records = (count + 24) / 25 * 25;
-    MleLine* table = static_cast<MleLine*>(std::calloc(size_t(records), sizeof(MleLine)));
+    MleLine* table = lines.size() < size_t(INT32_MAX / 2)
+                         ? static_cast<MleLine*>(std::calloc(size_t(records), sizeof(MleLine)))
+                         : nullptr;
     bool ok = table != nullptr;
     for (size_t i = 0; ok && i < lines.size(); ++i) {
-        SplitLine& s = lines[i];
+        const LoadedLine& s = lines[i];
         MleLine& ln = table[i];
-        const uint32_t len = uint32_t(s.cells.size());
+        const uint32_t len = uint32_t(s.length);
         if (!SetCells(&ln, len + 2)) {
             ok = false;
             break;
         }
-        if (len) std::memcpy(ln.cells, s.cells.data(), len * sizeof(MleCell));
+        for (uint32_t k = 0; k < len; ++k) ln.cells[k] = MleCell{text[s.from + k], 0, 0};
         ln.cells[len] = MleCell{s.cut ? kEndSoft : kEndHard, 0, 0};  // every line end of a loaded text is hard
         ln.length = uint16_t(len);
-        ln.direction = s.direction;
+        ln.direction = DeriveDirection(ln.cells, len);
         ln.flags = kLineBidi;
-        std::vector<MleCell>().swap(s.cells);
     }
     if (!ok) {
         if (table)
@@ -561,7 +608,7 @@ int Mle_SetText(MleEdit* e, const char16_t* text, size_t n) {
         d.hScroll = 0;
         d.rightMargin = margin;
         for (int32_t l = 0; l < count; ++l) {
-            ProcessBiDiLine(e, l, 12);
+            if (NeedsNormalForm(d.lineTable[l].cells, d.lineTable[l].length)) ProcessBiDiLine(e, l, 12);
             Mle_UpdateLineMetrics(e, l);
             if (lines[size_t(l)].loneLf) d.lineTable[l].height = kLoneLfHeight;
         }

@@ -1,0 +1,63 @@
+// Loading and typing against the size of the text: a keystroke and Enter in a 10 MB window beside a 1 KB one,
+// and loading 10 MB beside 1 MB (linear loading gives a ratio near 10).
+#include "MleTestSupport.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+using namespace mle;
+
+namespace {
+
+// Lines of mixed Latin and Hebrew text, CR LF between them, about `units` UTF-16 units in all.
+std::u16string Document(size_t units) {
+    const std::u16string line = u"The lesson text, with \u05E9\u05DC\u05D5\u05DD in it, and a tab\there.\r\n";
+    std::u16string text;
+    text.reserve(units + line.size());
+    while (text.size() < units) text += line;
+    return text;
+}
+
+void Load(benchmark::State& state) {
+    const std::u16string text = Document(size_t(state.range(0)) / 2);
+    for (auto _ : state) {
+        mletest::Engine t;
+        Mle_SetText(&t.e, text.data(), text.size());
+        benchmark::DoNotOptimize(t.e.d.numLines);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * state.range(0));
+}
+BENCHMARK(Load)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
+
+// One character typed at the caret in the middle of the text, as typing inserts it, and taken out again.
+void Keystroke(benchmark::State& state) {
+    const std::u16string text = Document(size_t(state.range(0)) / 2);
+    mletest::Engine t;
+    Mle_SetText(&t.e, text.data(), text.size());
+    Mle_MoveCaretTo(&t.e, 5, t.e.d.numLines / 2);
+    for (auto _ : state) {
+        Mle_Replace(&t.e, t.e.d.caretCol, t.e.d.caretLine, 0, 0, u"x", 1, 0, nullptr, 0x110);
+        Mle_Replace(&t.e, t.e.d.caretCol, t.e.d.caretLine, 0, 0, nullptr, 0, 1, nullptr, 0x82);
+    }
+}
+BENCHMARK(Keystroke)->Arg(1 << 10)->Arg(10 << 20);
+
+// Enter in the middle of a line, and the line joined again.
+void Enter(benchmark::State& state) {
+    const std::u16string text = Document(size_t(state.range(0)) / 2);
+    mletest::Engine t;
+    Mle_SetText(&t.e, text.data(), text.size());
+    const int32_t line = t.e.d.numLines / 2;
+    Mle_MoveCaretTo(&t.e, 5, line);
+    for (auto _ : state) {
+        t.SetCaret(5, line);
+        Mle_NewLnCreate(&t.e, 13, 0x80);
+        Mle_Delete(&t.e, 5, line, 0, line + 1, 0, 0x84);
+    }
+}
+BENCHMARK(Enter)->Arg(1 << 10)->Arg(10 << 20);
+
+}  // namespace
+
+BENCHMARK_MAIN();
