@@ -10,17 +10,33 @@ using namespace mle;
 
 namespace {
 
-// Lines of mixed Latin and Hebrew text, CR LF between them, about `units` UTF-16 units in all.
-std::u16string Document(size_t units) {
+// Lines of mixed Latin and Hebrew text, CR LF between them, about `units` UTF-16 units in all; made once.
+const std::u16string& Document(size_t units) {
+    static std::u16string small, big;
+    std::u16string& text = units > (1u << 20) ? big : small;
+    if (text.size() >= units && text.size() < units + 100) return text;
     const std::u16string line = u"The lesson text, with \u05E9\u05DC\u05D5\u05DD in it, and a tab\there.\r\n";
-    std::u16string text;
+    text.clear();
     text.reserve(units + line.size());
     while (text.size() < units) text += line;
     return text;
 }
 
+// A window holding a document of the given size, loaded once and kept for every run.
+mletest::Engine& Loaded(size_t bytes) {
+    static mletest::Engine* small = nullptr;
+    static mletest::Engine* big = nullptr;
+    mletest::Engine*& t = bytes > (1u << 20) ? big : small;
+    if (!t) {
+        t = new mletest::Engine;
+        const std::u16string& text = Document(bytes / 2);
+        Mle_SetText(&t->e, text.data(), text.size());
+    }
+    return *t;
+}
+
 void Load(benchmark::State& state) {
-    const std::u16string text = Document(size_t(state.range(0)) / 2);
+    const std::u16string& text = Document(size_t(state.range(0)) / 2);
     for (auto _ : state) {
         mletest::Engine t;
         Mle_SetText(&t.e, text.data(), text.size());
@@ -28,13 +44,11 @@ void Load(benchmark::State& state) {
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * state.range(0));
 }
-BENCHMARK(Load)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(Load)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // One character typed at the caret in the middle of the text, as typing inserts it, and taken out again.
 void Keystroke(benchmark::State& state) {
-    const std::u16string text = Document(size_t(state.range(0)) / 2);
-    mletest::Engine t;
-    Mle_SetText(&t.e, text.data(), text.size());
+    mletest::Engine& t = Loaded(size_t(state.range(0)));
     Mle_MoveCaretTo(&t.e, 5, t.e.d.numLines / 2);
     for (auto _ : state) {
         Mle_Replace(&t.e, t.e.d.caretCol, t.e.d.caretLine, 0, 0, u"x", 1, 0, nullptr, 0x110);
@@ -45,9 +59,7 @@ BENCHMARK(Keystroke)->Arg(1 << 10)->Arg(10 << 20);
 
 // Enter in the middle of a line, and the line joined again.
 void Enter(benchmark::State& state) {
-    const std::u16string text = Document(size_t(state.range(0)) / 2);
-    mletest::Engine t;
-    Mle_SetText(&t.e, text.data(), text.size());
+    mletest::Engine& t = Loaded(size_t(state.range(0)));
     const int32_t line = t.e.d.numLines / 2;
     Mle_MoveCaretTo(&t.e, 5, line);
     for (auto _ : state) {
