@@ -46,7 +46,8 @@ display=$(cat "$prefix.run/display")
 pid=$!
 
 echo
-echo "The lesson player runs on ${shown_on:-the virtual display $display}, ${lesson:+on lesson $lesson}${lesson:-in its lesson selection window}."
+where=${lesson:+on lesson $lesson}
+echo "The lesson player runs on ${shown_on:-the virtual display $display}, ${where:-in its lesson selection window}."
 if [ -z "$shown_on" ]; then
   echo "To look at it, take a picture of the display:"
   echo "  xwd -display $display -root -silent | convert xwd:- player.png"
