@@ -607,6 +607,8 @@ int Mle_SetText(MleEdit* e, const char16_t* text, size_t n) {
         d.caretCol = d.caretLine = d.topLine = 0;
         d.hScroll = 0;
         d.rightMargin = margin;
+        // The scroll range first: a scroll bar that appears narrows the window before lines are wrapped.
+        SetVScrollRange(e);
         for (int32_t l = 0; l < count; ++l) {
             if (NeedsNormalForm(d.lineTable[l].cells, d.lineTable[l].length)) ProcessBiDiLine(e, l, 12);
             Mle_UpdateLineMetrics(e, l);
