@@ -174,4 +174,27 @@ TEST(MleWindow, NullBlockEmptiesTheWindow) {
     EXPECT_EQ(Mle_GetNumLns(t.w), 2);
     EXPECT_EQ(Mle_SetText(t.w, nullptr), 1);
     EXPECT_EQ(Mle_IsWindowEmpty(t.w), 1);
+
+    t.Load(L"three");
+    SetWindowTextW(t.w, L"Lesson : c:\\texts\\three.txt");
+    EXPECT_EQ(Mle_ClearWindow(t.w), 1);
+    EXPECT_EQ(Mle_IsWindowEmpty(t.w), 1);
+    wchar_t title[64] = {};
+    GetWindowTextW(t.w, title, 64);
+    EXPECT_STREQ(title, L"Lesson");
+}
+
+TEST(MleWindow, FontChangeKeepsSoftEndsAndCaret) {
+    Globals().wordWrap = true;
+    TestWindow t(300, 200, L"Edit engine: font change");
+    ASSERT_TRUE(t.w);
+    t.Load(L"A paragraph long enough to wrap over several lines of this narrow window, word by word.");
+    const int lines = Mle_GetNumLns(t.w);
+    ASSERT_GT(lines, 1);
+    Mle_MoveCaretTo(t.w, 2, 1);
+    SendMessageW(t.w, WM_FONTCHANGE, 0, 0);
+    EXPECT_EQ(Mle_GetNumLns(t.w), lines) << "the same fonts lay the paragraph out the same";
+    EXPECT_EQ(Mle_GetLnRec(t.w, 0)->cells[Mle_GetLnLen(t.w, 0)].ch, 10) << "soft ends stay soft";
+    EXPECT_EQ(Mle_GetCaret(t.w), (uint64_t(1) << 32) | 2);
+    Globals().wordWrap = false;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 
 #include "Guards.h"
 #include "ovkey.h"
@@ -184,14 +185,23 @@ char16_t MleWindowEdit::FixPosition(char16_t previous, char16_t current, char16_
 }
 
 int MleWindowEdit::BorrowPositionDependent() {
-    if (GetCurrentLangOffset() != 0xFFFF && GetScriptID(LangCurrent, 0) == 101) return -1;
-    const int previous = GetCurrentLangOffset() == 0xFFFF ? -1 : int(GetLangID(LangCurrent, 0));
+    const UINT previous = Mle_BorrowPDepLanguage();
+    return previous == 0xFFFF ? -1 : int(previous);
+}
+
+void MleWindowEdit::Restore(int languageId) {
+    if (languageId >= 0) Mle_RestoreLanguage(UINT(languageId));
+}
+
+UINT Mle_BorrowPDepLanguage() {
+    if (GetCurrentLangOffset() != 0xFFFF && GetScriptID(LangCurrent, 0) == 101) return 0xFFFF;
+    const UINT previous = GetCurrentLangOffset() == 0xFFFF ? 0xFFFF : GetLangID(LangCurrent, 0);
     LoadKeyBindings(LangByScriptID, 101, nullptr, nullptr, 0, 0);
     return previous;
 }
 
-void MleWindowEdit::Restore(int languageId) {
-    if (languageId >= 0) LoadKeyBindings(LangByLanguageID, languageId, nullptr, nullptr, 0, 0);
+void Mle_RestoreLanguage(UINT languageId) {
+    if (languageId != 0xFFFF) LoadKeyBindings(LangByLanguageID, LONG_PTR(languageId), nullptr, nullptr, 0, 0);
 }
 
 bool MleWindowEdit::ToArabic(const char16_t* text, uint16_t n, uint16_t* out) {
@@ -478,6 +488,97 @@ int LButtonDown(HWND window, WPARAM, int x, int y) {
     MleWindowEdit* w = Mle_GetEditor(window);
     if (!w) return 0;
     w->OnLButtonDown(x, y);
+    return 1;
+}
+
+namespace {
+template <class T>
+T GetField(HWND window, T mle::MleData::*field) {
+    const mle::MleData* d = Mle_GetData(window);
+    return d ? d->*field : T{};
+}
+template <class T>
+int SetField(HWND window, T mle::MleData::*field, T value) {
+    if (mle::MleData* d = Mle_GetData(window)) d->*field = value;
+    return 1;
+}
+}  // namespace
+
+mle::MleLine* Mle_GetLnTable(HWND window) { return GetField(window, &mle::MleData::lineTable); }
+int Mle_SetLnTable(HWND window, mle::MleLine* table) { return SetField(window, &mle::MleData::lineTable, table); }
+POINT Mle_GetCaretXY(HWND window) {
+    return POINT{GetField(window, &mle::MleData::caretX), GetField(window, &mle::MleData::caretY)};
+}
+int Mle_SetCaretXY(HWND window, int x, int y) {
+    return SetField(window, &mle::MleData::caretX, x) & SetField(window, &mle::MleData::caretY, y);
+}
+int Mle_SetTopLn(HWND window, int32_t line) { return SetField(window, &mle::MleData::topLine, line); }
+int Mle_SetNumLns(HWND window, int32_t count) { return SetField(window, &mle::MleData::numLines, count); }
+int Mle_GetScreenLns(HWND window) { return GetField(window, &mle::MleData::screenLines); }
+int Mle_SetScreenLns(HWND window, int32_t count) { return SetField(window, &mle::MleData::screenLines, count); }
+int Mle_SetHScroll(HWND window, int32_t position) { return SetField(window, &mle::MleData::hScroll, position); }
+int Mle_GetOverwrite(HWND window) { return GetField(window, &mle::MleData::overwrite); }
+int Mle_SetOverwrite(HWND window, int flag) { return SetField(window, &mle::MleData::overwrite, flag); }
+int Mle_GetAllocLns(HWND window) { return GetField(window, &mle::MleData::allocLines); }
+int Mle_SetAllocLns(HWND window, int32_t count) { return SetField(window, &mle::MleData::allocLines, count); }
+int Mle_GetModified(HWND window) { return GetField(window, &mle::MleData::modified); }
+int Mle_SetModified(HWND window, int flag) { return SetField(window, &mle::MleData::modified, flag); }
+HGLOBAL Mle_GetUndoBuf(HWND window) {
+    return reinterpret_cast<HGLOBAL>(GetField(window, &mle::MleData::undoBuffer));
+}
+int Mle_SetUndoBuf(HWND window, HGLOBAL buffer) {
+    return SetField(window, &mle::MleData::undoBuffer, reinterpret_cast<intptr_t>(buffer));
+}
+int Mle_GetUndoPos(HWND window) { return GetField(window, &mle::MleData::undoPos); }
+int Mle_SetUndoPos(HWND window, int32_t position) { return SetField(window, &mle::MleData::undoPos, position); }
+int Mle_GetUndoCount(HWND window) { return GetField(window, &mle::MleData::undoCount); }
+int Mle_SetUndoCount(HWND window, int32_t count) { return SetField(window, &mle::MleData::undoCount, count); }
+
+int Mle_GetLnHt(HWND window, int32_t line) {
+    mle::MleEdit* e = EditOf(window);
+    return e ? mle::Mle_GetLnHt(e, line) : 0;
+}
+
+int Mle_SetLnHt(HWND window, int32_t line, int height) {
+    mle::MleEdit* e = EditOf(window);
+    return e ? mle::Mle_SetLnHt(e, line, height) : 1;
+}
+
+int64_t Mle_SumLnHts(HWND window, int32_t first, int32_t last) {
+    mle::MleEdit* e = EditOf(window);
+    return e ? mle::Mle_SumLnHts(e, first, last) : 0;
+}
+
+uint32_t Mle_GetLnLen(HWND window, int32_t line) {
+    mle::MleEdit* e = EditOf(window);
+    return e ? mle::Mle_GetLnLen(e, line) : 0;
+}
+
+int Mle_GetFontDesc(HWND window, CharFontSpec* spec) {
+    MleWindowEdit* w = Mle_GetEditor(window);
+    if (!w || !spec) return 0;
+    *spec = w->FontSpec();
+    return 1;
+}
+
+int Mle_ClearWindow(HWND window) {
+    mle::MleEdit* e = EditOf(window);
+    if (!e) return 0;
+    mle::Mle_ClearText(e);
+    wchar_t title[512] = {};
+    GetWindowTextW(window, title, 512);
+    if (wchar_t* cut = wcspbrk(title, L" :")) {
+        *cut = 0;
+        SetWindowTextW(window, title);
+    }
+    InvalidateRect(window, nullptr, TRUE);
+    return 1;
+}
+
+int Mle_Relayout(HWND window) {
+    MleWindowEdit* w = Mle_GetEditor(window);
+    if (!w) return 0;
+    w->OnFontChange();
     return 1;
 }
 

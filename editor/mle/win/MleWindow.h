@@ -133,6 +133,44 @@ int Mle_SetCaretPos(HWND window, int x, int y);
 int Mle_HideCaret(HWND window);
 int LButtonDown(HWND window, WPARAM keys, int x, int y);
 
+// The block's fields by the window (setters return 1; getters answer 0 for a window without an engine).
+mle::MleLine* Mle_GetLnTable(HWND window);
+int Mle_SetLnTable(HWND window, mle::MleLine* table);
+POINT Mle_GetCaretXY(HWND window);
+int Mle_SetCaretXY(HWND window, int x, int y);
+int Mle_SetTopLn(HWND window, int32_t line);
+int Mle_SetNumLns(HWND window, int32_t count);
+int Mle_GetScreenLns(HWND window);
+int Mle_SetScreenLns(HWND window, int32_t count);
+int Mle_SetHScroll(HWND window, int32_t position);
+int Mle_GetOverwrite(HWND window);
+int Mle_SetOverwrite(HWND window, int flag);
+int Mle_GetAllocLns(HWND window);
+int Mle_SetAllocLns(HWND window, int32_t count);
+int Mle_GetModified(HWND window);
+int Mle_SetModified(HWND window, int flag);
+HGLOBAL Mle_GetUndoBuf(HWND window);
+int Mle_SetUndoBuf(HWND window, HGLOBAL buffer);
+int Mle_GetUndoPos(HWND window);
+int Mle_SetUndoPos(HWND window, int32_t position);
+int Mle_GetUndoCount(HWND window);
+int Mle_SetUndoCount(HWND window, int32_t count);
+int Mle_GetLnHt(HWND window, int32_t line);
+int Mle_SetLnHt(HWND window, int32_t line, int height);
+int64_t Mle_SumLnHts(HWND window, int32_t first, int32_t last);  // 0 when first > last
+uint32_t Mle_GetLnLen(HWND window, int32_t line);                 // 0 past the last line
+int Mle_GetFontDesc(HWND window, CharFontSpec* spec);
+// Empties the window and cuts its title at the first blank or colon (a " : " and file name appended by the
+// document commands).
+int Mle_ClearWindow(HWND window);
+// Measures the whole text again after a font change: soft ends stay soft, caret and undo stay; with word
+// wrap on, paragraphs are wrapped again.
+int Mle_Relayout(HWND window);
+// Makes the position-dependent language (ScriptID 101) current unless it is; returns the language to give back
+// to Mle_RestoreLanguage (0xFFFF: none to give back).
+UINT Mle_BorrowPDepLanguage();
+void Mle_RestoreLanguage(UINT languageId);
+
 // Program-wide: commands hidden, and their colour (0: the system's window-text colour).
 void SetHideCommands(int flag);
 void SetCommandColor(HWND window, COLORREF color);
