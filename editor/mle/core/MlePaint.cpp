@@ -226,10 +226,22 @@ void Mle_PaintText(MleEdit* e, PaintContext* pc) {
     Colour() = CommandColour{};
     int y = 0;
     const int offset = 25 * d.hScroll;
+    bool opened = false;  // a command begun on a line above the rectangle colours the first line drawn
     for (int32_t l = d.topLine; l < d.numLines && y < pc->bottom; ++l) {
         const MleLine& ln = d.lineTable[l];
         y += ln.height;
-        if (y < pc->top) continue;
+        if (y < pc->top) {
+            const PainterCells p(&ln);
+            for (uint32_t i = 0; i < p.n; ++i) {
+                if (!opened && StartsCommand(p.cells, p.n, i)) opened = true;
+                else if (opened && EndsCommand(p.cells, p.n, i)) opened = false;
+            }
+            continue;
+        }
+        if (opened) {
+            Colour() = CommandColour{true, pc->sink->SetColor(Globals().commandColor)};
+            opened = false;
+        }
         const int baseline = y - ln.maxDescent;
         if (!(ln.flags & kLineBidi)) Mle_PaintLine(e, pc, l, baseline, offset);
         else if (ln.direction == kDirRtl) Mle_PaintRtlLine(e, pc, l, baseline, offset, ln.height);

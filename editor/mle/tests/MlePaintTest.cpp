@@ -94,6 +94,21 @@ TEST(MlePaint, CommandsHiddenOrColoured) {
     EXPECT_EQ(colors, "a1 <7 b7 >7 c1 x1 <7 c7 m7 d7 d7 >7 y1 ")
         << "both brackets in the command colour; a command over two lines coloured on both";
 
+    // Painting only the last line still knows that a command runs into it.
+    RecordingSink sink;
+    PaintContext lower{&sink, 0, 40, 640, 48};
+    Mle_PaintText(&t.e, &lower);
+    ASSERT_EQ(sink.glyphs.size(), 3u);
+    EXPECT_EQ(sink.glyphs[0].color, 7u);
+    EXPECT_EQ(sink.glyphs[2].color, 1u);
+
+    // A window scrolled right by two units draws everything 50 pixels further left.
+    t.e.d.hScroll = 2;
+    const std::vector<Glyph> scrolled = Paint(t, -100, 640);
+    ASSERT_FALSE(scrolled.empty());
+    EXPECT_EQ(scrolled.front().x, 3 - 50);
+    t.e.d.hScroll = 0;
+
     Globals().hideCommands = true;
     t.Load(u"a<b>c");
     const std::vector<Glyph> hidden = Paint(t);

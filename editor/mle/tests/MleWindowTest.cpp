@@ -1,6 +1,7 @@
 // The engine in a window under Wine: mixed scripts painted through the font engine, scroll bar ranges, the
 // caret where the engine computes it, clicks on either half of a character, a read-only window in gray.
 #include "MleTestWindow.h"
+#include "ovkey.h"
 #include "wintest/WinTest.h"
 
 #include <gtest/gtest.h>
@@ -197,4 +198,22 @@ TEST(MleWindow, FontChangeKeepsSoftEndsAndCaret) {
     EXPECT_EQ(Mle_GetLnRec(t.w, 0)->cells[Mle_GetLnLen(t.w, 0)].ch, 10) << "soft ends stay soft";
     EXPECT_EQ(Mle_GetCaret(t.w), (uint64_t(1) << 32) | 2);
     Globals().wordWrap = false;
+}
+
+TEST(MleWindow, TypedArabicTakesItsPositionalFormsFromTheLanguage) {
+    ASSERT_TRUE(LoadKeyBindings(LangByName, reinterpret_cast<LONG_PTR>("Arabic"), nullptr, nullptr, 0, 0));
+    TestWindow t(300, 80, L"Edit engine: Arabic typed");
+    ASSERT_TRUE(t.w);
+    t.Focus();
+    for (wchar_t ch : std::wstring(L"\x0628\x0628\x0628 \x0644\x0627")) SendMessageW(t.w, WM_CHAR, ch, 1);
+    HGLOBAL text = Mle_ToUnicode(t.w, 0, 0, 0, 0, 0);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(std::wstring(LockBuffer(text)), L"\x202B\xFE91\xFE92\xFE90 \xFEFB\x200B")
+        << "beh joined on both sides, then lam and alef as their ligature";
+    UnlockBuffer(text);
+    GlobalFree(text);
+    EXPECT_EQ(Mle_GetLnRec(t.w, 0)->direction, kDirRtl);
+    UpdateWindow(t.w);
+    ovtest::CaptureWindow(t.w, L"mle_arabic_typed");
+    LoadKeyBindings(LangByIndex, 0, nullptr, nullptr, 0, 0);
 }
