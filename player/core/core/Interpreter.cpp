@@ -20,6 +20,23 @@ private:
     int& depth_;
 };
 
+// Commands that only change how later text looks, set variables, ask a true condition or order the tasks: a
+// line that holds nothing but these before a false condition has shown nothing of its own.
+bool PutsNothingOnTheLine(uint16_t opcode) {
+    uint32_t colour = 0;
+    if (lessonfile::TextColourOf(opcode, &colour)) return true;
+    switch (opcode) {
+    case op::kBold: case op::kHighlight: case op::kUnderline: case op::kStrikeOut: case op::kItalic:
+    case op::kResetFormat: case op::kDefaultColour: case op::kSizeClass: case op::kLanguage: case op::kFont:
+    case op::kLet: case op::kResult: case op::kIf: case op::kWhile: case op::kQueue: case op::kSetAside:
+    case op::kPlayNext: case op::kRandom: case op::kGoTo: case op::kNoEffect408: case op::kNoEffect40A:
+    case op::kNoEffect50C:
+        return true;
+    default:
+        return false;
+    }
+}
+
 }  // namespace
 
 int Interpreter::RunTaskBody(ByteSpan section) {
@@ -40,7 +57,8 @@ int Interpreter::RunTaskBody(ByteSpan section) {
         groupCount = base::LeU16At(section, 2);
         groups = section.subspan(4, std::min(length, section.size() - 4));
     }
-    lineBreak_ = true;
+    // Each run keeps its own line-break switch: a section run from a handler leaves the caller's alone.
+    const bool callersLineBreak = lineBreak_;
 
     WindowId lastRepainted = 0;
     size_t pos = 0;
@@ -50,6 +68,7 @@ int Interpreter::RunTaskBody(ByteSpan section) {
         const size_t m = base::LeU16At(groups, pos);
         if (m > groups.size() - pos - 2) break;  // the group runs past its section: stop here
         bool caretPlaced = false;
+        lineBreak_ = true;  // a false condition hides its own line's break, never the next line's
         if (m > 0) {
             RunCommandGroup(groups.subspan(pos + 2, m), &caretPlaced);
             const WindowId now = sink_.CurrentWindow();
@@ -67,6 +86,7 @@ int Interpreter::RunTaskBody(ByteSpan section) {
         pos += 2 + (m & ~size_t(1));
     }
 
+    lineBreak_ = callersLineBreak;
     const WindowId now = sink_.CurrentWindow();
     if (now != 0 && sink_.ContentChanged(now)) sink_.RepaintWithChildren(now);
     sink_.SendCommand(now, op::kResetFormat, {});
@@ -84,6 +104,7 @@ int Interpreter::RunCommandGroup(ByteSpan group, bool* caretPlaced) {
     DepthGuard guard(depth_);
 
     size_t pos = 0;
+    bool shownSomething = false;  // a command before the one under way may have put something on the line
     bool restart = false;
     size_t restartAt = 0;
     uint32_t rounds = 0;
@@ -102,7 +123,8 @@ int Interpreter::RunCommandGroup(ByteSpan group, bool* caretPlaced) {
                                                       group.subspan(pos + 2, size - 2));
             if (word == op::kIf || word == op::kWhile) {
                 if (result == 0) {
-                    lineBreak_ = pos > 0;
+                    // A line that a false condition ends before it showed anything leaves no empty line behind.
+                    lineBreak_ = shownSomething;
                     return 0;
                 }
                 if (word == op::kWhile) {
@@ -111,6 +133,7 @@ int Interpreter::RunCommandGroup(ByteSpan group, bool* caretPlaced) {
                 }
             }
             if (word == op::kCaretPlace && caretPlaced) *caretPlaced = true;
+            shownSomething = shownSomething || !PutsNothingOnTheLine(word);
             pos += size;
         }
         if (!restart) return 1;

@@ -82,7 +82,7 @@ private:
     bool CutOff() const { return StepsExhausted() || interrupted_; }
 
     CommandSink& sink_;
-    bool lineBreak_ = true;   // shared by nested runs
+    bool lineBreak_ = true;   // the group under way ends its line
     int depth_ = 0;
     uint32_t steps_ = 0;      // commands sent by the walk under way
     bool interrupted_ = false;

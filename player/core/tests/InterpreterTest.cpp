@@ -199,8 +199,11 @@ TEST(Interpreter, IfAndWhile) {
         EXPECT_EQ(in.RunCommandGroup(cat({cond(0x61C), bold}), nullptr), 0);
         EXPECT_EQ(sink.log, (std::vector<std::string>{"2:61C/4"}));
         EXPECT_FALSE(in.LineBreak());
-        // a false IF after other commands: the line break is on again
+        // after a command that only formats, the line still holds nothing: no line break either
         EXPECT_EQ(in.RunCommandGroup(cat({bold, cond(0x61C), newLine}), nullptr), 0);
+        EXPECT_FALSE(in.LineBreak());
+        // after a command that put something on the line, the line break is on again
+        EXPECT_EQ(in.RunCommandGroup(cat({newLine, cond(0x61C), bold}), nullptr), 0);
         EXPECT_TRUE(in.LineBreak());
         // a true IF lets the group run on
         sink.answers = {1};
@@ -316,12 +319,25 @@ TEST(Interpreter, SectionLineBreaksAndWindows) {
         in.RunTaskBody(Section({placeCaret}));
         EXPECT_EQ(sink.log, (std::vector<std::string>{"2:40E", "2:603/12", "2:paint", "2:40E", "2:40E"}));
     }
-    {  // a false IF first in a group suppresses the line breaks of the groups after it
+    {  // a line hidden by a false IF takes its own line break with it and no other line's
         RecordingSink sink;
         Interpreter in(sink);
         in.RunTaskBody(Section({falseIf, text, text}));
-        EXPECT_EQ(sink.log, (std::vector<std::string>{"2:40E", "2:61C/4", "2:paint", "2:40E", "2:616/6", "2:40E",
-                                                      "2:616/6", "2:40E", "2:40E"}));
+        EXPECT_EQ(sink.log, (std::vector<std::string>{"2:40E", "2:61C/4", "2:paint", "2:40E", "2:616/6", "2:40F",
+                                                      "2:40E", "2:616/6", "2:40F", "2:40E", "2:40E"}));
+    }
+    {  // formatting before the false IF shows nothing either; text before it keeps its line
+        Bytes boldThenIf, textThenIf;
+        AppendCommand(boldThenIf, 0x401);
+        boldThenIf.insert(boldThenIf.end(), falseIf.begin(), falseIf.end());
+        textThenIf = text;
+        textThenIf.insert(textThenIf.end(), falseIf.begin(), falseIf.end());
+        RecordingSink sink;
+        Interpreter in(sink);
+        in.RunTaskBody(Section({boldThenIf, textThenIf, text}));
+        EXPECT_EQ(sink.log, (std::vector<std::string>{"2:40E", "2:401", "2:61C/4", "2:paint", "2:40E", "2:616/6",
+                                                      "2:61C/4", "2:40F", "2:40E", "2:616/6", "2:40F", "2:40E",
+                                                      "2:40E"}));
     }
     {  // no groups: formats are still reset, and the Question window's caret is hidden for the run
         RecordingSink sink;
