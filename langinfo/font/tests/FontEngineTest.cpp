@@ -244,6 +244,48 @@ TEST_F(FontEngine, EachCharacterGetsAFaceThatHasItAndGdiWidths) {
     }
 }
 
+// Which columns of a canvas hold ink, as '#' and '.'.
+std::string InkColumns(const Canvas& canvas, int width, int height) {
+    const std::vector<uint32_t> p = canvas.Pixels();
+    std::string columns(size_t(width), '.');
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const uint32_t v = p[size_t(y) * size_t(width) + size_t(x)];
+            if ((v & 0xFF) + (v >> 8 & 0xFF) + (v >> 16 & 0xFF) < 3 * 128) columns[size_t(x)] = '#';
+        }
+    return columns;
+}
+
+// A word drawn a character at a time at the widths the engine measures looks as the system draws the word in
+// one go: no gap after a letter whose glyph is narrower than its scaled width (a "v" of the serif face in the
+// small size classes), no overlap either. Every size class, plain, bold and italic.
+TEST_F(FontEngine, CharactersDrawnOneByOneStandAsInTheSystemsOwnWord) {
+    Load();
+    const std::wstring word = L"vivid wave over xvx Avery";
+    constexpr int kWidth = 700, kHeight = 90;
+    for (uint16_t size = 0; size < 7; ++size) {
+        for (uint16_t style : {uint16_t(0), uint16_t(CharStyleBold), uint16_t(CharStyleItalic)}) {
+            SCOPED_TRACE("size class " + std::to_string(size) + " style " + std::to_string(style));
+            const CharFontSpec spec = Spec("", size, style);
+            Canvas ours(kWidth, kHeight), system(kWidth, kHeight);
+            int x = 4;
+            for (wchar_t ch : word) {
+                SIZE advance{}, drawn{};
+                ASSERT_NE(Api().Fnt_MeasureChar(ours.Dc(), ch, &spec, &advance), 0);
+                ASSERT_NE(Api().Fnt_DrawChar(ours.Dc(), ch, &spec, x, 4, &drawn), 0);
+                x += advance.cx;
+            }
+            // the system's drawing of the word in the font the engine chose for it
+            ASSERT_NE(Api().Fnt_SelectFont(system.Dc(), L'v', &spec), nullptr);
+            SetBkMode(system.Dc(), TRANSPARENT);
+            ExtTextOutW(system.Dc(), 4, 4, 0, nullptr, word.c_str(), UINT(word.size()), nullptr);
+            EXPECT_EQ(InkColumns(ours, kWidth, kHeight), InkColumns(system, kWidth, kHeight));
+            ours.Clear();
+            system.Clear();
+        }
+    }
+}
+
 TEST_F(FontEngine, ACharacterNoFontHasDrawsAsAMiddleDot) {
     Load();
     const CharFontSpec spec = Spec();

@@ -4,6 +4,8 @@
 // remembers where it left each font and deletes none that a context still holds.
 #include "FontEngine.h"
 
+#include "GlyphAdvance.h"
+
 #include <cstring>
 #include <vector>
 
@@ -129,9 +131,7 @@ int Act(const CharRequest& r, const wchar_t* wide, const char* narrow) {
         }
     }
     if (!r.size) return 0;
-    const BOOL measured = wide ? GetTextExtentPoint32W(r.dc, wide, 1, r.size)
-                               : GetTextExtentPoint32A(r.dc, narrow, 1, r.size);
-    return measured ? 1 : 0;
+    return ovw::DrawnAdvance(r.dc, wide ? UINT(*wide) : UINT(uint8_t(*narrow)), wide == nullptr, r.size) ? 1 : 0;
 }
 
 // Selects `font` into the request's context, where it stays (selecting is by far the dearest step of drawing a

@@ -2,6 +2,7 @@
 #include "GlyphPainter.h"
 
 #include "AnsiText.h"
+#include "GlyphAdvance.h"
 #include "Guards.h"
 
 #include <map>
@@ -57,8 +58,7 @@ public:
         {
             SelectGuard select(dc_, f.handle);
             SIZE size{};
-            const wchar_t unit = wchar_t(ch);
-            if (GetTextExtentPoint32W(dc_, &unit, 1, &size)) w = size.cx;
+            if (ovw::DrawnAdvance(dc_, UINT(ch), false, &size)) w = size.cx;
         }
         f.widths.emplace(ch, w);
         return w;
