@@ -26,8 +26,9 @@ enum : int32_t {
     kTextField = 8,
 };
 
-// Object behaviours (the first value given when an object is defined); any other value is a push button.
-enum : int32_t { kPushButton = 0, kToggleButton = 1 };
+// Object shapes (the first value given when an object is defined); any other value is a push button.
+enum : int32_t { kPushButton = 0, kLineShape = 1, kBoxShape = 2, kEllipseShape = 3 };
+constexpr int32_t kMaxPenWidth = 50;
 
 // Check states as the callers name them; any other state is "other" (0).
 enum : uint8_t { kStateOther = 0, kStateChecked = 1, kStateUnchecked = 2 };
@@ -52,9 +53,13 @@ inline Position UnpackPosition(uint64_t v) { return {uint32_t(v >> 32), uint32_t
 //         and radio buttons start unchecked. Buttons can be dragged like objects.
 //     a = kBlankBox: an empty box b character widths wide and c lines high (each at least 1), for drops.
 //     otherwise:     a text field showing `text`, at least b character widths wide.
-// - Object (defined with A, B, C, D, colours, E): a button showing `text` (first its name) in its own colours;
-//     A = kToggleButton: a click toggles checked and unchecked, otherwise a click only reports;
-//     B x C: its size in pixels (0: fitted to the caption); D: its first state; E non-zero: hidden once done.
+// - Object (defined with A, B, C, D, colours, E):
+//     A = kLineShape, kBoxShape, kEllipseShape: a drawn shape B x C pixels with lines D pixels wide (at least
+//         1) in the text colour; a box or an ellipse is filled with the background colour. A line runs from
+//         the top left to the bottom right corner (across when C is 0, down when B is 0).
+//     otherwise: a button showing `text` (first its name) in its own colours, B x C pixels (0: fitted to the
+//         caption), D its state; a click only reports.
+//     E non-zero: hidden once done.
 // Any object can be dragged onto another named item. A done item (the player completed its answer) is drawn
 // greyed and takes no more clicks or drags.
 struct InlineItem {
@@ -74,10 +79,9 @@ struct InlineItem {
     Position at;              // the cell it stands in
 
     bool IsButtonField() const { return kind == ItemKind::Field && style >= kRaisedButton && style <= kRadioButton; }
-    bool IsCheckable() const {
-        return (kind == ItemKind::Field && (style == kCheckBox || style == kRadioButton)) ||
-               (kind == ItemKind::Object && style == kToggleButton);
-    }
+    bool IsCheckable() const { return kind == ItemKind::Field && (style == kCheckBox || style == kRadioButton); }
+    bool IsShape() const { return kind == ItemKind::Object && style >= kLineShape && style <= kEllipseShape; }
+    int PenWidth() const { return value1 < 1 ? 1 : value1 > kMaxPenWidth ? kMaxPenWidth : value1; }
     // Pressing it and moving the pointer drags it onto another item.
     bool IsDraggable() const {
         return kind == ItemKind::Object || (kind == ItemKind::Field && style >= kRaisedButton && style <= kGraphicButton);

@@ -84,6 +84,11 @@ void View::ItemSize(const InlineItem& item, const CellFormat& format, int* width
         break;
     case ItemKind::Object:
         if (item.IsHidden()) break;
+        if (item.IsShape()) {
+            w = std::max(item.width, item.PenWidth());
+            h = std::max(item.height, item.PenWidth());
+            break;
+        }
         w = item.width > 0 ? item.width : textWidth + 12;
         h = item.height > 0 ? item.height : m.height + 6;
         break;

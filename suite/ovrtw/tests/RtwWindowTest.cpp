@@ -269,7 +269,7 @@ TEST(RtwWindow, ObjectsAnswerClicksAndDragsAndTellTheParent) {
     r.RTW_InsertText(w, L"Fruit: ", 0);
     EXPECT_EQ(r.RTW_DefineObject(w, "Apple", 0, 0, 0, 0, RGB(0, 0, 0), RGB(200, 200, 255), 0), 1);
     r.RTW_InsertText(w, L"  ", 0);
-    EXPECT_EQ(r.RTW_DefineObject(w, "Box", 1, 80, 0, 2, RGB(0, 0, 0), RGB(255, 255, 255), 0), 1);
+    EXPECT_EQ(r.RTW_DefineObject(w, "Box", 0, 80, 0, 1, RGB(0, 0, 0), RGB(255, 255, 255), 0), 1);
     r.RTW_InsertText(w, L"  ", 0);
     EXPECT_EQ(r.RTW_DefineField(w, "Tick", L"I agree", 4, 0, 0), 1);
     r.RTW_MoveCaret(w, 2, 1);
@@ -309,7 +309,7 @@ TEST(RtwWindow, ObjectsAnswerClicksAndDragsAndTellTheParent) {
     // Asked about the window's click, only the item clicked last answers.
     EXPECT_EQ(r.RTW_GetFieldState(nullptr, w, "r1", 2), 0);
 
-    // A toggle button starts in its state D and flips on a click; its caption is its name until set.
+    // An object keeps its state D through a click; its caption is its name until set.
     const POINT box = Centre(w, "box");
     Click(w, box);
     EXPECT_EQ(r.RTW_GetFieldState(nullptr, w, "box", 1), 1);

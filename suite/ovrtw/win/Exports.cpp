@@ -447,7 +447,8 @@ int WINAPI RTW_DefineObject(HWND rtw, const char* name, int a, int b, int c, int
         object.height = std::clamp(c, 0, kMaxItemExtent);
         object.value1 = d;
         object.value2 = e;
-        object.state = d == kStateChecked || d == kStateUnchecked ? uint8_t(d) : uint8_t(kStateOther);
+        object.state = !object.IsShape() && (d == kStateChecked || d == kStateUnchecked) ? uint8_t(d)
+                                                                                         : uint8_t(kStateOther);
         object.textColor = text & 0xFFFFFF;
         object.backColor = back & 0xFFFFFF;
         if (InlineItem* old = w.Doc().FindItem(n)) {

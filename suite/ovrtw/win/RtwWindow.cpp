@@ -595,6 +595,31 @@ void CRtwWindow::PaintBidiLine(HDC dc, uint32_t line, const LineLayout& layout, 
     }
 }
 
+// A line, box or ellipse: drawn inside its box with lines of its pen width; a done shape is drawn grey.
+void CRtwWindow::PaintShape(HDC dc, const InlineItem& item, const Box& box) {
+    const int pen = item.PenWidth();
+    const COLORREF line = item.done ? GetSysColor(COLOR_GRAYTEXT) : item.textColor;
+    ovw::Pen drawPen(CreatePen(PS_INSIDEFRAME, pen, line));
+    ovw::Brush fill(CreateSolidBrush(item.backColor));
+    if (!drawPen || !fill) return;
+    SelectGuard selectPen(dc, drawPen);
+    SelectGuard selectBrush(dc, fill);
+    switch (item.style) {
+    case kLineShape: {
+        // The pen's middle runs from corner to corner, so that its whole width stays inside the box.
+        const int half = pen / 2;
+        MoveToEx(dc, box.left + half, box.top + half, nullptr);
+        const int right = std::max(box.left + half, box.right - 1 - (pen - 1 - half));
+        const int bottom = std::max(box.top + half, box.bottom - 1 - (pen - 1 - half));
+        LineTo(dc, right, bottom);
+        SetPixelV(dc, right, bottom, line);  // LineTo leaves out the last point
+        break;
+    }
+    case kBoxShape: Rectangle(dc, box.left, box.top, box.right, box.bottom); break;
+    default: Ellipse(dc, box.left, box.top, box.right, box.bottom); break;
+    }
+}
+
 void CRtwWindow::PaintItem(HDC dc, const InlineItem& item, const Box& box, const CellFormat& format) {
     RECT r{box.left, box.top, box.right, box.bottom};
     const FontMetrics m = painter_->Metrics(format);
@@ -680,6 +705,10 @@ void CRtwWindow::PaintItem(HDC dc, const InlineItem& item, const Box& box, const
         }
         break;
     case ItemKind::Object: {
+        if (item.IsShape()) {
+            PaintShape(dc, item, box);
+            break;
+        }
         Fill(dc, box.left, box.top, box.right, box.bottom, item.backColor);
         DrawEdge(dc, &r, item.state == kStateChecked ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
         int textWidth = 0;

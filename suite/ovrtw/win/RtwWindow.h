@@ -100,6 +100,7 @@ private:
     void Paint(HDC dc, const RECT& area);
     void PaintBidiLine(HDC dc, uint32_t line, const LineLayout& layout, int top, int baseline);
     void PaintItem(HDC dc, const InlineItem& item, const Box& box, const CellFormat& format);
+    void PaintShape(HDC dc, const InlineItem& item, const Box& box);
     HBITMAP Picture(const std::string& utf8Path);  // loaded once per window
     // Tells the parent; false when the window no longer exists afterwards.
     bool Notify(UINT msg, WORD code);
