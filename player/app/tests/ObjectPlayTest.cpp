@@ -335,4 +335,105 @@ TEST_F(PlayerAppTest, PicturesFieldsObjectsAndFilesOfALesson) {
     EXPECT_EQ(r.LastBox(), Summary(1, 1, 1, 0, 0, L"1.0")) << base::NarrowAnsi(r.LastBox());
 }
 
+// The extent of a named item of a rich-text window around its centre, in client pixels; empty when not shown.
+RECT ItemRect(HWND rtw, const char* name) {
+    const POINT c = ItemCentre(rtw, name);
+    if (c.x < 0) return RECT{};
+    auto hit = [&](int x, int y) { return RTW_HitHotspot(rtw, name, x, y, 0, 0) != 0; };
+    RECT r{c.x, c.y, c.x + 1, c.y + 1};
+    while (r.left > 0 && hit(r.left - 1, c.y)) --r.left;
+    while (hit(r.right, c.y)) ++r.right;
+    while (r.top > 0 && hit(c.x, r.top - 1)) --r.top;
+    while (hit(c.x, r.bottom)) ++r.bottom;
+    return r;
+}
+
+// Lines, boxes and ellipses drawn in a lesson's text as shapes of their size, line width and colours: a box
+// without a fill colour shows the window through it, FILLED fills with the line colour. A shape is clicked as an
+// answer like any object.
+TEST_F(PlayerAppTest, DrawnShapesShowAsShapes) {
+    ASSERT_TRUE(Start(""));
+    CompileScript(folder_.File(L"shapes.zel"),
+                  u"OVCShapes\r\n"
+                  u"#1\r\n"
+                  u"?Shapes: <DRAW across LINE 60,0,3 RED> <DRAW frame BOX 50,30,2 BLUE> "
+                  u"<DRAW full BOX 40,30,1 GREEN FILLED> <DRAW ring ELLIPSE 60,40,2 BLACK YELLOW>\r\n"
+                  u"?Click the blue box.\r\n"
+                  u"+<BUTTON: frame CLICKED>;Yes, the box.\r\n");
+    std::wstring dump;
+    COLORREF window = 0;
+    std::vector<std::pair<std::string, RECT>> boxes;
+    std::vector<std::pair<std::string, COLORREF>> pixels;
+    auto look = [&] {
+        HWND rtw = Wnd_GetRichText(Lesson().question);
+        dump = Dump(Lesson().question);
+        window = Wnd_GetBackColour(Lesson().question);
+        for (const char* name : {"across", "frame", "full", "ring"}) boxes.push_back({name, ItemRect(rtw, name)});
+        const RECT frame = boxes[1].second, ring = boxes[3].second;
+        const POINT centre[] = {ItemCentre(rtw, "across"), ItemCentre(rtw, "frame"), ItemCentre(rtw, "full"),
+                                ItemCentre(rtw, "ring")};
+        pixels = {{"line", PixelAt(rtw, centre[0])},
+                  {"box inside", PixelAt(rtw, centre[1])},
+                  {"box edge", PixelAt(rtw, POINT{frame.left, centre[1].y})},
+                  {"filled box", PixelAt(rtw, centre[2])},
+                  {"ellipse inside", PixelAt(rtw, centre[3])},
+                  {"ellipse edge", PixelAt(rtw, POINT{ring.left, centre[3].y})},
+                  {"ellipse corner", PixelAt(rtw, POINT{ring.left + 1, ring.top + 1})}};
+        ovtest::CaptureWindow(Player().main, L"player_drawn_shapes");
+    };
+    const PlayResult r = PlayLessonActing("shapes.ovl", {StudentAction{{}, {}, {}, {}, look}, Click("frame")});
+    EXPECT_TRUE(r.ended) << r.shown;
+    // Each shape stands in the text at its own size (a line as wide as its pen).
+    const std::pair<int, int> sizes[] = {{60, 3}, {50, 30}, {40, 30}, {60, 40}};
+    ASSERT_EQ(boxes.size(), 4u) << base::NarrowAnsi(dump);
+    for (size_t i = 0; i < 4; ++i) {
+        const RECT& b = boxes[i].second;
+        EXPECT_EQ(std::make_pair(int(b.right - b.left), int(b.bottom - b.top)), sizes[i]) << boxes[i].first;
+    }
+    const std::pair<const char*, COLORREF> expected[] = {
+        {"line", RGB(255, 0, 0)},          {"box inside", window},      {"box edge", RGB(0, 0, 255)},
+        {"filled box", RGB(0, 255, 0)},    {"ellipse inside", RGB(255, 255, 0)},
+        {"ellipse edge", RGB(0, 0, 0)},    {"ellipse corner", window},
+    };
+    ASSERT_EQ(pixels.size(), std::size(expected));
+    for (size_t i = 0; i < pixels.size(); ++i) EXPECT_EQ(pixels[i].second, expected[i].second) << expected[i].first;
+    EXPECT_EQ(r.LastBox(), Summary(1, 1, 1, 0, 0, L"1.0")) << base::NarrowAnsi(r.LastBox());
+}
+
+// Dictionary Mode: offered only with the composition editor beside the player; it puts the text of the window
+// the student chooses on the clipboard and starts the editor.
+TEST_F(PlayerAppTest, DictionaryModeHandsAWindowsTextToTheComposer) {
+    ASSERT_TRUE(Start(""));
+    CompileScript(folder_.File(L"words.zel"), u"OVCWords\r\n#1\r\n?Take these words along.\r\n+a\r\n");
+    wchar_t exe[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    const std::wstring bin = std::wstring(exe).substr(0, std::wstring(exe).find_last_of(L'\\') + 1);
+    const std::wstring composer = bin + L"draftpad.exe";
+    DeleteFileW(composer.c_str());
+    UINT before = 0, after = 0;
+    int started = 0;
+    std::u16string clipboard, question;
+    auto look = [&] {
+        HMENU menu = GetMenu(Player().main);
+        Menu_Update(menu);
+        before = GetMenuState(menu, IDM_DICTIONARY_MODE, MF_BYCOMMAND);
+        // any program stands in for the editor: it is started and not waited for
+        ASSERT_TRUE(CopyFileW((bin + L"ovtxt_request_helper.exe").c_str(), composer.c_str(), FALSE));
+        Menu_Update(menu);
+        after = GetMenuState(menu, IDM_DICTIONARY_MODE, MF_BYCOMMAND);
+        Wnd_GetText(Lesson().question, &question);
+        started = Player_DictionaryMode();  // the Select Window dialog is ended with OK on the Question window
+        clipboard = Clipboard();
+    };
+    const PlayResult r = PlayLessonActing("words.ovl", {StudentAction{{}, {}, {}, {}, look}, StudentAction{u"a"}});
+    EXPECT_TRUE(r.ended) << r.shown;
+    // the stand-in ends soon after it started; then it can go
+    EXPECT_TRUE(ovtest::PumpUntil([&] { return DeleteFileW(composer.c_str()) != 0; }, 10000));
+    EXPECT_TRUE(before & MF_GRAYED);
+    EXPECT_FALSE(after & MF_GRAYED);
+    EXPECT_EQ(started, 1);
+    EXPECT_NE(question.find(u"Take these words along."), std::u16string::npos);
+    EXPECT_EQ(clipboard, question);
+}
+
 }  // namespace

@@ -403,6 +403,39 @@ TEST_F(PlayerAppTest, StepAndGoToPlay) {
     EXPECT_EQ(last.substr(last.find("[p]"), order.size()), order) << r.shown;
 }
 
+// Lines with conditions true and false at their start, middle and end: a false one hides the rest of its line,
+// and a line it hides whole leaves no empty line behind and takes no other line's break with it.
+TEST_F(PlayerAppTest, AFalseConditionHidesItsOwnLineAndNothingMore) {
+    ASSERT_TRUE(Start(""));
+    CompileScript(folder_.File(L"conditions.zel"),
+                  u"OVCConditions\r\n"
+                  u"@<INTEGER one = 1>\r\n"
+                  u"#1\r\n"
+                  u"?Line A\r\n"
+                  u"?<IF one EQ 0>hidden at the start\r\n"
+                  u"?Line B\r\n"
+                  u"?<IF one EQ 1>Shown from the start\r\n"
+                  u"?In the middle <IF one EQ 0>hidden\r\n"
+                  u"?Line C\r\n"
+                  u"?In the middle <IF one EQ 1>and shown\r\n"
+                  u"?At the end<IF one EQ 0>\r\n"
+                  u"?<BO><IF one EQ 0>hidden after bold<BO>\r\n"
+                  u"?<IF one EQ 0>hidden\r\n"
+                  u"?<IF one EQ 0>hidden twice\r\n"
+                  u"?Line D\r\n"
+                  u"+ok\r\n");
+    std::string lines;
+    auto look = [&] {
+        lines = PlainLines(Dump(Lesson().question));
+        ovtest::CaptureWindow(Player().main, L"player_conditional_lines");
+    };
+    const PlayResult r = PlayLessonActing("conditions.ovl", {StudentAction{{}, {}, {}, {}, look}, StudentAction{u"ok"}});
+    EXPECT_TRUE(r.ended) << r.shown;
+    const std::string expected = "Line A|Line B|Shown from the start|In the middle |Line C|In the middle and shown|"
+                                 "At the end|Line D";
+    EXPECT_EQ(lines.substr(0, expected.size()), expected) << lines;
+}
+
 // After the end-of-lesson box the lesson's commands and the media items are gray; the items of features the
 // player does not have are gray all along; the program's own commands stay available.
 TEST_F(PlayerAppTest, MenuGraysWhatCannotActAfterTheLessonEnds) {

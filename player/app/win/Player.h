@@ -114,6 +114,11 @@ int Launcher_Open(LPCSTR document, LPCSTR folder = nullptr);
 int SaveWindowText(HWND window, LPCSTR path);
 // Puts the text of a lesson window (none: the student chooses it) on the clipboard as Unicode text: 1 on success.
 int CopyWindowText(HWND window);
+// Dictionary Mode: a lesson window's text (the student chooses the window) goes to the clipboard and the
+// composition editor beside the player starts, to take it from there. 1 when the editor was started.
+int Player_DictionaryMode();
+// The composition editor's program beside the player; empty when it is not there.
+std::wstring Player_ComposerPath();
 // The main window's part of a menu command: 1 when it was served.
 int Player_Command(HWND hwnd, UINT id, UINT notify);
 // The quit question: kind 1 quits the lesson, 0 exits the program. 1 for Yes.

@@ -27,6 +27,24 @@ void EndWaits(HWND hwnd) {
     SetActiveWindow(hwnd);
 }
 
+// A palette notice goes to the video window, then to the rich-text control of every lesson window of the main
+// window, so that their pictures and the video keep their colours on a display with a palette. The window whose
+// palette caused the change is not told again.
+BOOL CALLBACK ForwardPaletteToChild(HWND child, LPARAM lp) {
+    const auto* m = reinterpret_cast<const MSG*>(lp);
+    if (GetParent(child) == m->hwnd) {
+        HWND rtw = Wnd_GetRichText(child);
+        if (rtw && reinterpret_cast<HWND>(m->wParam) != rtw) SendMessageW(rtw, m->message, m->wParam, m->lParam);
+    }
+    return TRUE;
+}
+
+void ForwardPalette(HWND main, UINT msg, WPARAM wp, LPARAM lp) {
+    if (HWND video = Clip_VideoWindow(); video && reinterpret_cast<HWND>(wp) != video) SendMessageW(video, msg, wp, lp);
+    MSG m{main, msg, wp, lp, 0, {}};
+    EnumChildWindows(main, ForwardPaletteToChild, reinterpret_cast<LPARAM>(&m));
+}
+
 // Esc: the student is asked whether to quit the lesson.
 bool QuitKey(HWND hwnd, UINT key) {
     if (key != VK_ESCAPE && key != VK_CANCEL) return false;
@@ -314,6 +332,7 @@ int Player_Command(HWND hwnd, UINT id, UINT) {
         return 1;
     case IDM_SAVE_AS: SaveWindowText(nullptr, nullptr); return 1;
     case IDM_COPY_WINDOW: CopyWindowText(nullptr); return 1;
+    case IDM_DICTIONARY_MODE: Player_DictionaryMode(); return 1;
     default:
         break;
     }
@@ -441,9 +460,17 @@ LRESULT PlayerWindow::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
         Media_MainShown(wp != 0);
         return DefWindowProcW(hwnd_, msg, wp, lp);
     case WM_PALETTECHANGED:
-        if (HWND video = Clip_VideoWindow(); video && reinterpret_cast<HWND>(wp) != video)
-            SendMessageW(video, msg, wp, lp);
+        ForwardPalette(hwnd_, msg, wp, lp);
         return 0;
+    case WM_QUERYNEWPALETTE: {
+        // The current lesson window's pictures choose the colours; when they change none, the others are told
+        // as if that window had changed the palette.
+        HWND rtw = Lesson().current ? Wnd_GetRichText(Lesson().current) : nullptr;
+        if (!rtw) return 0;
+        const LRESULT changed = SendMessageW(rtw, msg, wp, lp) & 0xFFFF;
+        if (changed == 0) ForwardPalette(hwnd_, WM_PALETTECHANGED, reinterpret_cast<WPARAM>(rtw), 0);
+        return changed;
+    }
     case WM_ACTIVATE:
         Media_MainActivated(LOWORD(wp) != WA_INACTIVE);
         if (LOWORD(wp) != WA_INACTIVE) {
@@ -656,10 +683,9 @@ void Menu_Update(HMENU menu) {
         if (p.main) DrawMenuBar(p.main);
         return;
     }
-    // Items whose features this player does not have: the dictionary windows (and the composition editor that
-    // Dictionary Mode starts), word look-up and the popup edit window. They stay gray rather than do nothing.
-    for (UINT id : {UINT(IDM_DICTIONARY_MODE), UINT(IDM_JAPANESE_DICTIONARY), UINT(IDM_LOOK_UP_WORD),
-                    UINT(IDM_POPUP_EDIT), UINT(IDM_CLOSE_EDIT)})
+    // Items whose features this player does not have: the Japanese dictionary, word look-up and the popup edit
+    // window. They stay gray rather than do nothing.
+    for (UINT id : {UINT(IDM_JAPANESE_DICTIONARY), UINT(IDM_LOOK_UP_WORD), UINT(IDM_POPUP_EDIT), UINT(IDM_CLOSE_EDIT)})
         Enable(menu, id, false);
     // Play Video with a video clip open, Play Audio with a sound ready to play again; the Media Controls item
     // with either, checked while its window shows.
@@ -683,6 +709,8 @@ void Menu_Update(HMENU menu) {
     const bool saving = p.lessonRunning && player::SaveAsEnabled(settings);
     Enable(menu, IDM_SAVE_AS, saving);
     Enable(menu, IDM_COPY_WINDOW, saving);
+    // Dictionary Mode hands the text on to the composition editor: gray without one beside the player.
+    Enable(menu, IDM_DICTIONARY_MODE, saving && !Player_ComposerPath().empty());
     Enable(menu, IDM_DIRECTIONS, p.lessonRunning && s.directions != nullptr);
     Enable(menu, IDM_GIVE_UP, p.lessonRunning && (flags & player::kTaskGiveUpAllowed) != 0);
     Enable(menu, IDM_PASS_BACK, p.lessonRunning && (flags & player::kTaskPassAllowed) != 0);
@@ -737,6 +765,39 @@ int Tools_Run(UINT id) {
         PlayerMessageBox(p.main, MAKEINTRESOURCEA(IDS_CANNOT_RUN_TOOL), MAKEINTRESOURCEA(IDS_PLAYER_TITLE), MB_OK | MB_ICONEXCLAMATION);
         return 0;
     }
+    return 1;
+}
+
+std::wstring Player_ComposerPath() {
+    wchar_t path[MAX_PATH] = {};
+    const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) return {};
+    std::wstring composer(path, n);
+    composer = composer.substr(0, composer.find_last_of(L"\\/") + 1) + L"draftpad.exe";
+    const DWORD attributes = GetFileAttributesW(composer.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return {};
+    return composer;
+}
+
+int Player_DictionaryMode() {
+    if (!CopyWindowText(nullptr)) return 0;
+    // The editor of the player's own folder, never one that the current folder or the search path offers.
+    const std::wstring composer = Player_ComposerPath();
+    std::wstring command = L"\"" + composer + L"\"";
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESHOWWINDOW;
+    si.wShowWindow = SW_SHOWNORMAL;
+    PROCESS_INFORMATION pi{};
+    if (composer.empty() ||
+        !CreateProcessW(composer.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+        PlayerMessageBox(Player().main, MAKEINTRESOURCEA(IDS_CANNOT_RUN_TOOL), MAKEINTRESOURCEA(IDS_PLAYER_TITLE),
+                         MB_OK | MB_ICONEXCLAMATION);
+        return 0;
+    }
+    // The player does not wait for the editor.
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
     return 1;
 }
 
