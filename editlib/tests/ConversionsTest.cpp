@@ -40,6 +40,7 @@ TEST_F(Conversions, FromUcs2ByChoice) {
         {58, u"\u4e2da", "\x1b$AVP\x1b(Ba"},
         {62, u"\uff71\u4e9c", "\xb1\x88\x9f"},
         {kUtf8, u"", ""},
+        {60, u"\u6c49a", std::string_view("\x22\x6f" "a\0", 4)},  // simplified written as traditional
         {99, u"\u0634\u0645\u0633 1", "^sms 1"},
         {100, u"\u1f04\u03bd\u0391\u03c2", "a)/n*as2"},
     };
@@ -99,6 +100,10 @@ TEST_F(Conversions, ToUcs2ByChoice) {
     // Lines of a modal set each start in single-byte mode; their ends are kept.
     EXPECT_EQ(ConvertToUcs2(58, "\x1b$AVP\x1b(B\r\n\x1b$AVP", out, RecordBox), 4);
     EXPECT_EQ(std::u16string(out), u"\u4e2d\r\n\u4e2d");
+    const char16_t traditional[] = u"\u6f22\u5b57";
+    EXPECT_EQ(ConvertToUcs2(60, traditional, out, RecordBox), 2);
+    EXPECT_EQ(std::u16string(out), u"\u6c49\u5b57");
+
     // The transliterations read the longest key of three, two or one letters.
     EXPECT_EQ(ConvertToUcs2(100, "a)/ns2", out, RecordBox), 3);
     EXPECT_EQ(std::u16string(out), u"\u1f04\u03bd\u03c2");

@@ -161,13 +161,14 @@ def dup_report(name, records, width):
         note(f"  {name}: characters of several codes, written as the first: " + ", ".join(dups))
 
 
-def write_paired(folder, name, records, code_bytes, what, source, left_out):
+def write_paired(folder, name, records, code_bytes, what, source, left_out, remap=False):
+    """Double-byte codes are written low byte first; remap sources and three-byte codes high byte first."""
     records.sort()
     if not 1 <= len(records) <= MAX_RECORDS:
         sys.exit(f"make_convtables: {name} would hold {len(records)} records (1..{MAX_RECORDS})")
     data = bytearray()
     for code, ch in records:
-        if code_bytes == 2:
+        if code_bytes == 2 and not remap:
             data += bytes([code & 0xFF, code >> 8])
         else:
             data += code.to_bytes(code_bytes, "big")
@@ -292,7 +293,7 @@ def unihan_tables(folder, unicode_folder):
             elif targets[0] != cp:
                 records.append((cp, targets[0]))
         write_paired(folder, name, records, 2, f"choice {index}, {what}", f"Unihan {field}",
-                     f"{several} characters with several variants, {beyond} beyond U+FFFF")
+                     f"{several} characters with several variants, {beyond} beyond U+FFFF", remap=True)
 
 
 def unicode_data(unicode_folder):
@@ -317,7 +318,7 @@ def korean_compat(folder, rows):
         else:
             left.append(cp)
     write_paired(folder, "KORCOMP.TAB", records, 2, "choice 69", "UnicodeData compatibility decompositions",
-                 "compatibility jamo without a one-character decomposition: " + ranges(left, 4))
+                 "compatibility jamo without a one-character decomposition: " + ranges(left, 4), remap=True)
 
 
 def arabic_forms(path, rows):

@@ -237,3 +237,40 @@ TEST(GeneratedTables, PartsCases) {
     EXPECT_EQ(cp1252.UnicodeToByteCode(0x4E2D), ' ');
     EXPECT_EQ(cp1252.UnicodeToByteCode(0x20AC), 0x80);
 }
+
+TEST(GeneratedTables, RemapAndThreeByteRecordsComeBack) {
+    for (int choice : {54, 55, 60, 61, 69, 99, 100}) {
+        SCOPED_TRACE(choice);
+        const ConvTable t = Load(choice);
+        base::Bytes raw;
+        ASSERT_TRUE(base::ReadFileBytes(kFolder / ConvTableFileName(choice), 1 << 20, &raw));
+        const bool three = KindOfChoice(choice) == ConvKind::ThreeByte;
+        const size_t size = three ? 5 : 4;
+        std::vector<std::pair<uint32_t, char16_t>> records;
+        for (size_t i = 0; i + size <= raw.size(); i += size) {
+            const uint32_t code = three ? uint32_t(raw[i] << 16 | raw[i + 1] << 8 | raw[i + 2])
+                                        : uint32_t(raw[i] << 8 | raw[i + 1]);
+            records.push_back({code, char16_t(raw[i + size - 2] << 8 | raw[i + size - 1])});
+        }
+        const auto dups = Duplicates([&](auto f) {
+            for (auto [code, ch] : records) f(code, ch);
+        });
+        for (auto [code, ch] : records) {
+            if (!three) {
+                std::u16string line(1, char16_t(code));
+                Decode16BitLine(t, line);
+                if (code >= 0x80) EXPECT_EQ(line, std::u16string(1, ch)) << std::hex << code;
+                std::u16string back;
+                Encode16BitLine(t, line, false, back);
+                if (!dups.count(ch) && ch > 0xFF && code >= 0x80) EXPECT_EQ(back, std::u16string(1, char16_t(code)));
+                continue;
+            }
+            std::string written;
+            Encode24BitLine(t, std::u16string(1, ch), false, written);
+            std::u16string read;
+            Decode24BitLine(t, Line(reinterpret_cast<const uint8_t*>(written.data()), written.size()), read);
+            EXPECT_EQ(read, std::u16string(1, ch)) << std::hex << code;
+            if (!dups.count(ch) && choice == 54) EXPECT_EQ(written.size(), 3u);
+        }
+    }
+}
