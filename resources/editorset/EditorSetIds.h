@@ -14,6 +14,12 @@
 #define IDC_ABOUT_MEMORY                     1009  // free memory
 #define IDC_ABOUT_DISK                       1010  // free disk space
 #define IDC_ABOUT_VERSION                    1016  // the file version is appended
+#define IDD_TRIWARN                          23  // three-button warning: a message and two answers, or Cancel
+#define IDC_TRIWARN_TEXT                     1001
+#define IDC_TRIWARN_FIRST                    1000
+#define IDC_TRIWARN_SECOND                   1002
+#define IDD_CONVERSIONS                      59  // choice of a conversion table
+#define IDC_CONVERSION_LIST                  100
 
 // ---- Strings
 
