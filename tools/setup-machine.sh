@@ -21,6 +21,9 @@ packages=(
   unicode-data libhangul-data dict-freedict-eng-fra libbz2-dev
   # the conversion tables' sources: ICU's uconv, python's codecs (the C library's iconv comes with libc6)
   icu-devtools python3
+  # the pinyin dictionary (readings, traditional forms) and the tagged Chinese word list (frequencies, parts
+  # of speech) the build makes the Chinese library's dictionary from
+  rime-data-terra-pinyin python3-jieba
 )
 
 missing=()

@@ -8,9 +8,7 @@
 #include "DictionaryIndex.h"
 #include "DictionarySources.h"
 #include "FileIO.h"
-
-#include <bzlib.h>
-#include <zlib.h>
+#include "SourceText.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -19,39 +17,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-bool ReadPlain(const fs::path& path, std::string* out) {
-    base::Bytes bytes;
-    if (!base::ReadFileBytes(path, SIZE_MAX, &bytes)) return false;
-    out->assign(bytes.begin(), bytes.end());
-    return true;
-}
-
-bool ReadGzip(const fs::path& path, std::string* out) {
-    gzFile f = gzopen(path.string().c_str(), "rb");
-    if (!f) return false;
-    char block[1 << 16];
-    int n;
-    while ((n = gzread(f, block, sizeof block)) > 0) out->append(block, size_t(n));
-    const bool ok = n == 0;
-    gzclose(f);
-    return ok;
-}
-
-bool ReadBzip2(const fs::path& path, std::string* out) {
-    FILE* raw = std::fopen(path.string().c_str(), "rb");
-    if (!raw) return false;
-    int status = BZ_OK;
-    BZFILE* f = BZ2_bzReadOpen(&status, raw, 0, 0, nullptr, 0);
-    char block[1 << 16];
-    while (status == BZ_OK) {
-        const int n = BZ2_bzRead(&status, f, block, sizeof block);
-        if (n > 0) out->append(block, size_t(n));
-    }
-    BZ2_bzReadClose(nullptr, f);
-    std::fclose(raw);
-    return status == BZ_STREAM_END;
-}
 
 int Fail(const std::string& what) {
     std::fprintf(stderr, "mkdict: %s\n", what.c_str());
