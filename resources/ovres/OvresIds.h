@@ -487,6 +487,21 @@
 #define IDC_DSEL_LIST                                100
 #define IDC_DSEL_HELP                                101
 
+// Chinese selection (the Chinese library): the owner-drawn list of candidates with tone headers, the word-class
+// choice and the search options (twelve pairs of radio buttons, the first of pair k at 1010 + 2k)
+#define IDD_CHN_SELECTION                            501
+#define IDC_CSEL_LIST                                1000
+#define IDC_CSEL_ALL                                 1001
+#define IDC_CSEL_OPTIONS                             1002
+#define IDC_CSEL_HELP                                1003
+#define IDC_CSEL_MORE                                1007
+#define IDD_CHN_WORDCLASS                            502
+#define IDC_WCLS_FIRST                               901
+#define IDC_WCLS_NONE                                905
+#define IDD_CHN_OPTIONS                              503
+#define IDC_COPT_HELP                                1004
+#define IDC_COPT_FIRST                               1010
+
 // Unicode character selection (the language library's Unicode browser)
 #define IDD_UNICODE_SELECTION                        701
 #define IDC_UNI_HELP                                 6

@@ -45,6 +45,30 @@ struct PinyinToneEdit {
 // room; else 1. A null `text` counts as an empty one.
 int WINAPI TonePinyinString(WCHAR* text, UINT ch, PinyinToneEdit* out, UINT room);
 
+// --- Chinese word selection ----------------------------------------------------------------------------
+
+// The caller's result: byte 0 the number of characters n of the chosen word (0 for none), from byte 2 its
+// characters with the high byte first, at byte 12 (for words of up to five characters) the two-letter
+// abbreviation of its fourth word class, from byte 17 a copy of its dictionary record.
+struct ChineseSelection {
+    BYTE bytes[68];
+};
+static_assert(sizeof(ChineseSelection) == 68, "record layout shared with the suite's programs");
+
+// Parses the pinyin (at most 55 characters; a capital first letter searches proper nouns, a tone on the first
+// syllable matches tones), searches the dictionary and, with several candidates, lets the user choose in the
+// "Chinese Selection" dialog. 1 when a word was chosen and the result filled; 0 after a box saying what failed,
+// or when the user chose nothing.
+int WINAPI ChineseSelect(ChineseSelection* result, const WCHAR* pinyin, WORD searchMode);
+// Runs the search options dialog on a copy of the mode: the edited mode after OK, else the mode passed in.
+WORD WINAPI UpdateChineseMenu(WORD mode);
+// Draws `count` characters, given as big-endian UTF-16 pairs, from (x, y) in the medium size; 0.
+int WINAPI ChinTextOut(HDC dc, int x, int y, const BYTE* chars, int count);
+INT_PTR CALLBACK ChineseListBoxDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
+INT_PTR CALLBACK ChineseSettingsDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
+// The word-class choice; its creation parameter is a word record, and it ends with the chosen class code.
+INT_PTR CALLBACK WordClassDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
+
 // --- The search-mode status window ----------------------------------------------------------------------
 
 // Creates the status window ("StatusWindow": eight toggle buttons for the most used search-mode bits and the

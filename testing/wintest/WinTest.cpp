@@ -302,6 +302,40 @@ std::wstring SourcePath(const std::wstring& relative) {
     return p;
 }
 
+HWND FindShownDialog(const std::wstring& prefix) {
+    struct Find {
+        std::wstring prefix;
+        HWND found = nullptr;
+    } find{prefix};
+    EnumWindows(
+        [](HWND w, LPARAM lp) -> BOOL {
+            auto* f = reinterpret_cast<Find*>(lp);
+            DWORD pid = 0;
+            GetWindowThreadProcessId(w, &pid);
+            wchar_t title[128] = {}, cls[16] = {};
+            GetWindowTextW(w, title, 128);
+            GetClassNameW(w, cls, 16);
+            if (pid == GetCurrentProcessId() && std::wstring(cls) == L"#32770" &&
+                std::wstring(title).rfind(f->prefix, 0) == 0 && IsWindowVisible(w)) {
+                f->found = w;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        LPARAM(&find));
+    return find.found;
+}
+
+HWND WaitForShownDialog(const std::wstring& prefix, DWORD timeoutMs) {
+    const DWORD start = GetTickCount();
+    HWND dialog = FindShownDialog(prefix);
+    while (!dialog && GetTickCount() - start < timeoutMs) {
+        Sleep(20);
+        dialog = FindShownDialog(prefix);
+    }
+    return dialog;
+}
+
 std::wstring DataPath(const std::wstring& relative) {
     std::wstring p = OV_DATA_DIR;
     p += L"\\";

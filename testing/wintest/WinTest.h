@@ -52,6 +52,11 @@ private:
     std::thread thread_;
 };
 
+// A visible dialog of this process whose title starts with `prefix`, or null.
+HWND FindShownDialog(const std::wstring& prefix);
+// Waits (from a thread other than the dialog's) until such a dialog is shown; null after `timeoutMs`.
+HWND WaitForShownDialog(const std::wstring& prefix, DWORD timeoutMs = 10000);
+
 // The texts of a box's static controls that do not fit their control, measured with the control's own font as
 // the control lays them out (words wrapped at its width, tabs expanded), each with its measure; empty when every
 // text fits. Callable from another thread than the box's.

@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
+#include <thread>
 #include <cstring>
 #include <string>
 
@@ -68,7 +71,9 @@ DataFolder* g_data = static_cast<DataFolder*>(testing::AddGlobalTestEnvironment(
     X(SetSrchMode, 7) X(ToggleSrchMode, 8) X(UnSetSrchMode, 9) X(ChnSetSearchMode, 10) X(TonePinyinString, 11) \
     X(PaintStatusButtons, 12) X(StatusWndProc, 13) X(CreateOVStatusWindow, 14) X(IsLangChinese, 15)          \
     X(InitChineseOptions, 17) X(IsLangCangjie, 20) X(StaticWindowProc, 22) X(ChnGetSearchMode, 23)           \
-    X(ChnIsLangIdChinese, 24) X(ChnIsLangIdCangjie, 25)
+    X(ChnIsLangIdChinese, 24) X(ChnIsLangIdCangjie, 25) X(ChineseListBoxDlgProc, 2)                         \
+    X(ChineseSettingsDlgProc, 3) X(UpdateChineseMenu, 4) X(ChineseSelect, 5) X(ChinTextOut, 6)              \
+    X(WordClassDlgProc, 16)
 
 // A fresh copy of the library's state: loaded for the test, unloaded at its end.
 class Ovchn {
@@ -386,6 +391,160 @@ TEST_F(StatusWindowTest, ShowsTheModeAndTheTonedPinyinWhenShown) {
     RedrawWindow(status_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     ovtest::PumpPending();
     EXPECT_FALSE(ovtest::CaptureWindow(status_, L"chinese_status_window").empty());
+}
+
+// Waits on a second thread for the dialog whose title starts with `title`, lets `act` work on it from there,
+// captures it (when named) and presses `command`.
+class DialogDriver {
+public:
+    DialogDriver(std::wstring title, std::function<void(HWND)> act, int command, std::wstring capture = {})
+        : thread_([=, this] {
+              HWND dialog = ovtest::WaitForShownDialog(title);
+              if (!dialog) return;
+              found_ = true;
+              if (act) act(dialog);
+              if (!capture.empty()) {
+                  RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+                  Sleep(300);
+                  ovtest::CaptureWindow(dialog, capture);
+              }
+              SendMessageW(dialog, WM_COMMAND, command, 0);
+          }) {}
+    ~DialogDriver() { Join(); }
+    bool Found() {
+        Join();
+        return found_;
+    }
+
+private:
+    void Join() {
+        if (thread_.joinable()) thread_.join();
+    }
+    std::atomic<bool> found_{false};
+    std::thread thread_;
+};
+
+std::wstring Chosen(const ChineseSelection& r) {
+    std::wstring out;
+    for (int i = 0; i < r.bytes[0]; ++i) out += wchar_t(r.bytes[2 + 2 * i] << 8 | r.bytes[3 + 2 * i]);
+    return out;
+}
+
+// ChineseSelect over the dictionary the build made, its dialog driven by messages from a second thread; the list
+// is owner-drawn, so items are picked by position and the result record tells what was chosen.
+TEST(ChineseLibrary, SelectionReturnsTheChosenWord) {
+    Ovchn chn;
+    ASSERT_NE(chn.Module(), nullptr);
+    ASSERT_NE(LoadKeyBindings(LangByLanguageID, 5, nullptr, nullptr, 0, 0), 0);
+    ChineseSelection r;
+
+    // A reading of one word: no dialog.
+    memset(&r, 0xAA, sizeof r);
+    ASSERT_EQ(chn.ChineseSelect(&r, L"zhonghuarenmingongheguo", 0x8), 1);
+    EXPECT_EQ(Chosen(r), L"\u4E2D\u534E\u4EBA\u6C11\u5171\u548C\u56FD");
+    EXPECT_EQ(r.bytes[0], 7);
+
+    // Several: the dialog lists them under tone headers, the neutral tone first; '1' takes the first word under it.
+    {
+        int count = 0, selected = -1;
+        DialogDriver driver(L"Chinese Selection", [&](HWND d) {
+            HWND list = GetDlgItem(d, 1000);
+            count = int(SendMessageW(list, LB_GETCOUNT, 0, 0));
+            SendMessageW(list, WM_CHAR, L'1', 0);
+            selected = int(SendMessageW(list, LB_GETCURSEL, 0, 0));
+        }, IDOK, L"chinese-selection-ma");
+        EXPECT_EQ(chn.ChineseSelect(&r, L"ma", 0x8), 1);
+        EXPECT_TRUE(driver.Found());
+        EXPECT_GT(count, 5);
+        EXPECT_EQ(selected, 1);
+    }
+    EXPECT_EQ(r.bytes[0], 1);
+    EXPECT_EQ(Chosen(r), L"\u5417");  // 吗, the first word of the neutral tone, whose group comes first
+    EXPECT_EQ(r.bytes[17 + 5] & 7, 1); // the record copy: one syllable
+
+    // A header line and OK: nothing chosen, the record zeroed.
+    {
+        DialogDriver driver(L"Chinese Selection", nullptr, IDOK);
+        EXPECT_EQ(chn.ChineseSelect(&r, L"ma", 0x8), 0);
+    }
+    EXPECT_EQ(r.bytes[0], 0);
+
+    // Tones given: one header with the typed pinyin, then the candidates; a digit past the end selects nothing.
+    {
+        int selected = -1, count = 0;
+        DialogDriver driver(L"Chinese Selection", [&](HWND d) {
+            HWND list = GetDlgItem(d, 1000);
+            count = int(SendMessageW(list, LB_GETCOUNT, 0, 0));
+            SendMessageW(list, WM_CHAR, L'8', 0);
+            selected = int(SendMessageW(list, LB_GETCURSEL, 0, 0));
+        }, IDCANCEL, L"chinese-selection-toned");
+        EXPECT_EQ(chn.ChineseSelect(&r, L"sh\u00ECsh\u00ED", 0x8), 0);
+        if (count <= 8) EXPECT_EQ(selected, 0);
+    }
+
+    // The failures, each in its box.
+    struct Failure {
+        const wchar_t* pinyin;
+        const wchar_t* text;
+    };
+    const Failure failures[] = {{L"xyz", L"Invalid pinyin"}, {L"", L"Invalid pinyin"}, {L"ng'ng'ng", L"Word Not Found"}};
+    for (const Failure& f : failures) {
+        ovtest::DialogWatcher box(IDOK);
+        EXPECT_EQ(chn.ChineseSelect(&r, f.pinyin, 0), 0);
+        ASSERT_TRUE(box.WaitHandled());
+        EXPECT_EQ(box.Caption(), L"Chinese Dictionary");
+        EXPECT_EQ(box.Text(), f.text);
+    }
+    LoadKeyBindings(LangByLanguageID, 0, nullptr, nullptr, 0, 0);
+}
+
+TEST(ChineseLibrary, OptionsDialogEditsTheModeWord) {
+    Ovchn chn;
+    ASSERT_NE(chn.Module(), nullptr);
+    {
+        // "Default Only" (second button of pair 1) and "Complex" (first of pair 3) with OK.
+        DialogDriver driver(L"Chinese Dictionary Search Options", [](HWND d) {
+            SendMessageW(d, WM_COMMAND, 1013, 0);
+            SendMessageW(d, WM_COMMAND, 1016, 0);
+        }, IDOK, L"chinese-options");
+        EXPECT_EQ(chn.UpdateChineseMenu(0x8 | 0x200), 0x2 | 0x200);
+    }
+    {
+        DialogDriver driver(L"Chinese Dictionary Search Options", [](HWND d) { SendMessageW(d, WM_COMMAND, 1013, 0); },
+                            IDCANCEL);
+        EXPECT_EQ(chn.UpdateChineseMenu(0x8), 0x8);
+    }
+    {
+        // The Net bit stays off without the predictor's data, after the box that says so.
+        ovtest::DialogWatcher box(IDOK, 10000, L"OVCHN.DLL");
+        DialogDriver driver(L"Chinese Dictionary Search Options", [](HWND d) { SendMessageW(d, WM_COMMAND, 1021, 0); },
+                            IDOK);
+        EXPECT_EQ(chn.UpdateChineseMenu(0), 0);
+        EXPECT_TRUE(box.WaitHandled());
+    }
+}
+
+TEST(ChineseLibrary, WordClassDialogOffersTheWordsClasses) {
+    Ovchn chn;
+    HMODULE res = GetModuleHandleW(L"ovres.dll");
+    ASSERT_NE(res, nullptr);
+    // A word of a noun and a verb class: the buttons carry their names; the second chosen.
+    const BYTE twoClasses[] = {0, 40, 82, 0, 0, 0x81, 0x02, 0x4E, 0x00, 0, 0};
+    std::wstring second;
+    {
+        DialogDriver driver(L"WordClass Selection", [&](HWND d) {
+            wchar_t text[64] = {};
+            GetDlgItemTextW(d, 902, text, 64);
+            second = text;
+            SendMessageW(d, WM_COMMAND, 902, 0);
+            CheckRadioButton(d, 901, 905, 902);
+        }, IDOK, L"chinese-wordclass");
+        EXPECT_EQ(DialogBoxParamW(res, MAKEINTRESOURCEW(502), nullptr, chn.WordClassDlgProc, LPARAM(twoClasses)), 82);
+    }
+    EXPECT_EQ(second, L"Verb");
+    // One class: the dialog ends at once with it.
+    const BYTE oneClass[] = {0, 0, 0, 42, 0, 0x81, 0x02, 0x4E, 0x00, 0, 0};
+    EXPECT_EQ(DialogBoxParamW(res, MAKEINTRESOURCEW(502), nullptr, chn.WordClassDlgProc, LPARAM(oneClass)), 42);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // drawing objects of the status window and the message box by text or resource string.
 #pragma once
 
+#include "PinyinDictionary.h"
+#include "PinyinTones.h"
+
 #include <windows.h>
 
 #include <cstdint>
@@ -28,5 +31,27 @@ bool NetCanLoad(HWND owner);
 // Registers the status window's class and makes its drawing objects; undone by StatusWindowShutdown.
 bool StatusWindowStartup(HINSTANCE instance);
 void StatusWindowShutdown(bool unregister);
+
+// The current keyboard's vowels and tones.
+struct KeyboardVowels : PinyinVowels {
+    bool IsVowel(char16_t ch) const override;
+    int ToneOf(char16_t ch) const override;
+    char16_t UnAccent(char16_t ch) const override;
+    char16_t ToNumAccent(char16_t ch, int tone) const override;
+};
+
+// The pinyin dictionary, loaded on first use: the syllables and the memory dictionary are each tried once per
+// process (a box says when one cannot be loaded); the disk dictionary is read range by range while it can be
+// opened. Null when the memory dictionary or the syllables are missing.
+struct PinyinTables {
+    SyllableTable syllables;
+    PinyinDictionary dictionary;
+    int zi = -1;
+};
+PinyinTables* LoadPinyinTables();
+void FreePinyinTables();
+
+// "Ad hoc Forms" of chinese.ini.
+std::optional<std::string> AdHocForm(const std::string& plain);
 
 }  // namespace ovchn

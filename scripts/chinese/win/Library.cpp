@@ -76,6 +76,7 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved
             // At process end the system takes everything back; a library unloaded by FreeLibrary gives back its
             // class too, so that a later load can register it again.
             ovchn::StatusWindowShutdown(reserved == nullptr);
+            if (reserved == nullptr) ovchn::FreePinyinTables();
             return TRUE;
         default:
             return TRUE;

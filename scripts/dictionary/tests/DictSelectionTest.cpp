@@ -31,42 +31,13 @@ private:
     HMODULE module_;
 };
 
-// A dialog of this process whose title starts with `prefix`.
-HWND FindDialog(const std::wstring& prefix) {
-    struct Find {
-        std::wstring prefix;
-        HWND found = nullptr;
-    } find{prefix};
-    EnumWindows(
-        [](HWND w, LPARAM lp) -> BOOL {
-            auto* f = reinterpret_cast<Find*>(lp);
-            DWORD pid = 0;
-            GetWindowThreadProcessId(w, &pid);
-            wchar_t title[128] = {}, cls[16] = {};
-            GetWindowTextW(w, title, 128);
-            GetClassNameW(w, cls, 16);
-            if (pid == GetCurrentProcessId() && std::wstring(cls) == L"#32770" &&
-                std::wstring(title).rfind(f->prefix, 0) == 0 && IsWindowVisible(w)) {
-                f->found = w;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        LPARAM(&find));
-    return find.found;
-}
-
 // Waits for the dialog whose title starts with `title`, types `digit` into its list (0 for none), captures it
 // and presses `command`.
 class SelectionDriver {
 public:
     SelectionDriver(wchar_t digit, int command, std::wstring capture, std::wstring title = L"Dictionary Selection")
         : thread_([=, this] {
-              HWND dialog = nullptr;
-              for (int i = 0; i < 500 && !dialog; ++i) {
-                  dialog = FindDialog(title);
-                  if (!dialog) Sleep(20);
-              }
+              HWND dialog = ovtest::WaitForShownDialog(title);
               if (!dialog) return;
               HWND list = GetDlgItem(dialog, 100);
               count_ = int(SendMessageW(list, LB_GETCOUNT, 0, 0));
