@@ -1,132 +1,145 @@
-// Field-by-field reading and writing of the compiled lesson records.
+// Field-by-field reading and writing of the compiled lesson records: each record's fields are listed once, in
+// file order, and both directions walk that list.
 #include "LessonRecords.h"
 
+#include <cstddef>
+#include <cstring>
+#include <type_traits>
+
 namespace lessonfile {
+namespace {
 
-void ReadRecord(LeReader& in, CompiledLessonHeader* r) {
-    in.Raw(r->magic, sizeof r->magic);
-    in.Raw(r->unused10, sizeof r->unused10);
-    r->mode = in.U8();
-    in.Raw(r->unused13, sizeof r->unused13);
-    r->version = in.U16();
-    r->taskCount = in.U16();
-    r->descriptionOffset = in.U32();
-    r->variablesOffset = in.U32();
-    in.Raw(r->unused28, sizeof r->unused28);
-    in.Raw(r->fontName, sizeof r->fontName);
-    in.Raw(r->keyboardLanguage, sizeof r->keyboardLanguage);
+// A field of a packed record: where it lies and how long it is; `bytes` fields are copied as they stand, the
+// others are little-endian numbers.
+struct Field {
+    size_t offset, size;
+    bool bytes;
+};
+#define OV_FIELD(R, name) Field{offsetof(R, name), sizeof(R::name), std::is_array_v<decltype(R::name)>}
+
+template <class R>
+struct Fields;
+
+template <>
+struct Fields<CompiledLessonHeader> {
+    using R = CompiledLessonHeader;
+    static constexpr Field kList[] = {
+        OV_FIELD(R, magic),    OV_FIELD(R, unused10),          OV_FIELD(R, mode),
+        OV_FIELD(R, unused13), OV_FIELD(R, version),           OV_FIELD(R, taskCount),
+        OV_FIELD(R, descriptionOffset), OV_FIELD(R, variablesOffset), OV_FIELD(R, unused28),
+        OV_FIELD(R, fontName), OV_FIELD(R, keyboardLanguage)};
+};
+
+template <>
+struct Fields<LessonTaskEntry> {
+    using R = LessonTaskEntry;
+    static constexpr Field kList[] = {OV_FIELD(R, label), OV_FIELD(R, firstLink), OV_FIELD(R, secondLink),
+                                      OV_FIELD(R, bodySize), OV_FIELD(R, bodyOffset)};
+};
+
+template <>
+struct Fields<TaskBodyHeader> {
+    using R = TaskBodyHeader;
+    static constexpr Field kList[] = {
+        OV_FIELD(R, unused0),          OV_FIELD(R, flags),      OV_FIELD(R, maxTries),
+        OV_FIELD(R, giveUpTries),      OV_FIELD(R, answersAsked), OV_FIELD(R, maxAnswerLength),
+        OV_FIELD(R, taskNumber),       OV_FIELD(R, triesUsed),  OV_FIELD(R, outcome),
+        OV_FIELD(R, directionsOffset), OV_FIELD(R, textOffset), OV_FIELD(R, questionOffset),
+        OV_FIELD(R, typedAnswersOffset), OV_FIELD(R, responsesOffset)};
+};
+
+template <>
+struct Fields<CommandSectionHeader> {
+    using R = CommandSectionHeader;
+    static constexpr Field kList[] = {OV_FIELD(R, length), OV_FIELD(R, groupCount)};
+};
+
+template <>
+struct Fields<VariableBlockHeader> {
+    using R = VariableBlockHeader;
+    static constexpr Field kList[] = {OV_FIELD(R, length), OV_FIELD(R, recordCount)};
+};
+
+template <>
+struct Fields<VariableRecordHeader> {
+    using R = VariableRecordHeader;
+    static constexpr Field kList[] = {OV_FIELD(R, type), OV_FIELD(R, name), OV_FIELD(R, size)};
+};
+
+template <>
+struct Fields<IncludeFileHeader> {
+    using R = IncludeFileHeader;
+    static constexpr Field kList[] = {OV_FIELD(R, magic), OV_FIELD(R, unused12), OV_FIELD(R, version),
+                                      OV_FIELD(R, recordCount), OV_FIELD(R, unused70)};
+};
+
+#undef OV_FIELD
+
+// A number stored into a packed record's bytes, and taken from them.
+template <class T>
+void Store(uint8_t* at, T v) {
+    std::memcpy(at, &v, sizeof v);
+}
+template <class T>
+T Load(const uint8_t* at) {
+    T v;
+    std::memcpy(&v, at, sizeof v);
+    return v;
 }
 
-void ReadRecord(LeReader& in, LessonTaskEntry* r) {
-    in.Raw(r->label, sizeof r->label);
-    in.Raw(r->firstLink, sizeof r->firstLink);
-    in.Raw(r->secondLink, sizeof r->secondLink);
-    r->bodySize = in.U16();
-    r->bodyOffset = in.U32();
+template <class R>
+void Read(LeReader& in, R* r) {
+    for (const Field& f : Fields<R>::kList) {
+        uint8_t* at = reinterpret_cast<uint8_t*>(r) + f.offset;
+        if (f.bytes) in.Raw(at, f.size);
+        else if (f.size == 1) Store(at, in.U8());
+        else if (f.size == 2) Store(at, in.U16());
+        else Store(at, in.U32());
+    }
 }
 
-void ReadRecord(LeReader& in, TaskBodyHeader* r) {
-    in.Raw(r->unused0, sizeof r->unused0);
-    r->flags = in.U32();
-    r->maxTries = in.I16();
-    r->giveUpTries = in.U16();
-    r->answersAsked = in.I16();
-    r->maxAnswerLength = in.U16();
-    r->taskNumber = in.U16();
-    r->triesUsed = in.U16();
-    r->outcome = in.U16();
-    r->directionsOffset = in.U16();
-    r->textOffset = in.U16();
-    r->questionOffset = in.U16();
-    r->typedAnswersOffset = in.U16();
-    r->responsesOffset = in.U16();
+template <class R>
+void Write(LeWriter& out, const R& r) {
+    for (const Field& f : Fields<R>::kList) {
+        const uint8_t* at = reinterpret_cast<const uint8_t*>(&r) + f.offset;
+        if (f.bytes) out.Raw(at, f.size);
+        else if (f.size == 1) out.U8(Load<uint8_t>(at));
+        else if (f.size == 2) out.U16(Load<uint16_t>(at));
+        else out.U32(Load<uint32_t>(at));
+    }
 }
 
-void ReadRecord(LeReader& in, CommandSectionHeader* r) {
-    r->length = in.U16();
-    r->groupCount = in.U16();
+// The lists cover each record exactly, field after field.
+template <class R>
+constexpr bool Covers() {
+    size_t at = 0;
+    for (const Field& f : Fields<R>::kList) {
+        if (f.offset != at || (!f.bytes && f.size != 1 && f.size != 2 && f.size != 4)) return false;
+        at += f.size;
+    }
+    return at == sizeof(R);
 }
+static_assert(Covers<CompiledLessonHeader>() && Covers<LessonTaskEntry>() && Covers<TaskBodyHeader>() &&
+                  Covers<CommandSectionHeader>() && Covers<VariableBlockHeader>() && Covers<VariableRecordHeader>() &&
+                  Covers<IncludeFileHeader>(),
+              "every byte of a record is in its field list once");
 
-void ReadRecord(LeReader& in, VariableBlockHeader* r) {
-    r->length = in.U16();
-    r->recordCount = in.U16();
-}
+}  // namespace
 
-void ReadRecord(LeReader& in, VariableRecordHeader* r) {
-    r->type = in.U16();
-    in.Raw(r->name, sizeof r->name);
-    r->size = in.U16();
-}
+void ReadRecord(LeReader& in, CompiledLessonHeader* r) { Read(in, r); }
+void ReadRecord(LeReader& in, LessonTaskEntry* r) { Read(in, r); }
+void ReadRecord(LeReader& in, TaskBodyHeader* r) { Read(in, r); }
+void ReadRecord(LeReader& in, CommandSectionHeader* r) { Read(in, r); }
+void ReadRecord(LeReader& in, VariableBlockHeader* r) { Read(in, r); }
+void ReadRecord(LeReader& in, VariableRecordHeader* r) { Read(in, r); }
+void ReadRecord(LeReader& in, IncludeFileHeader* r) { Read(in, r); }
 
-void ReadRecord(LeReader& in, IncludeFileHeader* r) {
-    in.Raw(r->magic, sizeof r->magic);
-    in.Raw(r->unused12, sizeof r->unused12);
-    r->version = in.U16();
-    r->recordCount = in.U16();
-    in.Raw(r->unused70, sizeof r->unused70);
-}
-
-void WriteRecord(LeWriter& out, const CompiledLessonHeader& r) {
-    out.Raw(r.magic, sizeof r.magic);
-    out.Raw(r.unused10, sizeof r.unused10);
-    out.U8(r.mode);
-    out.Raw(r.unused13, sizeof r.unused13);
-    out.U16(r.version);
-    out.U16(r.taskCount);
-    out.U32(r.descriptionOffset);
-    out.U32(r.variablesOffset);
-    out.Raw(r.unused28, sizeof r.unused28);
-    out.Raw(r.fontName, sizeof r.fontName);
-    out.Raw(r.keyboardLanguage, sizeof r.keyboardLanguage);
-}
-
-void WriteRecord(LeWriter& out, const LessonTaskEntry& r) {
-    out.Raw(r.label, sizeof r.label);
-    out.Raw(r.firstLink, sizeof r.firstLink);
-    out.Raw(r.secondLink, sizeof r.secondLink);
-    out.U16(r.bodySize);
-    out.U32(r.bodyOffset);
-}
-
-void WriteRecord(LeWriter& out, const TaskBodyHeader& r) {
-    out.Raw(r.unused0, sizeof r.unused0);
-    out.U32(r.flags);
-    out.I16(r.maxTries);
-    out.U16(r.giveUpTries);
-    out.I16(r.answersAsked);
-    out.U16(r.maxAnswerLength);
-    out.U16(r.taskNumber);
-    out.U16(r.triesUsed);
-    out.U16(r.outcome);
-    out.U16(r.directionsOffset);
-    out.U16(r.textOffset);
-    out.U16(r.questionOffset);
-    out.U16(r.typedAnswersOffset);
-    out.U16(r.responsesOffset);
-}
-
-void WriteRecord(LeWriter& out, const CommandSectionHeader& r) {
-    out.U16(r.length);
-    out.U16(r.groupCount);
-}
-
-void WriteRecord(LeWriter& out, const VariableBlockHeader& r) {
-    out.U16(r.length);
-    out.U16(r.recordCount);
-}
-
-void WriteRecord(LeWriter& out, const VariableRecordHeader& r) {
-    out.U16(r.type);
-    out.Raw(r.name, sizeof r.name);
-    out.U16(r.size);
-}
-
-void WriteRecord(LeWriter& out, const IncludeFileHeader& r) {
-    out.Raw(r.magic, sizeof r.magic);
-    out.Raw(r.unused12, sizeof r.unused12);
-    out.U16(r.version);
-    out.U16(r.recordCount);
-    out.Raw(r.unused70, sizeof r.unused70);
-}
+void WriteRecord(LeWriter& out, const CompiledLessonHeader& r) { Write(out, r); }
+void WriteRecord(LeWriter& out, const LessonTaskEntry& r) { Write(out, r); }
+void WriteRecord(LeWriter& out, const TaskBodyHeader& r) { Write(out, r); }
+void WriteRecord(LeWriter& out, const CommandSectionHeader& r) { Write(out, r); }
+void WriteRecord(LeWriter& out, const VariableBlockHeader& r) { Write(out, r); }
+void WriteRecord(LeWriter& out, const VariableRecordHeader& r) { Write(out, r); }
+void WriteRecord(LeWriter& out, const IncludeFileHeader& r) { Write(out, r); }
 
 }  // namespace lessonfile
