@@ -95,34 +95,19 @@ uint32_t Sequencer::AdvanceTask() {
         p_.lastTried = t;
 
         if (flags & kTaskClearQuestion) host_.ClearQuestion();
-        if (!repeatRun) {
-            SectionLock directions(tasks_, t, tasks_.GetDirections(t));
-            if (!directions.Get().empty()) {
-                directionsShown = true;
-                if (!host_.RunSection(SectionKind::Directions, t, directions.Get())) {
-                    p_.lastShown = t;
-                    return 0;
-                }
-            }
-            SectionLock text(tasks_, t, tasks_.GetText(t));
-            if (!text.Get().empty()) {
-                textShown = true;
-                if (!host_.RunSection(SectionKind::Text, t, text.Get())) {
-                    p_.lastShown = t;
-                    return 0;
-                }
-            }
-        }
-        {
-            SectionLock question(tasks_, t, tasks_.GetQuestion(t));
-            if (!question.Get().empty()) {
-                questionShown = true;
-                if (!host_.RunSection(SectionKind::Question, t, question.Get())) {
-                    p_.lastShown = t;
-                    return 0;
-                }
-            }
-        }
+        // Runs one of the task's sections when it has one; false when the run stopped the walk there.
+        auto run = [&](SectionKind kind, ByteSpan (TaskList::*get)(uint16_t), bool* shown) {
+            SectionLock section(tasks_, t, (tasks_.*get)(t));
+            if (section.Get().empty()) return true;
+            *shown = true;
+            if (host_.RunSection(kind, t, section.Get())) return true;
+            p_.lastShown = t;
+            return false;
+        };
+        if (!repeatRun && (!run(SectionKind::Directions, &TaskList::GetDirections, &directionsShown) ||
+                           !run(SectionKind::Text, &TaskList::GetText, &textShown)))
+            return 0;
+        if (!run(SectionKind::Question, &TaskList::GetQuestion, &questionShown)) return 0;
         if (directionsShown || textShown || questionShown) host_.Arrange();
 
         const bool interactive = Interactive(t);

@@ -36,6 +36,28 @@ void WalkRange(TaskList& tl, const std::string& first, const std::string& last, 
     }
 }
 
+// Hands the tasks of each entry to `step`, which moves a task by its label and gives the label of the task it
+// moved (an empty label: the one after the last); the tasks moved, in order. With `toHead` each task goes to
+// the head, so a range is walked from its later end down to its earlier one: the tasks are then played in
+// the order in which the range names them.
+template <typename Step>
+std::vector<uint16_t> MoveTasks(TaskList& tl, const std::vector<LabelEntry>& entries, Step step, bool toHead) {
+    std::vector<uint16_t> handled;
+    for (const LabelEntry& e : entries) {
+        if (!e.range) {
+            if (step(e.first)) handled.push_back(tl.FindLabel(e.first));
+            continue;
+        }
+        const bool backward = toHead && [&] {
+            const uint16_t a = tl.FindLabel(e.first), b = tl.FindLabel(e.last);
+            return a != 0 && b != 0 && b > a;
+        }();
+        if (backward) WalkRange(tl, e.last, e.first, step, &handled);
+        else WalkRange(tl, e.first, e.last, step, &handled);
+    }
+    return handled;
+}
+
 }  // namespace
 
 std::optional<std::vector<LabelEntry>> ParseLabelList(ByteSpan block) {
@@ -71,46 +93,19 @@ uint32_t RandomGenerator::Next() {
 }
 
 std::vector<uint16_t> QueueTasks(TaskList& tl, const std::vector<LabelEntry>& entries) {
-    std::vector<uint16_t> handled;
-    auto step = [&tl](const std::string& label) { return tl.Queue(label); };
-    for (const LabelEntry& e : entries) {
-        if (e.range) {
-            WalkRange(tl, e.first, e.last, step, &handled);
-        } else if (tl.Queue(e.first)) {
-            handled.push_back(tl.FindLabel(e.first));
-        }
-    }
+    std::vector<uint16_t> handled =
+        MoveTasks(tl, entries, [&tl](const std::string& label) { return tl.Queue(label); }, false);
     Number(tl, handled, false);
     return handled;
 }
 
 std::vector<uint16_t> SetTasksAside(TaskList& tl, const std::vector<LabelEntry>& entries) {
-    std::vector<uint16_t> handled;
-    auto step = [&tl](const std::string& label) { return tl.SetAside(label); };
-    for (const LabelEntry& e : entries) {
-        if (e.range) {
-            WalkRange(tl, e.first, e.last, step, &handled);
-        } else if (tl.SetAside(e.first)) {
-            handled.push_back(tl.FindLabel(e.first));
-        }
-    }
-    return handled;
+    return MoveTasks(tl, entries, [&tl](const std::string& label) { return tl.SetAside(label); }, false);
 }
 
 std::vector<uint16_t> PlayTasksNext(TaskList& tl, const std::vector<LabelEntry>& entries) {
-    std::vector<uint16_t> handled;
-    auto step = [&tl](const std::string& label) { return tl.PlayNext(label); };
-    for (const LabelEntry& e : entries) {
-        if (e.range) {
-            // Each task goes to the head, so the range is walked from its later end down to its earlier
-            // one: the tasks are then played in the order in which the range names them.
-            const uint16_t a = tl.FindLabel(e.first), b = tl.FindLabel(e.last);
-            if (a != 0 && b != 0 && b > a) WalkRange(tl, e.last, e.first, step, &handled);
-            else WalkRange(tl, e.first, e.last, step, &handled);
-        } else if (tl.PlayNext(e.first)) {
-            handled.push_back(tl.FindLabel(e.first));
-        }
-    }
+    std::vector<uint16_t> handled =
+        MoveTasks(tl, entries, [&tl](const std::string& label) { return tl.PlayNext(label); }, true);
     Number(tl, handled, true);
     return handled;
 }
