@@ -210,16 +210,28 @@ bool GroupCursor::Next(ByteSpan* group) {
     return true;
 }
 
-std::optional<LessonHeader> ReadLessonHeader(ByteSpan file, ReadError* error) {
-    if (file.size() < sizeof kLessonMagic || std::memcmp(file.data(), kLessonMagic, sizeof kLessonMagic) != 0)
-        return Refuse(error, Fault::WrongMagic, "no compiled lesson signature");
-    if (file.size() < kLessonHeaderSize)
-        return Damaged(error, Cat("the file holds ", file.size(), " bytes, fewer than a lesson header"));
-    LeReader in(file);
-    CompiledLessonHeader h{};
+// The header record a file starts with, read by `in` from the file's start: refused without the signature
+// `magic` (named `kind`), shorter than the record (`header` names its kind) or of an older format version.
+template <class Header, size_t N>
+std::optional<Header> ReadFileHeader(LeReader& in, const char (&magic)[N], const char* kind, const char* header,
+                                     ReadError* error) {
+    const ByteSpan file = in.Rest();
+    if (file.size() < N || std::memcmp(file.data(), magic, N) != 0)
+        return Refuse(error, Fault::WrongMagic, Cat("no ", kind, " signature"));
+    if (file.size() < sizeof(Header))
+        return Damaged(error, Cat("the file holds ", file.size(), " bytes, fewer than ", header, " header"));
+    Header h{};
     ReadRecord(in, &h);
     if (h.version < kFirstCurrentVersion)
         return Refuse(error, Fault::OldVersion, Cat("format version ", h.version, " is older than 512"));
+    return h;
+}
+
+std::optional<LessonHeader> ReadLessonHeader(ByteSpan file, ReadError* error) {
+    LeReader in(file);
+    const auto read = ReadFileHeader<CompiledLessonHeader>(in, kLessonMagic, "compiled lesson", "a lesson", error);
+    if (!read) return std::nullopt;
+    const CompiledLessonHeader& h = *read;
     LessonHeader out;
     out.mode = h.mode;
     out.version = h.version;
@@ -352,15 +364,10 @@ std::optional<FilePart> ReadDescription(ByteSpan file, ReadError* error) {
 }
 
 std::optional<IncludeImage> ReadInclude(ByteSpan file, ReadError* error) {
-    if (file.size() < sizeof kIncludeMagic || std::memcmp(file.data(), kIncludeMagic, sizeof kIncludeMagic) != 0)
-        return Refuse(error, Fault::WrongMagic, "no command include signature");
-    if (file.size() < kIncludeHeaderSize)
-        return Damaged(error, Cat("the file holds ", file.size(), " bytes, fewer than an include header"));
     LeReader in(file);
-    IncludeFileHeader h{};
-    ReadRecord(in, &h);
-    if (h.version < kFirstCurrentVersion)
-        return Refuse(error, Fault::OldVersion, Cat("format version ", h.version, " is older than 512"));
+    const auto read = ReadFileHeader<IncludeFileHeader>(in, kIncludeMagic, "command include", "an include", error);
+    if (!read) return std::nullopt;
+    const IncludeFileHeader& h = *read;
     IncludeImage out;
     out.version = h.version;
     out.recordCount = h.recordCount;
