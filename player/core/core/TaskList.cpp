@@ -189,10 +189,17 @@ uint16_t TaskList::BodyLocks(uint16_t task) const { return Valid(task) ? entries
 
 uint16_t TaskList::BodyU16(uint16_t task, size_t at, bool* ok) {
     ByteSpan b = LockBody(task);
-    *ok = b.size() >= kBodyHeaderSize;
-    uint16_t v = *ok ? uint16_t(b[at] | b[at + 1] << 8) : 0;
+    const bool there = b.size() >= kBodyHeaderSize;
+    if (ok) *ok = there;
+    uint16_t v = there ? uint16_t(b[at] | b[at + 1] << 8) : 0;
     if (!b.empty()) UnlockBody(task);
     return v;
+}
+
+int16_t TaskList::BodyI16(uint16_t task, size_t at) {
+    bool ok = false;
+    const uint16_t v = BodyU16(task, at, &ok);
+    return ok ? int16_t(v) : int16_t(-1);
 }
 
 void TaskList::PutBodyU16(uint16_t task, size_t at, uint16_t v) {
@@ -211,39 +218,19 @@ uint32_t TaskList::GetFlags(uint16_t task) {
     return ok ? lo | hi << 16 : 0;
 }
 
-int16_t TaskList::GetMaxTries(uint16_t task) {
-    bool ok = false;
-    uint16_t v = BodyU16(task, kMaxTriesAt, &ok);
-    return ok ? int16_t(v) : int16_t(-1);
-}
+int16_t TaskList::GetMaxTries(uint16_t task) { return BodyI16(task, kMaxTriesAt); }
 
-uint16_t TaskList::GetGiveUpTries(uint16_t task) {
-    bool ok = false;
-    return BodyU16(task, kGiveUpAt, &ok);
-}
+uint16_t TaskList::GetGiveUpTries(uint16_t task) { return BodyU16(task, kGiveUpAt); }
 
-int16_t TaskList::GetAnswerCount(uint16_t task) {
-    bool ok = false;
-    uint16_t v = BodyU16(task, kAnswersAt, &ok);
-    return ok ? int16_t(v) : int16_t(-1);
-}
+int16_t TaskList::GetAnswerCount(uint16_t task) { return BodyI16(task, kAnswersAt); }
 
-uint16_t TaskList::GetMaxAnswerLength(uint16_t task) {
-    bool ok = false;
-    return BodyU16(task, kMaxLengthAt, &ok);
-}
+uint16_t TaskList::GetMaxAnswerLength(uint16_t task) { return BodyU16(task, kMaxLengthAt); }
 
-uint16_t TaskList::GetTaskNumber(uint16_t task) {
-    bool ok = false;
-    return BodyU16(task, kNumberAt, &ok);
-}
+uint16_t TaskList::GetTaskNumber(uint16_t task) { return BodyU16(task, kNumberAt); }
 
 void TaskList::SetTaskNumber(uint16_t task, uint16_t number) { PutBodyU16(task, kNumberAt, number); }
 
-uint16_t TaskList::GetTriesUsed(uint16_t task) {
-    bool ok = false;
-    return BodyU16(task, kTriesUsedAt, &ok);
-}
+uint16_t TaskList::GetTriesUsed(uint16_t task) { return BodyU16(task, kTriesUsedAt); }
 
 void TaskList::SetTriesUsed(uint16_t task, uint16_t used) {
     PutBodyU16(task, kTriesUsedAt, used);
@@ -261,10 +248,7 @@ void TaskList::SetTriesUsed(uint16_t task, uint16_t used) {
     else if (used == 3) ++tries.third;
 }
 
-uint16_t TaskList::GetOutcome(uint16_t task) {
-    bool ok = false;
-    return BodyU16(task, kOutcomeAt, &ok);
-}
+uint16_t TaskList::GetOutcome(uint16_t task) { return BodyU16(task, kOutcomeAt); }
 
 void TaskList::SetOutcome(uint16_t task, uint16_t outcome) { PutBodyU16(task, kOutcomeAt, outcome); }
 

@@ -190,7 +190,9 @@ public:
 private:
     bool Valid(uint16_t task) const { return task >= 1 && task <= count_ && task < entries_.size(); }
     static int Slot(uint16_t list);
-    uint16_t BodyU16(uint16_t task, size_t at, bool* ok);
+    // A word of the task's body header: 0 (and *ok false) without a body; a signed one is -1 then.
+    uint16_t BodyU16(uint16_t task, size_t at, bool* ok = nullptr);
+    int16_t BodyI16(uint16_t task, size_t at);
     void PutBodyU16(uint16_t task, size_t at, uint16_t v);
     ByteSpan Section(uint16_t task, size_t offsetField);
     void Unlink(int slot, uint16_t list, uint16_t task);
