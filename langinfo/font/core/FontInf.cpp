@@ -31,18 +31,24 @@ int HexDigit(char c) {
     return -1;
 }
 
-// Splits text into lines, without their line ends.
-std::vector<std::string_view> Lines(std::string_view text) {
-    std::vector<std::string_view> lines;
+// The pieces of text between separators; a separator at the very end starts no piece.
+std::vector<std::string_view> Pieces(std::string_view text, char separator) {
+    std::vector<std::string_view> pieces;
     size_t pos = 0;
     while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
+        size_t end = text.find(separator, pos);
         if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(pos, end - pos);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.push_back(line);
+        pieces.push_back(text.substr(pos, end - pos));
         pos = end + 1;
     }
+    return pieces;
+}
+
+// Splits text into lines, without their line ends.
+std::vector<std::string_view> Lines(std::string_view text) {
+    std::vector<std::string_view> lines = Pieces(text, '\n');
+    for (std::string_view& line : lines)
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     return lines;
 }
 
@@ -70,14 +76,9 @@ std::string_view FaceField(const char* field, size_t size) {
 
 std::vector<std::string_view> SectionEntries(std::string_view section) {
     std::vector<std::string_view> entries;
-    size_t pos = 0;
-    while (pos < section.size()) {
-        size_t end = section.find('\0', pos);
-        if (end == std::string_view::npos) end = section.size();
-        const std::string_view entry = section.substr(pos, end - pos);
+    for (std::string_view entry : Pieces(section, '\0')) {
         if (entry.empty()) break;
         if (Trim(entry).substr(0, 1) != ";") entries.push_back(entry);
-        pos = end + 1;
     }
     return entries;
 }
