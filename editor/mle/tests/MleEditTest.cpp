@@ -79,7 +79,8 @@ TEST(MleEdit, MultiLineInsertionJoinsTheRestOfTheLine) {
         Lines want = c.lines;
         want.back().replace(want.back().size() - 1, 1, "13");  // a loaded line ends hard
         EXPECT_EQ(t.Lines(), want) << mletest::Show(c.paste);
-        EXPECT_EQ(t.e.d.caretCol, 1) << "the multi-line form leaves the caret to its caller";
+        EXPECT_EQ(t.e.d.caretLine, c.undoEndLine) << "the caret stands behind the inserted text";
+        EXPECT_EQ(t.e.d.caretCol, c.undoEndCol);
         ASSERT_EQ(t.undo.records.size(), 1u);
         EXPECT_EQ(t.undo.records[0].kind, 2);
         EXPECT_EQ(t.undo.records[0].endCol, c.undoEndCol);
