@@ -1,10 +1,13 @@
 // Window-test helpers; see WinTest.h.
 #include "WinTest.h"
 
+#include "TextFit.h"
+
 #include "../png/PngWriter.h"
 #include "FileIO.h"
 #include "Guards.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -87,12 +90,15 @@ BOOL CALLBACK CollectUnfitting(HWND w, LPARAM lp) {
     RECT need = client;
     UINT flags = DT_CALCRECT | DT_EXPANDTABS | (kind == SS_LEFTNOWORDWRAP ? 0 : DT_WORDBREAK);
     if (style & SS_NOPREFIX) flags |= DT_NOPREFIX;
+    int ink = 0;
     {
         ovw::WindowDC dc(w);
         ovw::SelectGuard keep(dc, font);  // no font: the DC's own stays
         DrawTextW(dc, text.c_str(), int(text.size()), &need, flags);
+        // What the drawing covers, which can be wider than what was measured.
+        ink = ovw::InkWidth(dc, text, flags & ~UINT(DT_CALCRECT), client.right);
     }
-    const int needW = need.right - need.left, needH = need.bottom - need.top;
+    const int needW = std::max(int(need.right - need.left), ink), needH = need.bottom - need.top;
     if (needW > client.right || needH > client.bottom) {
         *out += L"\"" + text + L"\" needs " + std::to_wstring(needW) + L"x" + std::to_wstring(needH) + L", has " +
                 std::to_wstring(client.right) + L"x" + std::to_wstring(client.bottom) + L"\n";

@@ -2,6 +2,7 @@
 #include "AnswersInternal.h"
 #include "OvresIds.h"
 
+#include "TextFit.h"
 #include "WinHelpers.h"
 #include "ovrtw.h"
 
@@ -37,7 +38,7 @@ void ShowNotice(const std::u16string& text, HWND owner) {
         return;
     }
     const std::wstring caption = ovwin::ResourceString(IDS_PLAYER_TITLE);
-    MessageBoxW(owner, ToW(text).c_str(), caption.c_str(), MB_OK);
+    ovw::FittedMessageBox(owner, ToW(text).c_str(), caption.c_str(), MB_OK);
 }
 
 }  // namespace

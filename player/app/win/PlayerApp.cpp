@@ -12,6 +12,7 @@
 #include "ovchn.h"
 #include "WinHelpers.h"
 #include "Guards.h"
+#include "TextFit.h"
 #include "WindowProc.h"
 #include "ovkey.h"
 
@@ -266,7 +267,7 @@ int PlayerMessageBox(HWND owner, LPCSTR text, LPCSTR title, UINT flags) {
 }
 
 int PlayerBoxW(HWND owner, const std::wstring& text, const std::wstring& caption, UINT flags) {
-    return Media_AroundBox([&] { return MessageBoxW(owner, text.c_str(), caption.c_str(), flags); });
+    return Media_AroundBox([&] { return ovw::FittedMessageBox(owner, text.c_str(), caption.c_str(), flags); });
 }
 
 int PlayerHelp(HWND owner, LPCSTR file, UINT command, ULONG_PTR data) {

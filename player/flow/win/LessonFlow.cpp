@@ -3,6 +3,7 @@
 #include "LessonFlow.h"
 
 #include "LessonTimers.h"
+#include "TextFit.h"
 #include "LessonWindows.h"
 #include "TaskSequence.h"
 #include "WinHelpers.h"
@@ -43,7 +44,7 @@ void ShowBox(const std::string& text) {
         return;
     }
     // The text is shown as it is: author texts are never formats.
-    MessageBoxA(MainWindow(), text.c_str(), CaptionText().c_str(), MB_OK);
+    ovw::FittedMessageBox(MainWindow(), base::WidenAnsi(text).c_str(), base::WidenAnsi(CaptionText()).c_str(), MB_OK);
 }
 
 std::string AuthorOrResource(int authorText, int resourceId) {
