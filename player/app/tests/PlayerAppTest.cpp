@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -434,6 +435,62 @@ TEST_F(PlayerAppTest, AFalseConditionHidesItsOwnLineAndNothingMore) {
     const std::string expected = "Line A|Line B|Shown from the start|In the middle |Line C|In the middle and shown|"
                                  "At the end|Line D";
     EXPECT_EQ(lines.substr(0, expected.size()), expected) << lines;
+}
+
+// Palette notices the rich-text controls of the lesson windows received: (control, message, first parameter).
+struct PaletteNotice {
+    HWND to;
+    UINT msg;
+    WPARAM wp;
+    bool operator==(const PaletteNotice&) const = default;
+};
+std::vector<PaletteNotice> g_paletteNotices;
+std::vector<std::pair<HWND, WNDPROC>> g_paletteProcs;
+
+LRESULT CALLBACK NotePalette(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_PALETTECHANGED || msg == WM_QUERYNEWPALETTE) g_paletteNotices.push_back({w, msg, wp});
+    for (const auto& [window, proc] : g_paletteProcs)
+        if (window == w) return CallWindowProcW(proc, w, msg, wp, lp);
+    return DefWindowProcW(w, msg, wp, lp);
+}
+
+// The main window passes palette notices on to every lesson window's rich-text control, except to the control
+// whose palette caused them; asked to choose its colours, it asks the current lesson window's control, and when
+// that changes none, tells the others as if that control had changed the palette.
+TEST_F(PlayerAppTest, PaletteNoticesReachEveryLessonWindowsPictures) {
+    ASSERT_TRUE(Start(""));
+    CompileScript(folder_.File(L"palette.zel"), u"OVCPalette\r\n#1\r\n/A passage.\r\n?Type a.\r\n+a\r\n");
+    HWND text = nullptr, question = nullptr;
+    std::vector<PaletteNotice> changed, asked;
+    auto look = [&] {
+        text = Wnd_GetRichText(Lesson().text);
+        question = Wnd_GetRichText(Lesson().question);
+        if (!text || !question) return;
+        for (HWND rtw : {text, question})
+            g_paletteProcs.push_back(
+                {rtw, reinterpret_cast<WNDPROC>(SetWindowLongPtrW(rtw, GWLP_WNDPROC, LONG_PTR(NotePalette)))});
+        HWND other = GetDesktopWindow();
+        SendMessageW(Player().main, WM_PALETTECHANGED, WPARAM(other), 0);
+        SendMessageW(Player().main, WM_PALETTECHANGED, WPARAM(text), 0);
+        changed.swap(g_paletteNotices);
+        Lsn_SetCurrentWindow(Lesson().question);
+        SendMessageW(Player().main, WM_QUERYNEWPALETTE, 0, 0);
+        asked.swap(g_paletteNotices);
+        for (const auto& [window, proc] : g_paletteProcs) SetWindowLongPtrW(window, GWLP_WNDPROC, LONG_PTR(proc));
+        g_paletteProcs.clear();
+    };
+    const PlayResult r = PlayLessonActing("palette.ovl", {StudentAction{{}, {}, {}, {}, look}, StudentAction{u"a"}});
+    EXPECT_TRUE(r.ended) << r.shown;
+    ASSERT_TRUE(text && question);
+    auto has = [](const std::vector<PaletteNotice>& v, PaletteNotice n) { return std::count(v.begin(), v.end(), n); };
+    const WPARAM desktop = WPARAM(GetDesktopWindow());
+    EXPECT_EQ(has(changed, {text, WM_PALETTECHANGED, desktop}), 1);
+    EXPECT_EQ(has(changed, {question, WM_PALETTECHANGED, desktop}), 1);
+    EXPECT_EQ(has(changed, {question, WM_PALETTECHANGED, WPARAM(text)}), 1);
+    EXPECT_EQ(has(changed, {text, WM_PALETTECHANGED, WPARAM(text)}), 0);
+    EXPECT_EQ(has(asked, {question, WM_QUERYNEWPALETTE, 0}), 1);
+    EXPECT_EQ(has(asked, {text, WM_PALETTECHANGED, WPARAM(question)}), 1);
+    EXPECT_EQ(asked.size(), 2u);
 }
 
 // After the end-of-lesson box the lesson's commands and the media items are gray; the items of features the
