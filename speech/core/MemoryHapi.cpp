@@ -1,0 +1,446 @@
+#include "MemoryHapi.h"
+
+#include "FileIO.h"
+#include "TextHelpers.h"
+
+#include <cfloat>
+#include <sstream>
+
+namespace speech {
+
+namespace {
+
+constexpr size_t kMaxFile = 16u << 20;  // configuration and dictionary files are read whole, up to this
+constexpr size_t kMaxName = 255;        // longest word or phone name a dictionary may hold
+
+bool ReadText(const std::string& file, std::string& out) {
+    base::Bytes bytes;
+    if (file.empty() || !base::ReadFileBytes(file, kMaxFile, &bytes)) return false;
+    out.assign(bytes.begin(), bytes.end());
+    return true;
+}
+
+std::vector<std::string_view> SplitBlanks(std::string_view line) {
+    std::vector<std::string_view> parts;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+        if (i > start) parts.push_back(line.substr(start, i - start));
+    }
+    return parts;
+}
+
+template <class F>
+bool ForEachLine(std::string_view text, F&& f) {
+    int number = 0;
+    while (!text.empty()) {
+        size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (!f(++number, line)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ParseConfig(std::string_view text, std::map<std::string, std::string>& out, std::string& error) {
+    std::map<std::string, std::string> read;
+    bool ok = ForEachLine(text, [&](int number, std::string_view line) {
+        line = base::Trim(line);
+        if (line.empty() || line.front() == '#') return true;
+        size_t eq = line.find('=');
+        std::string_view name = eq == std::string_view::npos ? std::string_view() : base::Trim(line.substr(0, eq));
+        if (name.empty() || name.find_first_of(" \t\"") != std::string_view::npos || line.find('\0') != line.npos) {
+            error = "line " + std::to_string(number) + ": expected NAME = value";
+            return false;
+        }
+        std::string_view value = base::Trim(line.substr(eq + 1));
+        if (!value.empty() && value.front() == '"') {
+            if (value.size() < 2 || value.back() != '"') {
+                error = "line " + std::to_string(number) + ": unterminated quoted value";
+                return false;
+            }
+            value = value.substr(1, value.size() - 2);
+        }
+        read[std::string(name)] = std::string(value);
+        return true;
+    });
+    if (ok) out = std::move(read);
+    return ok;
+}
+
+bool ParseDictionary(std::string_view text, DictText& out, std::string& error) {
+    DictText read;
+    bool havePhones = false;
+    bool ok = ForEachLine(text, [&](int number, std::string_view line) {
+        auto fail = [&](const char* what) {
+            error = "line " + std::to_string(number) + ": " + what;
+            return false;
+        };
+        if (line.find('\0') != line.npos) return fail("zero byte");
+        auto parts = SplitBlanks(line);
+        if (parts.empty()) return true;
+        for (auto p : parts)
+            if (p.size() > kMaxName) return fail("name too long");
+        if (!havePhones) {
+            if (parts[0] != "!!PHONES") return fail("expected the !!PHONES line first");
+            for (size_t i = 1; i < parts.size(); ++i) read.phones.emplace_back(parts[i]);
+            havePhones = true;
+            return true;
+        }
+        DictEntry e;
+        e.word = std::string(parts[0]);
+        if (e.word == "!NULL" || e.word.starts_with("!!")) return fail("reserved word");
+        size_t i = 1;
+        if (i < parts.size() && parts[i].front() == '[') {
+            if (parts[i].size() < 2 || parts[i].back() != ']') return fail("output symbol without ']'");
+            e.outSym = std::string(parts[i].substr(1, parts[i].size() - 2));
+            ++i;
+        }
+        if (i == parts.size()) return fail("word without phones");
+        for (; i < parts.size(); ++i) {
+            bool known = false;
+            for (auto& p : read.phones) known = known || p == parts[i];
+            if (!known) return fail("phone not in the phone set");
+            if (!e.pron.empty()) e.pron += ' ';
+            e.pron += parts[i];
+        }
+        read.entries.push_back(std::move(e));
+        return true;
+    });
+    if (ok && !havePhones) {
+        error = "no !!PHONES line";
+        ok = false;
+    }
+    if (ok) out = std::move(read);
+    return ok;
+}
+
+std::string FormatDictionary(const DictText& dict) {
+    std::string s = "!!PHONES";
+    for (auto& p : dict.phones) s += " " + p;
+    s += "\n";
+    for (auto& e : dict.entries) {
+        s += e.word;
+        if (!e.outSym.empty()) s += " [" + e.outSym + "]";
+        s += " " + e.pron + "\n";
+    }
+    return s;
+}
+
+MemoryHapi::MemoryHapi() = default;
+MemoryHapi::~MemoryHapi() = default;
+
+int MemoryHapi::InitHAPI(const std::string& configFile) {
+    std::string text, error;
+    if (!ReadText(configFile, text) || !ParseConfig(text, conf_, error)) return -1;
+    return 1;
+}
+
+std::optional<std::string> MemoryHapi::ConfValue(const std::string& name) const {
+    auto it = conf_.find(name);
+    if (it == conf_.end() || it->second.empty()) return std::nullopt;
+    return it->second;
+}
+
+void MemoryHapi::OverrideConf(const std::string& name, const std::string& value) { conf_[name] = value; }
+
+HapiHandle MemoryHapi::CreateHMMSetObject() {
+    HapiHandle h = next_++;
+    hmmSets_[h] = {ConfValue("MMF").value_or(""), ConfValue("HMMLIST").value_or("")};
+    return h;
+}
+
+int MemoryHapi::HMMSetInitialise(HapiHandle hmm) {
+    auto it = hmmSets_.find(hmm);
+    if (it == hmmSets_.end()) return -1;
+    std::string text;
+    return ReadText(it->second.first, text) && ReadText(it->second.second, text) ? 1 : -1;
+}
+
+void MemoryHapi::ResetWords(Dict& d) {
+    d.words.assign(1, Word{"!NULL", {}});
+    d.ids.clear();
+    d.ids["!NULL"] = 1;
+}
+
+MemoryHapi::Dict* MemoryHapi::FindDict(HapiHandle h) {
+    auto it = dicts_.find(h);
+    return it == dicts_.end() ? nullptr : &it->second;
+}
+const MemoryHapi::Dict* MemoryHapi::FindDict(HapiHandle h) const {
+    auto it = dicts_.find(h);
+    return it == dicts_.end() ? nullptr : &it->second;
+}
+MemoryHapi::Lattice* MemoryHapi::FindLat(HapiHandle h) {
+    auto it = lats_.find(h);
+    return it == lats_.end() ? nullptr : &it->second;
+}
+const MemoryHapi::Lattice* MemoryHapi::FindLat(HapiHandle h) const {
+    auto it = lats_.find(h);
+    return it == lats_.end() ? nullptr : &it->second;
+}
+
+HapiHandle MemoryHapi::CreateDictObject() {
+    HapiHandle h = next_++;
+    ResetWords(dicts_[h]);
+    return h;
+}
+
+int MemoryHapi::DictOverrideFileName(HapiHandle dict, const std::string& file) {
+    Dict* d = FindDict(dict);
+    if (!d) return -1;
+    d->file = file;
+    return 1;
+}
+
+int MemoryHapi::DictInitialise(HapiHandle dict) {
+    Dict* d = FindDict(dict);
+    std::string text, error;
+    DictText parsed;
+    if (!d || !ReadText(d->file, text) || !ParseDictionary(text, parsed, error)) return -1;
+    ResetWords(*d);
+    d->phones = parsed.phones;
+    for (auto& e : parsed.entries) {
+        d->open = true;
+        DictAddItem(dict, e.word, e.pron, e.outSym);
+    }
+    d->open = false;
+    return 1;
+}
+
+HapiHandle MemoryHapi::EmptyDictObject(HapiHandle phoneSetOf) {
+    const Dict* src = FindDict(phoneSetOf);
+    if (!src) return 0;
+    auto phones = src->phones;
+    HapiHandle h = CreateDictObject();
+    dicts_[h].phones = std::move(phones);
+    dicts_[h].open = true;
+    return h;
+}
+
+int MemoryHapi::DeleteDictObject(HapiHandle dict) { return dicts_.erase(dict) ? 1 : -1; }
+
+int MemoryHapi::DictModify(HapiHandle dict) {
+    Dict* d = FindDict(dict);
+    if (!d) return -1;
+    d->open = true;
+    return 1;
+}
+
+int MemoryHapi::DictFinalise(HapiHandle dict) {
+    Dict* d = FindDict(dict);
+    if (!d) return -1;
+    d->open = false;
+    return 1;
+}
+
+int MemoryHapi::DictSave(HapiHandle dict, const std::string& file) {
+    const Dict* d = FindDict(dict);
+    if (!d || d->open || file.empty()) return -1;
+    DictText out;
+    out.phones = d->phones;
+    for (size_t i = 1; i < d->words.size(); ++i)
+        for (auto& [pron, sym] : d->words[i].prons) out.entries.push_back({d->words[i].name, pron, sym});
+    std::string text = FormatDictionary(out);
+    base::ByteSpan bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    return base::WriteFileReplacing(file, bytes) ? 1 : -1;
+}
+
+int MemoryHapi::DictWordId(HapiHandle dict, const std::string& word) const {
+    const Dict* d = FindDict(dict);
+    if (!d) return -1;
+    auto it = d->ids.find(word);
+    return it == d->ids.end() ? 0 : it->second;
+}
+
+std::optional<std::string> MemoryHapi::DictWordName(HapiHandle dict, int wordId) const {
+    const Dict* d = FindDict(dict);
+    if (!d || wordId < 1 || size_t(wordId) > d->words.size()) return std::nullopt;
+    return d->words[wordId - 1].name;
+}
+
+int MemoryHapi::DictWordCount(HapiHandle dict) const {
+    const Dict* d = FindDict(dict);
+    return d ? int(d->words.size()) : -1;
+}
+
+int MemoryHapi::DictWordPronCount(HapiHandle dict, int wordId) const {
+    const Dict* d = FindDict(dict);
+    if (!d || wordId < 1 || size_t(wordId) > d->words.size()) return -1;
+    return int(d->words[wordId - 1].prons.size());
+}
+
+std::optional<std::string> MemoryHapi::DictWordPron(HapiHandle dict, int wordId, int pron) const {
+    int n = DictWordPronCount(dict, wordId);
+    if (pron < 1 || pron > n) return std::nullopt;
+    return FindDict(dict)->words[wordId - 1].prons[pron - 1].first;
+}
+
+std::optional<std::string> MemoryHapi::DictPronOutSym(HapiHandle dict, int wordId, int pron) const {
+    int n = DictWordPronCount(dict, wordId);
+    if (pron < 1 || pron > n) return std::nullopt;
+    return FindDict(dict)->words[wordId - 1].prons[pron - 1].second;
+}
+
+int MemoryHapi::DictAddItem(HapiHandle dict, const std::string& word, const std::string& pron,
+                            const std::string& outSym) {
+    Dict* d = FindDict(dict);
+    if (!d || !d->open || word.empty() || word.size() > kMaxName) return -1;
+    auto it = d->ids.find(word);
+    int id;
+    if (it == d->ids.end()) {
+        d->words.push_back(Word{word, {}});
+        id = int(d->words.size());
+        d->ids[word] = id;
+    } else {
+        id = it->second;
+    }
+    d->words[id - 1].prons.emplace_back(pron, outSym);
+    return id;
+}
+
+int MemoryHapi::DictSetOutSym(HapiHandle dict, int wordId, int pron, const std::string& outSym) {
+    int n = DictWordPronCount(dict, wordId);
+    if (pron < 1 || pron > n) return -1;
+    FindDict(dict)->words[wordId - 1].prons[pron - 1].second = outSym;
+    return 1;
+}
+
+std::vector<std::string> MemoryHapi::DictAllPhoneNames(HapiHandle dict) const {
+    const Dict* d = FindDict(dict);
+    return d ? d->phones : std::vector<std::string>();
+}
+
+HapiHandle MemoryHapi::CreateLatObject(HapiHandle dict, const std::string& name) {
+    if (!FindDict(dict)) return 0;
+    HapiHandle h = next_++;
+    lats_[h] = Lattice{dict, name, {}, {}, false};
+    return h;
+}
+
+int MemoryHapi::DeleteLatObject(HapiHandle lat) { return lats_.erase(lat) ? 1 : -1; }
+
+int MemoryHapi::LatModify(HapiHandle lat) {
+    Lattice* l = FindLat(lat);
+    if (!l) return -1;
+    l->open = true;
+    return 1;
+}
+
+int MemoryHapi::LatFinalise(HapiHandle lat) {
+    Lattice* l = FindLat(lat);
+    if (!l) return -1;
+    l->open = false;
+    return 1;
+}
+
+std::optional<std::string> MemoryHapi::LatName(HapiHandle lat) const {
+    const Lattice* l = FindLat(lat);
+    if (!l) return std::nullopt;
+    return l->name;
+}
+
+HapiHandle MemoryHapi::LatDictObject(HapiHandle lat) const {
+    const Lattice* l = FindLat(lat);
+    return l ? l->dict : 0;
+}
+
+int MemoryHapi::LatSize(HapiHandle lat, int* arcs) const {
+    const Lattice* l = FindLat(lat);
+    if (!l) return -1;
+    int n = 0, a = 0;
+    for (auto& node : l->nodes) n += node.live;
+    for (auto& arc : l->arcs) a += arc.live;
+    if (arcs) *arcs = a;
+    return n;
+}
+
+int MemoryHapi::LatAddNode(HapiHandle lat, int wordId, int) {
+    Lattice* l = FindLat(lat);
+    if (!l || !l->open || wordId < 1 || wordId > DictWordCount(l->dict)) return -1;
+    l->nodes.push_back(Node{true, wordId, 0});
+    return int(l->nodes.size());
+}
+
+int MemoryHapi::LatAddSublatNode(HapiHandle lat, HapiHandle sublat) {
+    Lattice* l = FindLat(lat);
+    if (!l || !l->open || !FindLat(sublat) || sublat == lat) return -1;
+    l->nodes.push_back(Node{true, 0, sublat});
+    return int(l->nodes.size());
+}
+
+bool MemoryHapi::LatNodeLive(HapiHandle lat, int node) const {
+    const Lattice* l = FindLat(lat);
+    return l && node >= 1 && size_t(node) <= l->nodes.size() && l->nodes[node - 1].live;
+}
+
+int MemoryHapi::LatDeleteNode(HapiHandle lat, int node) {
+    Lattice* l = FindLat(lat);
+    if (!l || !l->open || !LatNodeLive(lat, node)) return -1;
+    l->nodes[node - 1].live = false;
+    for (auto& arc : l->arcs)
+        if (arc.from == node || arc.to == node) arc.live = false;
+    return 1;
+}
+
+int MemoryHapi::LatNodeWordId(HapiHandle lat, int node) const {
+    if (!LatNodeLive(lat, node)) return -1;
+    return FindLat(lat)->nodes[node - 1].wordId;
+}
+
+HapiHandle MemoryHapi::LatNodeSublatObject(HapiHandle lat, int node) const {
+    if (!LatNodeLive(lat, node)) return 0;
+    return FindLat(lat)->nodes[node - 1].sublat;
+}
+
+int MemoryHapi::LatNodePredArc(HapiHandle lat, int node, int index) const {
+    const Lattice* l = FindLat(lat);
+    if (!l || !LatNodeLive(lat, node)) return -1;
+    int seen = 0;
+    for (size_t i = 0; i < l->arcs.size(); ++i)
+        if (l->arcs[i].live && l->arcs[i].to == node && ++seen == index) return int(i + 1);
+    return 0;
+}
+
+int MemoryHapi::LatNodeFollArc(HapiHandle lat, int node, int index) const {
+    const Lattice* l = FindLat(lat);
+    if (!l || !LatNodeLive(lat, node)) return -1;
+    int seen = 0;
+    for (size_t i = 0; i < l->arcs.size(); ++i)
+        if (l->arcs[i].live && l->arcs[i].from == node && ++seen == index) return int(i + 1);
+    return 0;
+}
+
+int MemoryHapi::LatAddArc(HapiHandle lat, int from, int to) {
+    Lattice* l = FindLat(lat);
+    if (!l || !l->open || !LatNodeLive(lat, from) || !LatNodeLive(lat, to)) return -1;
+    l->arcs.push_back(Arc{true, from, to, 0.0f});
+    return int(l->arcs.size());
+}
+
+int MemoryHapi::LatArcStart(HapiHandle lat, int arc) const {
+    const Lattice* l = FindLat(lat);
+    if (!l || arc < 1 || size_t(arc) > l->arcs.size() || !l->arcs[arc - 1].live) return -1;
+    return l->arcs[arc - 1].from;
+}
+
+int MemoryHapi::LatArcEnd(HapiHandle lat, int arc) const {
+    const Lattice* l = FindLat(lat);
+    if (!l || arc < 1 || size_t(arc) > l->arcs.size() || !l->arcs[arc - 1].live) return -1;
+    return l->arcs[arc - 1].to;
+}
+
+float MemoryHapi::LatArcScore(HapiHandle lat, int arc, const float* newScore) {
+    Lattice* l = FindLat(lat);
+    if (!l || arc < 1 || size_t(arc) > l->arcs.size() || !l->arcs[arc - 1].live) return -FLT_MAX;
+    float old = l->arcs[arc - 1].score;
+    if (newScore) l->arcs[arc - 1].score = *newScore;
+    return old;
+}
+
+}  // namespace speech

@@ -1,0 +1,12 @@
+// The configuration reader over any bytes.
+#include "MemoryHapi.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::map<std::string, std::string> conf;
+    std::string error;
+    speech::ParseConfig(std::string_view(reinterpret_cast<const char*>(data), size), conf, error);
+    return 0;
+}
