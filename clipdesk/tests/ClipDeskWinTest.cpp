@@ -1,0 +1,240 @@
+// The clip editor under Wine, driven by messages: devices are found, a spoken wave file opens, plays, is
+// marked, a clip is named through its dialog and saved, and the reread clip file holds it; a recording is made
+// from the null sound sink and saved; a video opens in its own window. Captures of the main window and the
+// dialogs land in the build's captures folder.
+#include <windows.h>
+#include <mmsystem.h>
+
+#include "ClipDesk.h"
+#include "ClipDeskIds.h"
+#include "ClipFile.h"
+#include "wintest/WinTest.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+const std::wstring kMedia = OV_TEST_MEDIA;
+
+HWND g_main = nullptr;
+
+std::string Narrow(const std::wstring& w) {
+    std::string s;
+    for (wchar_t c : w) s.push_back(char(c));
+    return s;
+}
+
+void Command(UINT id, UINT code = 0) { SendMessageW(g_main, WM_COMMAND, MAKEWPARAM(id, code), 0); }
+
+// Answers the next dialog with this caption on a second thread: types `text` into `edit` (unless it is 0),
+// captures it when `capture` names a picture, and presses OK.
+class DialogTyper {
+public:
+    DialogTyper(std::wstring caption, int edit, std::wstring text, std::wstring capture)
+        : thread_([=, this] {
+              for (int i = 0; i < 400; ++i) {
+                  HWND d = FindWindowW(L"#32770", caption.c_str());
+                  if (d && IsWindowVisible(d)) {
+                      Sleep(100);
+                      if (edit) SetDlgItemTextW(d, edit, text.c_str());
+                      if (!capture.empty()) ovtest::CaptureWindow(d, capture);
+                      PostMessageW(d, WM_COMMAND, IDOK, 0);
+                      done_ = true;
+                      return;
+                  }
+                  Sleep(25);
+              }
+          }) {}
+    ~DialogTyper() { thread_.join(); }
+    bool Done() const { return done_; }
+
+private:
+    std::atomic<bool> done_{false};
+    std::thread thread_;
+};
+
+class ClipDeskTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        g_main = ClipDesk_Start(GetModuleHandleW(nullptr), SW_SHOW);
+        ovtest::PumpPending();
+    }
+    static void TearDownTestSuite() {
+        if (g_main && IsWindow(g_main)) {
+            ovtest::BoxAnswerer no;   // any save question: the test's files are not kept
+            DestroyWindow(g_main);
+        }
+    }
+};
+
+TEST_F(ClipDeskTest, DevicesAreFoundAndListedInTheDeviceMenu) {
+    ASSERT_TRUE(g_main);
+    const ClipDeskState s = ClipDesk_State();
+    EXPECT_GE(s.deviceCount, 1u);
+    HMENU devices = GetSubMenu(GetMenu(g_main), 1);
+    ASSERT_GT(GetMenuItemCount(devices), 0);
+    wchar_t text[128] = {};
+    GetMenuStringW(devices, 0, text, 128, MF_BYPOSITION);
+    EXPECT_NE(text[0], 0);
+    // The wave device records through the null sink: the Record button is on.
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(g_main, IDC_CD_RECORD)));
+}
+
+TEST_F(ClipDeskTest, WaveOpensPlaysIsMarkedNamedAndSaved) {
+    ASSERT_TRUE(g_main);
+    ovtest::TempFolder folder;
+    ClipDesk_SelectMediaFile(kMedia + L"\\hello.wav");
+    ClipDeskState s = ClipDesk_State();
+    ASSERT_NE(s.device, 0u);
+    EXPECT_EQ(s.type, 522u);
+    EXPECT_GT(s.length, 1000u);
+    EXPECT_TRUE(IsWindowVisible(FindWindowExW(g_main, nullptr, L"WaveAudio", nullptr)));
+    // Opening the open media again changes nothing.
+    SendMessageW(g_main, WM_HSCROLL, SB_PAGERIGHT, reinterpret_cast<LPARAM>(GetDlgItem(g_main, IDC_CD_SCALE)));
+    const uint32_t at = ClipDesk_State().position;
+    EXPECT_EQ(at, s.length / 16);
+    Command(IDC_CD_MARKBEG);
+    Command(IDC_CD_FORWARD);
+    Command(IDC_CD_FORWARD);
+    Command(IDC_CD_MARKEND);
+    s = ClipDesk_State();
+    EXPECT_EQ(s.markIn, at);
+    EXPECT_EQ(s.markOut, at + 2 * (s.length / 16));
+    wchar_t shown[32] = {};
+    GetDlgItemTextW(g_main, IDC_CD_POSITION, shown, 32);
+    EXPECT_EQ(std::to_wstring(s.position), shown);
+    ovtest::PumpPending();
+    ovtest::CaptureWindow(g_main, L"clipdesk-wave");
+
+    // Play Clip plays the marked stretch and is over at its end: Play works again afterwards.
+    Command(IDM_CD_PLAYCLIP);
+    EXPECT_TRUE(ClipDesk_State().playing);
+    EXPECT_TRUE(ovtest::PumpUntil([] { return !ClipDesk_State().playing; }, 8000));
+    EXPECT_GE(ClipDesk_State().position, s.markOut - 100);
+
+    {
+        DialogTyper typer(L"Enter Clip Name", IDC_CD_NAME_EDIT, L"greeting", L"clipdesk-clipname");
+        Command(IDC_CD_NAMEMARK);
+    }
+    EXPECT_FALSE(ClipDesk_State().clean);
+    EXPECT_EQ(SendDlgItemMessageW(g_main, IDC_CD_CLIPS, CB_GETCOUNT, 0, 0), 1);
+    // The same name again is refused with a message, and the dialog stays until cancelled.
+    {
+        ovtest::DialogWatcher refusal(IDOK, 10000, L"WinOrvan Multimedia Editor");
+        DialogTyper typer(L"Enter Clip Name", IDC_CD_NAME_EDIT, L"greeting", L"");
+        std::thread cancel([&refusal] {
+            if (!refusal.WaitHandled()) return;
+            for (int i = 0; i < 200; ++i) {
+                if (HWND d = FindWindowW(L"#32770", L"Enter Clip Name")) {
+                    PostMessageW(d, WM_COMMAND, IDCANCEL, 0);
+                    return;
+                }
+                Sleep(25);
+            }
+        });
+        Command(IDC_CD_NAMEMARK);
+        cancel.join();
+        EXPECT_NE(refusal.Text().find(L"\"greeting\" already exists"), std::wstring::npos) << refusal.Text();
+    }
+    EXPECT_EQ(SendDlgItemMessageW(g_main, IDC_CD_CLIPS, CB_GETCOUNT, 0, 0), 1);
+
+    ASSERT_TRUE(ClipDesk_SaveClipFile(folder.File(L"lesson.mmd")));
+    EXPECT_TRUE(ClipDesk_State().clean);
+    std::string why;
+    auto reread = clipdesk::LoadClipFile(Narrow(folder.File(L"lesson.mmd")), nullptr, &why);
+    ASSERT_TRUE(reread) << why;
+    ASSERT_EQ(reread->Entries().size(), 1u);
+    EXPECT_EQ(reread->Entries()[0].name, "hello.wav");
+    ASSERT_EQ(reread->Entries()[0].clips.size(), 1u);
+    EXPECT_EQ(reread->Entries()[0].clips[0].name, "greeting");
+    EXPECT_EQ(reread->Entries()[0].clips[0].markIn, s.markIn);
+    EXPECT_EQ(reread->Entries()[0].clips[0].markOut, s.markOut);
+
+    // Reopened beside the media (a bare section name is found from the current folder), the clip comes back.
+    SetCurrentDirectoryW(kMedia.c_str());
+    ASSERT_TRUE(ClipDesk_OpenClipFile(folder.File(L"lesson.mmd")));
+    s = ClipDesk_State();
+    EXPECT_NE(s.device, 0u);
+    EXPECT_EQ(s.markIn, reread->Entries()[0].clips[0].markIn);
+    wchar_t title[128] = {};
+    GetWindowTextW(g_main, title, 128);
+    EXPECT_NE(std::wstring(title).find(L"lesson"), std::wstring::npos) << title;
+    Command(IDM_CD_NEW);
+    EXPECT_EQ(ClipDesk_State().device, 0u);
+}
+
+TEST_F(ClipDeskTest, GoToAndAboutDialogs) {
+    ASSERT_TRUE(g_main);
+    ClipDesk_SelectMediaFile(kMedia + L"\\hello.wav");
+    ASSERT_NE(ClipDesk_State().device, 0u);
+    {
+        DialogTyper typer(L"Go to - Milliseconds Mode", IDC_CD_GOTO_EDIT, L"700", L"clipdesk-goto");
+        Command(IDM_CD_GOTO);
+        EXPECT_TRUE(typer.Done());
+    }
+    EXPECT_EQ(ClipDesk_State().position, 700u);
+    {
+        DialogTyper about(L"About Multimedia Editor", 0, L"", L"clipdesk-about");
+        Command(IDM_CD_ABOUT);
+    }
+    Command(IDM_CD_NEW);
+}
+
+TEST_F(ClipDeskTest, RecordingFromTheNullSinkIsSaved) {
+    ASSERT_TRUE(g_main);
+    ovtest::TempFolder folder;
+    ovtest::BoxAnswerer boxes;
+    Command(IDC_CD_RECORD);
+    ClipDeskState s = ClipDesk_State();
+    ASSERT_TRUE(s.recording);
+    EXPECT_FALSE(s.recordingSaved);
+    // A second of sound from the null sink, followed by the length display.
+    auto shownLength = [] {
+        wchar_t length[32] = {};
+        GetDlgItemTextW(g_main, IDC_CD_LENGTH, length, 32);
+        return _wtoi(length);
+    };
+    EXPECT_TRUE(ovtest::PumpUntil([&] { return shownLength() >= 1000; }, 10000)) << shownLength();
+    Command(IDC_CD_STOP);
+    EXPECT_FALSE(ClipDesk_State().recording);
+    ASSERT_TRUE(ClipDesk_SaveRecordedWave(folder.File(L"take.one.txt")));
+    s = ClipDesk_State();
+    EXPECT_TRUE(s.recordingSaved);
+    EXPECT_TRUE(boxes.Texts().empty());
+    // The saved file is the open media now, with its whole length.
+    EXPECT_EQ(s.type, 522u);
+    EXPECT_GE(s.length, 500u);
+    std::ifstream saved(Narrow(folder.File(L"take.wav")), std::ios::binary);
+    std::string bytes{std::istreambuf_iterator<char>(saved), {}};
+    ASSERT_GT(bytes.size(), 44u);
+    EXPECT_EQ(bytes.substr(0, 4), "RIFF");
+    wchar_t shown[64] = {};
+    SendDlgItemMessageW(g_main, IDC_CD_MEDIA, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(shown));
+    EXPECT_NE(std::wstring(shown).find(L"take"), std::wstring::npos) << shown;
+    Command(IDM_CD_NEW);
+}
+
+TEST_F(ClipDeskTest, VideoOpensInItsOwnWindow) {
+    ASSERT_TRUE(g_main);
+    ClipDesk_SelectMediaFile(kMedia + L"\\clip.avi");
+    const ClipDeskState s = ClipDesk_State();
+    ASSERT_NE(s.device, 0u);
+    EXPECT_EQ(s.type, 520u);
+    EXPECT_GT(s.length, 10u);   // frames
+    ASSERT_TRUE(s.videoWindow);
+    EXPECT_EQ(GetParent(s.videoWindow), g_main);
+    EXPECT_FALSE(IsWindowVisible(FindWindowExW(g_main, nullptr, L"WaveAudio", nullptr)));
+    RECT r{};
+    GetWindowRect(s.videoWindow, &r);
+    EXPECT_GT(r.bottom - r.top, 100);
+    SendMessageW(g_main, WM_HSCROLL, SB_PAGERIGHT, reinterpret_cast<LPARAM>(GetDlgItem(g_main, IDC_CD_SCALE)));
+    ovtest::PumpPending();
+    ovtest::CaptureWindow(g_main, L"clipdesk-video");
+    Command(IDM_CD_NEW);
+    EXPECT_EQ(ClipDesk_State().videoWindow, nullptr);
+}
+
+}  // namespace

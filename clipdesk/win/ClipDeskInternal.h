@@ -1,0 +1,104 @@
+// What the clip editor's parts share: the program's one editor state and the steps of the device layer,
+// the commands and the drawing.
+#pragma once
+
+#include <windows.h>
+#include <commdlg.h>
+#include <mmsystem.h>
+
+#include "ClipDesk.h"
+#include "ClipDeskIds.h"
+#include "ClipFile.h"
+#include "EditorRules.h"
+#include "TextHelpers.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace clipdesk {
+
+struct Editor {
+    HINSTANCE instance = nullptr;
+    HWND main = nullptr, wave = nullptr, video = nullptr;
+    HACCEL accelerators = nullptr;
+    DeviceTable devices;
+    ClipList list;
+    // The open media.
+    MCIDEVICEID device = 0, display = 0;
+    uint32_t type = 0;
+    std::string mediaName, wavePath, saveName;
+    HWND videoWindow = nullptr;
+    Rect videoArea;
+    Marks marks;
+    bool timer = false, playing = false, recording = false, recordingSaved = true;
+    // The clip file and the window.
+    std::wstring clipPath;
+    bool clean = true;
+    int rememberedMedia = -1;
+    HWND focus = nullptr;
+    // Drawing tools.
+    HPEN highlightPen = nullptr, facePen = nullptr, shadowPen = nullptr, blackPen = nullptr, greenPen = nullptr;
+    HBRUSH faceBrush = nullptr;
+    HFONT statusFont = nullptr;
+    HMENU systemMenu = nullptr, popups[4] = {};
+
+    int SelectedMedia() const { return int(SendDlgItemMessageW(main, IDC_CD_MEDIA, CB_GETCURSEL, 0, 0)); }
+    int SelectedClip() const { return int(SendDlgItemMessageW(main, IDC_CD_CLIPS, CB_GETCURSEL, 0, 0)); }
+};
+Editor& E();
+
+// ---- Devices
+void ShowMciError(MCIERROR code);
+std::string DeviceNameOf(const std::string& mediaName);
+bool BuildDeviceMenu();
+bool GetMediaDisplayName(const std::string& mediaName, std::wstring* out, size_t length);
+bool ChooseMediaFile(const std::string& product, const std::string& filter, std::wstring* path);
+bool OpenMediaDevice(const std::string& name, uint32_t type);
+void CloseMedia(bool report);
+bool PlayRange(uint32_t from, uint32_t to, bool report);
+bool StartRecording(bool report);
+bool SaveRecording(const std::wstring& path, bool report);
+bool SeekTo(uint32_t position, bool report);
+bool StopMedia(bool report);
+uint32_t MediaPosition();
+uint32_t MediaStart();
+uint32_t MediaLength();
+bool MediaPlaying();
+std::optional<uint32_t> MediaTimeFormat(bool report);
+std::vector<uint8_t> ReadWaveColumns(uint32_t position, uint32_t count);
+
+// ---- Window
+void StartTimer();
+void StopTimer();
+void ShowPosition();
+void ShowLength();
+void RepaintWave();
+
+// ---- Drawing
+void CreateDrawingTools();
+void DeleteDrawingTools();
+void PaintMainWindow(HWND window);
+void PaintWaveWindow(HWND window);
+void DrawMarks();
+void DrawVideoFrame(bool erase);
+void ShowStatusText(UINT id);
+void DrawButton(const DRAWITEMSTRUCT& item);
+int ScaleLeft();
+int ScaleWidth();
+
+// ---- Dialogs
+INT_PTR CALLBACK ClipNameDlgProc(HWND, UINT, WPARAM, LPARAM);
+INT_PTR CALLBACK SelectionDlgProc(HWND, UINT, WPARAM, LPARAM);
+INT_PTR CALLBACK GotoDlgProc(HWND, UINT, WPARAM, LPARAM);
+INT_PTR CALLBACK AboutDlgProc(HWND, UINT, WPARAM, LPARAM);
+// The name the clip-name dialog took.
+std::wstring& DialogName();
+// Yes / No / Cancel question with the editor's caption.
+int AskToSave(UINT stringId);
+// The open or save dialog owned by the main window; `path` is the start and the choice. `filter` holds its
+// terminators.
+bool FileDialog(bool save, const std::wstring& filter, DWORD flags, std::wstring* path, const wchar_t* extension);
+int Message(UINT stringId, UINT flags, const std::wstring& text = {});
+
+}  // namespace clipdesk
