@@ -10,6 +10,7 @@
 #include "WinHelpers.h"
 #include "Guards.h"
 #include "FileIO.h"
+#include "TextFit.h"
 
 #include <mmsystem.h>
 #include <digitalv.h>
@@ -107,7 +108,7 @@ void ShowMciError(MCIERROR code) {
     std::wstring message = mciGetErrorStringW(code, text, 256) && text[0] ? std::wstring(text)
                                                                           : ovwin::ResourceString(IDS_UNKNOWN_ERROR);
     HWND owner = GetFocus();
-    MessageBoxW(owner ? owner : S().main, message.c_str(), ovwin::ResourceString(IDS_PLAYER_TITLE).c_str(),
+    ovw::FittedMessageBox(owner ? owner : S().main, message.c_str(), ovwin::ResourceString(IDS_PLAYER_TITLE).c_str(),
                 MB_OK | MB_ICONEXCLAMATION);
 }
 
@@ -316,7 +317,7 @@ bool Record(const std::string& name, uint32_t duration) {
         if (std::optional<std::u16string> t = s.hooks.authorText(7))
             prompt.assign(t->begin(), t->begin() + long(std::min<size_t>(t->size(), 100)));
     if (prompt.empty()) prompt = ovwin::ResourceString(IDS_START_RECORDING);
-    MessageBoxW(s.main, prompt.c_str(), ovwin::ResourceString(IDS_PLAYER_TITLE).c_str(), MB_OK | MB_ICONINFORMATION);
+    ovw::FittedMessageBox(s.main, prompt.c_str(), ovwin::ResourceString(IDS_PLAYER_TITLE).c_str(), MB_OK | MB_ICONINFORMATION);
 
     // A file being played is not written under the device that holds it.
     CloseMedia();
