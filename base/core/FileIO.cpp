@@ -114,6 +114,19 @@ private:
     std::error_code error_;
 };
 
+void SyncFolder(std::filesystem::path folder) {
+#ifndef _WIN32
+    if (folder.empty()) folder = ".";
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+#else
+    (void)folder;
+#endif
+}
+
 // Renames `from` over `to` so that the new name reaches the disk too.
 std::error_code RenameOver(const std::filesystem::path& from, const std::filesystem::path& to) {
 #ifdef _WIN32
@@ -122,13 +135,7 @@ std::error_code RenameOver(const std::filesystem::path& from, const std::filesys
 #else
     if (std::rename(from.c_str(), to.c_str()) != 0) return std::error_code(errno, std::system_category());
     // The folder's entry is what a power cut could lose now.
-    std::filesystem::path folder = to.parent_path();
-    if (folder.empty()) folder = ".";
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    SyncFolder(to.parent_path());
 #endif
     return {};
 }
@@ -143,6 +150,9 @@ bool ReadFileBytes(const std::filesystem::path& path, size_t limit, Bytes* out) 
     out->clear();
     NativeFile file(path, NativeFile::Mode::Read);
     if (!file.Ok()) return false;
+    std::error_code sizeError;
+    const uintmax_t size = std::filesystem::file_size(path, sizeError);
+    if (!sizeError) out->reserve(size_t(size < limit ? size : limit));
     uint8_t chunk[1 << 16];
     while (out->size() < limit) {
         const size_t want = limit - out->size() < sizeof chunk ? limit - out->size() : sizeof chunk;
@@ -200,5 +210,29 @@ bool FlushAndReplace(const std::filesystem::path& written, const std::filesystem
     }
     return true;
 }
+
+bool WriteFileBytes(const std::filesystem::path& path, ByteSpan bytes) {
+    NativeFile file(path, NativeFile::Mode::Create);
+    return file.WriteAll(bytes) && file.Close();
+}
+
+bool FlushFiles(const std::vector<std::filesystem::path>& files) {
+#ifdef _WIN32
+    for (const std::filesystem::path& f : files) {
+        NativeFile file(f, NativeFile::Mode::Existing);
+        if (!file.Flush() || !file.Close()) return false;
+    }
+    return true;
+#else
+    if (files.empty()) return true;
+    const int fd = ::open(files.front().c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::syncfs(fd) == 0;
+    ::close(fd);
+    return ok;
+#endif
+}
+
+void FlushFolder(const std::filesystem::path& folder) { SyncFolder(folder); }
 
 }  // namespace base

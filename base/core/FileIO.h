@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace base {
 
@@ -22,5 +23,17 @@ bool WriteFileReplacing(const std::filesystem::path& target, ByteSpan bytes, std
 // renames it over `target`. On failure `written` is removed and the target is left as it was.
 bool FlushAndReplace(const std::filesystem::path& written, const std::filesystem::path& target,
                      std::string* error = nullptr);
+
+// Writes `bytes` to `path` (created or truncated) without waiting for the disk; for files written in a batch
+// that `FlushFiles` then makes durable together before they take their places.
+bool WriteFileBytes(const std::filesystem::path& path, ByteSpan bytes);
+
+// Makes the written files reach the disk: on Windows each file is flushed; elsewhere one flush of the file
+// system that holds them covers them all.
+bool FlushFiles(const std::vector<std::filesystem::path>& files);
+
+// Makes the names just created or renamed in `folder` reach the disk (nothing to do on Windows, where the
+// rename itself writes through).
+void FlushFolder(const std::filesystem::path& folder);
 
 }  // namespace base

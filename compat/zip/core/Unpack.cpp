@@ -2,7 +2,6 @@
 
 #include "FileIO.h"
 
-#include <fstream>
 #include <set>
 #include <system_error>
 
@@ -21,13 +20,6 @@ fs::path EntryPath(const fs::path& folder, const std::string& name) {
 std::string Shown(const fs::path& p) {
     const std::u8string s = p.u8string();
     return std::string(s.begin(), s.end());
-}
-
-bool WriteFile(const fs::path& path, const base::Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    out.close();
-    return bool(out);
 }
 
 // A name for the working folder that no entry uses and nothing on disk has.
@@ -120,6 +112,7 @@ UnpackResult UnpackArchive(const fs::path& archive, const fs::path& folder, Exis
     // Every file is unpacked and checked into the working folder; a file that is already there with the same
     // bytes is left alone.
     std::vector<bool> write(entries.size());
+    std::vector<fs::path> written;
     base::Bytes data, old;
     for (size_t i = 0; i < entries.size(); ++i) {
         const Entry& e = entries[i];
@@ -133,7 +126,8 @@ UnpackResult UnpackArchive(const fs::path& archive, const fs::path& folder, Exis
                 continue;
             }
         }
-        if (!WriteFile(work / std::to_string(i), data)) return fail("The file " + Shown(target) + " cannot be written.");
+        written.push_back(work / std::to_string(i));
+        if (!base::WriteFileBytes(written.back(), data)) return fail("The file " + Shown(target) + " cannot be written.");
         write[i] = true;
     }
     if (!result.changed.empty()) {
@@ -142,7 +136,10 @@ UnpackResult UnpackArchive(const fs::path& archive, const fs::path& folder, Exis
         return fail("The archive would replace files that differ: " + list + ".");
     }
 
-    // All is there: folders are made and files moved to their places.
+    // All is there and on the disk (one flush for the lot, not one per file): folders are made and files
+    // moved to their places, so a file of the folder is always either the old one or the whole new one.
+    if (!base::FlushFiles(written)) return fail("The folder " + Shown(folder) + " cannot be written to.");
+    std::set<fs::path> renamedIn;
     for (size_t i = 0; i < entries.size(); ++i) {
         const fs::path target = EntryPath(folder, entries[i].name);
         fs::create_directories(entries[i].folder ? target : target.parent_path(), ec);
@@ -151,7 +148,9 @@ UnpackResult UnpackArchive(const fs::path& archive, const fs::path& folder, Exis
         if (existed[i]) fs::remove(target, ec);
         fs::rename(work / std::to_string(i), target, ec);
         if (ec) return fail("The file " + Shown(target) + " cannot be written.");
+        renamedIn.insert(target.parent_path());
     }
+    for (const fs::path& f : renamedIn) base::FlushFolder(f);
     fs::remove_all(work, ec);
     result.ok = true;
     return result;

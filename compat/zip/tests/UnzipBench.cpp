@@ -1,5 +1,7 @@
 // Unpacking an archive of lessons with our reader and with the system's unzip, side by side in one run. The
-// archive holds ZIP_BENCH_MB megabytes of lesson-like files (default 5), made by zip.
+// archive holds ZIP_BENCH_MB megabytes of lesson-like files (default 5), made by zip. Besides the wall-clock
+// times, the processor time each side spent (user + system) is counted: on a shared machine the wall clock
+// mostly measures the other programs.
 #include "Unpack.h"
 
 #include <benchmark/benchmark.h>
@@ -10,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -44,6 +47,14 @@ struct Fixture {
     ~Fixture() { fs::remove_all(root); }
 };
 
+// Processor seconds, user and system, of this process or of its finished children.
+double CpuSeconds(int who) {
+    rusage u{};
+    getrusage(who, &u);
+    auto s = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return s(u.ru_utime) + s(u.ru_stime);
+}
+
 double Seconds(const std::function<void()>& f) {
     const auto t0 = std::chrono::steady_clock::now();
     f();
@@ -52,23 +63,30 @@ double Seconds(const std::function<void()>& f) {
 
 void BM_UnpackVsUnzip(benchmark::State& state) {
     static Fixture fx;
-    double ours = 0, theirs = 0;
+    double ours = 0, theirs = 0, oursCpu = 0, theirsCpu = 0;
     for (auto _ : state) {
         const fs::path a = fx.root / "ours", b = fx.root / "theirs";
         fs::remove_all(a), fs::remove_all(b);
         fs::create_directories(a);
+        const double self0 = CpuSeconds(RUSAGE_SELF);
         ours += Seconds([&] {
             if (!zip::UnpackArchive(fx.archive, a, zip::Existing::Refuse).ok) std::abort();
         });
+        oursCpu += CpuSeconds(RUSAGE_SELF) - self0;
+        const double children0 = CpuSeconds(RUSAGE_CHILDREN);
         const std::string cmd = "unzip -q '" + fx.archive.string() + "' -d '" + b.string() + "'";
         theirs += Seconds([&] {
             if (std::system(cmd.c_str()) != 0) std::abort();
         });
+        theirsCpu += CpuSeconds(RUSAGE_CHILDREN) - children0;
     }
     state.counters["archive_MB"] = double(fs::file_size(fx.archive)) / (1 << 20);
     state.counters["ours_ms"] = 1000 * ours / double(state.iterations());
     state.counters["unzip_ms"] = 1000 * theirs / double(state.iterations());
     state.counters["ratio"] = ours / theirs;
+    state.counters["ours_cpu_ms"] = 1000 * oursCpu / double(state.iterations());
+    state.counters["unzip_cpu_ms"] = 1000 * theirsCpu / double(state.iterations());
+    state.counters["cpu_ratio"] = oursCpu / theirsCpu;
 }
 BENCHMARK(BM_UnpackVsUnzip)->Unit(benchmark::kMillisecond);
 
