@@ -35,7 +35,9 @@ TEST_F(PlayerAppTest, StartsWithALessonFromItsCommandLine) {
     ASSERT_TRUE(WaitForDirections(L"Each task asks")) << base::NarrowAnsi(Dump(Lesson().directions));
     EXPECT_TRUE(p.lessonRunning);
     EXPECT_TRUE(IsWindowVisible(Lesson().question));
-    EXPECT_EQ(Title(p.main), L"WinOrvan 2.5 : LESSONS\\GREETINGS");
+    // The selection window hands the lesson on by its whole path.
+    EXPECT_TRUE(Title(p.main).starts_with(L"WinOrvan 2.5 : ")) << base::NarrowAnsi(Title(p.main));
+    EXPECT_TRUE(Title(p.main).ends_with(L"\\LESSONS\\GREETINGS")) << base::NarrowAnsi(Title(p.main));
     ovtest::PumpPending();
     ovtest::CaptureWindow(p.main, L"player_greetings");
 }
@@ -99,15 +101,16 @@ TEST_F(PlayerAppTest, QuitLessonTakesItDownAndASecondLessonRunsClean) {
     SendMessageW(p.main, WM_COMMAND, IDM_QUIT_LESSON, 0);
     EXPECT_EQ(p.recordsWritten, 1);
 
-    strcpy(p.lessonFile, "lessons\\twochoice.ovl");
+    // The lesson of the command line made its folder the current directory.
+    strcpy(p.lessonFile, "twochoice.ovl");
     PostMessageW(p.main, WM_COMMAND, IDM_RUN_LESSON, 0);
     ASSERT_TRUE(Play([] { return Player().lessonRunning && Lesson().question != nullptr; }));
     Play([] { return Lesson().directions && Wnd_GetLineCount(Lesson().directions) > 0; });
     EXPECT_FALSE(HasText(Lesson().directions, L"Each task asks")) << base::NarrowAnsi(Dump(Lesson().directions));
-    EXPECT_EQ(Title(p.main), L"WinOrvan 2.5 : LESSONS\\TWOCHOICE");
+    EXPECT_EQ(Title(p.main), L"WinOrvan 2.5 : TWOCHOICE");
 
     // Running a lesson while one runs ends the first before the second starts.
-    strcpy(p.lessonFile, "lessons\\greetings.ovl");
+    strcpy(p.lessonFile, "greetings.ovl");
     HWND second = Lesson().question;
     SendMessageW(p.main, WM_COMMAND, IDM_RUN_LESSON, 0);
     EXPECT_FALSE(IsWindow(second));
@@ -160,7 +163,8 @@ void CALLBACK DuringWait(HWND, UINT, UINT_PTR id, DWORD) {
 }
 
 TEST_F(PlayerAppTest, WaitPromptMenusAndAccelerators) {
-    WriteUtf16File(folder_.File(L"userint.mle"), u"[3. continue\r\nHit space, 100%s sure\r\n");
+    // The author's texts lie beside the lessons: the lesson's folder is the current one when it starts.
+    WriteUtf16File(folder_.File(L"lessons\\userint.mle"), u"[3. continue\r\nHit space, 100%s sure\r\n");
     ASSERT_TRUE(Start("lessons\\greetings.ovl"));
     PlayerState& p = Player();
     ASSERT_TRUE(WaitForDirections(L"Each task asks"));
@@ -269,7 +273,7 @@ TEST(AuthorTexts, SectionsOfUserintFile) {
 }
 
 TEST_F(PlayerAppTest, LessonStartReadsTheAuthorTexts) {
-    WriteUtf16File(folder_.File(L"Userint.mle"), u"[1.\r\nYes!\r\nGreat\r\n[14.\r\nHi there\r\n[11.\r\nLeave?\r\n");
+    WriteUtf16File(folder_.File(L"lessons\\Userint.mle"), u"[1.\r\nYes!\r\nGreat\r\n[14.\r\nHi there\r\n[11.\r\nLeave?\r\n");
     ASSERT_TRUE(Start("lessons\\greetings.ovl"));
     ASSERT_TRUE(WaitForDirections(L"Each task asks"));
     const char16_t* pick = Fb_RandomCorrect();

@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <map>
 #include <thread>
 
 namespace {
@@ -40,6 +41,35 @@ void Key(UINT vk) {
     ovtest::PumpPending();
 }
 bool SelectionShown() { return Player().selection && IsWindowVisible(Player().selection); }
+
+// The two panes of the selection window: lesson windows, the description first (it lies above the folder's).
+std::vector<HWND> Panes() {
+    std::vector<HWND> out;
+    for (HWND c = GetWindow(Player().selection, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+        if (Wnd_GetRichText(c)) out.push_back(c);
+    std::sort(out.begin(), out.end(), [](HWND a, HWND b) {
+        RECT ra{}, rb{};
+        GetWindowRect(a, &ra), GetWindowRect(b, &rb);
+        return ra.top < rb.top;
+    });
+    return out;
+}
+
+// How many pixels inside a child's client area, as the window shows it, differ from that area's commonest
+// colour: 0 for a pane drawn blank.
+int InkPixels(const ovtest::WindowPixels& shot, HWND child) {
+    RECT window{}, client{};
+    GetWindowRect(Player().selection, &window);
+    GetClientRect(child, &client);
+    MapWindowPoints(child, HWND_DESKTOP, reinterpret_cast<POINT*>(&client), 2);
+    OffsetRect(&client, -window.left, -window.top);
+    std::map<uint32_t, int> colours;
+    for (int y = std::max<int>(0, client.top); y < std::min<int>(shot.height, client.bottom); ++y)
+        for (int x = std::max<int>(0, client.left); x < std::min<int>(shot.width, client.right); ++x) ++colours[shot.At(x, y)];
+    int total = 0, most = 0;
+    for (const auto& [colour, n] : colours) total += n, most = std::max(most, n);
+    return total - most;
+}
 
 std::string Bytes(const std::wstring& path) {
     HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -157,6 +187,12 @@ TEST_F(SelectWindowTest, RunsLessonsAndComesBack) {
         return false;
     }));
     ovtest::CaptureWindow(Player().selection, L"select-window");
+    // Both panes show what they hold: the description's text, the folder's picture.
+    const std::vector<HWND> panes = Panes();
+    ASSERT_EQ(panes.size(), 2u);
+    const ovtest::WindowPixels shot = ovtest::WindowContents(Player().selection);
+    EXPECT_GT(InkPixels(shot, panes[0]), 50);
+    EXPECT_GT(InkPixels(shot, panes[1]), 50);
 
     // A compiled lesson runs; its end brings the window back.
     SendMessageW(Player().selection, WM_COMMAND, kIdRun, 0);
@@ -207,6 +243,19 @@ TEST_F(SelectWindowTest, RunsLessonsAndComesBack) {
     EXPECT_TRUE(SelectionShown());
 }
 
+// A script named on the command line is opened as a chosen one: compiled, run, and its folder is the list's
+// when the lesson ends.
+TEST_F(SelectWindowTest, CommandLineLessonOpensThroughTheWindow) {
+    DeleteFileW(folder_.File(L"lessons\\jumble.ovl").c_str());
+    ASSERT_TRUE(Start("lessons\\jumble.zel"));
+    ASSERT_TRUE(Play([] { return Player().lessonRunning && IsWindowVisible(Player().main); }));
+    EXPECT_NE(std::string(Player().lessonFile).find("jumble"), std::string::npos);
+    EXPECT_NE(GetFileAttributesW(folder_.File(L"lessons\\jumble.ovl").c_str()), INVALID_FILE_ATTRIBUTES);
+    PostMessageW(Player().main, WM_COMMAND, IDM_QUIT_LESSON, 0);
+    ASSERT_TRUE(Play(SelectionShown));
+    EXPECT_TRUE(Listed(L"jumble.zel"));
+}
+
 TEST_F(SelectWindowTest, Captures) {
     for (const wchar_t* size : {L"V", L"S"}) {
         Set(L"LessonWindow", size);
@@ -217,6 +266,12 @@ TEST_F(SelectWindowTest, Captures) {
         EXPECT_EQ(r.right - r.left, size[0] == L'V' ? 640 : 800);
         ovtest::PumpPending();
         ovtest::CaptureWindow(Player().selection, size[0] == L'V' ? L"select-640x480" : L"select-800x600");
+        // The welcome text and the folder's picture are drawn, not only held.
+        const ovtest::WindowPixels shot = ovtest::WindowContents(Player().selection);
+        for (HWND pane : Panes()) EXPECT_GT(InkPixels(shot, pane), 50) << char(size[0]);
+        // The Up button shows the program's icon.
+        HWND up = GetDlgItem(Player().selection, kIdUp);
+        EXPECT_NE(SendMessageW(up, BM_GETIMAGE, IMAGE_ICON, 0), 0) << char(size[0]);
         if (size[0] == L'S') {
             // The Options menu with its filters, pulled down.
             // The menu's loop holds this thread: another one captures the menu and closes it.

@@ -128,6 +128,8 @@ int Player_About(HWND owner);
 
 // ---- Lesson selection window
 // Creates the window (hidden) for the window-size mode and the list's ListBoxDisplay setting; false on failure.
+// The selection window's command that opens the run-request path.
+inline constexpr UINT kSelectRunRequest = 9;
 bool SelectWindow_Create(int sizeMode, long listBoxDisplay);
 // Shows it in place of the main window.
 void SelectWindow_Show();

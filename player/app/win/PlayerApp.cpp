@@ -227,9 +227,11 @@ BOOL CPlayerApp::InitInstance() {
             return FALSE;
         }
         PostMessageW(p.main, WM_COMMAND, IDM_QUIT_LESSON, 0);
+        // A lesson named on the command line is opened by the selection window as any chosen lesson is: a
+        // script is compiled, an archive unpacked.
         if (!file.empty()) {
-            std::strncpy(p.lessonFile, file.c_str(), MAX_PATH - 1);
-            PostMessageW(p.main, WM_COMMAND, IDM_RUN_LESSON, 0);
+            p.runRequest = file;
+            PostMessageW(p.selection, WM_COMMAND, kSelectRunRequest, 0);
         }
         return TRUE;
     } catch (...) {

@@ -106,7 +106,14 @@ void OnRunRequest(HWND hwnd) {
     p.runRangePending = ranges && *ranges;
     if (ranges) GlobalFree(ranges);
     p.lessonRunning = false;
-    // Until the selection window exists, the player compiles the script itself and runs the compiled lesson.
+    // The selection window opens the script: it compiles it and runs the compiled lesson.
+    if (p.selection) {
+        ShowWindow(hwnd, SW_HIDE);
+        SelectWindow_Show();
+        p.runRequest = script;
+        PostMessageW(p.selection, WM_COMMAND, kSelectRunRequest, 0);
+        return;
+    }
     if (!lzelCompileLesson(script.c_str())) {
         PlayerMessageBox(hwnd, MAKEINTRESOURCEA(IDS_CANNOT_RUN_LESSON), MAKEINTRESOURCEA(IDS_PLAYER_TITLE), MB_OK | MB_ICONEXCLAMATION);
         return;

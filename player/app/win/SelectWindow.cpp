@@ -17,6 +17,7 @@
 #include "Unpack.h"
 #include "WinHelpers.h"
 #include "WindowProc.h"
+#include "ovrtw.h"
 
 #include <commctrl.h>
 #include <shellapi.h>
@@ -27,7 +28,7 @@
 
 namespace {
 
-constexpr UINT kIdExit = 1, kIdList = 2, kIdCombo = 7, kIdRun = 8, kIdRunRequest = 9, kIdDownload = 10, kIdUp = 1099;
+constexpr UINT kIdExit = 1, kIdList = 2, kIdCombo = 7, kIdRun = 8, kIdDownload = 10, kIdUp = 1099;
 constexpr UINT kIdWindowDefaults = 100, kIdDownloadMenu = 101, kIdAbout = 555;
 constexpr UINT kMsgUpdate = WM_USER + 10, kMsgListEnter = WM_USER + 13, kMsgComboChosen = WM_USER + 100;
 constexpr UINT_PTR kPollTimer = 1;
@@ -77,6 +78,25 @@ std::wstring WidenUtf8(const std::string& s) {
     std::wstring out(size_t(n > 0 ? n : 0), L'\0');
     if (n > 0) MultiByteToWideChar(CP_UTF8, 0, s.data(), int(s.size()), out.data(), n);
     return out;
+}
+
+// A resource string with its %1 and %2 filled in.
+std::wstring Formatted(UINT id, const std::wstring& first, const std::wstring& second) {
+    const std::wstring format = ovwin::ResourceString(id);
+    const DWORD_PTR args[] = {reinterpret_cast<DWORD_PTR>(first.c_str()), reinterpret_cast<DWORD_PTR>(second.c_str())};
+    wchar_t* text = nullptr;
+    const DWORD n = FormatMessageW(FORMAT_MESSAGE_FROM_STRING | FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_ARGUMENT_ARRAY,
+                                   format.c_str(), 0, 0, reinterpret_cast<wchar_t*>(&text), 0,
+                                   reinterpret_cast<va_list*>(const_cast<DWORD_PTR*>(args)));
+    std::wstring out = n && text ? std::wstring(text, n) : first + L"\n" + second;
+    if (text) LocalFree(text);
+    return out;
+}
+
+// Empties a pane, the caret at line 1, column 1.
+void ClearPane(HWND pane) {
+    Wnd_MoveCaret(pane, 1, 1, true);
+    Wnd_Clear(pane, 0);
 }
 
 // A pane and its rich text drawn again.
@@ -187,9 +207,9 @@ private:
         };
         // Both panes are lesson windows of the Text kind, outside the lesson's own windows.
         HMENU textKind = reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kTextWindow));
-        description_ = CreateWindowExW(0, kOrvanWindowClass, L"", WS_CHILD | WS_VISIBLE | WS_DLGFRAME, 0, 0, 10, 10,
+        description_ = CreateWindowExW(0, kOrvanWindowClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_DLGFRAME, 0, 0, 10, 10,
                                        hwnd_, textKind, inst, nullptr);
-        folderPane_ = CreateWindowExW(0, kOrvanWindowClass, L"", WS_CHILD | WS_VISIBLE | WS_DLGFRAME, 0, 0, 10, 10,
+        folderPane_ = CreateWindowExW(0, kOrvanWindowClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_DLGFRAME, 0, 0, 10, 10,
                                       hwnd_, textKind, inst, nullptr);
         combo_ = child(WC_COMBOBOXW, L"", WS_BORDER | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED |
                                               CBS_HASSTRINGS, kIdCombo);
@@ -199,7 +219,7 @@ private:
         exit_ = child(WC_BUTTONW, ovwin::ResourceString(IDS_EXIT_BUTTON), WS_TABSTOP | BS_PUSHBUTTON, kIdExit);
         // Downloading is not offered by this player: the button stands where it belongs, greyed.
         download_ = child(WC_BUTTONW, ovwin::ResourceString(IDS_DOWNLOAD_BUTTON), WS_TABSTOP | WS_DISABLED, kIdDownload);
-        up_ = child(WC_BUTTONW, L"", WS_TABSTOP | BS_CENTER | BS_VCENTER, kIdUp);
+        up_ = child(WC_BUTTONW, L"", WS_TABSTOP | BS_ICON | BS_CENTER | BS_VCENTER, kIdUp);
         if (!description_ || !folderPane_ || !combo_ || !list_ || !run_ || !exit_ || !download_ || !up_) {
             PlayerMessageBox(hwnd_, MAKEINTRESOURCEA(IDS_CANNOT_CREATE_CHILD), MAKEINTRESOURCEA(IDS_PLAYER_TITLE), MB_OK | MB_ICONSTOP);
             return -1;
@@ -266,26 +286,8 @@ private:
         const int lines = std::max(1, Wnd_GetLineCount(description_));
         int height = 2 * GetSystemMetrics(SM_CYFIXEDFRAME) + 6;
         for (int i = 1; i <= lines; ++i) height += std::max(0, Wnd_GetLineMetric(description_, i));
-        std::u16string text;
-        Wnd_GetText(description_, &text);
-        int width = top_.width;
-        {
-            // The widest line, measured in the pane's own font.
-            ovw::WindowDC dc(description_);
-            HFONT f = reinterpret_cast<HFONT>(SendMessageW(Wnd_GetRichText(description_), WM_GETFONT, 0, 0));
-            ovw::SelectGuard keep(dc, f ? static_cast<HGDIOBJ>(f) : GetStockObject(DEFAULT_GUI_FONT));
-            int widest = 0;
-            size_t at = 0;
-            while (at <= text.size()) {
-                size_t end = text.find_first_of(u"\r\n", at);
-                if (end == std::u16string::npos) end = text.size();
-                SIZE s{};
-                GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(text.data() + at), int(std::min<size_t>(end - at, 1000)), &s);
-                widest = std::max<int>(widest, s.cx);
-                at = end + 1;
-            }
-            width = widest + 2 * GetSystemMetrics(SM_CXFIXEDFRAME) + 6 + 3 * hw_;
-        }
+        // The widest line as the pane's rich text measures it (fonts, sizes and pictures of every cell).
+        int width = RTW_GetTextWidth(Wnd_GetRichText(description_), 1000) + 2 * GetSystemMetrics(SM_CXFIXEDFRAME) + 6;
         if (height > top_.height) width += GetSystemMetrics(SM_CXVSCROLL);
         width = std::min(width, top_.width);
         height = std::min(std::max(height, 4 * hh_), top_.height);
@@ -427,8 +429,7 @@ private:
 
     // ---- The panes
     void ShowWelcome() {
-        Wnd_Clear(description_, 0);
-        Wnd_MoveCaret(description_, 1, 1, true);
+        ClearPane(description_);
         Wnd_SetSizeClass(description_, 6);
         if (const std::u16string* t = Fb_Text(14); t && !t->empty()) Wnd_InsertText(description_, reinterpret_cast<const wchar_t*>(t->c_str()));
         else Wnd_InsertText(description_, ovwin::ResourceString(IDS_WELCOME).c_str());
@@ -437,8 +438,8 @@ private:
     }
 
     void ShowFolderInfo() {
-        Wnd_Clear(folderPane_, 0);
-        Wnd_MoveCaret(folderPane_, 1, 1, true);
+        ClearPane(folderPane_);
+        Wnd_ApplyKindStyle(folderPane_, player::StyleKind::Text);
         const std::wstring dir = Join(folder_, L"winorvan.dir");
         bool shown = false;
         if (Exists(dir) && lzelCompileInclude(AnsiPath(dir).c_str(), 0)) {
@@ -448,7 +449,12 @@ private:
                                     Lsn_LessonHost()) != 0;
             Lesson().current = before;
         }
-        if (!shown) Wnd_InsertText(folderPane_, folder_.c_str());
+        if (!shown) {
+            // A folder without a description shows the picture that lies beside the settings file.
+            const std::wstring ini = base::WidenAnsi(Player().iniPath);
+            const std::wstring picture = Join(ParentOf(ini), L"winorvan.bmp");
+            RTW_InsertBitmap(Wnd_GetRichText(folderPane_), AnsiPath(picture).c_str(), "");
+        }
         Repaint(folderPane_);
     }
 
@@ -466,11 +472,11 @@ private:
             // A script is compiled to be described; an archive is only ever unpacked by Run.
             if (kind == player::kKindScript && !Exists(compiled)) lzelCompileLesson(AnsiPath(file).c_str());
         }
+        Wnd_ApplyKindStyle(description_, player::StyleKind::Tutorial);
         HGLOBAL block = Exists(compiled) ? Lsn_ReadDescription(AnsiPath(compiled).c_str(), Lsn_LessonHost()) : nullptr;
         const BYTE* bytes = block ? static_cast<const BYTE*>(GlobalLock(block)) : nullptr;
         if (bytes && GlobalSize(block) > 0 && bytes[0] != 0) {
-            Wnd_Clear(description_, 0);
-            Wnd_MoveCaret(description_, 1, 1, true);
+            ClearPane(description_);
             HWND before = Lesson().current;
             Lesson().current = description_;
             Lsn_RunTaskBody(player::ByteSpan(bytes, GlobalSize(block)));
@@ -491,7 +497,7 @@ private:
         PlayerState& p = Player();
         switch (id) {
         case kIdRun: OpenSelectedLesson(SelectedFile()); return 0;
-        case kIdRunRequest: OpenSelectedLesson(base::WidenAnsi(p.runRequest)); return 0;
+        case kSelectRunRequest: OpenRunRequest(); return 0;
         case kIdExit:
             p.selectionShown = false;
             PostMessageW(hwnd_, WM_CLOSE, 0, 0);
@@ -546,6 +552,21 @@ private:
         if (active) SetFocus(list_);
     }
 
+    // The lesson handed over from the command line or by the author's run request. Its folder becomes the
+    // list's folder and the current directory; the path is made whole first, so that a path relative to the
+    // old current directory still names the same file.
+    void OpenRunRequest() {
+        const std::wstring given = base::WidenAnsi(Player().runRequest);
+        if (given.empty()) return;
+        wchar_t full[MAX_PATH] = {};
+        const DWORD n = GetFullPathNameW(given.c_str(), MAX_PATH, full, nullptr);
+        if (n == 0 || n >= MAX_PATH) return;
+        const std::wstring path(full, n);
+        const std::wstring folder = ParentOf(path);
+        if (!folder.empty() && folder != folder_) ListFolder(folder, true);
+        OpenSelectedLesson(path);
+    }
+
     // Starts the lesson of `path`: a script is compiled first, an archive unpacked into its folder first; the
     // main window runs the compiled lesson. A script that does not compile or an archive that does not unpack
     // starts nothing (the student has been told why).
@@ -577,19 +598,18 @@ private:
     bool Unpack(const std::wstring& archive) {
         const std::filesystem::path zipPath(archive);
         zip::UnpackResult r = zip::UnpackArchive(zipPath, zipPath.parent_path(), zip::Existing::Refuse);
+        const std::wstring name = zipPath.filename().wstring();
         if (!r.ok && !r.changed.empty()) {
             std::wstring names;
             for (const std::string& n : r.changed) names += L"\n" + WidenUtf8(n);
-            const std::wstring question = L"Unpacking " + zipPath.filename().wstring() +
-                                          L" replaces these files of its folder:" + names + L"\n\nReplace them?";
-            if (MessageBoxW(hwnd_, question.c_str(), ovwin::ResourceString(IDS_PLAYER_TITLE).c_str(),
-                            MB_YESNO | MB_ICONQUESTION) != IDYES)
+            if (MessageBoxW(hwnd_, Formatted(IDS_UNPACK_REPLACE, name, names).c_str(),
+                            ovwin::ResourceString(IDS_PLAYER_TITLE).c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES)
                 return false;
             r = zip::UnpackArchive(zipPath, zipPath.parent_path(), zip::Existing::Replace);
         }
         if (!r.ok) {
-            MessageBoxW(hwnd_, WidenUtf8(r.error).c_str(), ovwin::ResourceString(IDS_PLAYER_TITLE).c_str(),
-                        MB_OK | MB_ICONEXCLAMATION);
+            MessageBoxW(hwnd_, Formatted(IDS_UNPACK_FAILED, name, WidenUtf8(r.error)).c_str(),
+                        ovwin::ResourceString(IDS_PLAYER_TITLE).c_str(), MB_OK | MB_ICONEXCLAMATION);
             return false;
         }
         return true;

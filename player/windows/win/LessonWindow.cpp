@@ -126,19 +126,23 @@ void ApplyCreationFormat(HWND rtw, const WindowData& d) {
     RTW_ApplyFormat(rtw);
 }
 
+// The window takes a kind's default look, and so does its control.
+void ApplyKindStyle(WindowData& d, const player::WindowKindStyle& style) {
+    d.name.assign(style.name, strnlen(style.name, sizeof style.name));
+    d.sizeClass = style.sizeClass;
+    d.attributes = style.attributes;
+    d.textColour = style.textColour;
+    d.backColour = style.backColour;
+    ApplyCreationFormat(d.rtw, d);
+}
+
 LRESULT WindowData::OnCreate() {
     const UINT kind = UINT(GetWindowLongPtrW(hwnd, GWLP_ID));
     const DWORD bits = kind == kQuestionWindow ? 1 : 3;
     rtw = CreateWindowExW(0, L"RTW_EnhancedEdit", L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | bits, 0, 0, 1000, 1000,
                           hwnd, reinterpret_cast<HMENU>(1), Lesson().instance, nullptr);
     if (!rtw) return 0;  // Wnd_Create hides a window without its control
-    const player::WindowKindStyle& style = StyleOf(kind);
-    name.assign(style.name, strnlen(style.name, sizeof style.name));
-    sizeClass = style.sizeClass;
-    attributes = style.attributes;
-    textColour = style.textColour;
-    backColour = style.backColour;
-    ApplyCreationFormat(rtw, *this);
+    ApplyKindStyle(*this, StyleOf(kind));
     RECT rc = ClientOf(hwnd);
     MoveWindow(rtw, 0, 0, rc.right, rc.bottom, FALSE);
     return 0;
@@ -250,6 +254,13 @@ LRESULT WindowData::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
 LessonState& Lesson() {
     static LessonState state;
     return state;
+}
+
+void Wnd_ApplyKindStyle(HWND window, player::StyleKind kind) {
+    WindowData* d = Data(window);
+    if (!d || !d->rtw) return;
+    d->language = 0;
+    ApplyKindStyle(*d, Lesson().styles.Of(kind));
 }
 
 LRESULT CALLBACK OrvanWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {

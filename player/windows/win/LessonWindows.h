@@ -146,6 +146,9 @@ int Wnd_GetLineMetric(HWND window, int line);
 int Wnd_Clear(HWND window, BYTE flags);
 
 // Per-window data.
+// The window and its control take the default look (font, size class, attributes, colours) of a kind of lesson
+// window, language 0; for windows outside a lesson, such as the selection window's panes.
+void Wnd_ApplyKindStyle(HWND window, player::StyleKind kind);
 HWND Wnd_GetRichText(HWND window);
 bool Wnd_GetChanged(HWND window);
 void Wnd_SetChanged(HWND window, bool changed);
