@@ -1,5 +1,6 @@
-// Outside bytes through the readers of the pinyin files: the first byte picks the reader; the rest is split
-// into the files it reads. A search then walks what was accepted.
+// Outside bytes through the readers of the pinyin files and the Cangjie code table: the first byte picks the
+// reader; the rest is split into the files it reads. A search then walks what was accepted.
+#include "CangjieTable.h"
 #include "PinyinDictionary.h"
 #include "PinyinParser.h"
 
@@ -24,7 +25,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t a = cut < all.size() ? cut : all.size(), b = cut2 < all.size() ? cut2 : all.size();
     const size_t lo = a < b ? a : b, hi = a < b ? b : a;
     const base::ByteSpan first = all.first(lo), second = all.subspan(lo, hi - lo), third = all.subspan(hi);
-    switch (data[0] % 3) {
+    switch (data[0] % 4) {
+    case 3: {  // the Cangjie table, looked up with a code from the input
+        ovchn::CangjieTable t;
+        t.Load(second);
+        const auto m = t.Lookup(std::string(first.begin(), first.begin() + (first.size() < 6 ? first.size() : 6)));
+        for (size_t i = m.first; i < m.first + m.count; ++i) (void)t.At(i).character;
+        return 0;
+    }
     case 0: {  // syllables, then a parse over them
         ovchn::SyllableTable t;
         if (!t.Load(first, second)) return 0;
