@@ -69,6 +69,9 @@ INT_PTR CALLBACK ChineseSettingsDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM
 // The word-class choice; its creation parameter is a word record, and it ends with the chosen class code.
 INT_PTR CALLBACK WordClassDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
 
+// Resets the word-class predictor's context: mode 0 empties it, mode 1 starts a sentence; 0.
+int WINAPI ClearAheadWCLink(int mode);
+
 // --- The search-mode status window ----------------------------------------------------------------------
 
 // Creates the status window ("StatusWindow": eight toggle buttons for the most used search-mode bits and the

@@ -73,7 +73,7 @@ DataFolder* g_data = static_cast<DataFolder*>(testing::AddGlobalTestEnvironment(
     X(InitChineseOptions, 17) X(IsLangCangjie, 20) X(StaticWindowProc, 22) X(ChnGetSearchMode, 23)           \
     X(ChnIsLangIdChinese, 24) X(ChnIsLangIdCangjie, 25) X(ChineseListBoxDlgProc, 2)                         \
     X(ChineseSettingsDlgProc, 3) X(UpdateChineseMenu, 4) X(ChineseSelect, 5) X(ChinTextOut, 6)              \
-    X(WordClassDlgProc, 16)
+    X(WordClassDlgProc, 16) X(ClearAheadWCLink, 18)
 
 // A fresh copy of the library's state: loaded for the test, unloaded at its end.
 class Ovchn {
@@ -360,8 +360,18 @@ TEST_F(StatusWindowTest, ThePredictorButtonStaysOffWithoutItsData) {
     EXPECT_EQ(chn_.ChnGetSearchMode(), 0);
     EXPECT_EQ(PictureColour(107), kOff);
 
+    // A network of the right shape (all weights 0) turns it on.
+    std::string net = "2\r\n23\r\n23\r\n0.1\r\n0.9\r\n";
+    for (int i = 0; i < 23; ++i) {
+        for (int j = 0; j < 23; ++j) net += j ? " 0" : "0";
+        net += "\r\n";
+    }
     const std::wstring data = g_data->File(L"ovchnbpw.dat");
-    ASSERT_NE(CopyFileW(g_data->File(L"winorvan.ini").c_str(), data.c_str(), FALSE), 0);
+    HANDLE file = CreateFileW(data.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(file, net.data(), DWORD(net.size()), &written, nullptr);
+    CloseHandle(file);
     Click(107);
     DeleteFileW(data.c_str());
     EXPECT_EQ(chn_.ChnGetSearchMode(), ovchn::kModeNet);

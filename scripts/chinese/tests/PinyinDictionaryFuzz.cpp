@@ -1,8 +1,9 @@
-// Outside bytes through the readers of the pinyin files and the Cangjie code table: the first byte picks the
+// Outside bytes through the readers of the pinyin files, the Cangjie code table and the predictor's network: the first byte picks the
 // reader; the rest is split into the files it reads. A search then walks what was accepted.
 #include "CangjieTable.h"
 #include "PinyinDictionary.h"
 #include "PinyinParser.h"
+#include "WordClassPredictor.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -25,7 +26,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t a = cut < all.size() ? cut : all.size(), b = cut2 < all.size() ? cut2 : all.size();
     const size_t lo = a < b ? a : b, hi = a < b ? b : a;
     const base::ByteSpan first = all.first(lo), second = all.subspan(lo, hi - lo), third = all.subspan(hi);
-    switch (data[0] % 4) {
+    switch (data[0] % 5) {
+    case 4: {  // the network, then a prediction and a choice
+        ovchn::WordClassNet net;
+        std::string error;
+        if (!ovchn::LoadWordClassNet(std::string_view(reinterpret_cast<const char*>(all.data()), all.size()), &net,
+                                     &error))
+            return 0;
+        ovchn::WordClassPredictor p(net);
+        p.Reseed({data[1], data[2], 40, 82});
+        p.Choose({{40, 0, 0, 0}, {82, 0, 0, 0}});
+        return 0;
+    }
     case 3: {  // the Cangjie table, looked up with a code from the input
         ovchn::CangjieTable t;
         t.Load(second);

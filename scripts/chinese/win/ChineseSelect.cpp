@@ -383,10 +383,28 @@ extern "C" int WINAPI ChineseSelect(ChineseSelection* result, const WCHAR* pinyi
             Complain("Word Not Found", "Chinese Dictionary", true);
             return 0;
         }
+        bool byPredictor = false;
         if (found == 1) {
             s.chosen = 0;
         } else {
-            if (s.mode & kModeNet) NetCanLoad(GetFocus());  // no predictor data: the dialog decides
+            if (s.mode & kModeNet) {  // the predictor may pick a candidate by itself
+                if (WordClassPredictor* p = Predictor(GetFocus()); p && p->HasContext()) {
+                    std::vector<std::array<uint8_t, 4>> classes;
+                    for (size_t i = 0; i < d.CandidateCount(); ++i) {
+                        const WordRecord c = d.CandidateAt(i);
+                        classes.push_back({c.Class(0), c.Class(1), c.Class(2), c.Class(3)});
+                    }
+                    const auto choice = p->Choose(classes);
+                    if (choice.ungroupedClass) {
+                        const std::string text = "The wordclass " + std::to_string(choice.ungroupedClass) + " is not grouped.";
+                        ChnMessageBox(GetFocus(), text.c_str(), "ovchn.dll", MB_OK | MB_ICONEXCLAMATION);
+                    }
+                    s.chosen = choice.candidate;
+                    byPredictor = s.chosen >= 0;
+                }
+            }
+        }
+        if (!byPredictor && found > 1) {
             const INT_PTR ended = OVRES_DialogBoxParam(MAKEINTRESOURCEA(IDD_CHN_SELECTION), GetFocus(),
                                                        ChineseListBoxDlgProc, LPARAM(&s));
             if (ended != 1 || s.chosen < 0 || size_t(s.chosen) >= d.CandidateCount()) return 0;
@@ -394,6 +412,9 @@ extern "C" int WINAPI ChineseSelect(ChineseSelection* result, const WCHAR* pinyi
 
         const WordRecord rec = d.CandidateAt(size_t(s.chosen));
         const int n = rec.Count();
+        // A word chosen otherwise than by the predictor becomes its context.
+        WordClassPredictor* predictor = LoadedPredictor();
+        if (!byPredictor && predictor) predictor->Reseed({rec.Class(0), rec.Class(1), rec.Class(2), rec.Class(3)});
         const std::u16string shown = rec.ShownForm(s.mode);
         uint16_t codes[kMaxSyllables] = {};
         for (int i = 0; i < n; ++i) codes[i] = rec.Code(i);
@@ -407,7 +428,7 @@ extern "C" int WINAPI ChineseSelect(ChineseSelection* result, const WCHAR* pinyi
             out[3 + 2 * i] = BYTE(shown[size_t(i)]);
         }
         if (n <= 5) {
-            const char* abbreviation = WordClassOf(rec.Class(3)).abbreviation;
+            const char* abbreviation = WordClassOf(!byPredictor && predictor ? rec.Class(3) : 0).abbreviation;
             out[12] = BYTE(abbreviation[0]);
             out[13] = BYTE(abbreviation[1]);
             out[14] = 0;

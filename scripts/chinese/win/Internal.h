@@ -4,6 +4,7 @@
 
 #include "PinyinDictionary.h"
 #include "PinyinTones.h"
+#include "WordClassPredictor.h"
 
 #include <windows.h>
 
@@ -24,9 +25,13 @@ void SetStatusText(const std::wstring& text);
 // box's result.
 int ChnMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 
-// Whether the word-class predictor's network can be loaded: its data file must exist. Says so in a box when
-// it cannot.
+// Whether the word-class predictor's network can be loaded (from ovchnbpw.dat, once per process). Says so in a
+// box when it cannot.
 bool NetCanLoad(HWND owner);
+// The predictor, loaded on first use; null (after the box) without its network.
+WordClassPredictor* Predictor(HWND owner);
+// The predictor when it was loaded, else null, without trying.
+WordClassPredictor* LoadedPredictor();
 
 // Registers the status window's class and makes its drawing objects; undone by StatusWindowShutdown.
 bool StatusWindowStartup(HINSTANCE instance);

@@ -8,6 +8,9 @@
 #include "TextArg.h"
 #include "ovkey.h"
 
+#include "FileIO.h"
+
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,8 @@ namespace {
 HINSTANCE g_module = nullptr;
 uint16_t g_searchMode = 0;
 std::wstring g_statusText;
+WordClassNet g_net;
+std::unique_ptr<WordClassPredictor> g_predictor;
 
 
 // A string of the resource module: at most 255 characters.
@@ -55,15 +60,38 @@ int ChnMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     return MessageBoxW(owner, body.c_str(), title.c_str(), type);
 }
 
-bool NetCanLoad(HWND owner) {
+bool NetCanLoad(HWND owner) { return Predictor(owner) != nullptr; }
+
+WordClassPredictor* Predictor(HWND owner) {
+    static bool tried = false;
+    if (g_predictor) return g_predictor.get();
+    if (tried) {
+        ChnMessageBox(owner, MAKEINTRESOURCEA(IDS_CHN_INIT_FAILED), MAKEINTRESOURCEA(IDS_CHN_LIBRARY),
+                      MB_OK | MB_ICONEXCLAMATION);
+        return nullptr;
+    }
     char path[MAX_PATH] = {};
-    if (FindDataFile("ovchnbpw.dat", 1, path, MAX_PATH)) return true;
+    base::Bytes bytes;
+    std::string error;
+    if (FindDataFile("ovchnbpw.dat", 1, path, MAX_PATH) &&
+        base::ReadFileBytes(base::PathFromAnsi(path), kNetFileLimit, &bytes) &&
+        LoadWordClassNet(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &g_net, &error)) {
+        g_predictor = std::make_unique<WordClassPredictor>(g_net);
+        return g_predictor.get();
+    }
     ChnMessageBox(owner, MAKEINTRESOURCEA(IDS_CHN_INIT_FAILED), MAKEINTRESOURCEA(IDS_CHN_LIBRARY),
                   MB_OK | MB_ICONEXCLAMATION);
-    return false;
+    return nullptr;
 }
 
+WordClassPredictor* LoadedPredictor() { return g_predictor.get(); }
+
 }  // namespace ovchn
+
+extern "C" int WINAPI ClearAheadWCLink(int mode) {
+    if (auto* p = ovchn::LoadedPredictor()) p->ClearAhead(mode);
+    return 0;
+}
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
     try {
