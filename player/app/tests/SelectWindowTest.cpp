@@ -122,10 +122,12 @@ TEST_F(SelectWindowTest, ListsFiltersAndNavigates) {
     EXPECT_FALSE(IsWindowVisible(Player().main));
     EXPECT_TRUE(Listed(L"lessons"));
 
-    // Enter opens a folder; the filters list whole extensions only.
+    // Enter opens a folder; the filters list whole extensions only (in the folder's own order, compared here
+    // as sets).
+    auto sorted = [](std::vector<std::wstring> v) { return std::sort(v.begin(), v.end()), v; };
     SelectItem(greek);
     Key(VK_RETURN);
-    EXPECT_EQ(Items(), (std::vector<std::wstring>{L"pack.ZIP", L"script.zel", L"\u03bc\u03ac\u03b8\u03b7\u03bc\u03b1.ovl"}));
+    EXPECT_EQ(sorted(Items()), sorted({L"pack.ZIP", L"script.zel", L"\u03bc\u03ac\u03b8\u03b7\u03bc\u03b1.ovl"}));
     struct Filter { UINT command; std::vector<std::wstring> items; };
     const Filter filters[] = {
         {201, {L"\u03bc\u03ac\u03b8\u03b7\u03bc\u03b1.ovl"}}, {204, {L"script.zel"}}, {205, {L"pack.ZIP"}},
@@ -133,7 +135,7 @@ TEST_F(SelectWindowTest, ListsFiltersAndNavigates) {
     for (const Filter& f : filters) {
         SendMessageW(Player().selection, WM_COMMAND, f.command, 0);
         ovtest::PumpPending();
-        EXPECT_EQ(Items(), f.items) << f.command;
+        EXPECT_EQ(sorted(Items()), sorted(f.items)) << f.command;
         EXPECT_EQ(GetMenuState(GetMenu(Player().selection), f.command, MF_BYCOMMAND) & MF_CHECKED, UINT(MF_CHECKED));
     }
 
@@ -162,6 +164,15 @@ TEST_F(SelectWindowTest, ListsFiltersAndNavigates) {
     GetCurrentDirectoryW(MAX_PATH, current);
     const std::wstring parent = folder_.Path().substr(0, folder_.Path().find_last_of(L'\\'));
     EXPECT_EQ(std::wstring(current), parent);
+
+    // The chain starts at the desktop, which lists its children and has nothing above it.
+    SendMessageW(combo, CB_SETCURSEL, 0, 0);
+    SendMessageW(Player().selection, WM_COMMAND, MAKEWPARAM(kIdCombo, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+    ovtest::PumpPending();
+    EXPECT_FALSE(Items().empty());
+    const std::vector<std::wstring> desktop = Items();
+    Key(VK_BACK);
+    EXPECT_EQ(Items(), desktop);
 }
 
 TEST_F(SelectWindowTest, RunsLessonsAndComesBack) {

@@ -2,13 +2,15 @@
 // description of the selected lesson, filters the list by kind of lesson file and starts a lesson; the main
 // window shows it again when the lesson ends.
 //
-// The file list shows the folders and lesson files of one folder of the file system (folders first, then
-// files, each in the system's order of names) and polls that folder for changes every 1.5 seconds; the combo
-// box shows the chain of folders from the drive down. Names are kept in UTF-16 throughout; a lesson path that
-// the 8-bit lesson functions cannot spell goes to them in its short form.
+// The file list shows the folders and lesson files of one folder of the shell's namespace, in the folder's own
+// order, and polls that folder for changes every 1.5 seconds; the combo box shows the chain of folders from the
+// desktop down. Both keep the shell's item-id lists (the helpers that build them are in the player's core).
+// Names are kept in UTF-16 throughout; a lesson path that the 8-bit lesson functions cannot spell goes to them
+// in its short form.
 #include "Player.h"
 
 #include "Guards.h"
+#include "IdList.h"
 #include "LessonFiles.h"
 #include "LessonSelection.h"
 #include "LessonWindows.h"
@@ -21,9 +23,11 @@
 
 #include <commctrl.h>
 #include <shellapi.h>
+#include <shlobj.h>
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -37,9 +41,123 @@ constexpr int kIndent = 10;
 
 int g_filter = player::kKindAll;
 
+// The shell's task allocator: the shell's item-id lists are freed with it, and ours come from it too.
+class ShellAllocator final : public player::IdListAllocator {
+public:
+    ShellAllocator() {
+        if (FAILED(SHGetMalloc(&malloc_))) malloc_ = nullptr;
+    }
+    ~ShellAllocator() override {
+        if (malloc_) malloc_->Release();
+    }
+    ShellAllocator(const ShellAllocator&) = delete;
+    ShellAllocator& operator=(const ShellAllocator&) = delete;
+    void* Allocate(size_t bytes) override { return malloc_ ? malloc_->Alloc(bytes) : nullptr; }
+    void Free(void* block) override {
+        if (block && malloc_) malloc_->Free(block);
+    }
+
+private:
+    IMalloc* malloc_ = nullptr;
+};
+
+// An item-id list that its holder owns, freed with the allocator it came from.
+class IdList {
+public:
+    IdList() = default;
+    IdList(player::IdListAllocator& alloc, void* list) : alloc_(&alloc), list_(list) {}
+    IdList(IdList&& o) noexcept : alloc_(o.alloc_), list_(std::exchange(o.list_, nullptr)) {}
+    IdList& operator=(IdList&& o) noexcept {
+        if (this != &o) {
+            Reset();
+            alloc_ = o.alloc_;
+            list_ = std::exchange(o.list_, nullptr);
+        }
+        return *this;
+    }
+    ~IdList() { Reset(); }
+    void Reset() {
+        if (list_ && alloc_) alloc_->Free(list_);
+        list_ = nullptr;
+    }
+    explicit operator bool() const { return list_ != nullptr; }
+    LPITEMIDLIST Get() const { return static_cast<LPITEMIDLIST>(list_); }
+
+private:
+    player::IdListAllocator* alloc_ = nullptr;
+    void* list_ = nullptr;
+};
+
+// A COM interface pointer released when it goes.
+template <class T>
+class Com {
+public:
+    Com() = default;
+    Com(const Com&) = delete;
+    Com& operator=(const Com&) = delete;
+    ~Com() { Reset(); }
+    void Reset() {
+        if (p_) p_->Release();
+        p_ = nullptr;
+    }
+    T** Out() {
+        Reset();
+        return &p_;
+    }
+    void** OutVoid() { return reinterpret_cast<void**>(Out()); }
+    T* Get() const { return p_; }
+    T* operator->() const { return p_; }
+    explicit operator bool() const { return p_ != nullptr; }
+
+private:
+    T* p_ = nullptr;
+};
+
+// A name the shell gives back in one of its three forms: a wide string (freed here), an offset into the item's
+// list, or 8-bit text.
+std::wstring FromStrRet(STRRET& s, LPCITEMIDLIST item, player::IdListAllocator& alloc) {
+    switch (s.uType) {
+    case STRRET_WSTR: {
+        std::wstring out = s.pOleStr ? s.pOleStr : L"";
+        alloc.Free(s.pOleStr);
+        return out;
+    }
+    case STRRET_OFFSET: return base::WidenAnsi(reinterpret_cast<const char*>(item) + s.uOffset);
+    case STRRET_CSTR: return base::WidenAnsi(std::string(s.cStr, strnlen(s.cStr, sizeof s.cStr)));
+    default: return {};
+    }
+}
+
+// The shell's display name and small-icon index of an absolute item-id list.
+struct ShellInfo {
+    std::wstring name;
+    int icon = 0;
+};
+ShellInfo InfoOf(LPCITEMIDLIST absolute) {
+    SHFILEINFOW info{};
+    if (!SHGetFileInfoW(reinterpret_cast<LPCWSTR>(absolute), 0, &info, sizeof info,
+                        SHGFI_PIDL | SHGFI_DISPLAYNAME | SHGFI_SYSICONINDEX | SHGFI_SMALLICON))
+        return {};
+    return {info.szDisplayName, info.iIcon};
+}
+
+// The file-system path of an absolute item-id list; empty for a virtual folder.
+std::wstring PathOf(LPCITEMIDLIST absolute) {
+    wchar_t path[MAX_PATH] = {};
+    return absolute && SHGetPathFromIDListW(absolute, path) ? std::wstring(path) : std::wstring();
+}
+
 struct Item {
     std::wstring name;
     bool folder = false;
+    int icon = 0;
+    IdList id;  // relative to the list's folder
+};
+
+struct ChainEntry {
+    IdList id;  // absolute
+    int depth = 0;
+    int icon = 0;
 };
 
 std::u16string U16(const std::wstring& s) { return std::u16string(s.begin(), s.end()); }
@@ -104,11 +222,6 @@ void Repaint(HWND pane) { RedrawWindow(pane, nullptr, nullptr, RDW_INVALIDATE | 
 
 bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-int SmallIcon(const std::wstring& path) {
-    SHFILEINFOW info{};
-    return SHGetFileInfoW(path.c_str(), 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON) ? info.iIcon : 0;
-}
-
 HIMAGELIST SystemImages(bool small) {
     SHFILEINFOW info{};
     return reinterpret_cast<HIMAGELIST>(
@@ -155,7 +268,7 @@ public:
         case WM_MEASUREITEM: reinterpret_cast<MEASUREITEMSTRUCT*>(lp)->itemHeight = ItemHeight(); return TRUE;
         case WM_TIMER:
             if (wp == kPollTimer && change_ != INVALID_HANDLE_VALUE && WaitForSingleObject(change_, 0) == WAIT_OBJECT_0) {
-                ListFolder(folder_, false);
+                ListFolder(IdList(), Notify::Both);
                 FindNextChangeNotification(change_);
             }
             return 0;
@@ -238,7 +351,7 @@ private:
         ShowWelcome();
         wchar_t current[MAX_PATH] = {};
         const DWORD n = GetCurrentDirectoryW(MAX_PATH, current);
-        ListFolder(n > 0 && n < MAX_PATH ? std::wstring(current, n) : L"C:\\", true);
+        ListPath(n > 0 && n < MAX_PATH ? std::wstring(current, n) : L"C:\\");
         return 0;
     }
 
@@ -305,51 +418,100 @@ private:
     }
 
     // ---- The file list
-    void ListFolder(const std::wstring& folder, bool newFolder) {
-        std::vector<Item> items;
-        WIN32_FIND_DATAW found{};
-        HANDLE find = FindFirstFileExW(Join(folder, L"*").c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
-        if (find == INVALID_HANDLE_VALUE && newFolder && !Exists(folder)) return;   // the list keeps its content
-        if (find != INVALID_HANDLE_VALUE) {
-            const std::string_view filter = player::FilterText(g_filter);
-            do {
-                const std::wstring name = found.cFileName;
-                if (name == L"." || name == L"..") continue;
-                const bool isFolder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-                if (isFolder || player::FilterAccepts(U16(name), filter)) items.push_back({name, isFolder});
-            } while (FindNextFileW(find, &found));
-            FindClose(find);
-        }
-        std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-            if (a.folder != b.folder) return a.folder;
-            return CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.name.c_str(), -1, b.name.c_str(), -1) == CSTR_LESS_THAN;
-        });
-        // A refill keeps the selection on the same name.
+    // Who hears of a listing: the combo box and the folder pane, the pane alone (the combo box chose the
+    // folder), or neither (the filter changed).
+    enum class Notify { None, PaneOnly, Both };
+
+    // Shows the folder a path names, as the desktop's parser reads it; a path it cannot read leaves the list.
+    void ListPath(const std::wstring& path) {
+        Com<IShellFolder> desktop;
+        if (FAILED(SHGetDesktopFolder(desktop.Out()))) return;
+        LPITEMIDLIST list = nullptr;
+        std::wstring name = path;
+        if (FAILED(desktop->ParseDisplayName(hwnd_, nullptr, name.data(), nullptr, &list, nullptr)) || !list) return;
+        ListFolder(IdList(alloc_, list), Notify::Both);
+    }
+
+    // Shows a folder (`given`), or fills the list again from the folder shown (an empty `given`). Folders and
+    // file-system ancestors are always listed, files when the filter takes their extension, in the folder's own
+    // order.
+    void ListFolder(IdList given, Notify notify) {
+        const bool newFolder = bool(given);
         const int was = Selected();
-        const std::wstring keep = !newFolder && was >= 0 ? items_[size_t(was)].name : std::wstring();
+        const std::wstring keep = !newFolder && was >= 0 && size_t(was) < items_.size() ? items_[size_t(was)].name : std::wstring();
         if (newFolder) {
             if (change_ != INVALID_HANDLE_VALUE) FindCloseChangeNotification(change_);
-            change_ = FindFirstChangeNotificationW(folder.c_str(), FALSE, FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME);
-            folder_ = folder;
-            SetCurrentDirectoryW(folder.c_str());
+            change_ = INVALID_HANDLE_VALUE;
+            folder_.Reset();
+            folderId_ = std::move(given);
+            folderPath_.clear();
         }
-        items_ = std::move(items);
         SendMessageW(list_, WM_SETREDRAW, FALSE, 0);
         ListView_DeleteAllItems(list_);
+        items_.clear();
+        if (folderId_ && !folder_) {
+            Com<IShellFolder> desktop;
+            if (SUCCEEDED(SHGetDesktopFolder(desktop.Out()))) {
+                if (player::IdListCount(folderId_.Get()) == 0) {
+                    desktop->QueryInterface(IID_IShellFolder, folder_.OutVoid());
+                } else if (FAILED(desktop->BindToObject(folderId_.Get(), nullptr, IID_IShellFolder, folder_.OutVoid()))) {
+                    folder_.Reset();
+                }
+            }
+        }
+        std::vector<Item> items;
+        Com<IEnumIDList> found;
+        if (folder_ && folder_->EnumObjects(hwnd_, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS, found.Out()) == S_OK && found) {
+            const std::string_view filter = player::FilterText(g_filter);
+            LPITEMIDLIST child = nullptr;
+            ULONG got = 0;
+            while (found->Next(1, &child, &got) == S_OK && got == 1 && child) {
+                IdList id(alloc_, child);
+                LPCITEMIDLIST one = child;
+                SFGAOF attributes = SFGAO_FILESYSTEM | SFGAO_FOLDER | SFGAO_FILESYSANCESTOR | SFGAO_REMOVABLE;
+                if (FAILED(folder_->GetAttributesOf(1, &one, &attributes))) continue;
+                if (!(attributes & (SFGAO_FILESYSTEM | SFGAO_FILESYSANCESTOR))) continue;
+                const bool isFolder = (attributes & (SFGAO_FOLDER | SFGAO_FILESYSANCESTOR)) != 0;
+                if (!isFolder) {
+                    STRRET parsing{};
+                    if (FAILED(folder_->GetDisplayNameOf(child, SHGDN_INFOLDER | SHGDN_FORPARSING, &parsing))) continue;
+                    if (!player::FilterAccepts(U16(FromStrRet(parsing, child, alloc_)), filter)) continue;
+                }
+                IdList full(alloc_, player::IdListConcat(alloc_, folderId_.Get(), child));
+                ShellInfo info = InfoOf(full.Get());
+                items.push_back({std::move(info.name), isFolder, info.icon, std::move(id)});
+            }
+        }
+        if (folder_) {
+            IShellFolder* f = folder_.Get();
+            std::sort(items.begin(), items.end(), [f](const Item& a, const Item& b) {
+                return short(HRESULT_CODE(f->CompareIDs(0, a.id.Get(), b.id.Get()))) < 0;
+            });
+        }
+        if (newFolder) {
+            folderPath_ = PathOf(folderId_.Get());
+            // A virtual folder has no path: no changes to watch, the current directory stays.
+            if (!folderPath_.empty()) {
+                change_ = FindFirstChangeNotificationW(folderPath_.c_str(), FALSE,
+                                                       FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME);
+                SetCurrentDirectoryW(folderPath_.c_str());
+            }
+        }
+        items_ = std::move(items);
         int select = items_.empty() ? -1 : 0;
         for (size_t i = 0; i < items_.size(); ++i) {
             LVITEMW it{};
             it.mask = LVIF_TEXT | LVIF_IMAGE;
             it.iItem = int(i);
             it.pszText = const_cast<wchar_t*>(items_[i].name.c_str());
-            it.iImage = SmallIcon(Join(folder_, items_[i].name));
+            it.iImage = items_[i].icon;
             ListView_InsertItem(list_, &it);
             if (!keep.empty() && items_[i].name == keep) select = int(i);
         }
         SendMessageW(list_, WM_SETREDRAW, TRUE, 0);
         if (select >= 0) Select(select);
-        if (newFolder) {
-            ShowFolderChain();
+        if (notify == Notify::Both) ShowFolderChain();
+        if (notify != Notify::None) {
             ShowFolderInfo();
             InvalidateRect(hwnd_, nullptr, TRUE);
         }
@@ -361,19 +523,28 @@ private:
         ListView_SetItemState(list_, n, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
         ListView_EnsureVisible(list_, n, FALSE);
     }
-    // The selected file's path; empty for a folder or nothing selected.
-    std::wstring SelectedFile() const {
+    // The absolute item-id list of list item n.
+    IdList ItemId(int n) {
+        if (n < 0 || size_t(n) >= items_.size()) return {};
+        return IdList(alloc_, player::IdListConcat(alloc_, folderId_.Get(), items_[size_t(n)].id.Get()));
+    }
+    // The selected file's path; empty for a folder, nothing selected or an item with no file-system path.
+    std::wstring SelectedFile() {
         const int n = Selected();
         if (n < 0 || size_t(n) >= items_.size() || items_[size_t(n)].folder) return {};
-        return Join(folder_, items_[size_t(n)].name);
+        return PathOf(ItemId(n).Get());
     }
     void OpenSelectedFolder() {
         const int n = Selected();
-        if (n >= 0 && size_t(n) < items_.size() && items_[size_t(n)].folder) ListFolder(Join(folder_, items_[size_t(n)].name), true);
+        if (n >= 0 && size_t(n) < items_.size() && items_[size_t(n)].folder) {
+            if (IdList id = ItemId(n)) ListFolder(std::move(id), Notify::Both);
+        }
     }
+    // One folder up: the folder's list without its last item; the desktop has none above it.
     void GoUp() {
-        const std::wstring up = ParentOf(folder_);
-        if (!up.empty()) ListFolder(up, true);
+        const size_t count = player::IdListCount(folderId_.Get());
+        if (count == 0) return;
+        if (IdList up{alloc_, player::IdListCopyFirst(alloc_, folderId_.Get(), count - 1)}) ListFolder(std::move(up), Notify::Both);
     }
 
     void RequestUpdate() {
@@ -382,19 +553,20 @@ private:
         PostMessageW(hwnd_, kMsgUpdate, 0, 0);
     }
 
-    // ---- The folder combo box: the chain of folders from the drive's root down to the current folder.
+    // ---- The folder combo box: the chain of folders from the desktop down to the current folder, each entry
+    // indented by its depth.
     void ShowFolderChain() {
-        chain_.clear();
-        std::wstring at = folder_;
-        while (!at.empty()) {
-            chain_.insert(chain_.begin(), at);
-            at = ParentOf(at);
-        }
         SendMessageW(combo_, CB_RESETCONTENT, 0, 0);
-        for (const std::wstring& f : chain_) {
-            const size_t slash = f.find_last_of(L'\\', f.size() - 2);
-            const std::wstring name = f.size() <= 3 ? f : f.substr(slash + 1);
-            SendMessageW(combo_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+        chain_.clear();
+        const size_t count = player::IdListCount(folderId_.Get());
+        for (size_t depth = 0; depth <= count && folderId_; ++depth) {
+            IdList id(alloc_, player::IdListCopyFirst(alloc_, folderId_.Get(), depth));
+            if (!id) break;
+            ShellInfo info = InfoOf(id.Get());
+            const LRESULT at = SendMessageW(combo_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(info.name.c_str()));
+            if (at < 0) break;
+            if (size_t(at) >= chain_.size()) chain_.resize(size_t(at) + 1);
+            chain_[size_t(at)] = {std::move(id), int(depth), info.icon};
         }
         comboIndex_ = int(chain_.size()) - 1;
         SendMessageW(combo_, CB_SETCURSEL, WPARAM(comboIndex_), 0);
@@ -403,18 +575,18 @@ private:
         const int n = int(SendMessageW(combo_, CB_GETCURSEL, 0, 0));
         if (n < 0 || n == comboIndex_ || size_t(n) >= chain_.size() || SendMessageW(combo_, CB_GETDROPPEDSTATE, 0, 0)) return;
         comboIndex_ = n;
-        ListFolder(chain_[size_t(n)], true);
+        if (IdList id{alloc_, player::IdListClone(alloc_, chain_[size_t(n)].id.Get())}) ListFolder(std::move(id), Notify::PaneOnly);
     }
     LRESULT DrawComboItem(const DRAWITEMSTRUCT& d) {
         if (d.CtlID != kIdCombo || d.itemID == UINT(-1) || d.itemID >= chain_.size()) return TRUE;
         const bool selected = d.itemState & ODS_SELECTED;
-        const int indent = (d.itemState & ODS_COMBOBOXEDIT) ? 0 : int(d.itemID) * kIndent;
+        const int indent = (d.itemState & ODS_COMBOBOXEDIT) ? 0 : chain_[d.itemID].depth * kIndent;
         FillRect(d.hDC, &d.rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
         const int iconX = d.rcItem.left + indent + 3;
         const int cy = GetSystemMetrics(SM_CYSMICON), cx = GetSystemMetrics(SM_CXSMICON);
-        ImageList_Draw(SystemImages(true), SmallIcon(chain_[d.itemID]), d.hDC, iconX,
+        ImageList_Draw(SystemImages(true), chain_[d.itemID].icon, d.hDC, iconX,
                        d.rcItem.top + (d.rcItem.bottom - d.rcItem.top - cy) / 2,
-                       ILD_TRANSPARENT | (selected ? ILD_BLEND50 : 0));
+                       ILD_TRANSPARENT | (selected ? ILD_BLEND50 : 0) | ((d.itemState & ODS_FOCUS) ? ILD_BLEND25 : 0));
         wchar_t text[MAX_PATH] = {};
         SendMessageW(combo_, CB_GETLBTEXT, d.itemID, reinterpret_cast<LPARAM>(text));
         SetTextColor(d.hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
@@ -440,12 +612,12 @@ private:
     void ShowFolderInfo() {
         ClearPane(folderPane_);
         Wnd_ApplyKindStyle(folderPane_, player::StyleKind::Text);
-        const std::wstring dir = Join(folder_, L"winorvan.dir");
+        const std::wstring dir = Join(folderPath_, L"winorvan.dir");
         bool shown = false;
-        if (Exists(dir) && lzelCompileInclude(AnsiPath(dir).c_str(), 0)) {
+        if (!folderPath_.empty() && Exists(dir) && lzelCompileInclude(AnsiPath(dir).c_str(), 0)) {
             HWND before = Lesson().current;
             Lesson().current = folderPane_;
-            shown = Lsn_LoadInclude(AnsiPath(Join(folder_, L"winorvan.ovi")).c_str(), lessonfile::NameSource::Lesson,
+            shown = Lsn_LoadInclude(AnsiPath(Join(folderPath_, L"winorvan.ovi")).c_str(), lessonfile::NameSource::Lesson,
                                     Lsn_LessonHost()) != 0;
             Lesson().current = before;
         }
@@ -538,7 +710,7 @@ private:
         CheckMenuItem(menu, UINT(g_filter), MF_BYCOMMAND | MF_UNCHECKED);
         g_filter = filter;
         CheckMenuItem(menu, UINT(g_filter), MF_BYCOMMAND | MF_CHECKED);
-        ListFolder(folder_, false);
+        ListFolder(IdList(), Notify::None);
         if (!items_.empty()) Select(0);
     }
 
@@ -563,7 +735,7 @@ private:
         if (n == 0 || n >= MAX_PATH) return;
         const std::wstring path(full, n);
         const std::wstring folder = ParentOf(path);
-        if (!folder.empty() && folder != folder_) ListFolder(folder, true);
+        if (!folder.empty() && folder != folderPath_) ListPath(folder);
         OpenSelectedLesson(path);
     }
 
@@ -622,9 +794,12 @@ private:
     int hw_ = 4, hh_ = 8;
     POINT label_{};
     player::SelectRect top_;
-    std::wstring folder_;
+    ShellAllocator alloc_;  // first: the lists below are freed with it
+    IdList folderId_;       // the folder shown
+    Com<IShellFolder> folder_;
+    std::wstring folderPath_;  // its file-system path; empty for a virtual folder
     std::vector<Item> items_;
-    std::vector<std::wstring> chain_;
+    std::vector<ChainEntry> chain_;
     int comboIndex_ = -1;
     HANDLE change_ = INVALID_HANDLE_VALUE;
     bool pending_ = false, welcomeShown_ = false, deactivated_ = false;
