@@ -923,6 +923,14 @@ float SpeechSystem::RecFloatExport(const char* name, RecogniserObject* rec, floa
     return kFloatFailure;
 }
 
+int SpeechSystem::AudioExport(const char* name) {
+    int r;
+    if (!Prologue(name, -1, 0, r)) return r;
+    ctx_->log.Entering(name);
+    ctx_->log.Error(std::string(name) + ": No audio device available");
+    return -1;
+}
+
 void SpeechSystem::Detach() {
     if (debugLib_ && debugLib_->stop) debugLib_->stop();
 }

@@ -119,6 +119,8 @@ public:
     // no-operation result.
     int RecExport(const char* name, RecogniserObject* rec, char* out);
     float RecFloatExport(const char* name, RecogniserObject* rec, float noop);
+    // The system's audio exports (calibration, prompts), which need the audio layer.
+    int AudioExport(const char* name);
 
     // Library detach: the debug window is stopped when one was bound.
     void Detach();
