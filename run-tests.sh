@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # The test command: installs what is missing, builds all three configurations and runs every test: the
-# Windows tests under Wine (one Xvfb, one PulseAudio null sink and one wineserver for the whole run), the host
-# tests natively under the sanitizers, and each fuzz target briefly. Ends with ctest's summary.
+# Windows tests under Wine (in testing/winrun's slots, each an Xvfb display and a wineserver of its own, beside
+# one PulseAudio null sink), the host tests natively under the sanitizers, and each fuzz target briefly. Ends
+# with ctest's summary.
 set -euo pipefail
 cd "$(dirname "$0")"
 top=$PWD
 
 bash tools/setup-machine.sh
+# The compiler cache serves a clone in any folder: paths relative to the checkout, the build folder left out.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$top} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 bash tools/build-all.sh host win64 win32
 
 # One ctest run over both tested configurations, so that one summary closes the run.
@@ -14,5 +17,10 @@ cat > build/CTestTestfile.cmake <<CTEST
 subdirs("$top/build/win64")
 subdirs("$top/build/host")
 CTEST
+# ctest hands each Wine test one of winrun's slots: one "wine" resource per slot.
+slots=$(testing/winrun --slots)
+ids=""
+for ((i = 0; i < slots; i++)); do ids+="${ids:+,}{\"id\":\"$i\",\"slots\":1}"; done
+echo "{\"version\":{\"major\":1,\"minor\":0},\"local\":[{\"wine\":[$ids]}]}" >build/wine-slots.json
 trap 'testing/winrun --prefix "$top/build/win64/wineprefix" --stop' EXIT
-ctest --test-dir build --output-on-failure -j "$(nproc)"
+ctest --test-dir build --output-on-failure -j "$(nproc)" --resource-spec-file "$top/build/wine-slots.json"

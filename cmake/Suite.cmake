@@ -96,10 +96,16 @@ function(ov_add_test name)
   set_tests_properties(${name} PROPERTIES TIMEOUT 600 ENVIRONMENT "GTEST_COLOR=no")
   if(OV_WINDOWS)
     target_link_libraries(${name} PRIVATE ovtesting)
-    # The Wine tests of a build share one display: its focus, clipboard and menus. They run one at a time
-    # (beside the host tests), since a window of one test can take the keys or the menu another test waits for.
-    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK wine_display)
+    ov_wine_slot(${name})
   endif()
+endfunction()
+
+# A test run under Wine takes one of testing/winrun's slots (a prefix with its own display and wineserver) for
+# itself: a window of another test on the same display could take its focus, keys, clipboard or menus. Given
+# run-tests.sh's resource file, ctest hands out the slots and runs other tests while all are busy; without
+# it, winrun takes the first free slot itself.
+function(ov_wine_slot test)
+  set_tests_properties(${test} PROPERTIES RESOURCE_GROUPS "wine:1")
 endfunction()
 
 # A libFuzzer target over one reader of outside input (host build with clang), linked to the libraries it
@@ -169,6 +175,9 @@ function(ov_add_bench name)
   endif()
   add_test(NAME ${name} COMMAND ${name} ${brief} ${B_ARGS})
   set_tests_properties(${name} PROPERTIES LABELS bench TIMEOUT 300)
+  if(OV_WINDOWS)
+    ov_wine_slot(${name})
+  endif()
 endfunction()
 
 # A resource module: the shared loaders (exported under the prefix its .def gives), its resource script
