@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The test command: installs what is missing, builds all three configurations and runs every test: the
 # Windows tests under Wine (in testing/winrun's slots, each an Xvfb display and a wineserver of its own, beside
-# one PulseAudio null sink), the host tests natively under the sanitizers, and each fuzz target briefly. Ends
+# one PulseAudio null sink of the run's own), the host tests natively under the sanitizers, and each fuzz target briefly. Ends
 # with ctest's summary.
 set -euo pipefail
 cd "$(dirname "$0")"
