@@ -17,10 +17,6 @@ cat > build/CTestTestfile.cmake <<CTEST
 subdirs("$top/build/win64")
 subdirs("$top/build/host")
 CTEST
-# ctest hands each Wine test one of winrun's slots: one "wine" resource per slot.
-slots=$(testing/winrun --slots)
-ids=""
-for ((i = 0; i < slots; i++)); do ids+="${ids:+,}{\"id\":\"$i\",\"slots\":1}"; done
-echo "{\"version\":{\"major\":1,\"minor\":0},\"local\":[{\"wine\":[$ids]}]}" >build/wine-slots.json
+# ctest hands each Wine test one of winrun's slots, named in the resource file that the win64 build writes.
 trap 'testing/winrun --prefix "$top/build/win64/wineprefix" --stop' EXIT
-ctest --test-dir build --output-on-failure -j "$(nproc)" --resource-spec-file "$top/build/wine-slots.json"
+ctest --test-dir build --output-on-failure -j "$(nproc)" --resource-spec-file "$top/build/win64/wine-slots.json"

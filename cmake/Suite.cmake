@@ -31,6 +31,17 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
   set(OV_WINE_PREFIX ${CMAKE_BINARY_DIR}/wineprefix)
   if(OV_RUN_TESTS)
     set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/testing/winrun --prefix ${OV_WINE_PREFIX})
+    # ctest's resource file (run-tests.sh hands it over): one "wine" resource per slot of testing/winrun.
+    execute_process(COMMAND ${CMAKE_SOURCE_DIR}/testing/winrun --slots OUTPUT_VARIABLE OV_WINE_SLOTS
+                    OUTPUT_STRIP_TRAILING_WHITESPACE)
+    set(ids "")
+    foreach(i RANGE 1 ${OV_WINE_SLOTS})
+      math(EXPR id "${i} - 1")
+      list(APPEND ids "{\"id\":\"${id}\",\"slots\":1}")
+    endforeach()
+    list(JOIN ids "," ids)
+    file(WRITE ${CMAKE_BINARY_DIR}/wine-slots.json
+         "{\"version\":{\"major\":1,\"minor\":0},\"local\":[{\"wine\":[${ids}]}]}\n")
   endif()
 else()
   set(OV_WINDOWS OFF)
@@ -106,6 +117,12 @@ endfunction()
 # it, winrun takes the first free slot itself.
 function(ov_wine_slot test)
   set_tests_properties(${test} PROPERTIES RESOURCE_GROUPS "wine:1")
+endfunction()
+
+# A Wine test that keeps every slot while it runs, for what other Wine programs running beside it would put out
+# of time.
+function(ov_wine_alone test)
+  set_tests_properties(${test} PROPERTIES RESOURCE_GROUPS "${OV_WINE_SLOTS},wine:1")
 endfunction()
 
 # A libFuzzer target over one reader of outside input (host build with clang), linked to the libraries it
