@@ -20,13 +20,17 @@ bool ReadText(const std::string& file, std::string& out) {
     return true;
 }
 
+// Blanks between names: spaces, tabs and stray carriage returns (a name never holds one, or it would not read
+// back the same once written on a line of its own).
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
 std::vector<std::string_view> SplitBlanks(std::string_view line) {
     std::vector<std::string_view> parts;
     size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        while (i < line.size() && IsBlank(line[i])) ++i;
         size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+        while (i < line.size() && !IsBlank(line[i])) ++i;
         if (i > start) parts.push_back(line.substr(start, i - start));
     }
     return parts;

@@ -42,5 +42,14 @@ TEST(DictionaryReader, ReadsAndWritesTheSameDictionary) {
     EXPECT_FALSE(ParseDictionary("!!PHONES y\n" + std::string(300, 'A') + " y\n", dict, error));
 }
 
+TEST(DictionaryReader, StrayCarriageReturnsSeparateNames) {
+    // A file edited on several systems: carriage returns inside a line and before trailing blanks.
+    DictText dict;
+    std::string error;
+    ASSERT_TRUE(ParseDictionary("!!PHONES y eh\r\rs \r\nYES\ry eh s\r\n", dict, error)) << error;
+    EXPECT_EQ(dict.phones, (std::vector<std::string>{"y", "eh", "s"}));
+    EXPECT_EQ(FormatDictionary(dict), "!!PHONES y eh s\nYES y eh s\n");
+}
+
 }  // namespace
 }  // namespace speech
