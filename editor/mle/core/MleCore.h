@@ -271,6 +271,16 @@ int Mle_WrapLine(MleEdit* e, int32_t line);
 int Mle_NewLnCreate(MleEdit* e, uint16_t endChar, uint32_t flags);
 int Mle_ConvSoftRetToHardRet(MleEdit* e);
 int Mle_SetText(MleEdit* e, const char16_t* text, size_t n);
+// A line of a text to load: its characters in the text and its end cell (kEndHard, kEndSoft, or kEndEmpty for
+// a last line that has no end).
+struct MleTextLine {
+    size_t from, length;  // at most kMaxLineLength characters
+    uint16_t end;
+    bool loneLf;          // an empty line closed by an LF alone, drawn low
+};
+// Replaces the whole text by lines whose ends the caller gives; 0, and the text as it was, when a line is too
+// long or memory runs out.
+int Mle_SetTextLines(MleEdit* e, const char16_t* text, const std::vector<MleTextLine>& lines);
 // Measures every line again after a font change; soft ends, caret and undo stay; with word wrap on,
 // paragraphs are wrapped again.
 int Mle_Remeasure(MleEdit* e);

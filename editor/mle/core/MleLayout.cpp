@@ -527,15 +527,9 @@ int Mle_NewLnCreate(MleEdit* e, uint16_t endChar, uint32_t flags) {
 
 namespace {
 
-// A loaded line, read straight from the text into its cells: where it ends and how.
-struct LoadedLine {
-    size_t from, length;
-    bool cut;     // ended where a line can hold no more: the paragraph goes on
-    bool loneLf;  // an empty line closed by an LF alone
-};
-
-std::vector<LoadedLine> FindLines(const char16_t* text, size_t n) {
-    std::vector<LoadedLine> out;
+// The lines of a loaded text: every break is a hard end; a line cut where a line can hold no more ends softly.
+std::vector<MleTextLine> FindLines(const char16_t* text, size_t n) {
+    std::vector<MleTextLine> out;
     size_t i = 0;
     while (i < n) {
         const size_t from = i;
@@ -543,11 +537,11 @@ std::vector<LoadedLine> FindLines(const char16_t* text, size_t n) {
         while (i < stop && !IsBreak(text[i])) ++i;
         if (i < n && IsBreak(text[i])) {
             const char16_t b = text[i];
-            out.push_back({from, i - from, false, b == 10 && i == from});
+            out.push_back({from, i - from, kEndHard, b == 10 && i == from});
             ++i;
             if (b == 13 && i < n && text[i] == 10) ++i;
         } else {
-            out.push_back({from, i - from, i < n, false});
+            out.push_back({from, i - from, i < n ? kEndSoft : kEndHard, false});
         }
     }
     return out;
@@ -564,7 +558,12 @@ bool NeedsNormalForm(const MleCell* cells, uint32_t n) {
 
 int Mle_SetText(MleEdit* e, const char16_t* text, size_t n) {
     if (!text) n = 0;
-    const std::vector<LoadedLine> lines = FindLines(text, n);
+    return Mle_SetTextLines(e, text, FindLines(text, n));
+}
+
+int Mle_SetTextLines(MleEdit* e, const char16_t* text, const std::vector<MleTextLine>& lines) {
+    for (const MleTextLine& s : lines)
+        if (s.length > kMaxLineLength) return 0;
     // The new table is built whole before the old text goes, so a failure leaves the window as it was.
     const int32_t count = int32_t(std::max<size_t>(lines.size(), 1));
     const int32_t records = (count + 24) / 25 * 25;
@@ -573,7 +572,7 @@ int Mle_SetText(MleEdit* e, const char16_t* text, size_t n) {
                          : nullptr;
     bool ok = table != nullptr;
     for (size_t i = 0; ok && i < lines.size(); ++i) {
-        const LoadedLine& s = lines[i];
+        const MleTextLine& s = lines[i];
         MleLine& ln = table[i];
         const uint32_t len = uint32_t(s.length);
         if (!SetCells(&ln, len + 2)) {
@@ -581,7 +580,7 @@ int Mle_SetText(MleEdit* e, const char16_t* text, size_t n) {
             break;
         }
         for (uint32_t k = 0; k < len; ++k) ln.cells[k] = MleCell{text[s.from + k], 0, 0};
-        ln.cells[len] = MleCell{s.cut ? kEndSoft : kEndHard, 0, 0};  // every line end of a loaded text is hard
+        ln.cells[len] = MleCell{s.end, 0, 0};
         ln.length = uint16_t(len);
         ln.direction = DeriveDirection(ln.cells, len);
         ln.flags = kLineBidi;

@@ -1,0 +1,183 @@
+// Documents loaded into an engine's test window and saved back under Wine: every format comes back byte for byte,
+// soft and hard line ends as they were, and a save that cannot be written leaves the old file.
+#include "DocumentWindows.h"
+#include "EditorSetIds.h"
+#include "MleTestWindow.h"
+#include "TextDocument.h"
+#include "wintest/WinTest.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <thread>
+
+namespace {
+
+std::string ReadAll(const std::wstring& path) {
+    std::ifstream in(std::filesystem::path(path), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteAll(const std::wstring& path, const std::string& bytes) {
+    std::ofstream(std::filesystem::path(path), std::ios::binary) << bytes;
+}
+
+std::u16string LineText(HWND window, int32_t line) {
+    const mle::MleLine* rec = Mle_GetLnRec(window, line);
+    std::u16string text;
+    for (uint32_t k = 0; rec && k < rec->length; ++k) text.push_back(char16_t(rec->cells[k].ch));
+    return text;
+}
+
+// Answers the conversion choice `times` times with `choice`, from a second thread.
+std::thread ChooseConversionEachTime(int choice, int times) {
+    return std::thread([choice, times] {
+        for (int t = 0; t < times; ++t) {
+            HWND box = nullptr;
+            for (int tries = 0; tries < 500 && !box; ++tries) {
+                EnumWindows(
+                    [](HWND w, LPARAM lp) {
+                        DWORD pid = 0;
+                        GetWindowThreadProcessId(w, &pid);
+                        wchar_t cls[16] = {};
+                        GetClassNameW(w, cls, 16);
+                        if (pid == GetCurrentProcessId() && IsWindowVisible(w) && std::wstring(cls) == L"#32770") {
+                            *reinterpret_cast<HWND*>(lp) = w;
+                            return FALSE;
+                        }
+                        return TRUE;
+                    },
+                    reinterpret_cast<LPARAM>(&box));
+                if (!box) Sleep(10);
+            }
+            if (!box) return;
+            SendMessageW(GetDlgItem(box, IDC_CONVERSION_LIST), LB_SETCURSEL, WPARAM(choice), 0);
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+            for (int tries = 0; tries < 500 && IsWindow(box); ++tries) Sleep(10);
+        }
+    });
+}
+
+class EditorModule {
+public:
+    EditorModule() : module_(LoadLibraryW(L"ovcrc.dll")) {}
+    ~EditorModule() {
+        if (module_) FreeLibrary(module_);
+    }
+    HINSTANCE Get() const { return module_; }
+
+private:
+    HINSTANCE module_;
+};
+
+}  // namespace
+
+TEST(DocumentWindows, EveryFormatRoundTripsThroughAnEditWindow) {
+    EditorModule module;
+    ASSERT_NE(module.Get(), nullptr);
+    conv::SetConversionsFolder("conversions");
+    ovtest::TempFolder folder;
+    HWND window = mletest::CreateTestEditWindow(0, 0, 640, 300, L"Document 1");
+    ASSERT_NE(window, nullptr);
+    conv::SurrogateMap map;
+
+    const std::u16string mixed = u"Greek \u03b1\u03b2\u03b3 Cyrillic \u0436\u0438 12 Chinese \u4e2d\u6587";
+    const std::u16string clef = u"clef \U0001D11E ok";
+    const struct {
+        uint32_t format;
+        int choice;  // the conversion of format 8
+        std::vector<conv::DocLine> lines;
+    } cases[] = {
+        {1, -1, {{mixed, true}, {clef, true}, {u"no end", false}}},
+        {2, -1, {{clef, true}, {mixed, true}, {u"", false}}},
+        {4, -1, {{mixed, true}, {clef, false}}},
+        {5, -1, {{mixed, true}, {u"\u00e9t\u00e9", true}, {clef, true}, {u"", false}}},
+        {6, -1, {{u"1+1 = 2 - caf\u00e9-", true}, {mixed, true}, {u"", false}}},
+        {7, -1, {{u"caf\u00e9 \u00fc\u00df", true}, {u"\u00ff", false}}},
+        {3, -1, {{mixed, true}, {u"after", false}}},
+        {8, 62, {{u"\u65e5\u672c\u8a9e \uff76\uff80\uff76\uff85", true}, {u"ASCII", true}, {u"", false}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        conv::ClearSurrogateMap(map);
+        conv::ConvTable table;
+        if (c.choice >= 0) {
+            ASSERT_TRUE(c.choice == 62 ? conv::LoadPairedConvTable(c.choice) : conv::LoadByteConvTable(c.choice));
+            table = conv::LoadedConvTable();
+            conv::ReleaseConvTable();
+        }
+        const std::string bytes = conv::EncodeDocument(c.format, c.lines, table, map);
+        const std::wstring from = folder.File(L"in" + std::to_wstring(c.format) + L".txt");
+        const std::wstring to = folder.File(L"out" + std::to_wstring(c.format) + L".txt");
+        WriteAll(from, bytes);
+        const std::u16string name = conv::DocFormatName(c.format).data();
+        std::thread chooser;
+        if (c.choice >= 0) chooser = ChooseConversionEachTime(c.choice, 2);
+
+        const std::wstring named = from + std::wstring(name.begin(), name.end());
+        // A headerless file read as UTF-16 is read so after the warning's "continue anyway".
+        std::optional<ovtest::DialogWatcher> warning;
+        if (c.format == 3) warning.emplace(IDC_TRIWARN_SECOND);
+        ASSERT_NE(conv::LoadTextFile(module.Get(), window, conv::kCmdOpenActive, map, named.c_str()), 0);
+        if (warning) EXPECT_TRUE(warning->WaitHandled());
+        EXPECT_EQ(conv::GetDocSlotFormat(0), c.format);
+        wchar_t title[128] = {};
+        GetWindowTextW(window, title, 128);
+        EXPECT_EQ(std::wstring(title), L"Document 1 : in" + std::to_wstring(c.format) + L".txt");
+        // Every file line's own end is kept; the last line has none.
+        const int32_t lines = Mle_GetNumLns(window);
+        EXPECT_EQ(lines, int32_t(c.lines.size()));
+        const mle::MleEdit* e = Mle_GetEditor(window)->Edit();
+        EXPECT_EQ(e->d.lineTable[lines - 1].cells[e->d.lineTable[lines - 1].length].ch,
+                  c.lines.back().hardEnd ? mle::kEndHard : mle::kEndEmpty);
+        if (c.format != 2) EXPECT_EQ(LineText(window, 0), c.lines[0].text);
+
+        conv::GetDocSlot(0).path = std::u16string(to.begin(), to.end());
+        ASSERT_NE(conv::SaveTextFile(module.Get(), window, conv::kCmdSaveActive, false, map), 0);
+        if (chooser.joinable()) chooser.join();
+        EXPECT_EQ(ReadAll(to), bytes);
+    }
+    DestroyWindow(window);
+}
+
+TEST(DocumentWindows, SupplementaryCharactersAndAFailedSave) {
+    EditorModule module;
+    ASSERT_NE(module.Get(), nullptr);
+    ovtest::TempFolder folder;
+    HWND window = mletest::CreateTestEditWindow(0, 0, 640, 300, L"Document 1");
+    ASSERT_NE(window, nullptr);
+    conv::SurrogateMap map;
+    conv::ClearSurrogateMap(map);
+
+    // U+1D11E from a BOM file is held as its placeholder and written back as its pair.
+    const std::wstring bom = folder.File(L"clef.txt");
+    const std::string clef("\xff\xfe\x34\xd8\x1e\xdd\r\0\n\0", 10);
+    WriteAll(bom, clef);
+    ASSERT_NE(conv::LoadTextFile(module.Get(), window, conv::kCmdOpenActive, map, (bom + L"(BOM)").c_str()), 0);
+    EXPECT_EQ(LineText(window, 0), u"\uea01");
+
+    // A save that cannot be written says so and leaves the file as it was.
+    Mle_Replace(window, 0, 1, 0, 1, L"more", 4, 0, nullptr, 0);
+    ASSERT_TRUE(SetFileAttributesW(bom.c_str(), FILE_ATTRIBUTE_READONLY));
+    {
+        ovtest::DialogWatcher watcher(IDOK);
+        EXPECT_EQ(conv::SaveTextFile(module.Get(), window, conv::kCmdSaveActive, false, map), 0);
+        ASSERT_TRUE(watcher.WaitHandled());
+        EXPECT_EQ(watcher.Text(), L"Could not open " + bom);
+    }
+    EXPECT_EQ(ReadAll(bom), clef);
+    SetFileAttributesW(bom.c_str(), FILE_ATTRIBUTE_NORMAL);
+    ASSERT_NE(conv::SaveTextFile(module.Get(), window, conv::kCmdSaveActive, false, map), 0);
+    EXPECT_EQ(ReadAll(bom), clef + std::string("m\0o\0r\0e\0", 8));
+
+    // A mixed-script document as the window draws it.
+    const std::wstring mixed = folder.File(L"mixed.txt");
+    WriteAll(mixed, "Greek \xce\xb1\xce\xb2\xce\xb3\r\nHebrew \xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d 12\r\n"
+                    "Chinese \xe4\xb8\xad\xe6\x96\x87\r\nDevanagari \xe0\xa4\xb9\xe0\xa4\xbf\xe0\xa4\xa8\xe0\xa5\x8d\r\n");
+    ASSERT_NE(conv::LoadTextFile(module.Get(), window, conv::kCmdOpenActive, map, (mixed + L"(UTF-8)").c_str()), 0);
+    UpdateWindow(window);
+    ovtest::CaptureWindow(window, L"document_mixed_scripts");
+    DestroyWindow(window);
+}
