@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace ovchn {
 namespace {
@@ -64,6 +65,10 @@ int GroupOfCode(int code) {
     return -1;
 }
 
+// A count read as a number: whole and within [lo, hi] (checked before it is turned into an int, which would be
+// undefined for a huge value or a NaN).
+static bool WholeIn(double x, int lo, int hi) { return x >= lo && x <= hi && x == std::floor(x); }
+
 bool LoadWordClassNet(std::string_view text, WordClassNet* net, std::string* error) {
     *net = WordClassNet();
     text = text.substr(0, std::min(text.size(), kNetFileLimit));
@@ -83,12 +88,11 @@ bool LoadWordClassNet(std::string_view text, WordClassNet* net, std::string* err
     };
     std::vector<double> v;
     if (lines.empty() || !Numbers(lines[0], &v) || v.size() != 1) return fail("no layer count");
+    if (!WholeIn(v[0], 2, 16)) return fail("the layer count must be 2 to 16");
     const int layers = int(v[0]);
-    if (v[0] != layers || layers < 2 || layers > 16) return fail("the layer count must be 2 to 16");
     size_t line = 1;
     for (int k = 0; k < layers; ++k, ++line) {
-        if (line >= lines.size() || !Numbers(lines[line], &v) || v.size() != 1 || v[0] != int(v[0]) || v[0] < 1 ||
-            v[0] > kMaxUnits)
+        if (line >= lines.size() || !Numbers(lines[line], &v) || v.size() != 1 || !WholeIn(v[0], 1, kMaxUnits))
             return fail("layer " + std::to_string(k) + " has no unit count");
         net->units.push_back(int(v[0]));
     }
@@ -103,7 +107,11 @@ bool LoadWordClassNet(std::string_view text, WordClassNet* net, std::string* err
         for (int i = 0; i < net->units[size_t(k)]; ++i, ++line) {
             if (line >= lines.size() || !Numbers(lines[line], &v) || v.size() != size_t(net->units[size_t(k) - 1]))
                 return fail("layer " + std::to_string(k) + " unit " + std::to_string(i) + ": wrong weight row");
-            for (double w : v) net->weights[size_t(k)].push_back(float(w));
+            for (double w : v) {
+                if (std::fabs(w) > std::numeric_limits<float>::max())
+                    return fail("layer " + std::to_string(k) + " unit " + std::to_string(i) + ": weight out of range");
+                net->weights[size_t(k)].push_back(float(w));
+            }
         }
     }
     return true;

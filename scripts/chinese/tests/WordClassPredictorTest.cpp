@@ -41,6 +41,9 @@ TEST(WordClassPredictor, LoaderChecksTheShape) {
         good.substr(0, good.rfind('\n', good.size() - 2) + 1),         // a row missing
         good.substr(0, good.rfind(' ')) + "\n",                       // a row one weight short
         "2\n23\n23\n0\nx\n",                                          // a figure that is no number
+        "1e300\n23\n23\n0\n0\n",                                       // a layer count past any int
+        "2\n23\n4e9\n0\n0\n",                                          // a unit count past any int
+        [&] { std::string t = good; return t.replace(t.find("-10.000000"), 10, "1e300"); }(),  // a weight past any float
         "",
     };
     for (const std::string& text : bad) {
