@@ -57,32 +57,29 @@ const std::u16string& GetDocSlotPath(int slot) { return GetDocSlot(slot).path; }
 const std::u16string& GetDocSlotTitle(int slot) { return GetDocSlot(slot).title; }
 void ClearDocSlot(int slot) { GetDocSlot(slot) = DocSlot(); }
 
-void SetDocSlotName(std::u16string_view name, int slot) {
+void SetDocSlotFile(int slot, std::u16string_view path, uint32_t format) {
     DocSlot& s = GetDocSlot(slot);
-    if (slot == kLessonSlot) {
-        s.path = ReplaceExtension(name, u".OVA");
-        s.format = kFormatNative;
-    } else {
-        const size_t slash = name.rfind(u'\\');
-        const size_t paren = name.rfind(u'(');
-        uint32_t format = 0;
-        if (paren != std::u16string_view::npos && (slash == std::u16string_view::npos || paren > slash)) {
-            const auto it = std::find(kFormatNames.begin(), kFormatNames.end(), name.substr(paren));
-            if (it != kFormatNames.end()) format = uint32_t(it - kFormatNames.begin()) + 1;
-        }
-        if (format) {
-            std::u16string_view path = name.substr(0, paren);
-            while (!path.empty() && (path.back() == u' ' || path.back() == u'\t')) path.remove_suffix(1);
-            s.path = std::u16string(path);
-            s.format = format;
-        } else {
-            s.path = std::u16string(name);
-            if (s.format == 0) s.format = kFormatNative;
-        }
-    }
+    s.path = std::u16string(path);
+    s.format = format;
     s.title = GetPathFileName(s.path);
     const size_t dot = s.title.rfind(u'.');
     s.extension = dot == std::u16string::npos ? std::u16string() : s.title.substr(dot);
+}
+
+void SetDocSlotName(std::u16string_view name, int slot) {
+    if (slot == kLessonSlot) return SetDocSlotFile(slot, ReplaceExtension(name, u".OVA"), kFormatNative);
+    const size_t slash = name.rfind(u'\\');
+    const size_t paren = name.rfind(u'(');
+    if (paren != std::u16string_view::npos && (slash == std::u16string_view::npos || paren > slash)) {
+        const auto it = std::find(kFormatNames.begin(), kFormatNames.end(), name.substr(paren));
+        if (it != kFormatNames.end()) {
+            std::u16string_view path = name.substr(0, paren);
+            while (!path.empty() && (path.back() == u' ' || path.back() == u'\t')) path.remove_suffix(1);
+            return SetDocSlotFile(slot, path, uint32_t(it - kFormatNames.begin()) + 1);
+        }
+    }
+    const uint32_t format = GetDocSlot(slot).format;
+    SetDocSlotFile(slot, name, format ? format : kFormatNative);
 }
 
 std::u16string ReplaceExtension(std::u16string_view name, std::u16string_view extension) {

@@ -50,6 +50,8 @@ void ClearDocSlot(int slot);
 // any other name is the path as it stands and keeps the slot's format (1 when none was chosen). The lesson slot
 // takes the name with the extension ".OVA" and format 1.
 void SetDocSlotName(std::u16string_view name, int slot);
+// Sets a slot's path and format as they stand, with the title and extension they give.
+void SetDocSlotFile(int slot, std::u16string_view path, uint32_t format);
 
 // Path helpers (backslash-separated names).
 std::u16string ReplaceExtension(std::u16string_view name, std::u16string_view extension);

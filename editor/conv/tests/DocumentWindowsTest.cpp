@@ -2,6 +2,7 @@
 // soft and hard line ends as they were, and a save that cannot be written leaves the old file.
 #include "DocumentWindows.h"
 #include "EditorSetIds.h"
+#include "EditorTestSupport.h"
 #include "MleTestWindow.h"
 #include "TextDocument.h"
 #include "wintest/WinTest.h"
@@ -15,14 +16,8 @@
 
 namespace {
 
-std::string ReadAll(const std::wstring& path) {
-    std::ifstream in(std::filesystem::path(path), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteAll(const std::wstring& path, const std::string& bytes) {
-    std::ofstream(std::filesystem::path(path), std::ios::binary) << bytes;
-}
+using edittest::ReadAll;
+using edittest::WriteAll;
 
 std::u16string LineText(HWND window, int32_t line) {
     const mle::MleLine* rec = Mle_GetLnRec(window, line);
@@ -35,23 +30,7 @@ std::u16string LineText(HWND window, int32_t line) {
 std::thread ChooseConversionEachTime(int choice, int times) {
     return std::thread([choice, times] {
         for (int t = 0; t < times; ++t) {
-            HWND box = nullptr;
-            for (int tries = 0; tries < 500 && !box; ++tries) {
-                EnumWindows(
-                    [](HWND w, LPARAM lp) {
-                        DWORD pid = 0;
-                        GetWindowThreadProcessId(w, &pid);
-                        wchar_t cls[16] = {};
-                        GetClassNameW(w, cls, 16);
-                        if (pid == GetCurrentProcessId() && IsWindowVisible(w) && std::wstring(cls) == L"#32770") {
-                            *reinterpret_cast<HWND*>(lp) = w;
-                            return FALSE;
-                        }
-                        return TRUE;
-                    },
-                    reinterpret_cast<LPARAM>(&box));
-                if (!box) Sleep(10);
-            }
+            HWND box = edittest::WaitForShownBox();
             if (!box) return;
             SendMessageW(GetDlgItem(box, IDC_CONVERSION_LIST), LB_SETCURSEL, WPARAM(choice), 0);
             PostMessageW(box, WM_COMMAND, IDOK, 0);
@@ -60,28 +39,12 @@ std::thread ChooseConversionEachTime(int choice, int times) {
     });
 }
 
-class EditorModule {
-public:
-    EditorModule() : module_(LoadLibraryW(L"ovcrc.dll")) {}
-    ~EditorModule() {
-        if (module_) FreeLibrary(module_);
-    }
-    HINSTANCE Get() const { return module_; }
-
-private:
-    HINSTANCE module_;
-};
-
 }  // namespace
 
-TEST(DocumentWindows, EveryFormatRoundTripsThroughAnEditWindow) {
-    EditorModule module;
-    ASSERT_NE(module.Get(), nullptr);
+using DocumentWindows = edittest::DocumentWindowTest;
+
+TEST_F(DocumentWindows, EveryFormatRoundTripsThroughAnEditWindow) {
     conv::SetConversionsFolder("conversions");
-    ovtest::TempFolder folder;
-    HWND window = mletest::CreateTestEditWindow(0, 0, 640, 300, L"Document 1");
-    ASSERT_NE(window, nullptr);
-    conv::SurrogateMap map;
 
     const std::u16string mixed = u"Greek \u03b1\u03b2\u03b3 Cyrillic \u0436\u0438 12 Chinese \u4e2d\u6587";
     const std::u16string clef = u"clef \U0001D11E ok";
@@ -139,17 +102,9 @@ TEST(DocumentWindows, EveryFormatRoundTripsThroughAnEditWindow) {
         if (chooser.joinable()) chooser.join();
         EXPECT_EQ(ReadAll(to), bytes);
     }
-    DestroyWindow(window);
 }
 
-TEST(DocumentWindows, SupplementaryCharactersAndAFailedSave) {
-    EditorModule module;
-    ASSERT_NE(module.Get(), nullptr);
-    ovtest::TempFolder folder;
-    HWND window = mletest::CreateTestEditWindow(0, 0, 640, 300, L"Document 1");
-    ASSERT_NE(window, nullptr);
-    conv::SurrogateMap map;
-    conv::ClearSurrogateMap(map);
+TEST_F(DocumentWindows, SupplementaryCharactersAndAFailedSave) {
 
     // U+1D11E from a BOM file is held as its placeholder and written back as its pair.
     const std::wstring bom = folder.File(L"clef.txt");
@@ -179,5 +134,22 @@ TEST(DocumentWindows, SupplementaryCharactersAndAFailedSave) {
     ASSERT_NE(conv::LoadTextFile(module.Get(), window, conv::kCmdOpenActive, map, (mixed + L"(UTF-8)").c_str()), 0);
     UpdateWindow(window);
     ovtest::CaptureWindow(window, L"document_mixed_scripts");
-    DestroyWindow(window);
+}
+
+TEST_F(DocumentWindows, ALineLongerThanAnEngineLineComesBackWhole) {
+
+    // 70,000 characters on one line, two bytes each in UTF-8, then a short last line.
+    std::string bytes;
+    for (int i = 0; i < 70000; ++i) bytes += i % 10 == 9 ? std::string(" ") : std::string("\xce\xb1");
+    bytes += "\r\nend";
+    const std::wstring path = folder.File(L"long.txt");
+    WriteAll(path, bytes);
+    ASSERT_NE(conv::LoadTextFile(module.Get(), window, conv::kCmdOpenActive, map, (path + L"(UTF-8)").c_str()), 0);
+    // The engine holds it in pieces joined by soft ends; the file's own end follows the last piece.
+    ASSERT_EQ(Mle_GetNumLns(window), 3);
+    EXPECT_EQ(Mle_GetLnLen(window, 0) + Mle_GetLnLen(window, 1), 70000u);
+    EXPECT_EQ(LineText(window, 2), u"end");
+
+    ASSERT_NE(conv::SaveTextFile(module.Get(), window, conv::kCmdSaveActive, false, map), 0);
+    EXPECT_EQ(ReadAll(path), bytes);
 }

@@ -3,6 +3,7 @@
 #include "DocumentFiles.h"
 #include "EditorDialogs.h"
 #include "EditorSetIds.h"
+#include "EditorTestSupport.h"
 #include "wintest/WinTest.h"
 
 #include <gtest/gtest.h>
@@ -14,45 +15,12 @@
 
 namespace {
 
-// An editor module: the resource module that holds the editor set.
-class EditorModule {
-public:
-    EditorModule() : module_(LoadLibraryW(L"ovcrc.dll")) {}
-    ~EditorModule() {
-        if (module_) FreeLibrary(module_);
-    }
-    HINSTANCE Get() const { return module_; }
-
-private:
-    HINSTANCE module_;
-};
-
-// The shown dialog of this process, found within a few seconds.
-HWND FindShownDialog() {
-    HWND found = nullptr;
-    for (int tries = 0; tries < 500 && !found; ++tries) {
-        EnumWindows(
-            [](HWND w, LPARAM lp) {
-                DWORD pid = 0;
-                GetWindowThreadProcessId(w, &pid);
-                wchar_t cls[16] = {};
-                GetClassNameW(w, cls, 16);
-                if (pid == GetCurrentProcessId() && IsWindowVisible(w) && std::wstring(cls) == L"#32770") {
-                    *reinterpret_cast<HWND*>(lp) = w;
-                    return FALSE;
-                }
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&found));
-        if (!found) Sleep(10);
-    }
-    return found;
-}
+using edittest::EditorModule;
 
 // Acts on the next shown dialog of this process from a second thread.
 std::thread OnShownDialog(std::function<void(HWND)> act) {
     return std::thread([act] {
-        if (HWND box = FindShownDialog()) act(box);
+        if (HWND box = edittest::WaitForShownBox()) act(box);
     });
 }
 

@@ -8,6 +8,7 @@
 #include "ResourceText.h"
 
 #include <algorithm>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -43,11 +44,13 @@ void SetDocumentTitle(HWND window, int slot) {
 }  // namespace
 
 int LoadTextFile(HINSTANCE module, HWND window, int command, SurrogateMap& map, const wchar_t* name) {
-    (void)command;  // the open dialog of commands 24 and 27 runs only when no name is given
     MleWindowEdit* editor = Mle_GetEditor(window);
-    if (!editor || !name) return 0;
+    if (!editor) return 0;
     const int slot = SlotOf(window);
-    SetDocSlotName(std::u16string_view(reinterpret_cast<const char16_t*>(name)), slot);
+    if (name)
+        SetDocSlotName(std::u16string_view(reinterpret_cast<const char16_t*>(name)), slot);
+    else if (!RunFileDialog(module, window, command, Wide(GetDocSlotPath(slot)).c_str(), slot))
+        return 0;
     uint32_t format = GetDocSlotFormat(slot) ? GetDocSlotFormat(slot) : kFormatNative;
     if (format == kFormatOther && !ChooseTable(module, window, true)) return 0;
     std::vector<DocLine> lines;
@@ -83,10 +86,12 @@ int LoadTextFile(HINSTANCE module, HWND window, int command, SurrogateMap& map, 
 }
 
 int SaveTextFile(HINSTANCE module, HWND window, int command, bool saveAs, const SurrogateMap& map) {
-    (void)command;  // the save dialog of commands 25 and 28 runs only for a slot without a path, or save-as
     MleWindowEdit* editor = Mle_GetEditor(window);
     const int slot = SlotOf(window);
-    if (!editor || saveAs || GetDocSlotPath(slot).empty()) return 0;
+    if (!editor) return 0;
+    if ((saveAs || GetDocSlotPath(slot).empty()) &&
+        !RunFileDialog(module, window, command, Wide(GetDocSlotPath(slot)).c_str(), slot))
+        return 0;
     const uint32_t format = GetDocSlotFormat(slot) ? GetDocSlotFormat(slot) : kFormatNative;
     if (format == kFormatOther && !ChooseTable(module, window, false)) return 0;
 
@@ -105,6 +110,77 @@ int SaveTextFile(HINSTANCE module, HWND window, int command, bool saveAs, const 
     if (!written) return 0;
     SetDocumentTitle(window, slot);
     return 1;
+}
+
+std::unique_ptr<SurrogateMap> AllocConversionState() {
+    std::unique_ptr<SurrogateMap> map(new (std::nothrow) SurrogateMap);
+    if (!map) {
+        MessageBoxW(nullptr, L"Couldn't Allocate Memory\nfor possible UTF-16 processing.", L"Convert Warning",
+                    MB_OK | MB_ICONEXCLAMATION);
+        return nullptr;
+    }
+    ClearSurrogateMap(*map);
+    return map;
+}
+
+namespace {
+
+std::function<bool()> g_lessonModified;
+
+// The edit windows of the frame by pane, null where a pane has none.
+struct Panes {
+    HWND pane[kLessonSlot] = {};
+};
+
+Panes FindPanes(HWND frame) {
+    Panes panes;
+    EnumChildWindows(
+        frame,
+        [](HWND w, LPARAM lp) {
+            const mle::MleData* d = Mle_GetData(w);
+            if (d && d->paneIndex >= 0 && d->paneIndex < kLessonSlot)
+                reinterpret_cast<Panes*>(lp)->pane[d->paneIndex] = w;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&panes));
+    return panes;
+}
+
+constexpr int kLastLessonPane = 4;  // the lesson's panes are 0..4; the sixth holds a document of its own
+
+bool LessonModified(const Panes& panes) {
+    if (g_lessonModified) return g_lessonModified();
+    for (int i = 0; i <= kLastLessonPane; ++i)
+        if (panes.pane[i] && Mle_GetModified(panes.pane[i])) return true;
+    return false;
+}
+
+}  // namespace
+
+void SetLessonModifiedQuery(std::function<bool()> query) { g_lessonModified = std::move(query); }
+
+int AskSaveChangesEx(HINSTANCE module, HWND window, int messageId, bool lesson) {
+    HWND frame = GetAncestor(window, GA_ROOT);
+    const Panes panes = lesson ? FindPanes(frame) : Panes();
+    if (!(lesson ? LessonModified(panes) : Mle_GetModified(window) != 0)) return kSaveNothingModified;
+    const int answer = ShowTriWarn(module, window, messageId);
+    if (answer == kTriWarnSecond) return kSaveDeclined;
+    if (answer != kTriWarnFirst) return kSaveCancelled;
+    const WPARAM command = lesson ? IDM_SAVE_SCRIPT_AS : IDM_SAVE_AS;
+    if (!SendMessageW(frame, WM_COMMAND, command, lesson ? 0 : reinterpret_cast<LPARAM>(window)))
+        return kSaveCancelled;
+    if (lesson) {
+        for (int i = 0; i <= kLastLessonPane; ++i)
+            if (panes.pane[i]) Mle_SetModified(panes.pane[i], 0);
+        HWND last = panes.pane[kLessonSlot - 1];
+        if (last && AskSaveChangesEx(module, last, IDS_SAVE_PANE6_PROMPT, false) == kSaveCancelled)
+            return kSaveCancelled;
+    }
+    return kSaveDone;
+}
+
+int AskSaveChanges(HINSTANCE module, HWND window, int messageId, bool lesson) {
+    return AskSaveChangesEx(module, window, messageId, lesson) != kSaveCancelled;
 }
 
 }  // namespace conv

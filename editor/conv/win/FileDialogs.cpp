@@ -1,0 +1,89 @@
+#include "FileDialogs.h"
+
+#include "EditorSetIds.h"
+#include "ResourceText.h"
+#include "TextDocument.h"
+
+#include <commdlg.h>
+
+#include <string>
+
+namespace conv {
+namespace {
+
+struct DialogKind {
+    int command;
+    UINT title, filter;
+    bool open;
+};
+constexpr DialogKind kDialogs[] = {
+    {kCmdOpenDocument, IDS_TITLE_OPEN_LESSON, IDS_FILTER_LESSON, true},
+    {kCmdSaveDocument, IDS_TITLE_SAVE_LESSON, IDS_FILTER_LESSON, false},
+    {kCmdKeyboardFile, IDS_TITLE_SAVE_KEYBOARD, IDS_FILTER_KEYBOARD, false},
+    {kCmdOpenActive, IDS_TITLE_OPEN_INTO_WINDOW, IDS_FILTER_FORMATS, true},
+    {kCmdSaveActive, IDS_TITLE_SAVE_WINDOW, IDS_FILTER_FORMATS, false},
+    {kCmdCharInfoFile, IDS_TITLE_SAVE_CHAR_INFO, IDS_FILTER_CHAR_INFO, false},
+};
+
+// The shared dialog record's file-name buffer.
+wchar_t g_ownBuffer[MAX_PATH];
+wchar_t* g_buffer = g_ownBuffer;
+DWORD g_bufferSize = MAX_PATH;
+
+// A filter string of the module with its separator (its last character) turned into the terminators the
+// dialog reads.
+std::wstring LoadFilter(HINSTANCE module, UINT id) {
+    std::wstring filter = ovw::LoadResourceString(module, id);
+    if (filter.empty()) return std::wstring(2, L'\0');
+    const wchar_t separator = filter.back();
+    for (wchar_t& c : filter)
+        if (c == separator) c = L'\0';
+    return filter + L'\0';
+}
+
+}  // namespace
+
+void SetFileDlgBuffer(wchar_t* buffer, DWORD size) {
+    g_buffer = buffer && size ? buffer : g_ownBuffer;
+    g_bufferSize = buffer && size ? size : MAX_PATH;
+}
+
+const wchar_t* RunFileDialog(HINSTANCE module, HWND owner, int command, const wchar_t* initialName, int slot) {
+    const DialogKind* kind = nullptr;
+    for (const DialogKind& k : kDialogs)
+        if (k.command == command) kind = &k;
+    if (!kind) return nullptr;
+    const bool formats = kind->filter == IDS_FILTER_FORMATS;
+    const std::wstring filter = LoadFilter(module, kind->filter);
+    const std::wstring title = ovw::LoadResourceString(module, kind->title);
+
+    std::wstring initial = initialName ? initialName : L"";
+    if (initial.size() >= g_bufferSize) initial.clear();
+    initial.copy(g_buffer, initial.size());
+    g_buffer[initial.size()] = L'\0';
+
+    OPENFILENAMEW ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = owner;
+    ofn.lpstrFilter = filter.c_str();
+    const uint32_t format = GetDocSlotFormat(slot);
+    ofn.nFilterIndex = formats && format >= kFormatNative && format <= kFormatOther ? format : 1;
+    ofn.lpstrFile = g_buffer;
+    ofn.nMaxFile = g_bufferSize;
+    ofn.lpstrTitle = title.empty() ? nullptr : title.c_str();
+    // The current folder stays where the program put it: the editors read their data files from there.
+    ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_SHOWHELP | OFN_NOCHANGEDIR |
+                (kind->open ? OFN_FILEMUSTEXIST : OFN_OVERWRITEPROMPT);
+    if (!(kind->open ? GetOpenFileNameW(&ofn) : GetSaveFileNameW(&ofn))) return nullptr;
+
+    if (command != kCmdKeyboardFile && command != kCmdCharInfoFile) {
+        const std::u16string_view path(reinterpret_cast<const char16_t*>(g_buffer));
+        if (slot == kLessonSlot)
+            SetDocSlotName(path, slot);
+        else
+            SetDocSlotFile(slot, path, formats ? ofn.nFilterIndex : uint32_t(kFormatNative));
+    }
+    return g_buffer;
+}
+
+}  // namespace conv
