@@ -77,6 +77,18 @@ bool PrintPage(std::span<LineBox> lines, int page, int pageCount, std::u16string
     return page < pageCount;
 }
 
+bool IdleLayout(long count, std::span<LineBox> lines, const std::function<void(size_t, LineBox&)>& measure) {
+    if (count == 0 || count == 10 || count == 100) return true;
+    int measured = 0;
+    for (size_t i = 0; i < lines.size() && measured < kIdleLines; ++i) {
+        if (lines[i].measured) continue;
+        measure(i, lines[i]);
+        lines[i].measured = true;
+        ++measured;
+    }
+    return measured == kIdleLines;
+}
+
 void ResetLayout(std::span<LineBox> lines) {
     for (LineBox& box : lines) box.measured = false;
 }

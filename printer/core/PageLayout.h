@@ -4,6 +4,7 @@
 // the device context's logical units, growing downwards.
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -62,6 +63,12 @@ int Paginate(std::span<LineBox> lines, const PageSetup& setup, LineDevice& devic
 // Draws the header (when set up) and the lines of page `page` as paginated. Returns whether pages follow it.
 bool PrintPage(std::span<LineBox> lines, int page, int pageCount, std::u16string_view title, const PageSetup& setup,
                LineDevice& device);
+
+// Idle layout: one call of the program's idle handler with the framework's idle count. Counts 0, 10 and 100
+// only ask for more idle time; any other measures (through `measure`) up to kIdleLines lines not yet measured,
+// from the head, marks them measured, and asks for more time exactly when it measured kIdleLines.
+inline constexpr int kIdleLines = 10;
+bool IdleLayout(long count, std::span<LineBox> lines, const std::function<void(size_t, LineBox&)>& measure);
 
 // The settings changed or the printer did: every line is measured again before it is placed or drawn.
 void ResetLayout(std::span<LineBox> lines);

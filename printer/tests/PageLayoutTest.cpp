@@ -172,3 +172,27 @@ TEST(PrintPage, RectangleFromMargins) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(IdleLayout, MeasuresTenLinesACallAndAsksForMoreOnlyWhenItDidTen) {
+    std::vector<LineBox> lines(27);
+    std::vector<size_t> order;
+    auto measure = [&](size_t i, LineBox&) { order.push_back(i); };
+    struct Step {
+        long count;
+        bool more;
+        size_t measuredSoFar;
+    } steps[] = {{0, true, 0}, {1, true, 10}, {2, true, 20}, {10, true, 20}, {3, false, 27}, {4, false, 27}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.count);
+        EXPECT_EQ(printer::IdleLayout(s.count, lines, measure), s.more);
+        EXPECT_EQ(order.size(), s.measuredSoFar);
+    }
+    for (size_t i = 0; i < order.size(); ++i) EXPECT_EQ(order[i], i);
+    printer::ResetLayout(lines);
+    EXPECT_TRUE(printer::IdleLayout(5, lines, measure));  // after a reset the lines are measured again
+    EXPECT_EQ(order.size(), 37u);
+}
+
+}  // namespace

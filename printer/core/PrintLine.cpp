@@ -1,0 +1,167 @@
+#include "PrintLine.h"
+
+#include "BidiLevels.h"
+#include "BidiOrder.h"
+
+#include <algorithm>
+
+namespace printer {
+
+namespace {
+
+bool IsLineEnd(char16_t ch) { return ch == u'\r' || ch == u'\n'; }
+
+// Arabic vowel marks and Hebrew points: drawn over their letter, taking no room of their own.
+bool IsMark(char16_t ch) { return ovr2l::ClassOf(ch) == ovr2l::BidiClass::NSM; }
+
+// Where a row may break: after a blank, a typographic space, a zero-width space or an embedding control.
+bool IsBreakChar(char16_t ch) {
+    return ch == u' ' || (ch >= 0x2002 && ch <= 0x200B) || ch == 0x3000 || (ch >= 0x202A && ch <= 0x202E);
+}
+
+constexpr int kBackWalk = 100;  // how far back from the overflow a row looks for a blank
+
+uint16_t Direction(const std::u16string& text, uint16_t current) {
+    for (char16_t ch : text) {
+        if (ch == ovr2l::kLre || ch == ovr2l::kLro) return 0;
+        if (ch == ovr2l::kRle || ch == ovr2l::kRlo) return 1;
+        switch (ovr2l::ClassOf(ch)) {
+        case ovr2l::BidiClass::L: return 0;
+        case ovr2l::BidiClass::R:
+        case ovr2l::BidiClass::AL: return 1;
+        default: break;
+        }
+    }
+    return current;  // a line of neutrals keeps what it had
+}
+
+int Width(const PrintLine& line, size_t i) {
+    return i < line.widths.size() && !IsLineEnd(line.text[i]) ? line.widths[i] : 0;
+}
+
+void BreakLines(PrintLine& line, int printableWidth) {
+    line.breaks.clear();
+    const size_t n = line.text.size();
+    size_t start = 0;
+    for (;;) {
+        int sum = 0;
+        size_t i = start;
+        for (; i < n; ++i) {
+            const int w = Width(line, i);
+            if (sum + w > printableWidth) break;
+            sum += w;
+        }
+        if (i >= n) return;
+        // The last character that fitted; a row always takes at least one character.
+        const size_t k = i > start ? i - 1 : start;
+        size_t at = k;
+        int passed = 0;
+        for (size_t j = k; j >= 1 && j > start; --j) {
+            if (IsBreakChar(line.text[j])) {
+                at = j + 1;
+                break;
+            }
+            passed += Width(line, j);
+            if (passed > kBackWalk) break;
+        }
+        at = std::max(at, start + 1);
+        if (at >= n) return;
+        line.breaks.push_back(uint16_t(at));
+        start = at;
+    }
+}
+
+// The visual order of one row, from the left: characters at higher levels reversed, highest level first.
+std::vector<size_t> RowOrder(const std::vector<uint8_t>& levels, const std::u16string& text, size_t begin,
+                             size_t end) {
+    std::vector<size_t> order;
+    for (size_t i = begin; i < end; ++i)
+        if (!IsLineEnd(text[i])) order.push_back(i);
+    uint8_t highest = 0, lowestOdd = 0xFF;
+    for (size_t i : order) {
+        highest = std::max(highest, levels[i]);
+        if (levels[i] & 1) lowestOdd = std::min(lowestOdd, levels[i]);
+    }
+    for (int level = highest; level >= lowestOdd && level > 0; --level) {
+        for (size_t a = 0; a < order.size();) {
+            if (levels[order[a]] < level) {
+                ++a;
+                continue;
+            }
+            size_t b = a;
+            while (b < order.size() && levels[order[b]] >= level) ++b;
+            std::reverse(order.begin() + long(a), order.begin() + long(b));
+            a = b;
+        }
+    }
+    return order;
+}
+
+}  // namespace
+
+int TextWidth(const PrintLine& line) {
+    int x = 0;
+    for (size_t i = 0; i < line.text.size(); ++i)
+        x = line.text[i] == u'\t' ? x + kTabStop - x % kTabStop : x + Width(line, i);
+    return x;
+}
+
+void MeasureLine(PrintLine& line, LineBox& box, GlyphDevice& device, float kerning, int printableWidth) {
+    line.direction = Direction(line.text, line.direction);
+    box.height = kFirstHeight;
+    box.descent = 0;
+    line.widths.assign(line.text.size(), 0);
+    for (size_t i = 0; i < line.text.size(); ++i) {
+        const char16_t ch = line.text[i];
+        if (IsLineEnd(ch)) continue;
+        const GlyphDevice::Glyph g = device.Measure(ch);
+        if (!IsMark(ch) && !ovr2l::Mle_IsZeroWidthChar(ch))
+            line.widths[i] = uint16_t(std::clamp(int(kerning * 100 + g.width), 0, 0xFFFF));
+        box.height = std::max(box.height, g.height);
+        box.descent = std::max(box.descent, g.descent);
+    }
+    if (TextWidth(line) >= printableWidth) {
+        BreakLines(line, printableWidth);
+    } else {
+        line.breaks.clear();
+    }
+    box.breaks = int(line.breaks.size());
+}
+
+int DrawPrintLine(const PrintLine& line, const LineBox& box, GlyphDevice& device, int left, int right,
+                  int baseline, float lineSpacing) {
+    const std::u16string& text = line.text;
+    const ovr2l::LineOrder order = ovr2l::OrderLine(text, line.direction == 1 ? 1 : 0);
+    const int rowStep = int(lineSpacing * 100 + box.height);
+    int y = baseline;
+    size_t begin = 0;
+    for (size_t row = 0; row <= line.breaks.size(); ++row) {
+        const size_t end = row < line.breaks.size() ? std::min<size_t>(line.breaks[row], text.size()) : text.size();
+        if (row > 0) y += rowStep;
+        const std::vector<size_t> visual = RowOrder(order.levels, text, begin, std::max(begin, end));
+        // Positions from the row's start; marks take their letter's place.
+        std::vector<int> xs(text.size(), 0);
+        int x = 0;
+        for (size_t i : visual) {
+            xs[i] = x;
+            x = text[i] == u'\t' ? x + kTabStop - x % kTabStop : x + Width(line, i);
+        }
+        const int origin = line.direction == 1 ? right - x : left;
+        for (size_t i : visual) {
+            char16_t ch = text[i];
+            if (ch == u'\t' || ovr2l::Mle_IsZeroWidthChar(ch)) continue;
+            int at = origin + xs[i];
+            if (IsMark(ch)) {
+                size_t base = i;
+                while (base > begin && IsMark(text[base])) --base;
+                if (!IsMark(text[base])) at = origin + xs[base] + Width(line, base) / 2;
+            }
+            if (order.levels[i] & 1) ch = ovr2l::Mirrored(ch);
+            if (!device.Draw(ch, at, y)) return y;
+        }
+        begin = end;
+    }
+    return y;
+}
+
+}  // namespace printer

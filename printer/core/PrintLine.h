@@ -1,0 +1,52 @@
+// One printable line: its characters, their measured widths, the places where it breaks into rows to fit the
+// printable width, its paragraph direction; measured and drawn character by character through a GlyphDevice,
+// right-to-left paragraphs from the right edge, left-to-right ones from the left, each row in visual order.
+#pragma once
+
+#include "PageLayout.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace printer {
+
+inline constexpr uint16_t kDirectionUnknown = 0xFFFF;
+inline constexpr int kTabStop = 40;
+inline constexpr int kFirstHeight = 21;  // a line's height before any character raises it
+
+class GlyphDevice {
+public:
+    virtual ~GlyphDevice() = default;
+    struct Glyph {
+        int width = 0;
+        int height = 0;   // ascent + descent + external leading of the font the character is shown in
+        int descent = 0;
+    };
+    // The character's advance and the metrics of the font chosen for it.
+    virtual Glyph Measure(char16_t ch) = 0;
+    // Draws the character with its origin at (x, baseline); false when it could not be drawn.
+    virtual bool Draw(char16_t ch, int x, int baseline) = 0;
+};
+
+struct PrintLine {
+    std::u16string text;            // in file order, with the LF (and CR) that ended it
+    std::vector<uint16_t> widths;   // one per character; CR, LF, vowel marks and zero-width characters 0
+    std::vector<uint16_t> breaks;   // character indexes at which a new row begins
+    uint16_t direction = kDirectionUnknown;  // 0 left to right, 1 right to left
+};
+
+// Measures the line: its direction, widths, height and descent (into `box`) and its breaks for a printable
+// width. `kerning` inches are added to every character (100 units an inch).
+void MeasureLine(PrintLine& line, LineBox& box, GlyphDevice& device, float kerning, int printableWidth);
+
+// The sum of the widths, a TAB going on to the next multiple of kTabStop.
+int TextWidth(const PrintLine& line);
+
+// Draws the line between `left` and `right`, its first row's baseline at `baseline`, each further row
+// height + 100 × lineSpacing lower. Returns the last row's baseline. Drawing stops at a character the device
+// cannot draw.
+int DrawPrintLine(const PrintLine& line, const LineBox& box, GlyphDevice& device, int left, int right,
+                  int baseline, float lineSpacing);
+
+}  // namespace printer

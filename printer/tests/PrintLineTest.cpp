@@ -1,0 +1,126 @@
+// The printable line over a fake glyph device where every character is 10 units wide (marks and line ends
+// take none): direction, row breaks, tabs, kerning, and where each character is drawn in left-to-right and
+// right-to-left rows.
+#include "PrintLine.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+using printer::LineBox;
+using printer::PrintLine;
+
+struct FakeGlyphs : printer::GlyphDevice {
+    std::vector<std::tuple<char16_t, int, int>> drawn;  // character, x, baseline
+    int tall = 0;                                        // height given to U+4E2D
+    Glyph Measure(char16_t ch) override {
+        if (ch == 0x4E2D && tall) return {10, tall, 7};
+        return {10, 18, 4};
+    }
+    bool Draw(char16_t ch, int x, int y) override {
+        drawn.emplace_back(ch, x, y);
+        return true;
+    }
+};
+
+PrintLine Line(std::u16string text) {
+    PrintLine l;
+    l.text = std::move(text);
+    return l;
+}
+
+TEST(PrintLine, MeasuresDirectionHeightAndBreaks) {
+    struct Case {
+        std::u16string text;
+        int width;
+        uint16_t direction;
+        std::vector<uint16_t> breaks;
+    } cases[] = {
+        {u"   \n", 1000, printer::kDirectionUnknown, {}},       // blanks keep the direction unknown
+        {u"\u202Babc", 1000, 1, {}},                             // RLE first: right to left
+        {u"12 \u05D0\u05D1", 1000, 1, {}},                       // digits are neutral, Hebrew decides
+        {u"abcdefghij", 100, 0, {}},                             // exactly the width: one row
+        {u"abcdefghij", 95, 0, {8}},                             // no blank: breaks before the last fitting
+        {u"abcdefghijklmnopqrstuvwxyz", 100, 0, {9, 18}},      // no blank: each row breaks before its last fit
+        {u"abc defghijklm", 100, 0, {4}},                        // a blank near the end: the row breaks after it
+        {u"abcdefghijklmnop qrstu", 40, 0, {3, 6, 9, 12, 15, 17, 20}},
+        {u"abcd\r\n", 40, 0, {}},                                // line ends take no room
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
+        PrintLine l = Line(c.text);
+        LineBox box;
+        FakeGlyphs dev;
+        printer::MeasureLine(l, box, dev, 0, c.width);
+        EXPECT_EQ(l.direction, c.direction);
+        EXPECT_EQ(l.breaks, c.breaks);
+        EXPECT_EQ(box.breaks, int(c.breaks.size()));
+        EXPECT_EQ(box.height, 21);  // the glyphs are lower than a line starts
+    }
+}
+
+TEST(PrintLine, ARowAlwaysTakesACharacterEvenWhenNoneFits) {
+    PrintLine l = Line(u"abc");
+    LineBox box;
+    FakeGlyphs dev;
+    printer::MeasureLine(l, box, dev, 0, 5);
+    EXPECT_EQ(l.breaks, (std::vector<uint16_t>{1, 2}));
+}
+
+TEST(PrintLine, TallerFontsRaiseTheLineAndKerningWidensEveryCharacter) {
+    PrintLine l = Line(u"a\u4E2D\u064E\n");
+    LineBox box;
+    FakeGlyphs dev;
+    dev.tall = 30;
+    printer::MeasureLine(l, box, dev, 0.05f, 1000);
+    EXPECT_EQ(box.height, 30);
+    EXPECT_EQ(box.descent, 7);
+    EXPECT_EQ(l.widths, (std::vector<uint16_t>{15, 15, 0, 0}));  // the mark and the LF take no room
+}
+
+TEST(PrintLine, TabsGoToTheNextStop) {
+    PrintLine l = Line(u"abcd\tx");
+    LineBox box;
+    FakeGlyphs dev;
+    printer::MeasureLine(l, box, dev, 0, 1000);
+    EXPECT_EQ(printer::TextWidth(l), 90);  // 40, then to 80, then x
+    printer::DrawPrintLine(l, box, dev, 100, 500, 50, 0);
+    EXPECT_EQ(std::get<1>(dev.drawn.back()), 180);
+}
+
+TEST(PrintLine, DrawsRowsInVisualOrderFromTheirEdge) {
+    // Hebrew with an embedded Latin word, right to left from the right edge; a mark over its letter.
+    PrintLine l = Line(u"\u05D0\u05B8\u05D1 ab\n");
+    LineBox box;
+    FakeGlyphs dev;
+    printer::MeasureLine(l, box, dev, 0, 1000);
+    ASSERT_EQ(l.direction, 1);
+    const int last = printer::DrawPrintLine(l, box, dev, 100, 500, 50, 0);
+    EXPECT_EQ(last, 50);
+    // From the left: "ab", the blank, bet, alef; the row ends at 500.
+    std::vector<std::tuple<char16_t, int, int>> want = {{u'a', 450, 50}, {u'b', 460, 50}, {u' ', 470, 50}, {0x05D1, 480, 50}, {0x05D0, 490, 50},
+            {0x05B8, 495, 50}};
+    std::vector<std::tuple<char16_t, int, int>> got = dev.drawn;
+    std::sort(got.begin(), got.end(), [](auto& a, auto& b) { return std::get<1>(a) < std::get<1>(b); });
+    EXPECT_EQ(got, want);
+}
+
+TEST(PrintLine, EachRowStepsByHeightAndSpacing) {
+    PrintLine l = Line(u"abcdefghijklmno");
+    LineBox box;
+    FakeGlyphs dev;
+    printer::MeasureLine(l, box, dev, 0, 60);
+    ASSERT_EQ(box.breaks, 2);
+    const int last = printer::DrawPrintLine(l, box, dev, 0, 60, 100, 0.1f);
+    EXPECT_EQ(last, 100 + 2 * (21 + 10));
+    EXPECT_EQ(dev.drawn.front(), std::make_tuple(u'a', 0, 100));
+    EXPECT_EQ(std::get<1>(dev.drawn[5]), 0);  // the second row starts at the left again
+    EXPECT_EQ(std::get<2>(dev.drawn[5]), 131);
+}
+
+}  // namespace

@@ -1,0 +1,269 @@
+// The printer program under Wine, run as its own process beside this test and driven by messages: the view
+// draws every script, the Settings dialog refuses a margin out of range and writes the settings file, the
+// preview shows a page, a failed open keeps the document shown, an unsigned file is opened only after Yes.
+// With a printer (PrynterPrint*, run by print-to-pdf.sh over a private print server): a normal start prints
+// the pages with their header; a hidden start prints, deletes its file and ends, also when its Print dialog is
+// cancelled. Captures of the view, the Settings dialog and the preview land in the build's captures folder.
+#include <windows.h>
+
+#include "PrynterIds.h"
+#include "wintest/WinTest.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::wstring BinFolder() {
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring p = path;
+    return p.substr(0, p.find_last_of(L'\\') + 1);
+}
+
+std::wstring Program() { return BinFolder() + L"prynter.exe"; }
+std::wstring SettingsFile() { return BinFolder() + L"prynter.INI"; }
+
+// A signed document of the mixed-script lines, `copies` times over.
+std::string MixedDocument(int copies) {
+    const wchar_t* lines[] = {
+        L"Latin: The quick brown fox jumps over the lazy dog.",
+        L"Greek: \x0397 \x03B3\x03C1\x03AE\x03B3\x03BF\x03C1\x03B7 \x03BA\x03B1\x03C6\x03AD \x03B1\x03BB\x03B5\x03C0\x03BF\x03CD",
+        L"Cyrillic: \x0421\x044A\x0435\x0448\x044C \x0436\x0435 \x0435\x0449\x0451 \x044D\x0442\x0438\x0445",
+        L"Hebrew: \x05E2\x05D1\x05E8\x05D9\x05EA \x05D4\x05D9\x05D0 \x05E9\x05E4\x05D4",
+        L"Arabic: \x0627\x0644\x0644\x063A\x0629 \x0627\x0644\x0639\x0631\x0628\x064A\x0629",
+        L"Chinese: \x6211\x4EEC\x5B66\x4E60\x4E2D\x6587\x3002",
+        L"Japanese: \x65E5\x672C\x8A9E\x306E\x3072\x3089\x304C\x306A\x3068\x30AB\x30BF\x30AB\x30CA",
+        L"Korean: \xD55C\xAD6D\xC5B4\xB97C \xACF5\xBD80\xD569\xB2C8\xB2E4.",
+    };
+    std::string bytes("\xFF\xFEO\0V\0", 6);
+    for (int c = 0; c < copies; ++c)
+        for (const wchar_t* line : lines)
+            for (const wchar_t* p = line;; ++p) {
+                const wchar_t ch = *p ? *p : L'\r';
+                bytes.push_back(char(ch & 0xFF));
+                bytes.push_back(char(ch >> 8));
+                if (!*p) {
+                    bytes.append("\n\0", 2);
+                    break;
+                }
+            }
+    return bytes;
+}
+
+struct Found {
+    DWORD pid;
+    const wchar_t* className;
+    std::wstring caption;
+    HWND window;
+};
+
+// A top-level window of the process with this class (or any class) and a caption starting with `caption`.
+HWND FindOf(DWORD pid, const wchar_t* className, const std::wstring& caption) {
+    Found f{pid, className, caption, nullptr};
+    EnumWindows(
+        [](HWND w, LPARAM lp) -> BOOL {
+            auto* s = reinterpret_cast<Found*>(lp);
+            DWORD p = 0;
+            GetWindowThreadProcessId(w, &p);
+            if (p != s->pid || !IsWindowVisible(w)) return TRUE;
+            wchar_t cls[64] = {}, text[256] = {};
+            GetClassNameW(w, cls, 64);
+            GetWindowTextW(w, text, 256);
+            if (s->className && wcscmp(cls, s->className) != 0) return TRUE;
+            if (std::wstring(text).rfind(s->caption, 0) != 0) return TRUE;
+            s->window = w;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&f));
+    return f.window;
+}
+
+HWND WaitFor(DWORD pid, const wchar_t* className, const std::wstring& caption, DWORD ms = 15000) {
+    for (DWORD waited = 0; waited < ms; waited += 50) {
+        if (HWND w = FindOf(pid, className, caption)) return w;
+        Sleep(50);
+    }
+    return nullptr;
+}
+
+std::wstring TextOf(HWND w) {
+    wchar_t text[512] = {};
+    GetWindowTextW(w, text, 512);
+    return text;
+}
+
+// The texts of a box's static controls, joined by newlines.
+std::wstring StaticTexts(HWND box) {
+    std::wstring all;
+    for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        wchar_t cls[32] = {};
+        GetClassNameW(c, cls, 32);
+        if (_wcsicmp(cls, L"Static") == 0) all += TextOf(c) + L"\n";
+    }
+    return all;
+}
+
+// Pixels of the window darker than mid grey: text drawn.
+int DarkPixels(HWND w) {
+    const ovtest::WindowPixels px = ovtest::WindowContents(w);
+    int dark = 0;
+    for (int y = 0; y < px.height; ++y)
+        for (int x = 0; x < px.width; ++x) {
+            const uint32_t c = px.At(x, y);
+            if (((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 3 * 96) ++dark;
+        }
+    return dark;
+}
+
+std::wstring Setting(const wchar_t* section, const wchar_t* key) {
+    wchar_t value[MAX_PATH] = {};
+    GetPrivateProfileStringW(section, key, L"", value, MAX_PATH, SettingsFile().c_str());
+    return value;
+}
+
+// One run of the program; ended at the end of the scope if it is still running.
+class Prynter {
+public:
+    Prynter(const std::wstring& args, int show) {
+        std::wstring line = L"\"" + Program() + L"\" " + args;
+        STARTUPINFOW si{};
+        si.cb = sizeof si;
+        si.dwFlags = STARTF_USESHOWWINDOW;
+        si.wShowWindow = WORD(show);
+        started_ = CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi_);
+    }
+    ~Prynter() {
+        if (!started_) return;
+        if (WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT) {
+            TerminateProcess(pi_.hProcess, 1);
+            WaitForSingleObject(pi_.hProcess, 5000);
+        }
+        CloseHandle(pi_.hThread);
+        CloseHandle(pi_.hProcess);
+    }
+    bool Started() const { return started_; }
+    DWORD Pid() const { return pi_.dwProcessId; }
+    HWND Frame(DWORD ms = 15000) const { return WaitFor(Pid(), L"PryntFrame", L"", ms); }
+    // True when the process ended within `ms`.
+    bool Ended(DWORD ms) const { return WaitForSingleObject(pi_.hProcess, ms) == WAIT_OBJECT_0; }
+
+private:
+    PROCESS_INFORMATION pi_{};
+    bool started_ = false;
+};
+
+void Command(HWND frame, UINT id) { PostMessageW(frame, WM_COMMAND, id, 0); }
+
+// Answers a box of the process: waits for it, keeps its texts, presses `button`.
+std::wstring Answer(DWORD pid, const std::wstring& caption, int button) {
+    HWND box = WaitFor(pid, L"#32770", caption);
+    if (!box) return L"(no box)";
+    Sleep(100);
+    const std::wstring text = StaticTexts(box);
+    PostMessageW(box, WM_COMMAND, button, 0);
+    return text;
+}
+
+const std::wstring kAppTitle = L"WinOrvan/Versedit Multilingual Printer";
+
+class PrynterTest : public testing::Test {
+protected:
+    void SetUp() override {
+        DeleteFileW(SettingsFile().c_str());
+        ASSERT_TRUE(folder_.Write(L"mixed.mle", MixedDocument(1)));
+    }
+    void TearDown() override { DeleteFileW(SettingsFile().c_str()); }
+    ovtest::TempFolder folder_;
+};
+
+TEST_F(PrynterTest, ViewSettingsAndPreview) {
+    Prynter run(L"\"" + folder_.File(L"mixed.mle") + L"\"", SW_SHOWNORMAL);
+    ASSERT_TRUE(run.Started());
+    HWND frame = run.Frame();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(TextOf(frame), L"mixed.mle - " + kAppTitle);
+    Sleep(500);
+    EXPECT_GT(DarkPixels(frame), 3000);
+    ovtest::CaptureWindow(frame, L"prynter-view");
+
+    // Without a settings file each margin shows as 1; 0.4 is refused and the dialog stays; 1.5 is kept as 1.250.
+    Command(frame, ID_PRINT_SETTINGS);
+    HWND dialog = WaitFor(run.Pid(), L"#32770", L"Settings");
+    ASSERT_TRUE(dialog);
+    Sleep(200);
+    wchar_t top[32] = {};
+    GetDlgItemTextW(dialog, IDC_SET_TOP, top, 32);
+    EXPECT_STREQ(top, L"1");
+    ovtest::CaptureWindow(dialog, L"prynter-settings");
+    SetDlgItemTextW(dialog, IDC_SET_TOP, L"0.4");
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    EXPECT_NE(Answer(run.Pid(), kAppTitle, IDOK).find(L"between 0.5 and 20."), std::wstring::npos);
+    ASSERT_TRUE(IsWindow(dialog));
+    SetDlgItemTextW(dialog, IDC_SET_TOP, L"1.5");
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    for (int i = 0; i < 100 && IsWindow(dialog); ++i) Sleep(50);
+    EXPECT_FALSE(IsWindow(dialog));
+    EXPECT_EQ(Setting(L"SETTINGS", L"TopMargin"), L"1.250");
+    EXPECT_EQ(Setting(L"SETTINGS", L"LeftMargin"), L"0.750");
+    EXPECT_EQ(Setting(L"SETTINGS", L"LineSpacing"), L"0.000");
+    EXPECT_EQ(Setting(L"SETTINGS", L"Header"), L"1");
+    EXPECT_EQ(Setting(L"SETTINGS", L"FontSize"), L"SMALL");
+
+    Command(frame, ID_FILE_PRINT_PREVIEW);
+    HWND preview = nullptr;
+    for (int i = 0; i < 100 && !preview; ++i) {
+        preview = FindWindowExW(frame, nullptr, L"PryntPreview", nullptr);
+        Sleep(50);
+    }
+    ASSERT_TRUE(preview);
+    Sleep(500);
+    ovtest::CaptureWindow(frame, L"prynter-preview");
+    Command(frame, ID_PREVIEW_CLOSE);
+
+    // The recent-file list is written at the end.
+    PostMessageW(frame, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(run.Ended(10000));
+    EXPECT_EQ(Setting(L"Recent File List", L"File1"), folder_.File(L"mixed.mle"));
+}
+
+TEST_F(PrynterTest, AFailedOpenKeepsTheDocumentShown) {
+    ASSERT_TRUE(folder_.Write(L"short.mle", std::string("\xFF\xFEO\0V", 5)));
+    WritePrivateProfileStringW(L"Recent File List", L"File1", folder_.File(L"missing.mle").c_str(),
+                               SettingsFile().c_str());
+    WritePrivateProfileStringW(L"Recent File List", L"File2", folder_.File(L"short.mle").c_str(),
+                               SettingsFile().c_str());
+    Prynter run(L"\"" + folder_.File(L"mixed.mle") + L"\"", SW_SHOWNORMAL);
+    HWND frame = run.Frame();
+    ASSERT_TRUE(frame);
+    Sleep(300);
+    const int before = DarkPixels(frame);
+    // The list is now mixed.mle, missing.mle, short.mle: the missing file is named in a message.
+    Command(frame, ID_FILE_MRU_FILE1 + 1);
+    EXPECT_NE(Answer(run.Pid(), kAppTitle, IDOK).find(L"missing.mle"), std::wstring::npos);
+    // and dropped from the list, so that the second entry is the five-byte file, which fails without a word.
+    Command(frame, ID_FILE_MRU_FILE1 + 1);
+    Sleep(500);
+    EXPECT_FALSE(FindOf(run.Pid(), L"#32770", L""));
+    EXPECT_EQ(TextOf(frame), L"mixed.mle - " + kAppTitle);
+    EXPECT_EQ(DarkPixels(frame), before);
+}
+
+TEST_F(PrynterTest, AnUnsignedFileOpensOnlyAfterYes) {
+    // Without its signature: the first character stays part of the text.
+    ASSERT_TRUE(folder_.Write(L"plain.txt", MixedDocument(1).substr(6)));
+    {
+        Prynter run(L"\"" + folder_.File(L"plain.txt") + L"\"", SW_SHOWNORMAL);
+        EXPECT_NE(Answer(run.Pid(), kAppTitle, IDNO).find(L"This is not a Orvan 2.0 file.\nWould you like to continue"),
+                  std::wstring::npos);
+        EXPECT_TRUE(run.Ended(10000));  // refused at the start: no window, the program ends
+    }
+    Prynter run(L"\"" + folder_.File(L"plain.txt") + L"\"", SW_SHOWNORMAL);
+    Answer(run.Pid(), kAppTitle, IDYES);
+    HWND frame = run.Frame();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(TextOf(frame), L"plain.txt - " + kAppTitle);
+}
+
+}  // namespace

@@ -1,0 +1,6 @@
+// prynter.exe
+#include "Prynter.h"
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int show) {
+    return prynter::Run(instance, commandLine, show);
+}
