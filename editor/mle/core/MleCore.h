@@ -303,6 +303,13 @@ struct CharHit {
     int32_t x;   // client x of the caret for that column
 };
 CharHit Mle_SearchChar(MleEdit* e, int32_t x, int32_t line);
+// Where each character of a line stands as the painters place it: client x of its box, its width, and whether
+// it stands at a right-to-left level.
+struct MleCharBox {
+    int32_t left, width;
+    bool odd;
+};
+std::vector<MleCharBox> Mle_LineBoxes(MleEdit* e, int32_t line);
 int Mle_CalcScreenLns(MleEdit* e, int32_t first);
 int Mle_PageUpLns(MleEdit* e);
 int Mle_PageDownLns(MleEdit* e);

@@ -86,6 +86,22 @@ void LayoutLine(MleEdit* e, const MleLine* ln, std::vector<Box>& boxes) {
     }
 }
 
+}  // namespace
+
+std::vector<MleCharBox> Mle_LineBoxes(MleEdit* e, int32_t line) {
+    std::vector<MleCharBox> out;
+    const MleLine* ln = Mle_GetLnRec(e, line);
+    if (!ln || !ln->cells) return out;
+    std::vector<Box> boxes;
+    LayoutLine(e, ln, boxes);
+    const int32_t shift = kHUnit * e->d.hScroll;
+    out.reserve(boxes.size());
+    for (const Box& b : boxes) out.push_back(MleCharBox{b.left - shift, b.width, b.odd});
+    return out;
+}
+
+namespace {
+
 bool WantsWrapAt(MleEdit* e, int32_t line, int32_t allowance) {
     return Mle_GetLnWth(e, line) >= int64_t(e->d.rightMargin) + allowance;
 }

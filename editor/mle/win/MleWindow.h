@@ -25,6 +25,8 @@ public:
     MleWindowEdit& operator=(const MleWindowEdit&) = delete;
 
     HWND Window() const { return window_; }
+    // The editor object this engine is part of (null for an engine on its own).
+    virtual class CMleEditor* AsEditorObject() { return nullptr; }
     mle::MleEdit* Edit() { return &edit_; }
     const CharFontSpec& FontSpec() const { return font_; }
 
