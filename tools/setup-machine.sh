@@ -24,6 +24,8 @@ packages=(
   # the pinyin dictionary (readings, traditional forms) and the tagged Chinese word list (frequencies, parts
   # of speech) the build makes the Chinese library's dictionary from
   rime-data-terra-pinyin python3-jieba
+  # the font engine that draws the Cangjie keys' radicals from the CJK font at build time
+  libfreetype-dev
 )
 
 missing=()

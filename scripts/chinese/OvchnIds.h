@@ -15,3 +15,12 @@
 #define IDC_STATUS_SIMPLE                106
 #define IDC_STATUS_NET                   107
 #define IDC_STATUS_TEXT                  108
+
+// The Cangjie window: the pictures of its 26 radical keys (A-Z) and its children.
+#define IDB_CANGJIE_KEY_FIRST 2040
+#define IDC_CANGJIE_KEY_FIRST 2002  // the key for A; B to Z follow
+#define IDC_CANGJIE_CODE      2029
+#define IDC_CANGJIE_LIST      2030
+#define IDC_CANGJIE_SELECT    1
+#define IDC_CANGJIE_CLEAR     2
+#define IDC_CANGJIE_HELP      3001

@@ -85,4 +85,23 @@ LRESULT CALLBACK StatusWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 // The text area's procedure: it draws the status text with the language library's fonts.
 LRESULT CALLBACK StaticWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 
+// --- The Cangjie input window ----------------------------------------------------------------------------
+// A tool window ("CangjieWindow", one per thread) in which a Cangjie code of up to five letters is typed or built
+// with the radical keys; the chosen character goes to the language library's browser client of the thread as
+// its message with the character as wParam.
+
+// An edit window of a Cangjie language got the focus: shows the thread's Cangjie window for it, made anew (at
+// the old one's place) when the edit window is in another top-level window. Non-zero when shown, 0 when the
+// window could not be made (a box said why).
+LRESULT WINAPI ChnFocusCangjieInput(HWND edit);
+// The edit window lost the focus to `activated`: the Cangjie window hides unless the focus went into it or came
+// back. Non-zero when a visible Cangjie window was told.
+BOOL WINAPI ChnUnfocusCangjieInput(HWND edit, HWND activated);
+// After a language change of the focused edit window: opens the Cangjie window for it when `reopen` is set,
+// else hides it. Nothing when `edit` has not the focus. The focus window.
+HWND WINAPI ChnResetCangjieState(HWND edit, int reopen);
+LRESULT CALLBACK CangWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+// Kept for old callers: makes nothing; 0.
+HWND WINAPI CreateCangjieWindow(LPVOID unused);
+
 }

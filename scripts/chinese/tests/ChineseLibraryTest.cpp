@@ -1,6 +1,7 @@
 // The Chinese library under Wine, bound by ordinal as the suite's programs bind it and loaded afresh for each
 // test: the export table, the search-mode word and its options from the settings file, the language tests
-// against the language library's current language, and the status window driven by messages.
+// against the language library's current language, the status window and the Cangjie window driven by
+// messages.
 #include "AnsiText.h"
 #include "SearchMode.h"
 #include "ovchn.h"
@@ -73,7 +74,8 @@ DataFolder* g_data = static_cast<DataFolder*>(testing::AddGlobalTestEnvironment(
     X(InitChineseOptions, 17) X(IsLangCangjie, 20) X(StaticWindowProc, 22) X(ChnGetSearchMode, 23)           \
     X(ChnIsLangIdChinese, 24) X(ChnIsLangIdCangjie, 25) X(ChineseListBoxDlgProc, 2)                         \
     X(ChineseSettingsDlgProc, 3) X(UpdateChineseMenu, 4) X(ChineseSelect, 5) X(ChinTextOut, 6)              \
-    X(WordClassDlgProc, 16) X(ClearAheadWCLink, 18)
+    X(WordClassDlgProc, 16) X(ClearAheadWCLink, 18) X(CangWndProc, 19) X(CreateCangjieWindow, 21)          \
+    X(ChnFocusCangjieInput, 26) X(ChnUnfocusCangjieInput, 27) X(ChnResetCangjieState, 28)
 
 // A fresh copy of the library's state: loaded for the test, unloaded at its end.
 class Ovchn {
@@ -555,6 +557,249 @@ TEST(ChineseLibrary, WordClassDialogOffersTheWordsClasses) {
     // One class: the dialog ends at once with it.
     const BYTE oneClass[] = {0, 0, 0, 42, 0, 0x81, 0x02, 0x4E, 0x00, 0, 0};
     EXPECT_EQ(DialogBoxParamW(res, MAKEINTRESOURCEW(502), nullptr, chn.WordClassDlgProc, LPARAM(oneClass)), 42);
+}
+
+// The characters whose Cangjie code begins with `typed`, read straight from the data folder's table.
+std::wstring CharactersCoded(const std::string& typed) {
+    std::string bytes;
+    HANDLE f = CreateFileW(g_data->File(L"unicj.inx").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                           0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return {};
+    bytes.resize(GetFileSize(f, nullptr));
+    DWORD got = 0;
+    ReadFile(f, bytes.data(), DWORD(bytes.size()), &got, nullptr);
+    CloseHandle(f);
+    std::wstring out;
+    for (size_t at = 0; at + 8 <= got; at += 8)
+        if (bytes.compare(at, typed.size(), typed) == 0)
+            out.push_back(wchar_t(uint8_t(bytes[at + 5]) << 8 | uint8_t(bytes[at + 6])));
+    return out;
+}
+
+// Two top-level windows, each with an edit window in it, and a client for the characters the Cangjie window
+// sends. The language is the Cangjie one.
+class CangjieWindowTest : public testing::Test {
+protected:
+    static constexpr UINT kCharMessage = WM_APP + 7;
+    void SetUp() override {
+        ASSERT_NE(chn_.Module(), nullptr);
+        ASSERT_NE(LoadKeyBindings(LangByLanguageID, 8, nullptr, nullptr, 0, 0), 0);
+        for (int i = 0; i < 2; ++i) {
+            top_[i] = CreateWindowExW(0, L"STATIC", i ? L"Second" : L"First", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                      40 + 300 * i, 400, 280, 120, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+            ASSERT_NE(top_[i], nullptr);
+            edit_[i] = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 200, 24, top_[i],
+                                       nullptr, GetModuleHandleW(nullptr), nullptr);
+            ASSERT_NE(edit_[i], nullptr);
+        }
+        KeySetBrowserClient(client_.Window(), client_.Message());
+        Focus(0);
+    }
+    void TearDown() override {
+        for (HWND t : top_)
+            if (t) DestroyWindow(t);
+        ovtest::PumpPending();
+        KeyUnsetBrowserClient(client_.Window());
+        LoadKeyBindings(LangByLanguageID, 0, nullptr, nullptr, 0, 0);
+    }
+    void Focus(int i) {
+        SetForegroundWindow(top_[i]);
+        SetActiveWindow(top_[i]);
+        SetFocus(edit_[i]);
+        ovtest::PumpPending();
+    }
+    HWND Cangjie() { return KeyGetCangjieInfo(nullptr); }
+    HWND Item(int id) { return GetDlgItem(Cangjie(), id); }
+    std::wstring Code() {
+        wchar_t text[16] = {};
+        GetWindowTextW(Item(2029), text, 16);
+        return text;
+    }
+    // The characters the list shows, in order.
+    std::wstring Listed() {
+        HWND list = Item(2030);
+        const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
+        std::wstring out;
+        for (LRESULT i = 0; i < count; ++i) {
+            const LRESULT data = SendMessageW(list, LB_GETITEMDATA, WPARAM(i), 0);
+            out.push_back(data >= 0 && size_t(data) < all_.size() ? all_[size_t(data)] : L'?');
+        }
+        return out;
+    }
+    // Keys posted to a child, as the keyboard would post them, then everything dispatched.
+    void Type(HWND to, const std::wstring& text) {
+        for (wchar_t c : text) PostMessageW(to, WM_CHAR, c, 1);
+        ovtest::PumpPending();
+    }
+    void Press(HWND to, UINT vk) {
+        PostMessageW(to, WM_KEYDOWN, vk, 1);
+        PostMessageW(to, WM_KEYUP, vk, 0xC0000001);
+        ovtest::PumpPending();
+    }
+
+    Ovchn chn_;
+    HWND top_[2] = {}, edit_[2] = {};
+    ovtest::MessageRecorder client_{kCharMessage};
+    std::wstring all_;  // the characters of the current match, by their item data
+};
+
+TEST_F(CangjieWindowTest, TypedCodesListTheirCharactersAndSelectSendsOne) {
+    EXPECT_EQ(chn_.CreateCangjieWindow(nullptr), nullptr);
+    ASSERT_NE(chn_.ChnFocusCangjieInput(edit_[0]), 0);
+    HWND w = Cangjie();
+    ASSERT_NE(w, nullptr);
+    wchar_t cls[32] = {}, title[128] = {};
+    GetClassNameW(w, cls, 32);
+    GetWindowTextW(w, title, 128);
+    EXPECT_STREQ(cls, L"CangjieWindow");
+    EXPECT_STREQ(title, L"Cangjie Input (switch language to close window) ");
+    EXPECT_TRUE(IsWindowVisible(w));
+    EXPECT_EQ(GetWindow(w, GW_OWNER), top_[0]);
+    EXPECT_EQ(GetFocus(), edit_[0]);  // shown without taking the focus
+    for (int k = 0; k < 26; ++k) {
+        HWND key = Item(2002 + k);
+        ASSERT_NE(key, nullptr) << k;
+        GetClassNameW(key, cls, 32);
+        EXPECT_STREQ(cls, L"OVCHN_BUTTON");
+    }
+    EXPECT_EQ(SendMessageW(Item(2030), LB_GETCOUNT, 0, 0), 0);  // nothing typed, nothing listed
+
+    // Lower case typed into the code box: the box shows capitals and the list every character coded AB...
+    all_ = CharactersCoded("AB");
+    ASSERT_GT(all_.size(), 9u);
+    SetFocus(Item(2029));
+    Type(Item(2029), L"ab");
+    EXPECT_EQ(Code(), L"AB");
+    EXPECT_EQ(Listed(), all_);
+    EXPECT_EQ(SendMessageW(Item(2030), LB_GETCURSEL, 0, 0), 0);
+
+    // ... and the radical key M adds its letter.
+    all_ = CharactersCoded("ABM");
+    ASSERT_FALSE(all_.empty());
+    SendMessageW(Item(2002 + ('M' - 'A')), BM_CLICK, 0, 0);
+    ovtest::PumpPending();
+    EXPECT_EQ(Code(), L"ABM");
+    EXPECT_EQ(Listed(), all_);
+    EXPECT_EQ(GetFocus(), Item(2029));
+
+    // Five letters are the most, typed or clicked.
+    Type(Item(2029), L"bcd");
+    EXPECT_EQ(Code(), L"ABMBC");
+    SendMessageW(Item(2002), BM_CLICK, 0, 0);
+    EXPECT_EQ(Code(), L"ABMBC");
+    SendMessageW(Item(2), BM_CLICK, 0, 0);  // Clear
+    EXPECT_EQ(Code(), L"");
+    EXPECT_EQ(SendMessageW(Item(2030), LB_GETCOUNT, 0, 0), 0);
+
+    // Digits in the list pick the item that many below the top one, when there is one.
+    all_ = CharactersCoded("AB");
+    Type(Item(2029), L"AB");
+    ovtest::CaptureWindow(w, L"cangjie-window");
+    SetFocus(Item(2030));
+    Type(Item(2030), L"2");
+    EXPECT_EQ(SendMessageW(Item(2030), LB_GETCURSEL, 0, 0), 2);
+    all_ = CharactersCoded("ABB");
+    ASSERT_LT(all_.size(), 9u);
+    ASSERT_FALSE(all_.empty());
+    SetWindowTextW(Item(2029), L"ABB");
+    Type(Item(2030), L"8");
+    EXPECT_EQ(SendMessageW(Item(2030), LB_GETCURSEL, 0, 0), 0);
+
+    // Enter in the code box chooses the selected character: the client gets it, the code starts afresh.
+    all_ = CharactersCoded("AB");
+    SetWindowTextW(Item(2029), L"AB");
+    SetFocus(Item(2030));
+    Type(Item(2030), L"1");
+    SetFocus(Item(2029));
+    Press(Item(2029), VK_RETURN);
+    ASSERT_EQ(client_.Got().size(), 1u);
+    EXPECT_EQ(client_.Got()[0].wp, WPARAM(all_[1]));
+    EXPECT_EQ(client_.Got()[0].lp, 0);
+    EXPECT_EQ(Code(), L"");
+    // Select with nothing listed sends nothing; a double click in the list chooses too.
+    SendMessageW(Item(1), BM_CLICK, 0, 0);
+    EXPECT_EQ(client_.Got().size(), 1u);
+    SetWindowTextW(Item(2029), L"AB");
+    SendMessageW(w, WM_COMMAND, MAKEWPARAM(2030, LBN_DBLCLK), LPARAM(Item(2030)));
+    ASSERT_EQ(client_.Got().size(), 2u);
+    EXPECT_EQ(client_.Got()[1].wp, WPARAM(all_[0]));
+}
+
+TEST_F(CangjieWindowTest, FollowsTheFocusAcrossTopLevelWindows) {
+    ASSERT_NE(chn_.ChnFocusCangjieInput(edit_[0]), 0);
+    HWND first = Cangjie();
+    ASSERT_NE(first, nullptr);
+    SetWindowPos(first, nullptr, 123, 77, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // Another edit window of the same top-level window keeps the window.
+    HWND sibling = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE, 10, 40, 100, 24, top_[0], nullptr,
+                                   GetModuleHandleW(nullptr), nullptr);
+    EXPECT_NE(chn_.ChnFocusCangjieInput(sibling), 0);
+    EXPECT_EQ(Cangjie(), first);
+
+    // Leaving for a window outside hides it; coming back shows it again.
+    Focus(1);
+    EXPECT_TRUE(chn_.ChnUnfocusCangjieInput(edit_[0], top_[1]));  // not the client now: nothing happens
+    ovtest::PumpPending();
+    EXPECT_TRUE(IsWindowVisible(first));
+    EXPECT_TRUE(chn_.ChnUnfocusCangjieInput(sibling, top_[1]));
+    ovtest::PumpPending();
+    EXPECT_FALSE(IsWindowVisible(first));
+    EXPECT_FALSE(chn_.ChnUnfocusCangjieInput(sibling, top_[1]));  // hidden: nothing to tell
+    Focus(0);
+    EXPECT_NE(chn_.ChnFocusCangjieInput(edit_[0]), 0);
+    EXPECT_TRUE(IsWindowVisible(first));
+    // Focus moving into the Cangjie window itself keeps it.
+    EXPECT_TRUE(chn_.ChnUnfocusCangjieInput(edit_[0], first));
+    SetFocus(GetDlgItem(first, 2029));
+    ovtest::PumpPending();
+    EXPECT_TRUE(IsWindowVisible(first));
+
+    // An edit window in another top-level window: a new window where the old one was, owned by that one.
+    Focus(1);
+    EXPECT_NE(chn_.ChnFocusCangjieInput(edit_[1]), 0);
+    HWND second = Cangjie();
+    EXPECT_FALSE(IsWindow(first));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(GetWindow(second, GW_OWNER), top_[1]);
+    RECT r{};
+    GetWindowRect(second, &r);
+    EXPECT_EQ(r.left, 123);
+    EXPECT_EQ(r.top, 77);
+
+    // A language change: not for a window without the focus; for the focused one, the flag opens or hides.
+    EXPECT_EQ(chn_.ChnResetCangjieState(edit_[0], 0), edit_[1]);
+    ovtest::PumpPending();
+    EXPECT_TRUE(IsWindowVisible(second));
+    chn_.ChnResetCangjieState(edit_[1], 0);
+    ovtest::PumpPending();
+    EXPECT_FALSE(IsWindowVisible(second));
+    chn_.ChnResetCangjieState(edit_[1], 1);
+    EXPECT_EQ(Cangjie(), second);
+    EXPECT_TRUE(IsWindowVisible(second));
+
+    // The window goes with its owner, and the next one opens at its place.
+    DestroyWindow(top_[1]);
+    top_[1] = nullptr;
+    EXPECT_EQ(Cangjie(), nullptr);
+    Focus(0);
+    EXPECT_NE(chn_.ChnFocusCangjieInput(edit_[0]), 0);
+    GetWindowRect(Cangjie(), &r);
+    EXPECT_EQ(r.left, 123);
+    EXPECT_EQ(r.top, 77);
+}
+
+TEST_F(CangjieWindowTest, NoWindowWithoutTheCodeTable) {
+    const std::wstring table = g_data->File(L"unicj.inx"), aside = g_data->File(L"unicj.aside");
+    ASSERT_TRUE(MoveFileW(table.c_str(), aside.c_str()));
+    {
+        ovtest::DialogWatcher box(IDOK, 10000, L"ovchn.dll");
+        EXPECT_EQ(chn_.ChnFocusCangjieInput(edit_[0]), 0);
+        EXPECT_TRUE(box.WaitHandled());
+        EXPECT_EQ(box.Text().rfind(L"Could not open the file \"", 0), 0u) << box.Text();
+    }
+    EXPECT_EQ(Cangjie(), nullptr);
+    MoveFileW(aside.c_str(), table.c_str());
+    EXPECT_NE(chn_.ChnFocusCangjieInput(edit_[0]), 0);  // tried again, now found
 }
 
 }  // namespace

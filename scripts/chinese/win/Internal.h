@@ -37,6 +37,11 @@ WordClassPredictor* LoadedPredictor();
 bool StatusWindowStartup(HINSTANCE instance);
 void StatusWindowShutdown(bool unregister);
 
+// Registers the Cangjie window's class; CangjieShutdown frees the code table and, when unloading, gives the
+// classes back.
+bool CangjieStartup(HINSTANCE instance);
+void CangjieShutdown(bool unregister);
+
 // The current keyboard's vowels and tones.
 struct KeyboardVowels : PinyinVowels {
     bool IsVowel(char16_t ch) const override;

@@ -99,11 +99,13 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved
         case DLL_PROCESS_ATTACH:
             ovchn::g_module = instance;
             DisableThreadLibraryCalls(instance);
+            ovchn::CangjieStartup(instance);
             return ovchn::StatusWindowStartup(instance) ? TRUE : FALSE;
         case DLL_PROCESS_DETACH:
             // At process end the system takes everything back; a library unloaded by FreeLibrary gives back its
             // class too, so that a later load can register it again.
             ovchn::StatusWindowShutdown(reserved == nullptr);
+            ovchn::CangjieShutdown(reserved == nullptr);
             if (reserved == nullptr) ovchn::FreePinyinTables();
             return TRUE;
         default:
