@@ -121,3 +121,63 @@ TEST_F(PlayerAppTest, KoreanAndPinyinAnswersComposeWhileTyped) {
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts.back().rfind(L"You answered 2 out of 2\n1st try:\t\t  2\n", 0), 0u) << base::NarrowAnsi(texts.back());
 }
+
+// A Cangjie lesson language: the Cangjie window opens beside the player while the answer is awaited, a code
+// typed into it lists its characters, and the one chosen is typed into the answer.
+TEST_F(PlayerAppTest, CangjieCharactersChosenInTheCangjieWindow) {
+    ASSERT_TRUE(folder_.Write(L"cangjie.ini", "[Language]\r\nName=Cangjie Chinese\r\nKeyboard=LATIN1\r\n"
+                                              "LanguageID=8\r\nScriptID=61\r\n"));
+    ASSERT_TRUE(Start(""));
+    PlayerState& p = Player();
+    char file[] = "cangjie.ini";
+    ASSERT_NE(AddLanguage(file, p.languageMenu, p.main, 3, IDM_LANGUAGE_FIRST, IDM_LANGUAGE_LAST), nullptr);
+    // The language table lives as long as the process: the next tests see the languages they saw before.
+    struct Removed {
+        ~Removed() {
+            DeleteLanguage("Cangjie Chinese", Player().languageMenu, Player().main, 3, IDM_LANGUAGE_FIRST,
+                           IDM_LANGUAGE_LAST);
+        }
+    } removed;
+    CompileScript(folder_.File(L"cangjie.zel"),
+                  u"OVCCangjie\r\n"
+                  u"#1 <TRIES 1>\r\n?<LANGUAGE Cangjie Chinese>Type \"bright\" with its Cangjie code AB: \r\n"
+                  u"+\u660E;Right!\r\n");
+    std::strncpy(p.lessonFile, "cangjie.ovl", MAX_PATH - 1);
+    ovtest::BoxAnswerer boxes;
+    PostMessageW(p.main, WM_COMMAND, IDM_RUN_LESSON, 0);
+    ASSERT_TRUE(Play(AnswerAwaited));
+    ASSERT_TRUE(IsLangCangjie());
+    SetForegroundWindow(p.main);
+    SetFocus(p.main);
+    ASSERT_TRUE(ovtest::PumpUntil([] { return KeyGetCangjieInfo(nullptr) != nullptr; }));
+    HWND cangjie = KeyGetCangjieInfo(nullptr);
+    EXPECT_TRUE(IsWindowVisible(cangjie));
+    EXPECT_EQ(GetWindow(cangjie, GW_OWNER), p.main);
+
+    // The student clicks into the code box, types the code and presses Enter.
+    SetActiveWindow(cangjie);
+    HWND code = GetDlgItem(cangjie, 2029);
+    SetFocus(code);
+    ovtest::PumpPending();
+    for (char16_t k : u"ab") {
+        if (k) PostMessageW(code, WM_CHAR, WPARAM(k), 1);
+    }
+    ovtest::PumpPending();
+    EXPECT_TRUE(IsWindowVisible(cangjie));  // the focus went into it: it stays
+    EXPECT_EQ(SendMessageW(GetDlgItem(cangjie, 2030), LB_GETCOUNT, 0, 0) > 1, true);
+    ovtest::CaptureWindow(cangjie, L"cangjie-player-candidates");
+    PostMessageW(code, WM_KEYDOWN, VK_RETURN, 1);
+    ovtest::PumpPending();
+    EXPECT_EQ(Answers_Text(), u"\u660E") << Hex(Answers_Text());
+    EXPECT_TRUE(Shows(u"\u660E"));
+    ovtest::CaptureWindow(p.main, L"cangjie-player-answer");
+
+    SetForegroundWindow(p.main);
+    SetFocus(p.main);
+    PostMessageW(p.main, WM_KEYDOWN, VK_RETURN, 1);
+    ASSERT_TRUE(Play([] { return !Player().lessonRunning; }));
+    ovtest::PumpPending();
+    const std::vector<std::wstring> texts = boxes.Texts();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back().rfind(L"You answered 1 out of 1", 0), 0u) << base::NarrowAnsi(texts.back());
+}

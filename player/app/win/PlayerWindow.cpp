@@ -241,10 +241,11 @@ void ToggleLessonWindow(HWND window, const std::wstring& keyHint) {
     if (chinese && status) ShowWindow(status, SW_HIDE);
 }
 
-// After the current language changed: the Chinese status window follows it.
+// After the current language changed: the Chinese status window and the Cangjie window follow it.
 void LanguageChanged() {
     PlayerState& p = Player();
     if (p.chineseStatus) ShowWindow(p.chineseStatus, IsLangChinese() ? SW_SHOWNA : SW_HIDE);
+    if (p.main) ChnResetCangjieState(p.main, IsLangCangjie());
     p.lessonLanguage = GetLangID(LangCurrent, 0);
 }
 
@@ -488,6 +489,7 @@ LRESULT PlayerWindow::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_SETFOCUS: return OnSetFocus();
     case WM_KILLFOCUS:
         if (Lesson().question) Wnd_ShowCaret(Lesson().question, false);
+        ChnUnfocusCangjieInput(hwnd_, reinterpret_cast<HWND>(wp));
         return 0;
     case kBrowserChar:
         SendMessageW(hwnd_, WM_CHAR, wp, 0);
@@ -547,6 +549,8 @@ LRESULT PlayerWindow::OnSetFocus() {
         const uint16_t task = p.lessonRunning && p.tasks.Exists() ? p.tasks.GetCurrent() : 0;
         const bool shown = task == 0 || (p.tasks.GetFlags(task) & player::kTaskShowCaret) != 0;
         Wnd_ShowCaret(q, shown);
+        // Characters chosen in the Cangjie window come back as the browser's characters.
+        if (shown && IsLangCangjie()) ChnFocusCangjieInput(hwnd_);
     }
     return 0;
 }
