@@ -5,6 +5,7 @@
 #include <cwchar>
 
 #include "Guards.h"
+#include "MleInput.h"
 #include "ovkey.h"
 #include "ovr2l.h"
 
@@ -31,8 +32,10 @@ COLORREF CommandColour() {
 
 }  // namespace
 
-MleWindowEdit::MleWindowEdit(HWND window) : window_(window), metrics_(0x10000) {
+MleWindowEdit::MleWindowEdit(HWND window)
+    : window_(window), undo_(&edit_, Mle_WindowUndoNotices()), metrics_(0x10000) {
     edit_.measure = this;
+    edit_.undo = &undo_;
     edit_.language = this;
     edit_.view = this;
     edit_.d.owner = reinterpret_cast<intptr_t>(this);
@@ -45,11 +48,12 @@ MleWindowEdit::MleWindowEdit(HWND window) : window_(window), metrics_(0x10000) {
 MleWindowEdit::~MleWindowEdit() {
     if (GetWindowLongPtrW(window_, 0) == reinterpret_cast<LONG_PTR>(&edit_.d)) SetWindowLongPtrW(window_, 0, 0);
     mle::Mle_FreeText(&edit_);
+    mle::Mle_FreeUndo(&edit_);
 }
 
 bool MleWindowEdit::OnCreate() {
     SetWindowLongPtrW(window_, 0, reinterpret_cast<LONG_PTR>(&edit_.d));
-    if (!mle::Mle_AllocInitNumLns(&edit_, 25) || !mle::Mle_Create(&edit_)) return false;
+    if (!mle::Mle_AllocInitNumLns(&edit_, 25) || !mle::Mle_Create(&edit_) || !mle::Mle_AllocUndo(&edit_)) return false;
     RECT r{};
     GetClientRect(window_, &r);
     if (r.right > 0) mle::Mle_SetRightMargin(&edit_, r.right);

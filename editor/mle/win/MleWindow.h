@@ -11,6 +11,8 @@
 
 #include "CharFontSpec.h"
 #include "MleCore.h"
+#include "MleTyping.h"
+#include "MleUndo.h"
 
 static_assert(sizeof(intptr_t) == sizeof(LONG_PTR), "pointer and handle fields are LONG_PTR-wide");
 static_assert(sizeof(mle::MleData) == (sizeof(LONG_PTR) == 8 ? 136 : 112), "the block the edit-window library reads");
@@ -29,6 +31,9 @@ public:
     virtual class CMleEditor* AsEditorObject() { return nullptr; }
     mle::MleEdit* Edit() { return &edit_; }
     const CharFontSpec& FontSpec() const { return font_; }
+    // The window's history (its buffer is made with the text) and what typing keeps between keys.
+    mle::MleUndoHistory& Undo() { return undo_; }
+    mle::MleInputState& Input() { return input_; }
 
     // Message handlers a window procedure passes on. OnCreate: false when the text cannot be started (the
     // window's creation then fails with -1).
@@ -87,6 +92,8 @@ private:
     HWND window_;
     mle::MleEdit edit_;
     CharFontSpec font_{};
+    mle::MleUndoHistory undo_;
+    mle::MleInputState input_;
     std::vector<CharMetric> metrics_;  // one per UTF-16 unit, filled when first asked
     bool hasCaret_ = false;
     bool caretOdd_ = false;

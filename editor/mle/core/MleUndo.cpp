@@ -1,0 +1,208 @@
+#include "MleUndo.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "MleKeys.h"
+
+namespace mle {
+
+namespace {
+
+constexpr uint32_t kHeader = sizeof(MleUndoRec);
+constexpr int32_t kMaxDeletedLines = 100;  // a deletion may end at most this many lines below its start
+constexpr uint32_t kLineBreakRoom = 21;
+
+uint8_t* Base(MleEdit* e) { return reinterpret_cast<uint8_t*>(e->d.undoBuffer); }
+
+// Records are packed without gaps, so a header can stand at any even address: it is copied, never cast.
+struct Stored {
+    MleUndoRec head;
+    std::vector<char16_t> text;  // without its terminator
+};
+
+MleUndoRec HeadAt(const uint8_t* base, uint32_t offset) {
+    MleUndoRec r;
+    std::memcpy(&r, base + offset, kHeader);
+    return r;
+}
+
+uint32_t RecordSize(const MleUndoRec& r) { return kHeader + 2u * r.length; }
+
+// The byte offset after the first `n` records.
+uint32_t OffsetAfter(const uint8_t* base, int32_t n) {
+    uint32_t off = 0;
+    for (int32_t i = 0; i < n && off + kHeader <= kUndoBufferSize; ++i) off += RecordSize(HeadAt(base, off));
+    return std::min(off, kUndoBufferSize);
+}
+
+// Record `index`, copied out of the buffer before the edit that replays it can write into it.
+Stored Record(MleEdit* e, int32_t index) {
+    const uint8_t* base = Base(e);
+    const uint32_t off = OffsetAfter(base, index);
+    Stored s{HeadAt(base, off), {}};
+    s.text.resize(s.head.length);
+    if (s.head.length) std::memcpy(s.text.data(), base + off + kHeader, size_t(s.head.length) * 2);
+    while (!s.text.empty() && s.text.back() == 0) s.text.pop_back();
+    return s;
+}
+
+void DropHistory(MleEdit* e, MleUndoNotices* notices) {
+    if (notices) notices->Refused();
+    e->d.undoPos = e->d.undoCount = 0;
+}
+
+// One round: the oldest records, up to about kUndoRound bytes and never past the insertion point, leave the
+// buffer and the rest moves to its start.
+void DiscardRound(MleEdit* e, uint32_t* insertAt) {
+    uint8_t* base = Base(e);
+    uint32_t passed = 0;
+    int32_t records = 0;
+    while (passed < kUndoRound && records < e->d.undoPos) {
+        passed += RecordSize(HeadAt(base, passed));
+        ++records;
+    }
+    std::memmove(base, base + passed, *insertAt - passed);
+    *insertAt -= passed;
+    e->d.undoPos -= records;
+    e->d.undoCount -= records;
+}
+
+// The caret put at a record's start, the selection left alone.
+void CaretTo(MleEdit* e, const MleUndoRec& r) {
+    const int32_t keep = e->d.selFlag;
+    Mle_MoveCaretTo(e, int32_t(r.startCol), int32_t(r.startLine));
+    e->d.selFlag = keep;
+}
+
+void InsertText(MleEdit* e, const Stored& r) {
+    // Inserted text that ends with a line end leaves no line after it; that end is made as a new line.
+    size_t n = r.text.size();
+    const bool endsLine = n && detail::IsBreak(r.text[n - 1]);
+    if (endsLine) --n;
+    if (n) Mle_Replace(e, e->d.caretCol, e->d.caretLine, 0, 0, r.text.data(), uint32_t(n), 0, nullptr, kInsSplit | kNoUndo);
+    if (endsLine) Mle_NewLnCreate(e, r.text.back() == kEndSoft ? kEndSoft : kEndHard, kNoUndo);
+}
+
+void DeleteRange(MleEdit* e, const MleUndoRec& r) {
+    Mle_Replace(e, int32_t(r.startCol), int32_t(r.startLine), int32_t(r.endCol), int32_t(r.endLine), nullptr, 0, 0,
+                nullptr, kDelForward | kNoUndo);
+}
+
+}  // namespace
+
+MleUndoRec* Mle_NextUndoRecord(MleUndoRec* rec) {
+    uint8_t* p = reinterpret_cast<uint8_t*>(rec);
+    return reinterpret_cast<MleUndoRec*>(p + RecordSize(HeadAt(p, 0)));
+}
+
+uint8_t* Mle_RebaseUndoPtr(uint8_t* p, uint8_t* oldBase, uint8_t* newBase) { return newBase + (p - oldBase); }
+
+int Mle_AllocUndo(MleEdit* e) {
+    if (e->d.undoBuffer) return 1;
+    void* block = std::calloc(kUndoBufferSize, 1);
+    if (!block) return 0;
+    e->d.undoBuffer = reinterpret_cast<intptr_t>(block);
+    e->d.undoPos = e->d.undoCount = 0;
+    return 1;
+}
+
+void Mle_FreeUndo(MleEdit* e) {
+    std::free(Base(e));
+    e->d.undoBuffer = 0;
+    e->d.undoPos = e->d.undoCount = 0;
+}
+
+void Mle_ClearUndo(MleEdit* e) { e->d.undoPos = e->d.undoCount = 0; }
+
+int Mle_SaveUndo(MleEdit* e, int32_t col, int32_t line, int32_t endCol, int32_t endLine, const char16_t* text,
+                 uint32_t n, uint32_t kind, MleUndoNotices* notices) {
+    const uint32_t what = kind & ~uint32_t(kUndoChained);
+    if (what != kUndoDeleted && what != kUndoInserted && what != kUndoLineBreak) return 1;
+    uint8_t* base = Base(e);
+    if (!base) return 1;
+    MleData& d = e->d;
+    d.undoPos = std::clamp(d.undoPos, 0, d.undoCount);
+    uint32_t insertAt = OffsetAfter(base, d.undoPos);
+    uint32_t length = 0;
+    if (what == kUndoDeleted && endLine - line > kMaxDeletedLines) {
+        DropHistory(e, notices);
+        return 0;
+    }
+    if (what != kUndoLineBreak) {
+        // A record must fit the buffer with its terminator. A refused one of either kind leaves no older history
+        // behind whose positions the unrecorded edit would make stale.
+        if (uint64_t(n) + 1 > 0xFFFF || kHeader + 2 * (uint64_t(n) + 1) >= kUndoBufferSize) {
+            DropHistory(e, notices);
+            return 0;
+        }
+        length = n + 1;
+    }
+    const uint32_t size = kHeader + 2 * length;
+    auto roomy = [&] {
+        const uint32_t free = kUndoBufferSize - insertAt;
+        return what == kUndoLineBreak ? free >= kLineBreakRoom : free > size;
+    };
+    while (!roomy() && d.undoPos > 0) DiscardRound(e, &insertAt);
+    if (!roomy()) {
+        DropHistory(e, notices);
+        return 0;
+    }
+    MleUndoRec r{};
+    r.kind = uint16_t(what == kUndoInserted ? (kind & (kUndoInserted | kUndoChained)) : what);
+    r.length = uint16_t(length);
+    r.startCol = uint32_t(col), r.startLine = uint32_t(line);
+    r.endCol = what == kUndoLineBreak ? 0 : uint32_t(endCol);
+    r.endLine = what == kUndoLineBreak ? 0 : uint32_t(endLine);
+    std::memcpy(base + insertAt, &r, kHeader);
+    if (length) {
+        uint8_t* t = base + insertAt + kHeader;
+        if (n && text) std::memcpy(t, text, size_t(n) * 2);
+        else std::memset(t, 0, size_t(n) * 2);
+        std::memset(t + size_t(n) * 2, 0, 2);
+    }
+    d.undoPos = d.undoCount = d.undoPos + 1;
+    return 1;
+}
+
+int Mle_Undo(MleEdit* e, MleUndoNotices* notices) {
+    MleData& d = e->d;
+    if (!Base(e) || d.undoPos <= 0 || d.undoPos > d.undoCount) return 0;
+    if (notices) notices->Status(713);
+    for (;;) {
+        const Stored r = Record(e, d.undoPos - 1);
+        CaretTo(e, r.head);
+        switch (r.head.kind & ~kUndoChained) {
+        case kUndoDeleted: InsertText(e, r); break;
+        case kUndoInserted: DeleteRange(e, r.head); break;
+        case kUndoLineBreak: Mle_vkDelete(e, kNoUndo); break;
+        default: break;
+        }
+        --d.undoPos;
+        if (!(r.head.kind & kUndoChained) || d.undoPos <= 0) break;
+    }
+    return 1;
+}
+
+int Mle_Redo(MleEdit* e, MleUndoNotices* notices) {
+    MleData& d = e->d;
+    if (!Base(e) || d.undoPos < 0 || d.undoPos >= d.undoCount) return 0;
+    if (notices) notices->Status(714);
+    for (;;) {
+        const Stored r = Record(e, d.undoPos);
+        CaretTo(e, r.head);
+        switch (r.head.kind & ~kUndoChained) {
+        case kUndoDeleted: DeleteRange(e, r.head); break;
+        case kUndoInserted: InsertText(e, r); break;
+        case kUndoLineBreak: Mle_NewLnCreate(e, kEndHard, kNoUndo); break;
+        default: break;
+        }
+        ++d.undoPos;
+        if (d.undoPos >= d.undoCount || !(HeadAt(Base(e), OffsetAfter(Base(e), d.undoPos)).kind & kUndoChained)) break;
+    }
+    return 1;
+}
+
+}  // namespace mle
