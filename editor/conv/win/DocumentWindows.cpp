@@ -132,17 +132,15 @@ struct Panes {
     HWND pane[kLessonSlot] = {};
 };
 
+BOOL CALLBACK AddPane(HWND w, LPARAM lp) {
+    const mle::MleData* d = Mle_GetData(w);
+    if (d && d->paneIndex >= 0 && d->paneIndex < kLessonSlot) reinterpret_cast<Panes*>(lp)->pane[d->paneIndex] = w;
+    return TRUE;
+}
+
 Panes FindPanes(HWND frame) {
     Panes panes;
-    EnumChildWindows(
-        frame,
-        [](HWND w, LPARAM lp) {
-            const mle::MleData* d = Mle_GetData(w);
-            if (d && d->paneIndex >= 0 && d->paneIndex < kLessonSlot)
-                reinterpret_cast<Panes*>(lp)->pane[d->paneIndex] = w;
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&panes));
+    EnumChildWindows(frame, AddPane, reinterpret_cast<LPARAM>(&panes));
     return panes;
 }
 
