@@ -61,6 +61,9 @@ bool DrawnAdvance(HDC dc, UINT ch, bool narrow, SIZE* size) {
     const char byte = char(ch);
     const BOOL measured = narrow ? GetTextExtentPoint32A(dc, &byte, 1, size) : GetTextExtentPoint32W(dc, &wide, 1, size);
     if (!measured) return false;
+    // A printer's glyphs, or any drawn in logical units other than pixels, keep the scaled width: the grid
+    // fitting below answers in device pixels.
+    if (GetMapMode(dc) != MM_TEXT || GetDeviceCaps(dc, TECHNOLOGY) != DT_RASDISPLAY) return true;
     // Drawn in grey, a glyph keeps the font's scaled width, which the extent gives. Fitted to the pixel grid in
     // black and white (the small sizes of many fonts), it takes a width of its own, often a pixel or two less:
     // stepping by the extent there leaves gaps after such letters.
