@@ -26,6 +26,9 @@ packages=(
   rime-data-terra-pinyin python3-jieba
   # the font engine that draws the Cangjie keys' radicals from the CJK font at build time
   libfreetype-dev
+  # the printer's tests: a print server with a PDF queue, the PDF's pages as pictures and text, and a Chinese,
+  # Japanese and Korean face whose outlines printer drivers can send
+  cups printer-driver-cups-pdf poppler-utils fonts-wqy-zenhei
 )
 
 missing=()

@@ -62,7 +62,8 @@ bool PrintPage(std::span<LineBox> lines, int page, int pageCount, std::u16string
                LineDevice& device) {
     int y = setup.rect.top;
     if (setup.header) {
-        const int baseline = setup.preview ? y + device.TextHeight() : y;
+        // One text height below the top, so that the header stands inside the rectangle that clips the page.
+        const int baseline = y + device.TextHeight();
         device.DrawHeader(HeaderText(title, page), setup.rect.left, baseline);
         y += HeaderSpace(setup, device);
     }

@@ -28,7 +28,7 @@ struct PageSetup {
     PageRect rect;              // the printable rectangle; drawing is clipped to it
     float lineSpacing = 0;      // extra inches after each row; 100 times it is added in logical units
     bool header = false;        // whether the header line is printed (never in a hidden start)
-    bool preview = false;       // the header stands one text height lower; measuring keeps the widths
+    bool preview = false;       // measuring keeps the widths
 };
 
 class LineDevice {

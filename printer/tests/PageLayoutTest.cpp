@@ -133,12 +133,13 @@ TEST(PrintPage, DrawsEachPagesLinesAtTheirBaselinesBelowTheHeader) {
     // page 2: the first line's baseline at 128 + 20 - 5; each next one 30 lower.
     const std::vector<std::pair<size_t, int>> drawn = {{0, 143}, {1, 143}, {2, 173}, {3, 203}};
     EXPECT_EQ(dc.drawn, drawn);
-    const std::vector<std::pair<std::u16string, int>> headers = {{u"Document: name.mle  Page: 1", 100},
-                                                                 {u"Document: name.mle  Page: 2", 100}};
+    // The header's baseline one text height below the top, inside the printable rectangle.
+    const std::vector<std::pair<std::u16string, int>> headers = {{u"Document: name.mle  Page: 1", 112},
+                                                                 {u"Document: name.mle  Page: 2", 112}};
     EXPECT_EQ(dc.headers, headers);
 }
 
-TEST(PrintPage, HeaderOffInHiddenStartsAndLowerInPreview) {
+TEST(PrintPage, HeaderOffInHiddenStartsAndTheSameInPreview) {
     FakeDevice dc;
     auto lines = Document(dc, {{20, 0, 4}});
     PageSetup setup = PageOf(50, 500);
@@ -151,7 +152,7 @@ TEST(PrintPage, HeaderOffInHiddenStartsAndLowerInPreview) {
     setup.preview = true;
     printer::PrintPage(lines, 1, 1, u"a", setup, dc);
     ASSERT_EQ(dc.headers.size(), 1u);
-    EXPECT_EQ(dc.headers[0].second, 62);                     // one text height lower
+    EXPECT_EQ(dc.headers[0].second, 62);                     // one text height lower, as on paper
     EXPECT_EQ(dc.drawn.back(), (std::pair<size_t, int>{0, 94}));  // 50 + 28 + 20 - 4
 }
 

@@ -205,6 +205,8 @@ TEST_F(PrynterTest, ViewSettingsAndPreview) {
     PostMessageW(dialog, WM_COMMAND, IDOK, 0);
     for (int i = 0; i < 100 && IsWindow(dialog); ++i) Sleep(50);
     EXPECT_FALSE(IsWindow(dialog));
+    // The file is written once the dialog has closed, its last key last.
+    for (int i = 0; i < 100 && Setting(L"SETTINGS", L"BitmapPrinting").empty(); ++i) Sleep(50);
     EXPECT_EQ(Setting(L"SETTINGS", L"TopMargin"), L"1.250");
     EXPECT_EQ(Setting(L"SETTINGS", L"LeftMargin"), L"0.750");
     EXPECT_EQ(Setting(L"SETTINGS", L"LineSpacing"), L"0.000");
@@ -264,6 +266,51 @@ TEST_F(PrynterTest, AnUnsignedFileOpensOnlyAfterYes) {
     HWND frame = run.Frame();
     ASSERT_TRUE(frame);
     EXPECT_EQ(TextOf(frame), L"plain.txt - " + kAppTitle);
+}
+
+// --- With a printer -------------------------------------------------------------------------------------
+
+// The name of this run's documents, by which the print script finds their PDF files.
+std::wstring Tag() {
+    wchar_t tag[64] = {};
+    GetEnvironmentVariableW(L"OV_PRINT_TAG", tag, 64);
+    return tag[0] ? tag : L"ovprint";
+}
+
+class PrynterPrint : public PrynterTest {};
+
+TEST_F(PrynterPrint, ANormalStartPrintsEveryPageWithItsHeader) {
+    const std::wstring name = Tag() + L"_normal.mle";
+    ASSERT_TRUE(folder_.Write(name, MixedDocument(8)));
+    Prynter run(L"\"" + folder_.File(name) + L"\"", SW_SHOWNORMAL);
+    HWND frame = run.Frame();
+    ASSERT_TRUE(frame);
+    Command(frame, ID_FILE_PRINT);
+    Answer(run.Pid(), L"Print", IDOK);
+    Sleep(500);
+    for (int i = 0; i < 300 && FindOf(run.Pid(), L"#32770", L""); ++i) Sleep(50);  // the printing box
+    PostMessageW(frame, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(run.Ended(10000));
+    EXPECT_NE(GetFileAttributesW(folder_.File(name).c_str()), INVALID_FILE_ATTRIBUTES);  // kept
+}
+
+TEST_F(PrynterPrint, AHiddenStartPrintsDeletesItsFileAndEnds) {
+    const std::wstring name = Tag() + L"_hidden.mle";
+    ASSERT_TRUE(folder_.Write(name, MixedDocument(1)));
+    Prynter run(L"\"" + folder_.File(name) + L"\"", SW_HIDE);
+    Answer(run.Pid(), L"Print", IDOK);
+    EXPECT_TRUE(run.Ended(20000));
+    EXPECT_EQ(GetFileAttributesW(folder_.File(name).c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_FALSE(FindOf(run.Pid(), L"PryntFrame", L""));
+}
+
+TEST_F(PrynterPrint, AHiddenStartWhosePrintDialogIsCancelledEndsAndDeletesItsFile) {
+    const std::wstring name = Tag() + L"_cancel.mle";
+    ASSERT_TRUE(folder_.Write(name, MixedDocument(1)));
+    Prynter run(L"\"" + folder_.File(name) + L"\"", SW_HIDE);
+    Answer(run.Pid(), L"Print", IDCANCEL);
+    EXPECT_TRUE(run.Ended(10000));
+    EXPECT_EQ(GetFileAttributesW(folder_.File(name).c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -177,13 +178,28 @@ CharFontSpec PrintFont() {
     return spec;
 }
 
+// On paper, Chinese, Japanese and Korean go first to a face with glyph outlines that printer drivers can
+// send; the faces that cover them on the screen may hold outlines the printer leaves blank.
+constexpr char kPrinterCjkFace[] = "WenQuanYi Zen Hei";
+
+bool IsCjk(char16_t ch) {
+    return (ch >= 0x1100 && ch <= 0x11FF) || (ch >= 0x2E80 && ch <= 0x9FFF) || (ch >= 0xA960 && ch <= 0xA97F) ||
+           (ch >= 0xAC00 && ch <= 0xD7FF) || (ch >= 0xF900 && ch <= 0xFAFF) || (ch >= 0xFE30 && ch <= 0xFE4F) ||
+           (ch >= 0xFF00 && ch <= 0xFFEF);
+}
+
 class FontGlyphs : public printer::GlyphDevice {
 public:
-    explicit FontGlyphs(HDC dc) : dc_(dc), spec_(PrintFont()) {}
+    explicit FontGlyphs(HDC dc)
+        : dc_(dc), spec_(PrintFont()), cjk_(spec_), printer_(GetDeviceCaps(dc, TECHNOLOGY) == DT_RASPRINTER) {
+        std::memcpy(cjk_.face, kPrinterCjkFace, sizeof kPrinterCjkFace);
+    }
     Glyph Measure(char16_t ch) override {
         Glyph out;
         SIZE size{};
-        if (Fnt_MeasureChar(dc_, WCHAR(ch), &spec_, &size)) out.width = size.cx;
+        const bool cjk = printer_ && IsCjk(ch);
+        if (cjk ? Fnt_MeasureFaceChar(dc_, WCHAR(ch), &cjk_, &size) : Fnt_MeasureChar(dc_, WCHAR(ch), &spec_, &size))
+            out.width = size.cx;
         TEXTMETRICW tm{};
         if (GetTextMetricsW(dc_, &tm)) {
             out.height = tm.tmHeight + tm.tmExternalLeading;
@@ -193,12 +209,14 @@ public:
     }
     bool Draw(char16_t ch, int x, int baseline) override {
         SIZE size{};
+        if (printer_ && IsCjk(ch)) return Fnt_DrawFaceChar(dc_, WCHAR(ch), &cjk_, x, baseline, &size) != 0;
         return Fnt_DrawChar(dc_, WCHAR(ch), &spec_, x, baseline, &size) != 0;
     }
 
 private:
     HDC dc_;
-    CharFontSpec spec_;
+    CharFontSpec spec_, cjk_;
+    bool printer_;
 };
 
 // The document's lines on a device context between two x positions: what pagination and page printing use.
@@ -644,6 +662,7 @@ public:
             Scroll(SB_VERT, GET_WHEEL_DELTA_WPARAM(wp) > 0 ? SB_LINEUP : SB_LINEDOWN);
             return 0;
         case WM_LBUTTONDOWN: SetFocus(w_); return 0;
+        case WM_COMMAND: return SendMessageW(g.frame, msg, wp, lp);  // Print reaches the view; the frame acts
         case WM_KEYDOWN:
             switch (wp) {
             case VK_PRIOR: Scroll(SB_VERT, SB_PAGEUP); break;

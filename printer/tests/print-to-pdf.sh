@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Runs the printer program's printing tests against a real printer: a print server of the test's own (its
+# configuration, spool and socket in a temporary folder; the system's left alone) with a PDF queue, which Wine
+# lists as its default printer. The PDF pages each job writes become PNG pictures in the captures folder for a
+# person to look at, and their text is checked here: every page's header and page number.
+#
+#   print-to-pdf.sh <winrun> <prefix> <test program> <captures folder>
+set -euo pipefail
+winrun=$1 prefix=$2 program=$3 captures=$4
+
+for tool in cupsd lpadmin lpstat pdftoppm pdftotext pdfinfo; do
+  command -v "$tool" >/dev/null || { echo "print-to-pdf: $tool is missing (tools/setup-machine.sh installs it)"; exit 1; }
+done
+[ -x /usr/lib/cups/backend/cups-pdf ] || { echo "print-to-pdf: the cups-pdf backend is missing"; exit 1; }
+
+dir=$(mktemp -d /tmp/ovprint.XXXXXX)
+pid=""
+cleanup() {
+  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; fi
+  rm -rf "$dir"
+}
+trap cleanup EXIT
+
+mkdir -p "$dir/spool/tmp" "$dir/cache" "$dir/state" "$dir/ppd" "$dir/log"
+cp -r /etc/cups/ssl "$dir/" 2>/dev/null || mkdir -p "$dir/ssl"
+cat >"$dir/cupsd.conf" <<CONF
+Listen $dir/cups.sock
+LogLevel warn
+<Location />
+  Order allow,deny
+  Allow all
+</Location>
+<Location /admin>
+  Order allow,deny
+  Allow all
+</Location>
+CONF
+cat >"$dir/cups-files.conf" <<CONF
+ServerRoot $dir
+RequestRoot $dir/spool
+TempDir $dir/spool/tmp
+CacheDir $dir/cache
+StateDir $dir/state
+ErrorLog $dir/log/error_log
+AccessLog $dir/log/access_log
+PageLog $dir/log/page_log
+ServerBin /usr/lib/cups
+DataDir /usr/share/cups
+CONF
+export CUPS_SERVER=$dir/cups.sock
+cupsd -f -c "$dir/cupsd.conf" -s "$dir/cups-files.conf" &
+pid=$!
+for _ in $(seq 100); do lpstat -r 2>/dev/null | grep -q "is running" && break; sleep 0.1; done
+lpadmin -p OVPDF -E -v cups-pdf:/ -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
+lpadmin -d OVPDF
+
+# cups-pdf writes into the PDF folder of the job's user, named after the job's title: the test's documents
+# carry a name of this run's own, and only their files are taken.
+tag="ovprint$$"
+out="$HOME/PDF"
+mkdir -p "$captures"
+rm -f "$captures"/prynter-print-*.png
+status=0
+OV_PRINT_TAG=$tag "$winrun" --prefix "$prefix" "$program" --gtest_filter='PrynterPrint*' || status=$?
+for _ in $(seq 100); do [ -z "$(lpstat -o 2>/dev/null)" ] && break; sleep 0.1; done
+sleep 1
+
+check() {  # check <pdf> <expected text>...: blanks (of any kind) are left out on both sides
+  local pdf=$1; shift
+  local text; text=$(pdftotext "$pdf" - 2>/dev/null | LC_ALL=C sed 's/[[:space:]]//g; s/\xc2\xa0//g')
+  for want in "$@"; do
+    if ! grep -qF -- "${want// /}" <<<"$text"; then echo "print-to-pdf: \"$want\" is not in $(basename "$pdf")"; status=1; fi
+  done
+}
+shopt -s nullglob
+normal=("$out"/*"$tag"_normal*.pdf)
+hidden=("$out"/*"$tag"_hidden*.pdf)
+if [ ${#normal[@]} -ne 1 ]; then echo "print-to-pdf: ${#normal[@]} PDF files of the normal start"; status=1; else
+  pages=$(pdfinfo "${normal[0]}" | awk '/^Pages:/ {print $2}')
+  echo "print-to-pdf: the normal start printed $pages pages"
+  [ "$pages" -ge 2 ] || { echo "print-to-pdf: fewer than two pages"; status=1; }
+  check "${normal[0]}" "Document: ${tag}_normal.mle  Page: 1" "Document: ${tag}_normal.mle  Page: 2" \
+    "Latin: The quick brown fox" "Greek:" "Cyrillic:" "Hebrew:" "Arabic:" "Chinese:" "Japanese:" "Korean:"
+  pdftoppm -r 60 -png "${normal[0]}" "$captures/prynter-print-normal"
+fi
+if [ ${#hidden[@]} -ne 1 ]; then echo "print-to-pdf: ${#hidden[@]} PDF files of the hidden start"; status=1; else
+  if pdftotext "${hidden[0]}" - | grep -q "Document:"; then echo "print-to-pdf: a hidden start printed a header"; status=1; fi
+  check "${hidden[0]}" "Latin: The quick brown fox"
+  pdftoppm -r 60 -png -f 1 -l 1 "${hidden[0]}" "$captures/prynter-print-hidden"
+fi
+rm -f "${normal[@]}" "${hidden[@]}"
+exit $status
