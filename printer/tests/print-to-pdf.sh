@@ -2,11 +2,12 @@
 # Runs the printer program's printing tests against a real printer: a print server of the test's own (its
 # configuration, spool and socket in a temporary folder; the system's left alone) with a PDF queue, which Wine
 # lists as its default printer. The PDF pages each job writes become PNG pictures in the captures folder for a
-# person to look at, and their text is checked here: every page's header and page number.
+# person to look at, and their text is checked here: every page's header and page number, and the page the
+# player's PRINT command printed.
 #
-#   print-to-pdf.sh <winrun> <prefix> <test program> <captures folder>
+#   print-to-pdf.sh <winrun> <prefix> <captures folder> <printer test program> <player print test program>
 set -euo pipefail
-winrun=$1 prefix=$2 program=$3 captures=$4
+winrun=$1 prefix=$2 captures=$3 program=$4 player=$5
 
 for tool in cupsd lpadmin lpstat pdftoppm pdftotext pdfinfo; do
   command -v "$tool" >/dev/null || { echo "print-to-pdf: $tool is missing (tools/setup-machine.sh installs it)"; exit 1; }
@@ -61,7 +62,9 @@ out="$HOME/PDF"
 mkdir -p "$captures"
 rm -f "$captures"/prynter-print-*.png
 status=0
+rm -f "$out"/*winorv*.pdf
 OV_PRINT_TAG=$tag "$winrun" --prefix "$prefix" "$program" --gtest_filter='PrynterPrint*' || status=$?
+OV_PRINT_TAG=$tag "$winrun" --prefix "$prefix" "$player" || status=$?
 for _ in $(seq 100); do [ -z "$(lpstat -o 2>/dev/null)" ] && break; sleep 0.1; done
 sleep 1
 
@@ -88,5 +91,10 @@ if [ ${#hidden[@]} -ne 1 ]; then echo "print-to-pdf: ${#hidden[@]} PDF files of 
   check "${hidden[0]}" "Latin: The quick brown fox"
   pdftoppm -r 60 -png -f 1 -l 1 "${hidden[0]}" "$captures/prynter-print-hidden"
 fi
-rm -f "${normal[@]}" "${hidden[@]}"
+player=("$out"/*winorv*.pdf)
+if [ ${#player[@]} -ne 1 ]; then echo "print-to-pdf: ${#player[@]} PDF files of the player's PRINT"; status=1; else
+  check "${player[0]}" "Print me:"
+  pdftoppm -r 60 -png -f 1 -l 1 "${player[0]}" "$captures/prynter-print-player"
+fi
+rm -f "${normal[@]}" "${hidden[@]}" "${player[@]}"
 exit $status

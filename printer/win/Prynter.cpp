@@ -388,7 +388,7 @@ void PrintDocument() {
     pd.nToPage = 0xFFFF;
     pd.nCopies = 1;
     if (!PrintDlgW(&pd)) {
-        if (CommDlgExtendedError() == PDERR_NODEFAULTPRN)
+        if (CommDlgExtendedError() == PDERR_NODEFAULTPRN && !g.hidden)
             MessageBoxW(g.frame, Text(IDS_NO_PRINTER).c_str(), Text(IDS_APP_TITLE).c_str(), MB_OK | MB_ICONSTOP);
         // A hidden start that prints nothing must not stay behind unseen with its file.
         if (g.hidden) EndHiddenStart();

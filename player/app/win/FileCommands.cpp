@@ -1,10 +1,12 @@
 // The lesson commands that reach files beside the lesson: glue and include files, the author's help file and
-// topic, a help file opened at once, documents opened in their own program, and saving a window's text. Every
+// topic, a help file opened at once, documents opened in their own program, saving a window's text and
+// printing it. Every
 // name is checked to stay in the lesson's folder before anything is opened; a name that does not is told to
 // the student and the command does nothing.
 #include "OvresIds.h"
 #include "Player.h"
 
+#include "AnsiText.h"
 #include "FileIO.h"
 #include "LessonFiles.h"
 #include "LessonNames.h"
@@ -12,6 +14,9 @@
 #include "LessonWindows.h"
 #include "OutsideCommands.h"
 #include "WinHelpers.h"
+#include "ovkey.h"
+
+#include <shellapi.h>
 
 #include <memory>
 
@@ -19,6 +24,9 @@ namespace {
 
 namespace op = player::op;
 using player::CommandOperand;
+
+// The file PRINT hands to the printer program.
+constexpr wchar_t kPrintFile[] = L"~winorv.tmp";
 
 // A file that SAVE appends to is read whole and written again: larger ones are left alone.
 constexpr size_t kMaxAppendedFile = 16u << 20;
@@ -127,6 +135,38 @@ intptr_t Save(HWND w, const CommandOperand& o) {
     return base::WriteFileReplacing(capture + name.substr(slash == std::string::npos ? 0 : slash + 1), bytes) ? 1 : 0;
 }
 
+// PRINT: the text of window n, or of the receiving Diagnostic, Directions or tutorial window, goes to the
+// printer program, started hidden on a temporary file in the current folder; it prints the file, deletes it
+// and ends. The player does not wait for it.
+intptr_t Print(HWND w, const CommandOperand& o) {
+    const UINT number = UINT(o.value);
+    if (number == kPopupEditWindow) return 0;  // the edit-window library's popup is not built
+    HWND target = Wnd_Target(w, number);
+    const UINT kind = Wnd_Kind(target);
+    if (!target || (number == 0 && kind != kDiagnosticWindow && kind != kDirectionsWindow && !IsTutorialKind(kind)))
+        return 0;
+    std::u16string text;
+    if (!Wnd_GetText(target, &text)) return 0;
+    wchar_t file[MAX_PATH] = {};
+    if (!GetFullPathNameW(kPrintFile, MAX_PATH, file, nullptr)) return 0;
+    if (!base::WriteFileReplacing(file, player::SavedTextBytes(text, true))) return 0;
+    // The printer lies beside the player and runs in the player's data folder, where the language library
+    // finds its font tables; the file goes by its whole path, since the lesson's folder may be another.
+    wchar_t program[MAX_PATH] = {};
+    const DWORD n = GetModuleFileNameW(nullptr, program, MAX_PATH);
+    std::wstring printer(program, n);
+    printer = printer.substr(0, printer.find_last_of(L'\\') + 1) + L"prynter.exe";
+    char home[MAX_PATH] = {};
+    GetWinorvanHome(home);
+    const std::wstring folder = base::WidenAnsi(home);
+    const std::wstring argument = L"\"" + std::wstring(file) + L"\"";
+    if (reinterpret_cast<INT_PTR>(ShellExecuteW(Player().main, L"open", printer.c_str(), argument.c_str(),
+                                                folder.empty() ? nullptr : folder.c_str(), SW_HIDE)) > 32)
+        return 1;
+    DeleteFileW(file);
+    return 0;
+}
+
 }  // namespace
 
 void InstallFileCommands() {
@@ -136,6 +176,7 @@ void InstallFileCommands() {
     Lsn_SetWindowHandler(op::kHelp, Help);
     Lsn_SetWindowHandler(op::kOpen, OpenDocument);
     Lsn_SetWindowHandler(op::kSave, Save);
+    Lsn_SetWindowHandler(op::kPrintWindow, Print);
     Lsn_SetCommandHandler(op::kHelpTopic, [](player::WindowId, uint16_t, const CommandOperand& o) -> intptr_t {
         Player().authorHelpTopic = int(o.value);
         return 1;

@@ -350,9 +350,8 @@ void InstallTextCommands() {
         }
         return 1;
     });
-    // Printing and capturing go through the printer program and the edit-window library, which this
-    // player does not have yet: both fail and change nothing.
-    on(op::kPrintWindow, [](HWND, uint16_t, Op) -> intptr_t { return 0; });
+    // Capturing goes through the edit-window library, which this player does not have yet: it fails and
+    // changes nothing. Printing is the program's (its file commands).
     on(op::kCapture, [](HWND, uint16_t, Op) -> intptr_t { return 0; });
     on(op::kScoreReport, [](HWND w, uint16_t, Op) -> intptr_t { return ScoreReport(w); });
     on(op::kAnswerBlank, [](HWND w, uint16_t, Op o) -> intptr_t { return AnswerBlank(w, o); });
