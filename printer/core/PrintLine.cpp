@@ -1,5 +1,6 @@
 #include "PrintLine.h"
 
+#include "ArabicShaping.h"
 #include "BidiLevels.h"
 #include "BidiOrder.h"
 
@@ -98,6 +99,18 @@ std::vector<size_t> RowOrder(const std::vector<uint8_t>& levels, const std::u16s
 }
 
 }  // namespace
+
+void JoinArabicLetters(std::u16string& text) {
+    if (!ovr2l::HasArabicLetters(text)) return;
+    ovr2l::JoinArabic(text, [](char16_t previous, char16_t ch, char16_t following) {
+        const bool before = previous != 0, after = following != 0 && conv::ArabicJoiningType(ch) == 2;
+        const conv::ArabicPosition position = before && after ? conv::ArabicPosition::Medial
+                                              : before        ? conv::ArabicPosition::Final
+                                              : after         ? conv::ArabicPosition::Initial
+                                                              : conv::ArabicPosition::Isolated;
+        return conv::GetArabicForm(ch, position);
+    });
+}
 
 int TextWidth(const PrintLine& line) {
     int x = 0;

@@ -36,6 +36,10 @@ struct PrintLine {
     uint16_t direction = kDirectionUnknown;  // 0 left to right, 1 right to left
 };
 
+// Arabic letters in their joined forms (each between the neighbours it joins), as the printer shows them; lam
+// and alef become their ligature, the alef's place a zero-width space. The length stays.
+void JoinArabicLetters(std::u16string& text);
+
 // Measures the line: its direction, widths, height and descent (into `box`) and its breaks for a printable
 // width. `kerning` inches are added to every character (100 units an inch).
 void MeasureLine(PrintLine& line, LineBox& box, GlyphDevice& device, float kerning, int printableWidth);

@@ -123,4 +123,12 @@ TEST(PrintLine, EachRowStepsByHeightAndSpacing) {
     EXPECT_EQ(std::get<2>(dev.drawn[5]), 131);
 }
 
+TEST(PrintLine, ArabicLettersTakeTheirJoinedForms) {
+    // "salaam" (seen, lam, alef, meem): seen initial, the lam-alef ligature in its final form after seen, its
+    // alef's place a zero-width space, meem isolated; Latin and the blank stay.
+    std::u16string text = u"x \u0633\u0644\u0627\u0645";
+    printer::JoinArabicLetters(text);
+    EXPECT_EQ(text, u"x \uFEB3\uFEFC\u200B\uFEE1");
+}
+
 }  // namespace

@@ -799,6 +799,7 @@ bool OpenDocument(std::wstring path) {
     for (std::u16string& text : lines) {
         printer::PrintLine line;
         line.text = std::move(text);
+        printer::JoinArabicLetters(line.text);
         g.doc.lines.push_back(std::move(line));
     }
     g.doc.boxes.assign(g.doc.lines.size(), printer::LineBox{});
