@@ -256,4 +256,17 @@ bool AnswerBuffer::Recall(std::u16string_view last) {
     return true;
 }
 
+bool AnswerBuffer::ReplaceBeforeCaret(size_t k, std::u16string_view chars, size_t maxLength) {
+    size_t limit = kMaxAnswerUnits;
+    if (maxLength != 0 && maxLength < limit) limit = maxLength;
+    if (k > caret_ || text_.size() - k + chars.size() > limit) return false;
+    CancelAccent();
+    SyncHangul();
+    text_.replace(caret_ - k, k, chars);
+    hangul_.erase(hangul_.begin() + std::ptrdiff_t(caret_ - k), hangul_.begin() + std::ptrdiff_t(caret_));
+    hangul_.insert(hangul_.begin() + std::ptrdiff_t(caret_ - k), chars.size(), 0);
+    caret_ = caret_ - k + chars.size();
+    return true;
+}
+
 }  // namespace ovanswers

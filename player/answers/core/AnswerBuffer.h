@@ -100,6 +100,10 @@ public:
     void Clear() { text_.clear(), hangul_.clear(), caret_ = 0, pendingAccent_ = false; }
     // The last judged answer back in the field with the caret at its end; false (nothing changes) when empty.
     bool Recall(std::u16string_view last);
+    // A choice made for what was typed: the `k` characters before the caret give way to `chars`, the caret
+    // stands after them. False (nothing changes) when there are fewer than `k` characters before the caret or
+    // the answer would pass `maxLength` (0 = only the buffer limits it).
+    bool ReplaceBeforeCaret(size_t k, std::u16string_view chars, size_t maxLength);
 
     // The embedding level in force at `pos`, from the field's start level and the marks before it.
     int LevelAt(size_t pos, int baseLevel) const;

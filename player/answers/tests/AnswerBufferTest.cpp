@@ -288,3 +288,33 @@ TEST(AnswerBuffer, RecallBringsBackTheLastAnswer) {
     EXPECT_EQ(Show(b.Text()), "the cat");
     EXPECT_EQ(b.Caret(), 7u);
 }
+
+// Characters chosen for the pinyin before the caret take its place; the text after the caret follows them.
+TEST(AnswerBuffer, ChosenCharactersReplaceWhatWasTyped) {
+    TableKeyboard kbd = Latin();
+    struct Case {
+        const char16_t* keys;  // typed, then moves
+        size_t k;
+        const char16_t* chars;
+        size_t maxLength;
+        bool replaced;
+        const char* text;
+        size_t caret;
+    };
+    const Case cases[] = {
+        {u"ni hao", 3, u"\u597D", 0, true, "ni <597D>", 4},
+        {u"ni hao<<<<", 2, u"\u4F60", 0, true, "<4F60> hao", 1},      // the rest moves up
+        {u"ab", 0, u"\u660E", 0, true, "ab<660E>", 3},                   // put in at the caret
+        {u"ab", 3, u"\u660E", 0, false, "ab", 2},                         // more than there is before the caret
+        {u"abc", 1, u"\u660E\u660E", 3, false, "abc", 3},                  // past the task's maximum
+        {u"abc", 1, u"\u660E\u660E", 4, true, "ab<660E><660E>", 4},
+    };
+    for (const Case& c : cases) {
+        AnswerBuffer b;
+        TypingContext ctx;
+        Feed(b, c.keys, ctx, kbd);
+        EXPECT_EQ(b.ReplaceBeforeCaret(c.k, c.chars, c.maxLength), c.replaced) << Show(c.keys);
+        EXPECT_EQ(Show(b.Text()), c.text) << Show(c.keys);
+        EXPECT_EQ(b.Caret(), c.caret) << Show(c.keys);
+    }
+}

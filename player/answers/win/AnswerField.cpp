@@ -131,6 +131,16 @@ void AnswerField::Recall(std::u16string_view last) {
     if (buffer_.Recall(last)) Echo(shown);
 }
 
+bool AnswerField::ReplaceBeforeCaret(size_t k, std::u16string_view chars, size_t maxLength) {
+    const size_t shown = buffer_.Text().size();
+    if (!buffer_.ReplaceBeforeCaret(k, chars, maxLength)) {
+        MessageBeep(0);
+        return false;
+    }
+    Echo(shown);
+    return true;
+}
+
 void AnswerField::Echo(size_t shownBefore) {
     if (!rtw_) return;
     const int wasShown = RTW_SetCaretVisible(rtw_, 0);

@@ -48,6 +48,12 @@ public:
     bool OnChar(wchar_t ch, const TypingContext& ctx, AnswerKeyboard& keyboard);
     // Brings the last judged answer back (the Up key).
     void Recall(std::u16string_view last);
+    // The word before the caret that a selection looks up (empty when too long).
+    std::u16string WordBeforeCaret(AnswerKeyboard& keyboard) { return buffer_.WordBeforeCaret(keyboard); }
+    // Characters chosen for the `k` before the caret take their place and are shown; false (beep) when they
+    // do not fit the answer's maximum.
+    bool ReplaceBeforeCaret(size_t k, std::u16string_view chars, size_t maxLength);
+    void CancelAccent() { buffer_.CancelAccent(); }
 
     const AnswerBuffer& Buffer() const { return buffer_; }
 

@@ -45,6 +45,10 @@ void Answers_EndLesson();
 bool Answers_OnKeyDown(HWND main, UINT vk);
 // The main window forwards WM_CHAR likewise. True when consumed.
 bool Answers_OnChar(HWND main, wchar_t ch);
+// A system key released in a Chinese language (F10 with `alt` set when Alt is down): the search-mode keys
+// toggle their bits, F10 chooses the default characters for the pinyin before the caret, or puts the last
+// choice in again. False when the main window's own handling of the key is not to follow.
+bool Answers_ChineseSysKey(UINT vk, bool alt);
 
 // The lesson flow's hooks (FlowHooks findResponse, showFeedback, showAnswers, resetAnswer).
 // `feedbackOffset` of a response found is the offset of its feedback section in the task's body, 0 for none.

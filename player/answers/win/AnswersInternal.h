@@ -98,6 +98,12 @@ void PostAdvance();
 void CaretAfterAnchor();
 bool LessonRuns();
 
+// The Chinese keys (ChineseKeys.cpp): Space, F7 and F8 choose characters for the pinyin before the caret, F4
+// chooses the last ones again; true when the key was one of them in a Chinese language. Whether a typed blank
+// goes, since the Space before it chose characters.
+bool ChineseKey(UINT vk);
+bool DropsBlank(wchar_t ch);
+
 // The task's side of judging, from the lesson progress; `lastTask` is the task last tried in this way.
 ovanswers::TaskAnswerState AnswerState(uint16_t t, const TaskLists& lists, uint16_t lastTask);
 // Carries a decision's effect on the task and the lesson progress out: tries, retire, outcome, score.

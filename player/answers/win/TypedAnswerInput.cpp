@@ -90,6 +90,7 @@ bool Answers_OnKeyDown(HWND, UINT vk) {
             return true;
         }
         s.keyConsumed = false;
+        if (ChineseKey(vk)) return true;
         switch (vk) {
         case VK_ESCAPE:
         case VK_CANCEL:
@@ -118,6 +119,7 @@ bool Answers_OnChar(HWND, wchar_t ch) {
         }
         if (!LessonRuns()) return false;
         if (ch == L'\r' || ch == L'\n') return true;  // Enter was judged on its key press
+        if (DropsBlank(ch)) return true;                 // the Space that chose characters
         AttachField();
         TypingContext ctx;
         player::TaskList* tl = Tasks();

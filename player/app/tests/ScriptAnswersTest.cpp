@@ -181,3 +181,42 @@ TEST_F(PlayerAppTest, CangjieCharactersChosenInTheCangjieWindow) {
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts.back().rfind(L"You answered 1 out of 1", 0), 0u) << base::NarrowAnsi(texts.back());
 }
+
+// Pinyin typed into the answer and the Space key: the characters chosen from the dictionary take the pinyin's
+// place and the blank is not typed; the search-mode keys switch their bits.
+TEST_F(PlayerAppTest, PinyinChosenAsCharactersWithTheSpaceKey) {
+    ASSERT_TRUE(Start(""));
+    CompileScript(folder_.File(L"pinyin.zel"),
+                  u"OVCPinyin\r\n"
+                  u"#1 <TRIES 1>\r\n?<LANGUAGE Chinese (Mandarin)>Type \"People's Republic of China\": \r\n"
+                  u"+\u4E2D\u534E\u4EBA\u6C11\u5171\u548C\u56FD;Right!\r\n");
+    PlayerState& p = Player();
+    std::strncpy(p.lessonFile, "pinyin.ovl", MAX_PATH - 1);
+    ovtest::BoxAnswerer boxes;
+    PostMessageW(p.main, WM_COMMAND, IDM_RUN_LESSON, 0);
+    ASSERT_TRUE(Play([] { return AnswerAwaited() && IsLangChinese(); }));
+    const WORD mode = ChnSetSearchMode(0x8);  // simplified forms
+
+    Type(u"zhonghuarenmingongheguo");
+    PostMessageW(p.main, WM_KEYDOWN, VK_SPACE, 1);
+    Type(u" ");
+    EXPECT_EQ(Answers_Text(), u"\u4E2D\u534E\u4EBA\u6C11\u5171\u548C\u56FD") << Hex(Answers_Text());
+    EXPECT_TRUE(Shows(u"\u4E2D\u534E\u4EBA\u6C11\u5171\u548C\u56FD"));
+    ovtest::CaptureWindow(p.main, L"answer_pinyin_chosen");
+
+    // Alt+F7 switches words-only searches on and off again; F7 searches characters and leaves the mode as it was.
+    PostMessageW(p.main, WM_SYSKEYUP, VK_F7, LPARAM(1) << 29);
+    ovtest::PumpPending();
+    EXPECT_EQ(ChnGetSearchMode(), 0x8 | 0x4);
+    PostMessageW(p.main, WM_SYSKEYUP, VK_F7, LPARAM(1) << 29);
+    ovtest::PumpPending();
+    EXPECT_EQ(ChnGetSearchMode(), 0x8);
+
+    PostMessageW(p.main, WM_KEYDOWN, VK_RETURN, 1);
+    ASSERT_TRUE(Play([] { return !Player().lessonRunning; }));
+    ChnSetSearchMode(mode);
+    ovtest::PumpPending();
+    const std::vector<std::wstring> texts = boxes.Texts();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back().rfind(L"You answered 1 out of 1", 0), 0u) << base::NarrowAnsi(texts.back());
+}

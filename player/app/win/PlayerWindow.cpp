@@ -316,6 +316,10 @@ int Player_Command(HWND hwnd, UINT id, UINT) {
     case IDM_ADD_ACCENT:
         SendMessageW(hwnd, WM_KEYUP, VK_F2, 0);
         return 1;
+    case IDM_CHINESE_OPTIONS:
+        ChnSetSearchMode(UpdateChineseMenu(ChnGetSearchMode()));
+        PaintStatusButtons(p.chineseStatus);
+        return 1;
     case IDM_UNICODE_BROWSER:
         p.modeless = Mle_uniscroll(hwnd);
         return 1;
@@ -439,6 +443,7 @@ LRESULT PlayerWindow::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     case WM_SYSKEYUP:
         if (OnSysKeyUp(hwnd_, UINT(wp))) return 0;
+        if (IsLangChinese() && !Answers_ChineseSysKey(UINT(wp), (lp & (LPARAM(1) << 29)) != 0)) return 0;
         return DefWindowProcW(hwnd_, msg, wp, lp);
     case WM_CHAR:
         OnChar(hwnd_, WCHAR(wp));
