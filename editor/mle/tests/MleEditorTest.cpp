@@ -14,10 +14,13 @@
 #include "EditorSetIds.h"
 #include "MleEditor.h"
 #include "MleHost.h"
+#include "MleEditorFixture.h"
 #include "MleSelectWin.h"
 #include "Surrogates.h"
 #include "ovkey.h"
 #include "wintest/WinTest.h"
+
+using namespace mletest;
 
 namespace {
 
@@ -63,104 +66,6 @@ void InstallTestHost() {
     Mle_SetHost(h);
 }
 
-ATOM RegisterEditClass(const wchar_t* name, WNDPROC proc) {
-    WNDCLASSW wc{};
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = proc;
-    wc.cbWndExtra = sizeof(LONG_PTR);
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hCursor = LoadCursorW(nullptr, IDC_IBEAM);
-    wc.lpszClassName = name;
-    return RegisterClassW(&wc);
-}
-
-LRESULT CALLBACK FrameProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
-    static HWND client = nullptr;
-    if (msg == WM_CREATE) {
-        CLIENTCREATESTRUCT ccs{};
-        client = CreateWindowExW(0, L"MDICLIENT", nullptr, WS_CHILD | WS_CLIPCHILDREN | WS_VISIBLE, 0, 0, 0, 0, w,
-                                 nullptr, GetModuleHandleW(nullptr), &ccs);
-        return 0;
-    }
-    return DefFrameProcW(w, client, msg, wp, lp);
-}
-
-// A frame with an MDI client, and a dialog-like parent of fields.
-struct Fixture {
-    HWND frame = nullptr, client = nullptr, pane = nullptr;
-    HWND dialog = nullptr, field = nullptr, field2 = nullptr;
-    std::vector<MSG> posted;
-
-    Fixture() {
-        static const bool registered = [] {
-            RegisterEditClass(L"OAMDIChild", MDIChildWndProc);
-            RegisterEditClass(L"OADLGChild", DLGChildWndProc);
-            WNDCLASSW wc{};
-            wc.lpfnWndProc = FrameProc;
-            wc.hInstance = GetModuleHandleW(nullptr);
-            wc.hbrBackground = GetSysColorBrush(COLOR_APPWORKSPACE);
-            wc.lpszClassName = L"MleTestFrame";
-            RegisterClassW(&wc);
-            return true;
-        }();
-        (void)registered;
-        frame = CreateWindowExW(0, L"MleTestFrame", L"Frame", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, 20,
-                                20, 640, 420, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-        client = FindWindowExW(frame, nullptr, L"MDICLIENT", nullptr);
-        RECT r{};
-        GetClientRect(frame, &r);
-        MoveWindow(client, 0, 0, r.right, r.bottom, TRUE);
-        pane = CreateMDIWindowW(L"OAMDIChild", L"Text", WS_VSCROLL | WS_HSCROLL, 0, 0, 560, 300, client,
-                                GetModuleHandleW(nullptr), 0);
-        dialog = CreateWindowExW(0, L"#32770", L"Fields", WS_POPUP | WS_CAPTION | WS_VISIBLE, 680, 20, 320, 200,
-                                 nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-        field = CreateWindowExW(WS_EX_CLIENTEDGE, L"OADLGChild", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10, 10, 280,
-                                60, dialog, HMENU(124), GetModuleHandleW(nullptr), nullptr);
-        field2 = CreateWindowExW(WS_EX_CLIENTEDGE, L"OADLGChild", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10, 80,
-                                 280, 60, dialog, HMENU(201), GetModuleHandleW(nullptr), nullptr);
-        ovtest::PumpPending();
-    }
-    ~Fixture() {
-        if (dialog) DestroyWindow(dialog);
-        if (frame) DestroyWindow(frame);
-        ovtest::PumpPending();
-    }
-    void Focus(HWND w) {
-        SetForegroundWindow(GetAncestor(w, GA_ROOT));
-        SetFocus(w);
-        ovtest::PumpUntil([&] { return GetFocus() == w; });
-    }
-    static void Type(HWND w, const std::wstring& text) {
-        for (wchar_t ch : text) SendMessageW(w, WM_CHAR, ch, 1);
-    }
-};
-
-std::wstring Text(HWND w) {
-    HGLOBAL block = Mle_ToUnicode(w, 0, 0, 0, 0, 1);
-    if (!block) return {};
-    std::wstring s(LockBuffer(block));
-    UnlockBuffer(block);
-    GlobalFree(block);
-    return s;
-}
-
-void Load(HWND w, const std::wstring& text) {
-    HGLOBAL block = AllocWideBuffer(text.size() + 1);
-    std::copy(text.begin(), text.end(), LockBuffer(block));
-    UnlockBuffer(block);
-    Mle_SetText(w, block);
-    GlobalFree(block);
-    UpdateWindow(w);
-}
-
-int CountPixels(HWND w, uint32_t colour, RECT area) {
-    const ovtest::WindowPixels px = ovtest::WindowContents(w);
-    int n = 0;
-    for (int y = std::max<int>(area.top, 0); y < std::min<int>(area.bottom, px.height); ++y)
-        for (int x = std::max<int>(area.left, 0); x < std::min<int>(area.right, px.width); ++x) n += px.At(x, y) == colour;
-    return n;
-}
-
 class MleEditorTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -174,7 +79,7 @@ protected:
 // --- The object and the private messages ---------------------------------------------------------------------
 
 TEST_F(MleEditorTest, PaneTypingReplaceSelectAllClearAndTheChangeNotice) {
-    Fixture f;
+    EditFixture f;
     ASSERT_TRUE(f.pane && f.field);
     CMleEditor* object = GetEditorObject(f.pane);
     ASSERT_TRUE(object);
@@ -186,7 +91,7 @@ TEST_F(MleEditorTest, PaneTypingReplaceSelectAllClearAndTheChangeNotice) {
     EXPECT_TRUE(GetWindowLongW(f.field, GWL_STYLE) & kMleWantReturn);
 
     f.Focus(f.pane);
-    Fixture::Type(f.pane, L"Alpha \x0391\x03BB\x03C6\x03B1");
+    EditFixture::Type(f.pane, L"Alpha \x0391\x03BB\x03C6\x03B1");
     SendMessageW(f.pane, EM_REPLACESEL, 0, LPARAM(L" and more\r\nsecond"));
     EXPECT_EQ(Text(f.pane), L"Alpha \x0391\x03BB\x03C6\x03B1 and more\r\nsecond");
     EXPECT_EQ(SendMessageW(f.pane, WM_GETTEXTLENGTH, 0, 0), 25);
@@ -209,7 +114,7 @@ TEST_F(MleEditorTest, PaneTypingReplaceSelectAllClearAndTheChangeNotice) {
     EXPECT_TRUE(IsWindow(f.pane));
 
     // The paint after a change posts EN_CHANGE with the field's id to its parent.
-    Fixture::Type(f.field, L"x");
+    EditFixture::Type(f.field, L"x");
     InvalidateRect(f.field, nullptr, FALSE);
     UpdateWindow(f.field);
     MSG m{};
@@ -220,7 +125,7 @@ TEST_F(MleEditorTest, PaneTypingReplaceSelectAllClearAndTheChangeNotice) {
 }
 
 TEST_F(MleEditorTest, InterfaceEdgeCases) {
-    Fixture f;
+    EditFixture f;
     IMleEditor* api = VerseditGetInterface(f.pane);
     ASSERT_TRUE(api);
     Load(f.pane, L"abc\r\ndef");
@@ -264,7 +169,7 @@ TEST_F(MleEditorTest, InterfaceEdgeCases) {
 }
 
 TEST_F(MleEditorTest, NodeMessagesInsertCharacterReadOnlyAndImeCharacters) {
-    Fixture f;
+    EditFixture f;
     // Without a bound node, store and reload do nothing.
     Load(f.pane, L"kept");
     SendMessageW(f.pane, kMleStoreNode, 0, 0);
@@ -290,7 +195,7 @@ TEST_F(MleEditorTest, NodeMessagesInsertCharacterReadOnlyAndImeCharacters) {
     // A read-only window refuses every change.
     Mle_SetReadOnly(f.pane, 1);
     const std::wstring before = Text(f.pane);
-    Fixture::Type(f.pane, L"zz");
+    EditFixture::Type(f.pane, L"zz");
     SendMessageW(f.pane, EM_REPLACESEL, 0, LPARAM(L"yy"));
     SendMessageW(f.pane, kMleInsertChar, L'w', 0);
     SendMessageW(f.pane, kMleSelectAll, 0, 0);
@@ -310,7 +215,7 @@ TEST_F(MleEditorTest, NodeMessagesInsertCharacterReadOnlyAndImeCharacters) {
 }
 
 TEST_F(MleEditorTest, ContextMenusAndAltKeysOnlyInDialogFields) {
-    Fixture f;
+    EditFixture f;
     g_hostMenu = CreateMenu();
     for (int i = 0; i < 7; ++i) AppendMenuW(g_hostMenu, MF_POPUP, UINT_PTR(CreatePopupMenu()), L"m");
     g_languageMenu = CreatePopupMenu();
@@ -346,7 +251,7 @@ TEST_F(MleEditorTest, ContextMenusAndAltKeysOnlyInDialogFields) {
 // --- Selection ------------------------------------------------------------------------------------------------
 
 TEST_F(MleEditorTest, MouseSelectionHighlightDragBackAndDoubleClick) {
-    Fixture f;
+    EditFixture f;
     const std::wstring mixed = L"Latin words then \x05E9\x05DC\x05D5\x05DD \x05E2\x05D5\x05DC\x05DD and back again";
     Load(f.pane, mixed + L"\r\n\x0395\x03BB\x03BB\x03B7\x03BD\x03B9\x03BA\x03AC second line\r\nthird");
     f.Focus(f.pane);
@@ -400,7 +305,7 @@ TEST_F(MleEditorTest, MouseSelectionHighlightDragBackAndDoubleClick) {
 }
 
 TEST_F(MleEditorTest, AutoScrollWhileDraggingBelowTheWindow) {
-    Fixture f;
+    EditFixture f;
     std::wstring many;
     for (int i = 0; i < 80; ++i) many += L"line " + std::to_wstring(i) + L"\r\n";
     Load(f.pane, many);
@@ -445,7 +350,7 @@ void PutClipboard(UINT format, const void* data, size_t bytes) {
 }
 
 TEST_F(MleEditorTest, CopyModesCutAndPaste) {
-    Fixture f;
+    EditFixture f;
     Load(f.pane, L"AB\r\nC");
     Mle_SelectRange(f.pane, 0, 0, 1, 1);
     struct Case {
@@ -511,7 +416,7 @@ std::thread Choose(std::vector<std::pair<int, bool>> choices) {
 }
 
 TEST_F(MleEditorTest, PasteAsDecodesClipboardBytesThroughTheChosenTable) {
-    Fixture f;
+    EditFixture f;
     struct Case {
         std::vector<std::pair<int, bool>> choices;
         const char* bytes;

@@ -16,11 +16,10 @@ HWND g_lastFocus = nullptr;
 UINT g_inputCodePage = CP_ACP;
 MleJapaneseProc g_japaneseProc = nullptr;
 
-// The Chinese library's process-wide search mode and menu, when the library is loaded.
+// The Chinese library's process-wide search mode, menu and Cangjie input, when the library is loaded.
 template <class F>
 F ChineseProc(const char* name) {
-    HMODULE ovchn = GetModuleHandleW(L"ovchn.dll");
-    return ovchn ? reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(ovchn, name))) : nullptr;
+    return Mle_ScriptProc<F>(L"ovchn.dll", name);
 }
 
 LRESULT Default(HWND window, UINT msg, WPARAM wp, LPARAM lp, int dialogField) {

@@ -38,7 +38,7 @@ LRESULT DefaultProcessing(HWND window, UINT msg, WPARAM wp, LPARAM lp, int dialo
 UINT CurrentLanguage(HWND) { return GetCurrentLangOffset() == 0xFFFF ? 0 : GetLangID(LangCurrent, 0); }
 int KeepLanguage(HWND, UINT) { return 1; }
 void NoPosition(int) {}
-int NoSelect(HWND, const WCHAR*, UINT, WCHAR*) { return 0; }
+int NoSelect(HWND, const WCHAR*, UINT, void*) { return 0; }
 void FocusWindow(HWND window) { SetFocus(window); }
 void NoStatus(HWND, int) {}
 int NoChoice(HWND) { return -1; }

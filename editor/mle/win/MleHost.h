@@ -51,8 +51,9 @@ struct MleWinHost {
     void (*LoadPreviousLanguage)(int menuPos);
     void (*UpdateChineseStatusWnd)();
     void (*PaintChineseStatusButtons)(HWND window);
-    int (*KoreanSelect)(HWND window, const WCHAR* text, UINT flags, WCHAR* result);
-    int (*LanguageXSelect)(HWND window, const WCHAR* text, UINT flags, WCHAR* result);
+    // The selection dialogs of the Korean and the dictionary library (result: the libraries' DictSelection).
+    int (*KoreanSelect)(HWND window, const WCHAR* text, UINT flags, void* result);
+    int (*LanguageXSelect)(HWND window, const WCHAR* text, UINT flags, void* result);
     void (*SetFocusTo)(HWND window);                 // default SetFocus
     // --- status bar ---
     void (*StatusMessage)(HWND window, int stringId);  // a resource string in the status bar; default nothing
@@ -65,6 +66,13 @@ struct MleWinHost {
     int (*EditorError)(HWND window, const char* tag);
     int (*OutOfResources)(HWND window);
 };
+
+// An export of a script library that the process has loaded (null when it is not loaded or lacks it).
+template <class F>
+F Mle_ScriptProc(const wchar_t* module, const char* name) {
+    HMODULE m = GetModuleHandleW(module);
+    return m ? reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(m, name))) : nullptr;
+}
 
 // Installs the program's set (copied); entries left null take the defaults.
 void Mle_SetHost(const MleWinHost& host);

@@ -1,0 +1,32 @@
+// Edit windows of both classes for tests: a frame with an MDI client holding a pane of class "OAMDIChild", and a
+// dialog holding two fields of class "OADLGChild" (ids 124 and 201); typing, loading and reading their text.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace mletest {
+
+struct EditFixture {
+    HWND frame = nullptr, client = nullptr, pane = nullptr;
+    HWND dialog = nullptr, field = nullptr, field2 = nullptr;
+
+    EditFixture();
+    ~EditFixture();
+    EditFixture(const EditFixture&) = delete;
+    EditFixture& operator=(const EditFixture&) = delete;
+    void Focus(HWND w);
+    static void Type(HWND w, const std::wstring& text);
+    // The commands the frame received, in order.
+    static std::vector<WPARAM>& FrameCommands();
+};
+
+// The whole text with CR LF at hard ends.
+std::wstring Text(HWND w);
+void Load(HWND w, const std::wstring& text);
+// Pixels of one colour inside an area of the window.
+int CountPixels(HWND w, uint32_t colour, RECT area);
+
+}  // namespace mletest
