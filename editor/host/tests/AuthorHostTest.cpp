@@ -90,9 +90,12 @@ TEST_F(AuthorHostTest, TabWrapsAmongFieldsAndReturnActsInFields201And202) {
     ovtest::PumpPending();
     ASSERT_EQ(EditFixture::FrameCommands().size(), 1u);
     EXPECT_EQ(EditFixture::FrameCommands()[0], WPARAM(IDOK));
+    // The Tab character posted to 202 moves on to the next field, as a typed Tab does.
+    f.Focus(third);
     EXPECT_EQ(DialogEditReturnKey(third), 1);
-    ovtest::PumpPending();
-    EXPECT_EQ(Text(third), L"\t");
+    ovtest::PumpUntil([&] { return GetFocus() == f.field; });
+    EXPECT_EQ(GetFocus(), f.field);
+    EXPECT_EQ(Text(third), L"");
     EXPECT_EQ(DialogEditReturnKey(f.field), 0);
     SetModelessDialog(nullptr);
 }

@@ -6,6 +6,7 @@
 #include "AuthorHostCore.h"
 #include "LessonNode.h"
 #include "MleEditor.h"
+#include "MleUndo.h"
 #include "MleWindow.h"
 #include "ovkey.h"
 
@@ -217,9 +218,7 @@ void ToggleWordWrap() {
     if (!Host().frame) return;
     // The history of every pane goes: its positions were those of the other layout.
     for (HWND pane : GetFrameObject(Host().frame)->windows) {
-        if (!Mle_GetData(pane)) continue;
-        Mle_SetUndoPos(pane, 0);
-        Mle_SetUndoCount(pane, 0);
+        if (MleWindowEdit* engine = Mle_GetEditor(pane)) mle::Mle_ClearUndo(engine->Edit());
     }
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "MleHost.h"
+#include "MleInput.h"
 #include "MleSelectWin.h"
 #include "ovkey.h"
 
@@ -39,9 +40,7 @@ bool CMleEditor::InitText() { return MleWindowEdit::OnCreate(); }
 void CMleEditor::FreeText() {
     Mle_ClearSelection(Window());
     mle::Mle_FreeText(Edit());
-    // The undo history goes with the text; its buffer is its writer's.
-    Edit()->d.undoPos = 0;
-    Edit()->d.undoCount = 0;
+    mle::Mle_FreeUndo(Edit());
 }
 
 bool CMleEditor::OnCreateText() { return InitText(); }
@@ -94,20 +93,12 @@ void CMleEditor::OnPaintWindow() {
     }
 }
 
-void CMleEditor::OnCharMsg(WPARAM wp, LPARAM) {
-    const mle::MleData& d = Edit()->d;
-    if (d.readOnly) return;
-    FlushDeadKey();
-    if (Mle_HasSelection(Window())) {
-        EditReplaceSelection(Window(), nullptr);
-    }
-    OnChar(char16_t(wp));
-    SetModified();
-}
-
-void CMleEditor::OnKeyDownMsg(WPARAM, LPARAM) {}
-void CMleEditor::OnKeyUpMsg(WPARAM, LPARAM) {}
-void CMleEditor::OnSysKeyUpMsg(WPARAM, LPARAM) {}
+// Typing and keys are the input handlers' own: they delete a selection, give up a dead key and mark the text
+// modified themselves.
+void CMleEditor::OnCharMsg(WPARAM wp, LPARAM lp) { Mle_OnChar(Window(), &Edit()->d, wp, lp); }
+void CMleEditor::OnKeyDownMsg(WPARAM wp, LPARAM lp) { Mle_OnKeyDown(Window(), &Edit()->d, wp, lp); }
+void CMleEditor::OnKeyUpMsg(WPARAM wp, LPARAM lp) { Mle_OnKeyUp(Window(), &Edit()->d, wp, lp); }
+void CMleEditor::OnSysKeyUpMsg(WPARAM wp, LPARAM lp) { Mle_OnSysKeyUp(Window(), &Edit()->d, wp, lp); }
 
 void CMleEditor::SetModified() {
     Edit()->d.modified = 1;
@@ -438,6 +429,7 @@ LRESULT Mle_WndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp, int dialogField
     case WM_UNDO:
         object->FlushDeadKey();
         Mle_ClearSelection(window);
+        if (Mle_Undo(window)) object->SetModified();
         break;
     case WM_CUT:
     case WM_COPY:
@@ -484,6 +476,7 @@ LRESULT Mle_WndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp, int dialogField
     case kMleRedo:
         object->FlushDeadKey();
         Mle_ClearSelection(window);
+        if (Mle_Redo(window)) object->SetModified();
         return 0;
     case kMleInsertChar:
         if (!e->d.readOnly) {
@@ -496,7 +489,7 @@ LRESULT Mle_WndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp, int dialogField
         }
         return 0;
     case kMleBrowserChar:
-        object->OnCharMsg(wp, 0);
+        Mle_OnChar(window, &e->d, wp, 0);
         return 0;
     default:
         break;
