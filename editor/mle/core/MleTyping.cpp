@@ -40,10 +40,12 @@ void FromChoice(const MleChoice& choice, uint32_t replace, MleTypedInput* out) {
     out->replace = uint8_t(std::min<uint32_t>(replace, 0xFF));
 }
 
-// A selection dialog's answer put in: 1 with a choice, 0 without (the focus back unless the library reported an
-// empty choice).
+// A selection dialog's answer put in, replacing `replace` characters before the caret (with `byChoice` and flag
+// 0x20000: as many as the choice has): 1 with a choice, 0 without (the focus back unless the library reported an
+// empty choice), 2 for an empty text.
 template <class Select>
-int Choose(MleEdit* e, MleScripts* s, const std::u16string& text, uint32_t flags, uint32_t replace, Select select) {
+int Choose(MleEdit* e, MleScripts* s, const std::u16string& text, uint32_t flags, uint32_t replace, bool byChoice,
+           Select select) {
     if (text.empty()) return 2;
     MleChoice choice;
     bool reportedEmpty = false;
@@ -53,7 +55,7 @@ int Choose(MleEdit* e, MleScripts* s, const std::u16string& text, uint32_t flags
     }
     MleTypedInput in{};
     // 0x20000: the choice replaces as many characters as it has
-    FromChoice(choice, (flags & 0x20000) ? uint32_t(choice.text.size()) : replace, &in);
+    FromChoice(choice, (byChoice && (flags & 0x20000)) ? uint32_t(choice.text.size()) : replace, &in);
     PutIn(e, in.chars, in.count, in.replace, nullptr, kChoiceFlags);
     s->GiveFocusBack();
     return 1;
@@ -221,6 +223,26 @@ int Mle_ReconvertPinyin(MleEdit* e, MleInputState* st, MleScripts* s) {
     return 1;
 }
 
+namespace {
+
+// Direction: a right-to-left character after a replaced part has that part deleted first, then gets the
+// embedding control or positional form the caret's level asks for; then the record goes in.
+void PutInTyped(MleEdit* e, MleTypedInput* in, uint8_t attrs[2], bool withAttrs) {
+    if (in->count && !Mle_IsSeparator(in->chars[0]) && !Mle_IsBidiControl(in->chars[0])) {
+        if (ovr2l::Mle_IsCharR_L(in->chars[0]) && in->replace) {
+            PutIn(e, nullptr, 0, in->replace, nullptr, kRtlDeleteFlags);
+            in->replace = 0;
+        }
+        Mle_Eval_Level(e);
+        const uint8_t before = in->count;
+        Mle_ApplyTypingRule(e, in);
+        if (attrs && in->count > before) attrs[1] = attrs[0], attrs[0] = 0;
+    }
+    PutIn(e, in->chars, in->count, in->replace, withAttrs ? attrs : nullptr, withAttrs ? kKoreanFlags : kTypedFlags);
+}
+
+}  // namespace
+
 int Mle_TypeChar(MleEdit* e, MleInputState* st, MleScripts* s, char16_t ch, int mode, uint32_t keyFlags) {
     MleData& d = e->d;
     if (d.readOnly || !d.lineTable) return 0;
@@ -258,7 +280,7 @@ int Mle_TypeChar(MleEdit* e, MleInputState* st, MleScripts* s, char16_t ch, int 
     // Conversions: a conversion key's blank, or a blank typed after pinyin or into a Japanese segment.
     if (blank) {
         if (korean && (mode == kConvHanja || mode == kConvHangul || mode == kConvWord)) {
-            Choose(e, s, context, KoreanFlags(mode), uint32_t(context.size()),
+            Choose(e, s, context, KoreanFlags(mode), uint32_t(context.size()), true,
                    [&](const std::u16string& t, uint32_t f, MleChoice* c, bool* r) { return s->KoreanSelect(t, f, c, r); });
             return 1;
         }
@@ -279,7 +301,7 @@ int Mle_TypeChar(MleEdit* e, MleInputState* st, MleScripts* s, char16_t ch, int 
         }
         if (dictionary && (mode == kConvDictionary || mode == kConvHangul || mode == kConvWord)) {
             uint16_t& counter = Mle_DictionaryCounter();
-            const int r = Choose(e, s, context, DictionaryFlags(mode), counter,
+            const int r = Choose(e, s, context, DictionaryFlags(mode), counter, false,
                                  [&](const std::u16string& t, uint32_t f, MleChoice* c, bool* rep) {
                                      return s->LanguageXSelect(t, f, c, rep);
                                  });
@@ -319,25 +341,38 @@ int Mle_TypeChar(MleEdit* e, MleInputState* st, MleScripts* s, char16_t ch, int 
     }
     if (in.count == 0 && in.replace == 0) return 0;
 
-    // Direction: a right-to-left character after a replaced part has that part deleted first, then gets the
-    // embedding control or positional form the caret's level asks for.
-    if (in.count && !Mle_IsSeparator(in.chars[0]) && !Mle_IsBidiControl(in.chars[0])) {
-        if (ovr2l::Mle_IsCharR_L(in.chars[0]) && in.replace) {
-            PutIn(e, nullptr, 0, in.replace, nullptr, kRtlDeleteFlags);
-            in.replace = 0;
+    // Several right-to-left characters from one key (lam and alef) go in one at a time, each taking the form
+    // its neighbours give it.
+    if (!withAttrs && in.count > 1 && ovr2l::Mle_IsCharR_L(in.chars[0])) {
+        const MleTypedInput all = in;
+        for (uint8_t i = 0; i < all.count; ++i) {
+            MleTypedInput one{};
+            one.replace = i == 0 ? all.replace : 0;
+            one.count = 1;
+            one.chars[0] = all.chars[i];
+            PutInTyped(e, &one, nullptr, false);
         }
-        Mle_Eval_Level(e);
-        const uint8_t before = in.count;
-        Mle_ApplyTypingRule(e, &in);
-        if (in.count > before) attrs[1] = attrs[0], attrs[0] = 0;
+        st->lastChar = all.chars[all.count - 1];
+        return 1;
     }
-    PutIn(e, in.chars, in.count, in.replace, withAttrs ? attrs : nullptr, withAttrs ? kKoreanFlags : kTypedFlags);
+    PutInTyped(e, &in, attrs, withAttrs);
     if (in.count) st->lastChar = in.chars[in.count - 1];
     if (s->JpnIsInputActive()) {
         if (ch == kIdeographicSpace) s->J_MarkSegment(1);
         else s->J_ReadSegment(ch);
     }
     return 1;
+}
+
+uint32_t ParseHexValue(const char digits[4]) {
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) {
+        const char c = digits[i];
+        if (c >= '0' && c <= '9') v = v * 16 + uint32_t(c - '0');
+        else if (c >= 'a' && c <= 'f') v = v * 16 + uint32_t(c - 'a' + 10);
+        else if (c >= 'A' && c <= 'F') v = v * 16 + uint32_t(c - 'A' + 10);
+    }
+    return v;
 }
 
 }  // namespace mle

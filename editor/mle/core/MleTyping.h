@@ -142,4 +142,8 @@ int Mle_ConvertPinyin(MleEdit* e, MleInputState* st, MleScripts* s, uint16_t mod
 // F9: the last conversion's pinyin looked up again when the characters before the caret are its choice.
 int Mle_ReconvertPinyin(MleEdit* e, MleInputState* st, MleScripts* s);
 
+// Four hexadecimal digits typed for a Unicode value: digits and a-f or A-F shift the value on, any other
+// character is skipped.
+uint32_t ParseHexValue(const char digits[4]);
+
 }  // namespace mle

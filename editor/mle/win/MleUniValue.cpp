@@ -1,0 +1,77 @@
+#include "MleUniValue.h"
+
+#include <string>
+
+#include "MleTyping.h"
+#include "ResourceText.h"
+
+namespace {
+
+constexpr int kValueField = 200;
+constexpr UINT kEnterFullValue = 725, kMessageCaption = 726, kOnlyHexDigits = 727;
+
+// The field's own procedure, kept for the whole process while a value dialog is up.
+WNDPROC g_fieldProc = nullptr;
+
+std::wstring Text(UINT id, const wchar_t* english) {
+    std::wstring s = ovw::LoadResourceString(GetModuleHandleW(nullptr), id);
+    return s.empty() ? english : s;
+}
+
+void Warn(HWND owner, UINT id, const wchar_t* english) {
+    MessageBoxW(owner, Text(id, english).c_str(), Text(kMessageCaption, L"Message").c_str(),
+                MB_OK | MB_ICONEXCLAMATION);
+}
+
+void GiveBackField(HWND dialog) {
+    HWND field = GetDlgItem(dialog, kValueField);
+    if (field && g_fieldProc) SetWindowLongPtrW(field, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_fieldProc));
+}
+
+bool IsHexDigit(WPARAM c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+}  // namespace
+
+extern "C" {
+
+UINT ParseHexValue(const char* digits) { return mle::ParseHexValue(digits); }
+
+LRESULT CALLBACK EditUniWndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_CHAR && wp >= 0x20 && wp <= 0x7E && !IsHexDigit(wp)) {
+        Warn(GetParent(window), kOnlyHexDigits, L"Enter only hexadecimal digits");
+        return 0;
+    }
+    return g_fieldProc ? CallWindowProcW(g_fieldProc, window, msg, wp, lp) : DefWindowProcW(window, msg, wp, lp);
+}
+
+INT_PTR CALLBACK OAUValInDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM) {
+    switch (msg) {
+    case WM_INITDIALOG: {
+        SendDlgItemMessageW(dialog, kValueField, EM_LIMITTEXT, 4, 0);
+        if (HWND field = GetDlgItem(dialog, kValueField))
+            g_fieldProc = reinterpret_cast<WNDPROC>(
+                SetWindowLongPtrW(field, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EditUniWndProc)));
+        return TRUE;
+    }
+    case WM_COMMAND:
+        if (LOWORD(wp) == IDOK) {
+            char digits[8]{};
+            if (GetDlgItemTextA(dialog, kValueField, digits, sizeof digits) != 4) {
+                Warn(dialog, kEnterFullValue, L"Enter full Unicode value");
+                return TRUE;
+            }
+            GiveBackField(dialog);
+            EndDialog(dialog, INT_PTR(ParseHexValue(digits) & 0xFFFF));
+            return TRUE;
+        }
+        if (LOWORD(wp) == IDCANCEL) {
+            GiveBackField(dialog);
+            EndDialog(dialog, 0);
+            return TRUE;
+        }
+        return FALSE;
+    default: return FALSE;
+    }
+}
+
+}  // extern "C"
