@@ -1,6 +1,7 @@
 // The printer program under Wine, run as its own process beside this test and driven by messages: the view
 // draws every script, the Settings dialog refuses a margin out of range and writes the settings file, the
-// preview shows a page, a failed open keeps the document shown, an unsigned file is opened only after Yes.
+// preview shows a page, a failed open keeps the document shown, an unsigned file is opened only after Yes; the
+// dialogs' texts fit in each of the five languages.
 // With a printer (PrynterPrint*, run by print-to-pdf.sh over a private print server): a normal start prints
 // the pages with their header; a hidden start prints, deletes its file and ends, also when its Print dialog is
 // cancelled. Captures of the view, the Settings dialog and the preview land in the build's captures folder.
@@ -266,6 +267,36 @@ TEST_F(PrynterTest, AnUnsignedFileOpensOnlyAfterYes) {
     HWND frame = run.Frame();
     ASSERT_TRUE(frame);
     EXPECT_EQ(TextOf(frame), L"plain.txt - " + kAppTitle);
+}
+
+// Each language's About box and Settings dialog, made from the program's own templates: every text fits its
+// control. The Settings dialogs are captured (prynter-settings-<language>).
+TEST(PrynterLanguages, EveryDialogTextFits) {
+    HMODULE program = LoadLibraryExW(Program().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_TRUE(program);
+    const std::pair<LANGID, const wchar_t*> languages[] = {
+        {MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), L"en"}, {MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH), L"fr"},
+        {MAKELANGID(LANG_ITALIAN, SUBLANG_ITALIAN), L"it"},    {MAKELANGID(LANG_DUTCH, SUBLANG_DUTCH), L"nl"},
+        {MAKELANGID(LANG_SPANISH, SUBLANG_NEUTRAL), L"es"}};
+    for (const auto& [language, name] : languages) {
+        for (int id : {IDD_PRYNTER_ABOUT, IDD_PRYNTER_SETTINGS}) {
+            SCOPED_TRACE(std::wstring(name) + L" " + std::to_wstring(id));
+            HRSRC found = FindResourceExW(program, MAKEINTRESOURCEW(5), MAKEINTRESOURCEW(id), language);
+            ASSERT_TRUE(found);
+            auto* tmpl = static_cast<const DLGTEMPLATE*>(LockResource(LoadResource(program, found)));
+            HWND box = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), tmpl, nullptr,
+                                                  [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; }, 0);
+            ASSERT_TRUE(box);
+            EXPECT_EQ(ovtest::UnfittingTexts(box), L"");
+            if (id == IDD_PRYNTER_SETTINGS) {
+                ShowWindow(box, SW_SHOW);
+                ovtest::PumpPending();
+                ovtest::CaptureWindow(box, std::wstring(L"prynter-settings-") + name);
+            }
+            DestroyWindow(box);
+        }
+    }
+    FreeLibrary(program);
 }
 
 // --- With a printer -------------------------------------------------------------------------------------
