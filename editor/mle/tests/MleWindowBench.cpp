@@ -1,6 +1,7 @@
 // The engine in a window under Wine, a 10 MB text beside a 1 KB one, measured in pairs: a keystroke (one
 // character inserted at the caret as typing inserts it, the window updated, and taken out again), Enter, a
 // full repaint; and loading the 10 MB text. Prints the medians and their ratios.
+#include "MleInput.h"
 #include "MleTestWindow.h"
 #include "wintest/WinTest.h"
 
@@ -61,6 +62,18 @@ void Pair(const char* what, HWND small, HWND big, int count, const std::function
 
 }  // namespace
 
+namespace {
+
+WNDPROC g_windowProc = nullptr;
+
+LRESULT CALLBACK TypingProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_CHAR) return Mle_OnChar(w, Mle_GetData(w), wp, lp);
+    if (msg == WM_KEYDOWN) return Mle_OnKeyDown(w, Mle_GetData(w), wp, lp);
+    return CallWindowProcW(g_windowProc, w, msg, wp, lp);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
     SetCurrentDirectoryW(ovtest::DataPath(L"").c_str());
@@ -84,6 +97,16 @@ int main(int argc, char** argv) {
         UpdateWindow(w);
         const uint64_t d = Mle_GetCaret(w);
         Mle_Replace(w, int32_t(d), int32_t(d >> 32), 0, 0, nullptr, 0, 1, nullptr, 0x82);
+        UpdateWindow(w);
+    });
+    // The same keystroke typed: WM_CHAR through the input handler (keyboard, context, typing rule), then
+    // Backspace through the key handler.
+    for (HWND w : {small, big})
+        g_windowProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(w, GWLP_WNDPROC, LONG_PTR(TypingProc)));
+    Pair("WM_CHAR", small, big, count, [](HWND w) {
+        SendMessageW(w, WM_CHAR, L'x', 1);
+        UpdateWindow(w);
+        SendMessageW(w, WM_KEYDOWN, VK_BACK, 1);
         UpdateWindow(w);
     });
     Pair("enter", small, big, count, [](HWND w) {

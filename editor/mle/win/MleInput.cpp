@@ -38,6 +38,8 @@ struct ScriptExports {
     WORD(WINAPI* ChnGetSearchMode)() = nullptr;
     WORD(WINAPI* ChnSetSearchMode)(WORD) = nullptr;
     void(WINAPI* PaintStatusButtons)(HWND) = nullptr;
+    int(WINAPI* ChnIsLangIdCangjie)(WORD) = nullptr;
+    HWND(WINAPI* ChnResetCangjieState)(HWND, int) = nullptr;
     // the Korean library
     int(WINAPI* IsLangKorean)() = nullptr;
     int(WINAPI* IsHangul)(UINT) = nullptr;
@@ -68,6 +70,8 @@ ScriptExports LoadExports() {
     Bind(chn, 23, &x.ChnGetSearchMode);
     Bind(chn, 10, &x.ChnSetSearchMode);
     Bind(chn, 12, &x.PaintStatusButtons);
+    Bind(chn, 25, &x.ChnIsLangIdCangjie);
+    Bind(chn, 28, &x.ChnResetCangjieState);
     const HMODULE krn = LoadLibraryW(L"ovkrn.dll");
     Bind(krn, 2, &x.IsLangKorean);
     Bind(krn, 3, &x.IsHangul);
@@ -174,6 +178,11 @@ public:
         return Select(x().LanguageXSelect, text, flags, out, empty);
     }
     bool JpnIsInputActive() override { return x().JpnIsInputActive && x().JpnIsInputActive(); }
+    // After a language change: the Cangjie window opened for a Cangjie language, else hidden.
+    void ResetCangjie(UINT languageId) {
+        if (x().ChnResetCangjieState)
+            x().ChnResetCangjieState(window, x().ChnIsLangIdCangjie && x().ChnIsLangIdCangjie(WORD(languageId)));
+    }
     void GiveFocusBack() override {
         if (window && IsWindow(window)) Mle_Host().SetFocusTo(window);
     }
@@ -502,7 +511,9 @@ LRESULT Mle_OnKeyUp(HWND window, mle::MleData*, WPARAM vk, LPARAM lp) {
                 host.UpdateChineseStatusWnd();
             }
         }
-        Mle_PositionCaret(window, KeyIsLangRightToLeft(GetLangID(LangCurrent, 0)));
+        const UINT now = GetLangID(LangCurrent, 0);
+        Mle_PositionCaret(window, KeyIsLangRightToLeft(now));
+        if (!g_scripts) g_libraries.ResetCangjie(now);
         break;
     }
     case VK_F7:
