@@ -1,6 +1,9 @@
 // Typing under Wine, driven by messages: the sample keyboards with the dead key, right-to-left runs, Hangul
 // composition through the Korean library, pinyin tones through the Chinese library, Ctrl commands and undo, the
 // key commands, and the Unicode value dialog.
+#include "MleEditor.h"
+#include "MleEditorFixture.h"
+#include "MleHost.h"
 #include "MleInput.h"
 #include "MleKeys.h"
 #include "MleTestWindow.h"
@@ -108,6 +111,8 @@ TEST(MleInput, TypingThroughTheSampleKeyboards) {
     EXPECT_EQ(t.Line(3), L"\xAC00") << "Backspace takes the last jamo only";
     t.Type(L" ");
     EXPECT_EQ(t.Line(3), L"\xAC00 ") << "a typed blank is a blank, not a conversion";
+    t.Type(L"rksk");
+    EXPECT_EQ(t.Line(3), L"\xAC00 \xAC00\xB098") << "a vowel after a final takes it over into a new syllable";
     t.Type(L"\r");
     Use("Chinese (Mandarin)");
     t.Type(L"ma3ni3");
@@ -251,4 +256,90 @@ TEST(MleInput, UnicodeValueDialog) {
     EXPECT_EQ(value, 0xE9);
     EXPECT_NE(shortText.find(L"Enter full Unicode value"), std::wstring::npos) << shortText;
     EXPECT_NE(notHex.find(L"Enter only hexadecimal digits"), std::wstring::npos) << notHex;
+}
+
+namespace {
+
+// Scripted libraries: a Korean or Chinese language by switch, and the choice every selection makes.
+struct StandIns : MleScripts {
+    int korean = 0, chinese = 0;
+    std::u16string choice;
+    std::vector<std::u16string> asked;
+    int IsLangKorean() override { return korean; }
+    int IsLangChinese() override { return chinese; }
+    bool IsHangul(char16_t ch) override { return ch >= 0xAC00 && ch <= 0xD7A3; }
+    bool IsHanja(char16_t ch) override { return ch >= 0x4E00 && ch <= 0x9FFF; }
+    int KoreanSelect(const std::u16string& text, uint32_t, MleChoice* out, bool*) override {
+        asked.push_back(text);
+        out->text = choice;
+        return choice.empty() ? 0 : 1;
+    }
+    int ChineseSelect(uint8_t record[68], const std::u16string& pinyin, uint16_t) override {
+        asked.push_back(pinyin);
+        record[0] = uint8_t(choice.size());
+        for (size_t i = 0; i < choice.size(); ++i)
+            record[2 + 2 * i] = uint8_t(choice[i] >> 8), record[3 + 2 * i] = uint8_t(choice[i]);
+        return choice.empty() ? 0 : 1;
+    }
+    void GiveFocusBack() override { ++focusBack; }
+    int focusBack = 0;
+};
+
+std::vector<HWND> g_tabbed;
+
+}  // namespace
+
+TEST(MleInput, PaneAndDialogFields) {
+    mletest::EditFixture f;
+    MleWinHost host{};
+    host.DialogEditTabKey = [](int, HWND w) {
+        g_tabbed.push_back(w);
+        return 1;
+    };
+    Mle_SetHost(host);
+    ASSERT_TRUE(LoadKeyBindings(LangByName, reinterpret_cast<LONG_PTR>("Western European"), nullptr, nullptr, 0, 0));
+
+    // A field limited to 10 characters takes no 11th, wherever the caret stands.
+    f.Focus(f.field2);
+    GetEditorObject(f.field2)->SetMaxCharacters(10);
+    mletest::EditFixture::Type(f.field2, L"abcdefghijkl");
+    EXPECT_EQ(mletest::Text(f.field2), L"abcdefghij");
+    SendMessageW(f.field2, WM_KEYDOWN, VK_HOME, 1);
+    mletest::EditFixture::Type(f.field2, L"z");
+    EXPECT_EQ(mletest::Text(f.field2), L"abcdefghij");
+
+    // Return in field 124 becomes a Tab, which the host moves on with.
+    SetWindowLongW(f.field, GWL_STYLE, GetWindowLongW(f.field, GWL_STYLE) | 0x1000);
+    f.Focus(f.field);
+    g_tabbed.clear();
+    mletest::EditFixture::Type(f.field, L"ab\r");
+    ovtest::PumpUntil([] { return !g_tabbed.empty(); });
+    EXPECT_EQ(g_tabbed, std::vector<HWND>{f.field});
+    EXPECT_EQ(mletest::Text(f.field), L"ab");
+
+    // Conversions in a pane, through stand-ins: the Hangul key asks about the syllables before the caret, a blank
+    // after pinyin converts it; the characters come back high byte first and are put right.
+    StandIns s;
+    Mle_SetScripts(&s);
+    f.Focus(f.pane);
+    s.korean = 1;
+    mletest::Load(f.pane, L"\xAC00\xB098");
+    Mle_MoveCaretTo(f.pane, 2, 0);
+    s.choice = u"\u4F73\u4EBA";
+    SendMessageW(f.pane, WM_KEYUP, VK_F8, 0xC0000001);
+    EXPECT_EQ(s.asked, std::vector<std::u16string>{u"\uAC00\uB098"});
+    EXPECT_EQ(mletest::Text(f.pane), L"\x4F73\x4EBA");
+    EXPECT_EQ(s.focusBack, 1);
+    mletest::EditFixture::Type(f.pane, L" ");
+    EXPECT_EQ(mletest::Text(f.pane), L"\x4F73\x4EBA ") << "a typed blank is not a conversion";
+    s.korean = 0, s.chinese = 1;
+    s.asked.clear();
+    s.choice = u"\u4F60\u597D";
+    mletest::EditFixture::Type(f.pane, L"nihao ");
+    EXPECT_EQ(s.asked, std::vector<std::u16string>{u"nihao"});
+    EXPECT_EQ(mletest::Text(f.pane), L"\x4F73\x4EBA \x4F60\x597D") << "the blank converts and is not typed";
+    UpdateWindow(f.pane);
+    ovtest::CaptureWindow(f.frame, L"mle_input_pane_conversions");
+    Mle_SetScripts(nullptr);
+    Mle_SetHost(MleWinHost{});
 }
