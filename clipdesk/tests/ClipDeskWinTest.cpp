@@ -81,6 +81,15 @@ TEST_F(ClipDeskTest, DevicesAreFoundAndListedInTheDeviceMenu) {
     EXPECT_NE(text[0], 0);
     // The wave device records through the null sink: the Record button is on.
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(g_main, IDC_CD_RECORD)));
+    // The program registered with the system's three-dimensional controls, which subclass its dialogs, and a
+    // change of the system colours reaches them.
+    HMODULE controls3d = GetModuleHandleW(L"ctl3d32.dll");
+    ASSERT_NE(controls3d, nullptr);
+    const auto isAuto = reinterpret_cast<BOOL(WINAPI*)()>(
+        reinterpret_cast<void*>(GetProcAddress(controls3d, "Ctl3dIsAutoSubclass")));
+    ASSERT_NE(isAuto, nullptr);
+    EXPECT_TRUE(isAuto());
+    SendMessageW(g_main, WM_SYSCOLORCHANGE, 0, 0);
 }
 
 TEST_F(ClipDeskTest, WaveOpensPlaysIsMarkedNamedAndSaved) {
@@ -103,9 +112,13 @@ TEST_F(ClipDeskTest, WaveOpensPlaysIsMarkedNamedAndSaved) {
     s = ClipDesk_State();
     EXPECT_EQ(s.markIn, at);
     EXPECT_EQ(s.markOut, at + 2 * (s.length / 16));
-    wchar_t shown[32] = {};
-    GetDlgItemTextW(g_main, IDC_CD_POSITION, shown, 32);
-    EXPECT_EQ(std::to_wstring(s.position), shown);
+    // The position and both marks are shown as numbers.
+    for (const auto& [id, value] : {std::pair{IDC_CD_POSITION, s.position}, {IDC_CD_MARKIN_NUMBER, s.markIn},
+                                    {IDC_CD_MARKOUT_NUMBER, s.markOut}}) {
+        wchar_t shown[32] = {};
+        GetDlgItemTextW(g_main, id, shown, 32);
+        EXPECT_EQ(std::to_wstring(value), shown) << id;
+    }
     ovtest::PumpPending();
     ovtest::CaptureWindow(g_main, L"clipdesk-wave");
 

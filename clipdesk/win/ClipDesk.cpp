@@ -3,6 +3,8 @@
 #include "ClipDeskInternal.h"
 
 #include "AnsiText.h"
+#include "Controls3d.h"
+#include "Guards.h"
 #include "ResourceText.h"
 
 #include <commdlg.h>
@@ -422,6 +424,20 @@ HWND Control(const wchar_t* cls, const wchar_t* text, DWORD style, int x, int y,
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), E().instance, nullptr);
 }
 
+// A mark's label, and the display of the mark's number right after the label's text, up to `right`.
+void MarkLabel(UINT textId, int x, int y, int right, int numberId) {
+    const std::wstring label = Str(textId);
+    SIZE size{};
+    {
+        ovw::WindowDC dc(E().main);
+        ovw::SelectGuard font(dc, GetStockObject(DEFAULT_GUI_FONT));
+        GetTextExtentPoint32W(dc, label.c_str(), int(label.size()), &size);
+    }
+    const int at = std::min(x + int(size.cx) + 6, right - 30);
+    Control(L"STATIC", label.c_str(), SS_LEFTNOWORDWRAP, x, y, at - x, 20, -1);
+    Control(L"STATIC", L"0", SS_LEFTNOWORDWRAP, at, y, right - at, 20, numberId);
+}
+
 void CreateControls(HWND main) {
     Editor& e = E();
     e.main = main;
@@ -436,9 +452,9 @@ void CreateControls(HWND main) {
     Control(L"STATIC", L"0", SS_CENTER, 486, B - 130, 85, 20, IDC_CD_LENGTH);
     const DWORD button = BS_OWNERDRAW | WS_TABSTOP;
     Control(L"BUTTON", L"MARKBEG", button, 10, B - 97, 25, 22, IDC_CD_MARKBEG);
-    Control(L"STATIC", text(IDS_CD_MARK_IN).c_str(), SS_LEFTNOWORDWRAP, 40, B - 95, 125, 20, -1);
+    MarkLabel(IDS_CD_MARK_IN, 40, B - 95, 165, IDC_CD_MARKIN_NUMBER);
     Control(L"BUTTON", L"MARKEND", button, 170, B - 97, 25, 22, IDC_CD_MARKEND);
-    Control(L"STATIC", text(IDS_CD_MARK_OUT).c_str(), SS_LEFTNOWORDWRAP, 200, B - 95, 125, 20, -1);
+    MarkLabel(IDS_CD_MARK_OUT, 200, B - 95, 325, IDC_CD_MARKOUT_NUMBER);
     Control(L"STATIC", text(IDS_CD_DEVICE_NAME).c_str(), SS_RIGHT, 330, B - 95, 110, 20, -1);
     const DWORD combo = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
     Control(L"COMBOBOX", L"", combo, 445, B - 101, 120, 100, IDC_CD_MEDIA);
@@ -481,7 +497,10 @@ void OnClose() {
     DestroyWindow(e.main);
 }
 
-LRESULT CALLBACK MainProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+}  // namespace
+
+// The window and dialog procedures are exported by ordinal (clipdesk.def).
+extern "C" LRESULT CALLBACK MainWndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     Editor& e = E();
     if (g_commdlgHelp && msg == g_commdlgHelp) {
         Help(200);
@@ -531,7 +550,9 @@ LRESULT CALLBACK MainProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
             SetBkColor(reinterpret_cast<HDC>(wp), GetSysColor(COLOR_BTNFACE));
             return reinterpret_cast<LRESULT>(e.faceBrush);
         case WM_CLOSE: OnClose(); return 0;
+        case WM_SYSCOLORCHANGE: ovw::Colors3dChanged(); return 0;
         case WM_DESTROY:
+            ovw::Unregister3dControls(e.instance);
             e.main = nullptr;
             PostQuitMessage(0);
             return 0;
@@ -539,7 +560,7 @@ LRESULT CALLBACK MainProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     return DefWindowProcW(w, msg, wp, lp);
 }
 
-LRESULT CALLBACK WaveProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+extern "C" LRESULT CALLBACK WaveWndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_PAINT) {
         PaintWaveWindow(w);
         return 0;
@@ -547,11 +568,15 @@ LRESULT CALLBACK WaveProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     return DefWindowProcW(w, msg, wp, lp);
 }
 
-LRESULT CALLBACK VideoProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) { return DefWindowProcW(w, msg, wp, lp); }
+extern "C" LRESULT CALLBACK VideoWndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+    return DefWindowProcW(w, msg, wp, lp);
+}
+
+namespace {
 
 bool RegisterClasses(HINSTANCE instance) {
     WNDCLASSW main{};
-    main.lpfnWndProc = MainProc;
+    main.lpfnWndProc = MainWndProc;
     main.hInstance = instance;
     main.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_CLIPDESK));
     main.hCursor = LoadCursorW(nullptr, IDC_ARROW);
@@ -559,12 +584,12 @@ bool RegisterClasses(HINSTANCE instance) {
     main.lpszMenuName = MAKEINTRESOURCEW(IDR_CLIPDESK_MENU);
     main.lpszClassName = kMainClass;
     WNDCLASSW wave{};
-    wave.lpfnWndProc = WaveProc;
+    wave.lpfnWndProc = WaveWndProc;
     wave.hInstance = instance;
     wave.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
     wave.lpszClassName = L"WaveAudio";
     WNDCLASSW video = wave;
-    video.lpfnWndProc = VideoProc;
+    video.lpfnWndProc = VideoWndProc;
     video.lpszClassName = L"Video";
     for (const WNDCLASSW* c : {&main, &wave, &video})
         if (!RegisterClassW(c) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
@@ -577,6 +602,7 @@ HWND ClipDesk_Start(HINSTANCE instance, int show) {
     Editor& e = E();
     e.instance = instance;
     if (!RegisterClasses(instance)) return nullptr;
+    ovw::Register3dControls(instance);
     g_commdlgHelp = RegisterWindowMessageW(L"commdlg_help");
     HWND main = CreateWindowExW(0, kMainClass, Str(IDS_CD_CAPTION).c_str(),
                                 WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN, 20, 20, 580, 455, nullptr,

@@ -88,10 +88,10 @@ int ScaleLeft();
 int ScaleWidth();
 
 // ---- Dialogs
-INT_PTR CALLBACK ClipNameDlgProc(HWND, UINT, WPARAM, LPARAM);
-INT_PTR CALLBACK SelectionDlgProc(HWND, UINT, WPARAM, LPARAM);
-INT_PTR CALLBACK GotoDlgProc(HWND, UINT, WPARAM, LPARAM);
-INT_PTR CALLBACK AboutDlgProc(HWND, UINT, WPARAM, LPARAM);
+extern "C" INT_PTR CALLBACK ClipNameDlgProc(HWND, UINT, WPARAM, LPARAM);
+extern "C" INT_PTR CALLBACK SelectionDlgProc(HWND, UINT, WPARAM, LPARAM);
+extern "C" INT_PTR CALLBACK GotoDlgProc(HWND, UINT, WPARAM, LPARAM);
+extern "C" INT_PTR CALLBACK AboutDlgProc(HWND, UINT, WPARAM, LPARAM);
 // The name the clip-name dialog took.
 std::wstring& DialogName();
 // Yes / No / Cancel question with the editor's caption.

@@ -93,6 +93,13 @@ void PaintMainWindow(HWND window) {
 void DrawMarks() {
     Editor& e = E();
     if (!e.main) return;
+    // The marks' numbers, where they changed.
+    for (const auto& [id, mark] : {std::pair{IDC_CD_MARKIN_NUMBER, e.marks.in}, {IDC_CD_MARKOUT_NUMBER, e.marks.out}}) {
+        const std::wstring number = std::to_wstring(mark);
+        wchar_t shown[16] = {};
+        GetDlgItemTextW(e.main, id, shown, 16);
+        if (number != shown) SetDlgItemTextW(e.main, id, number.c_str());
+    }
     ovw::WindowDC dc(e.main);
     const int b = Border(), h = GetSystemMetrics(SM_CXHSCROLL), y0 = PanelTop();
     const int top = y0 + 7 * b + 21, bottom = y0 + 7 * b + 28;

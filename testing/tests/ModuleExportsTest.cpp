@@ -47,5 +47,17 @@ TEST(ModuleExports, SameNamesAtSameOrdinalsInBothBuilds) {
     EXPECT_GT(compared, 0) << "no DLLs in " << win64;
 }
 
+// The clip editor is a program that exports its window and dialog procedures at fixed ordinals.
+TEST(ModuleExports, TheClipEditorExportsItsProceduresByOrdinal) {
+    const fs::path win64 = OV_WIN64_BIN, win32 = OV_WIN32_BIN;
+    if (win64.empty() || win32.empty()) GTEST_SKIP() << "configure with OV_WIN64_BIN and OV_WIN32_BIN";
+    const std::map<uint32_t, std::string> expected = {
+        {1, "MainWndProc"},   {2, "WaveWndProc"},     {3, "AboutDlgProc"},     {4, "ButtonProc"},
+        {5, "ComboBoxProc"},  {6, "ScrollBarProc"},   {7, "ClipNameDlgProc"},  {8, "SelectionDlgProc"},
+        {9, "GotoDlgProc"},   {10, "VideoWndProc"}};
+    EXPECT_EQ(ExportsOf(win64 / "clipdesk.exe", 0x8664), expected);
+    EXPECT_EQ(ExportsOf(win32 / "clipdesk.exe", 0x14c), expected);
+}
+
 }  // namespace
 }  // namespace ovtest

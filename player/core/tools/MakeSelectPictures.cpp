@@ -1,6 +1,7 @@
-// Draws the pictures of the lesson selection window:
-//   mkselectpictures icon OUT.ico   the Up button's icon (a folder under an arrow), 16 x 16 and 32 x 32
-//   mkselectpictures bitmap OUT.bmp the folder pane's picture for folders without a description (an open book)
+// Draws the pictures of the lesson selection window, and the clip editor's icon:
+//   mkselectpictures icon OUT.ico     the Up button's icon (a folder under an arrow), 16 x 16 and 32 x 32
+//   mkselectpictures bitmap OUT.bmp   the folder pane's picture for folders without a description (an open book)
+//   mkselectpictures clipicon OUT.ico the clip editor's icon (a strip of film over a sound wave), 16 and 32
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -39,6 +40,21 @@ Picture UpIcon(int s) {
     // The arrow: a head of rows widening downwards, a shaft below it.
     for (int row = 0; row < 4; ++row) cell(10 - row, 1 + row, 2 * row + 1, 1, kArrow);
     cell(9, 5, 3, 6, kArrow);
+    return p;
+}
+
+// The clip editor's icon on a 16-pixel grid: a strip of film with its sprocket holes, a sound wave across it.
+Picture ClipIcon(int s) {
+    Picture p(16 * s, 16 * s, kNone);
+    auto cell = [&](int x, int y, int w, int h, Rgba c) { p.Rect(x * s, y * s, w * s, h * s, c); };
+    cell(0, 2, 16, 12, kBlack);
+    for (int x = 1; x < 16; x += 3) {
+        cell(x, 3, 2, 1, kWhite);
+        cell(x, 12, 2, 1, kWhite);
+    }
+    cell(1, 5, 14, 6, kCover);
+    const int heights[14] = {1, 2, 4, 2, 1, 3, 6, 3, 1, 2, 5, 2, 1, 1};
+    for (int i = 0; i < 14; ++i) cell(1 + i, 8 - heights[i] / 2, 1, heights[i], kArrow);
     return p;
 }
 
@@ -84,8 +100,8 @@ std::vector<uint8_t> IconImage(const Picture& p) {
     return b;
 }
 
-std::vector<uint8_t> Icon() {
-    const std::vector<uint8_t> images[] = {IconImage(UpIcon(1)), IconImage(UpIcon(2))};
+std::vector<uint8_t> Icon(Picture (*draw)(int)) {
+    const std::vector<uint8_t> images[] = {IconImage(draw(1)), IconImage(draw(2))};
     std::vector<uint8_t> b;
     Le(b, 0, 2), Le(b, 1, 2), Le(b, 2, 2);
     uint32_t offset = 6 + 2 * 16;
@@ -117,12 +133,13 @@ std::vector<uint8_t> Bitmap(const Picture& p) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool icon = argc == 3 && std::strcmp(argv[1], "icon") == 0;
-    if (argc != 3 || (!icon && std::strcmp(argv[1], "bitmap") != 0)) {
-        std::fputs("usage: mkselectpictures icon OUT.ico | bitmap OUT.bmp\n", stderr);
+    const char* what = argc == 3 ? argv[1] : "";
+    const bool icon = std::strcmp(what, "icon") == 0, clipIcon = std::strcmp(what, "clipicon") == 0;
+    if (!icon && !clipIcon && std::strcmp(what, "bitmap") != 0) {
+        std::fputs("usage: mkselectpictures icon OUT.ico | bitmap OUT.bmp | clipicon OUT.ico\n", stderr);
         return 2;
     }
-    const std::vector<uint8_t> bytes = icon ? Icon() : Bitmap(Book());
+    const std::vector<uint8_t> bytes = icon ? Icon(UpIcon) : clipIcon ? Icon(ClipIcon) : Bitmap(Book());
     std::FILE* f = std::fopen(argv[2], "wb");
     if (!f) {
         std::perror(argv[2]);
