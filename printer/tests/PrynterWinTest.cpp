@@ -325,6 +325,29 @@ TEST_F(PrynterPrint, ANormalStartPrintsEveryPageWithItsHeader) {
     EXPECT_NE(GetFileAttributesW(folder_.File(name).c_str()), INVALID_FILE_ATTRIBUTES);  // kept
 }
 
+// Pages 2 to 2 of the Print dialog: the page numbers are those of the whole document's pagination.
+TEST_F(PrynterPrint, APageRangePrintsThosePagesOfTheWholeDocument) {
+    const std::wstring name = Tag() + L"_range.mle";
+    ASSERT_TRUE(folder_.Write(name, MixedDocument(8)));
+    Prynter run(L"\"" + folder_.File(name) + L"\"", SW_SHOWNORMAL);
+    HWND frame = run.Frame();
+    ASSERT_TRUE(frame);
+    Command(frame, ID_FILE_PRINT);
+    HWND dialog = WaitFor(run.Pid(), L"#32770", L"Print");
+    ASSERT_TRUE(dialog);
+    Sleep(200);
+    constexpr int kAllPages = 0x420, kPageRange = 0x422, kFromPage = 0x480, kToPage = 0x481;
+    SendMessageW(GetDlgItem(dialog, kAllPages), BM_SETCHECK, BST_UNCHECKED, 0);
+    SendMessageW(GetDlgItem(dialog, kPageRange), BM_SETCHECK, BST_CHECKED, 0);
+    SetDlgItemTextW(dialog, kFromPage, L"2");
+    SetDlgItemTextW(dialog, kToPage, L"2");
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    Sleep(500);
+    for (int i = 0; i < 300 && FindOf(run.Pid(), L"#32770", L""); ++i) Sleep(50);
+    PostMessageW(frame, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(run.Ended(10000));
+}
+
 TEST_F(PrynterPrint, AHiddenStartPrintsDeletesItsFileAndEnds) {
     const std::wstring name = Tag() + L"_hidden.mle";
     ASSERT_TRUE(folder_.Write(name, MixedDocument(1)));

@@ -2,8 +2,8 @@
 # Runs the printer program's printing tests against a real printer: a print server of the test's own (its
 # configuration, spool and socket in a temporary folder; the system's left alone) with a PDF queue, which Wine
 # lists as its default printer. The PDF pages each job writes become PNG pictures in the captures folder for a
-# person to look at, and their text is checked here: every page's header and page number, and the page the
-# player's PRINT command printed.
+# person to look at, and their text is checked here: every page's header and page number, a page range, and
+# the page the player's PRINT command printed.
 #
 #   print-to-pdf.sh <winrun> <prefix> <captures folder> <printer test program> <player print test program>
 set -euo pipefail
@@ -62,7 +62,7 @@ out="$HOME/PDF"
 mkdir -p "$captures"
 rm -f "$captures"/prynter-print-*.png
 status=0
-rm -f "$out"/*winorv*.pdf
+touch "$dir/start"
 OV_PRINT_TAG=$tag "$winrun" --prefix "$prefix" "$program" --gtest_filter='PrynterPrint*' || status=$?
 OV_PRINT_TAG=$tag "$winrun" --prefix "$prefix" "$player" || status=$?
 for _ in $(seq 100); do [ -z "$(lpstat -o 2>/dev/null)" ] && break; sleep 0.1; done
@@ -86,15 +86,24 @@ if [ ${#normal[@]} -ne 1 ]; then echo "print-to-pdf: ${#normal[@]} PDF files of 
     "Latin: The quick brown fox" "Greek:" "Cyrillic:" "Hebrew:" "Arabic:" "Chinese:" "Japanese:" "Korean:"
   pdftoppm -r 60 -png "${normal[0]}" "$captures/prynter-print-normal"
 fi
+range=("$out"/*"$tag"_range*.pdf)
+if [ ${#range[@]} -ne 1 ]; then echo "print-to-pdf: ${#range[@]} PDF files of the page range"; status=1; else
+  pages=$(pdfinfo "${range[0]}" | awk '/^Pages:/ {print $2}')
+  [ "$pages" -eq 1 ] || { echo "print-to-pdf: the page range printed $pages pages"; status=1; }
+  check "${range[0]}" "Document: ${tag}_range.mle  Page: 2"
+fi
 if [ ${#hidden[@]} -ne 1 ]; then echo "print-to-pdf: ${#hidden[@]} PDF files of the hidden start"; status=1; else
   if pdftotext "${hidden[0]}" - | grep -q "Document:"; then echo "print-to-pdf: a hidden start printed a header"; status=1; fi
   check "${hidden[0]}" "Latin: The quick brown fox"
   pdftoppm -r 60 -png -f 1 -l 1 "${hidden[0]}" "$captures/prynter-print-hidden"
 fi
-player=("$out"/*winorv*.pdf)
-if [ ${#player[@]} -ne 1 ]; then echo "print-to-pdf: ${#player[@]} PDF files of the player's PRINT"; status=1; else
+# The player's file is named after its temporary file, the same in every run: the newest one since this run
+# began is this run's.
+mapfile -t player < <(find "$out" -maxdepth 1 -name '*winorv*.pdf' -newer "$dir/start" -printf '%T@ %p\n' |
+                      sort -rn | head -1 | cut -d' ' -f2-)
+if [ ${#player[@]} -ne 1 ]; then echo "print-to-pdf: no PDF file of the player's PRINT"; status=1; else
   check "${player[0]}" "Print me:"
   pdftoppm -r 60 -png -f 1 -l 1 "${player[0]}" "$captures/prynter-print-player"
 fi
-rm -f "${normal[@]}" "${hidden[@]}" "${player[@]}"
+rm -f "${normal[@]}" "${range[@]}" "${hidden[@]}" "${player[@]}"
 exit $status

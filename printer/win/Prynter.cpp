@@ -374,6 +374,58 @@ void ShowPrintingPage(int page) {
     SetDlgItemTextW(g.printing, IDC_PRINTING_PAGE, ovw::FillIn(Text(IDS_PAGE), {std::to_wstring(page)}).c_str());
 }
 
+bool AskOutputFile(wchar_t* file, DWORD size) {
+    OPENFILENAMEW ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = g.frame;
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = size;
+    ofn.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT;
+    return GetSaveFileNameW(&ofn) != 0;
+}
+
+// One print job of pages `first` to `last` under the printing status box, which can cancel it. False when the
+// printer failed.
+bool PrintPages(HDC dc, const DOCINFOW& info, const printer::PageSetup& setup, printer::LineDevice& device,
+                int first, int last, int pages) {
+    g.abortJob = false;
+    EnableWindow(g.frame, FALSE);
+    g.printing = CreateDialogParamW(g.instance, MAKEINTRESOURCEW(IDD_PRYNTER_PRINTING), g.frame, PrintingProc, 0);
+    if (g.printing) {
+        SetDlgItemTextW(g.printing, IDC_PRINTING_DOC, g.doc.title.c_str());
+        SetDlgItemTextW(g.printing, IDC_PRINTING_PRINTER, PrinterName().c_str());
+    }
+    SetAbortProc(dc, AbortProc);
+    bool failed = StartDocW(dc, &info) <= 0;
+    if (!failed) {
+        const printer::PageRect& rect = setup.rect;
+        for (int page = first; page <= last && !g.abortJob; ++page) {
+            ShowPrintingPage(page);
+            if (StartPage(dc) <= 0) {
+                failed = true;
+                break;
+            }
+            ovw::SavedDC pageState(dc);
+            PreparePrintDC(dc);
+            IntersectClipRect(dc, rect.left, rect.top, rect.right, rect.bottom);
+            printer::PrintPage(g.doc.boxes, page, pages, Title16(), setup, device);
+            if (EndPage(dc) <= 0) {
+                failed = true;
+                break;
+            }
+        }
+        if (failed || g.abortJob) {
+            AbortDoc(dc);
+        } else {
+            EndDoc(dc);
+        }
+    }
+    EnableWindow(g.frame, TRUE);
+    if (g.printing) DestroyWindow(g.printing);
+    g.printing = nullptr;
+    return !failed;
+}
+
 // The print command: the Print dialog, then the pages asked for, each below its header.
 void PrintDocument() {
     PRINTDLGW pd{};
@@ -414,46 +466,15 @@ void PrintDocument() {
             first = std::max<int>(1, pd.nFromPage);
             last = std::min<int>(pages, pd.nToPage);
         }
-        if (pages > 0 && first <= last) {
-            g.abortJob = false;
-            EnableWindow(g.frame, FALSE);
-            g.printing = CreateDialogParamW(g.instance, MAKEINTRESOURCEW(IDD_PRYNTER_PRINTING), g.frame,
-                                            PrintingProc, 0);
-            if (g.printing) {
-                SetDlgItemTextW(g.printing, IDC_PRINTING_DOC, g.doc.title.c_str());
-                SetDlgItemTextW(g.printing, IDC_PRINTING_PRINTER, PrinterName().c_str());
-            }
-            SetAbortProc(dc, AbortProc);
+        // Print to file: the printer's output goes to a file the user names.
+        wchar_t output[MAX_PATH * 2] = {};
+        const bool toFile = (pd.Flags & PD_PRINTTOFILE) != 0;
+        if (pages > 0 && first <= last && (!toFile || AskOutputFile(output, DWORD(std::size(output))))) {
             DOCINFOW info{};
             info.cbSize = sizeof info;
             info.lpszDocName = g.doc.title.c_str();
-            if (StartDocW(dc, &info) <= 0) {
-                failed = true;
-            } else {
-                for (int page = first; page <= last && !g.abortJob; ++page) {
-                    ShowPrintingPage(page);
-                    if (StartPage(dc) <= 0) {
-                        failed = true;
-                        break;
-                    }
-                    ovw::SavedDC pageState(dc);
-                    PreparePrintDC(dc);
-                    IntersectClipRect(dc, rect.left, rect.top, rect.right, rect.bottom);
-                    printer::PrintPage(g.doc.boxes, page, pages, Title16(), setup, device);
-                    if (EndPage(dc) <= 0) {
-                        failed = true;
-                        break;
-                    }
-                }
-                if (failed || g.abortJob) {
-                    AbortDoc(dc);
-                } else {
-                    EndDoc(dc);
-                }
-            }
-            EnableWindow(g.frame, TRUE);
-            if (g.printing) DestroyWindow(g.printing);
-            g.printing = nullptr;
+            if (toFile) info.lpszOutput = output;
+            failed = !PrintPages(dc, info, setup, device, first, last, pages);
         }
     }
     DeleteDC(dc);
