@@ -118,6 +118,14 @@ int DarkPixels(HWND w) {
     return dark;
 }
 
+// The dark pixels of the window once its text is drawn (it is laid out and painted in its own time).
+int DrawnText(HWND w) {
+    int dark = 0;
+    for (int i = 0; i < 100 && (dark = DarkPixels(w)) < 3000; ++i) Sleep(50);
+    Sleep(200);
+    return DarkPixels(w);
+}
+
 std::wstring Setting(const wchar_t* section, const wchar_t* key) {
     wchar_t value[MAX_PATH] = {};
     GetPrivateProfileStringW(section, key, L"", value, MAX_PATH, SettingsFile().c_str());
@@ -185,8 +193,7 @@ TEST_F(PrynterTest, ViewSettingsAndPreview) {
     HWND frame = run.Frame();
     ASSERT_TRUE(frame);
     EXPECT_EQ(TextOf(frame), L"mixed.mle - " + kAppTitle);
-    Sleep(500);
-    EXPECT_GT(DarkPixels(frame), 3000);
+    EXPECT_GT(DrawnText(frame), 3000);
     ovtest::CaptureWindow(frame, L"prynter-view");
 
     // Without a settings file each margin shows as 1; 0.4 is refused and the dialog stays; 1.5 is kept as 1.250.
@@ -240,8 +247,7 @@ TEST_F(PrynterTest, AFailedOpenKeepsTheDocumentShown) {
     Prynter run(L"\"" + folder_.File(L"mixed.mle") + L"\"", SW_SHOWNORMAL);
     HWND frame = run.Frame();
     ASSERT_TRUE(frame);
-    Sleep(300);
-    const int before = DarkPixels(frame);
+    const int before = DrawnText(frame);
     // The list is now mixed.mle, missing.mle, short.mle: the missing file is named in a message.
     Command(frame, ID_FILE_MRU_FILE1 + 1);
     EXPECT_NE(Answer(run.Pid(), kAppTitle, IDOK).find(L"missing.mle"), std::wstring::npos);
