@@ -1,9 +1,9 @@
 // The printer program under Wine, run as its own process beside this test and driven by messages: the view
 // draws every script, the Settings dialog refuses a margin out of range and writes the settings file, the
-// preview shows a page, a failed open keeps the document shown, an unsigned file is opened only after Yes; the
-// dialogs' texts fit in each of the five languages.
+// preview shows a page, Page Down and back shows the same text, a failed open keeps the document shown, an
+// unsigned file is opened only after Yes; the dialogs' texts fit in each of the five languages.
 // With a printer (PrynterPrint*, run by print-to-pdf.sh over a private print server): a normal start prints
-// the pages with their header; a hidden start prints, deletes its file and ends, also when its Print dialog is
+// the pages with their header, a page range those pages; a hidden start prints, deletes its file and ends, also when its Print dialog is
 // cancelled. Captures of the view, the Settings dialog and the preview land in the build's captures folder.
 #include <windows.h>
 
@@ -257,6 +257,23 @@ TEST_F(PrynterTest, AFailedOpenKeepsTheDocumentShown) {
     EXPECT_FALSE(FindOf(run.Pid(), L"#32770", L""));
     EXPECT_EQ(TextOf(frame), L"mixed.mle - " + kAppTitle);
     EXPECT_EQ(DarkPixels(frame), before);
+}
+
+TEST_F(PrynterTest, PageDownAndBackShowsTheSameText) {
+    ASSERT_TRUE(folder_.Write(L"long.mle", MixedDocument(8)));
+    Prynter run(L"\"" + folder_.File(L"long.mle") + L"\"", SW_SHOWNORMAL);
+    HWND frame = run.Frame();
+    ASSERT_TRUE(frame);
+    HWND view = FindWindowExW(frame, nullptr, L"PryntView", nullptr);
+    ASSERT_TRUE(view);
+    DrawnText(frame);
+    const ovtest::WindowPixels top = ovtest::WindowContents(frame);
+    PostMessageW(view, WM_KEYDOWN, VK_NEXT, 0);
+    Sleep(500);
+    EXPECT_NE(ovtest::WindowContents(frame).rgb, top.rgb);
+    PostMessageW(view, WM_KEYDOWN, VK_PRIOR, 0);
+    Sleep(500);
+    EXPECT_EQ(ovtest::WindowContents(frame).rgb, top.rgb);
 }
 
 TEST_F(PrynterTest, AnUnsignedFileOpensOnlyAfterYes) {
