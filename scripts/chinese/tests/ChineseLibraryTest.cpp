@@ -350,6 +350,9 @@ TEST_F(StatusWindowTest, ButtonsToggleTheirBitsAndShowThem) {
 }
 
 TEST_F(StatusWindowTest, ThePredictorButtonStaysOffWithoutItsData) {
+    // The built network is set aside for the test.
+    const std::wstring data = g_data->File(L"ovchnbpw.dat"), aside = g_data->File(L"ovchnbpw.aside");
+    ASSERT_TRUE(MoveFileW(data.c_str(), aside.c_str()));
     Show();
     chn_.ChnSetSearchMode(0);
     {
@@ -368,7 +371,6 @@ TEST_F(StatusWindowTest, ThePredictorButtonStaysOffWithoutItsData) {
         for (int j = 0; j < 23; ++j) net += j ? " 0" : "0";
         net += "\r\n";
     }
-    const std::wstring data = g_data->File(L"ovchnbpw.dat");
     HANDLE file = CreateFileW(data.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     DWORD written = 0;
@@ -376,6 +378,7 @@ TEST_F(StatusWindowTest, ThePredictorButtonStaysOffWithoutItsData) {
     CloseHandle(file);
     Click(107);
     DeleteFileW(data.c_str());
+    MoveFileW(aside.c_str(), data.c_str());
     EXPECT_EQ(chn_.ChnGetSearchMode(), ovchn::kModeNet);
     EXPECT_EQ(PictureColour(107), kOn);
 }
@@ -527,12 +530,21 @@ TEST(ChineseLibrary, OptionsDialogEditsTheModeWord) {
         EXPECT_EQ(chn.UpdateChineseMenu(0x8), 0x8);
     }
     {
-        // The Net bit stays off without the predictor's data, after the box that says so.
+        // The Net bit stays off without the predictor's network, after the box that says so ...
+        const std::wstring data = g_data->File(L"ovchnbpw.dat"), aside = g_data->File(L"ovchnbpw.aside");
+        ASSERT_TRUE(MoveFileW(data.c_str(), aside.c_str()));
         ovtest::DialogWatcher box(IDOK, 10000, L"OVCHN.DLL");
         DialogDriver driver(L"Chinese Dictionary Search Options", [](HWND d) { SendMessageW(d, WM_COMMAND, 1021, 0); },
                             IDOK);
         EXPECT_EQ(chn.UpdateChineseMenu(0), 0);
         EXPECT_TRUE(box.WaitHandled());
+        MoveFileW(aside.c_str(), data.c_str());
+    }
+    {
+        // ... and goes on with the built one (a failed load is tried again).
+        DialogDriver driver(L"Chinese Dictionary Search Options", [](HWND d) { SendMessageW(d, WM_COMMAND, 1021, 0); },
+                            IDOK);
+        EXPECT_EQ(chn.UpdateChineseMenu(0), 0x20);
     }
 }
 

@@ -1,5 +1,6 @@
 // The word-class predictor on small networks made here: one layer of weights that sends a noun to chosen
-// groups with chosen probabilities.
+// groups with chosen probabilities; and the network the build makes from the tagger's class transitions.
+#include "FileIO.h"
 #include "WordClassPredictor.h"
 
 #include <gtest/gtest.h>
@@ -95,6 +96,32 @@ TEST(WordClassPredictor, NoContextOrAnUngroupedClassLeavesItToTheDialog) {
     p.ClearAhead(1);
     EXPECT_TRUE(p.HasContext());
     EXPECT_EQ(p.Context()[0].cls, kSentenceStart);
+}
+
+// The built network predicts what Chinese text does: after an adverb a verb, after a coverb or at the start of
+// a sentence a noun; its outputs for a group are shares of what follows it, so they add up to about one.
+TEST(WordClassPredictor, BuiltNetworkFollowsRealClassSequences) {
+    base::Bytes bytes;
+    ASSERT_TRUE(base::ReadFileBytes(std::filesystem::path(OV_DATA_DIR) / "ovchnbpw.dat", kNetFileLimit, &bytes));
+    WordClassNet net;
+    std::string error;
+    ASSERT_TRUE(LoadWordClassNet(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &net,
+                                 &error)) << error;
+    struct Row {
+        uint8_t before, likeliest;
+    };
+    const Row rows[] = {{10, 82}, {20, 40}, {kSentenceStart, 40}, {40, 40}};
+    for (const Row& r : rows) {
+        const std::array<float, kClassGroups> out = Forward(net, r.before);
+        int best = 0;
+        double sum = 0;
+        for (int i = 0; i < kClassGroups; ++i) {
+            sum += out[size_t(i)];
+            if (out[size_t(i)] > out[size_t(best)]) best = i;
+        }
+        EXPECT_EQ(best, GroupOfCode(GroupCodeOfClass(r.likeliest))) << "after class " << int(r.before);
+        EXPECT_NEAR(sum, 1.0, 0.05) << "after class " << int(r.before);
+    }
 }
 
 }  // namespace

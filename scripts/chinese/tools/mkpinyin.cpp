@@ -5,6 +5,8 @@
 //     the words come from, with the sources' copyright files)
 //   mkpinyin cangjie <Unihan_DictionaryLikeData.txt.bz2> <unicj.inx> <copyright>
 //     writes the Cangjie code table and unicj.txt beside it
+//   mkpinyin net <tagger transitions .py> <tagger start figures .py> <tagged word list> <ovchnbpw.dat> <copyright>
+//     writes the word-class predictor's network and ovchnbpw.txt beside it
 //
 // Words, readings and traditional forms come from the pinyin dictionary (word TAB syllables with tone digits
 // [TAB share of the reading]); the simplified forms from Unihan's simplified variants; frequencies and parts
@@ -13,6 +15,7 @@
 #include "FileIO.h"
 #include "PinyinBuilder.h"
 #include "PinyinDictionary.h"
+#include "WordClassPredictor.h"
 #include "SourceText.h"
 
 #include <algorithm>
@@ -356,12 +359,143 @@ int MakeCangjie(char** argv, int argc) {
     return WriteBytes(argv[3], out) ? 0 : 1;
 }
 
+// The dictionaries of a part-of-speech tagger's model, written as Python literals: P={('X', 'tag'): value, ...}
+// or P={('X', 'tag'): {('Y', 'tag2'): value, ...}, ...}. Each key is a (state, tag) pair; the values are
+// natural logarithms of probabilities.
+using StateTag = std::pair<std::string, std::string>;
+
+// The pair at `at` (an opening parenthesis), `at` moved past it; false when it is no pair of two quoted texts.
+bool ReadPair(const std::string& text, size_t* at, StateTag* out) {
+    const size_t close = text.find(')', *at);
+    if (close == text.npos) return false;
+    std::vector<std::string> quoted;
+    for (size_t i = *at; i < close;) {
+        const size_t open = text.find('\'', i);
+        if (open == text.npos || open >= close) break;
+        const size_t end = text.find('\'', open + 1);
+        if (end == text.npos || end > close) return false;
+        quoted.push_back(text.substr(open + 1, end - open - 1));
+        i = end + 1;
+    }
+    *at = close + 1;
+    if (quoted.size() != 2) return false;
+    *out = {quoted[0], quoted[1]};
+    return true;
+}
+
+double ReadNumber(const std::string& text, size_t* at) {
+    while (*at < text.size() && (text[*at] == ':' || text[*at] == ' ' || text[*at] == '\n')) ++*at;
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str() + *at, &end);
+    *at = size_t(end - text.c_str());
+    return v;
+}
+
+// One level: key -> value; two levels: (key, inner key) -> value.
+bool ReadModel(const std::string& text, std::map<StateTag, double>* flat, std::map<std::pair<StateTag, StateTag>, double>* nested) {
+    int depth = 0;
+    StateTag outer;
+    for (size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (c == '{') ++depth, ++i;
+        else if (c == '}') --depth, ++i;
+        else if (c == '(') {
+            StateTag key;
+            if (!ReadPair(text, &i, &key)) return false;
+            if (depth == 1 && nested) outer = key;
+            else if (depth == 1) (*flat)[key] = ReadNumber(text, &i);
+            else if (depth == 2 && nested) (*nested)[{outer, key}] = ReadNumber(text, &i);
+        } else {
+            ++i;
+        }
+    }
+    return depth == 0;
+}
+
+// The word-class predictor's network, made from the part-of-speech tagger's transitions: a network without a
+// hidden layer whose output for group g, given the group of the word before, is the share of words of group g
+// after words of that group. A word ends in state E (several characters) or S (one character) and the next
+// one begins in B or S; each ending counts by the frequency of the words of its tag and length in the tagged
+// word list. After the start of a sentence the shares are the tagger's first-word probabilities.
+int MakeNet(char** argv, int argc) {
+    std::string trans, start, tagged;
+    if (!ReadPlain(argv[2], &trans)) return Fail(std::string("cannot read ") + argv[2]);
+    if (!ReadPlain(argv[3], &start)) return Fail(std::string("cannot read ") + argv[3]);
+    if (!ReadPlain(argv[4], &tagged)) return Fail(std::string("cannot read ") + argv[4]);
+    std::map<std::pair<StateTag, StateTag>, double> transitions;
+    std::map<StateTag, double> first;
+    if (!ReadModel(trans, nullptr, &transitions) || transitions.empty()) return Fail(std::string("no transitions in ") + argv[2]);
+    if (!ReadModel(start, &first, nullptr) || first.empty()) return Fail(std::string("no start figures in ") + argv[3]);
+
+    // How often words of each tag end in each state.
+    std::map<StateTag, double> ending;
+    ForEachLine(tagged, [&](std::string_view line) {
+        const auto f = Split(line, ' ');
+        std::u16string word;
+        if (f.size() < 3 || !ToBmp(f[0], &word) || word.empty()) return;
+        ending[{word.size() == 1 ? "S" : "E", std::string(f[2])}] += std::atof(std::string(f[1]).c_str());
+    });
+    auto group = [](const std::string& tag) { return ovchn::GroupOfCode(ovchn::GroupCodeOfClass(ClassOfTag(tag))); };
+
+    constexpr int n = ovchn::kClassGroups;
+    double share[n][n] = {};  // [before][after]
+    for (const auto& [pair, logp] : transitions) {
+        const auto& [from, to] = pair;
+        if ((from.first != "E" && from.first != "S") || (to.first != "B" && to.first != "S")) continue;
+        const int before = group(from.second), after = group(to.second);
+        const auto weight = ending.find(from);
+        if (before < 0 || after < 0 || weight == ending.end()) continue;
+        share[before][after] += weight->second * std::exp(logp);
+    }
+    const int sentence = ovchn::GroupOfCode(ovchn::kSentenceStart);
+    for (const auto& [state, logp] : first) {
+        const int after = group(state.second);
+        if ((state.first == "B" || state.first == "S") && after >= 0) share[sentence][after] += std::exp(logp);
+    }
+
+    // The weights that give those outputs exactly: for the input of group j, unit i sums 0.999 w[i][j] and
+    // 0.001 for every other input, so with the row total S, w[i][j] = (logit - 0.001 S) / 0.998.
+    constexpr double on = 0.999, off = 0.001;
+    double logit[n][n];  // [output][input]
+    for (int j = 0; j < n; ++j) {
+        double total = 0;
+        for (int i = 0; i < n; ++i) total += share[j][i];
+        for (int i = 0; i < n; ++i) {
+            const double p = std::clamp(total > 0 ? share[j][i] / total : 0.0, off, on);
+            logit[i][j] = std::log(p / (1 - p));
+        }
+    }
+    std::string out = "2\n23\n23\n0\n0\n";
+    for (int i = 0; i < n; ++i) {
+        double sum = 0;
+        for (int j = 0; j < n; ++j) sum += logit[i][j];
+        const double rowTotal = sum / (on - off + n * off);
+        for (int j = 0; j < n; ++j) {
+            char number[32];
+            std::snprintf(number, sizeof number, j ? " %.6f" : "%.6f", (logit[i][j] - off * rowTotal) / (on - off));
+            out += number;
+        }
+        out += "\n";
+    }
+    fs::path note = argv[5];
+    note.replace_extension(".txt");
+    if (!WriteNote(note,
+                   "The word-class network ovchnbpw.dat is made from the part-of-speech transitions of " +
+                       std::string(argv[2]) + " and " + argv[3] + ", each word ending weighted by the frequencies of " +
+                       argv[4] + ". Their copyright and licence:",
+                   argv + 6, argc - 6))
+        return 1;
+    return WriteText(argv[5], out) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string form = argc > 1 ? argv[1] : "";
     if (form == "dict" && argc >= 6) return MakeDictionary(argv, argc);
     if (form == "cangjie" && argc >= 4) return MakeCangjie(argv, argc);
+    if (form == "net" && argc >= 6) return MakeNet(argv, argc);
     return Fail("usage: mkpinyin dict <dict.yaml> <Unihan_Variants.txt.bz2> <tagged words> <folder> <copyright>... | "
-                "mkpinyin cangjie <Unihan_DictionaryLikeData.txt.bz2> <unicj.inx> <copyright>...");
+                "mkpinyin cangjie <Unihan_DictionaryLikeData.txt.bz2> <unicj.inx> <copyright>... | "
+                "mkpinyin net <transitions.py> <start.py> <tagged words> <ovchnbpw.dat> <copyright>...");
 }
