@@ -33,7 +33,8 @@ int Refuse(MleEdit* e) {
 int32_t LastLine(MleEdit* e) { return e->d.numLines - 1; }
 int32_t Len(MleEdit* e, int32_t line) { return int32_t(Mle_GetLnLen(e, line)); }
 
-// The previous line: its end when it runs in `endDirection`, else its column 0.
+// Onto the line before (scrolling up when the caret line is the first shown): at its end when its direction is
+// right to left exactly when `endWhenRtl` says, else at its column 0. ToNext likewise for the line after.
 int ToPrevious(MleEdit* e, int32_t line, bool endWhenRtl) {
     const bool rtl = IsRtlLine(e, line - 1);
     if (line == e->d.topLine) Mle_VScroll(e, 0, 0);

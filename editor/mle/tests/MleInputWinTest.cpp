@@ -84,8 +84,21 @@ TEST(MleInput, TypingThroughTheSampleKeyboards) {
     Use("Western European");
     t.Type(L"caf");
     t.Type(L"e");
+    UpdateWindow(t.w);
+    // The mark inverts the box of the e: its top left corner, white before, is dark while marked.
+    const POINT corner{Mle_GetCharPos(t.w, 3, 0) + 1, 1};
+    auto pixel = [&] {
+        HDC dc = GetDC(t.w);
+        const COLORREF c = GetPixel(dc, corner.x, corner.y);
+        ReleaseDC(t.w, dc);
+        return c;
+    };
+    EXPECT_EQ(pixel(), RGB(255, 255, 255));
     t.Key(VK_F2);
+    EXPECT_EQ(pixel(), RGB(0, 0, 0));
     t.Key(VK_F2);  // pressed again: unmarked
+    UpdateWindow(t.w);
+    EXPECT_EQ(pixel(), RGB(255, 255, 255));
     t.Key(VK_F2);
     t.Type(L"'");  // the marked e takes the acute
     EXPECT_EQ(t.Line(0), L"caf\x00E9");
@@ -172,6 +185,14 @@ TEST(MleInput, KeyCommandsInRightToLeftLines) {
     t.Key(VK_HOME);
     t.Key(VK_BACK);
     EXPECT_EQ(t.Line(1), L"one twothree four");
+    // F3 goes back to the previous language, which then becomes the current one's.
+    Use("Hebrew");
+    SetPrevLangID(1);  // Greek
+    t.Key(VK_F3);
+    EXPECT_EQ(GetLangID(LangCurrent, 0), 1u);
+    EXPECT_EQ(GetPrevLangID(), 3u);
+    t.Key(VK_F3);
+    EXPECT_EQ(GetLangID(LangCurrent, 0), 3u);
     LoadKeyBindings(LangByIndex, 0, nullptr, nullptr, 0, 0);
 }
 
@@ -282,7 +303,10 @@ struct StandIns : MleScripts {
         return choice.empty() ? 0 : 1;
     }
     void GiveFocusBack() override { ++focusBack; }
+    uint16_t SearchMode() override { return mode; }
+    void SetSearchMode(uint16_t m) override { mode = m; }
     int focusBack = 0;
+    uint16_t mode = 0;
 };
 
 std::vector<HWND> g_tabbed;
@@ -340,6 +364,14 @@ TEST(MleInput, PaneAndDialogFields) {
     EXPECT_EQ(mletest::Text(f.pane), L"\x4F73\x4EBA \x4F60\x597D") << "the blank converts and is not typed";
     UpdateWindow(f.pane);
     ovtest::CaptureWindow(f.frame, L"mle_input_pane_conversions");
+    // Alt with the function keys switches the search mode's bits; with bit 0x10 a blank is a blank.
+    SendMessageW(f.pane, WM_SYSKEYUP, VK_F12, 0xE0000001);
+    SendMessageW(f.pane, WM_SYSKEYUP, VK_F8, 0xE0000001);
+    EXPECT_EQ(s.mode, 0x11);
+    mletest::EditFixture::Type(f.pane, L" ");
+    EXPECT_EQ(mletest::Text(f.pane), L"\x4F73\x4EBA \x4F60\x597D ");
+    SendMessageW(f.pane, WM_SYSKEYUP, VK_F8, 0xE0000001);
+    EXPECT_EQ(s.mode, 0x10);
     Mle_SetScripts(nullptr);
     Mle_SetHost(MleWinHost{});
 }

@@ -260,22 +260,36 @@ void MarkModified(HWND window, mle::MleEdit* e) {
 
 bool IsNavigation(WPARAM vk) { return vk >= VK_PRIOR && vk <= VK_DOWN; }
 
-// The rectangle of the character before the caret, inverted: the dead-key mark.
-void InvertMark(HWND window) {
+// The box of the character before the caret (left of the caret at an even level, right of it at an odd one),
+// line high, in client pixels.
+bool MarkBox(HWND window, RECT* r) {
     MleWindowEdit* editor = Mle_GetEditor(window);
-    if (!editor) return;
+    if (!editor) return false;
     const mle::MleData& d = editor->Edit()->d;
-    if (d.caretCol <= 0) return;
+    if (d.caretCol <= 0) return false;
     const int32_t x1 = Mle_GetCharPos(window, d.caretCol - 1, d.caretLine);
     const int32_t x2 = Mle_GetCharPos(window, d.caretCol, d.caretLine);
     const int32_t shift = 25 * d.hScroll;
     const int32_t y = Mle_GetLnPos(window, d.caretLine);
-    RECT r{std::min(x1, x2) - shift, y, std::max(x1, x2) - shift, y + Mle_GetLnHt(window, d.caretLine)};
-    if (r.right == r.left) ++r.right;
+    *r = RECT{std::min(x1, x2) - shift, y, std::max(x1, x2) - shift, y + Mle_GetLnHt(window, d.caretLine)};
+    if (r->right == r->left) ++r->right;
+    return true;
+}
+
+// The dead-key mark: the box inverted on the screen; taken off by painting the box again, so that a repaint in
+// between leaves no inverted box behind.
+void InvertMark(HWND window) {
+    RECT r;
+    if (!MarkBox(window, &r)) return;
     if (HDC dc = GetDC(window)) {
         InvertRect(dc, &r);
         ReleaseDC(window, dc);
     }
+}
+
+void UnmarkDeadKey(HWND window) {
+    RECT r;
+    if (MarkBox(window, &r)) InvalidateRect(window, &r, FALSE);
 }
 
 class WindowUndoNotices : public mle::MleUndoNotices {
@@ -341,7 +355,7 @@ void Mle_FlushDeadKey(HWND window) {
     SyncIn(window, t.st);
     if (!t.st->deadKey) return;
     t.st->deadKey = false;
-    InvertMark(window);
+    UnmarkDeadKey(window);
     SyncOut(window, t.st);
 }
 
@@ -494,14 +508,14 @@ LRESULT Mle_OnKeyUp(HWND window, mle::MleData*, WPARAM vk, LPARAM lp) {
         } else if (mle::Mle_CanMarkDeadKey(e)) {
             InvertMark(window);
             t.st->deadKey = true;
-            if (CMleEditor* ed = GetEditorObject(window)) ed->unmarkDeadKey = InvertMark;
+            if (CMleEditor* ed = GetEditorObject(window)) ed->unmarkDeadKey = UnmarkDeadKey;
             SyncOut(window, t.st);
         }
         break;
     case VK_F3: {
         const UINT previous = GetPrevLangID();
         const UINT current = GetLangID(LangCurrent, 0);
-        if (previous && previous != current) {
+        if (previous != current) {
             const MleWinHost& host = Mle_Host();
             HMENU menu = host.GetLanguageMenu();
             if (LoadKeyBindings(LangByLanguageID, LONG_PTR(previous), menu, menu ? host.FrameWindow(window) : nullptr,
