@@ -446,6 +446,33 @@
 #define IDC_ABOUT_DISK                               137  // free disk space
 #define IDC_ABOUT_VERSION                            138  // the program file's version is appended
 
+// User Information: the student's name and ID for the score transcript
+#define IDD_USER_INFO                                101
+#define IDC_UI_NAME                                  100
+#define IDC_UI_ID                                    101
+#define IDC_UI_HELP                                  200
+
+// Login Information: the student's login and password when records are kept
+#define IDD_LOGIN                                    102
+#define IDC_LOGIN_NAME                               111
+#define IDC_LOGIN_PASSWORD                           112
+#define IDC_LOGIN_HELP                               200
+
+// Download Exercises from the Internet
+#define IDD_DOWNLOAD                                 103
+#define IDC_DL_LIST                                  1    // the file list, made when the dialog opens
+#define IDC_DL_URL                                   113
+#define IDC_DL_ANONYMOUS                             140  // plain radio buttons in pairs: Anonymous / Normal
+#define IDC_DL_NORMAL                                141
+#define IDC_DL_LOGIN                                 142
+#define IDC_DL_PASSWORD                              143
+#define IDC_DL_HTTP                                  144  // ... and http:// / ftp://
+#define IDC_DL_FTP                                   145
+#define IDC_DL_CONNECT                               147
+#define IDC_DL_DOWNLOAD                              148
+#define IDC_DL_DONE                                  149
+#define IDC_DL_HELP                                  200
+
 // Select Window: which lesson window's text to save or copy
 #define IDD_SELECT_WINDOW                            108
 #define IDC_SW_TUTORIAL_NUMBER                       104  // edit: the tutorial's number, 1 to 12

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <vector>
 
 namespace ovtest {
@@ -172,6 +173,22 @@ HWND DialogWatcher::Window() {
     return window_;
 }
 
+namespace {
+std::mutex g_fillMutex;
+struct Fill {
+    std::vector<std::pair<int, std::wstring>> fields;
+    std::wstring capture;
+};
+std::map<std::wstring, Fill> g_fills;
+}  // namespace
+
+void BoxAnswerer::FillBeforeAnswering(const std::wstring& caption, std::vector<std::pair<int, std::wstring>> fields,
+                                      const std::wstring& capture) {
+    std::lock_guard<std::mutex> lock(g_fillMutex);
+    if (fields.empty()) g_fills.erase(caption);
+    else g_fills[caption] = Fill{std::move(fields), capture};
+}
+
 BoxAnswerer::BoxAnswerer() : pid_(GetCurrentProcessId()) { thread_ = std::thread([this] { Watch(); }); }
 
 BoxAnswerer::~BoxAnswerer() {
@@ -189,6 +206,14 @@ void BoxAnswerer::Watch() {
             Sleep(10);  // polling another thread's windows; the test thread itself never sleeps
             continue;
         }
+        Fill fill;
+        {
+            std::lock_guard<std::mutex> lock(g_fillMutex);
+            const auto f = g_fills.find(WindowText(s.found));
+            if (f != g_fills.end()) fill = f->second;
+        }
+        for (const auto& [id, value] : fill.fields) SetDlgItemTextW(s.found, id, value.c_str());
+        if (!fill.capture.empty()) CaptureWindow(s.found, fill.capture);
         std::wstring text, capture;
         EnumChildWindows(s.found, CollectStatics, reinterpret_cast<LPARAM>(&text));
         {

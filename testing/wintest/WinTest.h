@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace ovtest {
@@ -75,6 +76,11 @@ public:
     bool BoxShown();                     // a box is up now
     // The first box whose text starts with `prefix` is captured (CaptureWindow) as `name` before it is answered.
     void CaptureFirst(const std::wstring& prefix, const std::wstring& name);
+    // From now on every answerer types these texts into the controls of a dialog with this caption before it
+    // answers it (a form the program asks for, such as a name), and captures it filled in as `capture` when
+    // that is given; an empty list forgets the caption.
+    static void FillBeforeAnswering(const std::wstring& caption, std::vector<std::pair<int, std::wstring>> fields,
+                                    const std::wstring& capture = {});
 
 private:
     void Watch();

@@ -20,7 +20,10 @@ int JudgeMatched(Family family, uint16_t t, TaskLists& lists, size_t i, std::u16
     s.actionText = std::move(text);
     if (s.actionText.size() > kMaxActionText) s.actionText.resize(kMaxActionText);
     TaskAnswerState st = AnswerState(t, lists, s.familyLast[family]);
+    const TaskAnswerState before = st;
     const AnswerDecision d = DecideAction(lists.responseList, i, st);
+    Flow_StudentResponse(s.actionText, uint32_t(std::max(CountedTries(before, d.verdict.kind), 0)));
+    Flow_CaptureLine(t, d.verdict.kind, s.actionText);
     s.familyLast[family] = t;
     lists.StoreUsed();
     ApplyDecision(t, d, st);

@@ -148,6 +148,53 @@ void Answers_ShowFeedback(uint16_t task, const player::flow::Response& r) {
     }
 }
 
+namespace {
+
+// The text of an expected action as the correct answers show it; empty for an entry that is not an action.
+std::u16string ExpectedActionText(const TaskLists& lists, const ResponseEntry& e, HWND actionWindow) {
+    std::u16string text;
+    if (e.kind == kResponseKey) {
+        text = DescribeKey(e.value, false, State().texts);
+    } else if (e.kind == kResponseHotspot) {
+        text = DescribeHotspot(false, State().texts);
+    } else if (e.kind == kResponseSpan) {
+        HWND target = TargetWindow(e, actionWindow);
+        SpanPlace span = SpanOf(lists, e, target);
+        wchar_t buffer[256] = {};
+        if (span.rtw)
+            RTW_GetText(span.rtw, int(span.from & 0xFFFFFFFF), int(span.from >> 32),
+                        int(span.to & 0xFFFFFFFF), int(span.to >> 32), 510, buffer, 0);
+        text = DescribeSpan(std::u16string(buffer, buffer + wcsnlen(buffer, 255)), false, State().texts);
+    } else if (e.kind == kResponseObject) {
+        const std::vector<std::string> names = ResponseNames(lists.ResponseBytes(), e, 2);
+        if (names.empty()) return {};
+        auto cap = [](const std::string& n) { return Caption(QuestionRtw(), n); };
+        text = e.value == kObjectDrag && names.size() > 1
+                   ? DescribeDrag(cap(names[0]), cap(names[1]), false, State().texts)
+                   : DescribeObject(cap(names[0]), false, State().texts);
+    }
+    return text;
+}
+
+}  // namespace
+
+std::vector<std::u16string> Answers_CorrectTexts(uint16_t task) {
+    std::vector<std::u16string> texts;
+    try {
+        TaskLists lists(task);
+        if (!lists.Ok()) return texts;
+        for (const ResponseEntry& e : lists.responseList) {
+            if (e.verdict != kCorrect || e.secondary != 0) continue;
+            std::u16string text = ExpectedActionText(lists, e, Lesson().question);
+            if (!text.empty()) texts.push_back(std::move(text));
+        }
+        for (const TypedAnswer& e : lists.typedList)
+            if (e.kind == kCorrect) texts.push_back(e.pattern);
+    } catch (...) {
+    }
+    return texts;
+}
+
 void Answers_ShowCorrect(uint16_t task) {
     try {
         TaskLists lists(task);
@@ -170,29 +217,8 @@ void Answers_ShowCorrect(uint16_t task) {
         for (size_t i = 0; i < lists.responseList.size(); ++i) {
             const ResponseEntry& e = lists.responseList[i];
             if (e.verdict != kCorrect || e.secondary != 0 || (all && e.used)) continue;
-            std::u16string text;
-            if (e.kind == kResponseKey) {
-                text = DescribeKey(e.value, false, State().texts);
-            } else if (e.kind == kResponseHotspot) {
-                text = DescribeHotspot(false, State().texts);
-            } else if (e.kind == kResponseSpan) {
-                HWND target = TargetWindow(e, actionWindow);
-                SpanPlace span = SpanOf(lists, e, target);
-                wchar_t buffer[256] = {};
-                if (span.rtw)
-                    RTW_GetText(span.rtw, int(span.from & 0xFFFFFFFF), int(span.from >> 32),
-                                int(span.to & 0xFFFFFFFF), int(span.to >> 32), 510, buffer, 0);
-                text = DescribeSpan(std::u16string(buffer, buffer + wcsnlen(buffer, 255)), false, State().texts);
-            } else if (e.kind == kResponseObject) {
-                const std::vector<std::string> names = ResponseNames(lists.ResponseBytes(), e, 2);
-                if (names.empty()) continue;
-                auto cap = [](const std::string& n) { return Caption(QuestionRtw(), n); };
-                text = e.value == kObjectDrag && names.size() > 1
-                           ? DescribeDrag(cap(names[0]), cap(names[1]), false, State().texts)
-                           : DescribeObject(cap(names[0]), false, State().texts);
-            } else {
-                continue;
-            }
+            const std::u16string text = ExpectedActionText(lists, e, actionWindow);
+            if (text.empty()) continue;
             line(u"   " + text);
             wrote = true;
             if (!all) break;

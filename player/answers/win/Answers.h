@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 // What the answers need of the program. Every member may stay empty.
 struct AnswersHooks {
@@ -55,6 +56,8 @@ bool Answers_ChineseSysKey(UINT vk, bool alt);
 std::optional<player::flow::Response> Answers_FindResponse(uint16_t task, uint16_t type);
 void Answers_ShowFeedback(uint16_t task, const player::flow::Response& r);
 void Answers_ShowCorrect(uint16_t task);
+// The task's expected actions and then its correct typed answers, as the score transcript lists them.
+std::vector<std::u16string> Answers_CorrectTexts(uint16_t task);
 void Answers_Reset(bool erase);
 
 // The answer being typed (tests and the Previous Answer command read it).

@@ -164,6 +164,11 @@ TaskAnswerState AnswerState(uint16_t t, const TaskLists& lists, uint16_t lastTas
     return st;
 }
 
+int CountedTries(const TaskAnswerState& before, uint8_t kind) {
+    if (kind == kCorrect || kind == kIncorrect) return before.lastTried ? before.tries + 1 : 1;
+    return before.tries;
+}
+
 void ApplyDecision(uint16_t t, const AnswerDecision& d, const TaskAnswerState& st) {
     if (!d.countTry) return;
     player::flow::LessonProgress& p = Flow_Progress();

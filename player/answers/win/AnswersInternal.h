@@ -108,6 +108,9 @@ bool DropsBlank(wchar_t ch);
 ovanswers::TaskAnswerState AnswerState(uint16_t t, const TaskLists& lists, uint16_t lastTask);
 // Carries a decision's effect on the task and the lesson progress out: tries, retire, outcome, score.
 void ApplyDecision(uint16_t t, const ovanswers::AnswerDecision& d, const ovanswers::TaskAnswerState& st);
+// The tries a judged entry of `kind` leaves, counted from the task's state before it (the number of the
+// transcript's student-response line).
+int CountedTries(const ovanswers::TaskAnswerState& before, uint8_t kind);
 
 // Feedback (AnswerFeedback.cpp).
 HWND EnsureDiagnostic();

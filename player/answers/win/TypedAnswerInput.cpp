@@ -5,6 +5,8 @@
 
 #include "ovrtw.h"
 
+#include <algorithm>
+
 using namespace ovanswers;
 
 namespace answerswin {
@@ -23,25 +25,36 @@ void EvaluateAnswer() {
     if (!lists.Ok()) return;
     HWND window = CurrentLessonWindow();
     TaskAnswerState st = AnswerState(t, lists, uint16_t(Flow_Progress().lastTried));
+    const TaskAnswerState before = st;
     // Case and accents fold by the language library's tables, which know every script, not Latin-1 alone.
     static const OvkeyCharClasses classes;
     const AnswerDecision d = DecideAnswer(answer, lists.Judged(), st, lists.Condition(window),
                                           lists.TypedCondition(window), classes);
+    // The transcript's student response and the capture log's line of what was judged.
+    auto lines = [&](const std::u16string& text, int tries, uint16_t verdict) {
+        Flow_StudentResponse(text, uint32_t(std::max(tries, 0)));
+        Flow_CaptureLine(t, verdict, text);
+    };
     switch (d.route) {
     case AnswerRoute::kCannotPass:
         Notify(6, IDS_NO_PASS, u"You cannot pass on this task", Lesson().main);
         return;
     case AnswerRoute::kPassed:
-        // The record line "Passed Forward" belongs to the record file.
+        lines(u"Passed Forward", before.tries, kCannotDetermine);
         tl->LockTable();
         tl->Rotate();
         tl->UnlockTable();
         break;
     case AnswerRoute::kResponse:
         if (answer.empty()) s.actionText = DescribeKey(kKeyEnter, true, s.texts);
+        lines(answer.empty() ? s.texts.pressedEnter : std::u16string(u"IF condition"),
+              CountedTries(before, d.verdict.kind), d.verdict.kind);
         break;
     case AnswerRoute::kNoAnswerList:
+        break;
     case AnswerRoute::kTyped:
+        Flow_StudentResponse(answer, uint32_t(std::max(before.tries, 0)));
+        Flow_CaptureLine(t, d.entry >= 0 ? d.verdict.kind : uint16_t(kIncorrect), answer);
         break;
     }
     lists.StoreUsed();

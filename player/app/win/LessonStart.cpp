@@ -1,6 +1,7 @@
 // The lesson start and end, the author's feedback texts of the lesson and the chained block allocator.
 #include "OvresIds.h"
 #include "Player.h"
+#include "Records.h"
 
 #include "LessonFiles.h"
 #include "Answers.h"
@@ -44,7 +45,12 @@ public:
         PlayerMessageBox(Player().main, text.c_str(), MAKEINTRESOURCEA(IDS_PLAYER_TITLE), MB_OK | MB_ICONEXCLAMATION);
     }
     void QuitLesson() override { PostMessageW(Player().main, WM_COMMAND, IDM_QUIT_LESSON, 0); }
-    bool StartScoreTranscript() override { return true; }   // the score transcript is not kept yet
+    // A student who cancels the User Information dialog plays the lesson without a transcript; only a
+    // transcript that cannot be created stops the lesson.
+    bool StartScoreTranscript() override {
+        bool cancelled = false;
+        return StartTranscript(path_, &cancelled) == 1 || cancelled;
+    }
     void CompileScript(const std::string& path) override { lzelCompileLesson(path.c_str()); }
     void RunCommandGroup(lessonfile::ByteSpan commands) override { Lsn_RunCommandGroup(commands, nullptr); }
     std::string LessonFolder() override { return LessonFolderOf(path_); }
@@ -96,7 +102,7 @@ int Lsn_Start(LPSTR path) {
         p.languageBeforeLesson = GetCurrentLangOffset();
         if (p.languageBeforeLesson == 0xFFFF) p.languageBeforeLesson = 0;
         Player_UseLessonLanguage(lesson.header.keyboardLanguage);
-        Flow_StartLesson(lesson.variables, false);
+        Flow_StartLesson(lesson.variables, lesson.header.ScoreMode());
         Answers_StartLesson();
 
         p.authorTexts.loaded = false;
@@ -143,8 +149,14 @@ int Lsn_End() {
         p.languageBeforeLesson = 0xFFFF;
 
         // One records line for a lesson that ran; a second end of the same lesson adds none.
-        if (p.lessonRunning && p.recordsOn) ++p.recordsWritten;
+        if (p.lessonRunning && p.recordsOn) {
+            ++p.recordsWritten;
+            const player::flow::LessonProgress& progress = Flow_Progress();
+            WriteLessonRecord(progress.attempted, progress.answered);
+            ResetCaptureCounters();
+        }
         p.recordsOn = true;
+        EndTranscript();
 
         p.runRange.clear();
         p.runRangePending = false;

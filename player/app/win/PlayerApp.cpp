@@ -1,6 +1,7 @@
 // The player's start-up and shutdown: the application object, the window classes, the main window and its
 // menus, the splash, and the shared message-box and help helpers.
 #include "Player.h"
+#include "Records.h"
 
 #include "Answers.h"
 #include "IniValue.h"
@@ -109,6 +110,21 @@ void InstallLessonFlow() {
     hooks.notice = [](const std::string& text) {
         PlayerMessageBox(Player().main, text.c_str(), MAKEINTRESOURCEA(IDS_PLAYER_TITLE), MB_OK);
     };
+    // The score transcript gets a task's header with the texts of its windows that showed and its correct
+    // answers; the transcript and the capture log each get the student's responses.
+    hooks.taskHeader = [](uint16_t task, bool directions, bool text, bool question) {
+        if (!WriteTaskHeader(task)) return;
+        const LessonState& l = Lesson();
+        if (directions) WriteWindowSection(l.directions, L"\r\nDirections : \r\n", 0, 0, true);
+        if (text) WriteWindowSection(l.text, L"\r\nText : \r\n", 0, 0, true);
+        if (question) WriteWindowSection(l.question, L"\r\nQuestion : \r\n", 0, 0, true);
+        WriteCorrectResponses(Answers_CorrectTexts(task));
+    };
+    hooks.studentResponse = [](const std::u16string& text, uint32_t number) { WriteStudentResponse(text, number); };
+    hooks.captureLine = [](uint16_t task, uint16_t verdict, const std::u16string& action) {
+        WriteCaptureLine(task, verdict, action);
+    };
+    hooks.scoreLine = [](uint16_t answered, uint16_t attempted) { WriteScore(attempted, answered); };
     Flow_Install(std::move(hooks));
 
     AnswersHooks answers;
@@ -186,6 +202,11 @@ BOOL CPlayerApp::InitInstance() {
             return FALSE;
         }
         m_hMainWnd = p.main;
+        // The student logs in when the settings keep records; a refusal ends the program.
+        if (!StudentLogin()) {
+            DestroyWindow(p.main);
+            return FALSE;
+        }
         InstallLessonFlow();
         InstallFileCommands();
         if (!InstallMedia()) {

@@ -774,14 +774,14 @@ private:
         if (!r.ok && !r.changed.empty()) {
             std::wstring names;
             for (const std::string& n : r.changed) names += L"\n" + WidenUtf8(n);
-            if (MessageBoxW(hwnd_, Formatted(IDS_UNPACK_REPLACE, name, names).c_str(),
-                            ovwin::ResourceString(IDS_PLAYER_TITLE).c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES)
+            if (PlayerBoxW(hwnd_, Formatted(IDS_UNPACK_REPLACE, name, names), ovwin::ResourceString(IDS_PLAYER_TITLE),
+                           MB_YESNO | MB_ICONQUESTION) != IDYES)
                 return false;
             r = zip::UnpackArchive(zipPath, zipPath.parent_path(), zip::Existing::Replace);
         }
         if (!r.ok) {
-            MessageBoxW(hwnd_, Formatted(IDS_UNPACK_FAILED, name, WidenUtf8(r.error)).c_str(),
-                        ovwin::ResourceString(IDS_PLAYER_TITLE).c_str(), MB_OK | MB_ICONEXCLAMATION);
+            PlayerBoxW(hwnd_, Formatted(IDS_UNPACK_FAILED, name, WidenUtf8(r.error)), ovwin::ResourceString(IDS_PLAYER_TITLE),
+                       MB_OK | MB_ICONEXCLAMATION);
             return false;
         }
         return true;

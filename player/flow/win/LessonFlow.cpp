@@ -139,10 +139,17 @@ public:
     void ShowCorrectAnswers(uint16_t task) override {
         if (State().hooks.showAnswers) State().hooks.showAnswers(task);
     }
-    // The transcript and record files are written by their own part once it exists.
-    void TaskHeader(uint16_t, bool, bool, bool) override {}
-    void StudentLine(const std::string&, uint32_t, uint16_t) override {}
-    void ScoreLine(uint16_t, uint16_t) override {}
+    void TaskHeader(uint16_t task, bool directions, bool text, bool question) override {
+        if (State().hooks.taskHeader) State().hooks.taskHeader(task, directions, text, question);
+    }
+    void StudentLine(const std::string& text, uint32_t tries, uint16_t recordKind) override {
+        const std::u16string line(text.begin(), text.end());
+        Flow_StudentResponse(line, tries);
+        Flow_CaptureLine(Lesson().tasks ? Lesson().tasks->GetCurrent() : 0, recordKind, line);
+    }
+    void ScoreLine(uint16_t answered, uint16_t attempted) override {
+        if (State().hooks.scoreLine) State().hooks.scoreLine(answered, attempted);
+    }
     void StopTimeLimit() override {
         if (State().limitWindow) KillTimer(State().limitWindow, kTimerLimit);
     }
@@ -350,6 +357,14 @@ void Flow_EndLesson() {
     FlowState& s = State();
     s.vars.FreeAll();
     s.progress.EndLesson();
+}
+
+void Flow_StudentResponse(const std::u16string& text, uint32_t number) {
+    if (State().hooks.studentResponse) State().hooks.studentResponse(text, number);
+}
+
+void Flow_CaptureLine(uint16_t task, uint16_t verdict, const std::u16string& action) {
+    if (State().hooks.captureLine) State().hooks.captureLine(task, verdict, action);
 }
 
 VariableTable& Flow_Variables() { return State().vars; }

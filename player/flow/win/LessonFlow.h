@@ -39,6 +39,13 @@ struct FlowHooks {
     std::function<void(const std::string& text)> notice;
     // The task text of the run request that started the lesson, empty for none.
     std::function<std::string()> runRequestTasks;
+    // The score transcript and the student's capture log: a task's header with the windows that showed
+    // text, a student-response line with its number, a capture line of a verdict (0 Incorrect, 1 Correct,
+    // 2 Neutral Re-execute, 3 Neutral, other Cannot determine) with its action text, the score line.
+    std::function<void(uint16_t task, bool directions, bool text, bool question)> taskHeader;
+    std::function<void(const std::u16string& text, uint32_t number)> studentResponse;
+    std::function<void(uint16_t task, uint16_t verdict, const std::u16string& action)> captureLine;
+    std::function<void(uint16_t answered, uint16_t attempted)> scoreLine;
 };
 
 // Registers the command handlers and the lesson windows' hooks for variables and the time limit.
@@ -47,6 +54,10 @@ void Flow_Install(FlowHooks hooks);
 void Flow_StartLesson(const std::optional<std::vector<lessonfile::Variable>>& block, bool scoreMode);
 // Lesson end: the time limit's timers die with the lesson, a running WAIT ends, the variables go.
 void Flow_EndLesson();
+
+// The transcript's student-response line and the capture log's line of an answer or action (the hooks above).
+void Flow_StudentResponse(const std::u16string& text, uint32_t number);
+void Flow_CaptureLine(uint16_t task, uint16_t verdict, const std::u16string& action);
 
 player::flow::VariableTable& Flow_Variables();
 player::flow::LessonProgress& Flow_Progress();

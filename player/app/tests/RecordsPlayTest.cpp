@@ -1,0 +1,203 @@
+// A school's records: a student logs in (a wrong password first), plays a sample lesson twice from the class's
+// lesson folder, and the lesson and capture logs in the class's records folder hold a line per run and per
+// judged answer; a lesson played for a score asks for the student's name and writes the transcript.
+#include "PlayerFixture.h"
+
+#include "FileIO.h"
+#include "Records.h"
+#include "StudentRecords.h"
+#include "WinHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+std::u16string ReadLog(const std::wstring& path) {
+    base::Bytes bytes;
+    if (!base::ReadFileBytes(std::filesystem::path(path), 1 << 20, &bytes)) return {};
+    EXPECT_GE(bytes.size(), 2u);
+    if (bytes.size() >= 2) EXPECT_TRUE(bytes[0] == 0xFF && bytes[1] == 0xFE) << "no byte-order mark";
+    return records::DecodeLog(bytes);
+}
+
+std::vector<std::vector<std::u16string>> Rows(const std::u16string& log) {
+    std::vector<std::vector<std::u16string>> rows;
+    size_t at = 0;
+    while (at < log.size()) {
+        size_t end = log.find(u'\n', at);
+        if (end == std::u16string::npos) end = log.size();
+        std::vector<std::u16string> f;
+        const std::u16string line = log.substr(at, end - at);
+        size_t from = 0;
+        for (size_t tab = line.find(u'\t'); tab != std::u16string::npos; tab = line.find(u'\t', from)) {
+            f.push_back(line.substr(from, tab - from));
+            from = tab + 1;
+        }
+        EXPECT_EQ(from, line.size()) << "every field ends with a tab";
+        rows.push_back(f);
+        at = end + 1;
+    }
+    return rows;
+}
+
+std::string N(const std::u16string& s) { return base::NarrowAnsi(s); }
+
+// Today's day number counted from 30 December 1899 through the system's file times.
+long long TodayNumber() {
+    SYSTEMTIME now{}, epoch{};
+    GetLocalTime(&now);
+    now.wHour = now.wMinute = now.wSecond = now.wMilliseconds = 0;
+    epoch.wYear = 1899;
+    epoch.wMonth = 12;
+    epoch.wDay = 30;
+    FILETIME a{}, b{};
+    SystemTimeToFileTime(&now, &a);
+    SystemTimeToFileTime(&epoch, &b);
+    const auto ticks = [](FILETIME f) { return (ULONGLONG(f.dwHighDateTime) << 32) | f.dwLowDateTime; };
+    return (long long)((ticks(a) - ticks(b)) / 864000000000ull);
+}
+
+bool IsDateTime(const std::u16string& s) {
+    const size_t dot = s.find(u'.');
+    if (dot == std::u16string::npos || s.size() - dot - 1 != 20) return false;
+    const long long day = std::stoll(N(s.substr(0, dot)));
+    const long long today = TodayNumber();
+    return day == today || day == today - 1;   // a run across midnight
+}
+
+class RecordsTest : public PlayerAppTest {
+protected:
+    void SetUp() override {
+        PlayerAppTest::SetUp();
+        records_ = folder_.File(L"records");
+        classRecords_ = folder_.File(L"records\\classA");
+        CreateDirectoryW(records_.c_str(), nullptr);
+        CreateDirectoryW(classRecords_.c_str(), nullptr);
+        // Class "A" is not "BA"'s: the student's records go to the folder of their own class. The student list
+        // has no signature and spreads over lines as it likes.
+        WriteUtf16File(records_ + L"\\studrec.csv",
+                       u"bea,pw,BA,3,-\r\nann,Secret,A,3,\r\n-\r\ncid,x,A,0,-\r\n");
+        const std::u16string lessons(folder_.Path().begin(), folder_.Path().end());
+        const std::u16string recs(classRecords_.begin(), classRecords_.end());
+        WriteUtf16File(records_ + L"\\path.csv", u"BA,C:\\elsewhere,C:\\elsewhere,n\r\nA," + lessons + u"," + recs +
+                                                     u",note\r\n");
+        Set(L"Records", records_.c_str());
+    }
+
+    std::wstring records_, classRecords_;
+};
+
+TEST_F(RecordsTest, StudentLogsInAndEachRunAndAnswerIsLogged) {
+    // The login: a wrong password is refused, the password box emptied and the login kept; then the right one.
+    std::wstring refusal, passwordAfter, loginAfter;
+    std::thread student([&] {
+        HWND login = ovtest::WaitForShownDialog(L"Login Information");
+        if (!login) return;
+        SetDlgItemTextW(login, IDC_LOGIN_NAME, L"ann");
+        SetDlgItemTextW(login, IDC_LOGIN_PASSWORD, L"secret");
+        {
+            ovtest::DialogWatcher box(IDOK, 10000, ovwin::ResourceString(IDS_PLAYER_TITLE));
+            PostMessageW(login, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            box.WaitHandled();
+            refusal = box.Text();
+        }
+        for (int i = 0; i < 500 && ovtest::FindShownDialog(ovwin::ResourceString(IDS_PLAYER_TITLE)); ++i) Sleep(10);
+        wchar_t text[64] = {};
+        GetDlgItemTextW(login, IDC_LOGIN_PASSWORD, text, 64);
+        passwordAfter = text;
+        GetDlgItemTextW(login, IDC_LOGIN_NAME, text, 64);
+        loginAfter = text;
+        SetDlgItemTextW(login, IDC_LOGIN_PASSWORD, L"Secret");
+        ovtest::CaptureWindow(login, L"login_dialog");
+        PostMessageW(login, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    });
+    const bool started = Start("");
+    student.join();
+    ASSERT_TRUE(started);
+    EXPECT_EQ(refusal, L"Incorrect login name or password.");
+    EXPECT_EQ(passwordAfter, L"");
+    EXPECT_EQ(loginAfter, L"ann");
+    EXPECT_EQ(StudentLoginName(), u"ann");
+
+    const std::vector<std::u16string> answers = {u"bonsoir", u"bonjour", u"HOLA", u"καλημερα",
+                                                 u"привет", u"こんにちは", u"שלום"};
+    for (int run = 1; run <= 2; ++run) {
+        const PlayResult r = PlayLesson("lessons\\greetings.ovl", answers);
+        ASSERT_TRUE(r.ended) << run;
+        EXPECT_EQ(r.LastBox(), Summary(6, 6, 5, 1, 0, L"5.5"));
+    }
+
+    const auto rec = Rows(ReadLog(classRecords_ + L"\\greetings.ovl_rec.csv"));
+    ASSERT_EQ(rec.size(), 3u);
+    EXPECT_EQ(rec[0], (std::vector<std::u16string>{u"USERID", u"LESSON_ATTEMPT", u"DATE/TIME", u"NUMBER_CORRECT",
+                                                    u"NUMBER_ATTEMPTED"}));
+    for (size_t run = 1; run <= 2; ++run) {
+        ASSERT_EQ(rec[run].size(), 5u);
+        EXPECT_EQ(rec[run][0], u"ann");
+        EXPECT_EQ(rec[run][1], run == 1 ? u"1" : u"2");
+        EXPECT_TRUE(IsDateTime(rec[run][2])) << N(rec[run][2]);
+        EXPECT_EQ(rec[run][3], u"6");
+        EXPECT_EQ(rec[run][4], u"6");
+    }
+
+    const auto cap = Rows(ReadLog(classRecords_ + L"\\greetings.ovl_cap.csv"));
+    ASSERT_EQ(cap.size(), 1 + 2 * answers.size());
+    EXPECT_EQ(cap[0].size(), 8u);
+    EXPECT_EQ(cap[0][7], u"TIME_ON_TASK");
+    const char16_t* tasks[] = {u"fr1", u"fr1", u"es1", u"el1", u"ru1", u"ja1", u"he1"};
+    const char16_t* attempts[] = {u"1", u"2", u"1", u"1", u"1", u"1", u"1"};
+    for (size_t i = 1; i < cap.size(); ++i) {
+        const size_t k = (i - 1) % answers.size();
+        const auto& f = cap[i];
+        ASSERT_EQ(f.size(), 8u) << i;
+        EXPECT_EQ(f[0], u"ann");
+        EXPECT_TRUE(IsDateTime(f[1])) << N(f[1]);
+        EXPECT_EQ(f[2], i <= answers.size() ? u"1" : u"2") << i;   // the second run counts on from the first
+        EXPECT_EQ(f[3], tasks[k]) << i;
+        EXPECT_EQ(f[4], attempts[k]) << i;
+        EXPECT_EQ(f[5], k == 0 ? u"Incorrect" : u"Correct") << i;
+        // The Hebrew answer keeps the right-to-left embedding that the answer field put in front of it.
+        EXPECT_EQ(f[6], (k == 6 ? u"\u202B" : u"") + answers[k]) << i;
+        EXPECT_EQ(f[7].rfind(u"0.", 0), 0u) << N(f[7]);
+        EXPECT_EQ(f[7].size(), 32u) << N(f[7]);
+    }
+    // Nothing reached the other class's folder or the lesson folder.
+    EXPECT_EQ(GetFileAttributesW(folder_.File(L"greetings.ovl_rec.csv").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(RecordsTest, ScoredLessonWritesTheTranscriptOfItsRun) {
+    Set(L"Records", L"");
+    Set(L"CaptureFolder", folder_.Path().c_str());
+    CompileScript(folder_.File(L"scored.zel"),
+                  u"OVCScored\r\n@<SCORE MODE><TRIES 2>\r\n#q1\r\n?Wie heißt du?\r\n+Ana;Gut.\r\n-&;Nein.\r\n"
+                  u"#q2\r\n?Zwei und zwei?\r\n+vier;Ja.\r\n-&;Nein.\r\n");
+    ASSERT_TRUE(Start(""));
+    ovtest::BoxAnswerer::FillBeforeAnswering(L"User Information", {{IDC_UI_NAME, L"Jo e"}, {IDC_UI_ID, L"42"}},
+                                            L"user_information_dialog");
+    const PlayResult r = PlayLesson("scored.ovl", {u"Ana", u"fünf", u"vier"});
+    ovtest::BoxAnswerer::FillBeforeAnswering(L"User Information", {});
+    ASSERT_TRUE(r.ended);
+    ASSERT_FALSE(r.boxes.empty());
+    EXPECT_EQ(r.boxes[0], L"Enter your name:\nEnter your ID#:");
+
+    base::Bytes bytes;
+    ASSERT_TRUE(base::ReadFileBytes(std::filesystem::path(folder_.File(L"Jo_e42.scr")), 1 << 20, &bytes));
+    ASSERT_GE(bytes.size(), 6u);
+    EXPECT_EQ(base::Bytes(bytes.begin(), bytes.begin() + 6), (base::Bytes{0xFF, 0xFE, 'O', 0, 'V', 0}));
+    const std::u16string text = records::DecodeLog(base::ByteSpan(bytes).subspan(2)).substr(2);
+    // The lesson as it was run (here by a name in the current folder), without extension, in capitals.
+    const std::string expected =
+        "\r\n\r\nSCORED\r\n" + std::string(41, '"') + "\r\nJo e\r\n42\r\n" +
+        std::string(33, '#') + "\r\nTask Number : 1\r\n\r\nQuestion : \r\nWie hei?t du?\r\n" +
+        "\r\nCorrect Response [1] : Ana\r\n\r\nStudent Response [0] : Ana\r\n" +
+        std::string(33, '#') + "\r\nTask Number : 2\r\n\r\nQuestion : \r\nZwei und zwei?\r\n" +
+        "\r\nCorrect Response [1] : vier\r\n\r\nStudent Response [0] : f?nf\r\nStudent Response [1] : vier\r\n" +
+        std::string(37, '*') + "\r\nScore : 2 out of 2\r\n";
+    std::string got;
+    for (char16_t c : text) got += c < 0x80 ? char(c) : '?';
+    EXPECT_EQ(got, expected);
+}
+
+}  // namespace

@@ -1,0 +1,305 @@
+// Student login and records: the login at start-up when [WinOrvan] Records names a records folder, and the
+// lesson and capture logs appended in the records folder of the student's class.
+//
+// The typed password is compared with the student list and wiped at once: it is never kept, written or shown.
+#include "Player.h"
+#include "Records.h"
+
+#include "FileIO.h"
+#include "AnsiText.h"
+#include "LessonFlow.h"
+#include "LessonWindows.h"
+#include "ResourceModules.h"
+#include "StudentRecords.h"
+#include "WinHelpers.h"
+
+#include <windowsx.h>
+
+namespace {
+
+using records::Student;
+
+struct LoginState {
+    std::vector<Student> students;
+    std::u16string login;                // the login typed (kept for the run)
+    std::u16string className;
+    int mode = 0;                        // 0: no logs
+    std::wstring lessonFolder;
+    std::wstring recordsFolder;          // with its backslash
+    std::string note;
+    records::CaptureState capture;
+};
+
+LoginState& Login() {
+    static LoginState s;
+    return s;
+}
+
+constexpr size_t kMaxClassFile = 4 << 20;
+
+void LoginMessage(UINT id) {
+    PlayerBoxW(nullptr, ovwin::ResourceString(id), ovwin::ResourceString(IDS_PLAYER_TITLE),
+               MB_OK | MB_ICONSTOP | MB_TASKMODAL);
+}
+
+std::u16string ToU16(std::wstring_view w) { return std::u16string(w.begin(), w.end()); }
+std::wstring ToW(std::u16string_view u) { return std::wstring(u.begin(), u.end()); }
+
+bool ReadClassFile(const std::wstring& path, std::u16string* text) {
+    base::Bytes bytes;
+    if (!base::ReadFileBytes(std::filesystem::path(path), kMaxClassFile, &bytes)) return false;
+    *text = records::DecodeLog(bytes);
+    return true;
+}
+
+// Wipes a typed secret in place.
+void Wipe(std::wstring& s) {
+    if (!s.empty()) SecureZeroMemory(s.data(), s.size() * sizeof(wchar_t));
+    s.clear();
+}
+void Wipe(std::u16string& s) {
+    if (!s.empty()) SecureZeroMemory(s.data(), s.size() * sizeof(char16_t));
+    s.clear();
+}
+
+std::wstring DialogText(HWND dlg, int id, size_t max) {
+    std::wstring text(max + 1, L'\0');
+    const int n = GetDlgItemTextW(dlg, id, text.data(), int(text.size()));
+    text.resize(size_t(n > 0 ? n : 0));
+    return text;
+}
+
+INT_PTR CALLBACK LoginDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
+    try {
+        switch (msg) {
+        case WM_INITDIALOG:
+            SendDlgItemMessageW(dlg, IDC_LOGIN_NAME, EM_LIMITTEXT, records::kMaxLogin, 0);
+            SendDlgItemMessageW(dlg, IDC_LOGIN_PASSWORD, EM_LIMITTEXT, records::kMaxPassword, 0);
+            return TRUE;
+        case WM_COMMAND:
+            switch (LOWORD(wp)) {
+            case IDOK: {
+                const std::wstring login = DialogText(dlg, IDC_LOGIN_NAME, records::kMaxLogin);
+                std::wstring password = DialogText(dlg, IDC_LOGIN_PASSWORD, records::kMaxPassword);
+                const bool ok = CheckLogin(ToU16(login), password);
+                Wipe(password);
+                if (ok) {
+                    SetDlgItemTextW(dlg, IDC_LOGIN_PASSWORD, L"");
+                    EndDialog(dlg, 1);
+                    return TRUE;
+                }
+                HWND name = GetDlgItem(dlg, IDC_LOGIN_NAME);
+                SetDlgItemTextW(dlg, IDC_LOGIN_PASSWORD, L"");
+                SetFocus(name);
+                Edit_SetSel(name, 0, -1);
+                return TRUE;
+            }
+            case IDCANCEL:
+                SetDlgItemTextW(dlg, IDC_LOGIN_PASSWORD, L"");
+                EndDialog(dlg, 0);
+                return TRUE;
+            case IDC_LOGIN_HELP:
+                PlayerHelp(dlg, nullptr, HELP_CONTEXT, 206);
+                return TRUE;
+            }
+            break;
+        }
+    } catch (...) {
+    }
+    return FALSE;
+}
+
+std::wstring WithBackslash(std::wstring folder) {
+    if (!folder.empty() && folder.back() != L'\\' && folder.back() != L'/') folder += L'\\';
+    return folder;
+}
+
+// Logs are kept only while lessons run from the class's lesson folder.
+bool InLessonFolder() {
+    const LoginState& s = Login();
+    wchar_t current[MAX_PATH + 1] = {};
+    const DWORD n = GetCurrentDirectoryW(MAX_PATH, current);
+    if (n == 0 || n >= MAX_PATH) return false;
+    std::wstring a = WithBackslash(current), b = WithBackslash(s.lessonFolder);
+    return !s.lessonFolder.empty() &&
+           CompareStringOrdinal(a.c_str(), int(a.size()), b.c_str(), int(b.size()), TRUE) == CSTR_EQUAL;
+}
+
+// The log of the running lesson with `suffix`: the records folder, the lesson's file name and the suffix.
+std::wstring LogPath(const wchar_t* suffix) {
+    const std::string& lesson = Lesson().lessonName;
+    const size_t slash = lesson.find_last_of("\\/");
+    const std::string file = slash == std::string::npos ? lesson : lesson.substr(slash + 1);
+    if (file.empty()) return {};
+    return Login().recordsFolder + base::WidenAnsi(file) + suffix;
+}
+
+// A log opened for appending, created when missing. While it is open other players may read it but not write
+// to it: a second writer on a shared folder waits for the first, for up to two seconds.
+class AppendedLog {
+public:
+    explicit AppendedLog(const std::wstring& path) {
+        for (int i = 0; i < 40; ++i) {
+            h_ = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (h_ != INVALID_HANDLE_VALUE || GetLastError() != ERROR_SHARING_VIOLATION) break;
+            Sleep(50);
+        }
+        LARGE_INTEGER size{};
+        if (h_ != INVALID_HANDLE_VALUE && GetFileSizeEx(h_, &size)) size_ = size.QuadPart;
+    }
+    ~AppendedLog() {
+        if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
+    }
+    AppendedLog(const AppendedLog&) = delete;
+    AppendedLog& operator=(const AppendedLog&) = delete;
+
+    bool Ok() const { return h_ != INVALID_HANDLE_VALUE; }
+    bool Empty() const { return size_ == 0; }
+    std::u16string Text() {
+        base::Bytes bytes(size_t(std::min<LONGLONG>(size_, 64 << 20)));
+        DWORD got = 0;
+        SetFilePointer(h_, 0, nullptr, FILE_BEGIN);
+        if (!bytes.empty() && !ReadFile(h_, bytes.data(), DWORD(bytes.size()), &got, nullptr)) got = 0;
+        bytes.resize(got);
+        return records::DecodeLog(bytes);
+    }
+    bool Append(const base::Bytes& bytes) {
+        LARGE_INTEGER zero{};
+        if (!SetFilePointerEx(h_, zero, nullptr, FILE_END)) return false;
+        DWORD put = 0;
+        return WriteFile(h_, bytes.data(), DWORD(bytes.size()), &put, nullptr) && put == bytes.size();
+    }
+
+private:
+    HANDLE h_ = INVALID_HANDLE_VALUE;
+    LONGLONG size_ = 0;
+};
+
+std::u16string Now() {
+    SYSTEMTIME t{};
+    GetLocalTime(&t);
+    const uint32_t ms = ((uint32_t(t.wHour) * 60 + t.wMinute) * 60 + t.wSecond) * 1000 + t.wMilliseconds;
+    return records::DateTimeText(t.wYear, t.wMonth, t.wDay, ms);
+}
+
+UINT VerdictString(uint16_t verdict) {
+    switch (verdict) {
+    case 0: return IDS_VERDICT_INCORRECT;
+    case 1: return IDS_VERDICT_CORRECT;
+    case 2: return IDS_VERDICT_NEUTRAL_AGAIN;
+    case 3: return IDS_VERDICT_NEUTRAL;
+    default: return IDS_VERDICT_UNKNOWN;
+    }
+}
+
+}  // namespace
+
+int CheckLogin(const std::u16string& login, const std::wstring& password) {
+    LoginState& s = Login();
+    std::u16string typed = ToU16(password);
+    const Student* found = records::FindStudent(s.students, login, typed);
+    Wipe(typed);
+    if (!found) {
+        LoginMessage(IDS_BAD_LOGIN);
+        return 0;
+    }
+    s.login = login;
+    s.className = found->className;
+    s.mode = records::ModeOf(found->mode);
+    return 1;
+}
+
+int StudentLogin() {
+    try {
+        LoginState& s = Login();
+        s.mode = 0;
+        ProfileIni ini(Player().iniPath);
+        const std::string folder = ini.Read("WinOrvan", "Records", "", 255);
+        if (folder.empty()) return 1;
+        const std::wstring records = WithBackslash(base::WidenAnsi(folder));
+
+        std::u16string text;
+        if (!ReadClassFile(records + L"studrec.csv", &text)) {
+            LoginMessage(IDS_NO_STUDENT_RECORDS);
+            return 0;
+        }
+        s.students = records::ParseStudents(text);
+        if (OVRES_DialogBoxParam(MAKEINTRESOURCEA(IDD_LOGIN), nullptr, LoginDlgProc, 0) != 1) return 0;
+        if (s.mode == 0) return 1;
+
+        if (!ReadClassFile(records + L"path.csv", &text)) {
+            LoginMessage(IDS_NO_PATH_RECORDS);
+            return 0;
+        }
+        const std::vector<records::ClassRecord> classes = records::ParseClasses(text);
+        const records::ClassRecord* c = records::FindClass(classes, s.className);
+        if (!c) {
+            LoginMessage(IDS_CLASS_NOT_FOUND);
+            return 0;
+        }
+        s.lessonFolder = ToW(c->lessonFolder);
+        s.recordsFolder = WithBackslash(ToW(c->recordsFolder));
+        s.note = base::NarrowAnsi(c->note);
+        return 1;
+    } catch (...) {
+        return 0;
+    }
+}
+
+int WriteLessonRecord(uint16_t attempted, uint16_t correct) {
+    try {
+        const LoginState& s = Login();
+        if (!records::KeepsLessonLog(s.mode) || !InLessonFolder()) return 0;
+        const std::wstring path = LogPath(L"_rec.csv");
+        if (path.empty()) return 0;
+        AppendedLog log(path);
+        if (!log.Ok()) return 0;
+        base::Bytes bytes;
+        uint32_t attempt = 1;
+        if (log.Empty()) bytes = records::EncodeUtf16(records::LessonLogHeader(), true);
+        else attempt = records::NextLessonAttempt(log.Text(), s.login);
+        const base::Bytes line = records::EncodeUtf16(records::LessonLogLine(s.login, attempt, Now(), correct, attempted));
+        bytes.insert(bytes.end(), line.begin(), line.end());
+        return log.Append(bytes) ? 1 : 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
+int WriteCaptureLine(uint16_t task, uint16_t verdict, const std::u16string& action) {
+    try {
+        LoginState& s = Login();
+        if (!records::KeepsCaptureLog(s.mode) || !InLessonFolder()) return 0;
+        const DWORD now = GetTickCount();
+        std::string label;
+        if (player::TaskList* tl = Lesson().tasks) label = tl->GetLabel(task);
+        const std::u16string task16 = base::Widen(label);
+        const uint32_t taskAttempt = s.capture.NextTaskAttempt(task16);
+        const std::wstring path = LogPath(L"_cap.csv");
+        if (path.empty()) return 0;
+        AppendedLog log(path);
+        if (!log.Ok()) return 0;
+        base::Bytes bytes;
+        if (log.Empty()) {
+            bytes = records::EncodeUtf16(records::CaptureLogHeader(), true);
+            s.capture.opened = true;
+        } else if (!s.capture.opened) {
+            s.capture.opened = true;
+            s.capture.runCounter = records::RunCounterAfter(log.Text(), s.login, s.capture.runCounter);
+        }
+        const std::u16string verdictText = ToU16(ovwin::ResourceString(VerdictString(verdict)));
+        const DWORD onTask = now - Flow_Progress().taskStart;
+        const base::Bytes line = records::EncodeUtf16(records::CaptureLogLine(
+            s.login, Now(), s.capture.runCounter, task16, taskAttempt, verdictText, action,
+            records::TimeOnTaskText(onTask)));
+        bytes.insert(bytes.end(), line.begin(), line.end());
+        return log.Append(bytes) ? 1 : 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
+void ResetCaptureCounters() { Login().capture.Reset(); }
+
+std::u16string StudentLoginName() { return Login().login; }
