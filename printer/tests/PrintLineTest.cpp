@@ -103,8 +103,8 @@ TEST(PrintLine, DrawsRowsInVisualOrderFromTheirEdge) {
     const int last = printer::DrawPrintLine(l, box, dev, 100, 500, 50, 0);
     EXPECT_EQ(last, 50);
     // From the left: "ab", the blank, bet, alef; the row ends at 500.
-    std::vector<std::tuple<char16_t, int, int>> want = {{u'a', 450, 50}, {u'b', 460, 50}, {u' ', 470, 50}, {0x05D1, 480, 50}, {0x05D0, 490, 50},
-            {0x05B8, 495, 50}};
+    std::vector<std::tuple<char16_t, int, int>> want = {{u'a', 450, 50},    {u'b', 460, 50},    {u' ', 470, 50},
+                                                        {0x05D1, 480, 50}, {0x05D0, 490, 50}, {0x05B8, 495, 50}};
     std::vector<std::tuple<char16_t, int, int>> got = dev.drawn;
     std::sort(got.begin(), got.end(), [](auto& a, auto& b) { return std::get<1>(a) < std::get<1>(b); });
     EXPECT_EQ(got, want);

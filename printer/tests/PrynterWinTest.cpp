@@ -3,8 +3,9 @@
 // preview shows a page, Page Down and back shows the same text, a failed open keeps the document shown, an
 // unsigned file is opened only after Yes; the dialogs' texts fit in each of the five languages.
 // With a printer (PrynterPrint*, run by print-to-pdf.sh over a private print server): a normal start prints
-// the pages with their header, a page range those pages; a hidden start prints, deletes its file and ends, also when its Print dialog is
-// cancelled. Captures of the view, the Settings dialog and the preview land in the build's captures folder.
+// the pages with their header, a page range those pages; a hidden start prints, deletes its file and ends,
+// also when its Print dialog is cancelled. Captures of the view, the Settings dialog and the preview land in
+// the build's captures folder.
 #include <windows.h>
 
 #include "PrynterIds.h"
@@ -30,7 +31,8 @@ std::wstring SettingsFile() { return BinFolder() + L"prynter.INI"; }
 std::string MixedDocument(int copies) {
     const wchar_t* lines[] = {
         L"Latin: The quick brown fox jumps over the lazy dog.",
-        L"Greek: \x0397 \x03B3\x03C1\x03AE\x03B3\x03BF\x03C1\x03B7 \x03BA\x03B1\x03C6\x03AD \x03B1\x03BB\x03B5\x03C0\x03BF\x03CD",
+        L"Greek: \x0397 \x03B3\x03C1\x03AE\x03B3\x03BF\x03C1\x03B7 \x03BA\x03B1\x03C6\x03AD "
+        L"\x03B1\x03BB\x03B5\x03C0\x03BF\x03CD",
         L"Cyrillic: \x0421\x044A\x0435\x0448\x044C \x0436\x0435 \x0435\x0449\x0451 \x044D\x0442\x0438\x0445",
         L"Hebrew: \x05E2\x05D1\x05E8\x05D9\x05EA \x05D4\x05D9\x05D0 \x05E9\x05E4\x05D4",
         L"Arabic: \x0627\x0644\x0644\x063A\x0629 \x0627\x0644\x0639\x0631\x0628\x064A\x0629",

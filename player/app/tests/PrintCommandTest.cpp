@@ -41,7 +41,8 @@ TEST_F(PlayerAppTest, PrintHandsTheWindowsTextToThePrinterWhichDeletesItsFile) {
     ASSERT_TRUE(Start(""));
     CompileScript(folder_.File(L"print.zel"),
                   u"OVCPrint\r\n"
-                  u"#1\r\n?Print me: \u0395\u03BB\u03BB\u03B7\u03BD\u03B9\u03BA\u03AC \u0420\u0443\u0441\u0441\u043A\u0438\u0439 "
+                  u"#1\r\n?Print me: \u0395\u03BB\u03BB\u03B7\u03BD\u03B9\u03BA\u03AC "
+                  u"\u0420\u0443\u0441\u0441\u043A\u0438\u0439 "
                   u"\u4E2D\u6587 \uD55C\uAD6D\uC5B4<PRINT WINDOW 2>\r\n"
                   u"!Printed.\r\n");
     const std::wstring temp = folder_.File(L"~winorv.tmp");
