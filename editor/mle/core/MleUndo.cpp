@@ -77,13 +77,25 @@ void CaretTo(MleEdit* e, const MleUndoRec& r) {
     e->d.selFlag = keep;
 }
 
+// A deleted text comes back line by line, each of its line ends made a line end again (an inserted text that
+// ends with a line end would leave no line after it). An inserted text is put in again as it went in.
 void InsertText(MleEdit* e, const Stored& r) {
-    // Inserted text that ends with a line end leaves no line after it; that end is made as a new line.
-    size_t n = r.text.size();
-    const bool endsLine = n && detail::IsBreak(r.text[n - 1]);
-    if (endsLine) --n;
-    if (n) Mle_Replace(e, e->d.caretCol, e->d.caretLine, 0, 0, r.text.data(), uint32_t(n), 0, nullptr, kInsSplit | kNoUndo);
-    if (endsLine) Mle_NewLnCreate(e, r.text.back() == kEndSoft ? kEndSoft : kEndHard, kNoUndo);
+    auto put = [&](const char16_t* p, size_t n) {
+        if (n) Mle_Replace(e, e->d.caretCol, e->d.caretLine, 0, 0, p, uint32_t(n), 0, nullptr, kInsSplit | kNoUndo);
+    };
+    if ((r.head.kind & ~kUndoChained) != kUndoDeleted) {
+        put(r.text.data(), r.text.size());
+        return;
+    }
+    size_t from = 0;
+    for (size_t i = 0; i < r.text.size(); ++i) {
+        const char16_t ch = r.text[i];
+        if (!detail::IsBreak(ch)) continue;
+        put(r.text.data() + from, i - from);
+        Mle_NewLnCreate(e, ch == kEndSoft || ch == kEndPara ? ch : kEndHard, kNoUndo);
+        from = i + 1;
+    }
+    put(r.text.data() + from, r.text.size() - from);
 }
 
 void DeleteRange(MleEdit* e, const MleUndoRec& r) {
