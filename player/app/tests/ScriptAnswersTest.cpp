@@ -197,14 +197,32 @@ TEST_F(PlayerAppTest, PinyinChosenAsCharactersWithTheSpaceKey) {
     ASSERT_TRUE(Play([] { return AnswerAwaited() && IsLangChinese(); }));
     const WORD mode = ChnSetSearchMode(0x8);  // simplified forms
 
-    Type(u"zhonghuarenmingongheguo");
-    PostMessageW(p.main, WM_KEYDOWN, VK_SPACE, 1);
-    Type(u" ");
-    EXPECT_EQ(Answers_Text(), u"\u4E2D\u534E\u4EBA\u6C11\u5171\u548C\u56FD") << Hex(Answers_Text());
-    EXPECT_TRUE(Shows(u"\u4E2D\u534E\u4EBA\u6C11\u5171\u548C\u56FD"));
+    // The Space key types its blank too (as the keyboard's key press does), which goes with the choice.
+    const std::u16string prc = u"\u4E2D\u534E\u4EBA\u6C11\u5171\u548C\u56FD";
+    auto choose = [&] {
+        Type(u"zhonghuarenmingongheguo");
+        PostMessageW(p.main, WM_KEYDOWN, VK_SPACE, 1);
+        ovtest::PumpPending();
+    };
+    choose();
+    EXPECT_EQ(Answers_Text(), prc) << Hex(Answers_Text());
+    EXPECT_TRUE(Shows(prc));
     ovtest::CaptureWindow(p.main, L"answer_pinyin_chosen");
+    // Pinyin typed straight after chosen characters is looked up alone. With nothing to look up the blank is
+    // typed, and F10 then puts the last choice in again.
+    choose();
+    EXPECT_EQ(Answers_Text(), prc + prc) << Hex(Answers_Text());
+    PostMessageW(p.main, WM_KEYDOWN, VK_SPACE, 1);
+    ovtest::PumpPending();
+    EXPECT_EQ(Answers_Text(), prc + prc + u" ") << Hex(Answers_Text());
+    PostMessageW(p.main, WM_SYSKEYUP, VK_F10, 0);
+    ovtest::PumpPending();
+    EXPECT_EQ(Answers_Text(), prc + prc + u" " + prc) << Hex(Answers_Text());
+    PostMessageW(p.main, WM_KEYDOWN, VK_DOWN, 1);  // the answer is cleared
+    choose();
+    EXPECT_EQ(Answers_Text(), prc) << Hex(Answers_Text());
 
-    // Alt+F7 switches words-only searches on and off again; F7 searches characters and leaves the mode as it was.
+    // Alt+F7 switches words-only searches on and off again.
     PostMessageW(p.main, WM_SYSKEYUP, VK_F7, LPARAM(1) << 29);
     ovtest::PumpPending();
     EXPECT_EQ(ChnGetSearchMode(), 0x8 | 0x4);
