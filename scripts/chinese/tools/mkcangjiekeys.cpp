@@ -1,8 +1,9 @@
 // Draws the pictures of the Cangjie window's 26 radical keys from a CJK font:
 //   mkcangjiekeys <font file> <folder>
-// writes cangjiekeyA.bmp ... cangjiekeyZ.bmp, each 14 x 86 pixels: the key's radical in black, centred, on
-// light gray. The pictures are 8-bit with a gray ramp whose first entry is exactly light gray (192, 192, 192),
-// so that a loader that maps the system colours paints the key's ground in the button-face colour.
+// writes cangjiekeyA.bmp ... cangjiekeyZ.bmp, each 14 x 86 pixels: a raised key with the key's radical in
+// black, centred. The pictures are 8-bit; the key's face, its lit edge and its shadow are exactly the gray
+// levels (192, 223 and 128) that a loader mapping the system colours turns into the button colours, and the
+// ink is a ramp from the face to black that avoids them.
 //
 // A collection (.ttc) holds several faces; the traditional Chinese one is taken when there is one, since the
 // radicals are the traditional forms.
@@ -21,17 +22,19 @@ namespace {
 
 constexpr int kWidth = 14, kHeight = 86, kPixelSize = 13;
 constexpr int kGround = 192;
+constexpr int kInkLevels = 252;                  // palette entries 0 (face) .. 251 (black)
+constexpr uint8_t kLit = 252, kShadow = 253;     // the key's edges
 
 struct Gray {
     int w, h;
-    std::vector<uint8_t> ink;  // 0 = ground, 255 = full ink
+    std::vector<uint8_t> ink;  // palette entries: 0 the face, 251 full ink, and the edges
 };
 
 void Le(std::vector<uint8_t>& b, uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) b.push_back(uint8_t(v >> (8 * i)));
 }
 
-// 8 bits a pixel, bottom-up, palette entry i = ground blended towards black by i / 255.
+// 8 bits a pixel, bottom-up, with the palette above.
 std::vector<uint8_t> Bitmap(const Gray& g) {
     const uint32_t stride = uint32_t(g.w + 3) & ~3u, pixels = stride * uint32_t(g.h), offset = 14 + 40 + 256 * 4;
     std::vector<uint8_t> b{'B', 'M'};
@@ -39,9 +42,9 @@ std::vector<uint8_t> Bitmap(const Gray& g) {
     Le(b, 40, 4), Le(b, uint32_t(g.w), 4), Le(b, uint32_t(g.h), 4), Le(b, 1, 2), Le(b, 8, 2);
     Le(b, 0, 4), Le(b, pixels, 4), Le(b, 2835, 4), Le(b, 2835, 4), Le(b, 256, 4), Le(b, 0, 4);
     for (int i = 0; i < 256; ++i) {
-        int v = kGround * (255 - i) / 255;
-        // Only the ground may be one of the gray levels the loader maps to system colours.
-        if (i > 0 && (v == 128 || v == 192 || v == 223)) --v;
+        int v = i == kLit ? 223 : i == kShadow ? 128 : i < kInkLevels ? kGround * (kInkLevels - 1 - i) / (kInkLevels - 1) : 0;
+        // Only the face and the edges may be one of the gray levels the loader maps to system colours.
+        if (i > 0 && i < kInkLevels && (v == 128 || v == 192 || v == 223)) --v;
         b.insert(b.end(), {uint8_t(v), uint8_t(v), uint8_t(v), 0});
     }
     for (int y = g.h - 1; y >= 0; --y) {
@@ -83,7 +86,7 @@ FT_Face OpenFace(FT_Library lib, const char* path) {
     return FT_New_Face(lib, path, 0, &face) ? nullptr : face;
 }
 
-// The radical's glyph, centred on the key.
+// The radical's glyph, centred on the key, and the key's edges.
 bool DrawKey(FT_Face face, char16_t radical, Gray* key) {
     key->w = kWidth, key->h = kHeight;
     key->ink.assign(size_t(kWidth) * kHeight, 0);
@@ -96,8 +99,18 @@ bool DrawKey(FT_Face face, char16_t radical, Gray* key) {
         for (unsigned c = 0; c < glyph.width; ++c) {
             const int x = left + int(c), y = top + int(r);
             if (x < 0 || x >= kWidth || y < 0 || y >= kHeight) continue;
-            key->ink[size_t(y) * kWidth + size_t(x)] = glyph.buffer[int(r) * glyph.pitch + int(c)];
+            key->ink[size_t(y) * kWidth + size_t(x)] =
+                uint8_t(glyph.buffer[int(r) * glyph.pitch + int(c)] * (kInkLevels - 1) / 255);
         }
+    // A raised key: lit above and on the left, shadowed below and on the right.
+    for (int x = 0; x < kWidth; ++x) {
+        key->ink[size_t(x)] = kLit;
+        key->ink[size_t(kHeight - 1) * kWidth + size_t(x)] = kShadow;
+    }
+    for (int y = 0; y < kHeight; ++y) {
+        key->ink[size_t(y) * kWidth] = y == kHeight - 1 ? kShadow : kLit;
+        key->ink[size_t(y) * kWidth + kWidth - 1] = y == 0 ? kLit : kShadow;
+    }
     return true;
 }
 
