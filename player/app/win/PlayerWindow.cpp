@@ -484,6 +484,9 @@ LRESULT PlayerWindow::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
         if (changed == 0) ForwardPalette(hwnd_, WM_PALETTECHANGED, reinterpret_cast<WPARAM>(rtw), 0);
         return changed;
     }
+    case WM_MOUSEACTIVATE:
+        MediaBar_RaiseAfterOwner();
+        return DefWindowProcW(hwnd_, msg, wp, lp);
     case WM_ACTIVATE:
         Media_MainActivated(LOWORD(wp) != WA_INACTIVE);
         if (LOWORD(wp) != WA_INACTIVE) {

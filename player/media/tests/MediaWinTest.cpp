@@ -79,6 +79,7 @@ LRESULT CALLBACK MainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         Clip_CheckEnd();
         return 0;
     }
+    if (msg == WM_MOUSEACTIVATE) MediaBar_RaiseAfterOwner();   // as the player's main window does
     return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
@@ -373,6 +374,35 @@ TEST_F(MediaWinTest, TheMediaControlsWindowWorksByItsButtonsAndBar) {
         EXPECT_EQ(px.At(3, 18), 0xC0C0C0u) << id;
     }
     EXPECT_FALSE(ovtest::CaptureWindow(g->bar, L"media-controls").empty());
+
+    // A click in the main window leaves the window on top where the student sees it: the display shows the
+    // window's own pixels at its place (the test's display has no window manager, which raises the clicked
+    // window alone).
+    RECT place{};
+    GetWindowRect(g->bar, &place);
+    const ovtest::WindowPixels own = ovtest::WindowContents(g->bar);
+    ASSERT_GT(own.width, 0);
+    auto shownOnTop = [&] {
+        HDC screen = GetDC(nullptr);
+        int same = 0, tried = 0;
+        for (int y = 2; y < own.height - 2; y += 6)
+            for (int x = 2; x < own.width - 2; x += 6, ++tried) {
+                const COLORREF c = GetPixel(screen, place.left + x, place.top + y);
+                same += (uint32_t(GetRValue(c)) << 16 | uint32_t(GetGValue(c)) << 8 | GetBValue(c)) == own.At(x, y);
+            }
+        ReleaseDC(nullptr, screen);
+        return same * 10 >= tried * 9;
+    };
+    EXPECT_TRUE(ovtest::PumpUntil(shownOnTop, 3000)) << "before the click";
+    SetForegroundWindow(g->main);
+    SetCursorPos(place.left - 200, place.bottom + 150);
+    INPUT press[2] = {};
+    press[0].type = press[1].type = INPUT_MOUSE;
+    press[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    press[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    ASSERT_EQ(SendInput(2, press, sizeof(INPUT)), 2u);
+    ovtest::PumpUntil([] { return false; }, 500);   // the click and whatever the display does with it
+    EXPECT_TRUE(ovtest::PumpUntil(shownOnTop, 3000)) << "after a click in the main window";
     // Asked away, the window hides.
     const Bytes hide = Group({Cmd(0x50D, 1)});
     Lsn_RunCommandGroup(hide, nullptr);

@@ -37,6 +37,9 @@ bool Media_Install(HINSTANCE instance, HWND main, const std::string& iniPath, Me
 // Creates the (hidden) Media Controls window owned by `owner`; null when it or its images cannot be had.
 HWND MediaBar_Create(HWND owner);
 HWND MediaBar_Window();
+// The owner was clicked or activated: once that is done, the window is put on top again, also where the display
+// raises the clicked window alone (an X display without a window manager).
+void MediaBar_RaiseAfterOwner();
 
 // ---- What the rest of the player calls
 // Stops the media player when a file is open (before a box, at task changes, after an answer).
@@ -65,7 +68,7 @@ bool Clip_VideoShown();
 // The main window was hidden (media stop, the video's state kept) or shown again.
 void Media_MainShown(bool shown);
 // The main window went inactive or became active: a video that was shown and playing when it went inactive
-// is shown again.
+// is shown again, and the Media Controls window is put on top again.
 void Media_MainActivated(bool active);
 // The video window, for the palette messages; null when none.
 HWND Clip_VideoWindow();

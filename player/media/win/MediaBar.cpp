@@ -23,6 +23,7 @@ bool Media_AnyOpen();
 namespace {
 
 constexpr UINT kBarTimer = 1;
+constexpr UINT kRaise = WM_APP + 1;  // put the window on top of its owner again
 constexpr int kButtonWidth = 24, kButtonHeight = 22;
 constexpr int kBarTop = 23, kBarWidth = 120, kBarHeight = 16;
 // Rows of the button images: one per state.
@@ -78,6 +79,15 @@ public:
             ShowPosition();
             return 0;
         case WM_HSCROLL: return OnScroll(LOWORD(wp), short(HIWORD(wp)));
+        case kRaise:
+            // The window is above its owner already as the system keeps them; passing through the topmost
+            // windows moves it, so that the display puts it on top again too.
+            if (IsWindowVisible(hwnd_)) {
+                const UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+                SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, flags);
+                SetWindowPos(hwnd_, HWND_NOTOPMOST, 0, 0, 0, 0, flags);
+            }
+            return 0;
         case WM_CLOSE:
             ShowWindow(hwnd_, SW_HIDE);
             return 0;
@@ -220,6 +230,9 @@ void MediaBar_SetWanted(bool wanted) {
 }
 void MediaBar_ShowIfWanted() {
     if (B().window && B().wanted && !IsWindowVisible(B().window)) ShowWindow(B().window, SW_SHOWNA);
+}
+void MediaBar_RaiseAfterOwner() {
+    if (B().window) PostMessageW(B().window, kRaise, 0, 0);
 }
 void Media_ToggleControls() {
     if (!B().window) return;

@@ -870,6 +870,7 @@ bool Clip_VideoShown() { return S().video && S().videoShown && IsWindow(S().vide
 
 void Media_MainActivated(bool active) {
     MediaState& s = S();
+    if (active) MediaBar_RaiseAfterOwner();
     if (!active) {
         s.videoPlayingWhenInactive = Clip_VideoShown() && Status(s.clipDevice, MCI_STATUS_MODE) == MCI_MODE_PLAY;
     } else if (s.videoPlayingWhenInactive) {
