@@ -156,7 +156,8 @@ void CMleEditor::ChangeLanguage(UINT languageId) {
     if (QueryLanguages(&first, 1) == 1) SetPrevLangID(first == languageId && anyCurrent ? before : first);
     host.SetWindowLanguage(Window(), languageId);
     if (auto reset = ChineseProc<int(WINAPI*)(WORD)>("ChnIsLangIdCangjie")) {
-        if (auto state = ChineseProc<void(WINAPI*)(int)>("ChnResetCangjieState")) state(reset(WORD(languageId)));
+        if (auto state = ChineseProc<HWND(WINAPI*)(HWND, int)>("ChnResetCangjieState"))
+            state(Window(), reset(WORD(languageId)));
     }
     mle::Mle_PositionCaret(Edit(), KeyIsLangRightToLeft(languageId));
 }
@@ -352,7 +353,9 @@ LRESULT Mle_WndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp, int dialogField
         break;
     case WM_SETFOCUS: {
         KeySetBrowserClient(window, kMleBrowserChar);
-        if (auto focus = ChineseProc<void(WINAPI*)(HWND)>("ChnFocusCangjieInput")) focus(window);
+        // The Cangjie input window only for a Cangjie language.
+        if (auto cangjie = ChineseProc<int(WINAPI*)()>("IsLangCangjie"); cangjie && cangjie())
+            if (auto focus = ChineseProc<LRESULT(WINAPI*)(HWND)>("ChnFocusCangjieInput")) focus(window);
         g_lastFocus = window;
         object->OnSetFocusAt(POINT{e->d.caretX, e->d.caretY});
         if (mle::Mle_GetLnLen(e, e->d.caretLine) == 0)
@@ -363,7 +366,8 @@ LRESULT Mle_WndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp, int dialogField
     case WM_KILLFOCUS:
         object->FlushDeadKey();
         object->OnKillFocus();
-        if (auto unfocus = ChineseProc<void(WINAPI*)()>("ChnUnfocusCangjieInput")) unfocus();
+        if (auto unfocus = ChineseProc<BOOL(WINAPI*)(HWND, HWND)>("ChnUnfocusCangjieInput"))
+            unfocus(window, reinterpret_cast<HWND>(wp));
         return 0;
     case WM_GETTEXTLENGTH: {
         LRESULT sum = 0;
