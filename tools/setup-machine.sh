@@ -29,16 +29,63 @@ packages=(
   # the printer's tests: a print server with a PDF queue, the PDF's pages as pictures and text, and a Chinese,
   # Japanese and Korean face whose outlines printer drivers can send
   cups printer-driver-cups-pdf poppler-utils fonts-wqy-zenhei
+  # the speech recogniser's English acoustic model and pronouncing dictionary, and dpkg-dev for apt-get source
+  pocketsphinx-en-us dpkg-dev
 )
+
+# Debian source packages the build compiles with every toolchain: the speech recogniser and its base library.
+sources=(sphinxbase pocketsphinx)
+# They are unpacked once per version into this cache outside the checkout, one folder per package and version
+# (for instance sphinxbase_0.8+5prealpha+1-16); the build takes the newest there (cmake/SourceCache.cmake).
+source_cache=${OV_SOURCE_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/orvan/sources}
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+updated=0
+update() {
+  [ "$updated" = 1 ] && return 0
+  $sudo apt-get update -qq
+  updated=1
+}
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  update
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
 
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
-echo "Installing: ${missing[*]}"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+# A deb-src entry beside each deb entry of Debian's own archive, in a file of our own.
+srclist=/etc/apt/sources.list.d/orvan-deb-src.sources
+if ! apt-cache showsrc sphinxbase >/dev/null 2>&1 || [ -z "$(apt-cache showsrc sphinxbase 2>/dev/null)" ]; then
+  if [ ! -f "$srclist" ]; then
+    echo "Adding Debian's source entries ($srclist)"
+    . /etc/os-release
+    $sudo tee "$srclist" >/dev/null <<SRC
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: $VERSION_CODENAME $VERSION_CODENAME-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SRC
+  fi
+  updated=0
+  update
+fi
+
+mkdir -p "$source_cache"
+for s in "${sources[@]}"; do
+  version=$(apt-cache showsrc --only-source "$s" | sed -n 's/^Version: //p' | sort -V | tail -1)
+  upstream=${version#*:}
+  upstream=${upstream%-*}
+  [ -d "$source_cache/${s}_$version" ] && continue
+  echo "Fetching the source package $s $version into $source_cache"
+  work=$(mktemp -d "$source_cache/.fetch.XXXXXX")
+  chmod 755 "$work"   # apt's download user writes there
+  (cd "$work" && apt-get source -qq --only-source "$s=$version" >/dev/null)
+  mv "$work/$s-$upstream" "$source_cache/${s}_$version"
+  rm -rf "$work"
+done

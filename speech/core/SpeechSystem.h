@@ -17,6 +17,9 @@
 
 namespace speech {
 
+using hapi::Hapi;
+using hapi::HapiHandle;
+
 constexpr float kFloatFailure = -FLT_MAX;
 constexpr uint32_t kTagContext = 10, kTagModel = 123, kTagExercise = 234, kTagSyntax = 456, kTagRecogniser = 345;
 

@@ -32,7 +32,7 @@ protected:
     bool Accepts(SyntaxObject* syntax, const std::vector<std::string>& words);
 
     std::filesystem::path dir_;
-    MemoryHapi hapi_;
+    hapi::MemoryHapi hapi_;
     std::unique_ptr<SpeechSystem> sys_;
 };
 

@@ -34,7 +34,7 @@ std::unique_ptr<speech::DebugWindowLibrary> LoadDebugWindow() {
 }
 
 speech::SpeechSystem& System() {
-    static speech::MemoryHapi hapi;
+    static hapi::MemoryHapi hapi;
     static speech::SpeechSystem system(hapi, LoadDebugWindow);
     g_system = &system;
     return system;

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace speech {
+namespace hapi {
 namespace {
 
 TEST(ConfigReader, ReadsNamesValuesAndQuotes) {
@@ -52,4 +52,4 @@ TEST(DictionaryReader, StrayCarriageReturnsSeparateNames) {
 }
 
 }  // namespace
-}  // namespace speech
+}  // namespace hapi

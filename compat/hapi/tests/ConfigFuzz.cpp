@@ -7,6 +7,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::map<std::string, std::string> conf;
     std::string error;
-    speech::ParseConfig(std::string_view(reinterpret_cast<const char*>(data), size), conf, error);
+    hapi::ParseConfig(std::string_view(reinterpret_cast<const char*>(data), size), conf, error);
     return 0;
 }

@@ -6,7 +6,7 @@
 #include <cfloat>
 #include <sstream>
 
-namespace speech {
+namespace hapi {
 
 namespace {
 
@@ -447,4 +447,4 @@ float MemoryHapi::LatArcScore(HapiHandle lat, int arc, const float* newScore) {
     return old;
 }
 
-}  // namespace speech
+}  // namespace hapi

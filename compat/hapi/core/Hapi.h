@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace speech {
+namespace hapi {
 
 using HapiHandle = int;
 
@@ -66,4 +66,4 @@ struct Hapi {
     virtual float LatArcScore(HapiHandle lat, int arc, const float* newScore) = 0;
 };
 
-}  // namespace speech
+}  // namespace hapi

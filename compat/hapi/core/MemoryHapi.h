@@ -9,7 +9,7 @@
 #include <memory>
 #include <string_view>
 
-namespace speech {
+namespace hapi {
 
 // A configuration file: "NAME = value" lines, "#" starts a comment line; a value may be double-quoted.
 // Names are kept as written. Gives false with a message for a line it cannot read.
@@ -126,4 +126,4 @@ private:
     HapiHandle next_ = 1;
 };
 
-}  // namespace speech
+}  // namespace hapi
