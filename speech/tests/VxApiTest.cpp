@@ -114,15 +114,15 @@ TEST(VxApi, PlayerSequenceBeforeAndAfterSetUp) {
     EXPECT_EQ(p.playUtterance(nullptr, 0.0, -1.0), -1);
     EXPECT_EQ(p.playPrompt("x.wav"), -1);
 
-    // Set up with a small vocabulary; syntaxes are built, recognition has no decoder to run.
+    // Set up with the English model and the exercise vocabulary of the data folder; syntaxes are built over
+    // the decoder's model, recognisers are not made yet.
     auto dir = std::filesystem::temp_directory_path() / ("vxapi-" + std::to_string(GetCurrentProcessId()));
     std::filesystem::create_directories(dir);
     auto write = [&](const char* name, const std::string& text) { std::ofstream(dir / name, std::ios::binary) << text; };
-    write("m.mmf", "model\n");
-    write("m.lst", "y\n");
-    write("ex.dic", "!!PHONES y eh s n ow\nYES y eh s\nNO n ow\n");
-    write("speech.cfg", "DEBUG = FULL\nMODEL1 = M\nMMMF = " + (dir / "m.mmf").string() + "\nMHMMLIST = " +
-                            (dir / "m.lst").string() + "\nVOCAB1 = EX\nEXMODEL = M\nEXDICT = " + (dir / "ex.dic").string() +
+    const std::string data = OV_SPEECH_DATA;
+    std::filesystem::copy_file(data + "/english.dic", dir / "ex.dic");
+    write("speech.cfg", "DEBUG = FULL\nMODEL1 = M\nMMMF = " + data + "/en-us/mdef\nMHMMLIST = " + data +
+                            "/en-us.phones\nVOCAB1 = EX\nEXMODEL = M\nEXDICT = " + (dir / "ex.dic").string() +
                             "\nERRORLOG = " + (dir / "vxapi.log").string() + "\n");
     ASSERT_EQ(p.sysInit((dir / "speech.cfg").string().c_str()), 1);
     EXPECT_EQ(p.newExercise("ex"), 1);
@@ -138,6 +138,7 @@ TEST(VxApi, PlayerSequenceBeforeAndAfterSetUp) {
     EXPECT_EQ(p.deleteShallow(syntax), -1);
     std::ifstream in(dir / "vxapi.log", std::ios::binary);
     std::string log((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(log.find("Loaded model M"), std::string::npos);
     EXPECT_NE(log.find("vxSyntaxAddOption: Leaving\r\n\r\n"), std::string::npos);
     EXPECT_NE(log.find("ERROR - SysError: Invalid recogniser\r\n\r\n"), std::string::npos);
     EXPECT_NE(log.find("ERROR - SysError: Invalid syntax\r\n\r\n"), std::string::npos);

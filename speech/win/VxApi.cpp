@@ -1,7 +1,7 @@
-// VXAPI1_1: the speech library's exports, each handed to the one speech system of the process. The
-// recogniser exports answer through the system's frame: not ready, no operation, or the handle check and
-// the failure of a layer without a decoder.
-#include "MemoryHapi.h"
+// VXAPI1_1: the speech library's exports, each handed to the one speech system of the process, which stands
+// on the decoder-backed recogniser layer. The recogniser exports answer through the system's frame: not
+// ready, no operation, or the handle check; recognisers themselves are not built yet.
+#include "DecoderHapi.h"
 #include "SpeechSystem.h"
 
 #include <windows.h>
@@ -34,7 +34,7 @@ std::unique_ptr<speech::DebugWindowLibrary> LoadDebugWindow() {
 }
 
 speech::SpeechSystem& System() {
-    static hapi::MemoryHapi hapi;
+    static hapi::DecoderHapi hapi;
     static speech::SpeechSystem system(hapi, LoadDebugWindow);
     g_system = &system;
     return system;

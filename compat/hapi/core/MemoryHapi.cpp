@@ -4,6 +4,8 @@
 #include "TextHelpers.h"
 
 #include <cfloat>
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 namespace hapi {
@@ -132,6 +134,111 @@ std::string FormatDictionary(const DictText& dict) {
         s += e.word;
         if (!e.outSym.empty()) s += " [" + e.outSym + "]";
         s += " " + e.pron + "\n";
+    }
+    return s;
+}
+
+bool ParseLatticeFile(std::string_view text, std::vector<LatFileBlock>& out, std::string& error) {
+    constexpr size_t kMaxNodes = 1u << 20;
+    std::vector<LatFileBlock> read;
+    bool inBlock = false;
+    bool ok = ForEachLine(text, [&](int number, std::string_view line) {
+        auto fail = [&](const char* what) {
+            error = "line " + std::to_string(number) + ": " + what;
+            return false;
+        };
+        if (line.find('\0') != line.npos) return fail("zero byte");
+        auto parts = SplitBlanks(line);
+        if (parts.empty() || parts[0].front() == '#') return true;
+        if (parts[0] == "LATTICE") {
+            if (inBlock) return fail("LATTICE inside a lattice");
+            std::string_view name = base::Trim(line.substr(line.find("LATTICE") + 7));
+            if (name.empty() || name.size() > kMaxName) return fail("lattice without a name");
+            for (auto& b : read)
+                if (b.name == name) return fail("lattice named twice");
+            read.push_back(LatFileBlock{std::string(name), {}, {}});
+            inBlock = true;
+            return true;
+        }
+        if (!inBlock) return fail("expected LATTICE");
+        LatFileBlock& b = read.back();
+        auto number_of = [](std::string_view v, int& n) {
+            n = 0;
+            if (v.empty() || v.size() > 9) return false;
+            for (char c : v) {
+                if (c < '0' || c > '9') return false;
+                n = n * 10 + (c - '0');
+            }
+            return true;
+        };
+        if (parts[0] == "NODE") {
+            int n;
+            if (parts.size() < 3 || !number_of(parts[1], n) || n != int(b.nodes.size()) + 1)
+                return fail("nodes are numbered from 1 in order");
+            if (b.nodes.size() >= kMaxNodes) return fail("too many nodes");
+            LatFileNode node;
+            if (parts[2] == "NULL" && parts.size() == 3) {
+                node.kind = LatFileNode::Null;
+            } else if (parts[2] == "WORD" && parts.size() == 4) {
+                if (parts[3].size() > kMaxName) return fail("name too long");
+                node.kind = LatFileNode::Word;
+                node.name = std::string(parts[3]);
+            } else if (parts[2] == "SUB" && parts.size() >= 4) {
+                node.kind = LatFileNode::Sub;
+                node.name = std::string(base::Trim(line.substr(line.find("SUB") + 3)));
+                bool known = false;
+                for (size_t i = 0; i + 1 < read.size(); ++i) known = known || read[i].name == node.name;
+                if (!known) return fail("sub-lattice not given before");
+            } else {
+                return fail("expected NODE n WORD name, NODE n NULL or NODE n SUB name");
+            }
+            b.nodes.push_back(std::move(node));
+            return true;
+        }
+        if (parts[0] == "ARC") {
+            LatFileArc arc;
+            if (parts.size() != 4 || !number_of(parts[1], arc.from) || !number_of(parts[2], arc.to) ||
+                arc.from < 1 || arc.to < 1 || size_t(arc.from) > b.nodes.size() || size_t(arc.to) > b.nodes.size())
+                return fail("expected ARC from to score between given nodes");
+            if (b.arcs.size() >= kMaxNodes) return fail("too many arcs");
+            std::string score(parts[3]);
+            char* end = nullptr;
+            double v = std::strtod(score.c_str(), &end);
+            if (end != score.c_str() + score.size() || !(v >= -FLT_MAX && v <= FLT_MAX)) return fail("bad score");
+            arc.score = float(v);
+            b.arcs.push_back(arc);
+            return true;
+        }
+        if (parts[0] == "END" && parts.size() == 1) {
+            inBlock = false;
+            return true;
+        }
+        return fail("unknown line");
+    });
+    if (ok && (inBlock || read.empty())) {
+        error = read.empty() ? "no lattice" : "lattice without END";
+        ok = false;
+    }
+    if (ok) out = std::move(read);
+    return ok;
+}
+
+std::string FormatLatticeFile(const std::vector<LatFileBlock>& blocks) {
+    std::string s;
+    for (auto& b : blocks) {
+        s += "LATTICE " + b.name + "\n";
+        for (size_t i = 0; i < b.nodes.size(); ++i) {
+            s += "NODE " + std::to_string(i + 1);
+            const LatFileNode& n = b.nodes[i];
+            s += n.kind == LatFileNode::Null ? " NULL" : n.kind == LatFileNode::Word ? " WORD " + n.name : " SUB " + n.name;
+            s += "\n";
+        }
+        for (auto& a : b.arcs) {
+            char score[32];
+            std::snprintf(score, sizeof score, "%.9g", double(a.score));
+            s += "ARC " + std::to_string(a.from) + " " + std::to_string(a.to) + " " + score + "\n";
+        }
+        s += "END\n";
     }
     return s;
 }
@@ -445,6 +552,88 @@ float MemoryHapi::LatArcScore(HapiHandle lat, int arc, const float* newScore) {
     float old = l->arcs[arc - 1].score;
     if (newScore) l->arcs[arc - 1].score = *newScore;
     return old;
+}
+
+// Sub-lattices go first, each once; live nodes are numbered afresh in order, and arcs follow them.
+bool MemoryHapi::SaveBlocks(HapiHandle lat, std::vector<LatFileBlock>& blocks, std::vector<HapiHandle>& saved,
+                            int depth) const {
+    const Lattice* l = FindLat(lat);
+    if (!l || depth > 64) return false;
+    for (HapiHandle h : saved)
+        if (h == lat) return true;
+    const Dict* d = FindDict(l->dict);
+    if (!d) return false;
+    LatFileBlock b;
+    b.name = l->name;
+    std::vector<int> number(l->nodes.size() + 1, 0);
+    for (size_t i = 0; i < l->nodes.size(); ++i) {
+        const Node& n = l->nodes[i];
+        if (!n.live) continue;
+        LatFileNode out;
+        if (n.sublat) {
+            if (!SaveBlocks(n.sublat, blocks, saved, depth + 1)) return false;
+            out.kind = LatFileNode::Sub;
+            out.name = FindLat(n.sublat)->name;
+        } else if (n.wordId > 1 && size_t(n.wordId) <= d->words.size()) {
+            out.kind = LatFileNode::Word;
+            out.name = d->words[n.wordId - 1].name;
+        }
+        b.nodes.push_back(std::move(out));
+        number[i + 1] = int(b.nodes.size());
+    }
+    for (auto& a : l->arcs)
+        if (a.live) b.arcs.push_back(LatFileArc{number[a.from], number[a.to], a.score});
+    for (auto& other : blocks)
+        if (other.name == b.name) return false;   // two lattices of one name could not be told apart
+    blocks.push_back(std::move(b));
+    saved.push_back(lat);
+    return true;
+}
+
+int MemoryHapi::LatSave(HapiHandle lat, const std::string& file) {
+    std::vector<LatFileBlock> blocks;
+    std::vector<HapiHandle> saved;
+    if (file.empty() || !SaveBlocks(lat, blocks, saved, 0)) return -1;
+    std::string text = FormatLatticeFile(blocks);
+    base::ByteSpan bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    return base::WriteFileReplacing(file, bytes) ? 1 : -1;
+}
+
+HapiHandle MemoryHapi::LoadLatObject(HapiHandle dict, const std::string& file, const std::string& name) {
+    std::string text, error;
+    std::vector<LatFileBlock> blocks;
+    if (!FindDict(dict) || !ReadText(file, text) || !ParseLatticeFile(text, blocks, error)) return -1;
+    std::map<std::string, HapiHandle> made;
+    auto undo = [&] {
+        for (auto& [n, h] : made) lats_.erase(h);
+        return -1;
+    };
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        const LatFileBlock& b = blocks[i];
+        bool top = i + 1 == blocks.size();
+        HapiHandle h = CreateLatObject(dict, top && !name.empty() ? name : b.name);
+        made[b.name] = h;
+        Lattice& l = lats_[h];
+        for (auto& n : b.nodes) {
+            Node node;
+            if (n.kind == LatFileNode::Sub) {
+                node.sublat = made[n.name];
+            } else if (n.kind == LatFileNode::Word) {
+                node.wordId = DictWordId(dict, n.name);
+                if (node.wordId <= 1) return undo();
+            } else {
+                node.wordId = 1;
+            }
+            l.nodes.push_back(node);
+        }
+        for (auto& a : b.arcs) l.arcs.push_back(Arc{true, a.from, a.to, a.score});
+        if (top) {
+            made.erase(b.name);
+            // The sub-lattices stay with the top one; the caller deletes each.
+            return h;
+        }
+    }
+    return undo();
 }
 
 }  // namespace hapi

@@ -29,7 +29,26 @@ struct DictText {
 bool ParseDictionary(std::string_view text, DictText& out, std::string& error);
 std::string FormatDictionary(const DictText& dict);
 
-class MemoryHapi final : public Hapi {
+// A lattice file as text: blocks "LATTICE name", then "NODE n WORD name", "NODE n NULL" or "NODE n SUB name"
+// lines (nodes numbered from 1 in order), "ARC from to score" lines, and "END". A sub-lattice is a block
+// given earlier in the file; the last block is the top lattice.
+struct LatFileNode {
+    enum Kind { Word, Null, Sub } kind = Null;
+    std::string name;   // the word, or the sub-lattice
+};
+struct LatFileArc {
+    int from = 0, to = 0;
+    float score = 0.0f;
+};
+struct LatFileBlock {
+    std::string name;
+    std::vector<LatFileNode> nodes;
+    std::vector<LatFileArc> arcs;
+};
+bool ParseLatticeFile(std::string_view text, std::vector<LatFileBlock>& out, std::string& error);
+std::string FormatLatticeFile(const std::vector<LatFileBlock>& blocks);
+
+class MemoryHapi : public Hapi {
 public:
     MemoryHapi();
     ~MemoryHapi() override;
@@ -78,11 +97,13 @@ public:
     int LatArcStart(HapiHandle lat, int arc) const override;
     int LatArcEnd(HapiHandle lat, int arc) const override;
     float LatArcScore(HapiHandle lat, int arc, const float* newScore) override;
+    int LatSave(HapiHandle lat, const std::string& file) override;
+    HapiHandle LoadLatObject(HapiHandle dict, const std::string& file, const std::string& name) override;
 
     // Whether a node still exists (deleted nodes keep their number as holes).
     bool LatNodeLive(HapiHandle lat, int node) const;
 
-private:
+protected:
     struct Word {
         std::string name;
         std::vector<std::pair<std::string, std::string>> prons;  // pronunciation, output symbol
@@ -118,6 +139,7 @@ private:
     Lattice* FindLat(HapiHandle h);
     const Lattice* FindLat(HapiHandle h) const;
     static void ResetWords(Dict& d);
+    bool SaveBlocks(HapiHandle lat, std::vector<LatFileBlock>& blocks, std::vector<HapiHandle>& saved, int depth) const;
 
     std::map<std::string, std::string> conf_;
     std::map<HapiHandle, std::pair<std::string, std::string>> hmmSets_;

@@ -1,0 +1,770 @@
+#include "DecoderHapi.h"
+
+#include "FileIO.h"
+#include "TextHelpers.h"
+#include "Wave.h"
+
+#include <pocketsphinx.h>
+#include <sphinxbase/err.h>
+#include <sphinxbase/fsg_model.h>
+#include <sphinxbase/logmath.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <filesystem>
+#include <mutex>
+
+namespace hapi {
+
+namespace {
+
+constexpr float kDisabledScore = -100000.0f;   // an arc scored this low or lower is no path
+constexpr int kMaxDepth = 32;                  // sub-lattices nested deeper are refused
+constexpr int kMaxRoutes = 10;
+
+bool ReadLines(const std::string& file, std::vector<std::string>& out) {
+    base::Bytes bytes;
+    if (file.empty() || !base::ReadFileBytes(file, 1u << 20, &bytes)) return false;
+    std::string text(bytes.begin(), bytes.end());
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        auto line = base::Trim(std::string_view(text).substr(at, end - at));
+        if (!line.empty() && line.front() != '#') out.emplace_back(line);
+        at = end + 1;
+    }
+    return !out.empty();
+}
+
+// The decoder's log lines go to the file DECODERLOG names, else nowhere; its logging is process-wide.
+void SetDecoderLog(const std::optional<std::string>& file) {
+    static std::mutex lock;
+    std::lock_guard<std::mutex> hold(lock);
+    if (file) err_set_logfile(file->c_str());
+    else err_set_logfp(nullptr);
+}
+
+}  // namespace
+
+struct DecoderHapi::Model {
+    std::string folder;                 // the acoustic model
+    std::string phoneList;
+    bool background = false;
+    float backgroundScore = -45.0f;     // log probability of entering the background path
+    std::vector<std::string> phones;
+    ps_decoder_t* ps = nullptr;
+    int rate = 16000;
+    int frameRate = 100;
+    // Every pronunciation given to the decoder: its word there, and back.
+    struct Pron {
+        HapiHandle dict;
+        int wordId;
+        std::string pron;
+    };
+    std::map<std::string, std::string> decoderWords;   // "dict wordId pron" to the decoder's word
+    std::map<std::string, Pron> prons;                 // the decoder's word to the pronunciation
+    HapiHandle busy = 0;                               // the recogniser in an utterance
+    ~Model() {
+        if (ps) ps_free(ps);
+    }
+};
+
+struct DecoderHapi::Source {
+    int kind = 0;
+    std::string file;
+    bool initialised = false;
+    bool started = false;
+};
+
+struct DecoderHapi::Coder {
+    HapiHandle source = 0;
+    Model* model = nullptr;
+    HapiHandle hmmSet = 0;
+    int rate = 16000;
+    int advance = 160;       // samples a frame
+    bool prepared = false;
+    bool live = false;
+    std::vector<int16_t> samples;
+};
+
+struct DecoderHapi::Net {
+    HapiHandle hmmSet = 0;
+    HapiHandle dict = 0;
+    std::string search;      // the decoder's name of its grammar
+    fsg_model_t* fsg = nullptr;
+    bool installed = false;  // handed to the decoder
+};
+
+struct ResultWord {
+    std::string name, outSym;
+    double start = 0, end = 0;
+    float score = 0;
+};
+
+struct DecoderHapi::Rec {
+    HapiHandle hmmSet = 0;
+    bool initialised = false;
+    int silenceFrames = 100;
+    HapiHandle coder = 0, net = 0;
+    HapiHandle dict = 0;     // the network's, which its words come from
+    size_t position = 0;     // samples given to the decoder
+    bool inUtterance = false, speechSeen = false, done = false, failed = false;
+    int silent = 0;
+    std::vector<ResultWord> words;
+    std::vector<std::vector<std::string>> routes;
+};
+
+struct DecoderHapi::Result {
+    HapiHandle rec = 0;
+    HapiHandle dict = 0;
+    std::vector<ResultWord> words;
+    std::vector<std::vector<std::string>> routes;
+};
+
+DecoderHapi::DecoderHapi(std::unique_ptr<AudioDevice> audio) : audio_(std::move(audio)) {}
+
+DecoderHapi::~DecoderHapi() {
+    for (auto& [h, net] : nets_)
+        if (net->fsg) fsg_model_free(net->fsg);
+}
+
+template <class T>
+HapiHandle DecoderHapi::Add(std::map<HapiHandle, std::unique_ptr<T>>& objects, std::unique_ptr<T> object) {
+    HapiHandle h = next_++;
+    objects[h] = std::move(object);
+    return h;
+}
+
+template <class T>
+T* DecoderHapi::Find(std::map<HapiHandle, std::unique_ptr<T>>& objects, HapiHandle h) {
+    auto it = objects.find(h);
+    return it == objects.end() ? nullptr : it->second.get();
+}
+
+// ---- HMM sets ------------------------------------------------------------------------------------------
+
+HapiHandle DecoderHapi::CreateHMMSetObject() {
+    auto m = std::make_unique<Model>();
+    std::filesystem::path mmf(ConfValue("MMF").value_or(""));
+    m->folder = mmf.parent_path().string();
+    m->phoneList = ConfValue("HMMLIST").value_or("");
+    m->background = ConfValue("BKHMMNAME").has_value();
+    if (auto v = ConfValue("BKLOGPROB")) m->backgroundScore = std::strtof(v->c_str(), nullptr);
+    if (mmf.empty()) return -1;
+    return Add(models_, std::move(m));
+}
+
+int DecoderHapi::HMMSetInitialise(HapiHandle hmm) {
+    Model* m = Find(models_, hmm);
+    if (!m || m->ps) return -1;
+    if (!ReadLines(m->phoneList, m->phones)) return -1;
+    SetDecoderLog(ConfValue("DECODERLOG"));
+    cmd_ln_t* config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", m->folder.c_str(), "-bestpath", "yes", nullptr);
+    if (!config) return -1;
+    m->ps = ps_init(config);
+    if (m->ps) {
+        m->rate = int(cmd_ln_float32_r(config, "-samprate"));
+        m->frameRate = int(cmd_ln_int32_r(config, "-frate"));
+    }
+    cmd_ln_free_r(config);
+    if (!m->ps || m->rate <= 0 || m->frameRate <= 0) return -1;
+    // Every phone of the list must be one of the model's.
+    for (auto& p : m->phones)
+        if (ps_add_word(m->ps, ("bg" + p).c_str(), p.c_str(), FALSE) < 0 && !ps_lookup_word(m->ps, ("bg" + p).c_str()))
+            return -1;
+    return 1;
+}
+
+// ---- sources and coders --------------------------------------------------------------------------------
+
+HapiHandle DecoderHapi::CreateSourceObject(int kind) {
+    if (kind != kSourceWave && kind != kSourceOutput && kind != kSourceLive) return -1;
+    auto s = std::make_unique<Source>();
+    s->kind = kind;
+    return Add(sources_, std::move(s));
+}
+
+int DecoderHapi::SourceOverrideFilename(HapiHandle src, const std::string& file) {
+    Source* s = Find(sources_, src);
+    if (!s || s->kind != kSourceWave) return -1;
+    s->file = file;
+    return 1;
+}
+
+int DecoderHapi::SourceInitialise(HapiHandle src) {
+    Source* s = Find(sources_, src);
+    if (!s || (s->kind == kSourceWave && s->file.empty()) || (s->kind != kSourceWave && !audio_)) return -1;
+    s->initialised = true;
+    return 1;
+}
+
+int DecoderHapi::SourceStart(HapiHandle src) {
+    Source* s = Find(sources_, src);
+    if (!s || !s->initialised) return -1;
+    s->started = true;
+    return 1;
+}
+
+int DecoderHapi::SourceStop(HapiHandle src) {
+    Source* s = Find(sources_, src);
+    if (!s || !s->initialised) return -1;
+    s->started = false;
+    return 1;
+}
+
+double DecoderHapi::SourceSamplePeriod(HapiHandle src) {
+    Source* s = Find(sources_, src);
+    if (!s) return -1;
+    int rate = 16000;
+    for (auto& [h, c] : coders_)
+        if (c->source == src && c->model) rate = c->rate;
+    return 1e7 / rate;
+}
+
+int DecoderHapi::SourcePlayWave(HapiHandle src, const int16_t* samples, int count) {
+    Source* s = Find(sources_, src);
+    if (!s || s->kind != kSourceOutput || !s->initialised || !audio_ || !samples || count < 0) return -1;
+    return audio_->Play(samples, count, 16000) ? 1 : -1;
+}
+
+int DecoderHapi::DeleteSourceObject(HapiHandle src) {
+    for (auto& [h, c] : coders_)
+        if (c->source == src) return -1;   // a coder still reads it
+    return sources_.erase(src) ? 1 : -1;
+}
+
+HapiHandle DecoderHapi::CreateCoderObject(HapiHandle src) {
+    Source* s = Find(sources_, src);
+    if (!s || s->kind == kSourceOutput || !s->initialised) return -1;
+    auto c = std::make_unique<Coder>();
+    c->source = src;
+    c->live = s->kind == kSourceLive;
+    return Add(coders_, std::move(c));
+}
+
+int DecoderHapi::CoderInitialise(HapiHandle coder, HapiHandle hmmSet) {
+    Coder* c = Find(coders_, coder);
+    Model* m = Find(models_, hmmSet);
+    if (!c || !m || !m->ps) return -1;
+    c->model = m;
+    c->hmmSet = hmmSet;
+    c->rate = m->rate;
+    c->advance = m->rate / m->frameRate;
+    return 1;
+}
+
+int DecoderHapi::CoderPrepare(HapiHandle coder) {
+    Coder* c = Find(coders_, coder);
+    if (!c || !c->model) return -1;
+    Source* s = Find(sources_, c->source);
+    if (!s) return -1;
+    c->samples.clear();
+    if (c->live) {
+        if (!audio_ || !audio_->StartInput(c->rate)) return -1;
+    } else {
+        Wave wave;
+        std::string error;
+        if (!ReadWaveFile(s->file, wave, error) || wave.rate != c->rate) return -1;
+        c->samples = std::move(wave.samples);
+    }
+    c->prepared = true;
+    return 1;
+}
+
+int DecoderHapi::CoderComplete(HapiHandle coder) {
+    Coder* c = Find(coders_, coder);
+    if (!c || !c->prepared) return -1;
+    if (c->live && audio_) {
+        audio_->ReadInput(c->samples);
+        audio_->StopInput();
+    }
+    c->prepared = false;
+    return 1;
+}
+
+double DecoderHapi::CoderObservationWindowAdvance(HapiHandle coder) {
+    Coder* c = Find(coders_, coder);
+    if (!c || !c->model) return -1;
+    return 1e7 * c->advance / c->rate;
+}
+
+int DecoderHapi::CoderAccessWave(HapiHandle coder, int first, int last, int16_t* buf) {
+    Coder* c = Find(coders_, coder);
+    if (!c) return -1;
+    int n = int(std::min<size_t>(c->samples.size(), INT32_MAX));
+    if (last < 0 || last >= n) last = n - 1;
+    if (first < 0 || first > last) return first == last + 1 ? 0 : -1;
+    if (buf) std::copy(c->samples.begin() + first, c->samples.begin() + last + 1, buf);
+    return last - first + 1;
+}
+
+int DecoderHapi::CoderGetF0Track(HapiHandle coder, std::vector<float>& f0) {
+    Coder* c = Find(coders_, coder);
+    if (!c || !c->model) return -1;
+    f0 = TrackPitch(c->samples, c->rate, c->advance);
+    return int(f0.size());
+}
+
+int DecoderHapi::CoderSaveSource(HapiHandle coder, const std::string& file) {
+    Coder* c = Find(coders_, coder);
+    if (!c || file.empty()) return -1;
+    Wave w;
+    w.rate = c->rate;
+    w.samples = c->samples;
+    return WriteWaveFile(file, w) ? 1 : -1;
+}
+
+int DecoderHapi::DeleteCoderObject(HapiHandle coder) {
+    for (auto& [h, r] : recs_)
+        if (r->coder == coder && r->inUtterance) return -1;
+    Coder* c = Find(coders_, coder);
+    if (c && c->prepared && c->live && audio_) audio_->StopInput();
+    return coders_.erase(coder) ? 1 : -1;
+}
+
+// ---- networks ------------------------------------------------------------------------------------------
+
+// Gives the decoder a word for every pronunciation of every word the lattice (with its sub-lattices) holds.
+bool DecoderHapi::AddNetWords(Model& m, Net& net, HapiHandle dict, HapiHandle lat, int depth) {
+    const Lattice* l = FindLat(lat);
+    const Dict* d = FindDict(dict);
+    if (!l || !d || depth > kMaxDepth) return false;
+    (void)net;
+    for (auto& node : l->nodes) {
+        if (!node.live) continue;
+        if (node.sublat) {
+            if (!AddNetWords(m, net, dict, node.sublat, depth + 1)) return false;
+            continue;
+        }
+        if (node.wordId <= 1) continue;
+        if (size_t(node.wordId) > d->words.size()) return false;
+        const Word& w = d->words[node.wordId - 1];
+        if (w.prons.empty()) return false;
+        for (auto& [pron, sym] : w.prons) {
+            std::string key = std::to_string(dict) + " " + std::to_string(node.wordId) + " " + pron;
+            if (m.decoderWords.count(key)) continue;
+            std::string name = "w" + std::to_string(m.prons.size() + 1);
+            if (ps_add_word(m.ps, name.c_str(), pron.c_str(), FALSE) < 0) return false;
+            m.decoderWords[key] = name;
+            m.prons[name] = Model::Pron{dict, node.wordId, pron};
+        }
+    }
+    return true;
+}
+
+namespace {
+
+// The grammar as it is gathered: states, word transitions and null transitions.
+struct Grammar {
+    struct Trans {
+        int from, to;
+        float score;
+        std::string word;   // empty for a null transition
+    };
+    int states = 0;
+    std::vector<Trans> trans;
+};
+
+}  // namespace
+
+HapiHandle DecoderHapi::BuildNetObject(HapiHandle hmmSet, HapiHandle dict, HapiHandle lat) {
+    Model* m = Find(models_, hmmSet);
+    if (!m || !m->ps || !FindDict(dict) || !FindLat(lat)) return -1;
+    auto net = std::make_unique<Net>();
+    net->hmmSet = hmmSet;
+    net->dict = dict;
+    if (!AddNetWords(*m, *net, dict, lat, 0)) return -1;
+
+    // Each node is a pair of states, in and out: a word node joins them by its word (one transition per
+    // pronunciation), a null node by a null transition, a sub-lattice node by that lattice's grammar. Arcs
+    // join one node's out state to the next's in state.
+    Grammar g;
+    bool ok = true;
+    std::function<void(HapiHandle, int, int, int)> expand = [&](HapiHandle h, int in, int out, int depth) {
+        const Lattice* l = FindLat(h);
+        if (!l || depth > kMaxDepth) {
+            ok = false;
+            return;
+        }
+        std::vector<int> first(l->nodes.size() + 1, -1);
+        for (size_t i = 0; i < l->nodes.size(); ++i) {
+            const Node& n = l->nodes[i];
+            if (!n.live) continue;
+            int a = g.states++, b = g.states++;
+            first[i + 1] = a;
+            if (n.sublat) {
+                expand(n.sublat, a, b, depth + 1);
+            } else if (n.wordId <= 1) {
+                g.trans.push_back({a, b, 0.0f, {}});
+            } else {
+                const Word& w = FindDict(dict)->words[n.wordId - 1];
+                for (auto& [pron, sym] : w.prons) {
+                    std::string key = std::to_string(dict) + " " + std::to_string(n.wordId) + " " + pron;
+                    g.trans.push_back({a, b, 0.0f, m->decoderWords[key]});
+                }
+            }
+        }
+        std::vector<bool> hasPred(l->nodes.size() + 1, false), hasFoll(l->nodes.size() + 1, false);
+        for (auto& arc : l->arcs) {
+            if (!arc.live) continue;
+            hasFoll[arc.from] = hasPred[arc.to] = true;
+            if (arc.score <= kDisabledScore) continue;
+            g.trans.push_back({first[arc.from] + 1, first[arc.to], std::min(arc.score, 0.0f), {}});
+        }
+        for (size_t i = 1; i <= l->nodes.size(); ++i) {
+            if (first[i] < 0) continue;
+            if (!hasPred[i]) g.trans.push_back({in, first[i], 0.0f, {}});
+            if (!hasFoll[i]) g.trans.push_back({first[i] + 1, out, 0.0f, {}});
+        }
+    };
+    int start = g.states++, final = g.states++;
+    expand(lat, start, final, 0);
+    if (!ok) return -1;
+    if (m->background) {
+        // Any phones, one after another, entered at a cost: what the grammar does not hold takes this path.
+        int a = g.states++, b = g.states++;
+        g.trans.push_back({start, a, m->backgroundScore, {}});
+        for (auto& p : m->phones) g.trans.push_back({a, b, -std::log(float(m->phones.size())), "bg" + p});
+        g.trans.push_back({b, a, 0.0f, {}});
+        g.trans.push_back({b, final, 0.0f, {}});
+    }
+
+    HapiHandle h = next_++;
+    net->search = "net" + std::to_string(h);
+    logmath_t* lmath = ps_get_logmath(m->ps);
+    net->fsg = fsg_model_init(net->search.c_str(), lmath, 1.0f, g.states);
+    net->fsg->start_state = start;
+    net->fsg->final_state = final;
+    for (auto& t : g.trans) {
+        int32 logp = logmath_ln_to_log(lmath, t.score);
+        if (t.word.empty()) {
+            if (t.from != t.to) fsg_model_null_trans_add(net->fsg, t.from, t.to, logp);
+        } else {
+            fsg_model_trans_add(net->fsg, t.from, t.to, logp, fsg_model_word_add(net->fsg, t.word.c_str()));
+        }
+    }
+    glist_t nulls = fsg_model_null_trans_closure(net->fsg, nullptr);
+    glist_free(nulls);
+    nets_[h] = std::move(net);
+    return h;
+}
+
+int DecoderHapi::DeleteNetObject(HapiHandle net) {
+    Net* n = Find(nets_, net);
+    if (!n) return -1;
+    for (auto& [h, r] : recs_)
+        if (r->net == net && r->inUtterance) return -1;
+    Model* m = Find(models_, n->hmmSet);
+    if (n->installed && m && m->ps) ps_unset_search(m->ps, n->search.c_str());
+    fsg_model_free(n->fsg);
+    for (auto& [h, r] : recs_)
+        if (r->net == net) r->net = 0;
+    nets_.erase(net);
+    return 1;
+}
+
+// ---- recognisers ---------------------------------------------------------------------------------------
+
+HapiHandle DecoderHapi::CreateRecObject(HapiHandle hmmSet) {
+    Model* m = Find(models_, hmmSet);
+    if (!m || !m->ps) return -1;
+    auto r = std::make_unique<Rec>();
+    r->hmmSet = hmmSet;
+    return Add(recs_, std::move(r));
+}
+
+int DecoderHapi::RecInitialise(HapiHandle rec) {
+    Rec* r = Find(recs_, rec);
+    if (!r) return -1;
+    if (auto v = ConfValue("SILSEQCOUNT")) {
+        int n = std::atoi(v->c_str());
+        if (n > 0) r->silenceFrames = n;
+    }
+    r->initialised = true;
+    return 1;
+}
+
+int DecoderHapi::RecPrepare(HapiHandle rec, HapiHandle coder, HapiHandle net) {
+    Rec* r = Find(recs_, rec);
+    Coder* c = Find(coders_, coder);
+    Net* n = Find(nets_, net);
+    if (!r || !r->initialised || r->inUtterance || !c || !c->prepared || !n || n->hmmSet != r->hmmSet ||
+        c->hmmSet != r->hmmSet)
+        return -1;
+    Model* m = Find(models_, r->hmmSet);
+    if (m->busy && m->busy != rec) return -1;
+    if (!n->installed) {
+        if (ps_set_fsg(m->ps, n->search.c_str(), n->fsg) < 0) return -1;
+        n->installed = true;
+    }
+    // A stream of its own for every utterance, so that its times count from its start.
+    if (ps_set_search(m->ps, n->search.c_str()) < 0 || ps_start_stream(m->ps) < 0 || ps_start_utt(m->ps) < 0)
+        return -1;
+    m->busy = rec;
+    r->coder = coder;
+    r->net = net;
+    r->dict = n->dict;
+    r->position = 0;
+    r->inUtterance = true;
+    r->speechSeen = r->done = r->failed = false;
+    r->silent = 0;
+    r->words.clear();
+    r->routes.clear();
+    return 1;
+}
+
+uint32_t DecoderHapi::RecRemaining(HapiHandle rec) {
+    Rec* r = Find(recs_, rec);
+    if (!r || r->failed) return kRecFailed;
+    if (r->done || !r->inUtterance) return 0;
+    Coder* c = Find(coders_, r->coder);
+    if (!c) return kRecFailed;
+    if (c->live) return 1;
+    size_t left = (c->samples.size() - std::min(r->position, c->samples.size())) / size_t(c->advance);
+    return uint32_t(std::max<size_t>(left, 1));
+}
+
+bool DecoderHapi::Finish(Rec& r) {
+    Model* m = Find(models_, r.hmmSet);
+    Net* n = Find(nets_, r.net);
+    r.inUtterance = false;
+    r.done = true;
+    m->busy = 0;
+    if (ps_end_utt(m->ps) < 0) return false;
+    const Dict* d = n ? FindDict(n->dict) : nullptr;
+    logmath_t* lmath = ps_get_logmath(m->ps);
+    // A decoder word back to the dictionary's word; false for the background path.
+    auto wordOf = [&](const char* w, std::string* name, std::string* sym) {
+        auto it = m->prons.find(w);
+        if (it == m->prons.end() || !d || it->second.dict != n->dict) return false;
+        const Word& word = d->words[it->second.wordId - 1];
+        *name = word.name;
+        if (sym) {
+            for (auto& [pron, s] : word.prons)
+                if (pron == it->second.pron) *sym = s;
+        }
+        return true;
+    };
+    // Silence, noises, and the null transitions the grammar passed through.
+    auto filler = [](const char* w) { return w[0] == '<' || w[0] == '[' || w[0] == '+' || w[0] == '('; };
+    bool rejected = false;
+    for (ps_seg_t* seg = ps_seg_iter(m->ps); seg; seg = ps_seg_next(seg)) {
+        const char* w = ps_seg_word(seg);
+        if (filler(w)) continue;
+        ResultWord rw;
+        if (!wordOf(w, &rw.name, &rw.outSym)) {
+            rejected = true;
+            continue;
+        }
+        int sf = 0, ef = 0;
+        ps_seg_frames(seg, &sf, &ef);
+        int32 ascr = 0, lscr = 0, lback = 0;
+        ps_seg_prob(seg, &ascr, &lscr, &lback);
+        rw.start = double(sf) / m->frameRate;
+        rw.end = double(ef + 1) / m->frameRate;
+        rw.score = float(logmath_log_to_ln(lmath, ascr));
+        r.words.push_back(std::move(rw));
+    }
+    if (rejected) r.words.clear();
+    if (!rejected && !r.words.empty()) {
+        // The best sentence leads, then the decoder's next best that differ from it.
+        r.routes.emplace_back();
+        for (auto& w : r.words) r.routes.back().push_back(w.name);
+        int count = 1;
+        for (ps_nbest_t* nb = ps_nbest(m->ps); nb && count < kMaxRoutes; nb = ps_nbest_next(nb)) {
+            std::vector<std::string> route;
+            bool bad = false;
+            for (ps_seg_t* seg = ps_nbest_seg(nb); seg; seg = ps_seg_next(seg)) {
+                const char* w = ps_seg_word(seg);
+                std::string name;
+                if (filler(w)) continue;
+                if (!wordOf(w, &name, nullptr)) bad = true;
+                else route.push_back(name);
+            }
+            if (!bad && !route.empty() && std::find(r.routes.begin(), r.routes.end(), route) == r.routes.end()) {
+                r.routes.push_back(std::move(route));
+                if (++count == kMaxRoutes) {
+                    ps_nbest_free(nb);
+                    break;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+int DecoderHapi::RecProcess(HapiHandle rec, int frames, HapiHandle res) {
+    Rec* r = Find(recs_, rec);
+    if (!r || r->failed) return -1;
+    if (r->done) return 0;
+    if (!r->inUtterance) return -1;
+    Coder* c = Find(coders_, r->coder);
+    Model* m = Find(models_, r->hmmSet);
+    if (!c || !Find(nets_, r->net)) {
+        r->failed = true;
+        return -1;
+    }
+    if (c->live && !audio_->ReadInput(c->samples)) {
+        r->failed = true;
+        return -1;
+    }
+    size_t budget = frames > 0 ? size_t(frames) : SIZE_MAX;
+    bool over = false;
+    while (budget-- > 0) {
+        size_t n = std::min(c->samples.size() - std::min(r->position, c->samples.size()), size_t(c->advance));
+        if (n < size_t(c->advance) && (!c->live || n == 0)) {
+            if (!c->live) over = true;
+            if (n == 0) break;
+        }
+        if (ps_process_raw(m->ps, c->samples.data() + r->position, n, FALSE, FALSE) < 0) {
+            r->failed = true;
+            ps_end_utt(m->ps);
+            m->busy = 0;
+            r->inUtterance = false;
+            return -1;
+        }
+        r->position += n;
+        if (ps_get_in_speech(m->ps)) {
+            r->speechSeen = true;
+            r->silent = 0;
+        } else if (r->speechSeen && ++r->silent >= r->silenceFrames) {
+            over = true;
+            break;
+        }
+        if (over) break;
+    }
+    if (over && !Finish(*r)) {
+        r->failed = true;
+        return -1;
+    }
+    if (Result* out = Find(results_, res)) {
+        out->words = r->words;
+        out->routes = r->routes;
+        out->dict = r->dict;
+    }
+    return r->done ? 0 : 1;
+}
+
+int DecoderHapi::RecComplete(HapiHandle rec, HapiHandle res) {
+    Rec* r = Find(recs_, rec);
+    if (!r) return -1;
+    if (r->inUtterance && !Finish(*r)) {
+        r->failed = true;
+        return -1;
+    }
+    if (Result* out = Find(results_, res)) {
+        out->words = r->words;
+        out->routes = r->routes;
+        out->dict = r->dict;
+    }
+    return r->failed ? -1 : 1;
+}
+
+int DecoderHapi::DeleteRecObject(HapiHandle rec) {
+    Rec* r = Find(recs_, rec);
+    if (!r) return -1;
+    if (r->inUtterance) {
+        Model* m = Find(models_, r->hmmSet);
+        ps_end_utt(m->ps);
+        m->busy = 0;
+    }
+    for (auto& [h, res] : results_)
+        if (res->rec == rec) res->rec = 0;
+    recs_.erase(rec);
+    return 1;
+}
+
+// ---- results -------------------------------------------------------------------------------------------
+
+HapiHandle DecoderHapi::CreateResObject(HapiHandle rec, int info) {
+    Rec* r = Find(recs_, rec);
+    if (!r || (info & 0x800) == 0) return -1;
+    auto res = std::make_unique<Result>();
+    res->rec = rec;
+    return Add(results_, std::move(res));
+}
+
+int DecoderHapi::ResClear(HapiHandle res) {
+    Result* r = Find(results_, res);
+    if (!r) return -1;
+    r->words.clear();
+    r->routes.clear();
+    return 1;
+}
+
+int DecoderHapi::ResWordCount(HapiHandle res) {
+    Result* r = Find(results_, res);
+    return r ? int(r->words.size()) : -1;
+}
+
+std::optional<std::string> DecoderHapi::ResWordName(HapiHandle res, int word) {
+    Result* r = Find(results_, res);
+    if (!r || word < 1 || size_t(word) > r->words.size()) return std::nullopt;
+    return r->words[word - 1].name;
+}
+
+int DecoderHapi::ResWordTimes(HapiHandle res, int word, double* start, double* end) {
+    Result* r = Find(results_, res);
+    if (!r || word < 1 || size_t(word) > r->words.size()) return -1;
+    if (start) *start = r->words[word - 1].start;
+    if (end) *end = r->words[word - 1].end;
+    return 1;
+}
+
+float DecoderHapi::ResWordScore(HapiHandle res, int word) {
+    Result* r = Find(results_, res);
+    if (!r || word < 1 || size_t(word) > r->words.size()) return -FLT_MAX;
+    return r->words[word - 1].score;
+}
+
+std::optional<std::string> DecoderHapi::ResOutSym(HapiHandle res, int word) {
+    Result* r = Find(results_, res);
+    if (!r || word < 1 || size_t(word) > r->words.size()) return std::nullopt;
+    return r->words[word - 1].outSym;
+}
+
+HapiHandle DecoderHapi::ResLatGenerate(HapiHandle res, int routes) {
+    Result* r = Find(results_, res);
+    if (!r || routes < 1) return -1;
+    HapiHandle dict = r->dict;
+    HapiHandle lat = CreateLatObject(dict, "alternatives");
+    if (lat <= 0) return -1;
+    LatModify(lat);
+    int start = LatAddNode(lat, 1, 0), end = LatAddNode(lat, 1, 0);
+    int n = 0;
+    for (auto& route : r->routes) {
+        if (n++ == routes) break;
+        int prev = start;
+        for (auto& w : route) {
+            int node = LatAddNode(lat, DictWordId(dict, w), 0);
+            LatAddArc(lat, prev, node);
+            prev = node;
+        }
+        LatAddArc(lat, prev, end);
+    }
+    LatFinalise(lat);
+    return lat;
+}
+
+int DecoderHapi::DeleteResObject(HapiHandle res) { return results_.erase(res) ? 1 : -1; }
+
+std::vector<std::string> DecoderHapi::LatRouteWordNames(HapiHandle lat, int route) {
+    std::vector<std::string> words;
+    const Lattice* l = FindLat(lat);
+    if (!l || route < 1) return words;
+    int node = 0;
+    for (size_t i = 1; i <= l->nodes.size() && !node; ++i)
+        if (LatNodeLive(lat, int(i)) && LatNodePredArc(lat, int(i), 1) == 0) node = int(i);
+    int arc = node ? LatNodeFollArc(lat, node, route) : 0;
+    for (size_t steps = 0; arc > 0 && steps <= l->nodes.size(); ++steps) {
+        node = LatArcEnd(lat, arc);
+        int id = LatNodeWordId(lat, node);
+        if (id > 1) words.push_back(DictWordName(l->dict, id).value_or(""));
+        arc = LatNodeFollArc(lat, node, 1);
+    }
+    return words;
+}
+
+}  // namespace hapi

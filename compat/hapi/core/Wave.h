@@ -1,0 +1,26 @@
+// Wave files of 16-bit PCM samples, and the pitch tracker the coders give their F0 track with.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hapi {
+
+struct Wave {
+    int rate = 0;
+    std::vector<int16_t> samples;   // one channel
+};
+
+// A RIFF wave file of 16-bit PCM; several channels are mixed down to one. False with a message for anything
+// else (compressed data, 8- or 24-bit samples, a chunk past the end).
+bool ParseWave(std::string_view bytes, Wave& out, std::string& error);
+bool ReadWaveFile(const std::string& file, Wave& out, std::string& error);
+bool WriteWaveFile(const std::string& file, const Wave& wave);
+
+// The fundamental frequency of every frame of `advance` samples, in Hz, 0 where the frame is unvoiced or
+// silent: the normalised autocorrelation peak between 60 and 400 Hz over a 40 ms window.
+std::vector<float> TrackPitch(const std::vector<int16_t>& samples, int rate, int advance);
+
+}  // namespace hapi

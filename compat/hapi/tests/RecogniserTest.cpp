@@ -1,0 +1,243 @@
+// The decoder-backed layer against utterances of the speech synthesizer: grammars made from lattices (with
+// sub-lattices and disabled arcs), step-wise recognition with its end after silence, words with times and
+// alternatives, and what is outside the grammar heard as no sentence.
+#include "DecoderHapi.h"
+#include "Wave.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <filesystem>
+
+namespace hapi {
+namespace {
+
+const std::string kData = OV_SPEECH_DATA;
+const std::string kUtterances = OV_UTTERANCES;
+
+std::string Utterance(const std::string& name) { return kUtterances + "/" + name + ".wav"; }
+
+class Recogniser : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Start(true);
+    }
+    void Start(bool background) {
+        hapi_ = std::make_unique<DecoderHapi>();
+        hapi_->OverrideConf("MMF", kData + "/en-us/mdef");
+        hapi_->OverrideConf("HMMLIST", kData + "/en-us.phones");
+        hapi_->OverrideConf("BKHMMNAME", background ? "bckgrd" : "");
+        hapi_->OverrideConf("SILSEQCOUNT", "50");
+        hmm_ = hapi_->CreateHMMSetObject();
+        ASSERT_GT(hapi_->HMMSetInitialise(hmm_), 0);
+        dict_ = hapi_->CreateDictObject();
+        ASSERT_GT(hapi_->DictOverrideFileName(dict_, kData + "/english.dic"), 0);
+        ASSERT_GT(hapi_->DictInitialise(dict_), 0);
+    }
+
+    // A lattice whose routes are the sentences, each from a shared start to a shared end.
+    HapiHandle Sentences(const std::vector<std::vector<std::string>>& sentences) {
+        HapiHandle lat = hapi_->CreateLatObject(dict_, "TEST");
+        hapi_->LatModify(lat);
+        int start = hapi_->LatAddNode(lat, 1, 0), end = hapi_->LatAddNode(lat, 1, 0);
+        for (auto& s : sentences) {
+            int prev = start;
+            for (auto& w : s) {
+                int node = hapi_->LatAddNode(lat, hapi_->DictWordId(dict_, w), 0);
+                EXPECT_GT(node, 0) << w;
+                hapi_->LatAddArc(lat, prev, node);
+                prev = node;
+            }
+            hapi_->LatAddArc(lat, prev, end);
+        }
+        hapi_->LatFinalise(lat);
+        return lat;
+    }
+
+    struct Heard {
+        std::vector<std::string> words;
+        std::vector<std::pair<double, double>> times;
+        HapiHandle res = 0;
+        int steps = 0;
+    };
+    // Recognises the wave file in steps of `frames` frames.
+    Heard Recognise(HapiHandle lat, const std::string& wave, int frames = 20) {
+        Heard h;
+        HapiHandle src = hapi_->CreateSourceObject(Hapi::kSourceWave);
+        EXPECT_GT(hapi_->SourceOverrideFilename(src, wave), 0);
+        EXPECT_GT(hapi_->SourceInitialise(src), 0);
+        HapiHandle coder = hapi_->CreateCoderObject(src);
+        EXPECT_GT(hapi_->CoderInitialise(coder, hmm_), 0);
+        EXPECT_GT(hapi_->CoderPrepare(coder), 0);
+        HapiHandle net = hapi_->BuildNetObject(hmm_, dict_, lat);
+        EXPECT_GT(net, 0);
+        HapiHandle rec = hapi_->CreateRecObject(hmm_);
+        EXPECT_GT(hapi_->RecInitialise(rec), 0);
+        h.res = hapi_->CreateResObject(rec, 0x801);
+        EXPECT_GT(hapi_->RecPrepare(rec, coder, net), 0);
+        int r;
+        while ((r = hapi_->RecProcess(rec, frames, h.res)) > 0) ++h.steps;
+        EXPECT_EQ(r, 0);
+        EXPECT_EQ(hapi_->RecRemaining(rec), 0u);
+        EXPECT_GT(hapi_->RecComplete(rec, h.res), 0);
+        for (int i = 1; i <= hapi_->ResWordCount(h.res); ++i) {
+            h.words.push_back(hapi_->ResWordName(h.res, i).value_or("?"));
+            double s = -1, e = -1;
+            EXPECT_GT(hapi_->ResWordTimes(h.res, i, &s, &e), 0);
+            h.times.emplace_back(s, e);
+        }
+        rec_ = rec;
+        hapi_->DeleteNetObject(net);
+        hapi_->DeleteCoderObject(coder);
+        hapi_->DeleteSourceObject(src);
+        return h;
+    }
+
+    std::unique_ptr<DecoderHapi> hapi_;
+    HapiHandle hmm_ = 0, dict_ = 0, rec_ = 0;
+};
+
+TEST_F(Recogniser, HearsEachUtteranceOfItsSyntaxWithTimes) {
+    std::vector<std::vector<std::string>> options = {
+        {"YES"}, {"NO"}, {"GOOD", "MORNING"}, {"GOOD", "AFTERNOON"}, {"HELLO"}, {"STOP"}};
+    for (const char* a : {"ZERO", "ONE", "TWO", "THREE", "FOUR", "FIVE", "SIX", "SEVEN", "EIGHT", "NINE"})
+        for (const char* b : {"ZERO", "ONE", "TWO", "THREE", "FOUR", "FIVE", "SIX", "SEVEN", "EIGHT", "NINE"})
+            options.push_back({a, b});
+    HapiHandle lat = Sentences(options);
+    struct Case {
+        const char* wave;
+        std::vector<std::string> words;
+    } cases[] = {
+        {"yes", {"YES"}}, {"no", {"NO"}}, {"digits", {"THREE", "SEVEN"}}, {"sentence", {"GOOD", "MORNING"}}};
+    for (auto& c : cases) {
+        Wave wave;
+        std::string error;
+        ASSERT_TRUE(ReadWaveFile(Utterance(c.wave), wave, error)) << error;
+        double length = double(wave.samples.size()) / wave.rate;
+        Heard h = Recognise(lat, Utterance(c.wave));
+        EXPECT_EQ(h.words, c.words) << c.wave;
+        double last = 0;
+        for (auto& [s, e] : h.times) {
+            EXPECT_LE(last, s) << c.wave;
+            EXPECT_LT(s, e) << c.wave;
+            EXPECT_LE(e, length + 0.01) << c.wave;
+            last = e;
+        }
+        EXPECT_GT(h.steps, 2) << c.wave;   // it went step by step
+        EXPECT_GT(hapi_->ResWordScore(h.res, 1), -FLT_MAX) << c.wave;
+        // The best sentence leads the alternatives.
+        HapiHandle alt = hapi_->ResLatGenerate(h.res, 5);
+        ASSERT_GT(alt, 0);
+        EXPECT_EQ(hapi_->LatRouteWordNames(alt, 1), c.words) << c.wave;
+        hapi_->DeleteLatObject(alt);
+    }
+}
+
+TEST_F(Recogniser, WhatTheSyntaxDoesNotHoldIsNoSentence) {
+    HapiHandle lat = Sentences({{"YES"}, {"NO"}, {"GOOD", "MORNING"}, {"THREE", "SEVEN"}});
+    EXPECT_TRUE(Recognise(lat, Utterance("outside")).words.empty());
+    EXPECT_TRUE(Recognise(lat, Utterance("long")).words.empty());
+    // The background path takes nothing from what the syntax holds.
+    EXPECT_EQ(Recognise(lat, Utterance("yes")).words, std::vector<std::string>{"YES"});
+}
+
+TEST_F(Recogniser, ADisabledArcClosesItsPathAndSubLatticesAreFollowed) {
+    HapiHandle lat = Sentences({{"YES"}, {"NO"}});
+    // The arc into YES is the first that leaves the start.
+    int arc = hapi_->LatNodeFollArc(lat, 1, 1);
+    ASSERT_EQ(hapi_->DictWordName(dict_, hapi_->LatNodeWordId(lat, hapi_->LatArcEnd(lat, arc))), "YES");
+    float off = -1e6f, on = 0.0f;
+    hapi_->LatArcScore(lat, arc, &off);
+    EXPECT_NE(Recognise(lat, Utterance("yes")).words, std::vector<std::string>{"YES"});
+    hapi_->LatArcScore(lat, arc, &on);
+    EXPECT_EQ(Recognise(lat, Utterance("yes")).words, std::vector<std::string>{"YES"});
+
+    HapiHandle answers = hapi_->LoadLatObject(dict_, kData + "/answers.lat", "");
+    ASSERT_GT(answers, 0);
+    EXPECT_EQ(Recognise(answers, Utterance("digits")).words, (std::vector<std::string>{"THREE", "SEVEN"}));
+    EXPECT_EQ(Recognise(answers, Utterance("sentence")).words, (std::vector<std::string>{"GOOD", "MORNING"}));
+}
+
+TEST_F(Recogniser, SpeechEndsAfterTheConfiguredSilence) {
+    // "yes", two seconds of silence, then "no": with 50 silent frames the utterance ends before "no".
+    Wave yes, no;
+    std::string error;
+    ASSERT_TRUE(ReadWaveFile(Utterance("yes"), yes, error));
+    ASSERT_TRUE(ReadWaveFile(Utterance("no"), no, error));
+    Wave both = yes;
+    both.samples.insert(both.samples.end(), 2 * yes.rate, 0);
+    both.samples.insert(both.samples.end(), no.samples.begin(), no.samples.end());
+    std::string file = (std::filesystem::temp_directory_path() / "hapi-yes-pause-no.wav").string();
+    ASSERT_TRUE(WriteWaveFile(file, both));
+    HapiHandle lat = Sentences({{"YES"}, {"NO"}, {"YES", "NO"}});
+    Heard h = Recognise(lat, file);
+    EXPECT_EQ(h.words, std::vector<std::string>{"YES"});
+    ASSERT_EQ(h.times.size(), 1u);
+    EXPECT_LT(h.times[0].second, double(yes.samples.size()) / yes.rate + 0.1);
+
+    hapi_->OverrideConf("SILSEQCOUNT", "400");
+    EXPECT_EQ(Recognise(lat, file).words, (std::vector<std::string>{"YES", "NO"}));
+    std::filesystem::remove(file);
+}
+
+TEST_F(Recogniser, CoderGivesSamplesPitchAndSavesItsSource) {
+    HapiHandle src = hapi_->CreateSourceObject(Hapi::kSourceWave);
+    hapi_->SourceOverrideFilename(src, Utterance("sentence"));
+    ASSERT_GT(hapi_->SourceInitialise(src), 0);
+    HapiHandle coder = hapi_->CreateCoderObject(src);
+    ASSERT_GT(hapi_->CoderInitialise(coder, hmm_), 0);
+    ASSERT_GT(hapi_->CoderPrepare(coder), 0);
+    EXPECT_DOUBLE_EQ(hapi_->CoderObservationWindowAdvance(coder), 100000.0);   // 10 ms
+    EXPECT_DOUBLE_EQ(hapi_->SourceSamplePeriod(src), 625.0);                   // 16 kHz
+    int n = hapi_->CoderAccessWave(coder, 0, -1, nullptr);
+    ASSERT_GT(n, 16000 / 2);
+    std::vector<int16_t> part(100);
+    EXPECT_EQ(hapi_->CoderAccessWave(coder, 1000, 1099, part.data()), 100);
+    EXPECT_EQ(hapi_->CoderAccessWave(coder, 10, 5, part.data()), -1);
+    std::vector<float> f0;
+    ASSERT_EQ(hapi_->CoderGetF0Track(coder, f0), n / 160);
+    int voiced = 0;
+    for (float f : f0)
+        if (f > 0) {
+            ++voiced;
+            EXPECT_GT(f, 60.0f);
+            EXPECT_LT(f, 400.0f);
+        }
+    EXPECT_GT(voiced, 20);
+    std::string file = (std::filesystem::temp_directory_path() / "hapi-saved.wav").string();
+    ASSERT_GT(hapi_->CoderSaveSource(coder, file), 0);
+    Wave saved;
+    std::string error;
+    ASSERT_TRUE(ReadWaveFile(file, saved, error));
+    EXPECT_EQ(int(saved.samples.size()), n);
+    std::filesystem::remove(file);
+    // A source a coder still reads is not deleted; nor is a wave at another rate read.
+    EXPECT_EQ(hapi_->DeleteSourceObject(src), -1);
+    EXPECT_GT(hapi_->DeleteCoderObject(coder), 0);
+    EXPECT_GT(hapi_->DeleteSourceObject(src), 0);
+}
+
+TEST_F(Recogniser, RefusesWhatItCannotDo) {
+    // A wave at another rate, live input without an audio device, a network over a lattice of no words.
+    Wave w;
+    w.rate = 8000;
+    w.samples.assign(8000, 0);
+    std::string file = (std::filesystem::temp_directory_path() / "hapi-8k.wav").string();
+    ASSERT_TRUE(WriteWaveFile(file, w));
+    HapiHandle src = hapi_->CreateSourceObject(Hapi::kSourceWave);
+    hapi_->SourceOverrideFilename(src, file);
+    hapi_->SourceInitialise(src);
+    HapiHandle coder = hapi_->CreateCoderObject(src);
+    hapi_->CoderInitialise(coder, hmm_);
+    EXPECT_EQ(hapi_->CoderPrepare(coder), -1);
+    std::filesystem::remove(file);
+    EXPECT_EQ(hapi_->SourceInitialise(hapi_->CreateSourceObject(Hapi::kSourceLive)), -1);
+    EXPECT_EQ(hapi_->CreateSourceObject(2), -1);
+    HapiHandle rec = hapi_->CreateRecObject(hmm_);
+    EXPECT_EQ(hapi_->RecPrepare(rec, coder, 12345), -1);
+    EXPECT_EQ(hapi_->RecRemaining(99999), Hapi::kRecFailed);
+    EXPECT_EQ(hapi_->ResWordCount(99999), -1);
+}
+
+}  // namespace
+}  // namespace hapi
