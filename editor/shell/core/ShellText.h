@@ -1,0 +1,67 @@
+// The authoring shell's text rules that need no window: the command-line path, pane placement texts, the
+// values of the settings it reads at start-up and the user-interface texts of "userint.mle".
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace shell {
+
+// The lesson path of the program's command line: one or two leading double quotes are skipped and the path ends
+// at the next double quote or at the end of the line.
+std::string_view CommandLinePath(std::string_view commandLine);
+
+// A pane's place in the MDI client.
+enum class PlacementKind { Minimised, Maximised, Normal, Unreadable };
+struct Placement {
+    PlacementKind kind = PlacementKind::Minimised;
+    int32_t x = 0, y = 0, width = 0, height = 0;  // for Normal, relative to the MDI client's origin
+};
+
+// The words of the placement texts (resource strings of the shell's module).
+struct PlacementWords {
+    std::string_view minimised = "ICON";
+    std::string_view maximised = "MAX";
+    std::string_view shown = "SHOW";
+};
+
+// Reads a placement text: "I"/"i" first is minimised, "M"/"m" maximised, otherwise a word of up to 15 characters
+// and four signed decimal numbers. A text whose numbers are missing or out of range is Unreadable: the pane is
+// shown where it stands.
+Placement ParsePlacement(std::string_view text);
+// The text of a placement; the numbers are written signed so that a pane left or above the client reads back.
+std::string FormatPlacement(const Placement& p, const PlacementWords& words = {});
+
+// The frame's size from `LessonWindow`: a first letter "V"/"v" gives 640 x 480, anything else 800 x 600.
+struct FrameSize {
+    int width, height;
+};
+FrameSize LessonWindowSize(std::string_view value);
+
+// "Yes" in any case (`Statusbar`, `Wordwrap`); anything else is no.
+bool IsYes(std::string_view value);
+// `ShowCommands`: only "No" in any case hides the script commands.
+bool ShowCommands(std::string_view value);
+
+// The command colours (0x00BBGGRR); entry 23 paints commands in the window text colour.
+inline constexpr int kCommandColorCount = 24;
+inline constexpr int kDefaultCommandColor = 5;
+extern const std::array<uint32_t, kCommandColorCount> kCommandColors;
+// `CommandColor` as an index: a whole number 0..23, anything else the default 5.
+int CommandColorIndex(std::string_view value);
+
+// The user-interface texts of "userint.mle": sections 22..29, 30, 31 and 15, one text line each.
+inline constexpr size_t kUserIntSlots = 11;
+inline constexpr size_t kUserIntMaxUnits = 90000;  // characters of the file looked at
+inline constexpr size_t kUserIntLineChars = 255;   // characters kept of a text line
+using UserIntTexts = std::array<std::u16string, kUserIntSlots>;  // empty: the built-in text is used
+
+// The slot of a section number; -1 for the sections the shell does not read.
+int UserIntSlot(int section);
+// Reads the texts from the file's bytes (UTF-16 little-endian; an odd last byte is no character).
+UserIntTexts ReadUserInt(std::string_view fileBytes);
+
+}  // namespace shell
