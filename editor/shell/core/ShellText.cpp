@@ -149,3 +149,33 @@ UserIntTexts ReadUserInt(std::string_view bytes) {
 }
 
 }  // namespace shell
+
+namespace shell {
+
+std::vector<std::pair<std::string, std::string>> DesktopOptionEntries(const DesktopOptions& o) {
+    auto yesNo = [](bool b) { return std::string(b ? "Yes" : "No"); };
+    std::vector<std::pair<std::string, std::string>> out = {{"Wordwrap", yesNo(o.wordWrap)},
+                                                            {"Statusbar", yesNo(o.statusBar)}};
+    const std::pair<const char*, uint32_t> chinese[] = {{"Word", 0x4},     {"Tone", 0x1},       {"Def", 0x2},
+                                                        {"NoDisk", 0x10},  {"Simple", 0x8},     {"NoConvt", 0x1000},
+                                                        {"NoCache", 0x200}, {"Net", 0x20}};
+    for (const auto& [key, bit] : chinese) out.emplace_back(key, yesNo(o.chineseMode & bit));
+    const uint32_t d = o.dictOptions;
+    // Without a match bit the value names no match rule, so that reading it back adds none.
+    const char* match = d & 0x8000 ? "Anything" : d & 0x100 ? "Start of Field" : d & 0x200 ? "Word"
+                      : d & 0x4000 ? "Field" : "None";
+    out.emplace_back("DictMatch", match);
+    out.emplace_back("DictSearchIn", d & 0x400 ? "Main Entry Field" : "All Fields");
+    out.emplace_back("DictSource", d & 0x80000 ? "Clipboard" : "Highlighted Text");
+    out.emplace_back("DictMatchCase", yesNo(d & (1u << 21)));
+    out.emplace_back("DictMode", d & (1u << 23) ? "Browse" : "Search");
+    return out;
+}
+
+size_t FileMenuPosition(const std::vector<std::string>& topLevelTexts, std::string_view fileText) {
+    for (size_t i = 0; i <= 10 && i < topLevelTexts.size(); ++i)
+        if (std::string_view(topLevelTexts[i]).substr(0, 9) == fileText) return i;
+    return 10;
+}
+
+}  // namespace shell

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace shell {
 
@@ -63,5 +65,23 @@ using UserIntTexts = std::array<std::u16string, kUserIntSlots>;  // empty: the b
 int UserIntSlot(int section);
 // Reads the texts from the file's bytes (UTF-16 little-endian; an odd last byte is no character).
 UserIntTexts ReadUserInt(std::string_view fileBytes);
+
+}  // namespace shell
+
+namespace shell {
+
+// The desktop option keys saved with the panes, in the order they are written: `Wordwrap`, `Statusbar`, the
+// Chinese search-mode keys and the dictionary look-up keys, each from its bit of the options word.
+struct DesktopOptions {
+    bool wordWrap = false;
+    bool statusBar = true;
+    uint32_t chineseMode = 0;  // the Chinese library's search mode
+    uint32_t dictOptions = 0;  // the dictionary library's look-up options
+};
+std::vector<std::pair<std::string, std::string>> DesktopOptionEntries(const DesktopOptions& o);
+
+// The File menu's position among the menu bar's top-level texts: the first of positions 0..10 whose text, cut
+// to 9 characters, equals `fileText`; 10 when none does.
+size_t FileMenuPosition(const std::vector<std::string>& topLevelTexts, std::string_view fileText);
 
 }  // namespace shell

@@ -159,3 +159,41 @@ TEST(UserInt, LinesAndLimits) {
     EXPECT_EQ(ReadUserInt(odd)[8], u"ab");
     EXPECT_EQ(ReadUserInt(File(u"[3"))[8], u"");
 }
+
+TEST(SettingsValues, DesktopOptionKeys) {
+    DesktopOptions o;
+    o.wordWrap = true;
+    o.chineseMode = 0x200 | 0x4;
+    o.dictOptions = 0x8000 | 0x100 | 0x400 | (1u << 23);
+    const auto entries = DesktopOptionEntries(o);
+    auto value = [&](const char* key) {
+        for (const auto& [k, v] : entries)
+            if (k == key) return v;
+        return std::string("(missing)");
+    };
+    EXPECT_EQ(value("Wordwrap"), "Yes");
+    EXPECT_EQ(value("Statusbar"), "Yes");
+    EXPECT_EQ(value("NoCache"), "Yes");
+    EXPECT_EQ(value("Word"), "Yes");
+    EXPECT_EQ(value("Tone"), "No");
+    EXPECT_EQ(value("DictMatch"), "Anything");  // the first of the match bits in this order wins
+    EXPECT_EQ(value("DictSearchIn"), "Main Entry Field");
+    EXPECT_EQ(value("DictSource"), "Highlighted Text");
+    EXPECT_EQ(value("DictMatchCase"), "No");
+    EXPECT_EQ(value("DictMode"), "Browse");
+    EXPECT_EQ(entries.size(), 15u);
+
+    o.dictOptions = 0x4000 | 0x80000;
+    EXPECT_EQ(DesktopOptionEntries(o)[10].second, "Field");
+    EXPECT_EQ(DesktopOptionEntries(o)[12].second, "Clipboard");
+    o.dictOptions = 0;  // no match bit: a value that reads back as no match rule
+    EXPECT_EQ(DesktopOptionEntries(o)[10].second, "None");
+}
+
+TEST(SettingsValues, FileMenuFoundByItsText) {
+    // With a pane maximised its system menu stands first.
+    EXPECT_EQ(FileMenuPosition({"", "&File", "&Edit"}, "&File"), 1u);
+    EXPECT_EQ(FileMenuPosition({"&Fichier", "&Edit"}, "&Fichier"), 0u);
+    EXPECT_EQ(FileMenuPosition({"&Datei und mehr"}, "&Datei un"), 0u);  // compared as 9 characters
+    EXPECT_EQ(FileMenuPosition({"&Edit", "&View"}, "&File"), 10u);
+}
