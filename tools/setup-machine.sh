@@ -31,6 +31,8 @@ packages=(
   cups printer-driver-cups-pdf poppler-utils fonts-wqy-zenhei
   # the speech recogniser's English acoustic model and pronouncing dictionary, and dpkg-dev for apt-get source
   pocketsphinx-en-us dpkg-dev
+  # the exercise download's tests: an FTP server on 127.0.0.1 (the HTTP one is python's own)
+  python3-pyftpdlib
 )
 
 # Debian source packages the build compiles with every toolchain: the speech recogniser and its base library.

@@ -125,6 +125,9 @@ int Player_Command(HWND hwnd, UINT id, UINT notify);
 int Lsn_ConfirmQuit(int kind);
 // The About box (dialog 104): 0 when closed, -1 when it cannot be shown.
 int Player_About(HWND owner);
+// Download Exercises from the Internet (dialog 103): lesson files into the current folder. 0 when closed,
+// -1 when it cannot be shown.
+int Player_Download(HWND owner);
 
 // ---- Lesson selection window
 // Creates the window (hidden) for the window-size mode and the list's ListBoxDisplay setting; false on failure.

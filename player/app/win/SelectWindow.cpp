@@ -330,8 +330,7 @@ private:
                                              LVS_SHAREIMAGELISTS | LVS_ALIGNLEFT, kIdList, WS_EX_CLIENTEDGE);
         run_ = child(WC_BUTTONW, ovwin::ResourceString(IDS_RUN_BUTTON), WS_TABSTOP | BS_DEFPUSHBUTTON, kIdRun);
         exit_ = child(WC_BUTTONW, ovwin::ResourceString(IDS_EXIT_BUTTON), WS_TABSTOP | BS_PUSHBUTTON, kIdExit);
-        // Downloading is not offered by this player: the button stands where it belongs, greyed.
-        download_ = child(WC_BUTTONW, ovwin::ResourceString(IDS_DOWNLOAD_BUTTON), WS_TABSTOP | WS_DISABLED, kIdDownload);
+        download_ = child(WC_BUTTONW, ovwin::ResourceString(IDS_DOWNLOAD_BUTTON), WS_TABSTOP, kIdDownload);
         up_ = child(WC_BUTTONW, L"", WS_TABSTOP | BS_ICON | BS_CENTER | BS_VCENTER, kIdUp);
         if (!description_ || !folderPane_ || !combo_ || !list_ || !run_ || !exit_ || !download_ || !up_) {
             PlayerMessageBox(hwnd_, MAKEINTRESOURCEA(IDS_CANNOT_CREATE_CHILD), MAKEINTRESOURCEA(IDS_PLAYER_TITLE), MB_OK | MB_ICONSTOP);
@@ -682,6 +681,7 @@ private:
             SetFileFilter(int(id), false);
             return 0;
         case kIdAbout: Player_About(hwnd_); return 0;
+        case kIdDownload: case kIdDownloadMenu: Player_Download(hwnd_); return 0;
         case IDM_SEL_HELP_INDEX: p.helpUsed = true; PlayerHelp(hwnd_, nullptr, HELP_CONTENTS, 200); return 0;
         case IDM_SEL_HELP_SELECTION: p.helpUsed = true; PlayerHelp(hwnd_, nullptr, HELP_CONTEXT, 203); return 0;
         case IDM_SEL_HELP_CONVERSION: p.helpUsed = true; PlayerHelp(hwnd_, nullptr, HELP_CONTEXT, 202); return 0;

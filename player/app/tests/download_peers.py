@@ -1,0 +1,163 @@
+#!/usr/bin/env python3
+"""The exercise download's peers for the player's Wine tests: an FTP server and a web server on 127.0.0.1,
+on ports the system picks, serving a folder of lessons made here. Started before the tests and stopped after
+them by ctest; the Wine test reads the ports from <folder>/ports.txt.
+
+  download_peers.py start <folder>    makes the files, starts both servers in the background, writes the ports
+  download_peers.py stop <folder>     stops them
+"""
+import base64
+import http.server
+import os
+import signal
+import socketserver
+import subprocess
+import sys
+import threading
+import time
+
+USER, PASSWORD = "teacher", "chalk"
+
+
+def make_files(root):
+    lessons = os.path.join(root, "lessons")
+    os.makedirs(lessons, exist_ok=True)
+    os.makedirs(os.path.join(root, "upload"), exist_ok=True)
+    os.makedirs(os.path.join(root, "secret"), exist_ok=True)
+    files = {
+        "lessons/Unit1.OVL": b"OVL lesson one " * 100,
+        "lessons/unit2.zip": bytes(range(256)) * 40,
+        "lessons/notes.txt": b"not a lesson",
+        # names a hostile server may list: none of them may become a local file
+        "lessons/..\\evil.zip": b"evil",
+        "lessons/con.zip": b"device",
+        "secret/private.zel": b"\xff\xfeO\x00V\x00private",
+    }
+    for name, data in files.items():
+        with open(os.path.join(root, name), "wb") as f:
+            f.write(data)
+
+
+PAGE = (b"<html><body><h1>Lessons</h1>\n"
+        b"<p><a href=\"Unit1.OVL\">one</a> and <A HREF=\"/lessons/unit2.zip\">two</A></p>\n"
+        b"<p><a href=\"gone.zip\">missing</a></p>\n"
+        b"<p><a href=\"..\\evil.zip\">evil</a><a href=\"late.zip\">late</a></p>\n"
+        b"<p><a href=\"cut.zip\">cut</a></p>\n"
+        b"</body></html>\n")
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    root = "."
+    protocol_version = "HTTP/1.1"
+
+    def log_message(self, *args):
+        pass
+
+    def send(self, status, body=b"", headers=()):
+        self.send_response(status)
+        for k, v in headers:
+            self.send_header(k, v)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def authorised(self):
+        want = "Basic " + base64.b64encode(f"{USER}:{PASSWORD}".encode()).decode()
+        return self.headers.get("Authorization") == want
+
+    def do_GET(self):
+        path = self.path.split("?")[0]
+        if path.startswith("/secret/"):
+            if not self.authorised():
+                return self.send(401, b"denied", [("WWW-Authenticate", 'Basic realm="lessons"')])
+            if path == "/secret/":
+                return self.send(200, b"<a href=\"private.zel\">p</a>\n", [("Content-Type", "text/html")])
+        if path == "/lessons/":
+            return self.send(200, PAGE, [("Content-Type", "text/html")])
+        if path == "/lessons/cut.zip":
+            # promises more than it sends, then drops the connection
+            self.send_response(200)
+            self.send_header("Content-Length", "5000")
+            self.end_headers()
+            self.wfile.write(b"x" * 700)
+            self.wfile.flush()
+            self.close_connection = True
+            return
+        local = os.path.normpath(os.path.join(self.root, path.lstrip("/")))
+        if not local.startswith(os.path.abspath(self.root)) or not os.path.isfile(local):
+            return self.send(404, b"not found")
+        with open(local, "rb") as f:
+            self.send(200, f.read(), [("Content-Type", "application/octet-stream")])
+
+    def do_PUT(self):
+        path = self.path.split("?")[0]
+        length = int(self.headers.get("Content-Length", "0"))
+        data = self.rfile.read(length)
+        name = os.path.basename(path)
+        if not path.startswith("/upload/") or not name:
+            return self.send(403, b"forbidden")
+        with open(os.path.join(self.root, "upload", name), "wb") as f:
+            f.write(data)
+        self.send(201, b"created")
+
+
+class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
+    daemon_threads = True
+
+
+def serve(folder):
+    from pyftpdlib.authorizers import DummyAuthorizer
+    from pyftpdlib.handlers import FTPHandler
+    from pyftpdlib.servers import FTPServer
+
+    root = os.path.abspath(os.path.join(folder, "root"))
+    authorizer = DummyAuthorizer()
+    authorizer.add_anonymous(root)
+    authorizer.add_user(USER, PASSWORD, root, perm="elradfmw")
+    FTPHandler.authorizer = authorizer
+    FTPHandler.permit_foreign_addresses = True
+    ftp = FTPServer(("127.0.0.1", 0), FTPHandler)
+    Handler.root = root
+    web = Server(("127.0.0.1", 0), Handler)
+    threading.Thread(target=web.serve_forever, daemon=True).start()
+    with open(os.path.join(folder, "ports.txt.new"), "w") as f:
+        f.write(f"ftp={ftp.address[1]}\nhttp={web.server_address[1]}\n")
+    os.replace(os.path.join(folder, "ports.txt.new"), os.path.join(folder, "ports.txt"))
+    ftp.serve_forever()
+
+
+def main():
+    command, folder = sys.argv[1], os.path.abspath(sys.argv[2])
+    pidfile = os.path.join(folder, "peers.pid")
+    if command == "stop":
+        try:
+            with open(pidfile) as f:
+                os.kill(int(f.read()), signal.SIGTERM)
+        except (OSError, ValueError):
+            pass
+        return 0
+    if command == "serve":
+        serve(folder)
+        return 0
+    main_stop = [sys.executable, __file__, "stop", folder]
+    subprocess.call(main_stop)
+    os.makedirs(folder, exist_ok=True)
+    for name in ("ports.txt",):
+        if os.path.exists(os.path.join(folder, name)):
+            os.remove(os.path.join(folder, name))
+    make_files(os.path.join(folder, "root"))
+    child = subprocess.Popen([sys.executable, __file__, "serve", folder], stdin=subprocess.DEVNULL,
+                             stdout=subprocess.DEVNULL, stderr=open(os.path.join(folder, "peers.log"), "w"),
+                             start_new_session=True)
+    with open(pidfile, "w") as f:
+        f.write(str(child.pid))
+    for _ in range(200):
+        if os.path.exists(os.path.join(folder, "ports.txt")):
+            return 0
+        time.sleep(0.05)
+    print("the download peers did not start", file=sys.stderr)
+    return 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
