@@ -136,13 +136,7 @@ bool BnfReader::Item() {
             int node = hapi_.LatAddSublatNode(syntax_->lattice, other->lattice);
             if (node <= 0 || !Arc(current_, node)) return Fail(build);
             current_ = node;
-            auto count = [](std::vector<Inclusion>& list, SyntaxObject* s) {
-                for (auto& i : list)
-                    if (i.syntax == s) return void(++i.uses);
-                list.push_back({s, 1});
-            };
-            count(syntax_->includes, other);
-            count(other->includers, syntax_);
+            SpeechSystem::RecordInclusion(syntax_, other);
         }
         break;
     }

@@ -585,6 +585,125 @@ SyntaxObject* SpeechSystem::NewSyntax(SpeechExercise* exercise, const std::strin
     return s;
 }
 
+void SpeechSystem::RecordInclusion(SyntaxObject* by, SyntaxObject* included) {
+    auto count = [](std::vector<Inclusion>& list, SyntaxObject* s) {
+        for (auto& i : list)
+            if (i.syntax == s) return void(++i.uses);
+        list.push_back({s, 1});
+    };
+    count(by->includes, included);
+    count(included->includers, by);
+}
+
+// A saved lattice file read with the vocabulary dictionary; when that lacks some of its words, it is read with
+// the system dictionary, the words it uses go into the vocabulary dictionary (saved to its file), and it is
+// read again with that.
+HapiHandle SpeechSystem::LoadLattice(SpeechExercise* exercise, const std::string& file, const std::string& name) {
+    HapiHandle lat = hapi_.LoadLatObject(exercise->vocabDict, file, name);
+    if (lat > 0) return lat;
+    HapiHandle sys = LoadSysDict();
+    if (sys <= 0) return 0;
+    lat = hapi_.LoadLatObject(sys, file, name);
+    if (lat <= 0) return 0;
+    std::function<void(HapiHandle, int)> copy = [&](HapiHandle l, int depth) {
+        int nodes = hapi_.LatSize(l, nullptr);
+        for (int node = 1; node <= nodes && depth < 64; ++node) {
+            if (HapiHandle sub = hapi_.LatNodeSublatObject(l, node); sub > 0) {
+                copy(sub, depth + 1);
+                continue;
+            }
+            int id = hapi_.LatNodeWordId(l, node);
+            if (id <= 1) continue;
+            std::string word = hapi_.DictWordName(sys, id).value_or("");
+            for (int p = 1, n = hapi_.DictWordPronCount(sys, id); p <= n; ++p)
+                AddWordPron(exercise->vocabDict, word, nullptr, hapi_.DictWordPron(sys, id, p).value_or(""),
+                            hapi_.DictPronOutSym(sys, id, p).value_or(""));
+        }
+    };
+    copy(lat, 0);
+    DeleteLoadedLattice(lat);
+    hapi_.DictSave(exercise->vocabDict, exercise->dictFile);
+    lat = hapi_.LoadLatObject(exercise->vocabDict, file, name);
+    return lat > 0 ? lat : 0;
+}
+
+// A loaded lattice goes with every sub-lattice the file gave it.
+void SpeechSystem::DeleteLoadedLattice(HapiHandle lat) {
+    std::vector<HapiHandle> all{lat};
+    for (size_t i = 0; i < all.size() && i < 4096; ++i) {
+        int nodes = hapi_.LatSize(all[i], nullptr);
+        for (int node = 1; node <= nodes; ++node)
+            if (HapiHandle sub = hapi_.LatNodeSublatObject(all[i], node);
+                sub > 0 && std::find(all.begin(), all.end(), sub) == all.end())
+                all.push_back(sub);
+    }
+    for (HapiHandle h : all) hapi_.DeleteLatObject(h);
+}
+
+// The syntax of a loaded lattice, made node by node (so that node numbers agree), with a syntax of its own for
+// every sub-lattice, shared where a name comes again; words are qualified by the lattice's name.
+SyntaxObject* SpeechSystem::CreateSemanticSyn(SpeechExercise* exercise, SyntaxObject* top, SyntaxObject* includer,
+                                              HapiHandle lat, const std::string& name, int depth) {
+    TraceLog& log = ctx_->log;
+    if (top && top->name == name) {
+        log.Error("CreateSemanticSyn: Name of sublat same as name of top level lattice");
+        return nullptr;
+    }
+    if (top) {
+        std::function<SyntaxObject*(SyntaxObject*, int)> find = [&](SyntaxObject* s, int d) -> SyntaxObject* {
+            if (s->name == name) return s;
+            for (auto& i : s->includes)
+                if (SyntaxObject* f = d < 64 ? find(i.syntax, d + 1) : nullptr) return f;
+            return nullptr;
+        };
+        if (SyntaxObject* found = find(top, 0)) {
+            if (includer) RecordInclusion(includer, found);
+            return found;
+        }
+    }
+    if (depth > 64) return nullptr;
+    SyntaxObject* s = NewSyntax(exercise, name);
+    if (!s) {
+        log.Error(Format("CreateSemanticSyn: Syntax name %s already exists", name.c_str()));
+        return nullptr;
+    }
+    if (includer) RecordInclusion(includer, s);
+    s->empty = false;
+    hapi_.LatModify(s->lattice);
+    int nodes = hapi_.LatSize(lat, nullptr);
+    for (int node = 1; node <= nodes; ++node) {
+        int made;
+        if (HapiHandle sub = hapi_.LatNodeSublatObject(lat, node); sub > 0) {
+            SyntaxObject* child = CreateSemanticSyn(exercise, top ? top : s, s, sub,
+                                                    UpperCase(hapi_.LatName(sub).value_or("")), depth + 1);
+            if (!child) return nullptr;
+            made = hapi_.LatAddSublatNode(s->lattice, child->lattice);
+        } else {
+            int id = hapi_.LatNodeWordId(lat, node);
+            std::string word = hapi_.DictWordName(hapi_.LatDictObject(lat), id).value_or("");
+            int wid = id <= 1 ? 1 : GetWordId(exercise, QualifyWord(word, &name));
+            made = wid > 0 ? hapi_.LatAddNode(s->lattice, wid, 0) : -1;
+        }
+        if (made != node) return nullptr;
+    }
+    for (int arc = 1;; ++arc) {
+        int from = hapi_.LatArcStart(lat, arc), to = hapi_.LatArcEnd(lat, arc);
+        if (from <= 0 || to <= 0) break;
+        int made = hapi_.LatAddArc(s->lattice, from, to);
+        float score = hapi_.LatArcScore(lat, arc, nullptr);
+        if (made <= 0 || score == kFloatFailure || hapi_.LatArcScore(s->lattice, made, &score) == kFloatFailure)
+            return nullptr;
+    }
+    // The start is a null node without incoming arcs, so that options can be added before the first word.
+    int start = LatStartNode(s->lattice);
+    if (start > 0 && hapi_.LatNodeWordId(s->lattice, start) != 1) {
+        int null = hapi_.LatAddNode(s->lattice, 1, 0);
+        hapi_.LatAddArc(s->lattice, null, start);
+    }
+    hapi_.LatFinalise(s->lattice);
+    return s;
+}
+
 SyntaxObject* SpeechSystem::vxSyntaxCreate(const char* name, const char* latticeFile) {
     SyntaxObject* r;
     if (!Prologue<SyntaxObject*>("vxSyntaxCreate", nullptr, reinterpret_cast<SyntaxObject*>(1), r)) return r;
@@ -598,9 +717,26 @@ SyntaxObject* SpeechSystem::vxSyntaxCreate(const char* name, const char* lattice
         return nullptr;
     }
     if (latticeFile) {
-        // Saved lattice files need the decoder-backed layer's lattice reader.
-        log.Error("vxSyntaxCreate: Error loading saved lattice");
-        return nullptr;
+        SyntaxObject* s = nullptr;
+        bool existed = false;
+        for (auto& e : ctx_->current->syntaxes) existed = existed || e->name == upper;
+        HapiHandle lat = LoadLattice(ctx_->current, latticeFile, upper);
+        if (lat > 0) {
+            s = CreateSemanticSyn(ctx_->current, nullptr, nullptr, lat, upper, 0);
+            DeleteLoadedLattice(lat);
+        }
+        if (!s) {
+            log.Error("vxSyntaxCreate: Error loading saved lattice");
+            // What was built before the failure goes; a syntax of that name the caller made before stays.
+            if (!existed)
+                Nested([&] {
+                    if (SyntaxObject* made = vxSyntaxReturn(upper.c_str())) vxSyntaxDeleteDeep(made);
+                });
+            return nullptr;
+        }
+        log.ReturnHandle(s);
+        log.Leaving("vxSyntaxCreate");
+        return s;
     }
     SyntaxObject* s = NewSyntax(ctx_->current, upper);
     if (!s) return nullptr;

@@ -151,6 +151,10 @@ private:
     SpeechExercise* FindExercise(const std::string& name);
     SyntaxObject* FindSyntax(const std::string& name);
     SyntaxObject* NewSyntax(SpeechExercise* exercise, const std::string& name);
+    HapiHandle LoadLattice(SpeechExercise* exercise, const std::string& file, const std::string& name);
+    void DeleteLoadedLattice(HapiHandle lat);
+    SyntaxObject* CreateSemanticSyn(SpeechExercise* exercise, SyntaxObject* top, SyntaxObject* includer, HapiHandle lat,
+                                    const std::string& name, int depth);
     void FreeSyntax(SyntaxObject* syntax);
     int RestoreDisable(SyntaxObject* syntax);
 
@@ -164,6 +168,8 @@ private:
                     const std::string& outSym);
 public:
     int GetWordId(SpeechExercise* exercise, const std::string& qualifiedName);
+    // One more use of `included` by `by`, on both syntaxes' lists.
+    static void RecordInclusion(SyntaxObject* by, SyntaxObject* included);
     static std::string QualifyWord(const std::string& word, const std::string* qualifier);
     static std::string BaseWordOf(const std::string& name);
     static std::string QualifierOf(const std::string& name);

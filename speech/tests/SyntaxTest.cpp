@@ -93,6 +93,48 @@ TEST_F(SyntaxTest, WordsAreQualifiedBySyntaxAndFetchedFromTheSystemDictionary) {
     EXPECT_EQ(SpeechSystem::QualifierOf("YES_GREETING"), "GREETING");
 }
 
+TEST_F(SyntaxTest, SavedLatticeFilesBecomeSyntaxesWithTheirSubLattices) {
+    // ANSWER takes YESNO (a sub-lattice, used twice) then FOUR, a word only the system dictionary has; the arc
+    // that would skip FOUR is disabled.
+    WriteFile("answer.lat",
+              "LATTICE yesno\nNODE 1 NULL\nNODE 2 WORD YES\nNODE 3 WORD NO\nNODE 4 NULL\n"
+              "ARC 1 2 0\nARC 1 3 0\nARC 2 4 0\nARC 3 4 0\nEND\n"
+              "LATTICE ANSWER\nNODE 1 SUB yesno\nNODE 2 WORD FOUR\nNODE 3 SUB yesno\nNODE 4 NULL\n"
+              "ARC 1 2 0\nARC 2 4 0\nARC 1 4 -1000000\nARC 3 2 0\nEND\n");
+    SyntaxObject* s = sys_->vxSyntaxCreate("answer", Path("answer.lat").c_str());
+    ASSERT_NE(s, nullptr) << Log();
+    EXPECT_EQ(s->name, "ANSWER");
+    SyntaxObject* yesno = sys_->vxSyntaxReturn("YESNO");
+    ASSERT_NE(yesno, nullptr);
+    ASSERT_EQ(s->includes.size(), 1u);
+    EXPECT_EQ(s->includes[0].syntax, yesno);
+    EXPECT_EQ(s->includes[0].uses, 2);
+    EXPECT_TRUE(Accepts(yesno, {"NO"}));
+    EXPECT_TRUE(Accepts(s, {"YES", "FOUR"}));
+    EXPECT_FALSE(Accepts(s, {"YES"}));   // the copied arc keeps its disabling score
+    EXPECT_NE(ReadFile("ex.dic").find("FOUR [4] f ao r"), std::string::npos);
+    HapiHandle exDict = sys_->Context()->current->exerciseDict;
+    EXPECT_GT(hapi_.DictWordId(exDict, "FOUR_ANSWER"), 1);
+    EXPECT_GT(hapi_.DictWordId(exDict, "YES_YESNO"), 1);
+    EXPECT_EQ(sys_->vxSyntaxDeleteDeep(s), 1);
+    EXPECT_FALSE(sys_->IsLive(yesno, kTagSyntax));
+
+    // A sub-lattice named as the top one, a word in no dictionary, a file that is none: nothing is left.
+    WriteFile("same.lat", "LATTICE TOP\nNODE 1 WORD YES\nEND\nLATTICE X\nNODE 1 SUB TOP\nEND\n");
+    WriteFile("unknown.lat", "LATTICE X\nNODE 1 WORD ZEBRA\nEND\n");
+    WriteFile("bad.lat", "LATTICE X\nNODE 2 NULL\nEND\n");
+    for (const char* f : {"same.lat", "unknown.lat", "bad.lat"}) {
+        EXPECT_EQ(sys_->vxSyntaxCreate("top", Path(f).c_str()), nullptr) << f;
+        EXPECT_EQ(sys_->Context()->current->syntaxes.size(), 0u) << f;
+    }
+    EXPECT_NE(Log().find("CreateSemanticSyn: Name of sublat same as name of top level lattice"), std::string::npos);
+    EXPECT_NE(Log().find("vxSyntaxCreate: Error loading saved lattice"), std::string::npos);
+    // A syntax of that name made before stays when a file of the same name fails.
+    SyntaxObject* mine = Create("top", {"YES"});
+    EXPECT_EQ(sys_->vxSyntaxCreate("top", Path("bad.lat").c_str()), nullptr);
+    EXPECT_TRUE(sys_->IsLive(mine, kTagSyntax));
+}
+
 TEST_F(SyntaxTest, ForceCaseFoldsOptionsAndReferences) {
     sys_->Context()->forceCase = FoldCase::Upper;
     SyntaxObject* inner = Create("digits", {"one | two"});

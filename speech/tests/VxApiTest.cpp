@@ -129,6 +129,14 @@ TEST(VxApi, PlayerSequenceBeforeAndAfterSetUp) {
     void* syntax = p.syntaxCreate("answer", nullptr);
     ASSERT_NE(syntax, nullptr);
     EXPECT_EQ(p.addOption(syntax, "YES | [NO] YES"), 1);
+    // The sample syntaxes of the data folder load with their sub-syntaxes.
+    void* answers = p.syntaxCreate("answers", (data + "/answers.lat").c_str());
+    ASSERT_NE(answers, nullptr);
+    auto syntaxReturn = Bind<void*(WINAPI*)(const char*)>(lib, "vxSyntaxReturn");
+    auto deleteDeep = Bind<RecFn>(lib, "vxSyntaxDeleteDeep");
+    EXPECT_NE(syntaxReturn("DIGIT"), nullptr);
+    EXPECT_EQ(deleteDeep(answers), 1);
+    EXPECT_EQ(syntaxReturn("DIGIT"), nullptr);
     EXPECT_EQ(p.recCreate(), nullptr);
     EXPECT_EQ(p.prepare(syntax, syntax, nullptr, nullptr), -1);   // a syntax is no recogniser
     EXPECT_EQ(p.getWords(nullptr, words), -1);
