@@ -33,6 +33,8 @@ packages=(
   pocketsphinx-en-us dpkg-dev
   # the exercise download's tests: an FTP server on 127.0.0.1 (the HTTP one is python's own)
   python3-pyftpdlib
+  # the mail server the MAIL command's test sends to
+  python3-aiosmtpd
 )
 
 # Debian source packages the build compiles with every toolchain: the speech recogniser and its base library.

@@ -1,6 +1,6 @@
 // The lesson commands that reach files beside the lesson: glue and include files, the author's help file and
 // topic, a help file opened at once, documents opened in their own program, saving a window's text and
-// printing it. Every
+// printing it, mailing it. Every
 // name is checked to stay in the lesson's folder before anything is opened; a name that does not is told to
 // the student and the command does nothing.
 #include "OvresIds.h"
@@ -107,6 +107,19 @@ bool WindowText(HWND receiving, uint16_t number, std::u16string* text) {
     return Wnd_GetText(window, text);
 }
 
+// A new file of `text` at `path`, else (the lesson's folder may be read-only) in the capture folder under
+// `name`'s own file name. The path written; empty when neither was.
+std::string WriteNewTextFile(const std::string& path, const std::string& name, const std::u16string& text) {
+    const base::Bytes bytes = player::SavedTextBytes(text, true);
+    if (base::WriteFileReplacing(path, bytes)) return path;
+    ProfileIni ini(Player().iniPath);
+    const std::string capture = player::CaptureFolder(ini);
+    if (capture.empty()) return {};
+    const size_t slash = name.find_last_of("\\/");
+    const std::string there = capture + name.substr(slash == std::string::npos ? 0 : slash + 1);
+    return base::WriteFileReplacing(there, bytes) ? there : std::string();
+}
+
 intptr_t Save(HWND w, const CommandOperand& o) {
     const auto s = player::ReadSave(o.block);
     if (!s) return 0;
@@ -125,14 +138,13 @@ intptr_t Save(HWND w, const CommandOperand& o) {
             return base::WriteFileReplacing(path, old) ? 1 : 0;
         }
     }
-    const base::Bytes bytes = player::SavedTextBytes(text, true);
-    if (base::WriteFileReplacing(path, bytes)) return 1;
-    // The lesson's folder may be read-only: the capture folder takes the file under its own name.
-    ProfileIni ini(Player().iniPath);
-    const std::string capture = player::CaptureFolder(ini);
-    if (capture.empty()) return 0;
-    const size_t slash = name.find_last_of("\\/");
-    return base::WriteFileReplacing(capture + name.substr(slash == std::string::npos ? 0 : slash + 1), bytes) ? 1 : 0;
+    return WriteNewTextFile(path, name, text).empty() ? 0 : 1;
+}
+
+intptr_t Mail(HWND w, const CommandOperand& o) {
+    const auto m = player::ReadMail(o.block);
+    if (!m) return 0;
+    return SendCaptureMail(w, m->window, m->address);
 }
 
 // PRINT: the text of window n, or of the receiving Diagnostic, Directions or tutorial window, goes to the
@@ -169,6 +181,14 @@ intptr_t Print(HWND w, const CommandOperand& o) {
 
 }  // namespace
 
+std::string LessonFolderPath(const char* name) { return lessonfile::JoinPath(FolderOf(Lesson().lessonName), name); }
+
+std::string SaveNewWindowFile(HWND receiving, uint16_t window, const char* name) {
+    std::u16string text;
+    if (!WindowText(receiving, window, &text)) return {};
+    return WriteNewTextFile(LessonFolderPath(name), name, text);
+}
+
 void InstallFileCommands() {
     Lsn_SetWindowHandler(op::kGlue, Glue);
     Lsn_SetWindowHandler(op::kInclude, Include);
@@ -177,6 +197,7 @@ void InstallFileCommands() {
     Lsn_SetWindowHandler(op::kOpen, OpenDocument);
     Lsn_SetWindowHandler(op::kSave, Save);
     Lsn_SetWindowHandler(op::kPrintWindow, Print);
+    Lsn_SetWindowHandler(op::kMail, Mail);
     Lsn_SetCommandHandler(op::kHelpTopic, [](player::WindowId, uint16_t, const CommandOperand& o) -> intptr_t {
         Player().authorHelpTopic = int(o.value);
         return 1;

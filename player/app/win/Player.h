@@ -112,6 +112,14 @@ int Launcher_Open(LPCSTR document, LPCSTR folder = nullptr);
 // Saves the text of a lesson window (none: the student chooses it) to `path` (none: the student names it) as
 // UTF-16 with the suite's signature: 1 when the whole file was written.
 int SaveWindowText(HWND window, LPCSTR path);
+// The file `name` in the lesson's folder.
+std::string LessonFolderPath(const char* name);
+// SAVE's new file `name` of window `window`'s text (0: `receiving`), in the lesson's folder or, when it cannot
+// be written there, in the capture folder: the path written, empty when the text was not saved.
+std::string SaveNewWindowFile(HWND receiving, uint16_t window, const char* name);
+// MAIL: window `window`'s text saved to a fresh capture file and sent as an attachment to `address` through
+// Simple MAPI; every failure after the save is shown to the student. 1 when the mail was sent.
+int SendCaptureMail(HWND receiving, uint16_t window, const std::string& address);
 // Puts the text of a lesson window (none: the student chooses it) on the clipboard as Unicode text: 1 on success.
 int CopyWindowText(HWND window);
 // Dictionary Mode: a lesson window's text (the student chooses the window) goes to the clipboard and the

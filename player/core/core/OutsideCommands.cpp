@@ -156,6 +156,19 @@ std::optional<SaveOperand> ReadSave(ByteSpan block) {
     return s;
 }
 
+std::optional<MailOperand> ReadMail(ByteSpan block) {
+    OperandReader r(block);
+    MailOperand m;
+    m.window = r.U16();
+    if (!r.Ok()) return std::nullopt;
+    const std::u16string address = r.Text16(kMaxMailAddress + 1);
+    if (address.size() > kMaxMailAddress) return m;
+    for (char16_t c : address)
+        if (c <= 0x20 || c > 0x7E) return m;
+    m.address = base::Narrow(address);
+    return m;
+}
+
 base::Bytes SavedTextBytes(const std::u16string& text, bool withSignature) {
     base::Bytes out;
     if (withSignature) out.assign(std::begin(kUnicodeFileSignature), std::end(kUnicodeFileSignature));

@@ -97,6 +97,16 @@ struct SaveOperand {
 };
 std::optional<SaveOperand> ReadSave(ByteSpan block);
 
+// MAIL: the window whose text is sent (as for SAVE), then the recipient's address. The recipient field holds
+// "SMTP:", the address and a terminator in 255 bytes: an address past kMaxMailAddress characters, or with a
+// character outside printable ASCII, leaves `address` empty. Nothing when the window word is missing.
+inline constexpr size_t kMaxMailAddress = 249;
+struct MailOperand {
+    uint16_t window = 0;
+    std::string address;
+};
+std::optional<MailOperand> ReadMail(ByteSpan block);
+
 // The 6-byte signature that begins the suite's UTF-16 text files.
 inline constexpr uint8_t kUnicodeFileSignature[6] = {0xFF, 0xFE, 'O', 0x00, 'V', 0x00};
 // The bytes a saved text adds to a file: the signature first when the file is made anew, then the text's

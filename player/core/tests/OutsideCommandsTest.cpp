@@ -126,6 +126,33 @@ TEST(OutsideCommands, SavedTextIsSignatureThenUtf16WithoutTerminator) {
     EXPECT_EQ(SavedTextBytes(std::u16string(kMaxSavedText + 5, u'x'), false).size(), 2 * kMaxSavedText);
 }
 
+TEST(OutsideCommands, MailTakesTheWindowWordThenABoundedPlainAddress) {
+    struct Case {
+        const char* what;
+        Bytes block;
+        bool read;
+        uint16_t window;
+        std::string address;
+    } cases[] = {
+        {"window and address", Block().W(5).T(u"t@school.example").b, true, 5, "t@school.example"},
+        {"address up to the block's end", Block().W(0).W('a').W('@').W('b').b, true, 0, "a@b"},
+        {"no window word", Block().b, false, 0, ""},
+        {"a lone byte", Bytes{7}, false, 0, ""},
+        {"the longest address", Block().W(2).T(std::u16string(kMaxMailAddress, u'a')).b, true, 2,
+         std::string(kMaxMailAddress, 'a')},
+        {"one character too long", Block().W(2).T(std::u16string(kMaxMailAddress + 1, u'a')).b, true, 2, ""},
+        {"past ASCII", Block().W(1).T(u"\u00e9@b").b, true, 1, ""},
+        {"a line end", Block().W(1).T(u"a@b\r\nDATA").b, true, 1, ""},
+    };
+    for (const Case& c : cases) {
+        const auto m = ReadMail(c.block);
+        ASSERT_EQ(m.has_value(), c.read) << c.what;
+        if (!m) continue;
+        EXPECT_EQ(m->window, c.window) << c.what;
+        EXPECT_EQ(m->address, c.address) << c.what;
+    }
+}
+
 TEST(OutsideCommands, SelectWindowStartsOnTheFirstWindowThereAndTakesOnlyTutorialsThere) {
     struct Case {
         const char* what;

@@ -409,6 +409,7 @@ void EncodeMail(const Item& c, LineNotes&, Bytes& rest) {
     uint16_t w = tok.size() > 1 ? WindowNumber(tok, &i, c) : 0;
     if (i + 1 != tok.size() || !IsAscii(tok[i].text)) Fail(c, "needs [window,] and one address (plain ASCII)");
     if (!IsMailAddress(tok[i].text)) Fail(c, "\"" + ToUtf8(tok[i].text) + "\" is not a mail address (name@host)");
+    if (tok[i].text.size() > 249) Fail(c, "the address is longer than 249 characters");
     PutU16(rest, w);
     PutText16(rest, tok[i].text);
 }

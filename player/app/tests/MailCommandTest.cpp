@@ -1,0 +1,154 @@
+// MAIL under Wine: the player loads the suite's own Simple MAPI library (beside it), which sends to a mail
+// server on 127.0.0.1 that the test starts; the attachment that arrives is the capture file byte for byte, and
+// every failure is shown to the student and leaves no capture file behind.
+#include "PlayerFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes ReadAll(const std::wstring& path) {
+    std::ifstream f(path.c_str(), std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(f), {});
+}
+
+bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// A Windows path as the Linux programs beside Wine see it.
+std::string UnixPath(const std::wstring& path) {
+    using ToUnix = char*(CDECL*)(LPCWSTR);
+    auto toUnix = reinterpret_cast<ToUnix>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    if (!toUnix) return {};
+    char* unix = toUnix(path.c_str());
+    if (!unix) return {};
+    std::string out(unix);
+    HeapFree(GetProcessHeap(), 0, unix);
+    return out;
+}
+
+// The mail server of smtp_sink.py, run by the machine's python3 beside Wine; stopped when it goes.
+class MailServer {
+public:
+    explicit MailServer(const std::wstring& folder) : folder_(folder) {
+        const std::wstring script = ovtest::SourcePath(L"compat\\mail\\tests\\smtp_sink.py");
+        const std::string cmd = "/usr/bin/python3 \"" + UnixPath(script) + "\" \"" + UnixPath(folder) + "\"";
+        std::wstring line(cmd.begin(), cmd.end());
+        STARTUPINFOW si{};
+        si.cb = sizeof si;
+        PROCESS_INFORMATION pi{};
+        if (!CreateProcessW(L"Z:\\usr\\bin\\python3", line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+            return;
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+        for (int i = 0; i < 200 && port_ == 0; ++i) {
+            const Bytes p = ReadAll(folder + L"\\port");
+            if (!p.empty()) port_ = std::stoi(std::string(p.begin(), p.end()));
+            else Sleep(50);
+        }
+    }
+    ~MailServer() { std::ofstream((folder_ + L"\\stop").c_str()) << "stop"; }
+    int Port() const { return port_; }
+
+private:
+    std::wstring folder_;
+    int port_ = 0;
+};
+
+// The provider's settings beside it, as a school's machine has them; removed again at the end.
+class ProviderSettings {
+public:
+    ProviderSettings() {
+        wchar_t exe[MAX_PATH] = {};
+        const std::wstring self(exe, GetModuleFileNameW(nullptr, exe, MAX_PATH));
+        file_ = self.substr(0, self.find_last_of(L'\\') + 1) + L"ovmail.ini";
+    }
+    ~ProviderSettings() { Remove(); }
+    void Remove() { DeleteFileW(file_.c_str()); }
+    void Point(int port) {
+        WritePrivateProfileStringW(L"SMTP", L"Host", L"127.0.0.1", file_.c_str());
+        WritePrivateProfileStringW(L"SMTP", L"Port", std::to_wstring(port).c_str(), file_.c_str());
+        WritePrivateProfileStringW(L"SMTP", L"Sender", L"lab@school.example", file_.c_str());
+    }
+
+private:
+    std::wstring file_;
+};
+
+void SetMapiPresent(const wchar_t* value) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows Messaging Subsystem", 0, nullptr, 0,
+                              KEY_SET_VALUE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExW(key, L"MAPI", 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
+                   DWORD((wcslen(value) + 1) * sizeof(wchar_t)));
+    RegCloseKey(key);
+}
+
+bool Shown(const PlayResult& r, const std::wstring& text) {
+    return std::any_of(r.boxes.begin(), r.boxes.end(), [&](const std::wstring& b) { return b.find(text) != std::wstring::npos; });
+}
+
+TEST_F(PlayerAppTest, MailSendsTheCaptureFileAndReportsEachFailure) {
+    ovtest::TempFolder mailbox;
+    MailServer server(mailbox.Path());
+    ASSERT_NE(server.Port(), 0) << "the mail server did not start";
+    ProviderSettings settings;
+    settings.Point(server.Port());
+    SetMapiPresent(L"1");
+    ASSERT_TRUE(Start(""));
+
+    // The window's text saved beside the capture file shows what the capture file held.
+    const std::u16string text = u"Mail me: \u0395\u03BB\u03BB\u03B7\u03BD\u03B9\u03BA\u03AC \u4E2D\u6587 "
+                                u"\u0627\u0644\u0639\u0631\u0628\u064A\u0629";
+    CompileScript(folder_.File(L"mail.zel"), u"OVCMail\r\n#1\r\n?" + text +
+                                                 u"<SAVE copy.txt, 2><MAIL 2, teacher@school.example>\r\n"
+                                                 u"!Sent.\r\n");
+    CompileScript(folder_.File(L"refused.zel"), u"OVCRefused\r\n#1\r\n?Nobody reads this.<MAIL 2, refused@school.example>\r\n"
+                                                    u"!Done.\r\n");
+    // A capture file an earlier lesson left behind must never be what goes.
+    std::ofstream(folder_.File(L"mailto.tmp").c_str(), std::ios::binary) << "stale";
+
+    PlayResult r = PlayLesson("mail.ovl", {});
+    ASSERT_TRUE(r.ended) << r.shown;
+    EXPECT_TRUE(Shown(r, L"Mail sent successfully.")) << r.boxes.size();
+    const Bytes copy = ReadAll(folder_.File(L"copy.txt"));
+    ASSERT_GT(copy.size(), 6u);
+    EXPECT_EQ(ReadAll(mailbox.File(L"msg1.mailto.ov")), copy);
+    EXPECT_FALSE(Exists(folder_.File(L"mailto.tmp")));
+
+    // The server refuses the recipient: the student is told, nothing arrives, no capture file stays.
+    r = PlayLesson("refused.ovl", {});
+    ASSERT_TRUE(r.ended) << r.shown;
+    EXPECT_TRUE(Shown(r, L"Could not send message."));
+    EXPECT_FALSE(Shown(r, L"Mail sent successfully."));
+    EXPECT_FALSE(Exists(mailbox.File(L"msg2.eml")));
+    EXPECT_FALSE(Exists(folder_.File(L"mailto.tmp")));
+
+    // No server listens where the settings point.
+    settings.Point(1);
+    r = PlayLesson("mail.ovl", {});
+    ASSERT_TRUE(r.ended) << r.shown;
+    EXPECT_TRUE(Shown(r, L"Could not send message."));
+    EXPECT_FALSE(Shown(r, L"Mail sent successfully."));
+    EXPECT_FALSE(Exists(folder_.File(L"mailto.tmp")));
+
+    // Without settings the provider refuses the logon; without Simple MAPI nothing is loaded at all.
+    settings.Remove();
+    r = PlayLesson("mail.ovl", {});
+    EXPECT_TRUE(Shown(r, L"Could not logon to MAPI to sent message."));
+    EXPECT_FALSE(Exists(folder_.File(L"mailto.tmp")));
+    SetMapiPresent(L"0");
+    r = PlayLesson("mail.ovl", {});
+    SetMapiPresent(L"1");
+    EXPECT_TRUE(Shown(r, L"MAPI failed to initialize.  Could not send message."));
+    EXPECT_FALSE(Exists(folder_.File(L"mailto.tmp")));
+    EXPECT_FALSE(Exists(mailbox.File(L"msg2.eml")));
+}
+
+}  // namespace

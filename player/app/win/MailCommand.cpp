@@ -1,0 +1,132 @@
+// MAIL: a lesson window's text goes by e-mail, as an attachment, to the address the lesson names. The text is
+// saved to a fresh capture file, which the system's Simple MAPI library sends without a dialog; the library is
+// loaded the first time the command runs and stays loaded. Each failure after the save is told to the student,
+// and the capture file is deleted whether the mail went or not.
+#include "Player.h"
+
+#include <mapi.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr char kCaptureName[] = "mailto.tmp";
+constexpr char kMapiErrorTitle[] = "MAPI Error";
+
+struct MailLibrary {
+    HMODULE module = nullptr;
+    LPMAPILOGON logon = nullptr;
+    LPMAPILOGOFF logoff = nullptr;
+    LPMAPISENDMAIL send = nullptr;
+    LPMAPIFREEBUFFER freeBuffer = nullptr;
+    LPMAPIADDRESS address = nullptr;
+};
+MailLibrary g_mapi;
+
+// Whether the system offers Simple MAPI: old systems say so in win.ini, later ones in the registry.
+bool IsMapiPresent() {
+    OSVERSIONINFOA v{};
+    v.dwOSVersionInfoSize = sizeof v;
+    if (!GetVersionExA(&v)) return false;
+    if (v.dwMajorVersion < 4 && !(v.dwMajorVersion == 3 && v.dwMinorVersion > 51))
+        return GetProfileIntA("Mail", "MAPI", 0) != 0;
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows Messaging Subsystem", 0, KEY_READ, &key) !=
+        ERROR_SUCCESS)
+        return false;
+    char value[8] = {};
+    DWORD size = sizeof value - 1;  // room kept for a terminator the value may lack
+    DWORD type = 0;
+    const bool read = RegQueryValueExA(key, "MAPI", nullptr, &type, reinterpret_cast<BYTE*>(value), &size) == ERROR_SUCCESS;
+    RegCloseKey(key);
+    return read && (type == REG_SZ || type == REG_EXPAND_SZ) && std::strcmp(value, "1") == 0;
+}
+
+template <typename F>
+bool Find(F* f, const char* name) {
+    *f = reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(g_mapi.module, name)));
+    return *f != nullptr;
+}
+
+bool LoadMapi() {
+    if (!IsMapiPresent()) return false;
+    if (!g_mapi.module) {
+        const UINT previous = SetErrorMode(SEM_NOOPENFILEERRORBOX);
+        g_mapi.module = LoadLibraryA("MAPI32.DLL");
+        SetErrorMode(previous);
+        if (!g_mapi.module) return false;
+    }
+    return Find(&g_mapi.logon, "MAPILogon") && Find(&g_mapi.logoff, "MAPILogoff") &&
+           Find(&g_mapi.send, "MAPISendMail") && Find(&g_mapi.freeBuffer, "MAPIFreeBuffer") &&
+           Find(&g_mapi.address, "MAPIAddress");
+}
+
+void MapiError(const char* text) { MessageBoxA(nullptr, text, kMapiErrorTitle, MB_ICONEXCLAMATION); }
+
+// The steps after the save; the capture file at `path` is the attachment.
+int Send(const std::string& path, const std::string& address) {
+    char recipientAddress[255] = {};
+    const std::string smtp = "SMTP:" + address;
+    char attachmentPath[MAX_PATH] = {};
+    if (address.empty() || smtp.size() >= sizeof recipientAddress || path.size() >= sizeof attachmentPath) {
+        MapiError("Could not send message.");
+        return 0;
+    }
+    std::memcpy(recipientAddress, smtp.c_str(), smtp.size() + 1);
+    std::memcpy(attachmentPath, path.c_str(), path.size() + 1);
+    char subject[] = "WinOrVan user e-mail";
+    char note[] = "Winorvan user e-mail - see attached file.";
+    char attachmentName[] = "mailto.ov";
+
+    MapiRecipDesc originator{};
+    MapiRecipDesc recipient{};
+    recipient.ulRecipClass = MAPI_TO;
+    recipient.lpszAddress = recipientAddress;
+    MapiFileDesc file{};
+    file.nPosition = 0;
+    file.lpszPathName = attachmentPath;
+    file.lpszFileName = attachmentName;
+    MapiMessage message{};
+    message.lpszSubject = subject;
+    message.lpszNoteText = note;
+    message.lpOriginator = &originator;
+    message.nRecipCount = 1;
+    message.lpRecips = &recipient;
+    message.nFileCount = 1;
+    message.lpFiles = &file;
+
+    if (!LoadMapi()) {
+        MapiError("MAPI failed to initialize.  Could not send message.");
+        return 0;
+    }
+    LHANDLE session = 0;
+    if (g_mapi.logon(0, nullptr, nullptr, MAPI_LOGON_UI | MAPI_NEW_SESSION, 0, &session) != SUCCESS_SUCCESS) {
+        MapiError("Could not logon to MAPI to sent message.  Make sure a working email client is set as the default.");
+        return 0;
+    }
+    const bool sent = g_mapi.send(session, 0, &message, 0, 0) == SUCCESS_SUCCESS;
+    if (sent)
+        MessageBoxA(nullptr, "Mail sent successfully.", "Mail Sent", MB_OK);
+    else
+        MapiError("Could not send message.");
+    g_mapi.logoff(session, 0, 0, 0);
+    return sent ? 1 : 0;
+}
+
+}  // namespace
+
+int SendCaptureMail(HWND receiving, uint16_t window, const std::string& address) {
+    try {
+        // A fresh capture file or none: a file an earlier run left behind is never what goes.
+        const std::string path = SaveNewWindowFile(receiving, window, kCaptureName);
+        if (path.empty()) return 0;
+        const int sent = Send(path, address);
+        // The capture file of the lesson's folder goes, whether the mail went or not; one written to the
+        // capture folder stays there with the student's other captures.
+        DeleteFileA(LessonFolderPath(kCaptureName).c_str());
+        return sent;
+    } catch (...) {
+        return 0;
+    }
+}
