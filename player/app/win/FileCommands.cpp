@@ -102,7 +102,7 @@ intptr_t OpenDocument(HWND, const CommandOperand& o) {
 
 // The text of window `number` for SAVE: the popup edit window's (5) or a lesson window's, at most 9,999 units.
 bool WindowText(HWND receiving, uint16_t number, std::u16string* text) {
-    if (number == kPopupEditWindow) return false;  // the edit-window library's popup is not built
+    if (number == kPopupEditWindow) return Wnd_GetEditWindowText(Lesson().popupEdit, text);
     HWND window = number == 0 ? receiving : Wnd_FromNumber(number);
     return Wnd_GetText(window, text);
 }
