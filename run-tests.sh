@@ -8,8 +8,6 @@ cd "$(dirname "$0")"
 top=$PWD
 
 bash tools/setup-machine.sh
-# The compiler cache serves a clone in any folder: paths relative to the checkout, the build folder left out.
-export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$top} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 bash tools/build-all.sh host win64 win32
 
 # One ctest run over both tested configurations, so that one summary closes the run.

@@ -102,9 +102,10 @@ function(ov_add_test name)
     return()
   endif()
   add_executable(${name} ${ARGN})
-  target_link_libraries(${name} PRIVATE GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE GTest::gtest_main GTest::gmock ovtestpaths)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES TIMEOUT 600 ENVIRONMENT "GTEST_COLOR=no")
+  ov_test_folders(${name})
   if(OV_WINDOWS)
     target_link_libraries(${name} PRIVATE ovtesting)
     ov_wine_slot(${name})
@@ -117,6 +118,30 @@ endfunction()
 # it, winrun takes the first free slot itself.
 function(ov_wine_slot test)
   set_tests_properties(${test} PROPERTIES RESOURCE_GROUPS "wine:1")
+endfunction()
+
+# ov_test_paths(<test> <variable> <path> [<variable> <path> ...]): folders, files and programs of the tree and
+# the build that a test reads, handed to it in its environment when it runs rather than compiled in (a path
+# compiled in would keep a clone in another folder from the compiler cache). The test reads them with
+# ovtest::EnvPath; a Windows test gets them as Wine names them, on drive Z:.
+function(ov_test_paths test)
+  set(pairs ${ARGN})
+  while(pairs)
+    list(POP_FRONT pairs variable path)
+    if(OV_WINDOWS)
+      string(REPLACE "/" "\\" path "Z:${path}")
+    endif()
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "${variable}=${path}")
+  endwhile()
+endfunction()
+
+# Every test and benchmark is told where the source tree (OV_SOURCE_DIR) and the build's data folder
+# (OV_DATA_DIR) lie; a Windows test also where its window captures go (OV_CAPTURE_DIR).
+function(ov_test_folders test)
+  ov_test_paths(${test} OV_SOURCE_DIR ${CMAKE_SOURCE_DIR} OV_DATA_DIR ${OV_DATA_DIR})
+  if(OV_WINDOWS)
+    ov_test_paths(${test} OV_CAPTURE_DIR ${CMAKE_BINARY_DIR}/captures)
+  endif()
 endfunction()
 
 # A Wine test that keeps every slot while it runs, for what other Wine programs running beside it would put out
@@ -166,12 +191,15 @@ if(OV_FUZZ)
 endif()
 
 # A benchmark: ov_add_bench(<name> SOURCES <files...> [LIBS <libraries...>] [ARGS <arguments...>]
-# [DEPENDS <targets...>]). ctest runs it briefly (`ctest -L bench`); run it by hand for the figures. On the
-# host it is a Google Benchmark program (left out where that library is not installed), run with a short
-# minimum time; for Windows it is a plain program with the window-test helpers, run under Wine, whose ARGS
-# give the short run's counts.
+# [DEPENDS <targets...>] [OPTIMISED INCLUDES <folders...>]). ctest runs it briefly (`ctest -L bench`); run it
+# by hand for the figures. On the host it is a Google Benchmark program (left out where that library is not
+# installed), run with a short minimum time; for Windows it is a plain program with the window-test helpers,
+# run under Wine, whose ARGS give the short run's counts; a host benchmark sizes its data down when the
+# environment holds OV_BENCH_BRIEF, which ctest sets. Timings mean something only from optimised code
+# without the sanitizers: an OPTIMISED benchmark compiles the code it times itself (its SOURCES name it, its
+# INCLUDES the folders of the headers), with flags of its own in place of the host build's.
 function(ov_add_bench name)
-  cmake_parse_arguments(B "" "" "SOURCES;LIBS;ARGS;DEPENDS" ${ARGN})
+  cmake_parse_arguments(B "OPTIMISED" "" "SOURCES;LIBS;ARGS;DEPENDS;INCLUDES" ${ARGN})
   if(OV_HOST)
     find_package(benchmark QUIET)
     if(NOT benchmark_FOUND)
@@ -186,12 +214,18 @@ function(ov_add_bench name)
     return()
   endif()
   add_executable(${name} ${B_SOURCES})
-  target_link_libraries(${name} PRIVATE ${B_LIBS} ${runner})
+  target_link_libraries(${name} PRIVATE ${B_LIBS} ${runner} ovtestpaths)
+  target_include_directories(${name} PRIVATE ${B_INCLUDES})
+  if(B_OPTIMISED AND OV_HOST)
+    set_property(TARGET ${name} PROPERTY COMPILE_OPTIONS -O2 -DNDEBUG -Wall -Wextra -Wshadow)
+    set_property(TARGET ${name} PROPERTY LINK_OPTIONS "")
+  endif()
   if(B_DEPENDS)
     add_dependencies(${name} ${B_DEPENDS})
   endif()
   add_test(NAME ${name} COMMAND ${name} ${brief} ${B_ARGS})
-  set_tests_properties(${name} PROPERTIES LABELS bench TIMEOUT 300)
+  set_tests_properties(${name} PROPERTIES LABELS bench TIMEOUT 300 ENVIRONMENT OV_BENCH_BRIEF=1)
+  ov_test_folders(${name})
   if(OV_WINDOWS)
     ov_wine_slot(${name})
   endif()

@@ -12,6 +12,8 @@ configure_only=0
 if [ "${1:-}" = --configure-only ]; then configure_only=1; shift; fi
 configs=("$@")
 [ ${#configs[@]} -gt 0 ] || configs=(host win64 win32)
+# The compiler cache serves a clone in any folder: paths relative to the checkout, the build folder left out.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$top} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 
 configure() {
   local dir=$1; shift

@@ -9,6 +9,7 @@
 #include "NodeTypes.h"
 #include "ObjectFile.h"
 #include "ScriptWriter.h"
+#include "paths/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -119,7 +120,8 @@ TEST(ScriptWriterTest, GoldenScriptsOfEveryTaskTypeCompile) {
         SCOPED_TRACE(f.name);
         NodePtr root = f.build();
         const std::u16string text = Script(*root, f.labelPrefix);
-        const fs::path golden = fs::path(OV_AUTHORING_GOLDEN) / (f.name + ".zel");
+        const fs::path golden =
+            fs::path(ovtest::EnvPath("OV_SOURCE_DIR")) / "authoring" / "tests" / "golden" / (f.name + ".zel");
         if (update) {
             std::vector<uint8_t> bytes = ScriptFileBytes(text);
             std::ofstream(golden, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));

@@ -8,6 +8,7 @@
 #include "ClipDesk.h"
 #include "ClipDeskIds.h"
 #include "ClipFile.h"
+#include "paths/TestPaths.h"
 #include "wintest/WinTest.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,11 @@
 
 namespace {
 
-const std::wstring kMedia = OV_TEST_MEDIA;
+// The test media that the build made.
+const std::wstring& Media() {
+    static const std::wstring folder = ovtest::EnvPath(L"OV_TEST_MEDIA");
+    return folder;
+}
 
 HWND g_main = nullptr;
 
@@ -95,7 +100,7 @@ TEST_F(ClipDeskTest, DevicesAreFoundAndListedInTheDeviceMenu) {
 TEST_F(ClipDeskTest, WaveOpensPlaysIsMarkedNamedAndSaved) {
     ASSERT_TRUE(g_main);
     ovtest::TempFolder folder;
-    ClipDesk_SelectMediaFile(kMedia + L"\\hello.wav");
+    ClipDesk_SelectMediaFile(Media() + L"\\hello.wav");
     ClipDeskState s = ClipDesk_State();
     ASSERT_NE(s.device, 0u);
     EXPECT_EQ(s.type, 522u);
@@ -167,7 +172,7 @@ TEST_F(ClipDeskTest, WaveOpensPlaysIsMarkedNamedAndSaved) {
     EXPECT_EQ(reread->Entries()[0].clips[0].markOut, s.markOut);
 
     // Reopened beside the media (a bare section name is found from the current folder), the clip comes back.
-    SetCurrentDirectoryW(kMedia.c_str());
+    SetCurrentDirectoryW(Media().c_str());
     ASSERT_TRUE(ClipDesk_OpenClipFile(folder.File(L"lesson.mmd")));
     s = ClipDesk_State();
     EXPECT_NE(s.device, 0u);
@@ -181,7 +186,7 @@ TEST_F(ClipDeskTest, WaveOpensPlaysIsMarkedNamedAndSaved) {
 
 TEST_F(ClipDeskTest, GoToAndAboutDialogs) {
     ASSERT_TRUE(g_main);
-    ClipDesk_SelectMediaFile(kMedia + L"\\hello.wav");
+    ClipDesk_SelectMediaFile(Media() + L"\\hello.wav");
     ASSERT_NE(ClipDesk_State().device, 0u);
     {
         DialogTyper typer(L"Go to - Milliseconds Mode", IDC_CD_GOTO_EDIT, L"700", L"clipdesk-goto");
@@ -232,7 +237,7 @@ TEST_F(ClipDeskTest, RecordingFromTheNullSinkIsSaved) {
 
 TEST_F(ClipDeskTest, VideoOpensInItsOwnWindow) {
     ASSERT_TRUE(g_main);
-    ClipDesk_SelectMediaFile(kMedia + L"\\clip.avi");
+    ClipDesk_SelectMediaFile(Media() + L"\\clip.avi");
     const ClipDeskState s = ClipDesk_State();
     ASSERT_NE(s.device, 0u);
     EXPECT_EQ(s.type, 520u);

@@ -3,6 +3,7 @@
 #include "ClipDeskInternal.h"
 
 #include "AnsiText.h"
+#include "BuildStamp.h"
 #include "Guards.h"
 #include "ResourceText.h"
 
@@ -342,7 +343,8 @@ INT_PTR CALLBACK AboutDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM) {
     switch (msg) {
         case WM_INITDIALOG: {
             wchar_t text[128];
-            swprintf(text, 128, L"Date: %hs\tTime: %hs", __DATE__, __TIME__);
+            const ovw::BuildStamp built = ovw::ModuleBuildStamp();
+            swprintf(text, 128, L"Date: %ls\tTime: %ls", built.date.c_str(), built.time.c_str());
             SetDlgItemTextW(dialog, IDC_CD_ABOUT_BUILT, text);
             MEMORYSTATUSEX memory{};
             memory.dwLength = sizeof memory;

@@ -1,6 +1,7 @@
 // The conversion exports' dispatch over the generated tables.
 #include "ConvTable.h"
 #include "Conversions.h"
+#include "paths/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ struct FromCase {
 class Conversions : public testing::Test {
 protected:
     void SetUp() override {
-        conv::SetConversionsFolder(OV_CONVERSIONS);
+        conv::SetConversionsFolder(ovtest::EnvPath("OV_DATA_DIR") + "/conversions");
         g_box.clear();
     }
 };

@@ -3,6 +3,7 @@
 #include "core/CharInfoTables.h"
 
 #include "MapCompiler.h"
+#include "paths/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ namespace ovkey {
 namespace {
 
 CharInfoTables Sample() {
-    std::ifstream in(std::string(OV_DATA_FOLDER) + "/winorvan.ogi", std::ios::binary);
+    std::ifstream in(ovtest::EnvPath("OV_DATA_DIR") + "/winorvan.ogi", std::ios::binary);
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     CharInfoTables info;
     EXPECT_EQ(info.Read(bytes.data(), bytes.size()), LoadResult::Ok);

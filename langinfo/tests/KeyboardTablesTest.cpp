@@ -3,6 +3,7 @@
 #include "core/KeyboardTables.h"
 
 #include "MapCompiler.h"
+#include "paths/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ std::vector<uint8_t> ReadBytes(const std::string& path) {
 }
 
 KeyboardTables Sample(const std::string& name) {
-    const std::vector<uint8_t> bytes = ReadBytes(std::string(OV_DATA_FOLDER) + "/" + name + ".OVK");
+    const std::vector<uint8_t> bytes = ReadBytes(ovtest::EnvPath("OV_DATA_DIR") + "/" + name + ".OVK");
     KeyboardTables k;
     EXPECT_EQ(k.Read(bytes.data(), bytes.size()), LoadResult::Ok) << name;
     return k;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 
@@ -31,8 +32,10 @@ std::map<uint32_t, std::string> ExportsOf(const fs::path& dll, uint16_t machine)
 }
 
 TEST(ModuleExports, SameNamesAtSameOrdinalsInBothBuilds) {
-    const fs::path win64 = OV_WIN64_BIN, win32 = OV_WIN32_BIN;
-    if (win64.empty() || win32.empty()) GTEST_SKIP() << "configure with OV_WIN64_BIN and OV_WIN32_BIN";
+    const char* win64Folder = std::getenv("OV_WIN64_BIN");
+    const char* win32Folder = std::getenv("OV_WIN32_BIN");
+    if (!win64Folder || !win32Folder) GTEST_SKIP() << "configure with OV_WIN64_BIN and OV_WIN32_BIN";
+    const fs::path win64 = win64Folder, win32 = win32Folder;
     int compared = 0;
     for (const auto& entry : fs::directory_iterator(win64)) {
         if (entry.path().extension() != ".dll") continue;

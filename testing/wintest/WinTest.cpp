@@ -3,6 +3,7 @@
 
 #include "TextFit.h"
 
+#include "../paths/TestPaths.h"
 #include "../png/PngWriter.h"
 #include "FileIO.h"
 #include "Guards.h"
@@ -318,7 +319,7 @@ std::wstring CaptureWindow(HWND window, const std::wstring& name) {
     const std::vector<uint8_t> png = EncodePngRgb(pixels.rgb, uint32_t(pixels.width), uint32_t(pixels.height));
     if (png.empty()) return {};
 
-    const std::filesystem::path dir = std::filesystem::path(OV_CAPTURE_DIR);
+    const std::filesystem::path dir = std::filesystem::path(EnvPath(L"OV_CAPTURE_DIR"));
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     const std::filesystem::path file = dir / (name + L".png");
@@ -327,7 +328,7 @@ std::wstring CaptureWindow(HWND window, const std::wstring& name) {
 }
 
 std::wstring SourcePath(const std::wstring& relative) {
-    std::wstring p = OV_SOURCE_DIR;
+    std::wstring p = EnvPath(L"OV_SOURCE_DIR");
     p += L"\\";
     p += relative;
     return p;
@@ -368,7 +369,7 @@ HWND WaitForShownDialog(const std::wstring& prefix, DWORD timeoutMs) {
 }
 
 std::wstring DataPath(const std::wstring& relative) {
-    std::wstring p = OV_DATA_DIR;
+    std::wstring p = EnvPath(L"OV_DATA_DIR");
     p += L"\\";
     p += relative;
     return p;

@@ -1,6 +1,7 @@
 // The window- and dialog-procedure templates driven by real windows: the object's life from creation to
-// WM_NCDESTROY wherever the class keeps it, failures that stay inside the procedure, and the guards and
-// resource-string helpers.
+// WM_NCDESTROY wherever the class keeps it, failures that stay inside the procedure; the guards, the
+// resource-string helpers and a module's build time.
+#include "BuildStamp.h"
 #include "Guards.h"
 #include "ResourceText.h"
 #include "WindowProc.h"
@@ -217,6 +218,32 @@ TEST_F(WinSupport, FillInReplacesEachPercentSOnce) {
     for (size_t i = 0; i < std::size(kCases); ++i)
         EXPECT_EQ(ovw::FillIn(kCases[i].format, kCases[i].args), kCases[i].expected) << "row " << i;
     EXPECT_EQ(ovw::FillIn("&L: %s", {"Greek"}), "&L: Greek");
+}
+
+// The build time of this test program is when its file was written by the linker: the same day, within minutes.
+TEST(BuildStamp, IsWhenTheProgramWasLinked) {
+    const ovw::BuildStamp built = ovw::ModuleBuildStamp();
+    ASSERT_EQ(built.date.size(), 11u) << built.date;
+    ASSERT_EQ(built.time.size(), 8u) << built.time;
+
+    wchar_t path[MAX_PATH] = {};
+    ASSERT_GT(GetModuleFileNameW(nullptr, path, MAX_PATH), 0u);
+    WIN32_FILE_ATTRIBUTE_DATA file{};
+    ASSERT_TRUE(GetFileAttributesExW(path, GetFileExInfoStandard, &file));
+    FILETIME local{};
+    SYSTEMTIME written{};
+    ASSERT_TRUE(FileTimeToLocalFileTime(&file.ftLastWriteTime, &local) && FileTimeToSystemTime(&local, &written));
+
+    const wchar_t* const months[] = {L"Jan", L"Feb", L"Mar", L"Apr", L"May", L"Jun",
+                                     L"Jul", L"Aug", L"Sep", L"Oct", L"Nov", L"Dec"};
+    EXPECT_EQ(built.date.substr(0, 3), months[written.wMonth - 1]);
+    EXPECT_EQ(std::stoi(built.date.substr(4, 2)), written.wDay) << built.date;
+    EXPECT_EQ(std::stoi(built.date.substr(7)), written.wYear) << built.date;
+    const int seconds = std::stoi(built.time.substr(0, 2)) * 3600 + std::stoi(built.time.substr(3, 2)) * 60 +
+                        std::stoi(built.time.substr(6, 2));
+    const int writtenSeconds = written.wHour * 3600 + written.wMinute * 60 + written.wSecond;
+    EXPECT_LE(seconds, writtenSeconds) << built.time;
+    EXPECT_GT(seconds, writtenSeconds - 600) << built.time;
 }
 
 }  // namespace

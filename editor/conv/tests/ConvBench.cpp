@@ -3,6 +3,7 @@
 #include "ConvTable.h"
 #include "FileIO.h"
 #include "LineCodecs.h"
+#include "paths/TestPaths.h"
 
 #include <benchmark/benchmark.h>
 #include <iconv.h>
@@ -28,7 +29,8 @@ const ConvTable& Table(int choice) {
     if (!t.Loaded()) {
         base::Bytes bytes;
         ConvLoadError error;
-        base::ReadFileBytes(std::filesystem::path(OV_CONVERSIONS) / ConvTableFileName(choice), 1 << 20, &bytes);
+        const std::filesystem::path folder = std::filesystem::path(ovtest::EnvPath("OV_DATA_DIR")) / "conversions";
+        base::ReadFileBytes(folder / ConvTableFileName(choice), 1 << 20, &bytes);
         t.Parse(choice, bytes, &error);
     }
     return t;

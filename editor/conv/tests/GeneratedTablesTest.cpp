@@ -4,6 +4,7 @@
 #include "ConvTable.h"
 #include "FileIO.h"
 #include "LineCodecs.h"
+#include "paths/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,8 @@ using namespace conv;
 
 namespace {
 
-const std::filesystem::path kFolder = OV_CONVERSIONS;
+// The data folder's tables, made by the build.
+std::filesystem::path Folder() { return std::filesystem::path(ovtest::EnvPath("OV_DATA_DIR")) / "conversions"; }
 
 // The whole of `in` converted by iconv, or nullopt when iconv refuses any of it.
 std::optional<std::string> Iconv(const char* to, const char* from, std::string_view in) {
@@ -70,7 +72,7 @@ ConvTable Load(int choice) {
     ConvTable t;
     base::Bytes bytes;
     ConvLoadError error;
-    EXPECT_TRUE(base::ReadFileBytes(kFolder / ConvTableFileName(choice), 1 << 20, &bytes)) << choice;
+    EXPECT_TRUE(base::ReadFileBytes(Folder() / ConvTableFileName(choice), 1 << 20, &bytes)) << choice;
     EXPECT_TRUE(t.Parse(choice, bytes, &error)) << choice;
     return t;
 }
@@ -154,7 +156,7 @@ TEST(GeneratedTables, DoubleByteTablesReadAndWriteAsTheirSources) {
         SCOPED_TRACE(name);
         const ConvTable t = Load(choice);
         base::Bytes raw;
-        ASSERT_TRUE(base::ReadFileBytes(kFolder / ConvTableFileName(choice), 1 << 20, &raw));
+        ASSERT_TRUE(base::ReadFileBytes(Folder() / ConvTableFileName(choice), 1 << 20, &raw));
         std::vector<std::pair<uint32_t, char16_t>> records;
         for (size_t i = 0; i + 4 <= raw.size(); i += 4)
             records.push_back({uint32_t(raw[i] | raw[i + 1] << 8), char16_t(raw[i + 2] << 8 | raw[i + 3])});
@@ -194,7 +196,7 @@ TEST(GeneratedTables, ModalOutputIsReadByIso2022Jp2) {
         SCOPED_TRACE(choice);
         const ConvTable t = Load(choice);
         base::Bytes raw;
-        ASSERT_TRUE(base::ReadFileBytes(kFolder / ConvTableFileName(choice), 1 << 20, &raw));
+        ASSERT_TRUE(base::ReadFileBytes(Folder() / ConvTableFileName(choice), 1 << 20, &raw));
         // Every character of the table that has a 7-bit form, mixed with ASCII, forty to a line.
         std::u16string text;
         for (size_t i = 0; i + 4 <= raw.size(); i += 4) {
@@ -243,7 +245,7 @@ TEST(GeneratedTables, RemapAndThreeByteRecordsComeBack) {
         SCOPED_TRACE(choice);
         const ConvTable t = Load(choice);
         base::Bytes raw;
-        ASSERT_TRUE(base::ReadFileBytes(kFolder / ConvTableFileName(choice), 1 << 20, &raw));
+        ASSERT_TRUE(base::ReadFileBytes(Folder() / ConvTableFileName(choice), 1 << 20, &raw));
         const bool three = KindOfChoice(choice) == ConvKind::ThreeByte;
         const size_t size = three ? 5 : 4;
         std::vector<std::pair<uint32_t, char16_t>> records;

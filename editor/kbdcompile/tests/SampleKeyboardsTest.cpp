@@ -4,6 +4,7 @@
 
 #include "core/CharInfoTables.h"
 #include "core/KeyboardTables.h"
+#include "paths/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,8 @@ std::vector<uint8_t> ReadBytes(const fs::path& path) {
 
 TEST(SampleKeyboards, CompileReadBackAndMatchTheDataFolder) {
     int compiled = 0;
-    for (const auto& entry : fs::directory_iterator(OV_KEYBOARD_SOURCES)) {
+    const fs::path sources = fs::path(ovtest::EnvPath("OV_SOURCE_DIR")) / "data" / "keyboards";
+    for (const auto& entry : fs::directory_iterator(sources)) {
         if (entry.path().extension() != ".map") continue;
         const std::string name = entry.path().stem().string();
         const CompileOutput out = CompileKeyboard(ReadText(entry.path()));
@@ -42,11 +44,11 @@ TEST(SampleKeyboards, CompileReadBackAndMatchTheDataFolder) {
         EXPECT_EQ(tables.Read(out.bytes.data(), out.bytes.size()), ovkey::LoadResult::Ok) << name;
         std::string upper = name;
         for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
-        EXPECT_EQ(ReadBytes(fs::path(OV_DATA_FOLDER) / (upper + ".OVK")), out.bytes) << name;
+        EXPECT_EQ(ReadBytes(fs::path(ovtest::EnvPath("OV_DATA_DIR")) / (upper + ".OVK")), out.bytes) << name;
         ++compiled;
     }
     EXPECT_GE(compiled, 8);
-    const std::vector<uint8_t> info = ReadBytes(fs::path(OV_DATA_FOLDER) / "winorvan.ogi");
+    const std::vector<uint8_t> info = ReadBytes(fs::path(ovtest::EnvPath("OV_DATA_DIR")) / "winorvan.ogi");
     ovkey::CharInfoTables tables;
     EXPECT_EQ(tables.Read(info.data(), info.size()), ovkey::LoadResult::Ok);
 }
@@ -65,7 +67,7 @@ protected:
     // Runs the compiler; its exit status, and what it printed in `printed`.
     int Run(const std::string& arguments, std::string* printed) {
         const fs::path log = folder_ / "log.txt";
-        const std::string command = std::string(OV_KBDCOMPILE) + " " + arguments + " > " + log.string() + " 2>&1";
+        const std::string command = ovtest::EnvPath("OV_KBDCOMPILE") + " " + arguments + " > " + log.string() + " 2>&1";
         const int status = std::system(command.c_str());
         *printed = ReadText(log);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -2,6 +2,7 @@
 // Arabic language.
 #include "MleTestSupport.h"
 #include "core/KeyboardTables.h"
+#include "paths/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -174,7 +175,7 @@ namespace {
 class ArabicLanguage : public MleLanguage {
 public:
     ArabicLanguage() {
-        std::ifstream in(std::string(OV_DATA_FOLDER) + "/ARABIC.OVK", std::ios::binary);
+        std::ifstream in(ovtest::EnvPath("OV_DATA_DIR") + "/ARABIC.OVK", std::ios::binary);
         const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         loaded = keyboard.Read(bytes.data(), bytes.size()) == ovkey::LoadResult::Ok;
     }

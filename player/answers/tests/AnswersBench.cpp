@@ -1,7 +1,7 @@
 // Judging and marking answers: 10,000 random answers of up to 99 characters against patterns of eight
-// alternatives, and the longest pattern the compiler accepts of each family built to make matching or
-// marking slow. Besides the usual timing, each run reports the median and the worst time of one answer
-// (judging, then marking by characters and by words), in processor time of the thread.
+// alternatives (500 in a test run's brief pass), and the longest pattern the compiler accepts of each family
+// built to make matching or marking slow. Besides the usual timing, each run reports the median and the worst
+// time of one answer (judging, then marking by characters and by words), in processor time of the thread.
 #include "AnswerMatcher.h"
 #include "ErrorMarker.h"
 #include "AnswerLimits.h"
@@ -176,7 +176,7 @@ void Run(benchmark::State& state, const std::vector<Pair>& pairs) {
 }
 
 void BM_RandomAnswers(benchmark::State& state) {
-    static const std::vector<Pair> pairs = RandomPairs(10000);
+    static const std::vector<Pair> pairs = RandomPairs(std::getenv("OV_BENCH_BRIEF") ? 500 : 10000);
     Run(state, pairs);
 }
 BENCHMARK(BM_RandomAnswers)->Unit(benchmark::kMillisecond);

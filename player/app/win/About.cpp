@@ -2,6 +2,7 @@
 // program file's version.
 #include "Player.h"
 
+#include "BuildStamp.h"
 #include "ResourceModules.h"
 #include "ResourceText.h"
 #include "WinHelpers.h"
@@ -56,8 +57,9 @@ std::wstring ProgramVersion() {
 }
 
 void OnInitDialog(HWND dlg) {
-    const std::wstring date = base::WidenAnsi(__DATE__), time = base::WidenAnsi(__TIME__);
-    SetDlgItemTextW(dlg, IDC_ABOUT_DATE, ovw::FillIn(ovwin::ResourceString(IDS_DATE_TIME), {date, time}).c_str());
+    const ovw::BuildStamp built = ovw::ModuleBuildStamp();
+    SetDlgItemTextW(dlg, IDC_ABOUT_DATE,
+                    ovw::FillIn(ovwin::ResourceString(IDS_DATE_TIME), {built.date, built.time}).c_str());
 
     MEMORYSTATUSEX memory{};
     memory.dwLength = sizeof memory;

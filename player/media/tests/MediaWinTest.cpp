@@ -6,6 +6,7 @@
 #include "LessonWindows.h"
 #include "Media.h"
 #include "lesson/LessonTest.h"
+#include "paths/TestPaths.h"
 #include "wintest/WinTest.h"
 
 #include "OperandBlocks.h"
@@ -133,8 +134,9 @@ protected:
         ASSERT_TRUE(g->question);
         Lsn_SetCurrentWindow(g->question);
         // The test media that the build made, beside the lesson.
+        const std::wstring media = ovtest::EnvPath(L"OV_TEST_MEDIA");
         for (const wchar_t* f : {L"hello.wav", L"clip.avi"})
-            ASSERT_TRUE(CopyFileW((std::wstring(OV_TEST_MEDIA) + L"\\" + f).c_str(), (g->folder + f).c_str(), FALSE)) << f;
+            ASSERT_TRUE(CopyFileW((media + L"\\" + f).c_str(), (g->folder + f).c_str(), FALSE)) << f;
         WriteClipList({"hello.wav", "clip.avi"},
                       {{"greet", 200, 1400, 0}, {"empty", 500, 500, 0}, {"movie", 0, 20, 1}, {"short", 0, 8, 1}});
         WritePrivateProfileStringW(nullptr, nullptr, nullptr, g->ini.c_str());

@@ -1,6 +1,7 @@
 // The Cangjie code table the build made from Unihan, looked up by code prefix as the Cangjie window does.
 #include "CangjieTable.h"
 #include "FileIO.h"
+#include "paths/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,8 @@ const CangjieTable& Real() {
     static CangjieTable table;
     static const bool loaded = [] {
         base::Bytes bytes;
-        if (!base::ReadFileBytes(std::filesystem::path(OV_DATA_DIR) / "unicj.inx", SIZE_MAX, &bytes)) return false;
+        const std::filesystem::path file = std::filesystem::path(ovtest::EnvPath("OV_DATA_DIR")) / "unicj.inx";
+        if (!base::ReadFileBytes(file, SIZE_MAX, &bytes)) return false;
         table.Load(bytes);
         return table.Size() > 20000;
     }();

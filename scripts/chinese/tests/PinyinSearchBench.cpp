@@ -5,6 +5,7 @@
 #include "PinyinParser.h"
 #include "tests/PinyinFolder.h"
 #include "tests/PinyinKeyboard.h"
+#include "paths/TestPaths.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,9 +28,10 @@ Data& Load() {
     static bool done = false;
     if (done) return d;
     done = true;
-    if (!d.folder.Load(OV_DATA_DIR)) return d;
-    base::ReadFileBytes(std::filesystem::path(OV_DATA_DIR) / "ovchnmem.dic", SIZE_MAX, &d.memory);
-    base::ReadFileBytes(std::filesystem::path(OV_DATA_DIR) / "ovchnptr.dic", SIZE_MAX, &d.pointers);
+    const std::filesystem::path data = ovtest::EnvPath("OV_DATA_DIR");
+    if (!d.folder.Load(data)) return d;
+    base::ReadFileBytes(data / "ovchnmem.dic", SIZE_MAX, &d.memory);
+    base::ReadFileBytes(data / "ovchnptr.dic", SIZE_MAX, &d.pointers);
     // Every 97th disk word's reading, typed as plain pinyin and parsed as the library parses it.
     size_t k = 0;
     for (size_t at = 0; at < d.folder.disk.size() && d.readings.size() < 1000; ++k) {

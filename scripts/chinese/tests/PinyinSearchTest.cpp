@@ -6,6 +6,7 @@
 #include "PinyinKeyboard.h"
 #include "PinyinParser.h"
 #include "SearchMode.h"
+#include "paths/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +19,9 @@ namespace {
 
 PinyinFolder& Real() {
     static PinyinFolder folder;
-    static const bool loaded = folder.Load(OV_DATA_DIR);
-    EXPECT_TRUE(loaded) << "pinyin dictionary in " << OV_DATA_DIR;
+    static const std::string data = ovtest::EnvPath("OV_DATA_DIR");
+    static const bool loaded = folder.Load(data);
+    EXPECT_TRUE(loaded) << "pinyin dictionary in " << data;
     return folder;
 }
 

@@ -2,6 +2,7 @@
 #include "DictionaryIndex.h"
 #include "DictionarySearch.h"
 #include "FileIO.h"
+#include "paths/TestPaths.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,12 +13,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kHanja = std::string(OV_DATA_DIR) + "/ovkrn.dic";
+std::string Hanja() { return ovtest::EnvPath("OV_DATA_DIR") + "/ovkrn.dic"; }
 
 void BM_ReadHanjaDictionaryOnce(benchmark::State& state) {
+    const std::string hanja = Hanja();
     for (auto _ : state) {
         base::Bytes bytes;
-        if (!base::ReadFileBytes(kHanja, SIZE_MAX, &bytes)) state.SkipWithError("no ovkrn.dic");
+        if (!base::ReadFileBytes(hanja, SIZE_MAX, &bytes)) state.SkipWithError("no ovkrn.dic");
         benchmark::DoNotOptimize(bytes.data());
     }
 }
@@ -25,8 +27,9 @@ BENCHMARK(BM_ReadHanjaDictionaryOnce)->Unit(benchmark::kMillisecond);
 
 void BM_IndexHanjaDictionary(benchmark::State& state) {
     const fs::path index = fs::temp_directory_path() / ("ovdct_bench_" + std::to_string(::getpid()) + ".idx");
+    const std::string hanja = Hanja();
     for (auto _ : state)
-        if (ovdct::BuildDictionaryIndex(kHanja, index) != ovdct::IndexResult::Ok) state.SkipWithError("not built");
+        if (ovdct::BuildDictionaryIndex(hanja, index) != ovdct::IndexResult::Ok) state.SkipWithError("not built");
     fs::remove(index);
 }
 BENCHMARK(BM_IndexHanjaDictionary)->Unit(benchmark::kMillisecond);
@@ -35,7 +38,7 @@ BENCHMARK(BM_IndexHanjaDictionary)->Unit(benchmark::kMillisecond);
 // many definitions hold.
 void BM_LookUp(benchmark::State& state) {
     base::Bytes text, index;
-    const std::string base = std::string(OV_DATA_DIR) + "/ovkrn";
+    const std::string base = ovtest::EnvPath("OV_DATA_DIR") + "/ovkrn";
     if (!base::ReadFileBytes(base + ".dic", SIZE_MAX, &text) || !base::ReadFileBytes(base + ".idx", SIZE_MAX, &index))
         state.SkipWithError("no ovkrn.dic");
     const ovdct::DictionaryView dict{text, index};

@@ -2,6 +2,7 @@
 #include "DictionaryIndex.h"
 #include "DictionarySearch.h"
 #include "FileIO.h"
+#include "paths/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ namespace {
 class Dictionary {
 public:
     explicit Dictionary(const std::string& name) {
-        const std::string base = std::string(OV_DATA_DIR) + "/" + name;
+        const std::string base = ovtest::EnvPath("OV_DATA_DIR") + "/" + name;
         EXPECT_TRUE(base::ReadFileBytes(base + ".dic", SIZE_MAX, &text_)) << base;
         EXPECT_TRUE(base::ReadFileBytes(base + ".idx", SIZE_MAX, &index_)) << base;
     }
@@ -36,17 +37,30 @@ TEST(DictionaryData, IndexesMatchAPlainSort) {
     for (const char* name : {"ovkrn", "ovcanton", "engfra"}) {
         const Dictionary dict(name);
         const DictionaryView v = dict.View();
-        // Offsets listed per code unit in text order, then the lists one after another.
-        std::vector<std::vector<uint32_t>> byUnit(0x10000);
-        for (uint32_t at = 0; at + 2 <= v.text.size(); at += 2)
-            if (!IsDictionaryDelimiter(dict.Unit(at))) byUnit[dict.Unit(at)].push_back(at);
-        std::vector<uint32_t> expected;
-        for (const auto& offsets : byUnit) expected.insert(expected.end(), offsets.begin(), offsets.end());
+        // Offsets grouped by code unit, in text order within a unit: a counting sort. The dictionaries run to
+        // millions of units and the host tests are unoptimised, so the loops walk plain arrays.
+        std::vector<uint8_t> delimiters(0x10000);
+        for (uint32_t u = 0; u < 0x10000; ++u) delimiters[u] = IsDictionaryDelimiter(char16_t(u));
+        const uint8_t* delimiter = delimiters.data();
+        const uint8_t* text = v.text.data();
+        const uint32_t units = uint32_t(v.text.size() / 2);
+        std::vector<uint32_t> starts(0x10001, 0);
+        uint32_t* next = starts.data();
+        for (uint32_t i = 0; i < units; ++i)
+            if (const unsigned u = text[2 * i] | text[2 * i + 1] << 8; !delimiter[u]) ++next[u + 1];
+        for (size_t u = 1; u < starts.size(); ++u) next[u] += next[u - 1];
+        std::vector<uint32_t> expected(starts.back());
+        uint32_t* out = expected.data();
+        for (uint32_t i = 0; i < units; ++i)
+            if (const unsigned u = text[2 * i] | text[2 * i + 1] << 8; !delimiter[u]) out[next[u]++] = 2 * i;
+
+        // Every entry compared; the first that differs reported.
         ASSERT_EQ(v.index.size(), expected.size() * 4) << name;
+        const uint8_t* index = v.index.data();
         for (size_t i = 0; i < expected.size(); ++i) {
-            uint32_t got = 0;
-            base::ReadU32At<base::Endian::Little>(v.index, i * 4, &got);
-            ASSERT_EQ(got, expected[i]) << name << " entry " << i;
+            const uint8_t* e = index + 4 * i;
+            const uint32_t got = e[0] | e[1] << 8 | e[2] << 16 | uint32_t(e[3]) << 24;
+            if (got != out[i]) FAIL() << name << " entry " << i << ": " << got << ", not " << out[i];
         }
     }
 }

@@ -2,6 +2,7 @@
 #include "LigatureTable.h"
 
 #include "FileIO.h"
+#include "paths/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -186,7 +187,7 @@ TEST(LigatureTable, PlacementCodes) {
 // The table the data folder gets: it compiles, and it places marks below for kasra and above for fatha.
 TEST(LigatureTable, TheSuitesSourceCompiles) {
     base::Bytes source;
-    ASSERT_TRUE(base::ReadFileBytes(OV_LIGATURE_SOURCE, 1 << 20, &source));
+    ASSERT_TRUE(base::ReadFileBytes(ovtest::EnvPath("OV_SOURCE_DIR") + "/data/ovr2l.inf", 1 << 20, &source));
     std::vector<uint16_t> values;
     std::string error;
     ASSERT_TRUE(CompileLigatureTable(std::string_view(reinterpret_cast<const char*>(source.data()), source.size()),

@@ -3,6 +3,7 @@
 
 #include "CompileFiles.h"
 #include "LessonReader.h"
+#include "paths/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ namespace fs = std::filesystem;
 
 std::vector<fs::path> Samples() {
     std::vector<fs::path> v;
-    for (const auto& e : fs::directory_iterator(OV_SAMPLE_LESSONS))
+    for (const auto& e : fs::directory_iterator(fs::path(ovtest::EnvPath("OV_SOURCE_DIR")) / "data" / "lessons"))
         if (e.path().extension() == ".zel") v.push_back(e.path());
     std::sort(v.begin(), v.end());
     return v;
@@ -53,7 +54,7 @@ TEST(SampleLessonsTest, CommandLineCompilerReportsAndExits) {
     fs::create_directories(dir);
     const Bytes bad = Script(u"#\n");
     std::ofstream(dir / "bad.zel", std::ios::binary).write(reinterpret_cast<const char*>(bad.data()), std::streamsize(bad.size()));
-    const std::string orvanc = OV_ORVANC;
+    const std::string orvanc = ovtest::EnvPath("OV_ORVANC");
     EXPECT_NE(std::system((orvanc + " " + (dir / "bad.zel").string() + " 2>/dev/null").c_str()), 0);
     EXPECT_TRUE(fs::exists(dir / "bad.log"));
     ASSERT_FALSE(Samples().empty());
