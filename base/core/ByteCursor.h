@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace base {
@@ -116,24 +117,28 @@ using LeCursor = ByteCursor<Endian::Little>;
 using BeCursor = ByteCursor<Endian::Big>;
 
 // One value at a byte offset, for random access: false (and `*v` untouched) when it does not lie inside.
-template <Endian E>
-bool ReadU16At(ByteSpan bytes, size_t at, uint16_t* v) {
+template <Endian E, typename T>
+bool ReadAt(ByteSpan bytes, size_t at, T* v) {
+    static_assert(std::is_same_v<T, uint16_t> || std::is_same_v<T, uint32_t>);
     ByteCursor<E> in(bytes, at);
-    const uint16_t value = in.U16();
+    T value;
+    if constexpr (sizeof(T) == 2)
+        value = in.U16();
+    else
+        value = in.U32();
     if (!in.Ok()) return false;
     *v = value;
     return true;
 }
 template <Endian E>
-bool ReadU32At(ByteSpan bytes, size_t at, uint32_t* v) {
-    ByteCursor<E> in(bytes, at);
-    const uint32_t value = in.U32();
-    if (!in.Ok()) return false;
-    *v = value;
-    return true;
-}
-// The little-endian 16-bit value at `at`, or 0 when it does not lie inside.
+bool ReadU16At(ByteSpan bytes, size_t at, uint16_t* v) { return ReadAt<E>(bytes, at, v); }
+template <Endian E>
+bool ReadU32At(ByteSpan bytes, size_t at, uint32_t* v) { return ReadAt<E>(bytes, at, v); }
+// The value at `at`, or 0 when it does not lie inside.
 inline uint16_t LeU16At(ByteSpan bytes, size_t at) { return LeCursor(bytes, at).U16(); }
+inline uint32_t LeU32At(ByteSpan bytes, size_t at) { return LeCursor(bytes, at).U32(); }
+inline uint16_t BeU16At(ByteSpan bytes, size_t at) { return BeCursor(bytes, at).U16(); }
+inline uint32_t BeU32At(ByteSpan bytes, size_t at) { return BeCursor(bytes, at).U32(); }
 
 // Appends little-endian values to a byte vector; Patch* rewrites a value written earlier.
 class LeWriter {

@@ -1,6 +1,7 @@
 // The clip editor's window-free rules.
 #include "EditorRules.h"
 
+#include "ByteCursor.h"
 #include "TextHelpers.h"
 
 #include <algorithm>
@@ -9,8 +10,6 @@
 
 namespace clipdesk {
 namespace {
-
-uint32_t Le32(const uint8_t* b) { return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24; }
 
 // Bytes per sample frame of the formats the display shows; 0 for any other.
 uint32_t FrameSize(const WaveFormat& f) {
@@ -27,12 +26,12 @@ std::optional<DataChunk> FindWaveData(const ReadAt& read, uint64_t fileSize) {
     if (fileSize < 12 || read(0, head.data(), 12) != 12) return std::nullopt;
     if (std::memcmp(head.data(), "RIFF", 4) != 0 || std::memcmp(head.data() + 8, "WAVE", 4) != 0) return std::nullopt;
     // The form ends where its size says, or at the file's end when that comes first.
-    const uint64_t formEnd = std::min<uint64_t>(fileSize, 8 + uint64_t(Le32(head.data() + 4)));
+    const uint64_t formEnd = std::min<uint64_t>(fileSize, 8 + uint64_t(base::LeU32At(head, 4)));
     uint64_t at = 12;
     while (at + 8 <= formEnd) {
         std::array<uint8_t, 8> chunk{};
         if (read(at, chunk.data(), 8) != 8) return std::nullopt;
-        const uint64_t size = Le32(chunk.data() + 4);
+        const uint64_t size = base::LeU32At(chunk, 4);
         if (std::memcmp(chunk.data(), "data", 4) == 0) return DataChunk{at + 8, std::min(size, formEnd - (at + 8))};
         at += 8 + size + (size & 1);   // chunks are padded to an even size
     }

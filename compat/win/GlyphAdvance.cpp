@@ -1,5 +1,7 @@
 #include "GlyphAdvance.h"
 
+#include "ByteCursor.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -20,8 +22,6 @@ std::vector<uint8_t> FontTable(HDC dc, DWORD table, DWORD limit) {
     return bytes;
 }
 
-uint16_t BigEndian16(const std::vector<uint8_t>& b, size_t at) { return uint16_t(b[at] << 8 | b[at + 1]); }
-
 // The size in pixels of the selected font's em, as the system scales its glyphs: a font asked for by the height
 // of its cell fits the em into that cell in the proportion of the font's own ascent and descent.
 long PixelsPerEm(HDC dc) {
@@ -33,7 +33,7 @@ long PixelsPerEm(HDC dc) {
     if (lf.lfHeight < 0) return -lf.lfHeight;
     const std::vector<uint8_t> head = FontTable(dc, kHeadTable, 1024), os2 = FontTable(dc, kOs2Table, 1024);
     if (head.size() < 20 || os2.size() < 78) return fromMetrics;
-    const int unitsPerEm = BigEndian16(head, 18), cell = BigEndian16(os2, 74) + BigEndian16(os2, 76);
+    const int unitsPerEm = base::BeU16At(head, 18), cell = base::BeU16At(os2, 74) + base::BeU16At(os2, 76);
     if (unitsPerEm == 0 || cell == 0) return fromMetrics;
     return MulDiv(unitsPerEm, lf.lfHeight, cell);
 }
@@ -47,9 +47,9 @@ bool DrawnInGrey(HDC dc) {
     const std::vector<uint8_t> gasp = FontTable(dc, kGaspTable, 4096);
     if (gasp.size() < 4) return true;
     const long ppem = PixelsPerEm(dc);
-    const size_t ranges = BigEndian16(gasp, 2);
+    const size_t ranges = base::BeU16At(gasp, 2);
     for (size_t i = 0; i < ranges && 4 + 4 * i + 4 <= gasp.size(); ++i) {
-        if (ppem <= BigEndian16(gasp, 4 + 4 * i)) return (BigEndian16(gasp, 4 + 4 * i + 2) & kGaspGrey) != 0;
+        if (ppem <= base::BeU16At(gasp, 4 + 4 * i)) return (base::BeU16At(gasp, 4 + 4 * i + 2) & kGaspGrey) != 0;
     }
     return true;
 }

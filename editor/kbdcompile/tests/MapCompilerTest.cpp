@@ -1,5 +1,6 @@
 // The compiler of keyboard and character-information sources: the file layout it writes, the tokens it reads,
 // and the message, line and missing output of a source with an error.
+#include "ByteCursor.h"
 #include "InfTokenizer.h"
 #include "MapCompiler.h"
 
@@ -10,8 +11,6 @@
 
 namespace kbdcompile {
 namespace {
-
-uint16_t U16(const std::vector<uint8_t>& b, size_t at) { return uint16_t(b[at] | b[at + 1] << 8); }
 
 // The sections of a keyboard source; each test changes the ones it is about.
 struct KeyboardSource {
@@ -36,8 +35,8 @@ TEST(MapCompiler, KeyboardLayout) {
     EXPECT_EQ(std::vector<uint8_t>(b.begin() + 38, b.begin() + 62), std::vector<uint8_t>(24, 0));
     EXPECT_EQ(b[62], 0x1A);
     EXPECT_EQ(b[63], 'D');
-    EXPECT_EQ(U16(b, 64), 0x0200);
-    EXPECT_EQ(U16(b, 66), 0x0200);
+    EXPECT_EQ(base::LeU16At(b, 64), 0x0200);
+    EXPECT_EQ(base::LeU16At(b, 66), 0x0200);
 
     // Tables in source order; lengths and offsets in bytes. The space section has no field of its own.
     struct Field {
@@ -51,25 +50,25 @@ TEST(MapCompiler, KeyboardLayout) {
         {"accent/noaccent", 94, 4, 24}, {"combinations", 199, 8, 28}, {"positions", 203, 8, 36},
     };
     for (const Field& f : fields) {
-        EXPECT_EQ(U16(b, f.at), f.length) << f.table;
-        EXPECT_EQ(U16(b, f.at + 2), f.offset) << f.table;
+        EXPECT_EQ(base::LeU16At(b, f.at), f.length) << f.table;
+        EXPECT_EQ(base::LeU16At(b, f.at + 2), f.offset) << f.table;
     }
     EXPECT_EQ(b[98], '\'');   // accent keys
     EXPECT_EQ(b[99], '`');
     EXPECT_EQ(b[100], 0);
-    EXPECT_EQ(U16(b, 118), 4);   // accent lengths
-    EXPECT_EQ(U16(b, 120), 8);
-    EXPECT_EQ(U16(b, 158), 44);  // accent offsets
-    EXPECT_EQ(U16(b, 160), 48);
+    EXPECT_EQ(base::LeU16At(b, 118), 4);   // accent lengths
+    EXPECT_EQ(base::LeU16At(b, 120), 8);
+    EXPECT_EQ(base::LeU16At(b, 158), 44);  // accent offsets
+    EXPECT_EQ(base::LeU16At(b, 160), 48);
     EXPECT_EQ(b[198], 2);        // accent count
     EXPECT_EQ(std::string(b.begin() + 207, b.begin() + 249), "*** RESERVED FOR FUTURE USE (46 bytes) ***");
     EXPECT_EQ(std::vector<uint8_t>(b.begin() + 249, b.begin() + 253), std::vector<uint8_t>(4, 0));
-    EXPECT_EQ(U16(b, 68), 56);
+    EXPECT_EQ(base::LeU16At(b, 68), 56);
     ASSERT_EQ(b.size(), 253u + 56u);
     const std::vector<uint16_t> code = {'a', 0xE1, 'a', 'b', '.', ',', ' ', '0', '1', 'a', 'A', 'a', 0xE1, 'a',
                                         0x0201, 'a', 'e', 0xE6, 0x0628, 0xFE91, 0xFE92, 0xFE90,
                                         'a', 0xE1, 'a', 0xE0, 'e', 0xE8};
-    for (size_t i = 0; i < code.size(); ++i) EXPECT_EQ(U16(b, 253 + 2 * i), code[i]) << i;
+    for (size_t i = 0; i < code.size(); ++i) EXPECT_EQ(base::LeU16At(b, 253 + 2 * i), code[i]) << i;
 }
 
 TEST(MapCompiler, OptionalSectionsAndCharInfoLayout) {
@@ -78,17 +77,17 @@ TEST(MapCompiler, OptionalSectionsAndCharInfoLayout) {
     const CompileOutput keyboard = CompileKeyboard(source.Text());
     ASSERT_TRUE(keyboard.ok) << FormatCompileError(kParseErrorFormat, keyboard.error);
     // Absent optional sections: length 0 at the end of what came before them; no accents.
-    EXPECT_EQ(U16(keyboard.bytes, 199), 0);
-    EXPECT_EQ(U16(keyboard.bytes, 201), 28);
-    EXPECT_EQ(U16(keyboard.bytes, 203), 0);
-    EXPECT_EQ(U16(keyboard.bytes, 205), 28);
+    EXPECT_EQ(base::LeU16At(keyboard.bytes, 199), 0);
+    EXPECT_EQ(base::LeU16At(keyboard.bytes, 201), 28);
+    EXPECT_EQ(base::LeU16At(keyboard.bytes, 203), 0);
+    EXPECT_EQ(base::LeU16At(keyboard.bytes, 205), 28);
     EXPECT_EQ(keyboard.bytes[198], 0);
     // Only Position, without combinations.
     source.optional = "[Position]\n{0628} {FE91} {FE92} {FE90}\n";
     const CompileOutput positions = CompileKeyboard(source.Text());
     ASSERT_TRUE(positions.ok);
-    EXPECT_EQ(U16(positions.bytes, 199), 0);
-    EXPECT_EQ(U16(positions.bytes, 203), 8);
+    EXPECT_EQ(base::LeU16At(positions.bytes, 199), 0);
+    EXPECT_EQ(base::LeU16At(positions.bytes, 203), 8);
 
     const CompileOutput info = CompileCharInfo(
         "[non-spacingmarks] {0301} {0308}\n[punctuation] !\n[upper/lower] A a\n[accent/noaccent] {00E9} e\n"
@@ -97,10 +96,10 @@ TEST(MapCompiler, OptionalSectionsAndCharInfoLayout) {
     const std::vector<uint8_t>& b = info.bytes;
     EXPECT_EQ(std::string(b.begin(), b.begin() + 12), "WinOrvan-G\r\n");
     const uint16_t header[] = {14, 4, 0, 2, 4, 4, 6, 4, 10};
-    for (size_t i = 0; i < std::size(header); ++i) EXPECT_EQ(U16(b, 68 + 2 * i), header[i]) << i;
+    for (size_t i = 0; i < std::size(header); ++i) EXPECT_EQ(base::LeU16At(b, 68 + 2 * i), header[i]) << i;
     ASSERT_EQ(b.size(), 86u + 14u);
-    EXPECT_EQ(U16(b, 86), 0x0301);
-    EXPECT_EQ(U16(b, 98), 'e');
+    EXPECT_EQ(base::LeU16At(b, 86), 0x0301);
+    EXPECT_EQ(base::LeU16At(b, 98), 'e');
 }
 
 TEST(InfTokenizer, Tokens) {
@@ -159,9 +158,9 @@ TEST(MapCompiler, MapsTheFirstPair) {
     source.map = "a {00E1} b {}";
     const CompileOutput out = CompileKeyboard(source.Text());
     ASSERT_TRUE(out.ok);
-    EXPECT_EQ(U16(out.bytes, 253), 'a');
-    EXPECT_EQ(U16(out.bytes, 255), 0xE1);
-    EXPECT_EQ(U16(out.bytes, 259), 0);
+    EXPECT_EQ(base::LeU16At(out.bytes, 253), 'a');
+    EXPECT_EQ(base::LeU16At(out.bytes, 255), 0xE1);
+    EXPECT_EQ(base::LeU16At(out.bytes, 259), 0);
 }
 
 // A source with an error: the message names the last word read and the line where reading stopped; no output.
@@ -245,7 +244,7 @@ TEST(MapCompiler, Limits) {
     source.accents = "[accents]\n";
     out = CompileKeyboard(source.Text());
     EXPECT_TRUE(out.ok);
-    EXPECT_EQ(U16(out.bytes, 68), 2 * kMaxCodeUnits);
+    EXPECT_EQ(base::LeU16At(out.bytes, 68), 2 * kMaxCodeUnits);
     source.map = "a b";
     EXPECT_FALSE(CompileKeyboard(source.Text()).ok);
 }

@@ -2,6 +2,7 @@
 // controls, loading included. After every step the text must keep its invariants: end cells, lengths, the
 // line count, the caret inside the text; an insertion into plain text must come back out as it went in, and
 // normalising a line twice must give what normalising it once gave.
+#include "ByteCursor.h"
 #include "MleTestSupport.h"
 
 #include <cstdint>
@@ -17,21 +18,14 @@ const char16_t kAlphabet[] = {u'a', u'b', u' ', u'\t', u'<', u'>', 0x05D0, 0x05D
                               0x4E2D, 0x202A, 0x202B, 0x202C, 0x202D, 0x202E, 13, 10, 0x2028, 0x2029, 0, 0xE000};
 constexpr size_t kLetters = sizeof(kAlphabet) / sizeof(kAlphabet[0]);
 
-struct Reader {
-    const uint8_t* p;
-    size_t n;
-    uint8_t Byte() {
-        if (!n) return 0;
-        --n;
-        return *p++;
-    }
-};
+// The input, read a byte at a time; 0 once it runs out.
+using Reader = base::LeCursor;
 
 std::u16string Text(Reader& r, bool plain) {
-    const size_t len = r.Byte() % 24;
+    const size_t len = r.U8() % 24;
     std::u16string s;
     for (size_t i = 0; i < len; ++i) {
-        const uint8_t b = r.Byte();
+        const uint8_t b = r.U8();
         if (plain) {
             const char16_t simple[] = {u'a', u'b', u' ', u'\t', 0x4E2D, u'\n', u'\r'};
             char16_t ch = simple[b % 7];
@@ -60,12 +54,12 @@ void Fail(const std::string& what) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     mletest::Engine t;
     MleEdit* e = &t.e;
-    Reader r{data, size};
+    Reader r(base::ByteSpan(data, size));
     int steps = 0;
-    while (r.n && steps++ < 64) {
-        const uint8_t op = r.Byte() % 12;
-        const int32_t line = r.Byte() % (e->d.numLines + 1);
-        const int32_t col = r.Byte() % (Mle_GetLnLen(e, line) + 2);
+    while (!r.AtEnd() && steps++ < 64) {
+        const uint8_t op = r.U8() % 12;
+        const int32_t line = r.U8() % (e->d.numLines + 1);
+        const int32_t col = r.U8() % (Mle_GetLnLen(e, line) + 2);
         const bool inside = line < e->d.numLines && col <= int32_t(Mle_GetLnLen(e, line));
         switch (op) {
         case 0: {  // load
@@ -100,14 +94,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             break;
         }
         case 4:  // Backspace
-            Mle_Replace(e, e->d.caretCol, e->d.caretLine, 0, 0, nullptr, 0, 1 + r.Byte() % 2, nullptr, 0x2);
+            Mle_Replace(e, e->d.caretCol, e->d.caretLine, 0, 0, nullptr, 0, 1 + r.U8() % 2, nullptr, 0x2);
             break;
         case 5:  // Delete
             Mle_Replace(e, e->d.caretCol, e->d.caretLine, 0, 0, nullptr, 0, 1, nullptr, 0x4);
             break;
         case 6: {  // delete a range
-            const int32_t endLine = r.Byte() % e->d.numLines;
-            const int32_t endCol = r.Byte() % (Mle_GetLnLen(e, endLine) + 1);
+            const int32_t endLine = r.U8() % e->d.numLines;
+            const int32_t endCol = r.U8() % (Mle_GetLnLen(e, endLine) + 1);
             if (inside) Mle_Replace(e, col, line, endCol, endLine, nullptr, 0, 0, nullptr, 0x4);
             break;
         }
@@ -115,13 +109,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             Mle_NewLnCreate(e, 13, 0);
             break;
         case 8: {
-            const char16_t ch = kAlphabet[r.Byte() % kLetters];
+            const char16_t ch = kAlphabet[r.U8() % kLetters];
             t.Type(ch ? ch : u'x');
             break;
         }
         case 9:
             Globals().wordWrap = !Globals().wordWrap;
-            e->d.rightMargin = 20 + r.Byte();
+            e->d.rightMargin = 20 + r.U8();
             break;
         case 10:
             if (line < e->d.numLines) {  // normalising twice gives what normalising once gave
