@@ -7,35 +7,13 @@
 
 #include <string>
 
-namespace {
-
-class Library {
-public:
-    Library() : dll_(LoadLibraryW(L"versed32.dll")) {}
-    ~Library() {
-        if (dll_) FreeLibrary(dll_);
-    }
-    template <class F>
-    F* At(int ordinal, const char* name) const {
-        FARPROC p = GetProcAddress(dll_, MAKEINTRESOURCEA(ordinal));
-        EXPECT_NE(p, nullptr) << name;
-        EXPECT_EQ(p, GetProcAddress(dll_, name)) << name << " is not at ordinal " << ordinal;
-        return reinterpret_cast<F*>(reinterpret_cast<void*>(p));
-    }
-    HMODULE Module() const { return dll_; }
-
-private:
-    HMODULE dll_;
-};
-
-}  // namespace
-
 TEST(Versed32, ConversionsByOrdinal) {
-    Library lib;
+    ovtest::Library lib(L"versed32.dll");
     ASSERT_NE(lib.Module(), nullptr);
     auto from = lib.At<decltype(ConvertFromUCS2)>(3, "ConvertFromUCS2");
     auto to = lib.At<decltype(ConvertToUCS2)>(4, "ConvertToUCS2");
-    ASSERT_TRUE(from && to);
+    ASSERT_TRUE(from) << "ConvertFromUCS2 is not at ordinal 3";
+    ASSERT_TRUE(to) << "ConvertToUCS2 is not at ordinal 4";
 
     char bytes[32] = {};
     EXPECT_EQ(from(1005, L"a\u00e9", bytes), 3);
@@ -64,7 +42,7 @@ TEST(Versed32, ConversionsByOrdinal) {
 }
 
 TEST(Versed32, MissingTableIsToldAndConvertsNothing) {
-    Library lib;
+    ovtest::Library lib(L"versed32.dll");
     auto to = lib.At<decltype(ConvertToUCS2)>(4, "ConvertToUCS2");
     ASSERT_TRUE(to);
     ovtest::BoxAnswerer answerer;

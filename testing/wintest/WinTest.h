@@ -23,6 +23,35 @@ bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 5000);
 // Dispatches the messages waiting now (after a window was created or changed).
 void PumpPending();
 
+// The export at `ordinal` of `dll` as a function of type F, when the export called `name` is that same one;
+// null when the ordinal is not there or names another export.
+template <class F>
+F* ExportAt(HMODULE dll, int ordinal, const char* name) {
+    const FARPROC p = GetProcAddress(dll, MAKEINTRESOURCEA(ordinal));
+    if (!p || p != GetProcAddress(dll, name)) return nullptr;
+    return reinterpret_cast<F*>(reinterpret_cast<void*>(p));
+}
+
+// A DLL loaded for a test, freed when this goes.
+class Library {
+public:
+    explicit Library(const wchar_t* name) : module_(LoadLibraryW(name)) {}
+    ~Library() {
+        if (module_) FreeLibrary(module_);
+    }
+    Library(const Library&) = delete;
+    Library& operator=(const Library&) = delete;
+    HMODULE Module() const { return module_; }
+    // Its export at `ordinal`, when that is the one called `name` (see ExportAt).
+    template <class F>
+    F* At(int ordinal, const char* name) const {
+        return ExportAt<F>(module_, ordinal, name);
+    }
+
+private:
+    HMODULE module_;
+};
+
 // Waits on a second thread for a dialog window of this process (a message box or any dialog box), records its
 // caption and text, and answers it with `command` (a WM_COMMAND id such as IDOK, or a dialog's own id).
 // Create it before the call that shows the box; the destructor waits for the watcher to end.

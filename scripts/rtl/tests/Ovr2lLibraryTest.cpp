@@ -28,10 +28,9 @@ public:
     HMODULE Module() const { return dll_; }
     template <class F>
     F* At(int ordinal, const char* name) const {
-        FARPROC p = GetProcAddress(dll_, MAKEINTRESOURCEA(ordinal));
-        EXPECT_NE(p, nullptr) << name;
-        EXPECT_EQ(p, GetProcAddress(dll_, name)) << name << " is not at ordinal " << ordinal;
-        return reinterpret_cast<F*>(reinterpret_cast<void*>(p));
+        F* f = ovtest::ExportAt<F>(dll_, ordinal, name);
+        EXPECT_NE(f, nullptr) << name << " is not at ordinal " << ordinal;
+        return f;
     }
 
 private:
