@@ -1,11 +1,16 @@
 // Open and Save of the lesson document.
 #include "LessonDocument.h"
 
+#include "EditorSetIds.h"
 #include "ObjectFile.h"
+#include "OvarcIds.h"
 
 #include <system_error>
 
 namespace ovauthor {
+
+const int kMsgCannotOpenOrCreate = IDS_CANNOT_OPEN;
+const int kMsgDamagedObjectFile = IDS_OBJECT_FILE_DAMAGED;
 
 DocumentResult OpenLesson(LessonDocument& doc, const std::filesystem::path& path) {
     std::error_code ec;

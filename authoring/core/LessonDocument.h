@@ -1,10 +1,8 @@
 // The lesson being edited with its file name: Open and Save over the object file and the script.
 #pragma once
 
-#include "EditorSetIds.h"
 #include "LessonNode.h"
 #include "NodeTypes.h"
-#include "OvarcIds.h"
 #include "ScriptWriter.h"
 
 #include <filesystem>
@@ -13,9 +11,10 @@
 namespace ovauthor {
 
 // Messages of the program's resource module that these operations report: the editor set's "Could not open %s",
-// and one of our own for a file that is no sound lesson object file.
-constexpr int kMsgCannotOpenOrCreate = IDS_CANNOT_OPEN;
-constexpr int kMsgDamagedObjectFile = IDS_OBJECT_FILE_DAMAGED;
+// and one of our own for a file that is no sound lesson object file. Their ids stay out of this header: a
+// program that plays lessons has ids of its own, some under the same names with other numbers.
+extern const int kMsgCannotOpenOrCreate;
+extern const int kMsgDamagedObjectFile;
 
 struct LessonDocument {
     NodePtr root = NewLesson();
