@@ -19,9 +19,6 @@ namespace {
 namespace op = player::op;
 using player::CommandOperand;
 
-HWND AsWindow(player::WindowId id) { return reinterpret_cast<HWND>(id); }
-HWND Target(HWND receiving, UINT number) { return number == 0 ? receiving : Wnd_FromNumber(number); }
-
 // A bitmap made from another picture format: a file of the temporary folder under a name of its own (never a
 // name the user's files may have), removed when this goes.
 class TemporaryBitmap {
@@ -102,7 +99,7 @@ intptr_t ScaledPicture(HWND w, const CommandOperand& o) {
 intptr_t Field(HWND w, const CommandOperand& o) {
     const auto f = player::ReadField(o.block);
     if (!f) return 0;
-    HWND rtw = Wnd_GetRichText(Target(w, f->window));
+    HWND rtw = Wnd_GetRichText(Wnd_Target(w, f->window));
     if (!rtw) return 0;
     const char* name = f->name.c_str();
     const auto* text = reinterpret_cast<const wchar_t*>(f->text.c_str());
@@ -121,7 +118,7 @@ intptr_t Field(HWND w, const CommandOperand& o) {
 intptr_t Object(HWND w, const CommandOperand& o) {
     const auto b = player::ReadObject(o.block);
     if (!b) return 0;
-    HWND target = Target(w, b->window);
+    HWND target = Wnd_Target(w, b->window);
     HWND rtw = Wnd_GetRichText(target);
     if (!rtw) return 0;
     const COLORREF text = b->textColour == player::kWindowColour ? Wnd_GetTextColour(target) : b->textColour;
@@ -184,7 +181,7 @@ std::string Lsn_LessonFilePath(const std::string& name) {
 
 void Lsn_SetWindowHandler(UINT opcode, intptr_t (*handler)(HWND window, const player::CommandOperand& operand)) {
     Lsn_SetCommandHandler(opcode, [handler](player::WindowId id, uint16_t, const CommandOperand& o) -> intptr_t {
-        return handler(AsWindow(id), o);
+        return handler(Wnd_FromId(id), o);
     });
 }
 

@@ -5,6 +5,8 @@
 #include "LessonNames.h"
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <system_error>
 
 namespace ovscript {
@@ -65,77 +67,82 @@ void Conclude(FileCompile* r, const fs::path& logPath, bool sourceFaulty) {
     else r->messages.push_back(error);
 }
 
+// What one compile gives: the output to write (none after errors), for a lesson with a clip list beside its
+// script the compiled clips too, and whether the source itself was at fault.
+struct Compiled {
+    std::optional<std::vector<uint8_t>> output, clips;
+    bool faulty = false;
+};
+
+// The compile of a single source: its messages logged, its output or nothing.
+Compiled Single(FileCompile* r, const fs::path& source, CompileResult c) {
+    AddResult(r, source, c);
+    Compiled out;
+    out.faulty = !c.output;
+    out.output = std::move(c.output);
+    return out;
+}
+
+// Reads `source`, compiles it and writes what the compile gives beside it (or into `outputDir`): the clips
+// first, then the output, each replacing its file whole.
 FileCompile CompileOne(const fs::path& source, const fs::path& outputDir, const char* extension,
-                       CompileResult (*compile)(std::span<const uint8_t>)) {
+                       const std::function<Compiled(FileCompile*, std::span<const uint8_t>)>& compile) {
     FileCompile r;
     r.output = Beside(source, outputDir, extension);
     if (!OutputFolderExists(&r, source, outputDir)) return r;
     std::vector<uint8_t> bytes;
-    bool faulty = false;
-    if (!ReadFile(source, &bytes)) {
+    Compiled c;
+    if (!ReadFile(source, &bytes))
         r.messages.push_back(source.filename().string() + ": error: cannot read " + source.string());
-    } else {
-        CompileResult c = compile(bytes);
-        AddResult(&r, source, c);
-        faulty = !c.output;
+    else
+        c = compile(&r, bytes);
+    if (c.output) {
         std::string error;
-        if (c.output && WriteReplacing(r.output, *c.output, &error)) r.ok = true;
-        else if (c.output) r.messages.push_back(source.filename().string() + ": error: " + error);
+        r.ok = (!c.clips || WriteReplacing(Beside(source, outputDir, ".ovm"), *c.clips, &error)) &&
+               WriteReplacing(r.output, *c.output, &error);
+        if (!r.ok) r.messages.push_back(source.filename().string() + ": error: " + error);
     }
-    Conclude(&r, Beside(source, outputDir, ".log"), faulty);
+    Conclude(&r, Beside(source, outputDir, ".log"), c.faulty);
     return r;
 }
 
 }  // namespace
 
+// A lesson whose script has a clip list beside it (same name, ".mmd") gets the compiled clips beside its
+// output; a clip list with errors keeps the lesson from being written.
 FileCompile CompileLessonFile(const fs::path& script, const fs::path& outputDir) {
-    FileCompile r;
-    r.output = Beside(script, outputDir, ".ovl");
-    if (!OutputFolderExists(&r, script, outputDir)) return r;
-    std::vector<uint8_t> bytes;
-    std::optional<std::vector<uint8_t>> lesson, clips;
-    fs::path clipSource = Beside(script, {}, ".mmd");
-    bool faulty = false;
-    if (!ReadFile(script, &bytes)) {
-        r.messages.push_back(script.filename().string() + ": error: cannot read " + script.string());
-    } else {
-        CompileResult c = CompileLesson(bytes);
-        AddResult(&r, script, c);
-        lesson = std::move(c.output);
-        faulty = !lesson;
+    return CompileOne(script, outputDir, ".ovl", [&](FileCompile* r, std::span<const uint8_t> bytes) {
+        Compiled c = Single(r, script, CompileLesson(bytes));
+        const fs::path clipSource = Beside(script, {}, ".mmd");
         std::error_code ec;
-        if (lesson && fs::exists(clipSource, ec)) {
-            std::vector<uint8_t> clipBytes;
-            if (!ReadFile(clipSource, &clipBytes)) {
-                r.messages.push_back(clipSource.filename().string() + ": error: cannot read it");
-                lesson.reset();
-            } else {
-                CompileResult m = CompileClipList(clipBytes);
-                AddResult(&r, clipSource, m);
-                clips = std::move(m.output);
-                if (!clips) {
-                    lesson.reset();
-                    faulty = true;
-                }
-            }
+        if (!c.output || !fs::exists(clipSource, ec)) return c;
+        std::vector<uint8_t> clipBytes;
+        if (!ReadFile(clipSource, &clipBytes)) {
+            r->messages.push_back(clipSource.filename().string() + ": error: cannot read it");
+            c.output.reset();
+            return c;
         }
-    }
-    std::string error;
-    if (lesson) {
-        r.ok = (!clips || WriteReplacing(Beside(script, outputDir, ".ovm"), *clips, &error)) &&
-               WriteReplacing(r.output, *lesson, &error);
-        if (!r.ok) r.messages.push_back(script.filename().string() + ": error: " + error);
-    }
-    Conclude(&r, Beside(script, outputDir, ".log"), faulty);
-    return r;
+        CompileResult m = CompileClipList(clipBytes);
+        AddResult(r, clipSource, m);
+        c.clips = std::move(m.output);
+        if (!c.clips) {
+            c.output.reset();
+            c.faulty = true;
+        }
+        return c;
+    });
 }
 
 FileCompile CompileIncludeFile(const fs::path& description, const fs::path& outputDir) {
-    return CompileOne(description, outputDir, ".ovi", &CompileInclude);
+    return CompileOne(description, outputDir, ".ovi", [&](FileCompile* r, std::span<const uint8_t> bytes) {
+        return Single(r, description, CompileInclude(bytes));
+    });
 }
 
 FileCompile CompileClipFile(const fs::path& clipFile, const fs::path& outputDir) {
-    return CompileOne(clipFile, outputDir, ".ovm", &CompileClipList);
+    return CompileOne(clipFile, outputDir, ".ovm", [&](FileCompile* r, std::span<const uint8_t> bytes) {
+        return Single(r, clipFile, CompileClipList(bytes));
+    });
 }
 
 }  // namespace ovscript
