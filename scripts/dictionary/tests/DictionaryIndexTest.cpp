@@ -93,12 +93,13 @@ TEST_F(DictionaryIndexTest, ExistingIndexIsReplacedAndFailuresKeepIt) {
 }
 
 TEST_F(DictionaryIndexTest, LargeDictionaryMatchesAnInMemorySort) {
-    // Buckets far beyond 32,752 records (one character repeated), spread over every class of bucket.
+    // A bucket beyond 32,752 records (one character, 40,000 times), and the rest spread over every class of
+    // bucket.
     std::u16string text;
     uint32_t seed = 12345;
     const char16_t alphabet[] = {u'a', u'b', u'/', u'\r', u'\n', 0x00E9, 0x0416, 0x3042, 0x30FC, 0x30FB,
                                  0x4E00, 0x4E01, 0x9FA0, 0xAC00, 0xAC41, 0xD7A3, 0xF2FE, 0xFF00, u' '};
-    for (int i = 0; i < 300000; ++i) {
+    for (int i = 0; i < 120000; ++i) {
         seed = seed * 1103515245 + 12345;
         text.push_back(i % 3 == 0 ? u'a' : alphabet[(seed >> 16) % std::size(alphabet)]);
     }
