@@ -32,7 +32,9 @@ std::set<DWORD> Children() {
     return ids;
 }
 
-bool HasVisibleWindow(DWORD pid) {
+// Whether the process shows the window that the launcher brings forward: a visible top-level window that no
+// other window owns.
+bool HasMainWindow(DWORD pid) {
     struct Search {
         DWORD pid;
         bool found;
@@ -42,21 +44,25 @@ bool HasVisibleWindow(DWORD pid) {
             auto* s = reinterpret_cast<Search*>(lp);
             DWORD p = 0;
             GetWindowThreadProcessId(w, &p);
-            if (p == s->pid && IsWindowVisible(w)) s->found = true;
+            if (p == s->pid && IsWindowVisible(w) && !GetWindow(w, GW_OWNER)) s->found = true;
             return !s->found;
         },
         reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
-void EndProcesses(const std::set<DWORD>& ids) {
+// Ends the processes and waits until each has ended, however long a loaded machine takes; false when one
+// could not be ended.
+bool EndProcesses(const std::set<DWORD>& ids) {
+    bool ended = true;
     for (DWORD id : ids) {
         HANDLE h = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id);
-        if (!h) continue;
+        if (!h) continue;  // gone already
         TerminateProcess(h, 0);
-        WaitForSingleObject(h, 5000);
+        ended = WaitForSingleObject(h, 60000) == WAIT_OBJECT_0 && ended;
         CloseHandle(h);
     }
+    return ended;
 }
 
 // A lesson folder "lesson" (the current folder) inside a fresh folder that also holds a file of its own.
@@ -147,16 +153,16 @@ TEST_F(LauncherTest, StartsTheProgramOnceThenBringsItForward) {
     ASSERT_TRUE(ovtest::PumpUntil(
         [&] {
             first = Started();
-            return first.size() == 1 && HasVisibleWindow(*first.begin());
+            return first.size() == 1 && HasMainWindow(*first.begin());
         },
-        20000));
+        60000));
 
     // A second document of the same type (here in a subfolder) raises the program already started.
     EXPECT_EQ(Launcher_Open("sub\\page.ovtestdoc"), 1);
     EXPECT_EQ(Started(), first);
 
     // Once it has ended, the next document starts it again.
-    EndProcesses(first);
+    ASSERT_TRUE(EndProcesses(first));
     ASSERT_EQ(Launcher_Open("notes.ovtestdoc"), 1);
     std::set<DWORD> second;
     ASSERT_TRUE(ovtest::PumpUntil(
@@ -166,7 +172,7 @@ TEST_F(LauncherTest, StartsTheProgramOnceThenBringsItForward) {
                 if (!first.count(id)) second.insert(id);
             return second.size() == 1;
         },
-        20000));
+        60000));
 }
 
 TEST(PlayerAbout, FillsItsFieldsAndClosesWithOk) {
