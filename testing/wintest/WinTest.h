@@ -42,7 +42,12 @@ public:
     Library(const Library&) = delete;
     Library& operator=(const Library&) = delete;
     HMODULE Module() const { return module_; }
-    // Its export at `ordinal`, when that is the one called `name` (see ExportAt).
+    // Its export at `ordinal` as a function of type F; with `name`, only when that is the export's name (see
+    // ExportAt).
+    template <class F>
+    F* At(int ordinal) const {
+        return reinterpret_cast<F*>(reinterpret_cast<void*>(GetProcAddress(module_, MAKEINTRESOURCEA(ordinal))));
+    }
     template <class F>
     F* At(int ordinal, const char* name) const {
         return ExportAt<F>(module_, ordinal, name);

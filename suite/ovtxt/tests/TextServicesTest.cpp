@@ -15,24 +15,10 @@
 
 namespace {
 
-class Ovtxt {
-public:
-    Ovtxt() : dll_(LoadLibraryW(L"ovtxt.dll")) {}
-    ~Ovtxt() {
-        if (dll_) FreeLibrary(dll_);
-    }
-    Ovtxt(const Ovtxt&) = delete;
-    Ovtxt& operator=(const Ovtxt&) = delete;
-
-    HMODULE Dll() const { return dll_; }
-    // The export at `ordinal`, typed like the declaration `F` of TextServices.h.
-    template <class F>
-    F* At(int ordinal) const {
-        return reinterpret_cast<F*>(reinterpret_cast<void*>(GetProcAddress(dll_, MAKEINTRESOURCEA(ordinal))));
-    }
-
-private:
-    HMODULE dll_;
+// The text-services library, loaded for a test.
+struct Ovtxt : ovtest::Library {
+    Ovtxt() : Library(L"ovtxt.dll") {}
+    HMODULE Dll() const { return Module(); }
 };
 
 constexpr wchar_t kSentinel = 0x7F7F;
