@@ -31,11 +31,20 @@ std::map<uint32_t, std::string> ExportsOf(const fs::path& dll, uint16_t machine)
     return byOrdinal;
 }
 
-TEST(ModuleExports, SameNamesAtSameOrdinalsInBothBuilds) {
+// The bin folders of both Windows builds, which the test run names when the host build was configured with
+// them; false without.
+bool WindowsBuilds(fs::path* win64, fs::path* win32) {
     const char* win64Folder = std::getenv("OV_WIN64_BIN");
     const char* win32Folder = std::getenv("OV_WIN32_BIN");
-    if (!win64Folder || !win32Folder) GTEST_SKIP() << "configure with OV_WIN64_BIN and OV_WIN32_BIN";
-    const fs::path win64 = win64Folder, win32 = win32Folder;
+    if (!win64Folder || !win32Folder) return false;
+    *win64 = win64Folder;
+    *win32 = win32Folder;
+    return true;
+}
+
+TEST(ModuleExports, SameNamesAtSameOrdinalsInBothBuilds) {
+    fs::path win64, win32;
+    if (!WindowsBuilds(&win64, &win32)) GTEST_SKIP() << "configure with OV_WIN64_BIN and OV_WIN32_BIN";
     int compared = 0;
     for (const auto& entry : fs::directory_iterator(win64)) {
         if (entry.path().extension() != ".dll") continue;
@@ -52,8 +61,8 @@ TEST(ModuleExports, SameNamesAtSameOrdinalsInBothBuilds) {
 
 // The clip editor is a program that exports its window and dialog procedures at fixed ordinals.
 TEST(ModuleExports, TheClipEditorExportsItsProceduresByOrdinal) {
-    const fs::path win64 = OV_WIN64_BIN, win32 = OV_WIN32_BIN;
-    if (win64.empty() || win32.empty()) GTEST_SKIP() << "configure with OV_WIN64_BIN and OV_WIN32_BIN";
+    fs::path win64, win32;
+    if (!WindowsBuilds(&win64, &win32)) GTEST_SKIP() << "configure with OV_WIN64_BIN and OV_WIN32_BIN";
     const std::map<uint32_t, std::string> expected = {
         {1, "MainWndProc"},   {2, "WaveWndProc"},     {3, "AboutDlgProc"},     {4, "ButtonProc"},
         {5, "ComboBoxProc"},  {6, "ScrollBarProc"},   {7, "ClipNameDlgProc"},  {8, "SelectionDlgProc"},
