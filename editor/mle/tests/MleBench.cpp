@@ -1,19 +1,24 @@
 // Loading and typing against the size of the text: a keystroke and Enter in a 10 MB window beside a 1 KB one,
-// and loading 10 MB beside 1 MB (linear loading gives a ratio near 10).
+// and loading 10 MB beside 1 MB (linear loading gives a ratio near 10). A test run's brief pass takes a tenth
+// of the large sizes.
 #include "MleTestSupport.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <string>
 
 using namespace mle;
 
 namespace {
 
+// The large window's size in bytes.
+int64_t Large() { return std::getenv("OV_BENCH_BRIEF") ? 1 << 20 : 10 << 20; }
+
 // Lines of mixed Latin and Hebrew text, CR LF between them, about `units` UTF-16 units in all; made once.
 const std::u16string& Document(size_t units) {
     static std::u16string small, big;
-    std::u16string& text = units > (1u << 20) ? big : small;
+    std::u16string& text = units > size_t(Large() / 20) ? big : small;
     if (text.size() >= units && text.size() < units + 100) return text;
     const std::u16string line = u"The lesson text, with \u05E9\u05DC\u05D5\u05DD in it, and a tab\there.\r\n";
     text.clear();
@@ -26,7 +31,7 @@ const std::u16string& Document(size_t units) {
 mletest::Engine& Loaded(size_t bytes) {
     static mletest::Engine* small = nullptr;
     static mletest::Engine* big = nullptr;
-    mletest::Engine*& t = bytes > (1u << 20) ? big : small;
+    mletest::Engine*& t = bytes > (1u << 10) ? big : small;
     if (!t) {
         t = new mletest::Engine;
         const std::u16string& text = Document(bytes / 2);
@@ -44,7 +49,7 @@ void Load(benchmark::State& state) {
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * state.range(0));
 }
-BENCHMARK(Load)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(Load)->Arg(Large() / 10)->Arg(Large())->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // One character typed at the caret in the middle of the text, as typing inserts it, and taken out again.
 void Keystroke(benchmark::State& state) {
@@ -55,7 +60,7 @@ void Keystroke(benchmark::State& state) {
         Mle_Replace(&t.e, t.e.d.caretCol, t.e.d.caretLine, 0, 0, nullptr, 0, 1, nullptr, 0x82);
     }
 }
-BENCHMARK(Keystroke)->Arg(1 << 10)->Arg(10 << 20);
+BENCHMARK(Keystroke)->Arg(1 << 10)->Arg(Large());
 
 // Enter in the middle of a line, and the line joined again.
 void Enter(benchmark::State& state) {
@@ -68,7 +73,7 @@ void Enter(benchmark::State& state) {
         Mle_Delete(&t.e, 5, line, 0, line + 1, 0, 0x84);
     }
 }
-BENCHMARK(Enter)->Arg(1 << 10)->Arg(10 << 20);
+BENCHMARK(Enter)->Arg(1 << 10)->Arg(Large());
 
 }  // namespace
 

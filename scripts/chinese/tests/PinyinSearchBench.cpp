@@ -1,4 +1,5 @@
-// One search over the whole pinyin dictionary, for 1,000 real readings taken from the dictionary itself,
+// One search over the whole pinyin dictionary, for 1,000 real readings taken from the dictionary itself (100 in
+// a test run's brief pass),
 // side by side with a walk through every memory and disk record as the reference. Besides Google Benchmark's
 // mean, the median and worst search of one pass are reported as counters (microseconds).
 #include "PinyinDictionary.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -33,8 +35,9 @@ Data& Load() {
     base::ReadFileBytes(data / "ovchnmem.dic", SIZE_MAX, &d.memory);
     base::ReadFileBytes(data / "ovchnptr.dic", SIZE_MAX, &d.pointers);
     // Every 97th disk word's reading, typed as plain pinyin and parsed as the library parses it.
+    const size_t readings = std::getenv("OV_BENCH_BRIEF") ? 100 : 1000;
     size_t k = 0;
-    for (size_t at = 0; at < d.folder.disk.size() && d.readings.size() < 1000; ++k) {
+    for (size_t at = 0; at < d.folder.disk.size() && d.readings.size() < readings; ++k) {
         const auto rec = WordRecord::At(base::ByteSpan(d.folder.disk).subspan(at));
         if (!rec) break;
         at += rec->Size();
