@@ -105,19 +105,22 @@ function(ov_add_test name)
   target_link_libraries(${name} PRIVATE GTest::gtest_main GTest::gmock ovtestpaths)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES TIMEOUT 600 ENVIRONMENT "GTEST_COLOR=no")
-  ov_test_folders(${name})
   if(OV_WINDOWS)
     target_link_libraries(${name} PRIVATE ovtesting)
     ov_wine_slot(${name})
+  else()
+    ov_test_folders(${name})
   endif()
 endfunction()
 
 # A test run under Wine takes one of testing/winrun's slots (a prefix with its own display and wineserver) for
 # itself: a window of another test on the same display could take its focus, keys, clipboard or menus. Given
 # run-tests.sh's resource file, ctest hands out the slots and runs other tests while all are busy; without
-# it, winrun takes the first free slot itself.
+# it, winrun takes the first free slot itself. Every Wine test comes through here, and is told here where the
+# tree's and the build's folders lie (ov_test_folders).
 function(ov_wine_slot test)
   set_tests_properties(${test} PROPERTIES RESOURCE_GROUPS "wine:1")
+  ov_test_folders(${test})
 endfunction()
 
 # ov_test_paths(<test> <variable> <path> [<variable> <path> ...]): folders, files and programs of the tree and
@@ -225,9 +228,10 @@ function(ov_add_bench name)
   endif()
   add_test(NAME ${name} COMMAND ${name} ${brief} ${B_ARGS})
   set_tests_properties(${name} PROPERTIES LABELS bench TIMEOUT 300 ENVIRONMENT OV_BENCH_BRIEF=1)
-  ov_test_folders(${name})
   if(OV_WINDOWS)
     ov_wine_slot(${name})
+  else()
+    ov_test_folders(${name})
   endif()
 endfunction()
 
