@@ -1,5 +1,6 @@
 // Random edits of plain text recorded in a real history: undoing every step gives back the text it started
 // with, redoing every step the text it ended with, and the engine's invariants hold throughout.
+#include "ByteCursor.h"
 #include "MleTestSupport.h"
 #include "MleUndo.h"
 
@@ -12,20 +13,13 @@ using namespace mle;
 
 namespace {
 
-struct Reader {
-    const uint8_t* p;
-    size_t n;
-    uint8_t Byte() {
-        if (!n) return 0;
-        --n;
-        return *p++;
-    }
-};
+// The input, read a byte at a time; 0 once it runs out.
+using Reader = base::LeCursor;
 
 std::u16string Text(Reader& r) {
     const char16_t letters[] = {u'a', u'b', u' ', u'\t', 0x4E2D, u'\r'};
     std::u16string s;
-    for (size_t i = 0, len = 1 + r.Byte() % 12; i < len; ++i) s += letters[r.Byte() % 6];
+    for (size_t i = 0, len = 1 + r.U8() % 12; i < len; ++i) s += letters[r.U8() % 6];
     return s;
 }
 
@@ -49,16 +43,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MleEdit* e = &t.e;
     Refusals refusals;
     MleUndoHistory history(e, &refusals);
-    Reader r{data, size};
+    Reader r(base::ByteSpan(data, size));
     t.Load(u"one two\rthree");
     e->undo = &history;
     Mle_AllocUndo(e);
     const std::u16string start = t.Text();
     int steps = 0;
-    while (r.n && steps++ < 40) {
-        const int32_t line = r.Byte() % e->d.numLines;
-        const int32_t col = r.Byte() % (Mle_GetLnLen(e, line) + 1);
-        switch (r.Byte() % 7) {
+    while (!r.AtEnd() && steps++ < 40) {
+        const int32_t line = r.U8() % e->d.numLines;
+        const int32_t col = r.U8() % (Mle_GetLnLen(e, line) + 1);
+        switch (r.U8() % 7) {
         case 0: t.SetCaret(col, line); break;
         case 1: {
             const std::u16string s = Text(r);
@@ -67,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         case 2: {
             const char16_t c = u'x';
-            Mle_Replace(e, e->d.caretCol, e->d.caretLine, 0, 0, &c, 1, r.Byte() % 2, nullptr, 0x212);
+            Mle_Replace(e, e->d.caretCol, e->d.caretLine, 0, 0, &c, 1, r.U8() % 2, nullptr, 0x212);
             break;
         }
         case 3: Mle_Replace(e, e->d.caretCol, e->d.caretLine, 0, 0, nullptr, 0, 1, nullptr, 0x2); break;

@@ -2,6 +2,7 @@
 #include "StudentRecords.h"
 
 #include "FileIO.h"
+#include "paths/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,8 @@ using namespace records;
 
 base::Bytes Fixture(const char* name) {
     base::Bytes b;
-    EXPECT_TRUE(base::ReadFileBytes(std::string(OV_RECORDS_FIXTURES) + "/" + name, 1 << 20, &b)) << name;
+    const std::string folder = ovtest::EnvPath("OV_SOURCE_DIR") + "/player/records/tests/fixtures/";
+    EXPECT_TRUE(base::ReadFileBytes(folder + name, 1 << 20, &b)) << name;
     return b;
 }
 

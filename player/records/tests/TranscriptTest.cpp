@@ -4,6 +4,7 @@
 
 #include "FileIO.h"
 #include "OutsideCommands.h"
+#include "paths/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,8 @@ TEST(Transcript, OneTaskOfOneRunByteForByte) {
     const base::Bytes text = EncodeUtf16(t);
     bytes.insert(bytes.end(), text.begin(), text.end());
     base::Bytes expected;
-    ASSERT_TRUE(base::ReadFileBytes(std::string(OV_RECORDS_FIXTURES) + "/sample.scr", 1 << 20, &expected));
+    const std::string fixture = ovtest::EnvPath("OV_SOURCE_DIR") + "/player/records/tests/fixtures/sample.scr";
+    ASSERT_TRUE(base::ReadFileBytes(fixture, 1 << 20, &expected));
     EXPECT_EQ(bytes, expected);
 }
 
