@@ -2,6 +2,7 @@
 // groups with chosen probabilities; and the network the build makes from the tagger's class transitions.
 #include "FileIO.h"
 #include "WordClassPredictor.h"
+#include "paths/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -102,7 +103,8 @@ TEST(WordClassPredictor, NoContextOrAnUngroupedClassLeavesItToTheDialog) {
 // a sentence a noun; its outputs for a group are shares of what follows it, so they add up to about one.
 TEST(WordClassPredictor, BuiltNetworkFollowsRealClassSequences) {
     base::Bytes bytes;
-    ASSERT_TRUE(base::ReadFileBytes(std::filesystem::path(OV_DATA_DIR) / "ovchnbpw.dat", kNetFileLimit, &bytes));
+    const std::filesystem::path file = std::filesystem::path(ovtest::EnvPath("OV_DATA_DIR")) / "ovchnbpw.dat";
+    ASSERT_TRUE(base::ReadFileBytes(file, kNetFileLimit, &bytes));
     WordClassNet net;
     std::string error;
     ASSERT_TRUE(LoadWordClassNet(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &net,
