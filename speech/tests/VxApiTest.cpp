@@ -1,5 +1,6 @@
 // The speech library as the player meets it: loaded by file name, its functions bound by name, called in
 // the player's order, before and after set-up.
+#include "paths/TestPaths.h"
 #include "pe/PeExports.h"
 
 #include <gtest/gtest.h>
@@ -119,7 +120,7 @@ TEST(VxApi, PlayerSequenceBeforeAndAfterSetUp) {
     auto dir = std::filesystem::temp_directory_path() / ("vxapi-" + std::to_string(GetCurrentProcessId()));
     std::filesystem::create_directories(dir);
     auto write = [&](const char* name, const std::string& text) { std::ofstream(dir / name, std::ios::binary) << text; };
-    const std::string data = OV_SPEECH_DATA;
+    const std::string data = ovtest::EnvPath("OV_SPEECH_DATA");
     std::filesystem::copy_file(data + "/english.dic", dir / "ex.dic");
     write("speech.cfg", "DEBUG = FULL\nMODEL1 = M\nMMMF = " + data + "/en-us/mdef\nMHMMLIST = " + data +
                             "/en-us.phones\nVOCAB1 = EX\nEXMODEL = M\nEXDICT = " + (dir / "ex.dic").string() +

@@ -4,6 +4,7 @@
 //   hapi_bench [runs]
 #include "DecoderHapi.h"
 #include "Wave.h"
+#include "paths/TestPaths.h"
 
 #include <chrono>
 #include <cstdio>
@@ -16,7 +17,7 @@ using namespace hapi;
 namespace {
 
 bool Run(bool background, int runs) {
-    const std::string data = OV_SPEECH_DATA, wave = std::string(OV_UTTERANCES) + "/long.wav";
+    const std::string data = ovtest::EnvPath("OV_SPEECH_DATA"), wave = ovtest::EnvPath("OV_UTTERANCES") + "/long.wav";
     DecoderHapi h;
     h.OverrideConf("MMF", data + "/en-us/mdef");
     h.OverrideConf("HMMLIST", data + "/en-us.phones");

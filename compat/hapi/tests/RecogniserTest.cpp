@@ -3,6 +3,7 @@
 // alternatives, and what is outside the grammar heard as no sentence.
 #include "DecoderHapi.h"
 #include "Wave.h"
+#include "paths/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,8 @@
 namespace hapi {
 namespace {
 
-const std::string kData = OV_SPEECH_DATA;
-const std::string kUtterances = OV_UTTERANCES;
+const std::string kData = ovtest::EnvPath("OV_SPEECH_DATA");
+const std::string kUtterances = ovtest::EnvPath("OV_UTTERANCES");
 
 std::string Utterance(const std::string& name) { return kUtterances + "/" + name + ".wav"; }
 

@@ -5,6 +5,7 @@
 
 #include "FileIO.h"
 #include "WinHelpers.h"
+#include "paths/TestPaths.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ int Player_Download(HWND owner);
 namespace {
 
 std::wstring PeersFolder() {
-    std::wstring path = L"Z:" + base::WidenAnsi(OV_DOWNLOAD_PEERS);
+    std::wstring path = L"Z:" + base::WidenAnsi(ovtest::EnvPath("OV_DOWNLOAD_PEERS"));
     for (wchar_t& c : path)
         if (c == L'/') c = L'\\';
     return path;
