@@ -479,3 +479,19 @@ TEST_F(AnswersWinTest, DragsAndRightButtonMarking) {
     EXPECT_EQ(Answers_ActionText(), u"Dragged  \"cat\" Button onto  \"basket\" Button");
     EXPECT_EQ(events_.lessonEnds, 1);
 }
+
+TEST_F(AnswersWinTest, MarkedDisplayOfRightToLeftAnswer) {
+    // A Hebrew answer starts with a direction mark; the marked display still shows every letter in its place,
+    // the last one marked wrong.
+    Play(u"#1 <QUESTION FEEDBACK><KEEP QUESTION>\r\n"
+         u"?Q \r\n"
+         u"+\u05e2\u05e8\u05d1 \u05d8\u05d5\u05d1\r\n"
+         u"-&;<SHOW ERRORS>\r\n");
+    Answer(L"\u05e2\u05e8\u05d1 \u05d8\u05d5\u05dc");
+    ovtest::CaptureWindow(main_, L"answers_marked_rtl");
+    const std::wstring text = Text(question_);
+    EXPECT_NE(text.find(L"\u05e2\u05e8\u05d1 \u05d8\u05d5\u05dc\n"), std::wstring::npos);
+    EXPECT_EQ(text.find(L"\u05e8 \u05d1"), std::wstring::npos);
+    EXPECT_NE(Dump(question_).find(L"{s=5 "), std::wstring::npos);
+    EXPECT_EQ(Flow_Progress().tries, 1u);
+}

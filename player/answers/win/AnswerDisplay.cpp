@@ -46,6 +46,8 @@ void WriteMarked(HWND window, const Alignment& a, bool mode0, std::u16string_vie
     auto next = [&]() -> std::u16string {
         return cursor < typed.size() ? std::u16string(1, typed[cursor++]) : std::u16string();
     };
+    // The marker aligns the answer without the direction marks it starts with; they are written as they are.
+    while (cursor < typed.size() && IsBidiMark(typed[cursor])) WriteStyled(window, next(), 0);
     for (char16_t op : a.ops) {
         switch (op) {
         case u'.': {
