@@ -393,6 +393,18 @@ TEST_F(MleEditorTest, CopyModesCutAndPaste) {
     EXPECT_EQ(Mle_GetLnRec(f.pane, 0)->cells[2].ch, 13);
     EXPECT_EQ(Mle_GetCaret(f.pane), 1u);
     EXPECT_EQ(g_rec.statusId, 715);
+    // A pasted text that ends in a line break keeps it; one without a break joins the line it lands in.
+    struct PasteCase {
+        const wchar_t* clip;
+        const wchar_t* result;
+    } pastes[] = {{L"z\r\n", L"oz\r\nne"}, {L"z", L"ozne"}, {L"\r\n", L"o\r\nne"}, {L"z\r\n\r\n", L"oz\r\n\r\nne"}};
+    for (const PasteCase& p : pastes) {
+        Load(f.pane, L"one");
+        PutClipboard(CF_UNICODETEXT, p.clip, (wcslen(p.clip) + 1) * sizeof(wchar_t));
+        Mle_MoveCaretTo(f.pane, 1, 0);
+        SendMessageW(f.pane, WM_PASTE, 0, 0);
+        EXPECT_EQ(Text(f.pane), p.result) << p.result;
+    }
 }
 
 // Answers the conversion dialog with each choice in turn, from a second thread; a choice that brings up a box

@@ -90,13 +90,16 @@ std::u16string SelectionText(HWND window, POINT start, POINT end, int mode) {
 
 void Status(HWND window, int id) { Mle_Host().StatusMessage(window, id); }
 
-// Inserts text at the caret as a paste does; a text of several lines leaves the caret before it.
+// Inserts text at the caret as a paste does; a text of several lines leaves the caret before it. The text goes
+// in with its terminator: the engine closes the text's last line at it, so a line break that ends the text keeps
+// its line instead of being swallowed.
 void InsertAtCaret(HWND window, const WCHAR* text, size_t n, uint32_t flags) {
     mle::MleEdit* e = EditOf(window);
     if (!e || n == 0) return;
     const POINT at = Caret(e);
     const bool lines = mle::Mle_HasLineBreak(reinterpret_cast<const char16_t*>(text), uint32_t(n));
-    mle::Mle_Replace(e, at.x, at.y, 0, 0, reinterpret_cast<const char16_t*>(text), uint32_t(n), 0, nullptr, flags);
+    mle::Mle_Replace(e, at.x, at.y, 0, 0, reinterpret_cast<const char16_t*>(text), uint32_t(n + 1), 0, nullptr,
+                     flags);
     if (lines) mle::Mle_MoveCaretTo(e, at.x, at.y);
 }
 
