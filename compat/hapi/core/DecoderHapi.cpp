@@ -639,12 +639,17 @@ int DecoderHapi::RecProcess(HapiHandle rec, int frames, HapiHandle res) {
         r->failed = true;
         return -1;
     }
-    if (Result* out = Find(results_, res)) {
-        out->words = r->words;
-        out->routes = r->routes;
-        out->dict = r->dict;
-    }
+    CopyToResult(*r, res);
     return r->done ? 0 : 1;
+}
+
+// Hands what the recogniser has found so far to the result object, when there is one.
+void DecoderHapi::CopyToResult(const Rec& rec, HapiHandle res) {
+    if (Result* out = Find(results_, res)) {
+        out->words = rec.words;
+        out->routes = rec.routes;
+        out->dict = rec.dict;
+    }
 }
 
 int DecoderHapi::RecComplete(HapiHandle rec, HapiHandle res) {
@@ -654,11 +659,7 @@ int DecoderHapi::RecComplete(HapiHandle rec, HapiHandle res) {
         r->failed = true;
         return -1;
     }
-    if (Result* out = Find(results_, res)) {
-        out->words = r->words;
-        out->routes = r->routes;
-        out->dict = r->dict;
-    }
+    CopyToResult(*r, res);
     return r->failed ? -1 : 1;
 }
 

@@ -88,6 +88,7 @@ private:
     template <class T> T* Find(std::map<HapiHandle, std::unique_ptr<T>>& objects, HapiHandle h);
     bool AddNetWords(Model& model, Net& net, HapiHandle dict, HapiHandle lat, int depth);
     bool Finish(Rec& rec);
+    void CopyToResult(const Rec& rec, HapiHandle res);
 
     std::unique_ptr<AudioDevice> audio_;
     std::map<HapiHandle, std::unique_ptr<Model>> models_;

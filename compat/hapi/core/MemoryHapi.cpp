@@ -279,6 +279,13 @@ void MemoryHapi::ResetWords(Dict& d) {
     d.ids["!NULL"] = 1;
 }
 
+// Opens a dictionary or lattice for changes, or closes it again; -1 when the handle named none.
+template <class T> static int SetOpen(T* object, bool open) {
+    if (!object) return -1;
+    object->open = open;
+    return 1;
+}
+
 MemoryHapi::Dict* MemoryHapi::FindDict(HapiHandle h) {
     auto it = dicts_.find(h);
     return it == dicts_.end() ? nullptr : &it->second;
@@ -336,19 +343,9 @@ HapiHandle MemoryHapi::EmptyDictObject(HapiHandle phoneSetOf) {
 
 int MemoryHapi::DeleteDictObject(HapiHandle dict) { return dicts_.erase(dict) ? 1 : -1; }
 
-int MemoryHapi::DictModify(HapiHandle dict) {
-    Dict* d = FindDict(dict);
-    if (!d) return -1;
-    d->open = true;
-    return 1;
-}
+int MemoryHapi::DictModify(HapiHandle dict) { return SetOpen(FindDict(dict), true); }
 
-int MemoryHapi::DictFinalise(HapiHandle dict) {
-    Dict* d = FindDict(dict);
-    if (!d) return -1;
-    d->open = false;
-    return 1;
-}
+int MemoryHapi::DictFinalise(HapiHandle dict) { return SetOpen(FindDict(dict), false); }
 
 int MemoryHapi::DictSave(HapiHandle dict, const std::string& file) {
     const Dict* d = FindDict(dict);
@@ -436,19 +433,9 @@ HapiHandle MemoryHapi::CreateLatObject(HapiHandle dict, const std::string& name)
 
 int MemoryHapi::DeleteLatObject(HapiHandle lat) { return lats_.erase(lat) ? 1 : -1; }
 
-int MemoryHapi::LatModify(HapiHandle lat) {
-    Lattice* l = FindLat(lat);
-    if (!l) return -1;
-    l->open = true;
-    return 1;
-}
+int MemoryHapi::LatModify(HapiHandle lat) { return SetOpen(FindLat(lat), true); }
 
-int MemoryHapi::LatFinalise(HapiHandle lat) {
-    Lattice* l = FindLat(lat);
-    if (!l) return -1;
-    l->open = false;
-    return 1;
-}
+int MemoryHapi::LatFinalise(HapiHandle lat) { return SetOpen(FindLat(lat), false); }
 
 std::optional<std::string> MemoryHapi::LatName(HapiHandle lat) const {
     const Lattice* l = FindLat(lat);

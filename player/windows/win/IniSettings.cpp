@@ -1,6 +1,7 @@
 // The player's settings file through the private-profile functions, and the two settings readers that
 // act on the system (the capture folder's message box, the scripts folder).
 #include "LessonWindows.h"
+#include "TextFit.h"
 
 #include <cstring>
 #include <vector>
@@ -31,9 +32,9 @@ int GetCaptureFolder(player::IniSource& ini, char buffer[260]) {
     const std::string folder = player::CaptureFolder(ini);
     if (folder.empty()) {
         buffer[0] = '\0';
-        MessageBoxA(nullptr,
-                    "Capture Folder not set in WINORVAN.INI file\nStoring records in current script directory.",
-                    "Error", MB_OK | MB_ICONEXCLAMATION);
+        ovw::FittedMessageBox(nullptr,
+                              L"Capture Folder not set in WINORVAN.INI file\nStoring records in current script directory.",
+                              L"Error", MB_OK | MB_ICONEXCLAMATION);
         return 0;
     }
     std::memcpy(buffer, folder.c_str(), folder.size() + 1);

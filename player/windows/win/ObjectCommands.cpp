@@ -7,10 +7,9 @@
 
 #include "ImageSource.h"
 #include "MleCore.h"
+#include "TextFit.h"
 #include "LessonNames.h"
 #include "ovrtw.h"
-
-#include <cstdio>
 
 void InstallObjectCommands();
 
@@ -129,12 +128,20 @@ intptr_t Object(HWND w, const CommandOperand& o) {
 }  // namespace
 
 void Lsn_RefuseFileName(const std::string& name, const std::string& why) {
-    const std::string format = ovwin::ResourceStringA(IDS_FILE_NOT_IN_FOLDER);
-    const std::string title = ovwin::ResourceStringA(IDS_PLAYER_TITLE);
-    std::string shown(name.substr(0, 80));
-    char text[512] = {};
-    std::snprintf(text, sizeof text, format.empty() ? "%s: %s" : format.c_str(), shown.c_str(), why.c_str());
-    MessageBoxA(Lesson().main, text, title.c_str(), MB_OK | MB_ICONEXCLAMATION);
+    // The message is the wide resource text with its two %s filled in, so that a translation keeps letters
+    // the 8-bit code page has not got; the name and the reason are 8-bit text.
+    std::wstring text = ovwin::ResourceString(IDS_FILE_NOT_IN_FOLDER);
+    if (text.empty()) text = L"%s: %s";
+    size_t from = 0;
+    for (const std::string& part : {name.substr(0, 80), why}) {
+        const size_t at = text.find(L"%s", from);
+        if (at == std::wstring::npos) break;
+        const std::wstring wide = base::WidenAnsi(part);
+        text.replace(at, 2, wide);
+        from = at + wide.size();
+    }
+    ovw::FittedMessageBox(Lesson().main, text.c_str(), ovwin::ResourceString(IDS_PLAYER_TITLE).c_str(),
+                          MB_OK | MB_ICONEXCLAMATION);
 }
 
 bool Wnd_GetText(HWND window, std::u16string* text) {
