@@ -51,6 +51,20 @@ bool ForEachLine(std::string_view text, F&& f) {
     return true;
 }
 
+// The lines of a names file, split at blanks: `f(line, parts, fail)`, where `fail(what)` puts "line N: what"
+// in `error` and returns false. A zero byte fails the line before `f` sees it.
+template <class F>
+bool ForEachNamesLine(std::string_view text, std::string& error, F&& f) {
+    return ForEachLine(text, [&](int number, std::string_view line) {
+        auto fail = [&](const char* what) {
+            error = "line " + std::to_string(number) + ": " + what;
+            return false;
+        };
+        if (line.find('\0') != line.npos) return fail("zero byte");
+        return f(line, SplitBlanks(line), fail);
+    });
+}
+
 }  // namespace
 
 bool ParseConfig(std::string_view text, std::map<std::string, std::string>& out, std::string& error) {
@@ -82,13 +96,7 @@ bool ParseConfig(std::string_view text, std::map<std::string, std::string>& out,
 bool ParseDictionary(std::string_view text, DictText& out, std::string& error) {
     DictText read;
     bool havePhones = false;
-    bool ok = ForEachLine(text, [&](int number, std::string_view line) {
-        auto fail = [&](const char* what) {
-            error = "line " + std::to_string(number) + ": " + what;
-            return false;
-        };
-        if (line.find('\0') != line.npos) return fail("zero byte");
-        auto parts = SplitBlanks(line);
+    bool ok = ForEachNamesLine(text, error, [&](std::string_view, const auto& parts, const auto& fail) {
         if (parts.empty()) return true;
         for (auto p : parts)
             if (p.size() > kMaxName) return fail("name too long");
@@ -142,13 +150,7 @@ bool ParseLatticeFile(std::string_view text, std::vector<LatFileBlock>& out, std
     constexpr size_t kMaxNodes = 1u << 20;
     std::vector<LatFileBlock> read;
     bool inBlock = false;
-    bool ok = ForEachLine(text, [&](int number, std::string_view line) {
-        auto fail = [&](const char* what) {
-            error = "line " + std::to_string(number) + ": " + what;
-            return false;
-        };
-        if (line.find('\0') != line.npos) return fail("zero byte");
-        auto parts = SplitBlanks(line);
+    bool ok = ForEachNamesLine(text, error, [&](std::string_view line, const auto& parts, const auto& fail) {
         if (parts.empty() || parts[0].front() == '#') return true;
         if (parts[0] == "LATTICE") {
             if (inBlock) return fail("LATTICE inside a lattice");
