@@ -15,6 +15,8 @@ bool IsLineEnd(char16_t ch) { return ch == u'\r' || ch == u'\n'; }
 // Arabic vowel marks and Hebrew points: drawn over their letter, taking no room of their own.
 bool IsMark(char16_t ch) { return ovr2l::ClassOf(ch) == ovr2l::BidiClass::NSM; }
 
+bool IsEmbeddingControl(char16_t ch) { return ch >= ovr2l::kLre && ch <= ovr2l::kRlo; }
+
 // Where a row may break: after a blank, a typographic space, a zero-width space or an embedding control.
 bool IsBreakChar(char16_t ch) {
     return ch == u' ' || (ch >= 0x2002 && ch <= 0x200B) || ch == 0x3000 || (ch >= 0x202A && ch <= 0x202E);
@@ -157,7 +159,13 @@ int DrawPrintLine(const PrintLine& line, const LineBox& box, GlyphDevice& device
         int x = 0;
         for (size_t i : visual) {
             xs[i] = x;
-            x = text[i] == u'\t' ? x + kTabStop - x % kTabStop : x + Width(line, i);
+            if (text[i] == u'\t') {
+                x += kTabStop - x % kTabStop;
+            } else if (IsEmbeddingControl(text[i])) {
+                x += box.height / 8;  // a direction change leaves a little room
+            } else {
+                x += Width(line, i);
+            }
         }
         const int origin = line.direction == 1 ? right - x : left;
         for (size_t i : visual) {

@@ -110,6 +110,31 @@ TEST(PrintLine, DrawsRowsInVisualOrderFromTheirEdge) {
     EXPECT_EQ(got, want);
 }
 
+TEST(PrintLine, EmbeddingControlsMoveThePenByAnEighthOfTheHeight) {
+    // The line is 21 high, so each control leaves 2 units; each case names a character and its x.
+    struct Case {
+        std::u16string text;
+        char16_t ch;
+        int x;
+    } cases[] = {
+        {u"a\u202B\u05D0\u202Cb", u'b', 24},       // left to right from 0: a, RLE, alef, PDF, b
+        {u"a\u202B\u05D0\u202Cb", 0x05D0, 12},     // alef after a and the RLE
+        {u"\u05D0\u202Aab\u202C\u05D1", 0x05D0, 490},  // right to left ending at 500: alef stays at the edge
+        {u"\u05D0\u202Aab\u202C\u05D1", 0x05D1, 456},  // the row is four letters and two controls wide
+    };
+    for (const Case& c : cases) {
+        PrintLine l = Line(c.text);
+        LineBox box;
+        FakeGlyphs dev;
+        printer::MeasureLine(l, box, dev, 0, 1000);
+        ASSERT_EQ(box.height, 21);
+        printer::DrawPrintLine(l, box, dev, 0, 500, 50, 0);
+        auto it = std::find_if(dev.drawn.begin(), dev.drawn.end(), [&](auto& d) { return std::get<0>(d) == c.ch; });
+        ASSERT_NE(it, dev.drawn.end());
+        EXPECT_EQ(std::get<1>(*it), c.x) << int(c.ch);
+    }
+}
+
 TEST(PrintLine, EachRowStepsByHeightAndSpacing) {
     PrintLine l = Line(u"abcdefghijklmno");
     LineBox box;

@@ -234,10 +234,11 @@ TEST_F(PrynterTest, ViewSettingsAndPreview) {
     ovtest::CaptureWindow(frame, L"prynter-preview");
     Command(frame, ID_PREVIEW_CLOSE);
 
-    // The recent-file list is written at the end.
+    // The recent-file list and the preview's page count are written at the end.
     PostMessageW(frame, WM_CLOSE, 0, 0);
     EXPECT_TRUE(run.Ended(10000));
     EXPECT_EQ(Setting(L"Recent File List", L"File1"), folder_.File(L"mixed.mle"));
+    EXPECT_EQ(Setting(L"SETTINGS", L"PreviewPages"), L"1");
 }
 
 TEST_F(PrynterTest, AFailedOpenKeepsTheDocumentShown) {

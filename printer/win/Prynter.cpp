@@ -78,6 +78,7 @@ struct AppState {
     Preview preview;
     std::vector<std::wstring> recent;
     std::wstring recentPlaceholder;
+    int previewPages = 0;  // pages the preview shows at once; 0 until a preview has been opened
     HGLOBAL devMode = nullptr, devNames = nullptr;  // the printer chosen last
     POINT scroll{};                                 // the view's scroll position
 } g;
@@ -124,6 +125,7 @@ std::wstring SettingsPath() {
 // --- Recent files ----------------------------------------------------------------------------------------
 
 void LoadRecent() {
+    g.previewPages = int(GetPrivateProfileIntW(L"Settings", L"PreviewPages", 0, g.iniPath.c_str()));
     g.recent.clear();
     for (size_t i = 1; i <= kRecentCount; ++i) {
         wchar_t value[MAX_PATH] = {};
@@ -139,6 +141,10 @@ void SaveRecent() {
         const std::wstring key = L"File" + std::to_wstring(i + 1);
         WritePrivateProfileStringW(kRecentSection, key.c_str(), g.recent[i].c_str(), g.iniPath.c_str());
     }
+    // The preview's page count stays beside the print settings.
+    if (g.previewPages != 0)
+        WritePrivateProfileStringW(L"Settings", L"PreviewPages", std::to_wstring(g.previewPages).c_str(),
+                                   g.iniPath.c_str());
 }
 
 void AddRecent(const std::wstring& path) {
@@ -541,6 +547,7 @@ void StartPreview() {
     DocumentDevice device(p.measure, p.rect.left, p.rect.right);
     p.pages = printer::Paginate(g.doc.boxes, Setup(p.rect, true), device);
     p.page = 1;
+    if (g.previewPages == 0) g.previewPages = 1;  // one page at a time
     RECT client;
     GetClientRect(g.frame, &client);
     p.window = CreateWindowExW(0, kPreviewClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, client.right,
