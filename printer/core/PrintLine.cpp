@@ -100,6 +100,23 @@ std::vector<size_t> RowOrder(const std::vector<uint8_t>& levels, const std::u16s
     return order;
 }
 
+// The vowel marks' placement codes, one per character; all 0 (on the baseline) without a table.
+std::vector<uint16_t> MarkPlacements(const std::u16string& text, GlyphDevice& device) {
+    std::vector<uint16_t> out(text.size(), 0);
+    if (text.size() >= 2 && std::any_of(text.begin(), text.end(), IsMark)) {
+        const std::u16string copy = text;  // zero-terminated for the table's reader
+        const uint16_t n = uint16_t(std::min<size_t>(text.size(), 0xFFFF));
+        if (!device.MarkPlacements(copy.c_str(), n, out.data())) std::fill(out.begin(), out.end(), 0);
+    }
+    return out;
+}
+
+// A mark's baseline: the percentage of the line height below or above the row's baseline.
+int MarkY(int baseline, int height, uint16_t placement) {
+    const int shift = int(int64_t(height) * (placement & 0xFF) / 100);
+    return (placement >> 8) ? baseline + shift : baseline - shift;
+}
+
 }  // namespace
 
 void JoinArabicLetters(std::u16string& text) {
@@ -148,6 +165,7 @@ int DrawPrintLine(const PrintLine& line, const LineBox& box, GlyphDevice& device
     const std::u16string& text = line.text;
     const ovr2l::LineOrder order = ovr2l::OrderLine(text, line.direction == 1 ? 1 : 0);
     const int rowStep = int(lineSpacing * 100 + box.height);
+    const std::vector<uint16_t> placements = MarkPlacements(text, device);
     int y = baseline;
     size_t begin = 0;
     for (size_t row = 0; row <= line.breaks.size(); ++row) {
@@ -178,7 +196,7 @@ int DrawPrintLine(const PrintLine& line, const LineBox& box, GlyphDevice& device
                 if (!IsMark(text[base])) at = origin + xs[base] + Width(line, base) / 2;
             }
             if (order.levels[i] & 1) ch = ovr2l::Mirrored(ch);
-            if (!device.Draw(ch, at, y)) return y;
+            if (!device.Draw(ch, at, IsMark(ch) ? MarkY(y, box.height, placements[i]) : y)) return y;
         }
         begin = end;
     }

@@ -27,6 +27,9 @@ public:
     virtual Glyph Measure(char16_t ch) = 0;
     // Draws the character with its origin at (x, baseline); false when it could not be drawn.
     virtual bool Draw(char16_t ch, int x, int baseline) = 0;
+    // Placement codes of the vowel marks of text[0..count) (low byte a percentage of the line height, high byte
+    // non-zero for below the baseline); false, out untouched, when no placement table is at hand.
+    virtual bool MarkPlacements(const char16_t* /*text*/, uint16_t /*count*/, uint16_t* /*out*/) { return false; }
 };
 
 struct PrintLine {

@@ -135,6 +135,34 @@ TEST(PrintLine, EmbeddingControlsMoveThePenByAnEighthOfTheHeight) {
     }
 }
 
+TEST(PrintLine, VowelMarksStandAtTheirTablesHeight) {
+    // Beh with fatha (above, 40 %) and kasra (below, 20 %) of a 21-high line; without a table both stay on the
+    // baseline.
+    struct Placed : FakeGlyphs {
+        bool table = true;
+        bool MarkPlacements(const char16_t* text, uint16_t n, uint16_t* out) override {
+            if (!table) return false;
+            for (uint16_t i = 0; i < n; ++i) out[i] = text[i] == 0x064E ? 40 : text[i] == 0x0650 ? 0x0100 | 20 : 0;
+            return true;
+        }
+    };
+    for (bool table : {true, false}) {
+        PrintLine l = Line(u"\u0628\u064E \u0628\u0650");
+        LineBox box;
+        Placed dev;
+        dev.table = table;
+        printer::MeasureLine(l, box, dev, 0, 1000);
+        printer::DrawPrintLine(l, box, dev, 0, 500, 50, 0);
+        auto y = [&](char16_t ch) {
+            auto it = std::find_if(dev.drawn.begin(), dev.drawn.end(), [&](auto& d) { return std::get<0>(d) == ch; });
+            return it == dev.drawn.end() ? -1 : std::get<2>(*it);
+        };
+        EXPECT_EQ(y(0x0628), 50);
+        EXPECT_EQ(y(0x064E), table ? 50 - 21 * 40 / 100 : 50) << table;
+        EXPECT_EQ(y(0x0650), table ? 50 + 21 * 20 / 100 : 50) << table;
+    }
+}
+
 TEST(PrintLine, EachRowStepsByHeightAndSpacing) {
     PrintLine l = Line(u"abcdefghijklmno");
     LineBox box;

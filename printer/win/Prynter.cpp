@@ -13,6 +13,7 @@
 #include "ResourceText.h"
 #include "WindowProc.h"
 #include "ovkey.h"
+#include "ovr2l.h"
 
 #include <commctrl.h>
 #include <cderr.h>
@@ -212,6 +213,9 @@ public:
             out.descent = tm.tmDescent;
         }
         return out;
+    }
+    bool MarkPlacements(const char16_t* text, uint16_t count, uint16_t* out) override {
+        return ::ToArabic(reinterpret_cast<const WCHAR*>(text), count, reinterpret_cast<WORD*>(out)) != 0;
     }
     bool Draw(char16_t ch, int x, int baseline) override {
         SIZE size{};
