@@ -310,6 +310,8 @@ struct MleCharBox {
     bool odd;
 };
 std::vector<MleCharBox> Mle_LineBoxes(MleEdit* e, int32_t line);
+// The same for a line record that is not in the table (a line as painted with its commands hidden).
+std::vector<MleCharBox> Mle_CellBoxes(MleEdit* e, const MleLine* ln);
 int Mle_CalcScreenLns(MleEdit* e, int32_t first);
 int Mle_PageUpLns(MleEdit* e);
 int Mle_PageDownLns(MleEdit* e);
@@ -338,8 +340,9 @@ struct PaintContext {
     int left, top, right, bottom;
 };
 
-// The cells of a line without command text (between '<' and '>'); count is replaced by the number kept.
-std::vector<MleCell> Mle_StripCommands(const MleCell* cells, uint32_t* count);
+// The cells of a line without command text (between '<' and '>'); count is replaced by the number kept. With
+// `visible`, each original column's index among the kept cells, -1 for a column inside a command.
+std::vector<MleCell> Mle_StripCommands(const MleCell* cells, uint32_t* count, std::vector<int32_t>* visible = nullptr);
 int Mle_PaintLine(MleEdit* e, PaintContext* pc, int32_t line, int y, int offset);
 int Mle_PaintRtlLine(MleEdit* e, PaintContext* pc, int32_t line, int y, int offset, int height);
 int Mle_PaintBidiLine(MleEdit* e, PaintContext* pc, int32_t line, int y, int offset, int height);

@@ -89,9 +89,13 @@ void LayoutLine(MleEdit* e, const MleLine* ln, std::vector<Box>& boxes) {
 }  // namespace
 
 std::vector<MleCharBox> Mle_LineBoxes(MleEdit* e, int32_t line) {
-    std::vector<MleCharBox> out;
     const MleLine* ln = Mle_GetLnRec(e, line);
-    if (!ln || !ln->cells) return out;
+    if (!ln || !ln->cells) return {};
+    return Mle_CellBoxes(e, ln);
+}
+
+std::vector<MleCharBox> Mle_CellBoxes(MleEdit* e, const MleLine* ln) {
+    std::vector<MleCharBox> out;
     std::vector<Box> boxes;
     LayoutLine(e, ln, boxes);
     const int32_t shift = kHUnit * e->d.hScroll;

@@ -95,10 +95,11 @@ void LtrChar(MleEdit* e, PaintContext* pc, const PainterCells& p, uint32_t i, in
 
 }  // namespace
 
-std::vector<MleCell> Mle_StripCommands(const MleCell* cells, uint32_t* count) {
+std::vector<MleCell> Mle_StripCommands(const MleCell* cells, uint32_t* count, std::vector<int32_t>* visible) {
     std::vector<MleCell> out;
     const uint32_t n = *count;
     out.reserve(n + 1);
+    if (visible) visible->assign(n, -1);
     bool inside = false;
     for (uint32_t i = 0; i < n; ++i) {
         if (!inside && StartsCommand(cells, n, i)) {
@@ -109,6 +110,7 @@ std::vector<MleCell> Mle_StripCommands(const MleCell* cells, uint32_t* count) {
             if (EndsCommand(cells, n, i)) inside = false;
             continue;
         }
+        if (visible) (*visible)[i] = int32_t(out.size());
         out.push_back(cells[i]);
     }
     *count = uint32_t(out.size());

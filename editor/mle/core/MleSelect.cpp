@@ -26,9 +26,22 @@ std::vector<MleRect> Mle_RangeBoxes(MleEdit* e, int32_t col, int32_t line, int32
             const int32_t from = l == line ? std::clamp<int32_t>(col, 0, ln.length) : 0;
             const int32_t to = l == endLine ? std::clamp<int32_t>(endCol, 0, ln.length) : ln.length;
             if (from < to) {
-                const std::vector<MleCharBox> boxes = Mle_LineBoxes(e, l);
-                for (int32_t i = from; i < to && size_t(i) < boxes.size(); ++i) {
-                    const MleCharBox& b = boxes[size_t(i)];
+                // With commands hidden the line stands on screen without them: the boxes are those of the shorter
+                // line, and the columns inside a command have none.
+                std::vector<int32_t> visible;
+                std::vector<MleCell> shown;
+                MleLine painted = ln;
+                if (Globals().hideCommands) {
+                    uint32_t n = ln.length;
+                    shown = Mle_StripCommands(ln.cells, &n, &visible);
+                    painted.cells = shown.data();
+                    painted.length = uint16_t(n);
+                }
+                const std::vector<MleCharBox> boxes = Mle_CellBoxes(e, &painted);
+                for (int32_t i = from; i < to; ++i) {
+                    const int32_t k = visible.empty() ? i : visible[size_t(i)];
+                    if (k < 0 || size_t(k) >= boxes.size()) continue;
+                    const MleCharBox& b = boxes[size_t(k)];
                     if (b.width > 0)
                         out.push_back(MleRect{b.left, top, b.left + b.width, bottom, bottom - ln.maxDescent, ln.cells[i].ch});
                 }

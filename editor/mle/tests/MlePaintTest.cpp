@@ -1,7 +1,10 @@
 // The painters' glyph lists: where each character is drawn, in which colour, what is left out.
+#include "MleSelect.h"
 #include "MleTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace mle;
 using mletest::Engine;
@@ -116,6 +119,36 @@ TEST(MlePaint, CommandsHiddenOrColoured) {
     EXPECT_EQ(hidden[0].ch, u'a');
     EXPECT_EQ(hidden[1].ch, u'c');
     EXPECT_EQ(hidden[1].x, 11);
+}
+
+// A highlight covers the characters as they were drawn: with commands hidden, the command's columns get no box
+// and the text after them is marked where it stands, not where it would stand with the command shown.
+TEST(MlePaint, HighlightFollowsHiddenCommands) {
+    Engine t;
+    t.Load(u"a<bb>cd");
+    Globals().hideCommands = true;
+    const std::vector<Glyph> drawn = Paint(t);
+    ASSERT_EQ(drawn.size(), 3u);
+    struct Case {
+        int32_t from, to;
+        std::u16string marked;
+    };
+    const Case cases[] = {{0, 7, u"acd"}, {5, 6, u"c"}, {1, 5, u""}, {3, 7, u"cd"}, {6, 7, u"d"}};
+    for (const Case& c : cases) {
+        const std::vector<MleRect> boxes = Mle_RangeBoxes(&t.e, c.from, 0, c.to, 0);
+        std::u16string marked;
+        for (const MleRect& b : boxes) {
+            marked += b.ch;
+            const auto glyph = std::find_if(drawn.begin(), drawn.end(), [&](const Glyph& g) { return g.ch == b.ch; });
+            ASSERT_NE(glyph, drawn.end());
+            EXPECT_EQ(b.left, glyph->x) << mletest::Show(std::u16string(1, b.ch)) << " of " << c.from << ".." << c.to;
+        }
+        EXPECT_EQ(marked, c.marked) << c.from << ".." << c.to;
+    }
+    Globals().hideCommands = false;
+    const std::vector<MleRect> shown = Mle_RangeBoxes(&t.e, 5, 0, 6, 0);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_GT(shown[0].left, drawn[1].x) << "with commands shown the same column stands further right";
 }
 
 TEST(MlePaint, HarakaIsCentredOverItsLetter) {
