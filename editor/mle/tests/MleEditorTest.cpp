@@ -191,6 +191,15 @@ TEST_F(MleEditorTest, NodeMessagesInsertCharacterReadOnlyAndImeCharacters) {
     Mle_SelectRange(f.pane, 1, 0, 4, 0);
     SendMessageW(f.pane, kMleInsertChar, L'\x05D0', 0);
     EXPECT_EQ(Text(f.pane), L"a\x202B\x05D0\x202A" L"ef");  // in the normal form
+    // ... and undoes in two steps: the character, then the deleted selection.
+    Load(f.pane, L"abcdef");
+    Mle_SelectRange(f.pane, 1, 0, 4, 0);
+    SendMessageW(f.pane, kMleInsertChar, L'x', 0);
+    EXPECT_EQ(Text(f.pane), L"axef");
+    SendMessageW(f.pane, WM_UNDO, 0, 0);
+    EXPECT_EQ(Text(f.pane), L"aef");
+    SendMessageW(f.pane, WM_UNDO, 0, 0);
+    EXPECT_EQ(Text(f.pane), L"abcdef");
 
     // A read-only window refuses every change.
     Mle_SetReadOnly(f.pane, 1);
@@ -212,6 +221,17 @@ TEST_F(MleEditorTest, NodeMessagesInsertCharacterReadOnlyAndImeCharacters) {
     SendMessageW(f.pane, WM_IME_CHAR, 0x8CEA, 1);  // a kanji
     SendMessageW(f.pane, WM_IME_CHAR, 'A', 1);
     EXPECT_EQ(Text(f.pane), L"\x3042\x8A9E" L"A");
+
+    // A lead byte without its trail, or with one the code page does not pair with it, is reported in a box and
+    // inserts nothing. The watcher waits for that box by its caption: the fixture's "Fields" dialog is a dialog
+    // window of this process too.
+    for (const WPARAM bad : {WPARAM(0x81), WPARAM(0x8120)}) {
+        ovtest::DialogWatcher box(IDOK, 10000, L"Editor - MultiByteToWideChar fn failed.");
+        SendMessageW(f.pane, WM_IME_CHAR, bad, 1);
+        ASSERT_TRUE(box.WaitHandled()) << std::hex << bad;
+        EXPECT_EQ(box.Text(), L"MultiByteToWideChar API call failed! Error code is 1113");
+        EXPECT_EQ(Text(f.pane), L"\x3042\x8A9E" L"A");
+    }
 }
 
 TEST_F(MleEditorTest, ContextMenusAndAltKeysOnlyInDialogFields) {
