@@ -43,6 +43,7 @@ void SetMainFrame(HWND frame, HMENU languageMenu, HWND statusBar) {
 }
 HWND GetMainFrame() { return Host().frame; }
 void SetModelessDialog(HWND dialog) { Host().modelessDialog = dialog; }
+HWND GetModelessDialog() { return Host().modelessDialog; }
 void SetLessonFileName(const std::string& path) { Host().lessonFile = path; }
 void SetProgramName(const std::string& name) { Host().programName = name; }
 HWND GetActivePane() { return Host().activePane; }

@@ -33,6 +33,7 @@ struct AuthorFrameState {
 void SetMainFrame(HWND frame, HMENU languageMenu, HWND statusBar);
 HWND GetMainFrame();
 void SetModelessDialog(HWND dialog);
+HWND GetModelessDialog();
 void SetLessonFileName(const std::string& path);
 void SetProgramName(const std::string& name);  // the editor-error caption's first words
 HWND GetActivePane();

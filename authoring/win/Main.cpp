@@ -1,0 +1,9 @@
+// zelauth.exe, the authoring program.
+#include "AuthorApp.h"
+#include "ZelauthShell.h"
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show) {
+    SetShellBuild(ZelauthBuild());
+    static CAuthorApp app;
+    return ovfw::AppMain(app, instance, commandLine, show);
+}

@@ -1,0 +1,210 @@
+// The authoring program's values of the editor shell and its lesson branches over the lesson model: the lesson
+// being edited, the panes bound to its texts, Open and Save with their file dialogs, the pane placements kept in
+// the lesson.
+#include "ZelauthShell.h"
+
+#include <commdlg.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "AuthorHost.h"
+#include "EditorSetIds.h"
+#include "LessonDocument.h"
+#include "MleEditor.h"
+#include "Shell.h"
+
+namespace {
+
+using namespace ovauthor;
+
+LessonDocument& Doc() {
+    static LessonDocument doc;
+    return doc;
+}
+
+std::string g_taskLabelPrefix;
+
+// The pane each text of the lesson is shown in.
+struct PaneBinding {
+    int pane;
+    NodeType type;
+};
+constexpr PaneBinding kTaskPanes[] = {
+    {kPaneDirections, kDirectionsNode},
+    {kPaneMainText, kMainTextNode},
+    {kPaneTaskText, kPane1TextNode},
+    {kPaneCarriedText, kPane4TextNode},
+};
+
+void BindPane(int pane, LessonNode* node) {
+    HWND w = GetPaneWnd(pane);
+    if (!w) return;
+    SendMessageW(w, kMleBindNode, reinterpret_cast<WPARAM>(node), 0);
+    SendMessageW(w, kMleReloadNode, 0, 0);
+}
+
+void BindTaskToPanes() {
+    LessonNode& root = *Doc().root;
+    Shell().lessonRoot = &root;
+    BindPane(kPaneLessonText, &FindOrCreateChild(root, kLessonTextNode));
+    if (LessonNode* task = GetCurrentTask(root))
+        for (const PaneBinding& b : kTaskPanes) BindPane(b.pane, &TaskPane(*task, b.type));
+}
+
+void FlushPanes() {
+    for (int pane = 0; pane <= kPaneCarriedText; ++pane)
+        if (HWND w = GetPaneWnd(pane)) SendMessageW(w, kMleStoreNode, 0, 0);
+}
+
+void NewLessonOp() {
+    Doc().root = NewLesson();
+    Doc().fileName.clear();
+    Doc().modified = false;
+    BindTaskToPanes();
+}
+
+std::wstring LessonFilter() {
+    std::wstring filter = ResString(IDS_FILTER_LESSON);
+    if (filter.empty()) filter = L"Lessons (*.ova)|*.ova|";
+    const wchar_t separator = filter.back();
+    for (wchar_t& c : filter)
+        if (c == separator) c = L'\0';
+    return filter + L'\0';
+}
+
+// The lesson file chosen in the open or save dialog; empty when cancelled.
+std::filesystem::path AskLessonFile(bool save) {
+    wchar_t name[MAX_PATH] = {};
+    const std::wstring filter = LessonFilter();
+    const std::wstring title = ResString(save ? IDS_TITLE_SAVE_LESSON : IDS_TITLE_OPEN_LESSON);
+    OPENFILENAMEW ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = Shell().frame;
+    ofn.lpstrFilter = filter.c_str();
+    ofn.lpstrFile = name;
+    ofn.nMaxFile = MAX_PATH;
+    ofn.lpstrTitle = title.empty() ? nullptr : title.c_str();
+    ofn.lpstrDefExt = L"ova";
+    ofn.Flags = save ? OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY : OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
+    const BOOL ok = save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn);
+    return ok ? std::filesystem::path(name) : std::filesystem::path();
+}
+
+void ReportFailure(const DocumentResult& r, const std::filesystem::path& path) {
+    if (!r.message) return;
+    std::wstring text = ResString(UINT(r.message));
+    const size_t at = text.find(L"%s");
+    if (at != std::wstring::npos) text.replace(at, 2, path.wstring());
+    MessageBoxW(Shell().frame, text.c_str(), ResString(IDS_PROGRAM_NAME).c_str(), MB_OK | MB_ICONSTOP);
+}
+
+bool OpenLessonOp(const wchar_t* given) {
+    const bool chosen = !given || !*given;
+    const std::filesystem::path path = chosen ? AskLessonFile(false) : std::filesystem::path(given);
+    if (path.empty()) return false;
+    const DocumentResult r = OpenLesson(Doc(), path);
+    // The lesson's folder becomes the current one, where its user-interface texts are read.
+    if (path.has_parent_path()) SetCurrentDirectoryW(path.parent_path().c_str());
+    if (!r.ok) {
+        ReportFailure(r, path);
+        return false;
+    }
+    if (chosen) AddRecentFile(true, path.wstring(), 1);
+    BindTaskToPanes();
+    return true;
+}
+
+bool SaveLessonOp(bool saveAs) {
+    StorePanePlacements();
+    std::filesystem::path target;
+    if (saveAs || Doc().fileName.empty()) {
+        target = AskLessonFile(true);
+        if (target.empty()) return false;
+    }
+    ScriptContext context;
+    context.labelPrefix = g_taskLabelPrefix;
+    for (int section : {15, 24, 25, 27, 30, 31})
+        if (const WCHAR* text = GetUserIntText(section))
+            context.replacementTexts[section] = reinterpret_cast<const char16_t*>(text);
+    const DocumentResult r = SaveLesson(Doc(), context, target);
+    if (!r.ok) {
+        ReportFailure(r, target.empty() ? Doc().fileName : target);
+        return false;
+    }
+    AddRecentFile(true, Doc().fileName.wstring(), 1);
+    return true;
+}
+
+std::wstring DocumentTitle() { return Doc().fileName.filename().wstring(); }
+
+int TaskCountOp() { return int(CountTasks(*Doc().root)); }
+int TaskIndexOp() { return int(GetCurrentTaskIndex(*Doc().root)); }
+int TaskTypeOp() {
+    const LessonNode* task = GetCurrentTask(*Doc().root);
+    return task ? task->Word(1) : 0;
+}
+
+std::vector<std::string> GetPlacements() {
+    std::vector<std::string> out;
+    for (size_t i = 0;; ++i) {
+        const LessonNode* node = NodeNthChildOfType(Doc().root.get(), i, kPanePlacement);
+        if (!node) break;
+        out.push_back(node->Text8At(0, kPanePlacementCapacity));
+    }
+    return out;
+}
+
+void SetPlacements(const std::vector<std::string>& texts) {
+    LessonNode& root = *Doc().root;
+    while (NodeDetachNthOfType(root, 0, kPanePlacement)) {
+    }
+    for (const std::string& text : texts) {
+        NodePtr node = NodeCreate(kPanePlacement);
+        node->SetText8At(0, kPanePlacementCapacity, text);
+        NodeAppendChild(root, std::move(node));
+    }
+}
+
+const ShellLessonOps kLessonOps = {
+    NewLessonOp,
+    OpenLessonOp,
+    SaveLessonOp,
+    FlushPanes,
+    [] {},  // the task groups are numbered by the task-list commands
+    DocumentTitle,
+    [] { Doc().fileName.clear(); },
+    [] {},  // the current cloze mark comes with the cloze editor
+    [] { g_taskLabelPrefix.clear(); },
+    TaskCountOp,
+    TaskIndexOp,
+    TaskTypeOp,
+    GetPlacements,
+    SetPlacements,
+    nullptr,
+};
+
+const ShellBuild kZelauthBuild = {
+    L"ovarc.dll",
+    L"OAFrame",
+    L"OAMDIChild",
+    L"OADLGChild",
+    L"ZelAuth Tarn Copyright",
+    shell::LessonWindowSize,
+    L"userint.mle",
+    L"zelauth.hlp",
+    19,
+    20,
+    6,
+    2,
+    6,
+    3000,
+    &kLessonOps,
+};
+
+}  // namespace
+
+const ShellBuild& ZelauthBuild() { return kZelauthBuild; }
+
+ovauthor::LessonDocument& ZelauthLesson() { return Doc(); }

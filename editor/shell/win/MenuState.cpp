@@ -1,0 +1,158 @@
+// The menu state before a menu of the frame opens, and the two recent lists of the File menu, kept as its
+// items from start-up to the close.
+#include <string>
+#include <vector>
+
+#include "EditorSetIds.h"
+#include "MainFrame.h"
+#include "MenuRules.h"
+#include "MleWindow.h"
+#include "ShellLists.h"
+#include "ovchn.h"
+#include "ovkrn.h"
+
+namespace {
+
+std::string Narrow(const std::wstring& w) {
+    const int n = WideCharToMultiByte(CP_ACP, 0, w.data(), int(w.size()), nullptr, 0, nullptr, nullptr);
+    std::string out(size_t(n), '\0');
+    if (n) WideCharToMultiByte(CP_ACP, 0, w.data(), int(w.size()), out.data(), n, nullptr, nullptr);
+    return out;
+}
+
+std::wstring Widen(const std::string& s) {
+    const int n = MultiByteToWideChar(CP_ACP, 0, s.data(), int(s.size()), nullptr, 0);
+    std::wstring out(size_t(n), L'\0');
+    if (n) MultiByteToWideChar(CP_ACP, 0, s.data(), int(s.size()), out.data(), n);
+    return out;
+}
+
+std::wstring ItemText(HMENU menu, UINT item, UINT flag) {
+    wchar_t text[300] = {};
+    GetMenuStringW(menu, item, text, 300, flag);
+    return text;
+}
+
+shell::MenuState CurrentMenuState() {
+    shell::MenuState st;
+    HWND pane = GetActivePane();
+    HWND edit = GetCurrentEditor() ? GetCurrentEditor() : pane;
+    bool isPane = false;
+    for (int n = 0; n < kPaneCount; ++n)
+        if (pane && GetPaneWnd(n) == pane) {
+            st.currentPane = n;
+            isPane = true;
+        }
+    if (!isPane) st.currentPane = -1;
+    HWND dialog = ModelessDialog();
+    st.modelessOpen = dialog != nullptr;
+    st.modelessHasInsertControl = dialog && (GetDlgItem(dialog, 192) || GetDlgItem(dialog, 194) || GetDlgItem(dialog, 220));
+    st.currentPaneEmpty = !pane || Mle_IsWindowEmpty(pane);
+    st.activePaneEmpty = st.currentPaneEmpty;
+    st.activePaneWritable = pane && !Mle_GetReadOnly(pane);
+    if (edit && Mle_GetData(edit)) {
+        st.undoPos = uint32_t(Mle_GetUndoPos(edit));
+        st.undoCount = uint32_t(Mle_GetUndoCount(edit));
+        st.readOnly = Mle_GetReadOnly(edit) != 0;
+        POINT a{}, b{};
+        st.hasSelection = Mle_GetSelection(edit, &a, &b) != 0;
+    }
+    st.clipboardHasText = IsClipboardFormatAvailable(CF_UNICODETEXT) || IsClipboardFormatAvailable(CF_TEXT);
+    if (const ShellLessonOps* lesson = Build().lesson) {
+        st.taskCount = lesson->TaskCount();
+        st.taskIndex = lesson->CurrentTaskIndex();
+        st.taskType = lesson->CurrentTaskType();
+    }
+    st.chinese = IsLangChinese() != 0;
+    HWND status = GetChineseStatusWindow();
+    st.chineseStatusVisible = status && IsWindowVisible(status);
+    st.korean = IsLangKorean() != 0;
+    return st;
+}
+
+// A recent list as its submenu holds it.
+shell::RecentMenu ReadRecent(bool script) {
+    shell::RecentMenu list;
+    list.script = script;
+    HMENU sub = RecentSubmenu(script);
+    if (!sub) return list;
+    for (UINT k = 0; k < shell::kRecentCount; ++k) {
+        const UINT id = list.Base() + k;
+        if (GetMenuState(sub, id, MF_BYCOMMAND) == UINT(-1)) continue;
+        list.items.push_back({uint16_t(id), Narrow(ItemText(sub, id, MF_BYCOMMAND))});
+    }
+    return list;
+}
+
+void WriteRecent(const shell::RecentMenu& list) {
+    HMENU sub = RecentSubmenu(list.script);
+    if (!sub) return;
+    while (GetMenuItemCount(sub) > 0) DeleteMenu(sub, 0, MF_BYPOSITION);
+    if (list.items.empty()) {
+        AppendMenuW(sub, MF_STRING | MF_GRAYED, list.Placeholder(), L"<none>");
+        return;
+    }
+    for (const shell::MenuItem& item : list.items) AppendMenuW(sub, MF_STRING, item.id, Widen(item.text).c_str());
+}
+
+}  // namespace
+
+int UpdateMenus(HMENU menu) {
+    for (const shell::MenuItemState& item : shell::MenuRules(CurrentMenuState())) {
+        EnableMenuItem(menu, item.id, MF_BYCOMMAND | (item.enabled ? MF_ENABLED : MF_GRAYED));
+        if (item.checked) CheckMenuItem(menu, item.id, MF_BYCOMMAND | (*item.checked ? MF_CHECKED : MF_UNCHECKED));
+    }
+    return 1;
+}
+
+HMENU RecentSubmenu(bool script) {
+    HMENU bar = Shell().frame ? GetMenu(Shell().frame) : nullptr;
+    if (!bar) return nullptr;
+    std::vector<std::string> texts;
+    for (int i = 0; i < GetMenuItemCount(bar) && i <= 10; ++i) texts.push_back(Narrow(ItemText(bar, UINT(i), MF_BYPOSITION)));
+    const size_t pos = shell::FileMenuPosition(texts, ResString8(IDS_FILE_MENU_TEXT).substr(0, 9));
+    HMENU file = GetSubMenu(bar, int(pos));
+    if (!file) return nullptr;
+    return GetSubMenu(file, script ? Build().recentScriptsPos : Build().recentDocumentsPos);
+}
+
+void LoadRecentFiles() {
+    for (bool script : {false, true}) {
+        std::array<std::string, shell::kRecentCount> values;
+        for (size_t i = 0; i < shell::kRecentCount; ++i)
+            values[i] = IniGet("ZelAuth", shell::RecentKey(script, i).c_str(), "", 260);
+        WriteRecent(shell::LoadRecentList(script, values));
+    }
+}
+
+int AppendRecentItem(int index, bool script, const std::wstring& path) {
+    HMENU sub = RecentSubmenu(script);
+    if (!sub) return 0;
+    const UINT id = UINT((script ? IDM_RECENT_SCRIPT_FIRST : IDM_RECENT_FIRST) + index);
+    const std::wstring text = L"&" + std::to_wstring(index + 1) + L" " + path;
+    return AppendMenuW(sub, MF_STRING, id, text.c_str());
+}
+
+void AddRecentFile(bool script, const std::wstring& path, int format) {
+    shell::RecentMenu list = ReadRecent(script);
+    const std::string formatName = script ? std::string() : ResString8(UINT(IDS_FORMAT_NAME_FIRST + format));
+    shell::AddRecentFile(list, Narrow(path), formatName);
+    WriteRecent(list);
+}
+
+std::wstring GetRecentItemPath(UINT id) {
+    HMENU bar = Shell().frame ? GetMenu(Shell().frame) : nullptr;
+    if (!bar || GetMenuState(bar, id, MF_BYCOMMAND) == UINT(-1)) return {};
+    const std::string text = Narrow(ItemText(bar, id, MF_BYCOMMAND));
+    return Widen(std::string(shell::RecentItemPath(text)));
+}
+
+int SaveRecentFiles() {
+    for (bool script : {false, true})
+        for (size_t i = 0; i < shell::kRecentCount; ++i) {
+            const UINT id = UINT((script ? IDM_RECENT_SCRIPT_FIRST : IDM_RECENT_FIRST) + i);
+            const std::string value = Narrow(GetRecentItemPath(id));
+            if (!WriteIniString("ZelAuth", shell::RecentKey(script, i).c_str(), value.c_str())) return 0;
+        }
+    return 1;
+}

@@ -1,0 +1,102 @@
+// The editor shell's operations: start-up and shutdown, the main frame, the command dispatch, the menu state
+// with the recent lists, and the settings with their INI access and the desktop.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+#include "ShellBuild.h"
+#include "ShellState.h"
+
+// ---- Resource module ----
+std::wstring ResString(UINT id);                 // the resource module's string; empty when missing
+std::string ResString8(UINT id);                 // the same, 8-bit
+HMENU ResLoadMenu(UINT id);
+HACCEL ResLoadAccelerators(UINT id);
+
+// ---- Start-up and shutdown ----
+BOOL RegisterFrameClass();
+int RegisterWindowClasses();
+BOOL CreateMainFrame();
+int CreateWorkspace(const char* commandLine, int show);
+extern "C" LRESULT CALLBACK MsgFilterFunc(int code, WPARAM wp, LPARAM lp);
+extern "C" LRESULT CALLBACK CopyrightProc(HWND window, UINT msg, WPARAM wp, LPARAM lp);
+void DrawBitmap(HDC dc, HBITMAP bitmap, int x, int y);
+void ShowChineseStatusWnd(int show);
+void FreeUserIntTexts();
+// The lesson named on the command line, opened after the workspace stands.
+void OpenCommandLineLesson(const char* commandLine);
+
+// ---- Frame ----
+// The frame's layout of the MDI client, the Chinese status window and the status bar.
+void LayoutFrame();
+HWND GetChineseStatusWindow();
+
+// ---- Command dispatch ----
+LRESULT RouteFrameCommand(HWND frame, UINT msg, WPARAM wp, LPARAM lp);
+int DoMenuCommand(HWND frame, UINT id, LPARAM lp);
+void SetPaneTaskNumbers(unsigned n);
+WCHAR* UIntToWide(WCHAR* buffer, unsigned n);
+extern "C" BOOL CALLBACK EnumPrintProc(HWND window, LPARAM classAtom);
+// The frame's title cut at its first blank (and colon, with `colonToo`), with " : " and `title` appended when
+// given.
+void RetitleFrame(bool colonToo, const std::wstring* title);
+// The position of the language popup (one further while the active pane is maximised).
+int LanguageMenuPosition();
+
+// ---- Menu state and recent files ----
+int UpdateMenus(HMENU menu);
+void LoadRecentFiles();
+int AppendRecentItem(int index, bool script, const std::wstring& path);
+void AddRecentFile(bool script, const std::wstring& path, int format);
+std::wstring GetRecentItemPath(UINT id);
+int SaveRecentFiles();
+// The File menu's recent popup (documents or scripts), null when not found.
+HMENU RecentSubmenu(bool script);
+
+// ---- Settings ----
+// Section, key and default below 0x10000 are resource string ids (key 0: none, the section's keys).
+DWORD GetIniString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buffer, DWORD size);
+BOOL WriteIniString(LPCSTR section, LPCSTR key, LPCSTR value);
+BOOL WriteIniStringSectionId(UINT section, LPCSTR key, LPCSTR value);
+BOOL WriteIniStringIds(UINT section, UINT key, LPCSTR value);
+std::string IniGet(LPCSTR section, LPCSTR key, LPCSTR def, DWORD size);
+const char* IniPath();
+int SaveSettings();
+int LoadSettings(LPCSTR section);
+int ApplyPanePlacement(HWND pane, std::string_view text);
+std::string PanePlacementText(HWND pane, UINT formatId);
+int RestorePanePlacements();
+int StorePanePlacements();
+void LoadUserIntFile();
+const WCHAR* GetUserIntText(int section);        // 22..31 or 15; null when the slot is empty
+
+// ---- Status bar (the status-bar module) ----
+ATOM RegisterStatusBarClass(HINSTANCE instance);
+HWND CreateStatusBar();
+int StatusBarHeight();
+void ToggleStatusBar();
+void StatusOnMenuSelect(HWND frame, HMENU menu, UINT item, UINT flags);
+void ShowStatusMessage(HWND bar, const wchar_t* value, int stringId, bool repaint);
+void UpdateNumIndicator(HWND bar);
+void UpdateCapsIndicator(HWND bar);
+void UpdateLineColumn(HWND bar);
+void GoToLineDialog(HWND bar);
+
+// ---- Tools menu, dialogs and help (the tools and dialogs module) ----
+int BuildToolsMenu(bool separator);
+int RemoveToolsItems();
+int RunTool(UINT id);
+int ShowToolsDialog();
+int ShowHelpTopic(UINT command, ULONG_PTR data);
+int MessageBoxFromString(UINT id, UINT style, ...);
+std::string ChooseLanguageToAdd(HWND owner);     // dialog 22: the chosen language's INI file, empty for none
+std::string ChooseLanguageToDelete(HWND owner);  // dialog 21: the chosen language's name, empty for none
+void ShowAboutBox(HWND owner);                   // dialog 20
+bool ShowHighlightCommands(HWND owner);          // dialog 75
+int ShowFontsDialog();
+void LookUpSelection(HWND edit);
+int CompileKeyboardFile(HWND pane, int command);
+int CompileCharInfoFile(HWND pane, int command);

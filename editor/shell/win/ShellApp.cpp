@@ -1,0 +1,316 @@
+// Start-up and shutdown of a program built on the editor shell: the window classes, the frame, the workspace
+// with its six panes, the splash window, the F1 hook and the run loop's pre-translation.
+#include <string>
+#include <vector>
+
+#include "AuthorApp.h"
+#include "Controls3d.h"
+#include "DocumentWindows.h"
+#include "TextDocument.h"
+#include "EditorSetIds.h"
+#include "MainFrame.h"
+#include "MleEditor.h"
+#include "ResourceText.h"
+#include "ovchn.h"
+#include "ovkey.h"
+
+namespace {
+
+const ShellBuild* g_build = nullptr;
+CMainFrame* g_frame = nullptr;
+
+constexpr UINT kHelpCursorId = 101;
+constexpr UINT kSplashBitmapId = 100;
+constexpr DWORD kPaneStyle = 0x12301000;  // visible, clip-children, both scroll bars, 0x1000
+
+std::wstring Widen(const std::string& s) {
+    std::wstring out;
+    const int n = MultiByteToWideChar(CP_ACP, 0, s.data(), int(s.size()), nullptr, 0);
+    out.resize(size_t(n));
+    if (n) MultiByteToWideChar(CP_ACP, 0, s.data(), int(s.size()), out.data(), n);
+    return out;
+}
+
+// The splash window's bitmap.
+HBITMAP g_splashBitmap = nullptr;
+
+}  // namespace
+
+void SetShellBuild(const ShellBuild& build) { g_build = &build; }
+const ShellBuild& Build() { return *g_build; }
+
+ShellState& Shell() {
+    static ShellState state;
+    return state;
+}
+
+CMainFrame* MainFrame() { return g_frame; }
+
+HWND GetPaneWnd(int n) {
+    if (n < 0 || n >= kPaneCount || !Shell().frame) return nullptr;
+    return GetFrameObject(Shell().frame)->windows[n];
+}
+
+int GetPaneIndex(HWND window) {
+    for (int i = 0; i < kPaneCount; ++i)
+        if (window && GetPaneWnd(i) == window) return i;
+    return 0;
+}
+
+// ---- Resource module -----------------------------------------------------------------------------------------
+
+std::wstring ResString(UINT id) { return ovw::LoadResourceString(Shell().resources, id); }
+
+std::string ResString8(UINT id) {
+    char buffer[512] = {};
+    LoadStringA(Shell().resources, id, buffer, sizeof buffer);
+    return buffer;
+}
+
+HMENU ResLoadMenu(UINT id) { return LoadMenuW(Shell().resources, MAKEINTRESOURCEW(id)); }
+HACCEL ResLoadAccelerators(UINT id) { return LoadAcceleratorsW(Shell().resources, MAKEINTRESOURCEW(id)); }
+
+// ---- Window classes -------------------------------------------------------------------------------------------
+
+BOOL RegisterFrameClass() {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefWindowProcW;  // the framework takes the frame window over
+    wc.hInstance = Shell().instance;
+    wc.hIcon = LoadIconW(Shell().instance, MAKEINTRESOURCEW(1));
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1);
+    wc.lpszClassName = Build().frameClass;
+    return RegisterClassW(&wc) != 0;
+}
+
+int RegisterWindowClasses() {
+    const HINSTANCE instance = Shell().instance;
+    WNDCLASSW wc{};
+    wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS | CS_NOCLOSE;
+    wc.lpfnWndProc = MDIChildWndProc;
+    wc.cbWndExtra = sizeof(LONG_PTR);
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursorW(nullptr, IDC_IBEAM);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.lpszClassName = Build().paneClass;
+    if (!RegisterClassW(&wc)) return 0;
+    wc.style |= CS_GLOBALCLASS;
+    wc.lpfnWndProc = DLGChildWndProc;
+    wc.lpszClassName = Build().dialogFieldClass;
+    if (!RegisterClassW(&wc)) return 0;
+    WNDCLASSW splash{};
+    splash.style = CS_VREDRAW | CS_HREDRAW;
+    splash.lpfnWndProc = CopyrightProc;
+    splash.hInstance = instance;
+    splash.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    splash.lpszClassName = Build().splashClass;
+    if (!RegisterClassW(&splash)) return 0;
+    return RegisterStatusBarClass(instance);
+}
+
+BOOL CreateMainFrame() {
+    const std::string value = IniGet("WinOrvan", "LessonWindow", "", 2);
+    const shell::FrameSize size = Build().FrameSize(value);
+    g_frame = new CMainFrame;
+    std::wstring title = ResString(IDS_PROGRAM_NAME).substr(0, 80);
+    if (!g_frame->Create(Build().frameClass, title.c_str(), 0x03CF0000, 0, 0, size.width, size.height, nullptr,
+                         nullptr)) {
+        delete g_frame;
+        g_frame = nullptr;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// ---- Workspace ------------------------------------------------------------------------------------------------
+
+int CreateWorkspace(const char* /*commandLine*/, int show) {
+    ShellState& s = Shell();
+    const std::string scripts = IniGet("Zelauth", "Scripts", "", 260);
+    if (!scripts.empty()) SetCurrentDirectoryA(scripts.c_str());
+    LoadUserIntFile();
+    s.statusBarShown = shell::IsYes(IniGet("Initial", "Statusbar", "Yes", 20));
+    s.messageHook = SetWindowsHookExW(WH_MSGFILTER, MsgFilterFunc, nullptr, GetCurrentThreadId());
+    if (s.frame) SetChineseStatusWindow(s.frame, CreateOVStatusWindow(s.frame));
+    if (!s.frame || !s.mdiClient) return 0;
+    s.accelerators = ResLoadAccelerators(IDA_MAIN_KEYS);
+    if (!s.accelerators) return 0;
+    s.helpCursor = LoadCursorW(s.instance, MAKEINTRESOURCEW(kHelpCursorId));
+    if (!s.helpCursor) return 0;
+    s.statusBar = CreateStatusBar();
+    if (!s.statusBar) return 0;
+    SetMainFrame(s.frame, s.languageMenu, s.statusBar);
+    RECT r{};
+    GetClientRect(s.frame, &r);
+    SetWindowPos(s.mdiClient, nullptr, 0, 0, r.right, r.bottom - (s.statusBarShown ? StatusBarHeight() : 0),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+
+    for (int n = 0; n < kPaneCount; ++n) {
+        const std::wstring title = ResString(UINT(IDS_DOCUMENT1 + n)).substr(0, 80);
+        MDICREATESTRUCTW mcs{};
+        mcs.szClass = Build().paneClass;
+        mcs.szTitle = title.c_str();
+        mcs.hOwner = s.instance;
+        mcs.x = mcs.y = mcs.cx = mcs.cy = CW_USEDEFAULT;
+        mcs.style = kPaneStyle;
+        HWND pane = reinterpret_cast<HWND>(SendMessageW(s.mdiClient, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mcs)));
+        if (!pane) return 0;
+        SetFrameWindow(s.frame, n, pane);
+        if (mle::MleData* d = Mle_GetData(pane)) {
+            d->paneIcon = reinterpret_cast<intptr_t>(LoadIconW(s.instance, MAKEINTRESOURCEW(n + 2)));
+            d->paneIndex = n;
+        }
+        SendMessageW(pane, WM_SETICON, ICON_SMALL,
+                     reinterpret_cast<LPARAM>(LoadIconW(s.instance, MAKEINTRESOURCEW(n + 2))));
+    }
+
+    HWND splash = CreateWindowExW(0, Build().splashClass, nullptr, WS_POPUP | WS_VISIBLE | WS_BORDER, 150, 150, 300,
+                                  300, nullptr, nullptr, s.instance, nullptr);
+    if (!splash) return 0;
+    UpdateWindow(splash);
+    // The splash stands for its time without the program answering messages, as the program's start did.
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < Build().splashWaitMs) Sleep(10);
+    PostMessageW(splash, WM_CLOSE, 0, 0);
+
+    s.runScriptMsg = RegisterWindowMessageW(L"WinOrvan Run Script");
+    LoadSettings(MAKEINTRESOURCEA(IDS_DESKTOP_INITIAL));
+    HMENU menu = GetMenu(s.frame);
+    CheckMenuItem(menu, IDM_WORD_WRAP, MF_BYCOMMAND | (mle::Globals().wordWrap ? MF_CHECKED : MF_UNCHECKED));
+    CheckMenuItem(menu, IDM_STATUS_BAR, MF_BYCOMMAND | (s.statusBarShown ? MF_CHECKED : MF_UNCHECKED));
+    ShowWindow(s.statusBar, s.statusBarShown ? SW_SHOW : SW_HIDE);
+    LayoutFrame();
+    BuildToolsMenu(true);
+    LoadRecentFiles();
+    ShowWindow(s.frame, show);
+    UpdateWindow(s.frame);
+    if (Build().lesson) Build().lesson->NewLesson();
+    if (IsLangChinese()) ShowChineseStatusWnd(1);
+    s.commandColorIndex = shell::CommandColorIndex(IniGet("Initial", "CommandColor", "5", 3));
+    SetCommandColor(nullptr, shell::kCommandColors[size_t(s.commandColorIndex)]);
+    SetHideCommands(shell::ShowCommands(IniGet("Initial", "ShowCommands", "Yes", 3)) ? 0 : 1);
+    return 1;
+}
+
+void OpenCommandLineLesson(const char* commandLine) {
+    const std::string path(shell::CommandLinePath(commandLine ? commandLine : ""));
+    const ShellLessonOps* lesson = Build().lesson;
+    if (path.empty() || !lesson) return;
+    const std::wstring wide = Widen(path);
+    if (lesson->OpenLesson(wide.c_str())) {
+        RestorePanePlacements();
+        const std::wstring title = lesson->DocumentTitle();
+        ShowStatusMessage(Shell().statusBar, title.c_str(), IDS_MSG_SCRIPT_OPENED, true);
+        for (int slot = 0; slot <= 4; ++slot) conv::ClearDocSlot(slot);
+        LoadUserIntFile();
+    }
+    const std::wstring title = lesson->DocumentTitle();
+    RetitleFrame(true, &title);
+    SetPaneTaskNumbers(unsigned(lesson->CurrentTaskIndex() + 1));
+}
+
+// ---- Splash window and F1 hook --------------------------------------------------------------------------------
+
+void DrawBitmap(HDC dc, HBITMAP bitmap, int x, int y) {
+    HDC memory = CreateCompatibleDC(dc);
+    if (!memory) return;
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    SetMapMode(memory, GetMapMode(dc));
+    BITMAP bm{};
+    GetObjectW(bitmap, sizeof bm, &bm);
+    POINT size{bm.bmWidth, bm.bmHeight};
+    DPtoLP(dc, &size, 1);
+    POINT origin{0, 0};
+    DPtoLP(memory, &origin, 1);
+    BitBlt(dc, x, y, size.x, size.y, memory, origin.x, origin.y, SRCCOPY);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+}
+
+extern "C" LRESULT CALLBACK CopyrightProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+    case WM_CREATE: {
+        g_splashBitmap = LoadBitmapW(Shell().instance, MAKEINTRESOURCEW(kSplashBitmapId));
+        BITMAP bm{};
+        if (g_splashBitmap) GetObjectW(g_splashBitmap, sizeof bm, &bm);
+        const int x = (GetSystemMetrics(SM_CXSCREEN) - bm.bmWidth) / 2;
+        const int y = (GetSystemMetrics(SM_CYSCREEN) - bm.bmHeight) / 2;
+        MoveWindow(window, x, y, bm.bmWidth, bm.bmHeight, FALSE);
+        return 0;
+    }
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(window, &ps);
+        if (g_splashBitmap) DrawBitmap(dc, g_splashBitmap, 0, 0);
+        EndPaint(window, &ps);
+        return 0;
+    }
+    case WM_CLOSE:
+        if (g_splashBitmap) DeleteObject(g_splashBitmap);
+        g_splashBitmap = nullptr;
+        DestroyWindow(window);
+        return 0;
+    default:
+        return DefWindowProcW(window, msg, wp, lp);
+    }
+}
+
+extern "C" LRESULT CALLBACK MsgFilterFunc(int code, WPARAM wp, LPARAM lp) {
+    const MSG* msg = reinterpret_cast<const MSG*>(lp);
+    if ((code == MSGF_DIALOGBOX || code == MSGF_MENU) && msg && msg->message == WM_KEYDOWN && msg->wParam == VK_F1)
+        PostMessageW(Shell().frame, kFrameHelpRequest, WPARAM(code), 0);
+    return CallNextHookEx(Shell().messageHook, code, wp, lp);
+}
+
+// ---- Chinese status window -------------------------------------------------------------------------------------
+
+HWND GetChineseStatusWindow() { return Shell().frame ? GetChineseStatusWindow(Shell().frame) : nullptr; }
+
+void ShowChineseStatusWnd(int show) {
+    HWND status = GetChineseStatusWindow();
+    if (!status) return;
+    if (show) {
+        ShowWindow(status, SW_SHOWNOACTIVATE);
+    } else {
+        ShowWindow(status, SW_HIDE);
+    }
+    LayoutFrame();
+}
+
+// ---- Application ----------------------------------------------------------------------------------------------
+
+BOOL CAuthorApp::InitInstance() {
+    ShellState& s = Shell();
+    s.instance = m_hInstance;
+    s.resources = LoadLibraryW(Build().resourceModule);
+    if (!s.resources) return FALSE;
+    ovw::Register3dControls(m_hInstance);
+    // Step 1: the framework's own start, then the frame class.
+    if (!RegisterFrameClass()) return FALSE;
+    // Step 2: the print settings' file in the program's folder.
+    wchar_t module[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, module, MAX_PATH);
+    printIniPath = module;
+    printIniPath = printIniPath.substr(0, printIniPath.find_last_of(L'\\') + 1) + L"prynter.ini";
+    InstallAuthorHost();
+    if (!RegisterWindowClasses()) return FALSE;
+    if (!CreateMainFrame()) return FALSE;
+    m_hMainWnd = s.frame;
+    if (!CreateWorkspace(m_lpCmdLine, m_nCmdShow)) return FALSE;
+    OpenCommandLineLesson(m_lpCmdLine);
+    return TRUE;
+}
+
+BOOL CAuthorApp::PreTranslateMessage(MSG* msg) {
+    ShellState& s = Shell();
+    if (HWND dialog = ModelessDialog(); dialog && IsDialogMessageW(dialog, msg)) return TRUE;
+    if (s.frame && s.accelerators && TranslateAcceleratorW(s.frame, s.accelerators, msg)) return TRUE;
+    if (g_frame && g_frame->PreTranslateMessage(msg)) return TRUE;
+    return ovfw::CWinApp::PreTranslateMessage(msg);
+}
+
+int CAuthorApp::ExitInstance() {
+    delete g_frame;
+    g_frame = nullptr;
+    return ovfw::CWinApp::ExitInstance();
+}
