@@ -6,7 +6,10 @@
 #include "LessonWindows.h"
 #include "LessonWriter.h"
 #include "wintest/WinTest.h"
+#include "ovkey.h"
 #include "ovrtw.h"
+
+#include "AnsiText.h"
 
 namespace ovtest {
 
@@ -30,6 +33,9 @@ HWND CreateLessonMain(const wchar_t* className, WNDPROC proc) {
                                 nullptr, nullptr, wc.hInstance, nullptr);
     if (!main) return nullptr;
     ShowWindow(main, SW_SHOW);
+    // The languages, keyboards and fonts come from the build's data folder, whatever folder the test was started
+    // in: elsewhere the language library would stop the test with its box about the missing winorvan.ini.
+    KeySetDataFolderPath(base::NarrowAnsi(DataPath(L"")).c_str());
     if (!LessonWindows_Init(wc.hInstance, main)) {
         DestroyWindow(main);
         return nullptr;
