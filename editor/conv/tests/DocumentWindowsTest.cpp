@@ -84,7 +84,9 @@ TEST_F(DocumentWindows, EveryFormatRoundTripsThroughAnEditWindow) {
         std::optional<ovtest::DialogWatcher> warning;
         if (c.format == 3) warning.emplace(IDC_TRIWARN_SECOND);
         ASSERT_NE(conv::LoadTextFile(module.Get(), window, conv::kCmdOpenActive, map, named.c_str()), 0);
-        if (warning) EXPECT_TRUE(warning->WaitHandled());
+        if (warning) {
+            EXPECT_TRUE(warning->WaitHandled());
+        }
         EXPECT_EQ(conv::GetDocSlotFormat(0), c.format);
         wchar_t title[128] = {};
         GetWindowTextW(window, title, 128);
@@ -95,7 +97,9 @@ TEST_F(DocumentWindows, EveryFormatRoundTripsThroughAnEditWindow) {
         const mle::MleEdit* e = Mle_GetEditor(window)->Edit();
         EXPECT_EQ(e->d.lineTable[lines - 1].cells[e->d.lineTable[lines - 1].length].ch,
                   c.lines.back().hardEnd ? mle::kEndHard : mle::kEndEmpty);
-        if (c.format != 2) EXPECT_EQ(LineText(window, 0), c.lines[0].text);
+        if (c.format != 2) {
+            EXPECT_EQ(LineText(window, 0), c.lines[0].text);
+        }
 
         conv::GetDocSlot(0).path = std::u16string(to.begin(), to.end());
         ASSERT_NE(conv::SaveTextFile(module.Get(), window, conv::kCmdSaveActive, false, map), 0);

@@ -115,7 +115,9 @@ TEST(DocumentFiles, WarningsOpenErrorsAndSafeSaves) {
         EXPECT_EQ(conv::ReadDocumentFile(module.Get(), nullptr, native, &format, none, map, &lines), a.read);
         ASSERT_TRUE(watcher.WaitHandled());
         EXPECT_EQ(format, a.format);
-        if (a.read) EXPECT_EQ(lines.at(0).text, a.text);
+        if (a.read) {
+            EXPECT_EQ(lines.at(0).text, a.text);
+        }
     }
 
     // A file in use, a folder and a missing file: messages 303, 304 and the system's reason.

@@ -38,8 +38,8 @@ struct FileDialogVisit {
     bool expectReplaceQuestion = false, cancel = false;
     std::wstring capture;
 
-    std::wstring title;
-    std::vector<std::wstring> types;
+    std::wstring title{};
+    std::vector<std::wstring> types{};
     int typeShown = -1;
     bool helpShown = false, replaceAsked = false;
 };

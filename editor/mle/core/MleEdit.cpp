@@ -386,7 +386,7 @@ int Mle_Replace(MleEdit* e, int32_t c, int32_t l, int32_t ec, int32_t el, const 
         const bool lines = (flags & kInsSplit) && Mle_HasLineBreak(text, n);
         const int32_t before = d.numLines, at = d.caretLine;
         const int32_t tail = int32_t(Mle_GetLnLen(e, d.caretLine)) - d.caretCol;  // what follows the caret
-        const uint32_t r = Mle_Insert(e, d.caretCol, d.caretLine, text, n, attrs, flags | (count ? kUndoChain : 0));
+        const uint32_t r = Mle_Insert(e, d.caretCol, d.caretLine, text, n, attrs, flags | (count ? uint32_t(kUndoChain) : 0u));
         if (lines && d.numLines >= before) {
             d.caretLine = std::min(at + d.numLines - before, d.numLines - 1);
             d.caretCol = std::max(int32_t(Mle_GetLnLen(e, d.caretLine)) - tail, 0);

@@ -92,7 +92,7 @@ void InsertText(MleEdit* e, const Stored& r) {
         const char16_t ch = r.text[i];
         if (!detail::IsBreak(ch)) continue;
         put(r.text.data() + from, i - from);
-        Mle_NewLnCreate(e, ch == kEndSoft || ch == kEndPara ? ch : kEndHard, kNoUndo);
+        Mle_NewLnCreate(e, ch == kEndSoft || ch == kEndPara ? ch : char16_t(kEndHard), kNoUndo);
         from = i + 1;
     }
     put(r.text.data() + from, r.text.size() - from);

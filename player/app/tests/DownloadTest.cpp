@@ -77,11 +77,11 @@ void Click(HWND dlg, int id) { PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(id, BN_C
 HWND OtherBox(HWND dlg) {
     struct Find { HWND dlg, found; } f{dlg, nullptr};
     EnumThreadWindows(GetWindowThreadProcessId(dlg, nullptr), [](HWND w, LPARAM lp) {
-        auto* f = reinterpret_cast<Find*>(lp);
+        auto* find = reinterpret_cast<Find*>(lp);
         wchar_t cls[16] = {};
         GetClassNameW(w, cls, 16);
-        if (w != f->dlg && IsWindowVisible(w) && wcscmp(cls, L"#32770") == 0) {
-            f->found = w;
+        if (w != find->dlg && IsWindowVisible(w) && wcscmp(cls, L"#32770") == 0) {
+            find->found = w;
             return FALSE;
         }
         return TRUE;

@@ -556,7 +556,9 @@ TEST_F(PlayerAppTest, AboutBoxShowsTheVersionAndLocalFigures) {
             const std::wstring figure = text.substr(start, at - start);
             EXPECT_FALSE(figure.empty()) << c.lang;
             // Every machine has more than a thousand kilobytes free: the figure has a group separator.
-            if (unit == c.kilobytes) EXPECT_NE(figure.find(thousand), std::wstring::npos) << c.lang << " " << base::NarrowAnsi(figure);
+            if (unit == c.kilobytes) {
+                EXPECT_NE(figure.find(thousand), std::wstring::npos) << c.lang << " " << base::NarrowAnsi(figure);
+            }
         }
     }
 }
@@ -794,7 +796,9 @@ TEST_F(PlayerAppTest, HostileLessonEndsInBoundedTimeAndQuitOrCloseEndsItsWalk) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.lesson) + " " + std::to_string(int(c.act)));
-        if (!IsWindow(p.main)) ASSERT_TRUE(Start(""));
+        if (!IsWindow(p.main)) {
+            ASSERT_TRUE(Start(""));
+        }
         HWND main = p.main;
         const bool waits = std::strcmp(c.lesson, "waits.ovl") == 0;
         const DWORD start = GetTickCount();

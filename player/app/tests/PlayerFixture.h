@@ -63,10 +63,10 @@ std::vector<std::string> Feedback(const std::vector<std::string>& shown);
 // What the student does when the player waits for an answer: types `typed` (with Enter), or clicks the item
 // `click` of the Question window, or drags its item `drag` onto its item `onto`.
 struct StudentAction {
-    std::u16string typed;
-    std::string click;
-    std::string drag, onto;
-    std::function<void()> look;  // instead of acting: the test looks at the player while it waits for an answer
+    std::u16string typed{};
+    std::string click{};
+    std::string drag{}, onto{};
+    std::function<void()> look{};  // instead of acting: the test looks at the player while it waits for an answer
 };
 // PlayLesson with actions. With `capture`, the main window is captured to that PNG just before the first action.
 PlayResult PlayLessonActing(const std::string& lesson, const std::vector<StudentAction>& actions,

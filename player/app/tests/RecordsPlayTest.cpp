@@ -18,7 +18,9 @@ std::u16string ReadLog(const std::wstring& path) {
     base::Bytes bytes;
     if (!base::ReadFileBytes(std::filesystem::path(path), 1 << 20, &bytes)) return {};
     EXPECT_GE(bytes.size(), 2u);
-    if (bytes.size() >= 2) EXPECT_TRUE(bytes[0] == 0xFF && bytes[1] == 0xFE) << "no byte-order mark";
+    if (bytes.size() >= 2) {
+        EXPECT_TRUE(bytes[0] == 0xFF && bytes[1] == 0xFE) << "no byte-order mark";
+    }
     return records::DecodeLog(bytes);
 }
 

@@ -34,7 +34,7 @@ TEST_F(PlayerAppTest, SampleLessonsPlayToTheirScore) {
         {"lessons\\scripts.ovl",
          {u"سلم", u"سلام", u"1", u"2", u"le chat dors sur le tapis", u"le chat dort sur le tapis"},
          Summary(3, 3, 0, 3, 0, L"1.5"),
-         {"Not yet: ???*?", "?????!", "No: ????? means hello.", "Yes: ?????, thank you.",
+         {"Not yet: ???*?", "?????" "!", "No: ????? means hello.", "Yes: ?????, thank you.",
           "Not yet: le chat dors sur le tapis", "Tr?s bien !"}, nullptr},
         {"lessons\\twochoice.ovl", {u"t", u"t", u"t"}, Summary(2, 3, 2, 0, 0, L"2.0"),
          {"Right: Paris has been the capital for centuries.", "No, Madrid is far from the sea.",
@@ -65,7 +65,9 @@ TEST_F(PlayerAppTest, SampleLessonsPlayToTheirScore) {
         EXPECT_TRUE(r.ended) << s.lesson << " typed " << r.typed << "\n" << r.shown;
         EXPECT_EQ(r.typed, s.answers.size()) << s.lesson;
         EXPECT_EQ(r.LastBox(), s.summary) << s.lesson << "\nshown: " << r.shown << "\nfeedback: " << Joined(r.diagnostics);
-        if (!s.feedback.empty()) EXPECT_EQ(Joined(Feedback(r.diagnostics)), Joined(s.feedback)) << s.lesson;
+        if (!s.feedback.empty()) {
+            EXPECT_EQ(Joined(Feedback(r.diagnostics)), Joined(s.feedback)) << s.lesson;
+        }
         EXPECT_EQ(Joined(r.scrolledTexts), "") << s.lesson << ": a passage scrolled out of its window";
         if (s.lastQuestion) {
             std::string last = Feedback({PlainLines(r.question)}).front();

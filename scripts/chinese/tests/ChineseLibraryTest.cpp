@@ -494,7 +494,9 @@ TEST(ChineseLibrary, SelectionReturnsTheChosenWord) {
             selected = int(SendMessageW(list, LB_GETCURSEL, 0, 0));
         }, IDCANCEL, L"chinese-selection-toned");
         EXPECT_EQ(chn.ChineseSelect(&r, L"sh\u00ECsh\u00ED", 0x8), 0);
-        if (count <= 8) EXPECT_EQ(selected, 0);
+        if (count <= 8) {
+            EXPECT_EQ(selected, 0);
+        }
     }
 
     // The failures, each in its box.

@@ -36,7 +36,7 @@ uint32_t SearchAgainMode(SearchIn searchIn, int comboItem) {
 }
 
 uint32_t SavedOptions(Source source, SearchIn searchIn, int comboItem) {
-    return RadioMode(searchIn, comboItem) | (source == Source::Clipboard ? kSourceClipboard : 0);
+    return RadioMode(searchIn, comboItem) | (source == Source::Clipboard ? uint32_t(kSourceClipboard) : 0u);
 }
 
 std::u16string OnlineResultText(std::u16string_view line, uint32_t mode) {
