@@ -38,7 +38,7 @@ std::string FolderOf(const std::string& path) {
 
 intptr_t Glue(HWND, const CommandOperand& o) {
     player::OperandReader r(o.block);
-    const std::string name = Lsn_ConfinedName(player::NarrowName(r.Text16(lessonfile::kMaxPath + 1)));
+    const std::string name = Lsn_ConfinedName(r.Text16(lessonfile::kMaxPath + 1));
     PlayerState& p = Player();
     if (name.empty() || !p.tasks.Exists()) return 0;
     lessonfile::LoadedGlue glue;
@@ -95,7 +95,7 @@ intptr_t Help(HWND, const CommandOperand& o) {
 
 intptr_t OpenDocument(HWND, const CommandOperand& o) {
     player::OperandReader r(o.block);
-    const std::string name = Lsn_ConfinedName(player::NarrowName(r.Text16(lessonfile::kMaxPath + 1)));
+    const std::string name = Lsn_ConfinedName(r.Text16(lessonfile::kMaxPath + 1));
     if (name.empty()) return 0;
     return Launcher_Open(name.c_str(), FolderOf(Lesson().lessonName).c_str());
 }

@@ -208,9 +208,8 @@ void OnChar(HWND hwnd, WCHAR ch) {
 void AuthorHelp(HWND hwnd) {
     PlayerState& p = Player();
     if (p.authorHelp.empty()) return;
-    // A lesson names a help file of its own folder: a name that would leave the folder is not opened.
-    const std::string file = Lsn_LessonFilePath(p.authorHelp);
-    if (file.empty()) return;
+    // The help file of the lesson's folder, its name confined when the lesson gave it.
+    const std::string file = Lsn_BesideLesson(p.authorHelp);
     if (p.authorHelpTopic == -1) PlayerHelp(hwnd, file.c_str(), HELP_CONTENTS, 100);
     else PlayerHelp(hwnd, file.c_str(), HELP_CONTEXT, ULONG_PTR(p.authorHelpTopic));
     p.helpUsed = true;

@@ -17,15 +17,14 @@ std::string NarrowName(const std::u16string& text, size_t max) {
     return out;
 }
 
-std::optional<std::string> LessonFileName(const std::u16string& name, std::string* why) {
-    std::string narrow = NarrowName(name);
+std::optional<std::string> LessonFileName(std::string_view name, std::string* why) {
     std::string reason;
-    if (narrow.size() > lessonfile::kMaxPath) {
+    if (name.size() > lessonfile::kMaxPath) {
         reason = "a name longer than " + std::to_string(lessonfile::kMaxPath) + " characters";
-    } else if (narrow.find('?') != std::string::npos) {
+    } else if (name.find('?') != std::string_view::npos) {
         reason = "a character that no file name holds";  // a '?' of its own or a letter the narrowing lost
-    } else if (lessonfile::IsConfinedName(narrow, &reason)) {
-        return narrow;
+    } else if (lessonfile::IsConfinedName(name, &reason)) {
+        return std::string(name);
     }
     if (why) *why = reason;
     return std::nullopt;
@@ -46,7 +45,7 @@ PictureType PictureTypeOf(const std::string& file) {
 std::optional<PictureOperand> ReadPicture(ByteSpan block) {
     OperandReader r(block);
     PictureOperand p;
-    p.file = NarrowName(r.Text16(lessonfile::kMaxPath + 1));
+    p.file = r.Text16(lessonfile::kMaxPath + 1);
     if (!r.AtEnd()) p.name = NarrowName(r.Text16(kMaxObjectName), kMaxObjectName);
     if (!r.Ok() || p.file.empty()) return std::nullopt;
     return p;
@@ -57,7 +56,7 @@ std::optional<ScaledPictureOperand> ReadScaledPicture(ByteSpan block) {
     ScaledPictureOperand p;
     p.heightPercent = r.U16();
     p.widthPercent = r.U16();
-    p.file = NarrowName(r.Text16(lessonfile::kMaxPath + 1));
+    p.file = r.Text16(lessonfile::kMaxPath + 1);
     if (!r.Ok() || p.file.empty()) return std::nullopt;
     return p;
 }
@@ -121,15 +120,15 @@ std::optional<IncludeOperand> ReadInclude(ByteSpan block) {
     OperandReader r(block);
     IncludeOperand i;
     i.window = r.U16();
-    i.file = NarrowName(r.Text16(lessonfile::kMaxPath + 1));
+    i.file = r.Text16(lessonfile::kMaxPath + 1);
     if (!r.Ok() || i.file.empty()) return std::nullopt;
     return i;
 }
 
-std::optional<std::string> ReadHelpFile(ByteSpan block) {
+std::optional<std::u16string> ReadHelpFile(ByteSpan block) {
     if (block.empty() || block.size() > 31) return std::nullopt;
     OperandReader r(block);
-    std::string name = NarrowName(r.Text16(31));
+    std::u16string name = r.Text16(31);
     if (!r.Ok() || name.empty()) return std::nullopt;
     return name;
 }
@@ -139,10 +138,12 @@ std::optional<HelpOperand> ReadHelp(ByteSpan block) {
     if (block.empty()) return h;
     OperandReader r(block);
     h.own = false;
-    h.file = NarrowName(r.Text16(lessonfile::kMaxPath + 1));
+    h.file = r.Text16(lessonfile::kMaxPath + 1);
     h.topic = r.U16();
     if (!r.Ok() || h.file.empty()) return std::nullopt;
-    h.file = lessonfile::WithExtension(h.file, ".hlp");
+    // ".hlp" in place of the extension of the file-name part; dots in folder names are kept.
+    const size_t part = h.file.find_last_of(u"\\/");
+    h.file = h.file.substr(0, h.file.find(u'.', part == std::u16string::npos ? 0 : part + 1)) + u".hlp";
     return h;
 }
 
@@ -151,7 +152,7 @@ std::optional<SaveOperand> ReadSave(ByteSpan block) {
     SaveOperand s;
     s.window = r.U16();
     s.append = r.U16() == 0;
-    s.file = NarrowName(r.Text16(lessonfile::kMaxPath + 1));
+    s.file = r.Text16(lessonfile::kMaxPath + 1);
     if (!r.Ok() || s.file.empty()) return std::nullopt;
     return s;
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace player {
 
@@ -24,15 +25,18 @@ inline constexpr uint32_t kWindowColour = 0xFFFFFFFF;
 // 8-bit narrowing of a lesson's name: characters above 0xFF become '?', the text is cut at `max` bytes.
 std::string NarrowName(const std::u16string& text, size_t max = SIZE_MAX);
 
-// A file name a lesson gives: narrowed, and confined to the lesson's folder. `why` says what is wrong.
-std::optional<std::string> LessonFileName(const std::u16string& name, std::string* why = nullptr);
+// A file name a lesson gives, once narrowed to the 8-bit code page (a character that the code page has not got
+// standing as '?'): the name when it is confined to the lesson's folder, else nothing and `why` says what is
+// wrong.
+std::optional<std::string> LessonFileName(std::string_view name, std::string* why = nullptr);
 
 enum class PictureType { Bitmap, Jpeg, Png, Metafile, Unknown };
 // By the text after the last '.' of the file-name part, in any case; a name without one is a bitmap.
 PictureType PictureTypeOf(const std::string& file);
 
+// File names stay UTF-16 as the lesson gives them: the Windows layer narrows them to the code page.
 struct PictureOperand {
-    std::string file;  // narrowed
+    std::u16string file;
     std::string name;  // at most kMaxObjectName; empty: none
 };
 // 0x60F: UTF-16 file name, then optionally the picture's UTF-16 name.
@@ -40,7 +44,7 @@ std::optional<PictureOperand> ReadPicture(ByteSpan block);
 
 struct ScaledPictureOperand {
     uint16_t heightPercent = 0, widthPercent = 0;
-    std::string file;
+    std::u16string file;
 };
 // 0x619: u16 height percent, u16 width percent, UTF-16 file name.
 std::optional<ScaledPictureOperand> ReadScaledPicture(ByteSpan block);
@@ -73,18 +77,18 @@ std::optional<ObjectOperand> ReadObject(ByteSpan block);
 // 0x607: u16 window, UTF-16 file name.
 struct IncludeOperand {
     uint16_t window = 0;
-    std::string file;
+    std::u16string file;
 };
 std::optional<IncludeOperand> ReadInclude(ByteSpan block);
 
 // 0x614: the author's help file, a UTF-16 name in a block of 1 to 31 bytes; any other length is refused.
-std::optional<std::string> ReadHelpFile(ByteSpan block);
+std::optional<std::u16string> ReadHelpFile(ByteSpan block);
 
 // 0x622: empty (the player's own help), or a UTF-16 file name and a u16 topic. The file is the name with
 // ".hlp" in place of its extension.
 struct HelpOperand {
     bool own = true;
-    std::string file;
+    std::u16string file;
     uint16_t topic = 0;
 };
 std::optional<HelpOperand> ReadHelp(ByteSpan block);
@@ -93,7 +97,7 @@ std::optional<HelpOperand> ReadHelp(ByteSpan block);
 struct SaveOperand {
     uint16_t window = 0;
     bool append = false;
-    std::string file;
+    std::u16string file;
 };
 std::optional<SaveOperand> ReadSave(ByteSpan block);
 

@@ -64,7 +64,7 @@ TEST(OutsideCommands, ObjectsPictureAndHelpBlocks) {
 
     const auto p = ReadPicture(Block().T(u"pics.v2/cat.JPG").T(u"kitten-picture").b);
     ASSERT_TRUE(p);
-    EXPECT_EQ(p->file, "pics.v2/cat.JPG");
+    EXPECT_EQ(p->file, u"pics.v2/cat.JPG");
     EXPECT_EQ(p->name, "kitten-pict");
     EXPECT_EQ(ReadPicture(Block().T(u"cat").b)->name, "");
     EXPECT_FALSE(ReadPicture(Block().T(u"").b));
@@ -79,12 +79,12 @@ TEST(OutsideCommands, ObjectsPictureAndHelpBlocks) {
     EXPECT_TRUE(own->own);
     const auto h = ReadHelp(Block().T(u"notes.v1/guide.txt").W(0).b);
     ASSERT_TRUE(h);
-    EXPECT_EQ(h->file, "notes.v1/guide.hlp");  // the extension of the file-name part only
+    EXPECT_EQ(h->file, u"notes.v1/guide.hlp");  // the extension of the file-name part only
     EXPECT_EQ(h->topic, 0);
     EXPECT_EQ(ReadHelp(Block().T(u"guide").W(12).b)->topic, 12);
     EXPECT_FALSE(ReadHelp(Block().T(u"guide").b));  // no topic
 
-    EXPECT_EQ(ReadHelpFile(Block().T(u"lesson.hlp").b), "lesson.hlp");
+    EXPECT_EQ(ReadHelpFile(Block().T(u"lesson.hlp").b), u"lesson.hlp");
     EXPECT_FALSE(ReadHelpFile(Block().T(u"abcdefghijklmno").b));  // 32 bytes
     EXPECT_FALSE(ReadHelpFile({}));
 }
@@ -100,14 +100,14 @@ TEST(OutsideCommands, PictureTypesAndConfinedNames) {
     };
     for (const Type& t : types) EXPECT_EQ(PictureTypeOf(t.file), t.type) << t.file;
 
-    for (const char16_t* name : {u"cat.bmp", u"sub/cat.png", u"my.pics\\cat.jpg"})
-        EXPECT_TRUE(LessonFileName(name)) << std::string(name, name + std::char_traits<char16_t>::length(name));
+    for (const char* name : {"cat.bmp", "sub/cat.png", "my.pics\\cat.jpg", "\xf3\xf0\xee\xea.txt"})
+        EXPECT_EQ(LessonFileName(name), name);
     const std::u16string hostile[] = {u"..\\secret.txt", u"C:\\Windows\\win.ini", u"\\\\server\\share\\x", u"/etc/passwd",
                                       u"CON", u"sub/nul.txt", u"file.txt:stream", u"sub/../../x", u"caf\u00e9\u4e2d.txt",
                                       u"what?.txt", std::u16string(300, u'a')};
     for (const std::u16string& name : hostile) {
         std::string why;
-        EXPECT_FALSE(LessonFileName(name, &why)) << NarrowName(name);
+        EXPECT_FALSE(LessonFileName(NarrowName(name), &why)) << NarrowName(name);
         EXPECT_FALSE(why.empty()) << NarrowName(name);
     }
 }

@@ -298,6 +298,39 @@ TEST_F(LessonWindowsTest, FailingCommandsChangeNothingAndTheGroupGoesOn) {
     EXPECT_EQ(Dump(q).find(L"xyz"), std::wstring::npos);
 }
 
+// A file a lesson names reaches the 8-bit file functions in the code page: each letter of the code page as its
+// own byte; a letter it has not got is refused with a box naming it, never taken as a look-alike.
+TEST_F(LessonWindowsTest, FileNamesInTheCodePage) {
+    struct Case {
+        std::u16string name;
+        unsigned codePage;
+        const char* file;  // null: refused
+    };
+    const Case kCases[] = {
+        {u"\u0443\u0440\u043e\u043a.txt", 1251, "\xf3\xf0\xee\xea.txt"},                         // Cyrillic
+        {u"\u03bc\u03ac\u03b8\u03b7\u03bc\u03b1/\u03b1.bmp", 1253, "\xec\xdc\xe8\xe7\xec\xe1/\xe1.bmp"},  // Greek
+        {u"\u0152uvre.txt", 1252, "\x8cuvre.txt"},        // in the code page, beyond Latin-1
+        {u"\u0443\u0440\u043e\u043a.txt", 1253, nullptr},  // no Greek byte for a Cyrillic letter
+        {u"\uff43at.txt", 1252, nullptr},                  // a full-width c is not a c
+        {u"\uff0e\uff0e\\x.txt", 1252, nullptr},          // nor full-width dots a way up
+    };
+    std::vector<std::wstring> refused;
+    {
+        ovtest::BoxAnswerer boxes;
+        for (const Case& c : kCases) {
+            EXPECT_EQ(Lsn_ConfinedName(c.name, c.codePage), c.file ? c.file : "") << int(&c - kCases);
+            if (!c.file) refused.emplace_back(c.name.begin(), c.name.end());
+        }
+        const std::vector<std::wstring> texts = boxes.Texts();
+        ASSERT_EQ(texts.size(), refused.size());
+        for (size_t i = 0; i < texts.size(); ++i) EXPECT_NE(texts[i].find(refused[i]), std::wstring::npos) << i;
+    }
+    const std::string lesson = Lesson().lessonName;
+    Lesson().lessonName = "lessons\\greek.ovl";
+    EXPECT_EQ(Lsn_BesideLesson("\xe1.bmp"), "lessons\\\xe1.bmp");
+    Lesson().lessonName = lesson;
+}
+
 TEST_F(LessonWindowsTest, SettingsFileAndCaptureFolder) {
     ovtest::TempFolder folder;
     ASSERT_TRUE(folder.Write(L"winorvan.ini",

@@ -198,11 +198,14 @@ bool Wnd_GetText(HWND window, std::u16string* text);
 bool Wnd_GetEditWindowText(HWND window, std::u16string* text);
 // Tells the student that a file the lesson names is not a file of the lesson's folder (`why` says what the name
 // has), in a message box; the command that named it does nothing.
-void Lsn_RefuseFileName(const std::string& name, const std::string& why);
-// A file the lesson names, checked to stay in its folder: the name as it is relative to that folder, or the path
-// beside the lesson; empty when it is refused (the student was told, as above).
-std::string Lsn_ConfinedName(const std::string& name);
-std::string Lsn_LessonFilePath(const std::string& name);
+void Lsn_RefuseFileName(std::u16string_view name, const std::string& why);
+// A file the lesson names, in the 8-bit code page (`codePage` 0: the system's) of the 8-bit file functions and
+// checked to stay in its folder: the name as it is relative to that folder, or the path beside the lesson;
+// empty when it is refused (the student was told, as above), a letter the code page has not got included.
+std::string Lsn_ConfinedName(const std::u16string& name, unsigned codePage = 0);
+std::string Lsn_LessonFilePath(const std::u16string& name);
+// The path beside the lesson of a name already confined to its folder.
+std::string Lsn_BesideLesson(const std::string& confined);
 // Serves an opcode with a handler of another part of the player (the sequencer, variables, media...).
 void Lsn_SetCommandHandler(UINT opcode, player::CommandDispatcher::Handler handler);
 // The same for a handler that takes the receiving window and the command's operand.

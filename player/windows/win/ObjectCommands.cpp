@@ -72,7 +72,7 @@ intptr_t Picture(HWND w, const CommandOperand& o) {
     if (!rtw || !p) return 0;
     const std::string file = Lsn_LessonFilePath(p->file);
     if (file.empty()) return 0;
-    const player::PictureType type = player::PictureTypeOf(p->file);
+    const player::PictureType type = player::PictureTypeOf(file);
     if (type == player::PictureType::Unknown) return 0;
     if (type == player::PictureType::Bitmap)
         return RTW_InsertBitmap(rtw, lessonfile::WithExtension(file, ".bmp").c_str(), p->name.c_str());
@@ -127,18 +127,18 @@ intptr_t Object(HWND w, const CommandOperand& o) {
 
 }  // namespace
 
-void Lsn_RefuseFileName(const std::string& name, const std::string& why) {
-    // The message is the wide resource text with its two %s filled in, so that a translation keeps letters
-    // the 8-bit code page has not got; the name and the reason are 8-bit text.
+void Lsn_RefuseFileName(std::u16string_view name, const std::string& why) {
+    // The message is the wide resource text with its two %s filled in, so that a translation and the name keep
+    // letters the 8-bit code page has not got; the reason is 8-bit text.
     std::wstring text = ovwin::ResourceString(IDS_FILE_NOT_IN_FOLDER);
     if (text.empty()) text = L"%s: %s";
     size_t from = 0;
-    for (const std::string& part : {name.substr(0, 80), why}) {
+    const std::u16string_view shown = name.substr(0, 80);
+    for (const std::wstring& part : {std::wstring(shown.begin(), shown.end()), base::WidenAnsi(why)}) {
         const size_t at = text.find(L"%s", from);
         if (at == std::wstring::npos) break;
-        const std::wstring wide = base::WidenAnsi(part);
-        text.replace(at, 2, wide);
-        from = at + wide.size();
+        text.replace(at, 2, part);
+        from = at + part.size();
     }
     ovw::FittedMessageBox(Lesson().main, text.c_str(), ovwin::ResourceString(IDS_PLAYER_TITLE).c_str(),
                           MB_OK | MB_ICONEXCLAMATION);
@@ -169,21 +169,22 @@ bool Wnd_GetEditWindowText(HWND window, std::u16string* text) {
     return true;
 }
 
-std::string Lsn_ConfinedName(const std::string& name) {
+std::string Lsn_ConfinedName(const std::u16string& name, unsigned codePage) {
     std::string why;
-    std::u16string wide;
-    for (unsigned char c : name) wide.push_back(char16_t(c));
-    if (auto file = player::LessonFileName(wide, &why)) return *file;
+    if (auto file = player::LessonFileName(base::NarrowAnsiExact(name, codePage), &why)) return *file;
     Lsn_RefuseFileName(name, why);
     return {};
 }
 
-std::string Lsn_LessonFilePath(const std::string& name) {
-    const std::string file = Lsn_ConfinedName(name);
-    if (file.empty()) return {};
+std::string Lsn_BesideLesson(const std::string& confined) {
     const std::string& lesson = Lesson().lessonName;
     const size_t slash = lesson.find_last_of("\\/");
-    return slash == std::string::npos ? file : lessonfile::JoinPath(lesson.substr(0, slash), file);
+    return slash == std::string::npos ? confined : lessonfile::JoinPath(lesson.substr(0, slash), confined);
+}
+
+std::string Lsn_LessonFilePath(const std::u16string& name) {
+    const std::string file = Lsn_ConfinedName(name);
+    return file.empty() ? std::string() : Lsn_BesideLesson(file);
 }
 
 void Lsn_SetWindowHandler(UINT opcode, intptr_t (*handler)(HWND window, const player::CommandOperand& operand)) {
