@@ -66,7 +66,8 @@ TEST_F(Zelauth, StartsWithTheFrameSixPanesAndTheLanguageMenu) {
     EXPECT_EQ(ClassOf(frame), L"OAFrame");
     EXPECT_TRUE(IsWindowVisible(frame));
     // LessonWindow "VGA" (first letter V): the frame's own size is 640 x 480 (it starts maximised).
-    WINDOWPLACEMENT wp{sizeof wp};
+    WINDOWPLACEMENT wp{};
+    wp.length = sizeof wp;
     GetWindowPlacement(frame, &wp);
     EXPECT_EQ(wp.rcNormalPosition.right - wp.rcNormalPosition.left, 640);
     EXPECT_EQ(wp.rcNormalPosition.bottom - wp.rcNormalPosition.top, 480);
