@@ -289,9 +289,9 @@ std::vector<std::pair<int, int>> InkRuns(const ovtest::WindowPixels& pixels, HWN
 }
 
 TEST_F(AnswersWinTest, ScoreReportRowsAndColumns) {
-    // One column step before every column of the headings and of each task's row; the window lines up the steps
-    // of adjacent lines, so on screen every value starts where its heading starts and the four columns fit an
-    // 800-pixel window. Nothing is drawn in the steps (an underlined heading's underline stops at its text).
+    // Each task by its number in the lesson (1, 2, 3, as the student knows them); one column step before every
+    // column of the headings and of each task's row; the window lines up the steps of adjacent lines, so on
+    // screen every value starts where its heading starts and the four columns fit an 800-pixel window. Nothing is drawn in the steps (an underlined heading's underline stops at its text).
     Play(u"#1\r\n?One: \r\n+a\r\n"
          u"#2 <TRIES 3>\r\n?Two: \r\n+b\r\n"
          u"#3 <TRIES 1>\r\n?Three: \r\n+c\r\n"
@@ -304,8 +304,8 @@ TEST_F(AnswersWinTest, ScoreReportRowsAndColumns) {
     ovtest::PumpPending();
     ovtest::CaptureWindow(main_, L"score_report");
     const std::wstring all = Text(question_);
-    EXPECT_NE(all.find(L"\tQuestion attempted\tTries\tResult\tPoints\n\t-2\t1\tCorrect\t1.00\n"
-                       L"\t-1\t2\tCorrect\t0.50\n\t0\t1\tMax.tries\t0.00\n"),
+    EXPECT_NE(all.find(L"\tQuestion attempted\tTries\tResult\tPoints\n\t1\t1\tCorrect\t1.00\n"
+                       L"\t2\t2\tCorrect\t0.50\n\t3\t1\tMax.tries\t0.00\n"),
               std::wstring::npos)
         << Utf8(all);
 

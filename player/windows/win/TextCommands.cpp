@@ -129,7 +129,9 @@ intptr_t ScoreReport(HWND w) {
             if (!tl->GetScore(uint16_t(i), &tries, &points, &outcome)) continue;
             lines(1);
             step(1);
-            InsertNumber(w, "%d", int(i) - 3, true);
+            // The lesson's own tasks stand first in the table, from index 1 (the compiler stores the group
+            // openers and closers and the opening task after them), so a task's index is its number in the lesson.
+            InsertNumber(w, "%d", int(i), true);
             step(1);
             InsertNumber(w, "%d", tries, true);
             step(1);
