@@ -8,8 +8,6 @@
 
 namespace speech {
 
-namespace {
-
 constexpr size_t kTextLimit = 1023;   // text arguments are held in 1024-byte buffers
 
 std::string Arg(const char* text) {
@@ -24,6 +22,8 @@ bool Readable(const std::string& file) {
     return f != nullptr;
 }
 
+namespace {
+
 std::optional<bool> ParseBool(const std::optional<std::string>& v) {
     if (!v) return std::nullopt;
     std::string s = UpperCase(*v);
@@ -32,9 +32,9 @@ std::optional<bool> ParseBool(const std::optional<std::string>& v) {
     return std::nullopt;
 }
 
-bool IsSentenceMark(const std::string& w) { return w == "<s>" || w == "</s>" || w == "<p>"; }
-
 }  // namespace
+
+bool SpeechSystem::IsSentenceMark(const std::string& w) { return w == "<s>" || w == "</s>" || w == "<p>"; }
 
 SpeechSystem::SpeechSystem(Hapi& hapi, std::function<std::unique_ptr<DebugWindowLibrary>()> loadDebugWindow)
     : hapi_(hapi), loadDebugWindow_(std::move(loadDebugWindow)) {}
@@ -60,6 +60,12 @@ bool SpeechSystem::Prologue(const char* name, R notReady, R noop, R& result) {
     }
     return true;
 }
+
+// The exports of the other files take their prologue from here.
+template bool SpeechSystem::Prologue<int>(const char*, int, int, int&);
+template bool SpeechSystem::Prologue<float>(const char*, float, float, float&);
+template bool SpeechSystem::Prologue<RecogniserObject*>(const char*, RecogniserObject*, RecogniserObject*,
+                                                        RecogniserObject*&);
 
 void SpeechSystem::Nested(const std::function<void()>& call) {
     std::string saved = ctx_->log.indent;
@@ -355,7 +361,10 @@ int SpeechSystem::DeleteExercise(SpeechExercise* exercise) {
         if (top) Nested([&] { r = vxSyntaxDeleteShallow(top); });
         if (r < 0) return -1;
     }
-    for (auto& rec : exercise->recognisers) Unregister(rec.get());
+    for (auto& rec : exercise->recognisers) {
+        FreeRec(rec.get());
+        Unregister(rec.get());
+    }
     exercise->recognisers.clear();
     hapi_.DeleteDictObject(exercise->exerciseDict);
     exercise->exerciseDict = hapi_.EmptyDictObject(exercise->vocabDict);
@@ -1025,46 +1034,6 @@ int SpeechSystem::vxSyntaxDeleteDeep(SyntaxObject* syntax) {
     log.ReturnInt(1);
     log.Leaving("vxSyntaxDeleteDeep");
     return 1;
-}
-
-// ---- recognisers -----------------------------------------------------------------------------------------
-
-RecogniserObject* SpeechSystem::vxRecCreate() {
-    RecogniserObject* r;
-    if (!Prologue<RecogniserObject*>("vxRecCreate", nullptr, reinterpret_cast<RecogniserObject*>(1), r)) return r;
-    ctx_->log.Entering("vxRecCreate");
-    ctx_->log.Info("No parameters passed");
-    ctx_->log.Error("vxRecCreate: No recogniser available");
-    return nullptr;
-}
-
-int SpeechSystem::RecExport(const char* name, RecogniserObject* rec, char* out) {
-    int r;
-    if (!Prologue(name, -1, 0, r)) return r;
-    if (out) *out = 0;
-    ctx_->log.Entering(name);
-    ctx_->log.ParamPointer(1, "recogniser ptr", rec);
-    if (!CheckRecogniser(rec)) return -1;
-    ctx_->log.Error(std::string(name) + ": No recogniser available");
-    return -1;
-}
-
-float SpeechSystem::RecFloatExport(const char* name, RecogniserObject* rec, float noop) {
-    float r;
-    if (!Prologue(name, kFloatFailure, noop, r)) return r;
-    ctx_->log.Entering(name);
-    ctx_->log.ParamPointer(1, "recogniser ptr", rec);
-    if (!CheckRecogniser(rec)) return kFloatFailure;
-    ctx_->log.Error(std::string(name) + ": No recogniser available");
-    return kFloatFailure;
-}
-
-int SpeechSystem::AudioExport(const char* name) {
-    int r;
-    if (!Prologue(name, -1, 0, r)) return r;
-    ctx_->log.Entering(name);
-    ctx_->log.Error(std::string(name) + ": No audio device available");
-    return -1;
 }
 
 void SpeechSystem::Detach() {

@@ -25,6 +25,10 @@ constexpr uint32_t kTagContext = 10, kTagModel = 123, kTagExercise = 234, kTagSy
 
 enum class FoldCase { None, Upper, Lower };
 
+// A text argument as the library holds it (at most 1023 bytes, null as empty); whether a file reads.
+std::string Arg(const char* text);
+bool Readable(const std::string& file);
+
 struct SpeechExercise;
 
 struct SpeechModel {
@@ -55,8 +59,23 @@ struct SyntaxObject {
     std::vector<DisableRecord> disables;   // newest last
 };
 
+enum class RecStatus { New = 0, Processing = 1, Completed = 2, Prepared = 3 };
+
 struct RecogniserObject {
     uint32_t tag = kTagRecogniser;
+    RecStatus status = RecStatus::New;
+    HapiHandle liveSource = 0, liveCoder = 0;
+    HapiHandle waveSource = 0, waveCoder = 0;   // none until a wave file is first used
+    HapiHandle source = 0, coder = 0;           // the active pair
+    HapiHandle hmmSet = 0;
+    HapiHandle net = 0;
+    HapiHandle rec = 0;
+    HapiHandle interim = 0, final = 0;
+    HapiHandle nbestLattice = 0;
+    float genBeam = 150.0f, goptBeam = 25.0f;
+    int silSeqCount = 100;
+    int nbest = 1, tokens = 1;
+    int nbestPosition = 1, nbestFirst = 0, nbestLast = 0;
     SpeechExercise* owner = nullptr;
 };
 
@@ -116,14 +135,41 @@ public:
     int vxSyntaxDeleteShallow(SyntaxObject* syntax);
     int vxSyntaxDeleteDeep(SyntaxObject* syntax);
 
-    // Recogniser exports: the prologue, the handle check and the failure of a layer without a decoder.
+    // Recognisers. Output texts are written within 256 bytes, the buffer the player gives.
     RecogniserObject* vxRecCreate();
-    // An export taking a recogniser and maybe an output text (its first byte is cleared); `noop` is its
-    // no-operation result.
-    int RecExport(const char* name, RecogniserObject* rec, char* out);
-    float RecFloatExport(const char* name, RecogniserObject* rec, float noop);
-    // The system's audio exports (calibration, prompts), which need the audio layer.
-    int AudioExport(const char* name);
+    int vxRecSetPauseLength(RecogniserObject* rec, const char* value);
+    int vxRecSetOptimisation(RecogniserObject* rec, const char* value);
+    int vxRecActivateNBest(RecogniserObject* rec);
+    int vxRecPrepare(RecogniserObject* rec, SyntaxObject* syntax, const char* waveFile, const char* mapFile);
+    int vxRecDoWholeSent(RecogniserObject* rec);
+    int vxRecDoPartSent(RecogniserObject* rec, int frames);
+    int vxRecFinalise(RecogniserObject* rec);
+    int vxRecDelete(RecogniserObject* rec);
+
+    // Results.
+    int vxRecGetWords(RecogniserObject* rec, char* out);
+    int vxRecGetWordName(RecogniserObject* rec, int word, char* out);
+    int vxRecGetResSyntaxName(RecogniserObject* rec, int word, char* out);
+    int vxRecGetWordInfo(RecogniserObject* rec, int word, char* out);
+    int vxRecGetWordTimes(RecogniserObject* rec, int word, double* start, double* end);
+    float vxRecGetWordScore(RecogniserObject* rec, int first, int last);
+    float vxRecGetWordConf(RecogniserObject* rec, int first, int last);
+    int vxRecGetNextBest(RecogniserObject* rec, int first, int last, char* out);
+    int vxRecGetPhones(RecogniserObject* rec, int word, char* out);
+    int vxRecGetPhone(RecogniserObject* rec, int word, int phone, char* out);
+    int vxRecGetPhoneTimes(RecogniserObject* rec, int word, int phone, double* start, double* end);
+    float vxRecGetPhoneScore(RecogniserObject* rec, int word, int first, int last);
+    float vxRecGetPhoneConf(RecogniserObject* rec, int word, int first, int last);
+
+    // Speech audio.
+    int vxSysPlayPrompt(const char* waveFile);
+    int vxRecPlayUtterance(RecogniserObject* rec, double start, double end);
+    int vxRecSaveSpeech(RecogniserObject* rec, const char* file);
+    int vxSysGetF0Track(RecogniserObject* rec, const char* waveFile, float* out);
+    int vxSysGetSpeech(RecogniserObject* rec, const char* waveFile, short* out);
+    int vxSysCalibrateSpeech(float* levels);
+
+    static constexpr size_t kOutputLimit = 255;   // characters of an output text, before its zero byte
 
     // Library detach: the debug window is stopped when one was bound.
     void Detach();
@@ -140,6 +186,36 @@ private:
     void Nested(const std::function<void()>& call);
     bool CheckSyntax(SyntaxObject* syntax);
     bool CheckRecogniser(RecogniserObject* rec);
+    bool CheckNotNull(const void* p);
+    void PutText(char* out, const std::string& text);
+
+    // Recognisers and their results.
+    void PassSettings(const RecogniserObject* rec);
+    bool MakeHapiRec(RecogniserObject* rec, const char* who);
+    int ReinitRecogniser(RecogniserObject* rec);
+    int FreeRec(RecogniserObject* rec);
+    int ProcessRemaining(RecogniserObject* rec, const char* who);
+    void DropNBest(RecogniserObject* rec);
+    HapiHandle GetResults(RecogniserObject* rec);
+    int RecGetNumWords(RecogniserObject* rec, HapiHandle res);
+    bool WordIndex(int& word, int count, bool infoRule);
+    struct WordTextCall;
+    int WordText(const WordTextCall& call, RecogniserObject* rec, int word, char* out);
+    int SetFromTable(const char* name, const char* label, const char* notNew, const char* noMatch,
+                     RecogniserObject* rec, const char* value, const struct RecSetting* table, size_t size);
+    double FrameStep(RecogniserObject* rec);
+    int TimesOf(RecogniserObject* rec, int word, double* start, double* end);
+    int PhoneCountOf(HapiHandle res, int word);
+    bool PhoneWord(const std::string& who, RecogniserObject* rec, int& word, const char* noResults, const char* badWord,
+                   bool silenceToo);
+    float SpanExport(const char* name, float noop, RecogniserObject* rec, int first, int last, bool confidence);
+    float SpanScore(RecogniserObject* rec, const char* who, int first, int last, bool confidence);
+    // A wave-file source with its coder on the exercise's model, made for one call.
+    struct TempWave {
+        HapiHandle source = 0, coder = 0;
+    };
+    void DeleteTempWave(TempWave& t);
+    int PlaySamples(const std::vector<int16_t>& samples, const char* who);
     std::string Fold(const std::string& text) const;
 
     bool LoadModels();
@@ -173,6 +249,7 @@ public:
     static std::string QualifyWord(const std::string& word, const std::string* qualifier);
     static std::string BaseWordOf(const std::string& name);
     static std::string QualifierOf(const std::string& name);
+    static bool IsSentenceMark(const std::string& word);
     int LatStartNode(HapiHandle lat) const;
     int LatEndNode(HapiHandle lat) const;
 

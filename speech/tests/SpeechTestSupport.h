@@ -16,6 +16,10 @@ namespace speech::testing {
 
 class SpeechTest : public ::testing::Test {
 protected:
+    SpeechTest() : SpeechTest(std::make_unique<hapi::MemoryHapi>()) {}
+    // A test over another layer in the place of the in-memory one.
+    explicit SpeechTest(std::unique_ptr<hapi::MemoryHapi> layer) : layer_(std::move(layer)), hapi_(*layer_) {}
+
     void SetUp() override;
     void TearDown() override;
 
@@ -32,7 +36,8 @@ protected:
     bool Accepts(SyntaxObject* syntax, const std::vector<std::string>& words);
 
     std::filesystem::path dir_;
-    hapi::MemoryHapi hapi_;
+    std::unique_ptr<hapi::MemoryHapi> layer_;
+    hapi::MemoryHapi& hapi_;
     std::unique_ptr<SpeechSystem> sys_;
 };
 

@@ -39,8 +39,8 @@ TEST_F(FrameTest, EveryExportBeforeSetUpGivesItsNotReadyValueAndWritesNothing) {
     EXPECT_EQ(s.vxSyntaxAddOption(nullptr, "YES"), -1);
     EXPECT_EQ(s.vxSyntaxDeleteDeep(nullptr), -1);
     char out[8] = "x";
-    EXPECT_EQ(s.RecExport("vxRecGetWords", nullptr, out), -1);
-    EXPECT_EQ(s.RecFloatExport("vxRecGetWordConf", nullptr, 2.0f), kFloatFailure);
+    EXPECT_EQ(s.vxRecGetWords(nullptr, out), -1);
+    EXPECT_EQ(s.vxRecGetWordConf(nullptr, 1, 1), kFloatFailure);
     EXPECT_FALSE(std::filesystem::exists(dir_ / "vxapi.log"));
 }
 
@@ -50,7 +50,7 @@ TEST_F(FrameTest, NoOperationModeGivesNoOpValuesWithoutTrace) {
     EXPECT_EQ(s.vxSysNewExercise("EX"), 0);
     EXPECT_EQ(s.vxSyntaxCreate("A", nullptr), reinterpret_cast<SyntaxObject*>(1));
     EXPECT_EQ(s.vxRecCreate(), reinterpret_cast<RecogniserObject*>(1));
-    EXPECT_EQ(s.RecFloatExport("vxRecGetWordScore", nullptr, 100.0f), 100.0f);
+    EXPECT_EQ(s.vxRecGetWordScore(nullptr, 1, 1), 100.0f);
     EXPECT_EQ(s.vxSyntaxAddOption(nullptr, "YES"), 0);
     EXPECT_FALSE(std::filesystem::exists(dir_ / "vxapi.log"));
 }
@@ -151,9 +151,9 @@ TEST_F(FrameTest, FreedAndWrongTypeHandlesAreRefused) {
     EXPECT_EQ(s.vxSyntaxDeleteShallow(a), 1);
     EXPECT_EQ(s.vxSyntaxDeleteShallow(a), -1);
     EXPECT_EQ(s.vxSyntaxAddOption(a, "YES"), -1);
-    EXPECT_EQ(s.RecExport("vxRecDelete", reinterpret_cast<RecogniserObject*>(s.vxSyntaxCreate("B", nullptr)), nullptr), -1);
+    EXPECT_EQ(s.vxRecDelete(reinterpret_cast<RecogniserObject*>(s.vxSyntaxCreate("B", nullptr))), -1);
     EXPECT_EQ(s.vxSyntaxDeleteDeep(reinterpret_cast<SyntaxObject*>(s.Context())), -1);
-    EXPECT_EQ(s.RecFloatExport("vxRecGetWordConf", nullptr, 2.0f), kFloatFailure);
+    EXPECT_EQ(s.vxRecGetWordConf(nullptr, 1, 1), kFloatFailure);
     EXPECT_EQ(Log(),
               "ERROR - SysError: Invalid syntax\r\n\r\n"
               "ERROR - SysError: Invalid syntax\r\n\r\n"

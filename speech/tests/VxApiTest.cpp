@@ -138,11 +138,40 @@ TEST(VxApi, PlayerSequenceBeforeAndAfterSetUp) {
     EXPECT_NE(syntaxReturn("DIGIT"), nullptr);
     EXPECT_EQ(deleteDeep(answers), 1);
     EXPECT_EQ(syntaxReturn("DIGIT"), nullptr);
-    EXPECT_EQ(p.recCreate(), nullptr);
     EXPECT_EQ(p.prepare(syntax, syntax, nullptr, nullptr), -1);   // a syntax is no recogniser
     EXPECT_EQ(p.getWords(nullptr, words), -1);
     EXPECT_EQ(words[0], 0);
     EXPECT_EQ(p.wordConf(nullptr, 1, 1), -FLT_MAX);
+
+    // A spoken answer from a wave file, as the player recognises one: the whole sentence, its words, their
+    // names, confidence and output symbols; then finalised for the next answer.
+    void* good = p.syntaxCreate("greeting", nullptr);
+    ASSERT_EQ(p.addOption(good, "GOOD (MORNING | AFTERNOON | EVENING) | YES | NO"), 1);
+    void* rec = p.recCreate();
+    ASSERT_NE(rec, nullptr);
+    const std::string utterances = ovtest::EnvPath("OV_UTTERANCES");
+    ASSERT_EQ(p.prepare(rec, good, (utterances + "\\sentence.wav").c_str(), nullptr), 1);
+    ASSERT_EQ(p.wholeSent(rec), 1);
+    EXPECT_EQ(p.getWords(rec, words), 2);
+    EXPECT_STREQ(words, "GOOD MORNING");
+    EXPECT_EQ(p.wordName(rec, -1, words), 1);
+    EXPECT_STREQ(words, "MORNING");
+    float conf = p.wordConf(rec, 1, 2);
+    EXPECT_GT(conf, 0.0f);
+    EXPECT_LE(conf, 1.0f);
+    EXPECT_EQ(p.wordInfo(rec, 1, words), 1);
+    EXPECT_EQ(p.finalise(rec), 1);
+    EXPECT_EQ(p.wholeSent(rec), -1);   // not prepared again
+    ASSERT_EQ(p.prepare(rec, good, (utterances + "\\outside.wav").c_str(), nullptr), 1);
+    EXPECT_EQ(p.partSent(rec, 30), 1);
+    int r;
+    while ((r = p.partSent(rec, 30)) == 1) {}
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(p.getWords(rec, words), 0);   // no false word list
+    EXPECT_STREQ(words, "");
+    EXPECT_EQ(p.finalise(rec), 1);
+    EXPECT_EQ(p.recDelete(rec), 1);
+    EXPECT_EQ(p.recDelete(rec), -1);
     EXPECT_EQ(p.deleteShallow(syntax), 1);
     EXPECT_EQ(p.deleteShallow(syntax), -1);
     std::ifstream in(dir / "vxapi.log", std::ios::binary);

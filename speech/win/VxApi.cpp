@@ -1,7 +1,7 @@
 // VXAPI1_1: the speech library's exports, each handed to the one speech system of the process, which stands
-// on the decoder-backed recogniser layer. The recogniser exports answer through the system's frame: not
-// ready, no operation, or the handle check; recognisers themselves are not built yet.
+// on the decoder-backed recogniser layer with the wave-in and wave-out devices as its live input and output.
 #include "DecoderHapi.h"
+#include "WaveDevice.h"
 #include "SpeechSystem.h"
 
 #include <windows.h>
@@ -34,7 +34,7 @@ std::unique_ptr<speech::DebugWindowLibrary> LoadDebugWindow() {
 }
 
 speech::SpeechSystem& System() {
-    static hapi::DecoderHapi hapi;
+    static hapi::DecoderHapi hapi(hapi::MakeWaveDevice());
     static speech::SpeechSystem system(hapi, LoadDebugWindow);
     g_system = &system;
     return system;
@@ -66,43 +66,54 @@ int WINAPI vxSyntaxDeleteShallow(void* syntax) { return System().vxSyntaxDeleteS
 int WINAPI vxSyntaxDeleteDeep(void* syntax) { return System().vxSyntaxDeleteDeep(Syn(syntax)); }
 
 void* WINAPI vxRecCreate() { return System().vxRecCreate(); }
-int WINAPI vxRecActivateNBest(void* rec) { return System().RecExport("vxRecActivateNBest", Rec(rec), nullptr); }
-int WINAPI vxRecDelete(void* rec) { return System().RecExport("vxRecDelete", Rec(rec), nullptr); }
-int WINAPI vxRecDoPartSent(void* rec, int) { return System().RecExport("vxRecDoPartSent", Rec(rec), nullptr); }
-int WINAPI vxRecDoWholeSent(void* rec) { return System().RecExport("vxRecDoWholeSent", Rec(rec), nullptr); }
-int WINAPI vxRecFinalise(void* rec) { return System().RecExport("vxRecFinalise", Rec(rec), nullptr); }
-int WINAPI vxRecGetNextBest(void* rec, int, int, char* out) { return System().RecExport("vxRecGetNextBest", Rec(rec), out); }
-int WINAPI vxRecGetPhone(void* rec, int, int, char* out) { return System().RecExport("vxRecGetPhone", Rec(rec), out); }
-float WINAPI vxRecGetPhoneConf(void* rec, int, int, int) { return System().RecFloatExport("vxRecGetPhoneConf", Rec(rec), 2.0f); }
-float WINAPI vxRecGetPhoneScore(void* rec, int, int, int) {
-    return System().RecFloatExport("vxRecGetPhoneScore", Rec(rec), 100.0f);
+int WINAPI vxRecActivateNBest(void* rec) { return System().vxRecActivateNBest(Rec(rec)); }
+int WINAPI vxRecDelete(void* rec) { return System().vxRecDelete(Rec(rec)); }
+int WINAPI vxRecDoPartSent(void* rec, int frames) { return System().vxRecDoPartSent(Rec(rec), frames); }
+int WINAPI vxRecDoWholeSent(void* rec) { return System().vxRecDoWholeSent(Rec(rec)); }
+int WINAPI vxRecFinalise(void* rec) { return System().vxRecFinalise(Rec(rec)); }
+int WINAPI vxRecGetNextBest(void* rec, int first, int last, char* out) {
+    return System().vxRecGetNextBest(Rec(rec), first, last, out);
 }
-int WINAPI vxRecGetPhoneTimes(void* rec, int, int, double*, double*) {
-    return System().RecExport("vxRecGetPhoneTimes", Rec(rec), nullptr);
+int WINAPI vxRecGetPhone(void* rec, int word, int phone, char* out) {
+    return System().vxRecGetPhone(Rec(rec), word, phone, out);
 }
-int WINAPI vxRecGetPhones(void* rec, int, char* out) { return System().RecExport("vxRecGetPhones", Rec(rec), out); }
-int WINAPI vxRecGetResSyntaxName(void* rec, int, char* out) {
-    return System().RecExport("vxRecGetResSyntaxName", Rec(rec), out);
+float WINAPI vxRecGetPhoneConf(void* rec, int word, int first, int last) {
+    return System().vxRecGetPhoneConf(Rec(rec), word, first, last);
 }
-float WINAPI vxRecGetWordConf(void* rec, int, int) { return System().RecFloatExport("vxRecGetWordConf", Rec(rec), 2.0f); }
-int WINAPI vxRecGetWordInfo(void* rec, int, char* out) { return System().RecExport("vxRecGetWordInfo", Rec(rec), out); }
-int WINAPI vxRecGetWordName(void* rec, int, char* out) { return System().RecExport("vxRecGetWordName", Rec(rec), out); }
-float WINAPI vxRecGetWordScore(void* rec, int, int) { return System().RecFloatExport("vxRecGetWordScore", Rec(rec), 100.0f); }
-int WINAPI vxRecGetWordTimes(void* rec, int, double*, double*) {
-    return System().RecExport("vxRecGetWordTimes", Rec(rec), nullptr);
+float WINAPI vxRecGetPhoneScore(void* rec, int word, int first, int last) {
+    return System().vxRecGetPhoneScore(Rec(rec), word, first, last);
 }
-int WINAPI vxRecGetWords(void* rec, char* out) { return System().RecExport("vxRecGetWords", Rec(rec), out); }
-int WINAPI vxRecPlayUtterance(void* rec, double, double) { return System().RecExport("vxRecPlayUtterance", Rec(rec), nullptr); }
-int WINAPI vxRecPrepare(void* rec, void*, const char*, const char*) {
-    return System().RecExport("vxRecPrepare", Rec(rec), nullptr);
+int WINAPI vxRecGetPhoneTimes(void* rec, int word, int phone, double* start, double* end) {
+    return System().vxRecGetPhoneTimes(Rec(rec), word, phone, start, end);
 }
-int WINAPI vxRecSaveSpeech(void* rec, const char*) { return System().RecExport("vxRecSaveSpeech", Rec(rec), nullptr); }
-int WINAPI vxRecSetOptimisation(void* rec, const char*) { return System().RecExport("vxRecSetSpeed", Rec(rec), nullptr); }
-int WINAPI vxRecSetPauseLength(void* rec, const char*) { return System().RecExport("vxRecSetPauseLength", Rec(rec), nullptr); }
-int WINAPI vxSysGetF0Track(void* rec, const char*, float*) { return System().RecExport("vxSysGetF0Track", Rec(rec), nullptr); }
-int WINAPI vxSysGetSpeech(void* rec, const char*, short*) { return System().RecExport("vxSysGetSpeech", Rec(rec), nullptr); }
-
-int WINAPI vxSysCalibrateSpeech(float*) { return System().AudioExport("vxSysCalibrateSpeech"); }
-int WINAPI vxSysPlayPrompt(const char*) { return System().AudioExport("vxSysPlayPrompt"); }
+int WINAPI vxRecGetPhones(void* rec, int word, char* out) { return System().vxRecGetPhones(Rec(rec), word, out); }
+int WINAPI vxRecGetResSyntaxName(void* rec, int word, char* out) {
+    return System().vxRecGetResSyntaxName(Rec(rec), word, out);
+}
+float WINAPI vxRecGetWordConf(void* rec, int first, int last) { return System().vxRecGetWordConf(Rec(rec), first, last); }
+int WINAPI vxRecGetWordInfo(void* rec, int word, char* out) { return System().vxRecGetWordInfo(Rec(rec), word, out); }
+int WINAPI vxRecGetWordName(void* rec, int word, char* out) { return System().vxRecGetWordName(Rec(rec), word, out); }
+float WINAPI vxRecGetWordScore(void* rec, int first, int last) { return System().vxRecGetWordScore(Rec(rec), first, last); }
+int WINAPI vxRecGetWordTimes(void* rec, int word, double* start, double* end) {
+    return System().vxRecGetWordTimes(Rec(rec), word, start, end);
+}
+int WINAPI vxRecGetWords(void* rec, char* out) { return System().vxRecGetWords(Rec(rec), out); }
+int WINAPI vxRecPlayUtterance(void* rec, double start, double end) {
+    return System().vxRecPlayUtterance(Rec(rec), start, end);
+}
+int WINAPI vxRecPrepare(void* rec, void* syntax, const char* waveFile, const char* mapFile) {
+    return System().vxRecPrepare(Rec(rec), Syn(syntax), waveFile, mapFile);
+}
+int WINAPI vxRecSaveSpeech(void* rec, const char* file) { return System().vxRecSaveSpeech(Rec(rec), file); }
+int WINAPI vxRecSetOptimisation(void* rec, const char* value) { return System().vxRecSetOptimisation(Rec(rec), value); }
+int WINAPI vxRecSetPauseLength(void* rec, const char* value) { return System().vxRecSetPauseLength(Rec(rec), value); }
+int WINAPI vxSysGetF0Track(void* rec, const char* waveFile, float* out) {
+    return System().vxSysGetF0Track(Rec(rec), waveFile, out);
+}
+int WINAPI vxSysGetSpeech(void* rec, const char* waveFile, short* out) {
+    return System().vxSysGetSpeech(Rec(rec), waveFile, out);
+}
+int WINAPI vxSysCalibrateSpeech(float* levels) { return System().vxSysCalibrateSpeech(levels); }
+int WINAPI vxSysPlayPrompt(const char* waveFile) { return System().vxSysPlayPrompt(waveFile); }
 
 }  // extern "C"

@@ -12,8 +12,10 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <sstream>
 
 namespace hapi {
 
@@ -22,6 +24,9 @@ namespace {
 constexpr float kDisabledScore = -100000.0f;   // an arc scored this low or lower is no path
 constexpr int kMaxDepth = 32;                  // sub-lattices nested deeper are refused
 constexpr int kMaxRoutes = 10;
+constexpr double kTimeUnits = 1e7;            // result times count in 100 ns
+
+bool IsSentenceMark(const std::string& w) { return w == "<s>" || w == "</s>" || w == "<p>"; }
 
 bool ReadLines(const std::string& file, std::vector<std::string>& out) {
     base::Bytes bytes;
@@ -92,21 +97,31 @@ struct DecoderHapi::Coder {
 struct DecoderHapi::Net {
     HapiHandle hmmSet = 0;
     HapiHandle dict = 0;
+    std::string mark;        // the sentence mark the lattice holds, which opens and closes its results
     std::string search;      // the decoder's name of its grammar
     fsg_model_t* fsg = nullptr;
     bool installed = false;  // handed to the decoder
 };
 
-struct ResultWord {
-    std::string name, outSym;
+struct ResultPhone {
+    std::string name;
     double start = 0, end = 0;
     float score = 0;
+};
+
+struct ResultWord {
+    std::string name, outSym, pron;
+    double start = 0, end = 0;
+    float score = 0, confidence = 0;
+    bool mark = false;
+    std::vector<ResultPhone> phones;
 };
 
 struct DecoderHapi::Rec {
     HapiHandle hmmSet = 0;
     bool initialised = false;
     int silenceFrames = 100;
+    double liveSeconds = 30;  // the longest live utterance
     HapiHandle coder = 0, net = 0;
     HapiHandle dict = 0;     // the network's, which its words come from
     size_t position = 0;     // samples given to the decoder
@@ -119,8 +134,11 @@ struct DecoderHapi::Rec {
 struct DecoderHapi::Result {
     HapiHandle rec = 0;
     HapiHandle dict = 0;
+    HapiHandle hmmSet = 0;
     std::vector<ResultWord> words;
     std::vector<std::vector<std::string>> routes;
+    std::vector<int16_t> samples;   // the utterance, for the phone alignment
+    bool aligned = false;
 };
 
 DecoderHapi::DecoderHapi(std::unique_ptr<AudioDevice> audio) : audio_(std::move(audio)) {}
@@ -229,6 +247,26 @@ int DecoderHapi::SourcePlayWave(HapiHandle src, const int16_t* samples, int coun
     return audio_->Play(samples, count, 16000) ? 1 : -1;
 }
 
+int DecoderHapi::SourceCalibrateSpeech(HapiHandle src, float* levels) {
+    Source* s = Find(sources_, src);
+    if (!s || s->kind != kSourceLive || !s->initialised || !audio_) return -1;
+    if (!levels) return 0;
+    // A second and a half of input; a device that delivers nothing for five seconds has failed.
+    const int rate = 16000;
+    std::vector<int16_t> heard;
+    if (!audio_->StartInput(rate)) return -1;
+    for (int reads = 0; heard.size() < size_t(rate) * 3 / 2 && reads < 100; ++reads)
+        if (!audio_->ReadInput(heard)) break;
+    audio_->StopInput();
+    if (heard.size() < size_t(rate) / 2) return -1;
+    Levels l = MeasureLevels(heard, rate);
+    levels[0] = l.speech;
+    levels[1] = l.background;
+    levels[2] = l.signalToNoise;
+    levels[3] = l.peakToPeak;
+    return 1;
+}
+
 int DecoderHapi::DeleteSourceObject(HapiHandle src) {
     for (auto& [h, c] : coders_)
         if (c->source == src) return -1;   // a coder still reads it
@@ -331,7 +369,6 @@ bool DecoderHapi::AddNetWords(Model& m, Net& net, HapiHandle dict, HapiHandle la
     const Lattice* l = FindLat(lat);
     const Dict* d = FindDict(dict);
     if (!l || !d || depth > kMaxDepth) return false;
-    (void)net;
     for (auto& node : l->nodes) {
         if (!node.live) continue;
         if (node.sublat) {
@@ -341,6 +378,10 @@ bool DecoderHapi::AddNetWords(Model& m, Net& net, HapiHandle dict, HapiHandle la
         if (node.wordId <= 1) continue;
         if (size_t(node.wordId) > d->words.size()) return false;
         const Word& w = d->words[node.wordId - 1];
+        if (IsSentenceMark(w.name)) {
+            net.mark = w.name;
+            continue;
+        }
         if (w.prons.empty()) return false;
         for (auto& [pron, sym] : w.prons) {
             std::string key = std::to_string(dict) + " " + std::to_string(node.wordId) + " " + pron;
@@ -396,7 +437,7 @@ HapiHandle DecoderHapi::BuildNetObject(HapiHandle hmmSet, HapiHandle dict, HapiH
             first[i + 1] = a;
             if (n.sublat) {
                 expand(n.sublat, a, b, depth + 1);
-            } else if (n.wordId <= 1) {
+            } else if (n.wordId <= 1 || IsSentenceMark(FindDict(dict)->words[n.wordId - 1].name)) {
                 g.trans.push_back({a, b, 0.0f, {}});
             } else {
                 const Word& w = FindDict(dict)->words[n.wordId - 1];
@@ -482,6 +523,10 @@ int DecoderHapi::RecInitialise(HapiHandle rec) {
         int n = std::atoi(v->c_str());
         if (n > 0) r->silenceFrames = n;
     }
+    if (auto v = ConfValue("LIVEMAXSECONDS")) {
+        double s = std::atof(v->c_str());
+        if (s > 0) r->liveSeconds = s;
+    }
     r->initialised = true;
     return 1;
 }
@@ -536,14 +581,15 @@ bool DecoderHapi::Finish(Rec& r) {
     const Dict* d = n ? FindDict(n->dict) : nullptr;
     logmath_t* lmath = ps_get_logmath(m->ps);
     // A decoder word back to the dictionary's word; false for the background path.
-    auto wordOf = [&](const char* w, std::string* name, std::string* sym) {
+    auto wordOf = [&](const char* w, std::string* name, std::string* sym, std::string* pron = nullptr) {
         auto it = m->prons.find(w);
         if (it == m->prons.end() || !d || it->second.dict != n->dict) return false;
         const Word& word = d->words[it->second.wordId - 1];
         *name = word.name;
+        if (pron) *pron = it->second.pron;
         if (sym) {
-            for (auto& [pron, s] : word.prons)
-                if (pron == it->second.pron) *sym = s;
+            for (auto& [p, s] : word.prons)
+                if (p == it->second.pron) *sym = s;
         }
         return true;
     };
@@ -554,24 +600,42 @@ bool DecoderHapi::Finish(Rec& r) {
         const char* w = ps_seg_word(seg);
         if (filler(w)) continue;
         ResultWord rw;
-        if (!wordOf(w, &rw.name, &rw.outSym)) {
+        if (!wordOf(w, &rw.name, &rw.outSym, &rw.pron)) {
             rejected = true;
             continue;
         }
         int sf = 0, ef = 0;
         ps_seg_frames(seg, &sf, &ef);
         int32 ascr = 0, lscr = 0, lback = 0;
-        ps_seg_prob(seg, &ascr, &lscr, &lback);
-        rw.start = double(sf) / m->frameRate;
-        rw.end = double(ef + 1) / m->frameRate;
+        int32 posterior = ps_seg_prob(seg, &ascr, &lscr, &lback);
+        rw.start = kTimeUnits * sf / m->frameRate;
+        rw.end = kTimeUnits * (ef + 1) / m->frameRate;
         rw.score = float(logmath_log_to_ln(lmath, ascr));
+        rw.confidence = std::clamp(float(logmath_exp(lmath, posterior)), 0.0f, 1.0f);
         r.words.push_back(std::move(rw));
     }
     if (rejected) r.words.clear();
-    if (!rejected && !r.words.empty()) {
+    if (n && !n->mark.empty()) {
+        // The sentence mark stands for the silence before the words and after them.
+        Coder* c = Find(coders_, r.coder);
+        double length = c ? kTimeUnits * double(std::min(r.position, c->samples.size())) / c->rate : 0;
+        ResultWord lead, tail;
+        lead.name = tail.name = n->mark;
+        lead.mark = tail.mark = true;
+        lead.pron = tail.pron = m->phones.empty() ? "" : m->phones.front();
+        lead.end = r.words.empty() ? length : r.words.front().start;
+        tail.start = r.words.empty() ? length : r.words.back().end;
+        tail.end = std::max(tail.start, length);
+        lead.confidence = tail.confidence = 1.0f;
+        bool any = !r.words.empty();
+        r.words.insert(r.words.begin(), lead);
+        if (any) r.words.push_back(tail);
+    }
+    if (!rejected && std::any_of(r.words.begin(), r.words.end(), [](const ResultWord& w) { return !w.mark; })) {
         // The best sentence leads, then the decoder's next best that differ from it.
         r.routes.emplace_back();
-        for (auto& w : r.words) r.routes.back().push_back(w.name);
+        for (auto& w : r.words)
+            if (!w.mark) r.routes.back().push_back(w.name);
         int count = 1;
         for (ps_nbest_t* nb = ps_nbest(m->ps); nb && count < kMaxRoutes; nb = ps_nbest_next(nb)) {
             std::vector<std::string> route;
@@ -626,6 +690,10 @@ int DecoderHapi::RecProcess(HapiHandle rec, int frames, HapiHandle res) {
             return -1;
         }
         r->position += n;
+        if (c->live && double(r->position) >= r->liveSeconds * c->rate) {
+            over = true;
+            break;
+        }
         if (ps_get_in_speech(m->ps)) {
             r->speechSeen = true;
             r->silent = 0;
@@ -649,6 +717,11 @@ void DecoderHapi::CopyToResult(const Rec& rec, HapiHandle res) {
         out->words = rec.words;
         out->routes = rec.routes;
         out->dict = rec.dict;
+        out->hmmSet = rec.hmmSet;
+        out->aligned = false;
+        out->samples.clear();
+        const Coder* c = rec.done ? Find(coders_, rec.coder) : nullptr;
+        if (c) out->samples.assign(c->samples.begin(), c->samples.begin() + long(std::min(rec.position, c->samples.size())));
     }
 }
 
@@ -692,6 +765,8 @@ int DecoderHapi::ResClear(HapiHandle res) {
     if (!r) return -1;
     r->words.clear();
     r->routes.clear();
+    r->samples.clear();
+    r->aligned = false;
     return 1;
 }
 
@@ -714,10 +789,97 @@ int DecoderHapi::ResWordTimes(HapiHandle res, int word, double* start, double* e
     return 1;
 }
 
-float DecoderHapi::ResWordScore(HapiHandle res, int word) {
+float DecoderHapi::ResWordScore(HapiHandle res, int word, int kind) {
     Result* r = Find(results_, res);
     if (!r || word < 1 || size_t(word) > r->words.size()) return -FLT_MAX;
-    return r->words[word - 1].score;
+    if (kind == kScoreAcoustic) return r->words[word - 1].score;
+    if (kind == kScoreConfidence) return r->words[word - 1].confidence;
+    return -FLT_MAX;
+}
+
+// Aligns the utterance with the pronunciations of its words: a grammar of the phones one after another, as
+// the one-phone words the model was given, decoded over the same samples. A sentence mark keeps its silence
+// as one phone over its own time.
+bool DecoderHapi::AlignPhones(Result& res) {
+    Model* m = Find(models_, res.hmmSet);
+    if (!m || !m->ps || m->busy || res.samples.empty()) return false;
+    std::vector<ResultPhone*> order;
+    for (auto& w : res.words) {
+        w.phones.clear();
+        std::istringstream phones(w.pron);
+        for (std::string p; phones >> p;) w.phones.push_back({p, w.start, w.end, 0.0f});
+        if (!w.mark)
+            for (auto& p : w.phones) order.push_back(&p);
+    }
+    if (order.empty()) return true;
+    logmath_t* lmath = ps_get_logmath(m->ps);
+    const char* search = "phone-alignment";
+    fsg_model_t* fsg = fsg_model_init(search, lmath, 1.0f, int(order.size()) + 1);
+    fsg->start_state = 0;
+    fsg->final_state = int(order.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        fsg_model_trans_add(fsg, int(i), int(i + 1), 0, fsg_model_word_add(fsg, ("bg" + order[i]->name).c_str()));
+    bool ok = ps_set_fsg(m->ps, search, fsg) >= 0 && ps_set_search(m->ps, search) >= 0 &&
+              ps_start_stream(m->ps) >= 0 && ps_start_utt(m->ps) >= 0 &&
+              ps_process_raw(m->ps, res.samples.data(), res.samples.size(), FALSE, TRUE) >= 0 && ps_end_utt(m->ps) >= 0;
+    size_t next = 0;
+    for (ps_seg_t* seg = ok ? ps_seg_iter(m->ps) : nullptr; seg; seg = ps_seg_next(seg)) {
+        const char* w = ps_seg_word(seg);
+        if (std::strncmp(w, "bg", 2) != 0) continue;
+        if (next == order.size() || order[next]->name != w + 2) {
+            ok = false;
+            ps_seg_free(seg);
+            break;
+        }
+        int sf = 0, ef = 0;
+        int32 ascr = 0, lscr = 0, lback = 0;
+        ps_seg_frames(seg, &sf, &ef);
+        ps_seg_prob(seg, &ascr, &lscr, &lback);
+        ResultPhone& p = *order[next++];
+        p.start = kTimeUnits * sf / m->frameRate;
+        p.end = kTimeUnits * (ef + 1) / m->frameRate;
+        p.score = float(logmath_log_to_ln(lmath, ascr));
+    }
+    ps_unset_search(m->ps, search);
+    fsg_model_free(fsg);
+    return ok && next == order.size();
+}
+
+DecoderHapi::Result* DecoderHapi::PhonesOf(HapiHandle res, int word, int phone) {
+    Result* r = Find(results_, res);
+    if (!r || word < 1 || size_t(word) > r->words.size()) return nullptr;
+    if (!r->aligned) {
+        if (!AlignPhones(*r)) return nullptr;
+        r->aligned = true;
+    }
+    if (phone >= 0 && size_t(phone) >= r->words[word - 1].phones.size()) return nullptr;
+    return r;
+}
+
+int DecoderHapi::ResPhoneCount(HapiHandle res, int word) {
+    Result* r = PhonesOf(res, word, -1);
+    return r ? int(r->words[word - 1].phones.size()) : -1;
+}
+
+int DecoderHapi::ResPhoneId(HapiHandle res, int word, int phone) {
+    Result* r = PhonesOf(res, word, phone);
+    if (!r) return -1;
+    auto names = DictAllPhoneNames(r->dict);
+    auto it = std::find(names.begin(), names.end(), r->words[word - 1].phones[phone].name);
+    return it == names.end() ? -1 : int(it - names.begin()) + 1;
+}
+
+int DecoderHapi::ResPhoneTimes(HapiHandle res, int word, int phone, double* start, double* end) {
+    Result* r = PhonesOf(res, word, phone);
+    if (!r) return -1;
+    if (start) *start = r->words[word - 1].phones[phone].start;
+    if (end) *end = r->words[word - 1].phones[phone].end;
+    return 1;
+}
+
+float DecoderHapi::ResPhoneScore(HapiHandle res, int word, int phone) {
+    Result* r = PhonesOf(res, word, phone);
+    return r ? r->words[word - 1].phones[phone].score : -FLT_MAX;
 }
 
 std::optional<std::string> DecoderHapi::ResOutSym(HapiHandle res, int word) {

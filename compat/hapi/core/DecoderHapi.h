@@ -7,7 +7,11 @@
 // empty, adds a background path of any phones beside every grammar: an utterance that takes it is heard
 // as no sentence. Sources read 16-bit wave files at the model's sample rate; live input and output are
 // reached through an audio device the platform gives, and fail without one. A recogniser ends an utterance
-// at its end, or after SILSEQCOUNT silent frames (default 100) once speech has been heard.
+// at its end, or after SILSEQCOUNT silent frames (default 100) once speech has been heard; live input ends
+// after LIVEMAXSECONDS (default 30) when no speech ends it. A sentence mark ("<s>", "</s>", "<p>") in a
+// lattice stands for the silence around a sentence: the result opens with it and closes with it after the
+// words. The phones of a result's words are found when first asked for, by aligning the utterance with the
+// words' pronunciations.
 #pragma once
 
 #include "MemoryHapi.h"
@@ -44,6 +48,7 @@ public:
     double SourceSamplePeriod(HapiHandle src) override;
     int SourcePlayWave(HapiHandle src, const int16_t* samples, int count) override;
     int DeleteSourceObject(HapiHandle src) override;
+    int SourceCalibrateSpeech(HapiHandle src, float* levels) override;
 
     HapiHandle CreateCoderObject(HapiHandle src) override;
     int CoderInitialise(HapiHandle coder, HapiHandle hmmSet) override;
@@ -70,7 +75,11 @@ public:
     int ResWordCount(HapiHandle res) override;
     std::optional<std::string> ResWordName(HapiHandle res, int word) override;
     int ResWordTimes(HapiHandle res, int word, double* start, double* end) override;
-    float ResWordScore(HapiHandle res, int word) override;
+    float ResWordScore(HapiHandle res, int word, int kind) override;
+    int ResPhoneCount(HapiHandle res, int word) override;
+    int ResPhoneId(HapiHandle res, int word, int phone) override;
+    int ResPhoneTimes(HapiHandle res, int word, int phone, double* start, double* end) override;
+    float ResPhoneScore(HapiHandle res, int word, int phone) override;
     std::optional<std::string> ResOutSym(HapiHandle res, int word) override;
     HapiHandle ResLatGenerate(HapiHandle res, int routes) override;
     int DeleteResObject(HapiHandle res) override;
@@ -89,6 +98,8 @@ private:
     bool AddNetWords(Model& model, Net& net, HapiHandle dict, HapiHandle lat, int depth);
     bool Finish(Rec& rec);
     void CopyToResult(const Rec& rec, HapiHandle res);
+    struct Result* PhonesOf(HapiHandle res, int word, int phone);
+    bool AlignPhones(Result& res);
 
     std::unique_ptr<AudioDevice> audio_;
     std::map<HapiHandle, std::unique_ptr<Model>> models_;

@@ -86,6 +86,9 @@ struct Hapi {
         return -1;
     }
     virtual int DeleteSourceObject(HapiHandle src) { (void)src; return -1; }
+    // Measures the input's levels into `levels` (mean speech level dB, background dB, signal to noise dB,
+    // peak to peak): 1. Without `levels` nothing is measured and 0 says no calibration is needed.
+    virtual int SourceCalibrateSpeech(HapiHandle src, float* levels) { (void)src; (void)levels; return -1; }
 
     // Coders: the samples of one utterance from a source, in frames of the model's window advance.
     virtual HapiHandle CreateCoderObject(HapiHandle src) { (void)src; return -1; }
@@ -124,7 +127,7 @@ struct Hapi {
     virtual int RecComplete(HapiHandle rec, HapiHandle res) { (void)rec; (void)res; return -1; }
     virtual int DeleteRecObject(HapiHandle rec) { (void)rec; return -1; }
 
-    // Results: the best word sequence (words counted from 1, times in seconds, scores as log likelihoods),
+    // Results: the best word sequence (words counted from 1, times in 100 ns units, scores as log likelihoods),
     // and the alternative sentences as a lattice of parallel routes.
     virtual HapiHandle CreateResObject(HapiHandle rec, int info) { (void)rec; (void)info; return -1; }
     virtual int ResClear(HapiHandle res) { (void)res; return -1; }
@@ -134,7 +137,24 @@ struct Hapi {
         (void)res; (void)word; (void)start; (void)end;
         return -1;
     }
-    virtual float ResWordScore(HapiHandle res, int word) { (void)res; (void)word; return -3.402823466e38f; }
+    // Score kinds: the acoustic log likelihood, and the confidence (the word's posterior, 0 to 1).
+    enum ScoreKind { kScoreAcoustic = 3, kScoreConfidence = 5 };
+    virtual float ResWordScore(HapiHandle res, int word, int kind) {
+        (void)res; (void)word; (void)kind;
+        return -3.402823466e38f;
+    }
+    // The phones of a word (counted from 0): their count, their ids in the phone set of the network's
+    // dictionary (from 1, as DictAllPhoneNames lists them), times and acoustic scores.
+    virtual int ResPhoneCount(HapiHandle res, int word) { (void)res; (void)word; return -1; }
+    virtual int ResPhoneId(HapiHandle res, int word, int phone) { (void)res; (void)word; (void)phone; return -1; }
+    virtual int ResPhoneTimes(HapiHandle res, int word, int phone, double* start, double* end) {
+        (void)res; (void)word; (void)phone; (void)start; (void)end;
+        return -1;
+    }
+    virtual float ResPhoneScore(HapiHandle res, int word, int phone) {
+        (void)res; (void)word; (void)phone;
+        return -3.402823466e38f;
+    }
     virtual std::optional<std::string> ResOutSym(HapiHandle res, int word) { (void)res; (void)word; return {}; }
     virtual HapiHandle ResLatGenerate(HapiHandle res, int routes) { (void)res; (void)routes; return -1; }
     virtual int DeleteResObject(HapiHandle res) { (void)res; return -1; }

@@ -3,6 +3,7 @@
 #include "ByteCursor.h"
 #include "FileIO.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace hapi {
@@ -144,6 +145,31 @@ std::vector<float> TrackPitch(const std::vector<int16_t>& samples, int rate, int
         }
     }
     return f0;
+}
+
+Levels MeasureLevels(const std::vector<int16_t>& samples, int rate) {
+    Levels l;
+    size_t frame = size_t(std::max(rate / 100, 1));
+    std::vector<float> db;
+    for (size_t at = 0; at + frame <= samples.size(); at += frame) {
+        double sum = 0;
+        for (size_t i = at; i < at + frame; ++i) sum += double(samples[i]) * samples[i];
+        double rms = std::sqrt(sum / double(frame));
+        db.push_back(rms > 0 ? float(20 * std::log10(rms / 32768.0)) : -100.0f);
+    }
+    if (db.empty()) return l;
+    std::vector<float> sorted = db;
+    std::sort(sorted.begin(), sorted.end());
+    l.background = sorted[sorted.size() / 10];
+    double sum = 0;
+    int n = 0;
+    for (float d : db)
+        if (d >= l.background + 10) sum += d, ++n;
+    l.speech = n ? float(sum / n) : l.background;
+    l.signalToNoise = l.speech - l.background;
+    auto [lo, hi] = std::minmax_element(samples.begin(), samples.end());
+    l.peakToPeak = float(int(*hi) - int(*lo));
+    return l;
 }
 
 }  // namespace hapi

@@ -23,4 +23,12 @@ bool WriteWaveFile(const std::string& file, const Wave& wave);
 // silent: the normalised autocorrelation peak between 60 and 400 Hz over a 40 ms window.
 std::vector<float> TrackPitch(const std::vector<int16_t>& samples, int rate, int advance);
 
+// The levels a microphone is calibrated by, over 10 ms frames: the mean level of the frames heard as speech
+// (10 dB or more above the background) in dB of full scale, the background (the tenth percentile of the
+// frames' levels), their difference, and the peak-to-peak amplitude in sample units.
+struct Levels {
+    float speech = 0, background = 0, signalToNoise = 0, peakToPeak = 0;
+};
+Levels MeasureLevels(const std::vector<int16_t>& samples, int rate);
+
 }  // namespace hapi

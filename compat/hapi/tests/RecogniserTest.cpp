@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
 #include <filesystem>
 
 namespace hapi {
@@ -121,11 +122,14 @@ TEST_F(Recogniser, HearsEachUtteranceOfItsSyntaxWithTimes) {
         for (auto& [s, e] : h.times) {
             EXPECT_LE(last, s) << c.wave;
             EXPECT_LT(s, e) << c.wave;
-            EXPECT_LE(e, length + 0.01) << c.wave;
+            EXPECT_LE(e, length * 1e7 + 1e5) << c.wave;   // 100 ns units
             last = e;
         }
         EXPECT_GT(h.steps, 2) << c.wave;   // it went step by step
-        EXPECT_GT(hapi_->ResWordScore(h.res, 1), -FLT_MAX) << c.wave;
+        EXPECT_GT(hapi_->ResWordScore(h.res, 1, Hapi::kScoreAcoustic), -FLT_MAX) << c.wave;
+        float conf = hapi_->ResWordScore(h.res, 1, Hapi::kScoreConfidence);
+        EXPECT_GT(conf, 0.5f) << c.wave;
+        EXPECT_LE(conf, 1.0f) << c.wave;
         // The best sentence leads the alternatives.
         HapiHandle alt = hapi_->ResLatGenerate(h.res, 5);
         ASSERT_GT(alt, 0);
@@ -174,7 +178,7 @@ TEST_F(Recogniser, SpeechEndsAfterTheConfiguredSilence) {
     Heard h = Recognise(lat, file);
     EXPECT_EQ(h.words, std::vector<std::string>{"YES"});
     ASSERT_EQ(h.times.size(), 1u);
-    EXPECT_LT(h.times[0].second, double(yes.samples.size()) / yes.rate + 0.1);
+    EXPECT_LT(h.times[0].second, 1e7 * (double(yes.samples.size()) / yes.rate + 0.1));
 
     hapi_->OverrideConf("SILSEQCOUNT", "400");
     EXPECT_EQ(Recognise(lat, file).words, (std::vector<std::string>{"YES", "NO"}));
@@ -238,6 +242,129 @@ TEST_F(Recogniser, RefusesWhatItCannotDo) {
     EXPECT_EQ(hapi_->RecPrepare(rec, coder, 12345), -1);
     EXPECT_EQ(hapi_->RecRemaining(99999), Hapi::kRecFailed);
     EXPECT_EQ(hapi_->ResWordCount(99999), -1);
+}
+
+TEST_F(Recogniser, SentenceMarksBracketTheWordsWhichHaveTheirPhones) {
+    // <s> (GOOD MORNING | THREE SEVEN) <s>, as the speech library builds its grammars.
+    HapiHandle lat = hapi_->CreateLatObject(dict_, "MARKED");
+    hapi_->LatModify(lat);
+    int mark = hapi_->DictWordId(dict_, "<s>");
+    ASSERT_GT(mark, 1);
+    int open = hapi_->LatAddNode(lat, mark, 0), close = hapi_->LatAddNode(lat, mark, 0);
+    for (auto words : {std::vector<const char*>{"GOOD", "MORNING"}, std::vector<const char*>{"THREE", "SEVEN"}}) {
+        int prev = open;
+        for (const char* w : words) {
+            int node = hapi_->LatAddNode(lat, hapi_->DictWordId(dict_, w), 0);
+            hapi_->LatAddArc(lat, prev, node);
+            prev = node;
+        }
+        hapi_->LatAddArc(lat, prev, close);
+    }
+    hapi_->LatFinalise(lat);
+    Heard h = Recognise(lat, Utterance("sentence"));
+    ASSERT_EQ(h.words, (std::vector<std::string>{"<s>", "GOOD", "MORNING", "<s>"}));
+    Wave wave;
+    std::string error;
+    ASSERT_TRUE(ReadWaveFile(Utterance("sentence"), wave, error));
+    EXPECT_EQ(h.times.front().first, 0.0);
+    EXPECT_EQ(h.times[0].second, h.times[1].first);
+    EXPECT_EQ(h.times[2].second, h.times[3].first);
+    EXPECT_NEAR(h.times.back().second, 1e7 * double(wave.samples.size()) / wave.rate, 1e5);
+    // GOOD is G UH D: three phones one after another inside the word, named from the dictionary's set.
+    auto phones = hapi_->DictAllPhoneNames(dict_);
+    ASSERT_EQ(hapi_->ResPhoneCount(h.res, 2), 3);
+    std::vector<std::string> names;
+    double last = h.times[1].first;
+    for (int p = 0; p < 3; ++p) {
+        int id = hapi_->ResPhoneId(h.res, 2, p);
+        ASSERT_GT(id, 0);
+        names.push_back(phones[size_t(id) - 1]);
+        double s = 0, e = 0;
+        ASSERT_GT(hapi_->ResPhoneTimes(h.res, 2, p, &s, &e), 0);
+        EXPECT_GE(s, last - 2e5);   // the alignment may move a boundary by a frame or two
+        EXPECT_LT(s, e);
+        last = e;
+        EXPECT_GT(hapi_->ResPhoneScore(h.res, 2, p), -FLT_MAX);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"G", "UH", "D"}));
+    EXPECT_NEAR(last, h.times[1].second, 3e5);
+    EXPECT_EQ(hapi_->ResPhoneCount(h.res, 1), 1);   // the silence mark
+    EXPECT_EQ(hapi_->ResPhoneId(h.res, 2, 3), -1);
+    // What the syntax does not hold leaves the mark alone.
+    Heard outside = Recognise(lat, Utterance("outside"));
+    EXPECT_EQ(outside.words, std::vector<std::string>{"<s>"});
+}
+
+// Live input as a device would give it: the utterance after half a second of quiet, then quiet for ever,
+// in pieces of 50 ms.
+struct ScriptedInput final : AudioDevice {
+    std::vector<int16_t> script;
+    size_t at = 0;
+    bool StartInput(int) override { at = 0; return true; }
+    bool ReadInput(std::vector<int16_t>& out) override {
+        for (int i = 0; i < 800; ++i, ++at) out.push_back(at < script.size() ? script[at] : int16_t(at % 7 - 3));
+        return true;
+    }
+    void StopInput() override {}
+    bool Play(const int16_t*, int, int) override { return true; }
+};
+
+TEST_F(Recogniser, LiveInputEndsAfterSilenceOrItsLongestTime) {
+    auto input = std::make_unique<ScriptedInput>();
+    ScriptedInput* device = input.get();
+    Wave yes;
+    std::string error;
+    ASSERT_TRUE(ReadWaveFile(Utterance("yes"), yes, error));
+    device->script.assign(8000, 0);
+    device->script.insert(device->script.end(), yes.samples.begin(), yes.samples.end());
+    hapi_ = std::make_unique<DecoderHapi>(std::move(input));
+    hapi_->OverrideConf("MMF", kData + "/en-us/mdef");
+    hapi_->OverrideConf("HMMLIST", kData + "/en-us.phones");
+    hapi_->OverrideConf("SILSEQCOUNT", "50");
+    hapi_->OverrideConf("LIVEMAXSECONDS", "4");
+    hmm_ = hapi_->CreateHMMSetObject();
+    ASSERT_GT(hapi_->HMMSetInitialise(hmm_), 0);
+    dict_ = hapi_->CreateDictObject();
+    hapi_->DictOverrideFileName(dict_, kData + "/english.dic");
+    ASSERT_GT(hapi_->DictInitialise(dict_), 0);
+    HapiHandle net = hapi_->BuildNetObject(hmm_, dict_, Sentences({{"YES"}, {"NO"}}));
+    HapiHandle src = hapi_->CreateSourceObject(Hapi::kSourceLive);
+    ASSERT_GT(hapi_->SourceInitialise(src), 0);
+    HapiHandle coder = hapi_->CreateCoderObject(src);
+    ASSERT_GT(hapi_->CoderInitialise(coder, hmm_), 0);
+    auto listen = [&] {
+        HapiHandle rec = hapi_->CreateRecObject(hmm_);
+        hapi_->RecInitialise(rec);
+        HapiHandle res = hapi_->CreateResObject(rec, 0x802);
+        EXPECT_GT(hapi_->CoderPrepare(coder), 0);
+        EXPECT_GT(hapi_->RecPrepare(rec, coder, net), 0);
+        int steps = 0;
+        while (hapi_->RecRemaining(rec) != 0 && steps < 1000) EXPECT_GE(hapi_->RecProcess(rec, 50, 0), 0), ++steps;
+        EXPECT_GT(hapi_->RecComplete(rec, res), 0);
+        EXPECT_GT(hapi_->CoderComplete(coder), 0);
+        std::vector<std::string> words;
+        for (int i = 1; i <= hapi_->ResWordCount(res); ++i) words.push_back(*hapi_->ResWordName(res, i));
+        hapi_->DeleteRecObject(rec);
+        return words;
+    };
+    EXPECT_EQ(listen(), std::vector<std::string>{"YES"});
+    // The half second of silence after the word ended it, long before the longest time.
+    EXPECT_LT(device->at, size_t(8000 + yes.samples.size() + 16000));
+    // Silence that is never long enough: the longest time ends it.
+    hapi_->OverrideConf("SILSEQCOUNT", "100000");
+    device->script.clear();
+    EXPECT_TRUE(listen().empty());
+    EXPECT_GE(device->at, size_t(4 * 16000));
+    EXPECT_LT(device->at, size_t(5 * 16000));
+    float levels[4];
+    EXPECT_EQ(hapi_->SourceCalibrateSpeech(src, nullptr), 0);
+    device->script.assign(8000, 0);
+    device->script.insert(device->script.end(), yes.samples.begin(), yes.samples.end());
+    EXPECT_EQ(hapi_->SourceCalibrateSpeech(src, levels), 1);
+    EXPECT_GT(levels[0], -60.0f);
+    EXPECT_LT(levels[1], -70.0f);
+    EXPECT_GT(levels[2], 30.0f);
+    EXPECT_GT(levels[3], 1000.0f);
 }
 
 }  // namespace

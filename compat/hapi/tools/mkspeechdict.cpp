@@ -47,12 +47,14 @@ int main(int argc, char** argv) {
         list << p << "\n";
     }
     std::ofstream sys(out + "/system.dic");
-    sys << header << "\n";
+    // The sentence mark stands for the silence around a sentence.
+    const char* mark = "<s> SIL\n";
+    sys << header << "\n" << mark;
     for (auto& [w, p] : entries) sys << w << " " << p << "\n";
 
     std::ifstream words(argv[2]);
     std::ofstream vocab(out + "/english.dic");
-    vocab << header << "\n";
+    vocab << header << "\n" << mark;
     while (std::getline(words, line)) {
         std::istringstream fields(line);
         std::string w;

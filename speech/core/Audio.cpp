@@ -1,0 +1,352 @@
+// The audio around a spoken answer: prompts played from wave files, the last utterance played back, saved,
+// its samples and pitch track given by the size-then-fill calls, and the microphone's calibration.
+#include "SpeechSystem.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace speech {
+
+void SpeechSystem::DeleteTempWave(TempWave& t) {
+    if (t.coder > 0) hapi_.DeleteCoderObject(t.coder);
+    if (t.source > 0) hapi_.DeleteSourceObject(t.source);
+    t = {};
+}
+
+// Plays samples on an output source made for the call: 1, or -1 with the caller's line.
+int SpeechSystem::PlaySamples(const std::vector<int16_t>& samples, const char* who) {
+    TraceLog& log = ctx_->log;
+    std::string w = who;
+    HapiHandle out = hapi_.CreateSourceObject(Hapi::kSourceOutput);
+    if (out <= 0) {
+        log.Error(w == "vxSysPlayPrompt" ? w + ": Unable to initialise source" : w + ": Unable to create play object");
+        return -1;
+    }
+    int result = -1;
+    if (hapi_.SourceInitialise(out) < 0) {
+        log.Error(w == "vxSysPlayPrompt" ? w + ": Unable to initialise source" : w + ": Unable to initialise play object");
+    } else if (hapi_.SourcePlayWave(out, samples.data(), int(samples.size())) < 0) {
+        log.Error(w + ": Error playing the waveform");
+    } else {
+        result = 1;
+    }
+    hapi_.DeleteSourceObject(out);
+    return result;
+}
+
+int SpeechSystem::vxSysPlayPrompt(const char* waveFile) {
+    int r;
+    if (!Prologue("vxSysPlayPrompt", -1, 0, r)) return r;
+    TraceLog& log = ctx_->log;
+    log.Entering("vxSysPlayPrompt");
+    log.ParamText(1, "filename", waveFile);
+    if (!CheckNotNull(waveFile)) return -1;
+    std::string file = Arg(waveFile);
+    if (!Readable(file)) {
+        log.Error("vxSysPlayPrompt: Unable to read file");
+        return -1;
+    }
+    TempWave t;
+    t.source = hapi_.CreateSourceObject(Hapi::kSourceWave);
+    if (t.source <= 0 || hapi_.SourceOverrideFilename(t.source, file) < 0 || hapi_.SourceInitialise(t.source) < 0) {
+        log.Error("vxSysPlayPrompt: Unable to initialise source");
+        DeleteTempWave(t);
+        return -1;
+    }
+    t.coder = hapi_.CreateCoderObject(t.source);
+    if (t.coder <= 0 || hapi_.CoderInitialise(t.coder, ctx_->current->model->hmmSet) < 0) {
+        log.Error("vxSysPlayPrompt: Unable to initialise coder");
+        DeleteTempWave(t);
+        return -1;
+    }
+    double period = hapi_.SourceSamplePeriod(t.source);
+    if (period <= 0) {
+        log.Error("vxSysPlayPrompt: Error retrieving source sample period");
+        DeleteTempWave(t);
+        return -1;
+    }
+    if (hapi_.CoderPrepare(t.coder) < 0) {
+        log.Error("vxSysPlayPrompt: Error preparing the coder");
+        DeleteTempWave(t);
+        return -1;
+    }
+    int count = hapi_.CoderAccessWave(t.coder, 0, -1, nullptr);
+    std::vector<int16_t> samples(size_t(std::max(count, 0)));
+    if (count < 0 || (count > 0 && hapi_.CoderAccessWave(t.coder, 0, -1, samples.data()) != count)) {
+        log.Error("vxSysPlayPrompt: Error accessing the waveform");
+        hapi_.CoderComplete(t.coder);
+        DeleteTempWave(t);
+        return -1;
+    }
+    hapi_.CoderComplete(t.coder);
+    DeleteTempWave(t);
+    if (count == 0) {
+        log.ReturnInt(0);
+        return 0;
+    }
+    if (PlaySamples(samples, "vxSysPlayPrompt") < 0) return -1;
+    log.ReturnInt(1);
+    log.Leaving("vxSysPlayPrompt");
+    return 1;
+}
+
+int SpeechSystem::vxRecPlayUtterance(RecogniserObject* rec, double start, double end) {
+    int r;
+    if (!Prologue("vxRecPlayUtterance", -1, 0, r)) return r;
+    TraceLog& log = ctx_->log;
+    log.Entering("vxRecPlayUtterance");
+    log.ParamPointer(1, "recogniser ptr", rec);
+    log.ParamDouble(2, "start time", start);
+    log.ParamDouble(3, "end time", end);
+    if (!CheckRecogniser(rec)) return -1;
+    if (rec->status != RecStatus::Completed) {
+        log.Error("vxRecPlayUtterance: Can only playback last utterance immediately after recognition");
+        return -1;
+    }
+    double step = FrameStep(rec);
+    double period = hapi_.SourceSamplePeriod(rec->source);
+    if (step <= 0 || period <= 0) {
+        log.Error("vxRecPlayUtterance: Error finding length of observation advance");
+        return -1;
+    }
+    if (start < 0.0) {
+        log.Error("vxRecPlayUtterance: Incorrect start value");
+        return -1;
+    }
+    if (end < 0.0 && end != -1.0) {
+        log.Error("vxRecPlayUtterance: Only negative value allowed is -1.0");
+        return -1;
+    }
+    // Frames count from 1; the samples of frames first..last.
+    long firstFrame = long(start / step + 1.5);
+    long lastFrame = end < 0.0 ? -1 : long(end / step + 1.5);
+    long perFrame = std::lround(step / period);
+    long first = (firstFrame - 1) * perFrame;
+    long last = lastFrame < 0 ? -1 : lastFrame * perFrame - 1;
+    if (first > INT32_MAX || last > INT32_MAX) {
+        log.Error("vxRecPlayUtterance: Error accessing the waveform");
+        return -1;
+    }
+    int count = hapi_.CoderAccessWave(rec->coder, int(first), int(last), nullptr);
+    if (count < 0) {
+        log.Error("vxRecPlayUtterance: Error accessing the waveform");
+        return -1;
+    }
+    if (count == 0) {
+        log.ReturnInt(0);
+        log.Leaving("vxRecPlayUtterance");
+        return 0;
+    }
+    std::vector<int16_t> samples(static_cast<size_t>(count));
+    if (hapi_.CoderAccessWave(rec->coder, int(first), int(last), samples.data()) != count) {
+        log.Error("vxRecPlayUtterance: Error accessing the waveform");
+        return -1;
+    }
+    if (PlaySamples(samples, "vxRecPlayUtterance") < 0) return -1;
+    log.ReturnInt(count);
+    log.Leaving("vxRecPlayUtterance");
+    return count;
+}
+
+int SpeechSystem::vxRecSaveSpeech(RecogniserObject* rec, const char* file) {
+    int r;
+    if (!Prologue("vxRecSaveSpeech", -1, 0, r)) return r;
+    TraceLog& log = ctx_->log;
+    log.Entering("vxRecSaveSpeech");
+    log.ParamPointer(1, "recogniser ptr", rec);
+    log.ParamText(2, "save filename", file);
+    if (!CheckNotNull(file) || !CheckRecogniser(rec)) return -1;
+    std::string name = Arg(file);
+    // The status is checked before the file is touched, so that a refused call leaves no empty file.
+    if (rec->status != RecStatus::Completed) {
+        log.Error("vxRecSaveSpeech: Can only save speech immediately after recognition");
+        return -1;
+    }
+    std::FILE* f = std::fopen(name.c_str(), "ab");
+    if (!f) {
+        log.Error(Format("vxRecSaveSpeech: Unable to write speech file %s", name.c_str()));
+        return -1;
+    }
+    std::fclose(f);
+    if (hapi_.CoderSaveSource(rec->coder, name) < 0) {
+        log.Error(Format("vxRecSaveSpeech: Error retrieving speech from file %s", name.c_str()));
+        return -1;
+    }
+    log.ReturnInt(1);
+    log.Leaving("vxRecSaveSpeech");
+    return 1;
+}
+
+namespace {
+
+// The lines of the two calls that read an utterance's samples or a wave file's.
+struct SampleCallLines {
+    const char* name;
+    const char* arrayLabel;
+    const char* needsCompleted;
+    const char* notWhileProcessing;
+    const char* sizeLast, *fillLast, *sizeFile, *fillFile;
+    const char* unreadable, *noSource, *sourceFailed, *noCoder, *coderFailed, *prepareFailed;
+};
+
+constexpr SampleCallLines kF0Lines{
+    "vxSysGetF0Track", "float ptr", "vxSysGetF0Track: Can only get F0 results immediately after recognition",
+    "vxSysGetF0Track: Cannot get F0 results during recognition", "Retrieving size of array required from last utterance",
+    "Retrieving F0 track from last utterance", "Retrieving size of array required from file %s",
+    "Retrieving F0 track from file %s", "vxSysGetF0Track: Error reading the source file %s",
+    "vxSysGetF0Track: Unable to create source object", "vxSysGetF0Track: Error reading the waveform from file %s",
+    "vxSysGetF0Track: Unable to create coder object", "vxSysGetF0Track: Error setting up the channel",
+    "vxSysGetF0Track: Error preparing the coder"};
+
+constexpr SampleCallLines kSpeechLines{
+    "vxSysGetSpeech", "short ptr", "vxSysGetSpeech: Can only get speech immediately after recognition",
+    "vxSysGetSpeech: Cannot get speech whilst processing speech", "Retrieving size of waveform from last utterance",
+    "Retrieving waveform from last utterance", "Retrieving size of waveform from file %s",
+    "Retrieving waveform from file %s", "vxSysGetSpeech: Error reading the waveform file",
+    "vxSysGetSpeech: Error creating the source object", "vxSysGetSpeech: Error reading the waveform from the file %s",
+    "vxSysGetSpeech: Error creating the coder object", "vxSysGetSpeech: Error initialising the coder",
+    "vxSysGetSpeech: Error preparing the coder"};
+
+}  // namespace
+
+// The shared shape of the F0 and samples calls: the coder to read (the recogniser's or one made for the
+// wave file), then `read` with it. Temporary objects go on every way out.
+template <class Read>
+static int WithCoder(SpeechSystem& sys, Hapi& hapi, TraceLog& log, const SampleCallLines& l, RecogniserObject* rec,
+                     const char* waveFile, bool sizeOnly, HapiHandle hmmSet, Read&& read) {
+    if (!waveFile) {
+        if (rec->status != RecStatus::Completed) {
+            log.Error(l.needsCompleted);
+            return -1;
+        }
+        log.Info(sizeOnly ? l.sizeLast : l.fillLast);
+        return read(rec->coder);
+    }
+    if (rec->status == RecStatus::Processing) {
+        log.Error(l.notWhileProcessing);
+        return -1;
+    }
+    std::string file = Arg(waveFile);
+    log.Info(Format(sizeOnly ? l.sizeFile : l.fillFile, file.c_str()));
+    if (!Readable(file)) {
+        log.Error(Format(l.unreadable, file.c_str()));
+        return -1;
+    }
+    HapiHandle source = hapi.CreateSourceObject(Hapi::kSourceWave), coder = 0;
+    int result = -1;
+    if (source <= 0) {
+        log.Error(l.noSource);
+    } else if (hapi.SourceOverrideFilename(source, file) < 0 || hapi.SourceInitialise(source) < 0) {
+        log.Error(Format(l.sourceFailed, file.c_str()));
+    } else if ((coder = hapi.CreateCoderObject(source)) <= 0) {
+        log.Error(l.noCoder);
+    } else if (hapi.CoderInitialise(coder, hmmSet) < 0) {
+        log.Error(l.coderFailed);
+    } else if (hapi.CoderPrepare(coder) < 0) {
+        log.Error(l.prepareFailed);
+    } else {
+        result = read(coder);
+        hapi.CoderComplete(coder);
+    }
+    (void)sys;
+    if (coder > 0) hapi.DeleteCoderObject(coder);
+    if (source > 0) hapi.DeleteSourceObject(source);
+    return result;
+}
+
+int SpeechSystem::vxSysGetF0Track(RecogniserObject* rec, const char* waveFile, float* out) {
+    int r;
+    if (!Prologue("vxSysGetF0Track", -1, 0, r)) return r;
+    TraceLog& log = ctx_->log;
+    log.Entering("vxSysGetF0Track");
+    log.ParamPointer(1, "recogniser ptr", rec);
+    log.ParamText(2, "wav filename", waveFile);
+    log.ParamPointer(3, "float ptr", out);
+    if (!CheckRecogniser(rec)) return -1;
+    int n = WithCoder(*this, hapi_, log, kF0Lines, rec, waveFile, !out, rec->hmmSet, [&](HapiHandle coder) {
+        int count = hapi_.CoderAccessWave(coder, 0, -1, nullptr);
+        if (count < 0) {
+            log.Error("vxSysGetF0Track: Error accessing the wave");
+            return -1;
+        }
+        if (count == 0) return 0;
+        std::vector<float> f0;
+        if (hapi_.CoderGetF0Track(coder, f0) < 0) {
+            log.Error("vxSysGetF0Track: Error getting the F0 track");
+            return -1;
+        }
+        if (out) std::copy(f0.begin(), f0.end(), out);
+        return int(f0.size());
+    });
+    if (n < 0) return -1;
+    log.ReturnInt(n);
+    log.Leaving("vxSysGetF0Track");
+    return n;
+}
+
+int SpeechSystem::vxSysGetSpeech(RecogniserObject* rec, const char* waveFile, short* out) {
+    int r;
+    if (!Prologue("vxSysGetSpeech", -1, 0, r)) return r;
+    TraceLog& log = ctx_->log;
+    log.Entering("vxSysGetSpeech");
+    log.ParamPointer(1, "recogniser ptr", rec);
+    log.ParamText(2, "wav filename", waveFile);
+    log.ParamPointer(3, "short ptr", out);
+    if (!CheckRecogniser(rec)) return -1;
+    int n = WithCoder(*this, hapi_, log, kSpeechLines, rec, waveFile, !out, rec->hmmSet, [&](HapiHandle coder) {
+        int count = hapi_.CoderAccessWave(coder, 0, -1, nullptr);
+        if (count < 0) {
+            log.Error("vxSysGetSpeech: No samples available");
+            return -1;
+        }
+        if (count > 0 && out && hapi_.CoderAccessWave(coder, 0, -1, reinterpret_cast<int16_t*>(out)) != count) {
+            log.Error("vxSysGetSpeech: Error accessing the wave");
+            return -1;
+        }
+        return count;
+    });
+    if (n < 0) return -1;
+    log.ReturnInt(n);
+    log.Leaving("vxSysGetSpeech");
+    return n;
+}
+
+int SpeechSystem::vxSysCalibrateSpeech(float* levels) {
+    int r;
+    if (!Prologue("vxSysCalibrateSpeech", -1, 0, r)) return r;
+    TraceLog& log = ctx_->log;
+    log.Entering("vxSysCalibrateSpeech");
+    log.ParamPointer(1, "float ptr", levels);
+    HapiHandle source = hapi_.CreateSourceObject(Hapi::kSourceLive), coder = 0;
+    int result = -1;
+    if (source <= 0) {
+        log.Error("vxSysCalibrateSpeech: Unable to create source object");
+    } else if (hapi_.SourceInitialise(source) < 0) {
+        log.Error("vxSysCalibrateSpeech: Error initialising the source");
+    } else if ((coder = hapi_.CreateCoderObject(source)) <= 0) {
+        log.Error("vxSysCalibrateSpeech: Unable to create coder");
+    } else if (hapi_.CoderInitialise(coder, ctx_->current->model->hmmSet) < 0) {
+        log.Error("vxSysCalibrateSpeech: Error creating the coder");
+    } else if ((result = hapi_.SourceCalibrateSpeech(source, levels)) < 0) {
+        log.Error("vxSysCalibrateSpeech: Error calibrating the speech");
+    }
+    if (coder > 0) hapi_.DeleteCoderObject(coder);
+    if (source > 0) hapi_.DeleteSourceObject(source);
+    if (result < 0) return -1;
+    if (!levels && result == 0) {
+        log.Info("Speech Calibration not required");
+        log.ReturnInt(0);
+        return 0;
+    }
+    if (levels) {
+        log.Info(Format("Mean Speech level = %f dB", double(levels[0])));
+        log.Info(Format("Background = %f dB", double(levels[1])));
+        log.Info(Format("Signal to noise ration = %f dB", double(levels[2])));
+        log.Info(Format("Peak to peak  = %f", double(levels[3])));
+    }
+    log.ReturnInt(1);
+    log.Leaving("vxSysCalibrateSpeech");
+    return 1;
+}
+
+}  // namespace speech
