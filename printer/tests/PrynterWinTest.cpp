@@ -1,7 +1,8 @@
 // The printer program under Wine, run as its own process beside this test and driven by messages: the view
 // draws every script, the Settings dialog refuses a margin out of range and writes the settings file, the
 // preview shows a page, Page Down and back shows the same text, a failed open keeps the document shown, an
-// unsigned file is opened only after Yes; the dialogs' texts fit in each of the five languages.
+// unsigned file is opened only after Yes; a right-to-left line stands against the right edge of a narrow view;
+// the dialogs' texts fit in each of the five languages.
 // With a printer (PrynterPrint*, run by print-to-pdf.sh over a private print server): a normal start prints
 // the pages with their header, a page range those pages; a hidden start prints, deletes its file and ends,
 // also when its Print dialog is cancelled. Captures of the view, the Settings dialog and the preview land in
@@ -13,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -277,6 +280,51 @@ TEST_F(PrynterTest, PageDownAndBackShowsTheSameText) {
     PostMessageW(view, WM_KEYDOWN, VK_PRIOR, 0);
     Sleep(500);
     EXPECT_EQ(ovtest::WindowContents(frame).rgb, top.rgb);
+}
+
+// The leftmost and rightmost columns of the dark pixels in the client area of `view`, a child of `frame`, in the
+// view's coordinates; {-1, -1} when it has none.
+std::pair<int, int> InkColumns(HWND frame, HWND view) {
+    const ovtest::WindowPixels px = ovtest::WindowContents(frame);
+    RECT outer{}, client{};
+    GetWindowRect(frame, &outer);
+    GetClientRect(view, &client);
+    POINT origin{0, 0};
+    ClientToScreen(view, &origin);
+    const int dx = origin.x - outer.left, dy = origin.y - outer.top;
+    std::pair<int, int> ink{-1, -1};
+    for (int y = 0; y < client.bottom && dy + y < px.height; ++y)
+        for (int x = 0; x < client.right && dx + x < px.width; ++x) {
+            const uint32_t c = px.At(dx + x, dy + y);
+            if (((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) >= 3 * 96) continue;
+            if (ink.first < 0 || x < ink.first) ink.first = x;
+            ink.second = std::max(ink.second, x);
+        }
+    return ink;
+}
+
+TEST_F(PrynterTest, RightToLeftLinesEndAtTheRightEdgeOfANarrowView) {
+    // One Hebrew line: in a narrow window it stands against the view's right edge, in sight; made wider, the
+    // window lays it out again against its new edge.
+    const std::wstring hebrew = L"\xFEFFOV\x05E9\x05DC\x05D5\x05DD \x05E2\x05D5\x05DC\x05DD\r\n";
+    ASSERT_TRUE(folder_.Write(L"hebrew.mle", std::string(reinterpret_cast<const char*>(hebrew.data()),
+                                                         hebrew.size() * sizeof(wchar_t))));
+    Prynter run(L"\"" + folder_.File(L"hebrew.mle") + L"\"", SW_SHOWNORMAL);
+    HWND frame = run.Frame();
+    ASSERT_TRUE(frame);
+    HWND view = FindWindowExW(frame, nullptr, L"PryntView", nullptr);
+    ASSERT_TRUE(view);
+    for (const int width : {420, 700}) {
+        SetWindowPos(frame, nullptr, 0, 0, width, 300, SWP_NOZORDER | SWP_NOACTIVATE);
+        RECT client{};
+        GetClientRect(view, &client);
+        std::pair<int, int> ink{-1, -1};
+        for (int i = 0; i < 100 && (ink = InkColumns(frame, view)).second < client.right - 40; ++i) Sleep(50);
+        ovtest::CaptureWindow(frame, L"prynter-hebrew-" + std::to_wstring(width));
+        EXPECT_GE(ink.second, client.right - 40) << width;
+        EXPECT_LT(ink.second, client.right) << width;
+        EXPECT_GT(ink.first, client.right / 2) << width;
+    }
 }
 
 TEST_F(PrynterTest, AnUnsignedFileOpensOnlyAfterYes) {

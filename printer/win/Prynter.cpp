@@ -36,11 +36,12 @@ constexpr wchar_t kPreviewClass[] = L"PryntPreview";
 constexpr wchar_t kRecentSection[] = L"Recent File List";
 constexpr size_t kRecentCount = 4;
 
-// The view's scroll area: 900 wide, 25 a line and 36 lines more; lines drawn from x 3, right-to-left ones
-// ending 30 before its right edge.
-constexpr int kViewWidth = 900;
+// The view's scroll area: 25 a line and 36 lines more, as wide as the view itself. Lines are laid out across the
+// view: left-to-right ones drawn from x 3, right-to-left ones ending 3 before its right edge, rows broken to fit
+// between the two, so that a right-to-left line starts in sight however narrow the window is; no view is laid
+// out narrower than kMinLayoutWidth.
 constexpr int kScreenLeft = 3;
-constexpr int kScreenRight = kViewWidth - 30;
+constexpr int kMinLayoutWidth = 120;
 constexpr int kScrollLine = 50;
 constexpr int kPreviewBar = 32;
 
@@ -82,6 +83,7 @@ struct AppState {
     int previewPages = 0;  // pages the preview shows at once; 0 until a preview has been opened
     HGLOBAL devMode = nullptr, devNames = nullptr;  // the printer chosen last
     POINT scroll{};                                 // the view's scroll position
+    int viewWidth = 0;                              // the width the view's lines are laid out for
 } g;
 
 std::wstring Text(UINT id) { return ovw::LoadResourceString(g.instance, id); }
@@ -654,17 +656,25 @@ private:
 // --- View ------------------------------------------------------------------------------------------------
 
 int TotalHeight() { return 25 * (int(g.doc.lines.size()) + 36); }
+int ScreenRight() { return std::max(g.viewWidth, kMinLayoutWidth) - kScreenLeft; }
 
+// The view's lines follow its width: a new width lays them out again.
 void UpdateViewSize() {
     if (!g.view) return;
     RECT c;
     GetClientRect(g.view, &c);
+    const int width = std::max<int>(c.right, kMinLayoutWidth);
+    if (width != g.viewWidth) {
+        g.viewWidth = width;
+        ResetLayout();
+        InvalidateRect(g.view, nullptr, FALSE);
+    }
     SCROLLINFO si{};
     si.cbSize = sizeof si;
     si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    g.scroll.x = std::clamp<LONG>(g.scroll.x, 0, std::max(0L, kViewWidth - c.right));
+    g.scroll.x = std::clamp<LONG>(g.scroll.x, 0, std::max(0L, LONG(g.viewWidth) - c.right));
     g.scroll.y = std::clamp<LONG>(g.scroll.y, 0, std::max(0L, TotalHeight() - c.bottom));
-    si.nMax = kViewWidth - 1;
+    si.nMax = g.viewWidth - 1;
     si.nPage = UINT(c.right);
     si.nPos = g.scroll.x;
     SetScrollInfo(g.view, SB_HORZ, &si, TRUE);
@@ -676,7 +686,7 @@ void UpdateViewSize() {
 
 void MeasureOnScreen(HDC dc, size_t i) {
     FontGlyphs glyphs(dc);
-    printer::MeasureLine(g.doc.lines[i], g.doc.boxes[i], glyphs, g.settings.kerning, kScreenRight - kScreenLeft);
+    printer::MeasureLine(g.doc.lines[i], g.doc.boxes[i], glyphs, g.settings.kerning, ScreenRight() - kScreenLeft);
     g.doc.boxes[i].measured = true;
 }
 
@@ -773,7 +783,7 @@ private:
                     continue;
                 }
                 y += box.height - box.descent;
-                y = printer::DrawPrintLine(g.doc.lines[i], box, glyphs, kScreenLeft, kScreenRight, y,
+                y = printer::DrawPrintLine(g.doc.lines[i], box, glyphs, kScreenLeft, ScreenRight(), y,
                                            g.settings.lineSpacing);
                 y += box.descent + spacing;
                 if (y > clip.bottom) break;
