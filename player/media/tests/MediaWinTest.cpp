@@ -179,6 +179,9 @@ TEST_F(MediaWinTest, ANamedSegmentPlaysAdvancesAndStopsAtItsEnd) {
     ASSERT_TRUE(Media_AudioReady());
     EXPECT_EQ(Media_GetLength(), 1732u) << "the spoken file is 38198 samples at 22050 a second";
     EXPECT_TRUE(ovtest::PumpUntil([] { return Media_GetPosition() > 500; }, 5000)) << Media_GetPosition();
+    // It reaches its end (a loaded machine's sound may stall on the way, so the wait is for the end itself, not
+    // for a pause in the position), and stays there.
+    EXPECT_TRUE(ovtest::PumpUntil([] { return Media_GetPosition() >= 1350; }, 20000)) << Media_GetPosition();
     const DWORD end = SettledPosition();
     EXPECT_GE(end, 1350u);
     EXPECT_LE(end, 1400u);
