@@ -5,12 +5,14 @@
 
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "AuthorApp.h"
 #include "EditorSetIds.h"
 #include "MainFrame.h"
 #include "MleEditor.h"
+#include "MleEditorFixture.h"
 #include "ZelauthShell.h"
 #include "ovkey.h"
 #include "wintest/WinTest.h"
@@ -21,10 +23,87 @@ ShellBuild g_build;
 CAuthorApp* g_app = nullptr;
 ovtest::TempFolder* g_data = nullptr;
 
+std::string Narrow(const std::wstring& w) { return std::string(w.begin(), w.end()); }
+
 std::wstring ClassOf(HWND w) {
     wchar_t name[128] = {};
     GetClassNameW(w, name, 128);
     return name;
+}
+
+std::wstring Title(HWND w) {
+    wchar_t text[512] = {};
+    GetWindowTextW(w, text, 512);
+    return text;
+}
+
+std::wstring MenuText(HMENU menu, UINT item, UINT flag) {
+    wchar_t text[300] = {};
+    GetMenuStringW(menu, item, text, 300, flag);
+    return text;
+}
+
+std::string IniValue(const char* section, const char* key) {
+    char value[300] = {};
+    GetPrivateProfileStringA(section, key, "", value, sizeof value, IniPath());
+    return value;
+}
+
+LRESULT Command(UINT id, LPARAM lp = 0) { return SendMessageW(Shell().frame, WM_COMMAND, id, lp); }
+
+RECT PaneRect(int n) {
+    RECT r{};
+    GetWindowRect(GetPaneWnd(n), &r);
+    MapWindowPoints(nullptr, Shell().mdiClient, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+bool SameRect(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+void Activate(int n) {
+    SendMessageW(Shell().mdiClient, WM_MDIACTIVATE, WPARAM(GetPaneWnd(n)), 0);
+    ovtest::PumpPending();
+}
+
+// The boxes and dialogs a command shows, answered in order on a second thread: each answer is the button
+// pressed; the text of each box is kept.
+class Answers {
+public:
+    explicit Answers(std::vector<int> buttons) : buttons_(std::move(buttons)) {
+        thread_ = std::thread([this] {
+            for (int button : buttons_) {
+                HWND box = ovtest::WaitForShownDialog(L"", 8000);
+                if (!box) return;
+                wchar_t text[512] = {};
+                GetDlgItemTextW(box, IDC_TRIWARN_TEXT, text, 512);
+                texts_.push_back(text);
+                PostMessageW(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+                for (int i = 0; i < 800 && IsWindow(box) && IsWindowVisible(box); ++i) Sleep(10);
+            }
+        });
+    }
+    ~Answers() { Join(); }
+    void Join() {
+        if (thread_.joinable()) thread_.join();
+    }
+    const std::vector<std::wstring>& Texts() {
+        Join();
+        return texts_;
+    }
+
+private:
+    std::vector<int> buttons_;
+    std::vector<std::wstring> texts_;
+    std::thread thread_;
+};
+
+// The help request the frame posted to itself, taken off the queue; 0xFFFFFFFF when there is none.
+WPARAM TakeHelpRequest() {
+    MSG msg{};
+    if (!PeekMessageW(&msg, Shell().frame, kFrameHelpRequest, kFrameHelpRequest, PM_REMOVE)) return WPARAM(-1);
+    return msg.wParam;
 }
 
 class Zelauth : public ::testing::Test {
@@ -32,9 +111,15 @@ protected:
     static void SetUpTestSuite() {
         g_data = new ovtest::TempFolder;
         ovtest::CopyDataFiles(*g_data, {L"*.ini", L"*.OVK", L"*.inf", L"*.ovf", L"*.ogi"});
-        WritePrivateProfileStringA("WinOrvan", "LessonWindow", "VGA", (std::string(g_data->Path().begin(), g_data->Path().end()) + "\\winorvan.ini").c_str());
-        const std::string path(g_data->Path().begin(), g_data->Path().end());
-        KeySetDataFolderPath(path.c_str());
+        const std::string ini = Narrow(g_data->File(L"winorvan.ini"));
+        WritePrivateProfileStringA("WinOrvan", "LessonWindow", "VGA", ini.c_str());
+        // Two recent entries with a gap before the script.
+        WritePrivateProfileStringA("ZelAuth", "File1", "C:\\texts\\first.txt (UTF-8)", ini.c_str());
+        WritePrivateProfileStringA("ZelAuth", "Script2", "C:\\lessons\\colours.ova ", ini.c_str());
+        // The author's user-interface texts in the folder the program starts in.
+        std::u16string userint = u"\xFEFF[22. answer prompt]\r\nYour answer, please\r\n";
+        g_data->Write(L"userint.mle", std::string(reinterpret_cast<const char*>(userint.data()), userint.size() * 2));
+        KeySetDataFolderPath(Narrow(g_data->Path()).c_str());
         SetCurrentDirectoryW(g_data->Path().c_str());
         g_build = ZelauthBuild();
         g_build.splashWaitMs = 0;
@@ -50,8 +135,7 @@ protected:
         if (Shell().frame && IsWindow(Shell().frame)) DestroyWindow(Shell().frame);
         g_app->ExitInstance();
         delete g_app;
-        // The quit message the frame posted on its way out.
-        MSG msg;
+        MSG msg;  // the quit message the frame posted on its way out
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         }
         delete g_data;
@@ -80,18 +164,241 @@ TEST_F(Zelauth, StartsWithTheFrameSixPanesAndTheLanguageMenu) {
         EXPECT_EQ(GetPaneIndex(pane), n);
         EXPECT_EQ(Mle_GetData(pane)->paneIndex, n);
     }
-    EXPECT_TRUE(Shell().languageMenu);
-    EXPECT_TRUE(Shell().statusBar);
-    EXPECT_TRUE(Shell().accelerators);
-    EXPECT_TRUE(Shell().helpCursor);
+    EXPECT_EQ(Title(GetPaneWnd(0)), L"Document1");
+    EXPECT_EQ(Title(GetPaneWnd(5)), L"Document6");
+    // The desktop of section Initial: two rows of three, the main text active.
+    EXPECT_TRUE(SameRect(PaneRect(4), RECT{260, 230, 520, 460}));
+    EXPECT_EQ(GetActivePane(), GetPaneWnd(0));
+    EXPECT_TRUE(Shell().statusBar && IsWindowVisible(Shell().statusBar));
+    // Nine menus with the language popup at 2 and Tools at 6; the recent popups at File items 19 and 20.
+    HMENU bar = GetMenu(frame);
+    ASSERT_EQ(GetMenuItemCount(bar), 9);
+    EXPECT_EQ(GetSubMenu(bar, 2), Shell().languageMenu);
+    EXPECT_EQ(MenuText(bar, 6, MF_BYPOSITION), L"&Tools");
+    EXPECT_EQ(MenuText(bar, 7, MF_BYPOSITION), L"&Window");
+    HMENU file = GetSubMenu(bar, 0);
+    EXPECT_EQ(RecentSubmenu(false), GetSubMenu(file, 19));
+    EXPECT_EQ(RecentSubmenu(true), GetSubMenu(file, 20));
+    // The user-interface texts of the starting folder.
+    ASSERT_TRUE(GetUserIntText(22));
+    EXPECT_EQ(std::wstring(GetUserIntText(22)), L"Your answer, please");
 }
 
-// Last: the close with nothing changed ends the frame, and the application deletes its object.
-TEST_F(Zelauth, ClosesWhenNothingChanged) {
+TEST_F(Zelauth, RecentListsComeFromTheSettingsWithTheirNumbers) {
+    HMENU docs = RecentSubmenu(false), scripts = RecentSubmenu(true);
+    EXPECT_EQ(GetMenuItemCount(docs), 1);
+    EXPECT_EQ(MenuText(docs, IDM_RECENT_FIRST, MF_BYCOMMAND), L"&1 C:\\texts\\first.txt (UTF-8)");
+    EXPECT_EQ(GetMenuState(docs, IDM_RECENT_NONE, MF_BYCOMMAND), UINT(-1));
+    // The gap keeps the entry's number and id.
+    EXPECT_EQ(GetMenuItemCount(scripts), 1);
+    EXPECT_EQ(MenuText(scripts, IDM_RECENT_SCRIPT_FIRST + 1, MF_BYCOMMAND), L"&2 C:\\lessons\\colours.ova");
+    EXPECT_EQ(GetRecentItemPath(IDM_RECENT_SCRIPT_FIRST + 1), L"C:\\lessons\\colours.ova");
+    EXPECT_EQ(GetRecentItemPath(IDM_RECENT_SCRIPT_FIRST), L"");
+}
+
+TEST_F(Zelauth, WindowCommandsArrangeThePanesAndTheFrameIsCaptured) {
+    Command(IDM_TILE_VERTICAL);
+    ovtest::PumpPending();
+    for (int n = 0; n < kPaneCount; ++n) EXPECT_FALSE(IsIconic(GetPaneWnd(n))) << n;
+    // Tiled side by side: equal tops, no two panes overlapping.
+    for (int a = 0; a < kPaneCount; ++a)
+        for (int b = a + 1; b < kPaneCount; ++b) {
+            RECT i{};
+            const RECT ra = PaneRect(a), rb = PaneRect(b);
+            EXPECT_FALSE(IntersectRect(&i, &ra, &rb)) << a << " " << b;
+        }
+    Command(IDM_CASCADE);
+    ovtest::PumpPending();
+    RECT first = PaneRect(0), second = PaneRect(1);
+    RECT overlap{};
+    EXPECT_TRUE(IntersectRect(&overlap, &first, &second));
+    Command(IDM_TILE_HORIZONTAL);
+    ovtest::PumpPending();
+    mletest::Load(GetPaneWnd(kPaneMainText), L"Bonjour ! Voici la premi\u00E8re t\u00E2che.");
+    mletest::Load(GetPaneWnd(kPaneLessonText), L"Le\u00E7on 1 : les couleurs");
+    mletest::Load(GetPaneWnd(kPaneScratch), L"\u05E9\u05DC\u05D5\u05DD \u0645\u0631\u062D\u0628\u0627 \u4F60\u597D");
+    ovtest::PumpPending();
+    EXPECT_FALSE(ovtest::CaptureWindow(Shell().frame, L"zelauth-frame-tiled").empty());
+    EXPECT_EQ(Command(IDM_DISPLAY_TAGS), 0);
+}
+
+// Commands that the frame hands to the current edit window, and the control characters it inserts.
+TEST_F(Zelauth, EditCommandsReachTheCurrentEditWindow) {
+    HWND pane = GetPaneWnd(kPaneScratch);
+    Activate(kPaneScratch);
+    ASSERT_EQ(GetActivePane(), pane);
+    mletest::Load(pane, L"abc");
+    Command(IDM_SELECT_ALL);
+    POINT a{}, b{};
+    EXPECT_TRUE(Mle_GetSelection(pane, &a, &b));
+    Command(IDM_CUT);
+    EXPECT_EQ(mletest::Text(pane), L"");
+    Command(IDM_UNDO);
+    EXPECT_EQ(mletest::Text(pane), L"abc");
+    Command(IDM_REDO);
+    EXPECT_EQ(mletest::Text(pane), L"");
+    Command(IDM_PASTE);
+    EXPECT_EQ(mletest::Text(pane), L"abc");
+    Command(IDM_SELECT_ALL);
+    Command(IDM_DELETE);
+    EXPECT_EQ(mletest::Text(pane), L"");
+
+    const struct {
+        UINT id;
+        wchar_t ch;
+    } controls[] = {{IDM_CHAR_ZWSP, 0x200B}, {IDM_CHAR_ZWJ, 0x200D},  {IDM_CHAR_ZWNJ, 0x200C}, {IDM_CHAR_LRM, 0x200E},
+                    {IDM_CHAR_PDF, 0x202C},  {IDM_CHAR_RS, 0x001E},   {IDM_CHAR_US, 0x001F},   {IDM_CHAR_ZWNBSP, 0xFEFF},
+                    {IDM_CHAR_SHY, 0x00AD},  {IDM_CHAR_NBSP, 0x00A0}};
+    for (const auto& c : controls) {
+        mletest::Load(pane, L"");
+        Command(c.id);
+        EXPECT_EQ(mletest::Text(pane), std::wstring(1, c.ch)) << c.id;
+    }
+    mletest::Load(pane, L"");
+    Mle_SetModified(pane, 0);
+}
+
+TEST_F(Zelauth, ToggleCommandsFlipTheirMenuChecks) {
+    HMENU bar = GetMenu(Shell().frame);
+    const bool wrap = mle::Globals().wordWrap;
+    Command(IDM_WORD_WRAP);
+    EXPECT_NE(mle::Globals().wordWrap, wrap);
+    EXPECT_EQ((GetMenuState(bar, IDM_WORD_WRAP, MF_BYCOMMAND) & MF_CHECKED) != 0, mle::Globals().wordWrap);
+    Command(IDM_WORD_WRAP);
+    EXPECT_EQ(mle::Globals().wordWrap, wrap);
+    Command(IDM_STATUS_BAR);
+    EXPECT_FALSE(IsWindowVisible(Shell().statusBar));
+    EXPECT_FALSE(GetMenuState(bar, IDM_STATUS_BAR, MF_BYCOMMAND) & MF_CHECKED);
+    Command(IDM_STATUS_BAR);
+    EXPECT_TRUE(IsWindowVisible(Shell().statusBar));
+    EXPECT_TRUE(GetMenuState(bar, IDM_STATUS_BAR, MF_BYCOMMAND) & MF_CHECKED);
+}
+
+// In context-help mode a command is not carried out: the frame posts itself a help request carrying its id.
+TEST_F(Zelauth, ContextHelpTurnsTheNextCommandIntoAHelpRequest) {
+    TakeHelpRequest();
+    const struct {
+        UINT id;
+        WPARAM request;
+    } cases[] = {{IDM_CASCADE, IDM_CASCADE}, {IDM_LANGUAGE_FIRST + 2, IDM_LANGUAGE_FIRST}, {IDM_LANGUAGE_FIRST, IDM_LANGUAGE_FIRST}};
+    for (const auto& c : cases) {
+        Command(IDM_TILE_HORIZONTAL);
+        const RECT before = PaneRect(1);
+        const UINT language = GetLangID(LangCurrent, 0);
+        Command(IDM_CONTEXT_HELP);
+        EXPECT_TRUE(InHelpMode());
+        EXPECT_EQ(Command(c.id), 0);
+        EXPECT_FALSE(InHelpMode());
+        EXPECT_EQ(TakeHelpRequest(), c.request) << c.id;
+        EXPECT_TRUE(SameRect(PaneRect(1), before)) << c.id;
+        EXPECT_EQ(GetLangID(LangCurrent, 0), language);
+    }
+    // F1 in a menu or a dialog: the filter hook posts a request for the last menu command.
+    MSG f1{Shell().frame, WM_KEYDOWN, VK_F1, 0, 0, {}};
+    MsgFilterFunc(MSGF_MENU, 0, reinterpret_cast<LPARAM>(&f1));
+    EXPECT_EQ(TakeHelpRequest(), WPARAM(MSGF_MENU));
+    MsgFilterFunc(MSGF_DIALOGBOX, 0, reinterpret_cast<LPARAM>(&f1));
+    EXPECT_EQ(TakeHelpRequest(), WPARAM(MSGF_DIALOGBOX));
+    MSG other{Shell().frame, WM_KEYDOWN, VK_F2, 0, 0, {}};
+    MsgFilterFunc(MSGF_MENU, 0, reinterpret_cast<LPARAM>(&other));
+    EXPECT_EQ(TakeHelpRequest(), WPARAM(-1));
+}
+
+TEST_F(Zelauth, ALanguageCommandMakesTheLanguageCurrent) {
+    const UINT first = GetLangID(LangByIndex, 0);
+    Command(IDM_LANGUAGE_FIRST + 1);
+    EXPECT_EQ(GetLangID(LangCurrent, 0), GetLangID(LangByIndex, 1));
+    EXPECT_EQ(GetPrevLangID(), first);  // F3 goes back to the first language
+    char name[80] = {};
+    GetLangName(name, LangByIndex, 1);
+    EXPECT_NE(Narrow(MenuText(GetMenu(Shell().frame), 2, MF_BYPOSITION)).find(name), std::string::npos);
+    Command(IDM_LANGUAGE_FIRST);
+    EXPECT_EQ(GetLangID(LangCurrent, 0), first);
+    EXPECT_EQ(GetPrevLangID(), GetLangID(LangByIndex, 1));  // back to the language before
+}
+
+// The save commands answer a sender that the save did not happen with 1.
+TEST_F(Zelauth, CancelledSaveAsAnswersOne) {
+    Activate(kPaneScratch);
+    mletest::Load(GetPaneWnd(kPaneScratch), L"text");
+    {
+        Answers cancel({IDCANCEL});
+        EXPECT_EQ(Command(IDM_SAVE_AS), 1);
+    }
+    {
+        Answers cancel({IDCANCEL});
+        EXPECT_EQ(Command(IDM_SAVE_SCRIPT_AS), 1);
+    }
+    mletest::Load(GetPaneWnd(kPaneScratch), L"");
+    Mle_SetModified(GetPaneWnd(kPaneScratch), 0);
+}
+
+TEST_F(Zelauth, DesktopSettingsSaveRestoreAndDefault) {
+    Command(IDM_TILE_VERTICAL);
+    Activate(2);
+    RECT saved[kPaneCount];
+    for (int n = 0; n < kPaneCount; ++n) saved[n] = PaneRect(n);
+    Command(IDM_DESKTOP_SAVE);
+    EXPECT_EQ(IniValue("Initial", "Active"), "Document3");
+    const RECT r0 = saved[0];
+    EXPECT_EQ(IniValue("Initial", "Document1"), "SHOW " + std::to_string(r0.left) + " " + std::to_string(r0.top) +
+                                                    " " + std::to_string(r0.right - r0.left) + " " +
+                                                    std::to_string(r0.bottom - r0.top));
+    EXPECT_EQ(IniValue("Initial", "Wordwrap"), mle::Globals().wordWrap ? "Yes" : "No");
+    EXPECT_EQ(IniValue("Initial", "Statusbar"), "Yes");
+
+    // The out-of-the-box desktop: two rows of three, the main text active.
+    Command(IDM_DESKTOP_DEFAULT);
+    ovtest::PumpPending();
+    EXPECT_TRUE(SameRect(PaneRect(5), RECT{520, 230, 780, 460}));
+    EXPECT_EQ(GetActivePane(), GetPaneWnd(0));
+    // A section without entries minimises every pane.
+    LoadSettings("NoDesktopHere");
+    ovtest::PumpPending();
+    for (int n = 0; n < kPaneCount; ++n) EXPECT_TRUE(IsIconic(GetPaneWnd(n))) << n;
+
+    Command(IDM_DESKTOP_RESTORE);
+    ovtest::PumpPending();
+    for (int n = 0; n < kPaneCount; ++n) {
+        EXPECT_FALSE(IsIconic(GetPaneWnd(n))) << n;
+        EXPECT_TRUE(SameRect(PaneRect(n), saved[n])) << n;
+    }
+    EXPECT_EQ(GetActivePane(), GetPaneWnd(2));
+}
+
+// Last: a close with changed panes asks, and a cancel at the second pane keeps the program and its texts; the
+// close that goes ahead writes the recent lists back.
+TEST_F(Zelauth, CloseAsksForChangedPanesAndACancelKeepsTheProgram) {
     HWND frame = Shell().frame;
+    SetLessonModified(frame, 1);
+    mletest::Load(GetPaneWnd(0), L"main");
+    mletest::Load(GetPaneWnd(1), L"task");
+    Mle_SetModified(GetPaneWnd(0), 1);
+    Mle_SetModified(GetPaneWnd(1), 1);
+    {
+        // The lesson's changes are let go, pane 1's too, and the question for pane 2 is cancelled.
+        Answers answers({IDC_TRIWARN_SECOND, IDC_TRIWARN_SECOND, IDCANCEL});
+        SendMessageW(frame, WM_CLOSE, 0, 0);
+        ASSERT_EQ(answers.Texts().size(), 3u);
+    }
+    EXPECT_TRUE(IsWindow(frame));
+    ASSERT_TRUE(GetUserIntText(22));
+    EXPECT_EQ(std::wstring(GetUserIntText(22)), L"Your answer, please");
+    // The session's end asks the same and is refused while a question is cancelled.
+    {
+        Answers answers({IDCANCEL});
+        EXPECT_EQ(SendMessageW(frame, WM_QUERYENDSESSION, 0, 0), FALSE);
+    }
+
+    SetLessonModified(frame, 0);
+    for (int n = 0; n < kPaneCount; ++n) Mle_SetModified(GetPaneWnd(n), 0);
     SendMessageW(frame, WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindow(frame));
     EXPECT_EQ(MainFrame()->m_hWnd, nullptr);
+    EXPECT_EQ(GetUserIntText(22), nullptr);
+    EXPECT_EQ(IniValue("ZelAuth", "File1"), "C:\\texts\\first.txt (UTF-8)");
+    EXPECT_EQ(IniValue("ZelAuth", "Script1"), "");
+    EXPECT_EQ(IniValue("ZelAuth", "Script2"), "C:\\lessons\\colours.ova");
 }
 
 }  // namespace

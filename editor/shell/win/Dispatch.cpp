@@ -35,6 +35,13 @@ std::wstring DocTitle(int slot) {
     return std::wstring(t.begin(), t.end());
 }
 
+// A document opened or saved goes to the top of the recent documents with its format.
+void RememberDocument(HWND pane) {
+    const int slot = GetPaneIndex(pane);
+    const std::u16string& path = conv::GetDocSlotPath(slot);
+    if (!path.empty()) AddRecentFile(false, std::wstring(path.begin(), path.end()), int(conv::GetDocSlotFormat(slot)));
+}
+
 void Status(int stringId, const std::wstring& value) {
     if (Shell().statusBar) ShowStatusMessage(Shell().statusBar, value.c_str(), stringId, true);
 }
@@ -236,6 +243,7 @@ int DoMenuCommand(HWND frame, UINT id, LPARAM lp) {
         if (conv::LoadTextFile(module, pane, 27, *map, reinterpret_cast<const wchar_t*>(lp))) {
             Status(IDS_MSG_FILE_OPENED, DocTitle(GetPaneIndex(pane)));
             SetModifiedMarker(pane, 0);
+            RememberDocument(pane);
         }
         return 1;
     }
@@ -247,6 +255,7 @@ int DoMenuCommand(HWND frame, UINT id, LPARAM lp) {
         if (!conv::SaveTextFile(module, target, 28, id == IDM_SAVE_AS, *map)) return id == IDM_SAVE ? 1 : 0;
         Status(IDS_MSG_FILE_SAVED, DocTitle(GetPaneIndex(GetActivePane())));
         SetModifiedMarker(target, 0);
+        RememberDocument(target);
         return 1;
     }
     case IDM_EXIT:

@@ -84,14 +84,12 @@ shell::RecentMenu ReadRecent(bool script) {
     return list;
 }
 
+// The entries replace the list's items; the placeholder of the menu's language stays while there are none.
 void WriteRecent(const shell::RecentMenu& list) {
     HMENU sub = RecentSubmenu(list.script);
     if (!sub) return;
-    while (GetMenuItemCount(sub) > 0) DeleteMenu(sub, 0, MF_BYPOSITION);
-    if (list.items.empty()) {
-        AppendMenuW(sub, MF_STRING | MF_GRAYED, list.Placeholder(), L"<none>");
-        return;
-    }
+    for (UINT k = 0; k < shell::kRecentCount; ++k) DeleteMenu(sub, list.Base() + k, MF_BYCOMMAND);
+    if (!list.items.empty()) DeleteMenu(sub, list.Placeholder(), MF_BYCOMMAND);
     for (const shell::MenuItem& item : list.items) AppendMenuW(sub, MF_STRING, item.id, Widen(item.text).c_str());
 }
 

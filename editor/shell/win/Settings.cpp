@@ -11,13 +11,12 @@
 #include "EditorSetIds.h"
 #include "MainFrame.h"
 #include "MleWindow.h"
+#include "OvarcIds.h"
 #include "ovchn.h"
 #include "ovdct.h"
 #include "ovkey.h"
 
 namespace {
-
-constexpr UINT kPanePlacementInLesson = 449;
 
 // A section, key or default given as a resource id: its string (sections and keys at most 31 characters).
 struct IniName {
@@ -143,7 +142,7 @@ int StorePanePlacements() {
     if (!lesson) return 0;
     std::vector<std::string> texts;
     for (int n = 0; n < kPaneCount; ++n)
-        if (HWND pane = GetPaneWnd(n)) texts.push_back(PanePlacementText(pane, kPanePlacementInLesson).substr(0, 79));
+        if (HWND pane = GetPaneWnd(n)) texts.push_back(PanePlacementText(pane, IDS_PANE_PLACEMENT).substr(0, 79));
     lesson->SetPanePlacements(texts);
     return 1;
 }
@@ -183,7 +182,6 @@ int LoadSettings(LPCSTR section) {
         if (lstrcmpiA(ResString8(keyId).c_str(), active.c_str()) == 0) activate = n;
     }
     if (HWND pane = GetPaneWnd(activate)) {
-        if (IsIconic(pane)) SendMessageW(Shell().mdiClient, WM_MDIRESTORE, WPARAM(pane), 0);
         ShowWindow(pane, SW_SHOW);
         SendMessageW(Shell().mdiClient, WM_MDIACTIVATE, WPARAM(pane), 0);
     }

@@ -36,8 +36,9 @@ TEST(ResourceLanguages, AuthoringModuleAddsEnglishScriptStringsToTheEditorSet) {
     const Inventory inventory = ReadInventory(L"ovarc.dll");
     ASSERT_TRUE(editorSet.count(kEnglish) && inventory.count(kEnglish));
     LanguageRules rules = EditorSetRules();
+    // Its own menu bar stands in every language; only strings of its own are English alone.
     for (const Entry& e : inventory.at(kEnglish))
-        if (!editorSet.at(kEnglish).count(e)) rules.englishOnly.insert(e);
+        if (e.kind == Kind::String && !editorSet.at(kEnglish).count(e)) rules.englishOnly.insert(e);
     EXPECT_FALSE(rules.englishOnly.empty());  // the script strings
     ExpectSameIds(L"ovarc.dll", inventory, rules);
 }
