@@ -194,6 +194,31 @@ TEST_F(ClipDeskTest, GoToAndAboutDialogs) {
         EXPECT_TRUE(typer.Done());
     }
     EXPECT_EQ(ClipDesk_State().position, 700u);
+    // A location that is none is refused with a message; the box stays with the entry selected to be typed again.
+    {
+        std::wstring refusal;
+        std::pair<DWORD, DWORD> selected{0xDEADBEEF, 0xDEADBEEF};
+        std::thread user([&] {
+            HWND d = nullptr;
+            for (int i = 0; i < 400 && !(d = FindWindowW(L"#32770", L"Go to - Milliseconds Mode")); ++i) Sleep(25);
+            if (!d) return;
+            SetDlgItemTextW(d, IDC_CD_GOTO_EDIT, L"soon");
+            {
+                ovtest::DialogWatcher box(IDOK, 10000, L"WinOrvan Multimedia Editor");
+                PostMessageW(d, WM_COMMAND, IDOK, 0);
+                box.WaitHandled();
+                refusal = box.Text();
+            }
+            for (int i = 0; i < 400 && ovtest::FindShownDialog(L"WinOrvan Multimedia Editor"); ++i) Sleep(10);
+            SendDlgItemMessageW(d, IDC_CD_GOTO_EDIT, EM_GETSEL, WPARAM(&selected.first), LPARAM(&selected.second));
+            PostMessageW(d, WM_COMMAND, IDCANCEL, 0);
+        });
+        Command(IDM_CD_GOTO);
+        user.join();
+        EXPECT_EQ(refusal, L"Invalid location");
+        EXPECT_EQ(selected, (std::pair<DWORD, DWORD>{0, 4}));
+    }
+    EXPECT_EQ(ClipDesk_State().position, 700u);
     {
         DialogTyper about(L"About Multimedia Editor", 0, L"", L"clipdesk-about");
         Command(IDM_CD_ABOUT);

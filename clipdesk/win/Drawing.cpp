@@ -5,7 +5,9 @@
 #include "AnsiText.h"
 #include "BuildStamp.h"
 #include "Guards.h"
+#include "DialogFields.h"
 #include "ResourceText.h"
+#include "WindowProc.h"
 
 #include <cstdio>
 
@@ -252,133 +254,149 @@ LRESULT CALLBACK NoBlankEdit(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     return CallWindowProcW(g_editProc, w, msg, wp, lp);
 }
 
-INT_PTR NameDialog(HWND dialog, UINT msg, WPARAM wp, int limit, bool help) {
-    Editor& e = E();
-    HWND edit = GetDlgItem(dialog, IDC_CD_NAME_EDIT);
-    switch (msg) {
-        case WM_INITDIALOG:
-            SendMessageW(edit, EM_LIMITTEXT, WPARAM(limit), 0);
-            g_editProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(NoBlankEdit)));
-            return TRUE;
-        case WM_COMMAND:
-            switch (LOWORD(wp)) {
-                case IDOK: {
-                    wchar_t text[32] = {};
-                    GetWindowTextW(edit, text, limit + 1);
-                    if (!text[0]) return TRUE;
-                    const std::string name = base::NarrowAnsi(text);
-                    if (!AcceptableClipName(name)) {
-                        MessageBeep(0);
-                        return TRUE;
-                    }
-                    if (e.list.ClipNameExists(name)) {
-                        const std::wstring format = ovw::LoadResourceString(e.instance, IDS_CD_CLIP_EXISTS);
-                        MessageBoxW(dialog, ovw::FillIn(format, {std::wstring_view(text)}).c_str(),
-                                    ovw::LoadResourceString(e.instance, IDS_CD_CAPTION).c_str(), MB_OK);
-                        SendMessageW(edit, EM_SETSEL, 0, -1);
-                        SetFocus(edit);
-                        return TRUE;
-                    }
-                    DialogName() = text;
-                    EndDialog(dialog, 1);
-                    return TRUE;
-                }
-                case IDCANCEL:
-                    DialogName().clear();
-                    EndDialog(dialog, 0);
-                    return TRUE;
-                case IDC_CD_HELP:
-                    if (help) WinHelpW(dialog, L"CLIPDESK.HLP", HELP_CONTEXT, 201);
-                    return TRUE;
-            }
-            break;
-    }
-    return FALSE;
+// An entry refused with a message in the editor's caption: the field is selected whole to be typed again.
+void RefuseField(HWND dialog, int field, const std::wstring& message) {
+    MessageBoxW(dialog, message.c_str(), ovw::LoadResourceString(E().instance, IDS_CD_CAPTION).c_str(), MB_OK);
+    ovw::ReselectField(dialog, field);
 }
+
+// The clip-name and selection-name boxes: a name of at most `Limit` characters, typed without blanks, that no
+// clip has yet. DialogName() holds the name taken, empty after Cancel.
+template <int Limit, bool Help>
+class NameBox : public ovw::DialogObject<NameBox<Limit, Help>> {
+    using ovw::DialogObject<NameBox>::dialog_;
+
+public:
+    using ovw::DialogObject<NameBox>::DialogObject;
+    INT_PTR OnInitDialog() {
+        HWND edit = GetDlgItem(dialog_, IDC_CD_NAME_EDIT);
+        SendMessageW(edit, EM_LIMITTEXT, WPARAM(Limit), 0);
+        g_editProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(NoBlankEdit)));
+        return TRUE;
+    }
+    INT_PTR OnCommand(int id, int) {
+        switch (id) {
+        case IDOK: OnOk(); return TRUE;
+        case IDCANCEL:
+            DialogName().clear();
+            EndDialog(dialog_, 0);
+            return TRUE;
+        case IDC_CD_HELP:
+            if (Help) WinHelpW(dialog_, L"CLIPDESK.HLP", HELP_CONTEXT, 201);
+            return TRUE;
+        default: return FALSE;
+        }
+    }
+
+private:
+    void OnOk() {
+        const std::wstring text = ovw::FieldText(dialog_, IDC_CD_NAME_EDIT, Limit);
+        if (text.empty()) return;
+        const std::string name = base::NarrowAnsi(text);
+        if (!AcceptableClipName(name)) {
+            MessageBeep(0);
+            return;
+        }
+        if (E().list.ClipNameExists(name)) {
+            RefuseField(dialog_, IDC_CD_NAME_EDIT,
+                        ovw::FillIn(ovw::LoadResourceString(E().instance, IDS_CD_CLIP_EXISTS), {std::wstring_view(text)}));
+            return;
+        }
+        DialogName() = text;
+        EndDialog(dialog_, 1);
+    }
+};
+
+// The Go To box, in the device's time format (milliseconds or frames); ends at once in any other.
+class GotoBox : public ovw::DialogObject<GotoBox> {
+public:
+    using DialogObject::DialogObject;
+    INT_PTR OnInitDialog() {
+        const auto format = MediaTimeFormat(true);
+        if (!format || (*format != MCI_FORMAT_MILLISECONDS && *format != MCI_FORMAT_FRAMES)) {
+            EndDialog(dialog_, 0);
+            return TRUE;
+        }
+        SetWindowTextW(dialog_, ovw::LoadResourceString(E().instance, *format == 0 ? IDS_CD_GOTO_MS : IDS_CD_GOTO_FRAMES).c_str());
+        SendDlgItemMessageW(dialog_, IDC_CD_GOTO_EDIT, EM_LIMITTEXT, 20, 0);
+        return TRUE;
+    }
+
+    INT_PTR OnCommand(int id, int) {
+        switch (id) {
+        case IDOK: {
+            const auto to = ParseLocation(base::NarrowAnsi(ovw::FieldText(dialog_, IDC_CD_GOTO_EDIT, 24)), MediaStart(),
+                                          MediaLength());
+            if (!to) {
+                RefuseField(dialog_, IDC_CD_GOTO_EDIT, ovw::LoadResourceString(E().instance, IDS_CD_BAD_LOCATION));
+                return TRUE;
+            }
+            SeekTo(*to, true);
+            EndDialog(dialog_, 1);
+            return TRUE;
+        }
+        case IDCANCEL: EndDialog(dialog_, 0); return TRUE;
+        case IDC_CD_HELP: WinHelpW(dialog_, L"CLIPDESK.HLP", HELP_CONTEXT, 202); return TRUE;
+        default: return FALSE;
+        }
+    }
+};
 
 }  // namespace
 
-INT_PTR CALLBACK ClipNameDlgProc(HWND d, UINT msg, WPARAM wp, LPARAM) { return NameDialog(d, msg, wp, 19, true); }
-INT_PTR CALLBACK SelectionDlgProc(HWND d, UINT msg, WPARAM wp, LPARAM) { return NameDialog(d, msg, wp, 20, false); }
-
-INT_PTR CALLBACK GotoDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM) {
-    Editor& e = E();
-    switch (msg) {
-        case WM_INITDIALOG: {
-            const auto format = MediaTimeFormat(true);
-            if (!format || (*format != MCI_FORMAT_MILLISECONDS && *format != MCI_FORMAT_FRAMES)) {
-                EndDialog(dialog, 0);
-                return TRUE;
-            }
-            SetWindowTextW(dialog, ovw::LoadResourceString(e.instance, *format == 0 ? IDS_CD_GOTO_MS : IDS_CD_GOTO_FRAMES).c_str());
-            SendDlgItemMessageW(dialog, IDC_CD_GOTO_EDIT, EM_LIMITTEXT, 20, 0);
-            return TRUE;
-        }
-        case WM_COMMAND:
-            switch (LOWORD(wp)) {
-                case IDOK: {
-                    wchar_t text[25] = {};
-                    GetDlgItemTextW(dialog, IDC_CD_GOTO_EDIT, text, 25);
-                    const auto to = ParseLocation(base::NarrowAnsi(text), MediaStart(), MediaLength());
-                    if (!to) {
-                        MessageBoxW(dialog, ovw::LoadResourceString(e.instance, IDS_CD_BAD_LOCATION).c_str(),
-                                    ovw::LoadResourceString(e.instance, IDS_CD_CAPTION).c_str(), MB_OK);
-                        SendDlgItemMessageW(dialog, IDC_CD_GOTO_EDIT, EM_SETSEL, 0, -1);
-                        SetFocus(GetDlgItem(dialog, IDC_CD_GOTO_EDIT));
-                        return TRUE;
-                    }
-                    SeekTo(*to, true);
-                    EndDialog(dialog, 1);
-                    return TRUE;
-                }
-                case IDCANCEL: EndDialog(dialog, 0); return TRUE;
-                case IDC_CD_HELP: WinHelpW(dialog, L"CLIPDESK.HLP", HELP_CONTEXT, 202); return TRUE;
-            }
-            break;
-    }
-    return FALSE;
+INT_PTR CALLBACK ClipNameDlgProc(HWND d, UINT msg, WPARAM wp, LPARAM lp) {
+    return ovw::StatelessDialogProc<NameBox<19, true>>(d, msg, wp, lp);
 }
-
-INT_PTR CALLBACK AboutDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM) {
-    switch (msg) {
-        case WM_INITDIALOG: {
-            wchar_t text[128];
-            const ovw::BuildStamp built = ovw::ModuleBuildStamp();
-            swprintf(text, 128, L"Date: %ls\tTime: %ls", built.date.c_str(), built.time.c_str());
-            SetDlgItemTextW(dialog, IDC_CD_ABOUT_BUILT, text);
-            MEMORYSTATUSEX memory{};
-            memory.dwLength = sizeof memory;
-            GlobalMemoryStatusEx(&memory);
-            swprintf(text, 128, L"%llu KB Free\n", static_cast<unsigned long long>(memory.ullAvailPhys / 1024));
-            SetDlgItemTextW(dialog, IDC_CD_ABOUT_MEMORY, text);
-            ULARGE_INTEGER free{};
-            GetDiskFreeSpaceExW(nullptr, &free, nullptr, nullptr);
-            swprintf(text, 128, L"%llu MB Free\n", static_cast<unsigned long long>(free.QuadPart / 1048576));
-            SetDlgItemTextW(dialog, IDC_CD_ABOUT_DISK, text);
-            wchar_t self[MAX_PATH] = {};
-            GetModuleFileNameW(nullptr, self, MAX_PATH);
-            DWORD ignored = 0;
-            const DWORD size = GetFileVersionInfoSizeW(self, &ignored);
-            if (size) {
-                std::vector<BYTE> block(size);
-                VS_FIXEDFILEINFO* info = nullptr;
-                UINT len = 0;
-                if (GetFileVersionInfoW(self, 0, size, block.data()) &&
-                    VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&info), &len) && info) {
-                    wchar_t version[120] = {};
-                    GetDlgItemTextW(dialog, IDC_CD_ABOUT_VERSION, version, 120);
-                    swprintf(text, 128, L" %d.%d.%d.%d", HIWORD(info->dwProductVersionMS), LOWORD(info->dwProductVersionMS),
-                             HIWORD(info->dwProductVersionLS), LOWORD(info->dwProductVersionLS));
-                    SetDlgItemTextW(dialog, IDC_CD_ABOUT_VERSION, (std::wstring(version) + text).c_str());
-                }
-            }
-            return TRUE;
-        }
-        case WM_COMMAND:
-            if (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL) EndDialog(dialog, 1);
-            return TRUE;
-    }
-    return FALSE;
+INT_PTR CALLBACK SelectionDlgProc(HWND d, UINT msg, WPARAM wp, LPARAM lp) {
+    return ovw::StatelessDialogProc<NameBox<20, false>>(d, msg, wp, lp);
 }
+INT_PTR CALLBACK GotoDlgProc(HWND d, UINT msg, WPARAM wp, LPARAM lp) { return ovw::StatelessDialogProc<GotoBox>(d, msg, wp, lp); }
+
+namespace {
+
+// The About box: when the program was built, the free memory and disk, and the program's version.
+class AboutBox : public ovw::DialogObject<AboutBox> {
+public:
+    using DialogObject::DialogObject;
+    INT_PTR OnCommand(int id, int) {
+        if (id == IDOK || id == IDCANCEL) EndDialog(dialog_, 1);
+        return TRUE;
+    }
+    INT_PTR OnInitDialog() {
+        wchar_t text[128];
+        const ovw::BuildStamp built = ovw::ModuleBuildStamp();
+        swprintf(text, 128, L"Date: %ls\tTime: %ls", built.date.c_str(), built.time.c_str());
+        SetDlgItemTextW(dialog_, IDC_CD_ABOUT_BUILT, text);
+        MEMORYSTATUSEX memory{};
+        memory.dwLength = sizeof memory;
+        GlobalMemoryStatusEx(&memory);
+        swprintf(text, 128, L"%llu KB Free\n", static_cast<unsigned long long>(memory.ullAvailPhys / 1024));
+        SetDlgItemTextW(dialog_, IDC_CD_ABOUT_MEMORY, text);
+        ULARGE_INTEGER free{};
+        GetDiskFreeSpaceExW(nullptr, &free, nullptr, nullptr);
+        swprintf(text, 128, L"%llu MB Free\n", static_cast<unsigned long long>(free.QuadPart / 1048576));
+        SetDlgItemTextW(dialog_, IDC_CD_ABOUT_DISK, text);
+        wchar_t self[MAX_PATH] = {};
+        GetModuleFileNameW(nullptr, self, MAX_PATH);
+        DWORD ignored = 0;
+        const DWORD size = GetFileVersionInfoSizeW(self, &ignored);
+        if (size) {
+            std::vector<BYTE> block(size);
+            VS_FIXEDFILEINFO* info = nullptr;
+            UINT len = 0;
+            if (GetFileVersionInfoW(self, 0, size, block.data()) &&
+                VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&info), &len) && info) {
+                swprintf(text, 128, L" %d.%d.%d.%d", HIWORD(info->dwProductVersionMS), LOWORD(info->dwProductVersionMS),
+                         HIWORD(info->dwProductVersionLS), LOWORD(info->dwProductVersionLS));
+                SetDlgItemTextW(dialog_, IDC_CD_ABOUT_VERSION, (ovw::FieldText(dialog_, IDC_CD_ABOUT_VERSION, 119) + text).c_str());
+            }
+        }
+        return TRUE;
+    }
+};
+
+}  // namespace
+
+INT_PTR CALLBACK AboutDlgProc(HWND d, UINT msg, WPARAM wp, LPARAM lp) { return ovw::StatelessDialogProc<AboutBox>(d, msg, wp, lp); }
 
 }  // namespace clipdesk

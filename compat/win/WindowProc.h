@@ -141,4 +141,28 @@ INT_PTR CALLBACK StatelessDialogProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp
     return detail::ServeOnce<detail::DialogKind, T>(dialog, msg, wp, lp);
 }
 
+// The shape most dialogs' objects share: T derives from DialogObject<T> and takes its constructor; WM_INITDIALOG
+// goes to T::OnInitDialog(), WM_COMMAND to T::OnCommand(id, notification code), every other message to
+// T::OnMessage(msg, wp, lp). What T does not declare answers as the dialog manager expects: the focus it chose
+// at the start (TRUE), and FALSE for commands and messages left to it.
+template <class T>
+class DialogObject {
+public:
+    explicit DialogObject(HWND dialog) : dialog_(dialog) {}
+    INT_PTR Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
+        T& self = static_cast<T&>(*this);
+        switch (msg) {
+        case WM_INITDIALOG: return self.OnInitDialog();
+        case WM_COMMAND: return self.OnCommand(LOWORD(wp), HIWORD(wp));
+        default: return self.OnMessage(msg, wp, lp);
+        }
+    }
+    INT_PTR OnInitDialog() { return TRUE; }
+    INT_PTR OnCommand(int, int) { return FALSE; }
+    INT_PTR OnMessage(UINT, WPARAM, LPARAM) { return FALSE; }
+
+protected:
+    HWND dialog_;
+};
+
 }  // namespace ovw

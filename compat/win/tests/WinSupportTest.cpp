@@ -1,7 +1,8 @@
 // The window- and dialog-procedure templates driven by real windows: the object's life from creation to
 // WM_NCDESTROY wherever the class keeps it, failures that stay inside the procedure; the guards, the
-// resource-string helpers and a module's build time.
+// resource-string helpers, a dialog's edit fields and a module's build time.
 #include "BuildStamp.h"
+#include "DialogFields.h"
 #include "Guards.h"
 #include "ResourceText.h"
 #include "WindowProc.h"
@@ -167,6 +168,30 @@ TEST_F(WinSupport, DialogObjectLivesFromInitDialogToNcDestroy) {
     DestroyWindow(d);
     EXPECT_EQ(g_live, 0);
     EXPECT_EQ(g_seen, (std::vector<UINT>{WM_INITDIALOG, WM_NCDESTROY}));
+}
+
+TEST_F(WinSupport, FieldTextIsCutAtItsLimitAndARefusedFieldIsSelectedWhole) {
+    alignas(DWORD) EmptyDialog templ;
+    templ.header.style |= WS_VISIBLE;
+    HWND d = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), &templ.header, nullptr, ovw::DialogProc<DialogProbe>, 0);
+    ASSERT_NE(d, nullptr);
+    constexpr int kField = 101;
+    HWND field = CreateWindowExW(0, L"EDIT", L"refused entry", WS_CHILD | WS_VISIBLE, 0, 0, 80, 20, d,
+                                 reinterpret_cast<HMENU>(INT_PTR(kField)), nullptr, nullptr);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(ovw::FieldText(d, kField, 7), L"refused");
+    EXPECT_EQ(ovw::FieldText(d, kField, 13), L"refused entry");
+    EXPECT_EQ(ovw::FieldText(d, kField, 200), L"refused entry");
+    EXPECT_EQ(ovw::FieldText(d, kField + 1, 200), L"");
+
+    SendMessageW(field, EM_SETSEL, 3, 3);
+    ovw::ReselectField(d, kField);
+    DWORD start = 0xDEADBEEF, end = 0xDEADBEEF;
+    SendMessageW(field, EM_GETSEL, WPARAM(&start), LPARAM(&end));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, 13u);
+    EXPECT_EQ(GetFocus(), field);
+    DestroyWindow(d);
 }
 
 TEST_F(WinSupport, GuardsGiveBackWhatTheyHold) {

@@ -69,6 +69,20 @@ bool IsDateTime(const std::u16string& s) {
     return day == today || day == today - 1;   // a run across midnight
 }
 
+// Presses OK in `dialog` when the player refuses what it holds: the text of the player's box that says why, once
+// that box has been answered and is gone.
+std::wstring OkRefused(HWND dialog) {
+    std::wstring text;
+    {
+        ovtest::DialogWatcher box(IDOK, 10000, ovwin::ResourceString(IDS_PLAYER_TITLE));
+        PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        box.WaitHandled();
+        text = box.Text();
+    }
+    for (int i = 0; i < 500 && ovtest::FindShownDialog(ovwin::ResourceString(IDS_PLAYER_TITLE)); ++i) Sleep(10);
+    return text;
+}
+
 class RecordsTest : public PlayerAppTest {
 protected:
     void SetUp() override {
@@ -94,23 +108,19 @@ protected:
 TEST_F(RecordsTest, StudentLogsInAndEachRunAndAnswerIsLogged) {
     // The login: a wrong password is refused, the password box emptied and the login kept; then the right one.
     std::wstring refusal, passwordAfter, loginAfter;
+    std::pair<DWORD, DWORD> loginSelected{0xDEADBEEF, 0xDEADBEEF};
     std::thread student([&] {
         HWND login = ovtest::WaitForShownDialog(L"Login Information");
         if (!login) return;
         SetDlgItemTextW(login, IDC_LOGIN_NAME, L"ann");
         SetDlgItemTextW(login, IDC_LOGIN_PASSWORD, L"secret");
-        {
-            ovtest::DialogWatcher box(IDOK, 10000, ovwin::ResourceString(IDS_PLAYER_TITLE));
-            PostMessageW(login, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-            box.WaitHandled();
-            refusal = box.Text();
-        }
-        for (int i = 0; i < 500 && ovtest::FindShownDialog(ovwin::ResourceString(IDS_PLAYER_TITLE)); ++i) Sleep(10);
+        refusal = OkRefused(login);
         wchar_t text[64] = {};
         GetDlgItemTextW(login, IDC_LOGIN_PASSWORD, text, 64);
         passwordAfter = text;
         GetDlgItemTextW(login, IDC_LOGIN_NAME, text, 64);
         loginAfter = text;
+        SendDlgItemMessageW(login, IDC_LOGIN_NAME, EM_GETSEL, WPARAM(&loginSelected.first), LPARAM(&loginSelected.second));
         SetDlgItemTextW(login, IDC_LOGIN_PASSWORD, L"Secret");
         ovtest::CaptureWindow(login, L"login_dialog");
         PostMessageW(login, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
@@ -121,6 +131,7 @@ TEST_F(RecordsTest, StudentLogsInAndEachRunAndAnswerIsLogged) {
     EXPECT_EQ(refusal, L"Incorrect login name or password.");
     EXPECT_EQ(passwordAfter, L"");
     EXPECT_EQ(loginAfter, L"ann");
+    EXPECT_EQ(loginSelected, (std::pair<DWORD, DWORD>{0, 3}));  // selected whole, to be typed again
     EXPECT_EQ(StudentLoginName(), u"ann");
 
     const std::vector<std::u16string> answers = {u"bonsoir", u"bonjour", u"HOLA", u"καλημερα",
@@ -167,6 +178,37 @@ TEST_F(RecordsTest, StudentLogsInAndEachRunAndAnswerIsLogged) {
     }
     // Nothing reached the other class's folder or the lesson folder.
     EXPECT_EQ(GetFileAttributesW(folder_.File(L"greetings.ovl_rec.csv").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// A field left empty is refused with a box, and the focus goes to it with its text selected.
+TEST_F(RecordsTest, UserInformationAsksAgainForAnEmptyField) {
+    Set(L"Records", L"");
+    Set(L"CaptureFolder", folder_.Path().c_str());
+    ASSERT_TRUE(Start(""));
+    std::wstring refusal;
+    HWND focused = nullptr, idField = nullptr;
+    std::thread student([&] {
+        HWND box = ovtest::WaitForShownDialog(L"User Information");
+        if (!box) return;
+        idField = GetDlgItem(box, IDC_UI_ID);
+        SetDlgItemTextW(box, IDC_UI_NAME, L"Jo");
+        refusal = OkRefused(box);
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        if (GetGUIThreadInfo(GetWindowThreadProcessId(box, nullptr), &info)) focused = info.hwndFocus;
+        SetDlgItemTextW(box, IDC_UI_ID, L"7");
+        PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    });
+    bool cancelled = true;
+    const int started = StartTranscript("named.ovl", &cancelled);
+    student.join();
+    EXPECT_EQ(refusal, L"Invalid entry!");
+    EXPECT_NE(idField, nullptr);
+    EXPECT_EQ(focused, idField);
+    EXPECT_EQ(started, 1);
+    EXPECT_FALSE(cancelled);
+    EXPECT_EQ(TranscriptPath(), folder_.File(L"Jo7.scr"));
+    EndTranscript();
 }
 
 TEST_F(RecordsTest, ScoredLessonWritesTheTranscriptOfItsRun) {

@@ -8,11 +8,13 @@
 #include "Player.h"
 
 #include "AnsiText.h"
+#include "DialogFields.h"
 #include "DownloadRules.h"
 #include "Guards.h"
 #include "LessonWindows.h"
 #include "ResourceModules.h"
 #include "WinHelpers.h"
+#include "WindowProc.h"
 
 #include <commctrl.h>
 #include <wininet.h>
@@ -364,11 +366,7 @@ void CheckPair(HWND dlg, int on, int off) {
     CheckDlgButton(dlg, off, BST_UNCHECKED);
 }
 
-std::wstring DlgText(HWND dlg, int id) {
-    wchar_t text[1024] = {};
-    GetDlgItemTextW(dlg, id, text, int(std::size(text)));
-    return text;
-}
+std::wstring DlgText(HWND dlg, int id) { return ovw::FieldText(dlg, id, 1023); }
 
 void Connect(HWND dlg, CDownloadList& list) {
     list.Clear();
@@ -420,82 +418,74 @@ void Download(HWND dlg, HWND listView, CDownloadList& list) {
     }
 }
 
-struct DialogState {
-    std::unique_ptr<CDownloadList> list;
-    HWND listView = nullptr;
-};
-
-INT_PTR CALLBACK DownloadDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
-    try {
-        auto* s = reinterpret_cast<DialogState*>(GetWindowLongPtrW(dlg, DWLP_USER));
-        switch (msg) {
-        case WM_INITDIALOG: {
-            s = new DialogState;
-            SetWindowLongPtrW(dlg, DWLP_USER, reinterpret_cast<LONG_PTR>(s));
-            RECT r{8, 102, 232, 176};
-            MapDialogRect(dlg, &r);
-            s->listView = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
-                                          WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_LIST | LVS_SHOWSELALWAYS,
-                                          r.left, r.top, r.right - r.left, r.bottom - r.top, dlg,
-                                          reinterpret_cast<HMENU>(static_cast<UINT_PTR>(IDC_DL_LIST)), nullptr, nullptr);
-            SendMessageW(s->listView, WM_SETFONT, SendMessageW(dlg, WM_GETFONT, 0, 0), FALSE);
-            SetWindowPos(s->listView, GetDlgItem(dlg, IDC_DL_CONNECT), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-            s->list = std::make_unique<CDownloadList>(dlg, s->listView);
-            SetDlgItemTextW(dlg, IDC_DL_URL, Setting("DefaultFTPSite").c_str());
-            CheckPair(dlg, IDC_DL_FTP, IDC_DL_HTTP);
-            CheckPair(dlg, IDC_DL_ANONYMOUS, IDC_DL_NORMAL);
-            SendDlgItemMessageW(dlg, IDC_DL_PASSWORD, EM_LIMITTEXT, 255, 0);
-            SetFocus(GetDlgItem(dlg, IDC_DL_URL));
-            return FALSE;
-        }
-        case WM_COMMAND:
-            if (!s) break;
-            switch (LOWORD(wp)) {
-            case IDC_DL_ANONYMOUS: CheckPair(dlg, IDC_DL_ANONYMOUS, IDC_DL_NORMAL); return TRUE;
-            case IDC_DL_NORMAL: CheckPair(dlg, IDC_DL_NORMAL, IDC_DL_ANONYMOUS); return TRUE;
-            case IDC_DL_HTTP:
-                if (IsDlgButtonChecked(dlg, IDC_DL_HTTP) != BST_CHECKED) {
-                    CheckPair(dlg, IDC_DL_HTTP, IDC_DL_FTP);
-                    SetDlgItemTextW(dlg, IDC_DL_URL, Setting("DefaultHTTPSite").c_str());
-                }
-                return TRUE;
-            case IDC_DL_FTP:
-                if (IsDlgButtonChecked(dlg, IDC_DL_FTP) != BST_CHECKED) {
-                    CheckPair(dlg, IDC_DL_FTP, IDC_DL_HTTP);
-                    SetDlgItemTextW(dlg, IDC_DL_URL, Setting("DefaultFTPSite").c_str());
-                }
-                return TRUE;
-            case IDC_DL_CONNECT: {
-                ovw::WaitCursor wait;
-                Connect(dlg, *s->list);
-                return TRUE;
-            }
-            case IDC_DL_DOWNLOAD: {
-                ovw::WaitCursor wait;
-                Download(dlg, s->listView, *s->list);
-                return TRUE;
-            }
-            case IDC_DL_DONE: EndDialog(dlg, 0); return TRUE;
-            case IDC_DL_HELP: PlayerHelp(dlg, nullptr, HELP_CONTEXT, 204); return TRUE;
-            case IDOK: case IDCANCEL: return TRUE;   // only Done closes the dialog
-            }
-            break;
-        case WM_DESTROY:
-            SetDlgItemTextW(dlg, IDC_DL_PASSWORD, L"");
-            delete s;
-            SetWindowLongPtrW(dlg, DWLP_USER, 0);
-            return FALSE;
-        }
-    } catch (...) {
+// The download dialog: the list view is made at its start, and the list, its connections and the secrets typed
+// into it end with the dialog. Only Done closes it.
+class DownloadBox : public ovw::DialogObject<DownloadBox> {
+public:
+    using DialogObject::DialogObject;
+    INT_PTR OnMessage(UINT msg, WPARAM, LPARAM) {
+        if (msg == WM_DESTROY) SetDlgItemTextW(dialog_, IDC_DL_PASSWORD, L"");
+        return FALSE;
     }
-    return FALSE;
-}
+    INT_PTR OnInitDialog() {
+        RECT r{8, 102, 232, 176};
+        MapDialogRect(dialog_, &r);
+        listView_ = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
+                                    WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_LIST | LVS_SHOWSELALWAYS,
+                                    r.left, r.top, r.right - r.left, r.bottom - r.top, dialog_,
+                                    reinterpret_cast<HMENU>(static_cast<UINT_PTR>(IDC_DL_LIST)), nullptr, nullptr);
+        SendMessageW(listView_, WM_SETFONT, SendMessageW(dialog_, WM_GETFONT, 0, 0), FALSE);
+        SetWindowPos(listView_, GetDlgItem(dialog_, IDC_DL_CONNECT), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        list_ = std::make_unique<CDownloadList>(dialog_, listView_);
+        SetDlgItemTextW(dialog_, IDC_DL_URL, Setting("DefaultFTPSite").c_str());
+        CheckPair(dialog_, IDC_DL_FTP, IDC_DL_HTTP);
+        CheckPair(dialog_, IDC_DL_ANONYMOUS, IDC_DL_NORMAL);
+        SendDlgItemMessageW(dialog_, IDC_DL_PASSWORD, EM_LIMITTEXT, 255, 0);
+        SetFocus(GetDlgItem(dialog_, IDC_DL_URL));
+        return FALSE;
+    }
+
+    INT_PTR OnCommand(int id, int) {
+        if (!list_) return FALSE;
+        switch (id) {
+        case IDC_DL_ANONYMOUS: CheckPair(dialog_, IDC_DL_ANONYMOUS, IDC_DL_NORMAL); return TRUE;
+        case IDC_DL_NORMAL: CheckPair(dialog_, IDC_DL_NORMAL, IDC_DL_ANONYMOUS); return TRUE;
+        case IDC_DL_HTTP: ChooseProtocol(IDC_DL_HTTP, IDC_DL_FTP, "DefaultHTTPSite"); return TRUE;
+        case IDC_DL_FTP: ChooseProtocol(IDC_DL_FTP, IDC_DL_HTTP, "DefaultFTPSite"); return TRUE;
+        case IDC_DL_CONNECT: {
+            ovw::WaitCursor wait;
+            Connect(dialog_, *list_);
+            return TRUE;
+        }
+        case IDC_DL_DOWNLOAD: {
+            ovw::WaitCursor wait;
+            Download(dialog_, listView_, *list_);
+            return TRUE;
+        }
+        case IDC_DL_DONE: EndDialog(dialog_, 0); return TRUE;
+        case IDC_DL_HELP: PlayerHelp(dialog_, nullptr, HELP_CONTEXT, 204); return TRUE;
+        case IDOK: case IDCANCEL: return TRUE;   // only Done closes the dialog
+        default: return FALSE;
+        }
+    }
+
+private:
+    // A protocol button that was not checked yet checks itself, clears the other and puts its default site.
+    void ChooseProtocol(int id, int other, const char* site) {
+        if (IsDlgButtonChecked(dialog_, id) == BST_CHECKED) return;
+        CheckPair(dialog_, id, other);
+        SetDlgItemTextW(dialog_, IDC_DL_URL, Setting(site).c_str());
+    }
+
+    HWND listView_ = nullptr;
+    std::unique_ptr<CDownloadList> list_;
+};
 
 }  // namespace
 
 int Player_Download(HWND owner) {
     try {
-        return int(OVRES_DialogBoxParam(MAKEINTRESOURCEA(IDD_DOWNLOAD), owner, DownloadDlgProc, 0));
+        return int(OVRES_DialogBoxParam(MAKEINTRESOURCEA(IDD_DOWNLOAD), owner, ovw::DialogProc<DownloadBox>, 0));
     } catch (...) {
         return -1;
     }

@@ -12,8 +12,8 @@
 #include "ResourceModules.h"
 #include "StudentRecords.h"
 #include "WinHelpers.h"
-
-#include <windowsx.h>
+#include "DialogFields.h"
+#include "WindowProc.h"
 
 namespace {
 
@@ -62,52 +62,37 @@ void Wipe(std::u16string& s) {
     s.clear();
 }
 
-std::wstring DialogText(HWND dlg, int id, size_t max) {
-    std::wstring text(max + 1, L'\0');
-    const int n = GetDlgItemTextW(dlg, id, text.data(), int(text.size()));
-    text.resize(size_t(n > 0 ? n : 0));
-    return text;
-}
-
-INT_PTR CALLBACK LoginDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
-    try {
-        switch (msg) {
-        case WM_INITDIALOG:
-            SendDlgItemMessageW(dlg, IDC_LOGIN_NAME, EM_LIMITTEXT, records::kMaxLogin, 0);
-            SendDlgItemMessageW(dlg, IDC_LOGIN_PASSWORD, EM_LIMITTEXT, records::kMaxPassword, 0);
-            return TRUE;
-        case WM_COMMAND:
-            switch (LOWORD(wp)) {
-            case IDOK: {
-                const std::wstring login = DialogText(dlg, IDC_LOGIN_NAME, records::kMaxLogin);
-                std::wstring password = DialogText(dlg, IDC_LOGIN_PASSWORD, records::kMaxPassword);
-                const bool ok = CheckLogin(ToU16(login), password);
-                Wipe(password);
-                if (ok) {
-                    SetDlgItemTextW(dlg, IDC_LOGIN_PASSWORD, L"");
-                    EndDialog(dlg, 1);
-                    return TRUE;
-                }
-                HWND name = GetDlgItem(dlg, IDC_LOGIN_NAME);
-                SetDlgItemTextW(dlg, IDC_LOGIN_PASSWORD, L"");
-                SetFocus(name);
-                Edit_SetSel(name, 0, -1);
-                return TRUE;
-            }
-            case IDCANCEL:
-                SetDlgItemTextW(dlg, IDC_LOGIN_PASSWORD, L"");
-                EndDialog(dlg, 0);
-                return TRUE;
-            case IDC_LOGIN_HELP:
-                PlayerHelp(dlg, nullptr, HELP_CONTEXT, 206);
-                return TRUE;
-            }
-            break;
-        }
-    } catch (...) {
+// The login box: the password field is emptied whenever the box answers, and a refused login selects the name
+// again.
+class LoginBox : public ovw::DialogObject<LoginBox> {
+public:
+    using DialogObject::DialogObject;
+    INT_PTR OnInitDialog() {
+        SendDlgItemMessageW(dialog_, IDC_LOGIN_NAME, EM_LIMITTEXT, records::kMaxLogin, 0);
+        SendDlgItemMessageW(dialog_, IDC_LOGIN_PASSWORD, EM_LIMITTEXT, records::kMaxPassword, 0);
+        return TRUE;
     }
-    return FALSE;
-}
+    INT_PTR OnCommand(int id, int) {
+        switch (id) {
+        case IDOK: {
+            const std::wstring login = ovw::FieldText(dialog_, IDC_LOGIN_NAME, records::kMaxLogin);
+            std::wstring password = ovw::FieldText(dialog_, IDC_LOGIN_PASSWORD, records::kMaxPassword);
+            const bool ok = CheckLogin(ToU16(login), password);
+            Wipe(password);
+            SetDlgItemTextW(dialog_, IDC_LOGIN_PASSWORD, L"");
+            if (ok) EndDialog(dialog_, 1);
+            else ovw::ReselectField(dialog_, IDC_LOGIN_NAME);
+            return TRUE;
+        }
+        case IDCANCEL:
+            SetDlgItemTextW(dialog_, IDC_LOGIN_PASSWORD, L"");
+            EndDialog(dialog_, 0);
+            return TRUE;
+        case IDC_LOGIN_HELP: PlayerHelp(dialog_, nullptr, HELP_CONTEXT, 206); return TRUE;
+        default: return FALSE;
+        }
+    }
+};
 
 std::wstring WithBackslash(std::wstring folder) {
     if (!folder.empty() && folder.back() != L'\\' && folder.back() != L'/') folder += L'\\';
@@ -225,7 +210,7 @@ int StudentLogin() {
             return 0;
         }
         s.students = records::ParseStudents(text);
-        if (OVRES_DialogBoxParam(MAKEINTRESOURCEA(IDD_LOGIN), nullptr, LoginDlgProc, 0) != 1) return 0;
+        if (OVRES_DialogBoxParam(MAKEINTRESOURCEA(IDD_LOGIN), nullptr, ovw::StatelessDialogProc<LoginBox>, 0) != 1) return 0;
         if (s.mode == 0) return 1;
 
         if (!ReadClassFile(records + L"path.csv", &text)) {

@@ -10,8 +10,8 @@
 #include "StudentRecords.h"
 #include "Transcript.h"
 #include "WinHelpers.h"
-
-#include <windowsx.h>
+#include "DialogFields.h"
+#include "WindowProc.h"
 
 namespace {
 
@@ -28,49 +28,36 @@ TranscriptState& Tr() {
 
 constexpr size_t kMaxUserText = 254;
 
-std::wstring DialogText(HWND dlg, int id) {
-    wchar_t text[kMaxUserText + 1] = {};
-    const int n = GetDlgItemTextW(dlg, id, text, int(std::size(text)));
-    return std::wstring(text, size_t(n > 0 ? n : 0));
-}
-
-INT_PTR CALLBACK UserInfoDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
-    try {
-        switch (msg) {
-        case WM_INITDIALOG:
-            SendDlgItemMessageW(dlg, IDC_UI_NAME, EM_LIMITTEXT, kMaxUserText, 0);
-            SendDlgItemMessageW(dlg, IDC_UI_ID, EM_LIMITTEXT, kMaxUserText, 0);
-            return TRUE;
-        case WM_COMMAND:
-            switch (LOWORD(wp)) {
-            case IDOK: {
-                TranscriptState& s = Tr();
-                s.name = DialogText(dlg, IDC_UI_NAME);
-                s.id = DialogText(dlg, IDC_UI_ID);
-                if (!s.name.empty() && !s.id.empty()) {
-                    EndDialog(dlg, 1);
-                    return TRUE;
-                }
-                PlayerBoxW(dlg, ovwin::ResourceString(IDS_INVALID_ENTRY), ovwin::ResourceString(IDS_PLAYER_TITLE),
-                           MB_OK | MB_ICONEXCLAMATION);
-                HWND empty = GetDlgItem(dlg, s.name.empty() ? IDC_UI_NAME : IDC_UI_ID);
-                SetFocus(empty);
-                Edit_SetSel(empty, 0, -1);
-                return TRUE;
-            }
-            case IDCANCEL:
-                EndDialog(dlg, 0);
-                return TRUE;
-            case IDC_UI_HELP:
-                PlayerHelp(dlg, nullptr, HELP_CONTEXT, 205);
-                return TRUE;
-            }
-            break;
-        }
-    } catch (...) {
+// The User Information box: a name and an identifier, both asked for.
+class UserInfoBox : public ovw::DialogObject<UserInfoBox> {
+public:
+    using DialogObject::DialogObject;
+    INT_PTR OnInitDialog() {
+        SendDlgItemMessageW(dialog_, IDC_UI_NAME, EM_LIMITTEXT, kMaxUserText, 0);
+        SendDlgItemMessageW(dialog_, IDC_UI_ID, EM_LIMITTEXT, kMaxUserText, 0);
+        return TRUE;
     }
-    return FALSE;
-}
+    INT_PTR OnCommand(int id, int) {
+        switch (id) {
+        case IDOK: {
+            TranscriptState& s = Tr();
+            s.name = ovw::FieldText(dialog_, IDC_UI_NAME, kMaxUserText);
+            s.id = ovw::FieldText(dialog_, IDC_UI_ID, kMaxUserText);
+            if (!s.name.empty() && !s.id.empty()) {
+                EndDialog(dialog_, 1);
+                return TRUE;
+            }
+            PlayerBoxW(dialog_, ovwin::ResourceString(IDS_INVALID_ENTRY), ovwin::ResourceString(IDS_PLAYER_TITLE),
+                       MB_OK | MB_ICONEXCLAMATION);
+            ovw::ReselectField(dialog_, s.name.empty() ? IDC_UI_NAME : IDC_UI_ID);
+            return TRUE;
+        }
+        case IDCANCEL: EndDialog(dialog_, 0); return TRUE;
+        case IDC_UI_HELP: PlayerHelp(dialog_, nullptr, HELP_CONTEXT, 205); return TRUE;
+        default: return FALSE;
+        }
+    }
+};
 
 // Appends `text` to the running transcript; false when none runs or the file cannot be written.
 bool Append(const std::u16string& text) {
@@ -95,7 +82,7 @@ int StartTranscript(const std::string& lessonPath, bool* cancelled) {
         if (cancelled) *cancelled = false;
         TranscriptState& s = Tr();
         s = TranscriptState{};
-        if (OVRES_DialogBoxParam(MAKEINTRESOURCEA(IDD_USER_INFO), GetFocus(), UserInfoDlgProc, 0) != 1) {
+        if (OVRES_DialogBoxParam(MAKEINTRESOURCEA(IDD_USER_INFO), GetFocus(), ovw::StatelessDialogProc<UserInfoBox>, 0) != 1) {
             if (cancelled) *cancelled = true;
             return 0;
         }
