@@ -14,3 +14,35 @@
 
 // ---- The pane placements kept in a lesson (the word and the shape the placement reader takes; never translated)
 #define IDS_PANE_PLACEMENT                   449
+
+// ---- The shell's dialogs: tools, go to line, languages, font face, fonts, command colour.
+#define IDD_SET_TOOLS                        13
+#define IDC_TOOL_LIST                        1401
+#define IDC_TOOL_ADD                         1402  // also the Add button of the fonts dialog
+#define IDC_TOOL_REMOVE                      1403  // ... its Delete
+#define IDC_TOOL_UP                          1404  // ... its Move Up
+#define IDC_TOOL_DOWN                        1405  // ... its Move Down
+#define IDC_TOOL_NAME                        1406
+#define IDC_TOOL_COMMAND                     1407
+#define IDC_TOOL_PARAMETERS                  1408
+#define IDC_SHELL_HELP                       1038  // Help of the tools and fonts dialogs
+#define IDD_GO_TO_LINE                       17
+#define IDC_GO_TO_LINE_NUMBER                200
+#define IDD_DELETE_LANGUAGE                  21
+#define IDD_ADD_LANGUAGE                     22
+#define IDC_SHELL_CHOICE                     100   // the combo box of dialogs 21, 22, 54 and 75
+#define IDC_SHELL_CHOICE_HELP                119   // their Help
+#define IDD_FACE_NAME                        54
+#define IDD_SET_FONTS                        67
+#define IDC_FONT_LIST                        1421
+#define IDC_FONT_FACE                        1422
+#define IDC_FONT_HEIGHT_FIRST                1424  // Tiny, Fine, Small, Medium, Large, X-Large, Huge, Keyboard
+#define IDC_FONT_HEIGHT_LAST                 1431
+#define IDD_HIGHLIGHT_COMMANDS               75
+#define IDC_HIGHLIGHT_DEFAULT                1440  // save as the default
+#define IDC_HIGHLIGHT_NO_COLOUR              1442
+// Ours, beside the editor set's strings (no string of the editor set has these ids).
+#define IDS_TOOL_CANNOT_RUN                  740
+#define IDS_DIALOG_NOT_SHOWN                 741   // %s: the dialog's number
+#define IDS_ADD_TOOL_TITLE                   742
+#define IDS_ADD_TOOL_FILTER                  743   // the last character separates the entries

@@ -106,7 +106,6 @@ int LanguageListCommand(HWND frame, bool add) {
         menu = AddLanguage(file.data(), s.languageMenu, frame, LanguageMenuPosition(), IDM_LANGUAGE_FIRST,
                            IDM_LANGUAGE_LAST);
     } else {
-        if (LanguageCount() <= 1) return 1;
         const std::string name = ChooseLanguageToDelete(frame);
         if (name.empty()) return 1;
         menu = DeleteLanguage(name.c_str(), s.languageMenu, frame, LanguageMenuPosition(), IDM_LANGUAGE_FIRST,

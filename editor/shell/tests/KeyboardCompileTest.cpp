@@ -1,0 +1,89 @@
+// Create Keyboard and Create Global File under Wine: a pane's keyboard source compiled into an .OVK that the
+// language library loads and types with, a character-information source into an .OGI, and a source with an
+// error that leaves the old file whole and says where the compiler stopped.
+#include "KeyboardCompile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "AnsiText.h"
+#include "AuthorHost.h"
+#include "MleEditorFixture.h"
+#include "ShellTestData.h"
+#include "ovkey.h"
+#include "wintest/WinTest.h"
+
+namespace {
+
+using shelltest::Module;
+
+const wchar_t kKeyboardSource[] =
+    L"; a test keyboard: a types a with an acute accent\r\n"
+    L"[map] a {00E1}\r\n[alpha] a b\r\n[punctuation] . ,\r\n[space] {0020}\r\n[digit] 0 1\r\n[vowel] a\r\n"
+    L"[upper/lower] A a\r\n[accent/noaccent] {00E1} a\r\n[accents]\r\nacute '\r\n[acute]\r\na {00E1}\r\n[endv1]\r\n";
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class KeyboardCompileTest : public ::testing::Test {
+protected:
+    void SetUp() override { InstallAuthorHost(); }
+    mletest::EditFixture f;
+};
+
+TEST_F(KeyboardCompileTest, KeyboardTheLanguageLibraryLoads) {
+    mletest::Load(f.pane, kKeyboardSource);
+    const std::string ovk = shelltest::DataFile("TESTKEY.OVK");
+    {
+        ovtest::DialogWatcher box(IDOK, 10000, L"Keyboard");
+        EXPECT_EQ(CompileKeyboardFile(Module(), f.pane, 26, base::WidenAnsi(ovk).c_str()), 1);
+        ASSERT_TRUE(box.WaitHandled());
+        EXPECT_EQ(box.Text(), L"Language keyboard file successfully created");
+    }
+    EXPECT_EQ(ReadAll(ovk).substr(0, 12), "WinOrvan-K\r\n");
+    EXPECT_EQ(mletest::Text(f.pane) + L"\r\n", kKeyboardSource);
+
+    // A language of that keyboard, added and made current, types with it.
+    std::ofstream(shelltest::DataFile("testkeys.ini"))
+        << "[Language]\nName=Test Keys\nKeyboard=TESTKEY\nSubMenuID=0\nRightLeft=0\nCharSet=0\n"
+           "LanguageID=78\nScriptID=1\nPositionDependent=0\nDeadKey=113\n";
+    {
+        shelltest::LanguageMenu menu;
+        ASSERT_TRUE(menu.Add("testkeys.ini"));
+        ASSERT_EQ(LoadKeyBindings(LangByName, reinterpret_cast<LONG_PTR>("Test Keys"), nullptr, nullptr, 0, 0), 1);
+        EXPECT_EQ(MapChar('a'), 0xE1u);
+        EXPECT_EQ(ToAccent('a', '\''), 0xE1u);
+        LoadKeyBindings(LangByIndex, 0, nullptr, nullptr, 0, 0);
+        EXPECT_TRUE(menu.Delete("Test Keys"));
+    }
+
+    // A source with an error: the message names the word and line, and the old keyboard stays whole.
+    const std::string before = ReadAll(ovk);
+    mletest::Load(f.pane, L"[map] a {00E1}\r\n[alpha] a\r\n; a comment line\r\n[punctuation] .\r\n[spice] x\r\n");
+    {
+        ovtest::DialogWatcher box(IDOK, 10000, L"Keyboard");
+        EXPECT_EQ(CompileKeyboardFile(Module(), f.pane, 26, base::WidenAnsi(ovk).c_str()), 0);
+        ASSERT_TRUE(box.WaitHandled());
+        EXPECT_EQ(box.Text(), L"ERROR - Can't parse at `spice]' near line 4");
+    }
+    EXPECT_EQ(ReadAll(ovk), before);
+    DeleteFileA(shelltest::DataFile("testkeys.ini").c_str());
+    DeleteFileA(ovk.c_str());
+}
+
+TEST_F(KeyboardCompileTest, CharacterInformation) {
+    mletest::Load(f.pane, L"[non-spacingmarks] {0301}\r\n[punctuation] . ,\r\n[upper/lower] A a\r\n"
+                          L"[accent/noaccent] {00E1} a\r\n[endv1]\r\n");
+    const std::string ogi = shelltest::DataFile("test.ogi");
+    ovtest::DialogWatcher box(IDOK, 10000, L"Keyboard");
+    EXPECT_EQ(CompileCharInfoFile(Module(), f.pane, 37, base::WidenAnsi(ogi).c_str()), 1);
+    ASSERT_TRUE(box.WaitHandled());
+    EXPECT_EQ(box.Text(), L"Global language information file successfully created");
+    EXPECT_EQ(ReadAll(ogi).substr(0, 12), "WinOrvan-G\r\n");
+}
+
+}  // namespace

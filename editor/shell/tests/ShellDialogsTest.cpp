@@ -1,0 +1,233 @@
+// The small dialogs under Wine: a language added from the data folder (the current folder left alone) and
+// deleted again, each through winorvan.ini; the fonts of the current language; the colour of script commands
+// written to the settings file; message boxes from strings; a dialog the module cannot make; the About box.
+#include "ShellDialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "AnsiText.h"
+#include "EditorSetIds.h"
+#include "OvarcIds.h"
+#include "ShellTestData.h"
+#include "ShellText.h"
+#include "ovkey.h"
+#include "wintest/WinTest.h"
+
+namespace {
+
+using shelltest::Module;
+
+std::wstring CurrentFolder() {
+    wchar_t folder[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, folder);
+    return folder;
+}
+
+std::vector<std::wstring> ComboEntries(HWND dialog) {
+    std::vector<std::wstring> out;
+    HWND combo = GetDlgItem(dialog, IDC_SHELL_CHOICE);
+    for (LRESULT i = 0, n = SendMessageW(combo, CB_GETCOUNT, 0, 0); i < n; ++i) {
+        wchar_t text[80] = {};
+        SendMessageW(combo, CB_GETLBTEXT, WPARAM(i), reinterpret_cast<LPARAM>(text));
+        out.push_back(text);
+    }
+    return out;
+}
+
+// Types a refused answer, records the box that refuses it, then makes the dialog's `index`th entry the answer.
+void RefuseThenPick(HWND dialog, const wchar_t* refused, int index, std::wstring* refusal, bool* stayedOpen) {
+    SetDlgItemTextW(dialog, IDC_SHELL_CHOICE, refused);
+    shelltest::Press(dialog, IDOK);
+    if (HWND box = ovtest::WaitForShownDialog(L"Zelauth")) {
+        *refusal = shelltest::StaticTexts(box);
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+        shelltest::WaitGone(box);
+    }
+    *stayedOpen = IsWindow(dialog) && IsWindowVisible(dialog);
+    shelltest::PickListEntry(dialog, IDC_SHELL_CHOICE, index);
+    shelltest::Press(dialog, IDOK);
+}
+
+TEST(ShellDialogs, AddAndDeleteALanguage) {
+    const std::wstring folder = CurrentFolder();
+    {  // Every language file of the data folder is installed already.
+        ovtest::DialogWatcher box(IDOK, 10000, L"Zelauth");
+        EXPECT_EQ(ChooseLanguageToAdd(Module(), nullptr), "");
+        ASSERT_TRUE(box.WaitHandled());
+        EXPECT_NE(box.Text().find(L"No language keyboards are available"), std::wstring::npos) << box.Text();
+    }
+    std::ofstream(shelltest::DataFile("testlang.ini"))
+        << "[Language]\nName=Test Language\nKeyboard=LATIN1\nSubMenuID=0\nRightLeft=0\nCharSet=0\n"
+           "LanguageID=77\nScriptID=1\nPositionDependent=0\nDeadKey=113\n";
+
+    std::vector<std::wstring> offered;
+    std::wstring refusal;
+    bool stayedOpen = false;
+    std::thread user = shelltest::OnDialog(L"Add Language", [&](HWND dialog) {
+        offered = ComboEntries(dialog);
+        ovtest::CaptureWindow(dialog, L"shell_dialog22_add_language");
+        RefuseThenPick(dialog, L"Klingon", 0, &refusal, &stayedOpen);
+    });
+    const std::string file = ChooseLanguageToAdd(Module(), nullptr);
+    user.join();
+    EXPECT_EQ(offered, std::vector<std::wstring>{L"Test Language"});
+    EXPECT_EQ(refusal, L"Please choose a language from the list.");
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(file, "testlang.ini");
+    EXPECT_EQ(CurrentFolder(), folder);
+
+    // The file goes to the language library, which lists it in winorvan.ini.
+    shelltest::LanguageMenu menu;
+    ASSERT_TRUE(menu.Add(file));
+    EXPECT_EQ(shelltest::ListedLanguage(77), "TESTLANG");
+
+    // The delete dialog offers every language but the default one; a name typed in any case is taken.
+    std::vector<std::wstring> installed;
+    std::thread remover = shelltest::OnDialog(L"Delete Language", [&](HWND dialog) {
+        installed = ComboEntries(dialog);
+        RefuseThenPick(dialog, L"Latin", int(installed.size()) - 1, &refusal, &stayedOpen);
+    });
+    const std::string deleted = ChooseLanguageToDelete(Module(), nullptr);
+    remover.join();
+    ASSERT_FALSE(installed.empty());
+    EXPECT_EQ(installed.back(), L"Test Language");
+    EXPECT_EQ(std::count(installed.begin(), installed.end(), L"Western European"), 0);
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(deleted, "Test Language");
+    EXPECT_TRUE(menu.Delete(deleted));
+    EXPECT_EQ(shelltest::ListedLanguage(77), "");
+    DeleteFileA(shelltest::DataFile("testlang.ini").c_str());
+}
+
+TEST(ShellDialogs, FontsOfTheCurrentLanguage) {
+    char ini[MAX_PATH] = {};
+    ASSERT_TRUE(GetDefaultLangIni(MAX_PATH, ini));
+    {
+        ovtest::DialogWatcher box(IDOK, 10000, L"Zelauth");
+        EXPECT_EQ(ChooseFontFace(Module(), nullptr), "");
+        ASSERT_TRUE(box.WaitHandled());
+        EXPECT_EQ(box.Text(), L"No fonts are listed for the current language.");
+    }
+    // Font3 is missing: the list ends before Font4.
+    for (const auto& [key, face] : {std::pair{"Font1", "Arial"}, {"Font2", "Courier New"}, {"Font4", "Symbol"}})
+        WritePrivateProfileStringA("Language", key, face, ini);
+    std::vector<std::wstring> offered;
+    std::wstring refusal;
+    bool stayedOpen = false;
+    std::thread user = shelltest::OnDialog(L"Font", [&](HWND dialog) {
+        offered = ComboEntries(dialog);
+        RefuseThenPick(dialog, L"arial", 1, &refusal, &stayedOpen);
+    });
+    EXPECT_EQ(ChooseFontFace(Module(), nullptr), "Courier New");
+    user.join();
+    EXPECT_EQ(offered, (std::vector<std::wstring>{L"Arial", L"Courier New"}));
+    EXPECT_EQ(refusal, L"Please choose a font from the list.");
+    EXPECT_TRUE(stayedOpen);
+    for (const char* key : {"Font1", "Font2", "Font4"}) WritePrivateProfileStringA("Language", key, nullptr, ini);
+}
+
+TEST(ShellDialogs, HighlightCommandsWritesTheColourIndex) {
+    ovtest::TempFolder folder;
+    const std::string ini = base::NarrowAnsi(folder.File(L"winorvan.ini"));
+    auto stored = [&] {
+        char value[16] = {};
+        GetPrivateProfileStringA("Initial", "CommandColor", "", value, 16, ini.c_str());
+        return std::string(value);
+    };
+    CommandColorSetting setting{5, shell::kCommandColors[5]};
+
+    // A colour chosen and saved as the default.
+    int shown = -1;
+    std::thread user = shelltest::OnDialog(L"Highlight Commands", [&](HWND dialog) {
+        shown = int(SendDlgItemMessageW(dialog, IDC_SHELL_CHOICE, CB_GETCURSEL, 0, 0));
+        SendDlgItemMessageW(dialog, IDC_SHELL_CHOICE, CB_SHOWDROPDOWN, TRUE, 0);
+        shelltest::PickListEntry(dialog, IDC_SHELL_CHOICE, 7);
+        ovtest::CaptureWindow(dialog, L"shell_dialog75_highlight_commands");
+        COMBOBOXINFO info{};
+        info.cbSize = sizeof info;
+        if (GetComboBoxInfo(GetDlgItem(dialog, IDC_SHELL_CHOICE), &info) && info.hwndList)
+            ovtest::CaptureWindow(info.hwndList, L"shell_dialog75_colour_swatches");
+        SendDlgItemMessageW(dialog, IDC_SHELL_CHOICE, CB_SHOWDROPDOWN, FALSE, 0);
+        CheckDlgButton(dialog, IDC_HIGHLIGHT_DEFAULT, BST_CHECKED);
+        shelltest::Press(dialog, IDOK);
+    });
+    EXPECT_EQ(ShowHighlightCommands(Module(), nullptr, &setting, ini.c_str()), 1);
+    user.join();
+    EXPECT_EQ(shown, 5);
+    EXPECT_EQ(setting.index, 7);
+    EXPECT_EQ(setting.color, shell::kCommandColors[7]);
+    EXPECT_EQ(stored(), "7");
+
+    // No colour is written at once, though not asked to be the default; the list is disabled while it is checked.
+    WritePrivateProfileStringA("Initial", "CommandColor", "3", ini.c_str());
+    bool listEnabled = true;
+    user = shelltest::OnDialog(L"Highlight Commands", [&](HWND dialog) {
+        CheckDlgButton(dialog, IDC_HIGHLIGHT_NO_COLOUR, BST_CHECKED);
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_HIGHLIGHT_NO_COLOUR, BN_CLICKED), 0);
+        listEnabled = IsWindowEnabled(GetDlgItem(dialog, IDC_SHELL_CHOICE)) != FALSE;
+        shelltest::Press(dialog, IDOK);
+    });
+    EXPECT_EQ(ShowHighlightCommands(Module(), nullptr, &setting, ini.c_str()), 1);
+    user.join();
+    EXPECT_FALSE(listEnabled);
+    EXPECT_EQ(setting.index, 23);
+    EXPECT_EQ(setting.color, 0u);
+    EXPECT_EQ(stored(), "23");
+
+    // Opened with no colour: the box checked, the list disabled on entry 2; Cancel changes nothing.
+    bool checked = false;
+    user = shelltest::OnDialog(L"Highlight Commands", [&](HWND dialog) {
+        checked = IsDlgButtonChecked(dialog, IDC_HIGHLIGHT_NO_COLOUR) == BST_CHECKED;
+        listEnabled = IsWindowEnabled(GetDlgItem(dialog, IDC_SHELL_CHOICE)) != FALSE;
+        shown = int(SendDlgItemMessageW(dialog, IDC_SHELL_CHOICE, CB_GETCURSEL, 0, 0));
+        shelltest::Press(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(ShowHighlightCommands(Module(), nullptr, &setting, ini.c_str()), 0);
+    user.join();
+    EXPECT_TRUE(checked);
+    EXPECT_FALSE(listEnabled);
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(setting.index, 23);
+}
+
+TEST(ShellDialogs, BoxesFromStringsAndADialogThatCannotBeMade) {
+    const std::wstring path = L"C:\\lessons\\a folder with a long name\\" + std::wstring(200, L'x') + L".zel";
+    {
+        ovtest::DialogWatcher box(IDOK, 10000, L"Zelauth");
+        EXPECT_EQ(MessageBoxFromString(Module(), IDS_CANNOT_OPEN, MB_OK | MB_ICONSTOP, {path}), IDOK);
+        ASSERT_TRUE(box.WaitHandled());
+        EXPECT_NE(box.Text().find(L"Could not open " + path), std::wstring::npos) << box.Text();
+    }
+    {
+        ovtest::DialogWatcher box(IDOK, 10000, L"Zelauth");
+        EXPECT_EQ(RunModalDialog(Module(), nullptr, 9999, MLMessageDlgProc, 0), 0);
+        ASSERT_TRUE(box.WaitHandled());
+        EXPECT_EQ(box.Text(), L"The dialog 9999 could not be shown.");
+    }
+    EXPECT_EQ(FillValues(L"%s near line %u, %d%% (%ld) %x", {L"word", L"7", L"50", L"9"}),
+              L"word near line 7, 50% (9) %x");
+}
+
+TEST(ShellDialogs, AboutBox) {
+    std::wstring date, memory, disk;
+    std::thread user = shelltest::OnDialog(L"About", [&](HWND dialog) {
+        wchar_t text[128] = {};
+        GetDlgItemTextW(dialog, IDC_ABOUT_DATE, text, 128);
+        date = text;
+        GetDlgItemTextW(dialog, IDC_ABOUT_MEMORY, text, 128);
+        memory = text;
+        GetDlgItemTextW(dialog, IDC_ABOUT_DISK, text, 128);
+        disk = text;
+        shelltest::Press(dialog, IDOK);
+    });
+    EXPECT_EQ(RunModalDialog(Module(), nullptr, IDD_ABOUT, OAAboutDlgProc, 0), 1);
+    user.join();
+    EXPECT_EQ(date.rfind(L"Date: ", 0), 0u) << date;
+    EXPECT_NE(date.find(L"\tTime: "), std::wstring::npos) << date;
+    EXPECT_NE(memory.find(L" KB Free"), std::wstring::npos) << memory;
+    EXPECT_NE(disk.find(L" MB Free"), std::wstring::npos) << disk;
+}
+
+}  // namespace

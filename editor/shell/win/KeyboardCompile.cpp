@@ -1,0 +1,76 @@
+#include "KeyboardCompile.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "AnsiText.h"
+#include "AuthorHost.h"
+#include "EditorSetIds.h"
+#include "FileDialogs.h"
+#include "FileIO.h"
+#include "MapCompiler.h"
+#include "MleWindow.h"
+#include "ResourceText.h"
+#include "ShellDialogs.h"
+#include "TextDocument.h"
+#include "TextFit.h"
+
+namespace {
+
+// The window's text as 8-bit characters, with CR LF at the end of every line.
+std::string WindowSource(HWND window) {
+    const int lines = Mle_GetNumLns(window);
+    std::string text;
+    if (lines <= 0) return text;
+    const mle::MleLine* last = Mle_GetLnRec(window, lines - 1);
+    HGLOBAL block = Mle_ToASCII(window, 0, 0, last ? last->length : 0, lines - 1);
+    if (!block) return text;
+    if (const auto* p = static_cast<const char*>(GlobalLock(block))) {
+        text.assign(p, GlobalSize(block));
+        GlobalUnlock(block);
+    }
+    GlobalFree(block);
+    if (const size_t end = text.find('\0'); end != std::string::npos) text.resize(end);
+    return text;
+}
+
+int Compile(HINSTANCE module, HWND window, int command, const wchar_t* output, kbdcompile::SourceKind kind) {
+    if (!window || !Mle_GetData(window)) return 0;
+    const bool keyboard = kind == kbdcompile::SourceKind::Keyboard;
+    std::wstring path = output ? output : L"";
+    if (path.empty()) {
+        const mle::MleData* d = Mle_GetData(window);
+        const int slot = d->paneIndex >= 0 && d->paneIndex < conv::kLessonSlot ? d->paneIndex : 0;
+        const std::u16string initial = conv::ReplaceExtension(conv::GetDocSlotPath(slot), keyboard ? u".OVK" : u".OGI");
+        const std::wstring initialName(initial.begin(), initial.end());
+        const wchar_t* chosen = conv::RunFileDialog(module, GetParent(window), command, initialName.c_str(), slot);
+        if (!chosen) return 0;
+        path = chosen;
+    }
+    HWND frame = GetMainFrame() ? GetMainFrame() : GetParent(window);
+    const kbdcompile::CompileOutput result = kbdcompile::Compile(kind, WindowSource(window));
+    if (!result.ok) {
+        KeyboardMessageBox(module, frame, IDS_PARSE_ERROR, base::WidenAnsi(result.error.word),
+                           std::to_wstring(result.error.line));
+        return 0;
+    }
+    std::string error;
+    if (!base::WriteFileReplacing(std::filesystem::path(path), result.bytes, &error)) {
+        MessageBoxFromString(module, IDS_CANNOT_OPEN, MB_OK | MB_ICONSTOP, {path});
+        return 0;
+    }
+    const std::wstring done = ovw::LoadResourceString(module, keyboard ? IDS_KEYBOARD_CREATED : IDS_CHAR_INFO_CREATED);
+    ovw::FittedMessageBox(frame, done.c_str(), L"Keyboard", MB_OK | MB_ICONINFORMATION);
+    return 1;
+}
+
+}  // namespace
+
+int CompileKeyboardFile(HINSTANCE module, HWND window, int command, const wchar_t* output) {
+    return Compile(module, window, command, output, kbdcompile::SourceKind::Keyboard);
+}
+
+int CompileCharInfoFile(HINSTANCE module, HWND window, int command, const wchar_t* output) {
+    return Compile(module, window, command, output, kbdcompile::SourceKind::CharInfo);
+}

@@ -1,0 +1,532 @@
+#include "ShellDialogs.h"
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "EditorSetIds.h"
+#include "MleWindow.h"
+#include "OvarcIds.h"
+#include "ResourceText.h"
+#include "ShellText.h"
+#include "TextFit.h"
+#include "AnsiText.h"
+#include "BuildStamp.h"
+#include "ovdct.h"
+#include "ovkey.h"
+
+namespace {
+
+constexpr int kLanguageNameChars = 75;  // with the terminator, as the language library hands names out
+constexpr int kFontFaceChars = 32;
+constexpr size_t kMaxCandidates = 50;
+
+// The answer of the delete-language and font-face dialogs, and the language file of the add-language dialog.
+std::string g_resultText;
+std::string g_languageFile;
+// Set by a list dialog that ended at once because it had nothing to offer.
+bool g_nothingToOffer = false;
+
+std::string g_helpFile = "zelauth.hlp";
+
+std::wstring ControlText(HWND dialog, int control, int chars) {
+    std::wstring text(size_t(chars) + 1, L'\0');
+    text.resize(size_t(GetDlgItemTextW(dialog, control, text.data(), chars + 1)));
+    return text;
+}
+
+HINSTANCE ModuleOf(HWND dialog) { return reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(dialog, GWLP_HINSTANCE)); }
+
+// A box of the dialog's module over the dialog's owner, titled with the program's name.
+void Tell(HWND dialog, UINT stringId) {
+    const HINSTANCE module = ModuleOf(dialog);
+    HWND owner = GetParent(dialog) ? GetParent(dialog) : dialog;
+    ovw::FittedMessageBox(owner, ovw::LoadResourceString(module, stringId).c_str(),
+                          ovw::LoadResourceString(module, IDS_PROGRAM_NAME).c_str(), MB_OK | MB_ICONEXCLAMATION);
+}
+
+// A list dialog with nothing to offer ends at once, after its box.
+void EndEmpty(HWND dialog, UINT stringId) {
+    EndDialog(dialog, 0);
+    g_nothingToOffer = true;
+    Tell(dialog, stringId);
+}
+
+// An answer refused: the box, and the focus back on the combo box for a correction.
+void Refuse(HWND dialog, UINT stringId) {
+    Tell(dialog, stringId);
+    SetFocus(GetDlgItem(dialog, IDC_SHELL_CHOICE));
+}
+
+HWND ResetChoice(HWND dialog, int limit) {
+    HWND combo = GetDlgItem(dialog, IDC_SHELL_CHOICE);
+    SendMessageW(combo, CB_LIMITTEXT, WPARAM(limit), 0);
+    SendMessageW(combo, CB_RESETCONTENT, 0, 0);
+    return combo;
+}
+
+void AddChoice(HWND combo, const std::string& text) {
+    const std::wstring wide = base::WidenAnsi(text);
+    SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+}
+
+std::string ChoiceText(HWND dialog, int chars) { return base::NarrowAnsi(ControlText(dialog, IDC_SHELL_CHOICE, chars)); }
+
+std::string RunChoice(HINSTANCE module, HWND parent, HWND pane, int id, DLGPROC procedure) {
+    g_nothingToOffer = false;
+    const INT_PTR answer = RunModalDialog(module, parent, id, procedure, 0);
+    if (g_nothingToOffer && pane) SetFocus(pane);
+    return answer ? std::string(reinterpret_cast<const char*>(answer)) : std::string();
+}
+
+// The buttons of the choice dialogs: OK ends with 1 when `refusal` finds nothing wrong with the answer (else its
+// box, and the focus back on the combo box), Cancel ends with 0, Help shows the dialog's topic.
+INT_PTR ChoiceCommand(HWND dialog, WPARAM wp, ULONG_PTR helpContext, const std::function<UINT()>& refusal) {
+    switch (LOWORD(wp)) {
+    case IDOK:
+        if (const UINT id = refusal())
+            Refuse(dialog, id);
+        else
+            EndDialog(dialog, 1);
+        return TRUE;
+    case IDCANCEL:
+        EndDialog(dialog, 0);
+        return TRUE;
+    case IDC_SHELL_CHOICE_HELP:
+        ShowHelpTopic(GetParent(dialog), HELP_CONTEXT, helpContext);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+}  // namespace
+
+std::wstring FillValues(std::wstring_view format, std::initializer_list<std::wstring_view> values) {
+    std::wstring out;
+    auto next = values.begin();
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == L'%' && i + 1 < format.size()) {
+            if (format[i + 1] == L'%') {
+                out += L'%';
+                ++i;
+                continue;
+            }
+            size_t j = i + 1;
+            if (format[j] == L'l' && j + 1 < format.size()) ++j;
+            const wchar_t kind = format[j];
+            if ((kind == L's' || kind == L'd' || kind == L'u' || kind == L'i') && next != values.end()) {
+                out += *next++;
+                i = j;
+                continue;
+            }
+        }
+        out += format[i];
+    }
+    return out;
+}
+
+INT_PTR RunModalDialog(HINSTANCE module, HWND parent, int id, DLGPROC procedure, LPARAM parameter) {
+    const INT_PTR answer = DialogBoxParamW(module, MAKEINTRESOURCEW(id), parent, procedure, parameter);
+    if (answer == -1) {
+        MessageBoxFromString(module, IDS_DIALOG_NOT_SHOWN, MB_OK | MB_ICONSTOP, {std::to_wstring(id)});
+        return 0;
+    }
+    if (answer == 0) return 0;
+    if (id == IDD_DELETE_LANGUAGE || id == IDD_FACE_NAME) return reinterpret_cast<INT_PTR>(g_resultText.c_str());
+    if (id == IDD_ADD_LANGUAGE) return reinterpret_cast<INT_PTR>(g_languageFile.c_str());
+    return answer;
+}
+
+HWND RunModelessDialog(HINSTANCE module, HWND parent, int id, DLGPROC procedure, LPARAM parameter) {
+    return CreateDialogParamW(module, MAKEINTRESOURCEW(id), parent, procedure, parameter);
+}
+
+void EnableDlgItem(HWND dialog, int control, BOOL enable) {
+    if (HWND item = GetDlgItem(dialog, control)) EnableWindow(item, enable);
+}
+
+void SetDlgItemFromString(HINSTANCE module, HWND dialog, int control, UINT stringId) {
+    SetDlgItemTextW(dialog, control, ovw::LoadResourceString(module, stringId).c_str());
+}
+
+int MessageBoxFromString(HINSTANCE module, UINT stringId, UINT style, std::initializer_list<std::wstring_view> values) {
+    const std::wstring text = FillValues(ovw::LoadResourceString(module, stringId), values);
+    return ovw::FittedMessageBox(nullptr, text.c_str(), ovw::LoadResourceString(module, IDS_PROGRAM_NAME).c_str(),
+                                 style | MB_TASKMODAL);
+}
+
+int KeyboardMessageBox(HINSTANCE module, HWND frame, UINT stringId, std::wstring_view value1, std::wstring_view value2) {
+    const std::wstring text = FillValues(ovw::LoadResourceString(module, stringId), {value1, value2});
+    ovw::FittedMessageBox(frame, text.c_str(), L"Keyboard", MB_OK | MB_ICONEXCLAMATION);
+    return 0;
+}
+
+void SetHelpFileName(const char* name) { g_helpFile = name ? name : ""; }
+
+int ShowHelpTopic(HWND frame, UINT command, ULONG_PTR data) {
+    char program[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, program, MAX_PATH);
+    std::string path = program;
+    path = path.substr(0, path.find_last_of('\\') + 1) + g_helpFile;
+    WinHelpA(frame, path.c_str(), command, data);
+    return 1;
+}
+
+// --- About -------------------------------------------------------------------------------------------------
+
+INT_PTR CALLBACK OAAboutDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM) {
+    if (msg == WM_INITDIALOG) {
+        const HINSTANCE module = ModuleOf(dialog);
+        const ovw::BuildStamp stamp = ovw::ModuleBuildStamp();
+        SetDlgItemTextW(dialog, IDC_ABOUT_DATE,
+                        FillValues(ovw::LoadResourceString(module, IDS_DATE_TIME), {stamp.date, stamp.time}).c_str());
+        MEMORYSTATUSEX memory{};
+        memory.dwLength = sizeof memory;
+        GlobalMemoryStatusEx(&memory);
+        SetDlgItemTextW(dialog, IDC_ABOUT_MEMORY,
+                        FillValues(L"%ld KB Free\n", {std::to_wstring(memory.ullAvailPhys / 1024)}).c_str());
+        DWORD sectorsPerCluster = 0, bytesPerSector = 0, freeClusters = 0, clusters = 0;
+        GetDiskFreeSpaceW(nullptr, &sectorsPerCluster, &bytesPerSector, &freeClusters, &clusters);
+        const unsigned long long freeBytes =
+            static_cast<unsigned long long>(sectorsPerCluster) * bytesPerSector * freeClusters;
+        SetDlgItemTextW(dialog, IDC_ABOUT_DISK, FillValues(L"%ld MB Free\n", {std::to_wstring(freeBytes >> 20)}).c_str());
+
+        wchar_t program[MAX_PATH] = {};
+        GetModuleFileNameW(nullptr, program, MAX_PATH);
+        DWORD handle = 0;
+        const DWORD size = GetFileVersionInfoSizeW(program, &handle);
+        std::vector<BYTE> info(size);
+        VS_FIXEDFILEINFO* fixed = nullptr;
+        UINT fixedSize = 0;
+        if (size && GetFileVersionInfoW(program, 0, size, info.data()) &&
+            VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &fixedSize) && fixed) {
+            std::wstring text = ControlText(dialog, IDC_ABOUT_VERSION, 119);
+            text += L" " + std::to_wstring(HIWORD(fixed->dwFileVersionMS)) + L"." +
+                    std::to_wstring(LOWORD(fixed->dwFileVersionMS)) + L"." +
+                    std::to_wstring(HIWORD(fixed->dwFileVersionLS)) + L"." + std::to_wstring(LOWORD(fixed->dwFileVersionLS));
+            SetDlgItemTextW(dialog, IDC_ABOUT_VERSION, text.c_str());
+        }
+        return TRUE;
+    }
+    if (msg == WM_COMMAND && (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL)) {
+        EndDialog(dialog, 1);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+INT_PTR CALLBACK MLMessageDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_INITDIALOG) {
+        if (lp) SetDlgItemTextW(dialog, 101, reinterpret_cast<const wchar_t*>(lp));
+        return TRUE;
+    }
+    if (msg == WM_COMMAND && (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL)) {
+        EndDialog(dialog, 1);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+// --- Languages and font faces ----------------------------------------------------------------------------
+
+INT_PTR CALLBACK OALangDelDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM) {
+    if (msg == WM_INITDIALOG) {
+        HWND combo = ResetChoice(dialog, kLanguageNameChars);
+        // Language 0, the default one, is never offered.
+        for (int i = 1; i < int(LanguageCount()); ++i) {
+            char name[kLanguageNameChars] = {};
+            if (GetLangName(name, LangByIndex, i) && name[0]) AddChoice(combo, name);
+        }
+        if (SendMessageW(combo, CB_GETCOUNT, 0, 0) <= 0) EndEmpty(dialog, IDS_NO_KEYBOARDS);
+        return TRUE;
+    }
+    if (msg != WM_COMMAND) return FALSE;
+    return ChoiceCommand(dialog, wp, 200, [&]() -> UINT {
+        g_resultText = ChoiceText(dialog, kLanguageNameChars);
+        return IsLanguagePresent(g_resultText.c_str()) ? 0 : IDS_CHOOSE_LANGUAGE;
+    });
+}
+
+namespace {
+
+struct LanguageCandidate {
+    std::string name, file;
+};
+std::vector<LanguageCandidate> g_candidates;
+
+// The language files of the data folder that could be added. The language library looks for a candidate's
+// keyboard through the system's file search, which starts in the current folder, so the data folder is the
+// current folder while the files are looked at; the program's own current folder is given back at once.
+// Returns whether the folder holds any INI file at all.
+bool ListCandidates() {
+    g_candidates.clear();
+    char home[MAX_PATH + 1] = {};
+    if (!GetWinorvanHome(home)) return false;
+    char saved[MAX_PATH] = {};
+    const DWORD savedLength = GetCurrentDirectoryA(MAX_PATH, saved);
+    SetCurrentDirectoryA(home);
+    bool anyIni = false;
+    WIN32_FIND_DATAA found{};
+    HANDLE search = FindFirstFileA((std::string(home) + "*.ini").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+            anyIni = true;
+            if (g_candidates.size() >= kMaxCandidates) continue;
+            if (const char* name = LangName(found.cFileName))
+                g_candidates.push_back({std::string(name).substr(0, kLanguageNameChars - 1), found.cFileName});
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+    }
+    if (savedLength > 0 && savedLength < MAX_PATH) SetCurrentDirectoryA(saved);
+    return anyIni;
+}
+
+}  // namespace
+
+INT_PTR CALLBACK OALangAddDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM) {
+    if (msg == WM_INITDIALOG) {
+        HWND combo = ResetChoice(dialog, kLanguageNameChars);
+        const bool anyIni = ListCandidates();
+        for (const LanguageCandidate& c : g_candidates) AddChoice(combo, c.name);
+        if (!anyIni)
+            EndEmpty(dialog, IDS_NO_LANGUAGE_FILES);
+        else if (g_candidates.empty())
+            EndEmpty(dialog, IDS_NO_KEYBOARDS);
+        return TRUE;
+    }
+    if (msg != WM_COMMAND) return FALSE;
+    return ChoiceCommand(dialog, wp, 201, [&]() -> UINT {
+        const std::string text = ChoiceText(dialog, kLanguageNameChars);
+        const auto chosen = std::find_if(g_candidates.begin(), g_candidates.end(), [&](const LanguageCandidate& c) {
+            return !text.empty() && lstrcmpiA(c.name.c_str(), text.c_str()) == 0;
+        });
+        if (chosen == g_candidates.end()) return IDS_CHOOSE_LANGUAGE;
+        g_languageFile = chosen->file;
+        return 0;
+    });
+}
+
+INT_PTR CALLBACK OAFaceNameDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM) {
+    if (msg == WM_INITDIALOG) {
+        HWND combo = ResetChoice(dialog, kFontFaceChars);
+        char ini[MAX_PATH] = {};
+        const UINT languageId = GetCurrentLangOffset() == 0xFFFF ? 0 : GetLangID(LangCurrent, 0);
+        const bool found = languageId ? GetLangIniFileFromId(languageId, MAX_PATH, ini) : GetDefaultLangIni(MAX_PATH, ini);
+        for (unsigned n = 1; found; ++n) {
+            char face[kFontFaceChars + 1] = {};
+            const std::string key = "Font" + std::to_string(n);
+            GetPrivateProfileStringA("Language", key.c_str(), "", face, sizeof face, ini);
+            if (!face[0]) break;
+            AddChoice(combo, face);
+        }
+        if (SendMessageW(combo, CB_GETCOUNT, 0, 0) <= 0) EndEmpty(dialog, IDS_NO_FONTS);
+        return TRUE;
+    }
+    if (msg != WM_COMMAND) return FALSE;
+    return ChoiceCommand(dialog, wp, 222, [&]() -> UINT {
+        const std::wstring text = ControlText(dialog, IDC_SHELL_CHOICE, kFontFaceChars);
+        HWND combo = GetDlgItem(dialog, IDC_SHELL_CHOICE);
+        bool listed = false;
+        for (LRESULT i = 0, n = SendMessageW(combo, CB_GETCOUNT, 0, 0); i < n && !listed; ++i) {
+            wchar_t item[kFontFaceChars + 1] = {};
+            if (SendMessageW(combo, CB_GETLBTEXTLEN, WPARAM(i), 0) <= kFontFaceChars) {
+                SendMessageW(combo, CB_GETLBTEXT, WPARAM(i), reinterpret_cast<LPARAM>(item));
+                listed = text == item;
+            }
+        }
+        g_resultText = base::NarrowAnsi(text);
+        return text.empty() || !listed ? IDS_CHOOSE_FONT : 0;
+    });
+}
+
+std::string ChooseLanguageToDelete(HINSTANCE module, HWND parent, HWND pane) {
+    return RunChoice(module, parent, pane, IDD_DELETE_LANGUAGE, OALangDelDlgProc);
+}
+
+std::string ChooseLanguageToAdd(HINSTANCE module, HWND parent, HWND pane) {
+    return RunChoice(module, parent, pane, IDD_ADD_LANGUAGE, OALangAddDlgProc);
+}
+
+std::string ChooseFontFace(HINSTANCE module, HWND parent, HWND pane) {
+    return RunChoice(module, parent, pane, IDD_FACE_NAME, OAFaceNameDlgProc);
+}
+
+// --- Highlight Commands ----------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kNoColourIndex = shell::kCommandColorCount - 1;  // 23: the window text colour
+
+struct HighlightRequest {
+    CommandColorSetting* setting;
+    const char* iniPath;
+    HWND pane;
+};
+
+void FrameWith(HDC dc, RECT r, int inflation, HBRUSH brush) {
+    InflateRect(&r, inflation, inflation);
+    FrameRect(dc, &r, brush);
+}
+
+void DrawSwatchSelection(const DRAWITEMSTRUCT& item, int inflation) {
+    FrameWith(item.hDC, item.rcItem, inflation,
+              item.itemState & ODS_SELECTED ? static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))
+                                            : GetSysColorBrush(COLOR_WINDOW));
+}
+
+void DrawSwatchFocus(const DRAWITEMSTRUCT& item, int inflation) {
+    FrameWith(item.hDC, item.rcItem, inflation,
+              item.itemState & ODS_FOCUS ? static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH))
+                                         : GetSysColorBrush(COLOR_WINDOW));
+}
+
+// The item's colour inside its rectangle shrunk by `inflation`, the selection frame on the item's edge and the
+// focus frame just inside it.
+void DrawColorSwatch(const DRAWITEMSTRUCT& item, int inflation) {
+    RECT swatch = item.rcItem;
+    InflateRect(&swatch, inflation, inflation);
+    HBRUSH brush = CreateSolidBrush(COLORREF(item.itemData));
+    FillRect(item.hDC, &swatch, brush);
+    DeleteObject(brush);
+    DrawSwatchSelection(item, 0);
+    DrawSwatchFocus(item, -1);
+}
+
+void WriteCommandColor(const char* iniPath, int index) {
+    if (iniPath) WritePrivateProfileStringA("Initial", "CommandColor", std::to_string(index).c_str(), iniPath);
+}
+
+INT_PTR CALLBACK HighlightCmdDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
+    auto* request = reinterpret_cast<HighlightRequest*>(GetWindowLongPtrW(dialog, DWLP_USER));
+    switch (msg) {
+    case WM_INITDIALOG: {
+        SetWindowLongPtrW(dialog, DWLP_USER, lp);
+        request = reinterpret_cast<HighlightRequest*>(lp);
+        CheckDlgButton(dialog, IDC_HIGHLIGHT_NO_COLOUR, BST_UNCHECKED);
+        CheckDlgButton(dialog, IDC_HIGHLIGHT_DEFAULT, BST_UNCHECKED);
+        HWND combo = GetDlgItem(dialog, IDC_SHELL_CHOICE);
+        for (int i = 0; i < kNoColourIndex; ++i)
+            SendMessageW(combo, CB_ADDSTRING, 0, LPARAM(shell::kCommandColors[size_t(i)]));
+        const int index = request->setting->index;
+        if (index >= 0 && index < kNoColourIndex) {
+            SendMessageW(combo, CB_SETCURSEL, WPARAM(index), 0);
+        } else {
+            CheckDlgButton(dialog, IDC_HIGHLIGHT_NO_COLOUR, BST_CHECKED);
+            EnableWindow(combo, FALSE);
+            SendMessageW(combo, CB_SETCURSEL, 2, 0);
+        }
+        return TRUE;
+    }
+    case WM_MEASUREITEM: {
+        auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lp);
+        measure->itemHeight = measure->itemID == UINT(-1) ? 16 : 20;
+        return TRUE;
+    }
+    case WM_DRAWITEM: {
+        const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
+        if (item.itemID == UINT(-1)) {
+            FillRect(item.hDC, &item.rcItem, GetSysColorBrush(COLOR_WINDOW));
+        } else if (item.itemAction & ODA_DRAWENTIRE) {
+            DrawColorSwatch(item, -2);
+        } else if (item.itemAction & ODA_SELECT) {
+            DrawSwatchSelection(item, 0);
+        } else if (item.itemAction & ODA_FOCUS) {
+            DrawSwatchFocus(item, -1);
+        }
+        return TRUE;
+    }
+    case WM_COMMAND:
+        switch (LOWORD(wp)) {
+        case IDC_HIGHLIGHT_NO_COLOUR:
+            EnableWindow(GetDlgItem(dialog, IDC_SHELL_CHOICE),
+                         IsDlgButtonChecked(dialog, IDC_HIGHLIGHT_NO_COLOUR) != BST_CHECKED);
+            return TRUE;
+        case IDOK: {
+            CommandColorSetting& setting = *request->setting;
+            const LRESULT chosen = SendDlgItemMessageW(dialog, IDC_SHELL_CHOICE, CB_GETCURSEL, 0, 0);
+            if (IsDlgButtonChecked(dialog, IDC_HIGHLIGHT_NO_COLOUR) == BST_CHECKED) {
+                setting.index = kNoColourIndex;
+                setting.color = 0;
+                WriteCommandColor(request->iniPath, kNoColourIndex);
+            } else if (chosen >= 0 && chosen < kNoColourIndex) {
+                setting.index = int(chosen);
+                setting.color = shell::kCommandColors[size_t(chosen)];
+            }
+            if (request->pane) SetCommandColor(request->pane, setting.color);
+            if (IsDlgButtonChecked(dialog, IDC_HIGHLIGHT_DEFAULT) == BST_CHECKED)
+                WriteCommandColor(request->iniPath, setting.index);
+            EndDialog(dialog, 1);
+            return TRUE;
+        }
+        case IDCANCEL:
+            EndDialog(dialog, 0);
+            return TRUE;
+        case IDC_SHELL_CHOICE_HELP:
+            return TRUE;
+        }
+        return FALSE;
+    }
+    return FALSE;
+}
+
+}  // namespace
+
+int ShowHighlightCommands(HINSTANCE module, HWND parent, CommandColorSetting* setting, const char* iniPath, HWND pane) {
+    if (!setting) return 0;
+    HighlightRequest request{setting, iniPath, pane};
+    return RunModalDialog(module, parent, IDD_HIGHLIGHT_COMMANDS, HighlightCmdDlgProc,
+                          reinterpret_cast<LPARAM>(&request)) == 1
+               ? 1
+               : 0;
+}
+
+// --- Dictionary look-up ----------------------------------------------------------------------------------
+
+namespace {
+
+std::wstring ClipboardText(HWND window) {
+    std::wstring text;
+    if (!OpenClipboard(window)) return text;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* p = static_cast<const wchar_t*>(GlobalLock(data))) {
+            text = p;
+            GlobalUnlock(data);
+        }
+    } else if (HANDLE bytes = GetClipboardData(CF_TEXT)) {
+        if (const auto* p = static_cast<const char*>(GlobalLock(bytes))) {
+            text = base::WidenAnsi(p);
+            GlobalUnlock(bytes);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+// The current language's dictionary or index file in `folder`, or `fallback` when the language names none.
+std::string DictionaryPath(const std::string& folder, int which, const char* fallback) {
+    char name[16] = {};
+    GetDictFileName(name, which, LangCurrent, 0);
+    const std::string file = name[0] ? name : fallback;
+    return folder.empty() ? file : folder + "\\" + file;
+}
+
+}  // namespace
+
+int LookUpInDictionary(HWND window, const wchar_t* text, const char* iniPath, std::wstring* result) {
+    const DWORD options = GetOnlineSearchOptions();
+    std::wstring clipboard;
+    const bool withClipboard = options != 0;
+    if (withClipboard) clipboard = ClipboardText(window);
+    char folder[MAX_PATH] = {};
+    if (iniPath) GetPrivateProfileStringA("WinOrvan", "Dictionaries", "", folder, MAX_PATH, iniPath);
+    const std::string dictionary = DictionaryPath(folder, 0, "winorvan.dic");
+    const std::string index = DictionaryPath(folder, 1, "winorvan.idx");
+    OnlineResult chosen{};
+    const int answer = OnlineSelect(window, text, options, &chosen, dictionary.c_str(), index.c_str(),
+                                    withClipboard ? clipboard.c_str() : nullptr);
+    if (result) *result = answer ? std::wstring(chosen.text, std::min<size_t>(chosen.count, 512)) : std::wstring();
+    return answer;
+}

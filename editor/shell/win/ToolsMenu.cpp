@@ -1,0 +1,202 @@
+#include "ToolsMenu.h"
+
+#include <commdlg.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "AnsiText.h"
+#include "AuthorHost.h"
+#include "EditorSetIds.h"
+#include "IniSections.h"
+#include "ListTable.h"
+#include "OvarcIds.h"
+#include "ResourceText.h"
+#include "ShellDialogs.h"
+#include "ShellLists.h"
+#include "TextFit.h"
+#include "WindowProc.h"
+
+namespace {
+
+constexpr char kSection[] = "Tools";
+constexpr int kMenuTextChars = 26, kCommandLineChars = 260, kParameterChars = 60;
+constexpr int kHelpSetTools = 231;
+
+std::wstring ItemText(HWND dialog, int control) {
+    const int n = GetWindowTextLengthW(GetDlgItem(dialog, control));
+    std::wstring text(size_t(n) + 1, L'\0');
+    text.resize(size_t(GetDlgItemTextW(dialog, control, text.data(), n + 1)));
+    return text;
+}
+
+struct ToolsRequest {
+    std::string iniPath;
+    HMENU menu;
+    HWND frame;
+};
+
+// The Set Tools dialog: the table of tools in list order, edited in place.
+class ToolsDialog {
+public:
+    ToolsDialog(HWND dialog, LPARAM lp)
+        : dialog_(dialog), request_(*reinterpret_cast<const ToolsRequest*>(lp)),
+          tools_(dialog, IDC_TOOL_LIST, &shell::ToolEntry::menuText) {}
+
+    INT_PTR Dispatch(UINT msg, WPARAM wp, LPARAM) {
+        if (msg == WM_INITDIALOG) {
+            SendDlgItemMessageW(dialog_, IDC_TOOL_NAME, EM_LIMITTEXT, kMenuTextChars, 0);
+            SendDlgItemMessageW(dialog_, IDC_TOOL_COMMAND, EM_LIMITTEXT, kCommandLineChars, 0);
+            SendDlgItemMessageW(dialog_, IDC_TOOL_PARAMETERS, EM_LIMITTEXT, kParameterChars, 0);
+            tools_.Fill(shell::LoadToolsTable(ReadIniSection(request_.iniPath, kSection)));
+            Show(0);
+            return TRUE;
+        }
+        if (msg != WM_COMMAND) return FALSE;
+        const int id = LOWORD(wp), code = HIWORD(wp);
+        if (tools_.Command(id, code, [this](int index) { Show(index); })) return TRUE;
+        switch (id) {
+        case IDC_TOOL_NAME:
+        case IDC_TOOL_COMMAND:
+        case IDC_TOOL_PARAMETERS:
+            if (code == EN_KILLFOCUS) Store(id);
+            return TRUE;
+        case IDC_TOOL_ADD:
+            Add();
+            return TRUE;
+        case IDC_SHELL_HELP:
+            ShowHelpTopic(request_.frame, HELP_CONTEXT, kHelpSetTools);
+            return TRUE;
+        case IDOK:
+            // What was typed last counts even when Enter ended the dialog with the focus still in its field.
+            for (int field : {IDC_TOOL_NAME, IDC_TOOL_COMMAND, IDC_TOOL_PARAMETERS}) Store(field);
+            WriteIniSection(request_.iniPath, kSection, shell::SaveToolsTable(tools_.Records()));
+            if (request_.menu) {
+                RemoveToolsItems(request_.menu);
+                BuildToolsMenu(request_.menu, request_.iniPath, false, request_.frame);
+            }
+            EndDialog(dialog_, 0);
+            return TRUE;
+        case IDCANCEL:
+            EndDialog(dialog_, 0);
+            return TRUE;
+        }
+        return FALSE;
+    }
+
+private:
+    void Show(int index) {
+        const bool any = index >= 0 && index < tools_.Size();
+        if (any) tools_.Select(index);
+        const shell::ToolEntry empty, &e = any ? tools_.Records()[size_t(index)] : empty;
+        SetDlgItemTextW(dialog_, IDC_TOOL_NAME, base::WidenAnsi(e.menuText).c_str());
+        SetDlgItemTextW(dialog_, IDC_TOOL_COMMAND, base::WidenAnsi(e.commandLine).c_str());
+        SetDlgItemTextW(dialog_, IDC_TOOL_PARAMETERS, base::WidenAnsi(e.parameters).c_str());
+    }
+
+    // The field's text into the selected record (the menu text into its list entry too).
+    void Store(int field) {
+        shell::ToolEntry* e = tools_.Selected();
+        if (!e) return;
+        const std::string text = base::NarrowAnsi(ItemText(dialog_, field));
+        if (field == IDC_TOOL_NAME) {
+            if (text == e->menuText) return;
+            e->menuText = text;
+            tools_.Relabel(tools_.SelectedIndex());
+        } else {
+            (field == IDC_TOOL_COMMAND ? e->commandLine : e->parameters) = text;
+        }
+    }
+
+    void Add() {
+        if (tools_.Size() >= int(shell::kMaxTools)) {  // the menu has room for fifty
+            MessageBeep(MB_ICONEXCLAMATION);
+            return;
+        }
+        const HINSTANCE module = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(dialog_, GWLP_HINSTANCE));
+        std::wstring filter = ovw::LoadResourceString(module, IDS_ADD_TOOL_FILTER);
+        if (filter.empty()) filter = L"All|*.*|";
+        const wchar_t separator = filter.back();
+        std::replace(filter.begin(), filter.end(), separator, L'\0');
+        const std::wstring title = ovw::LoadResourceString(module, IDS_ADD_TOOL_TITLE);
+        wchar_t path[MAX_PATH] = {}, fileTitle[MAX_PATH] = {};
+        OPENFILENAMEW ofn{};
+        ofn.lStructSize = sizeof ofn;
+        ofn.hwndOwner = dialog_;
+        ofn.lpstrFilter = filter.c_str();
+        ofn.nFilterIndex = 1;
+        ofn.lpstrFile = path;
+        ofn.nMaxFile = MAX_PATH;
+        ofn.lpstrFileTitle = fileTitle;
+        ofn.nMaxFileTitle = MAX_PATH;
+        ofn.lpstrTitle = title.c_str();
+        ofn.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+        if (!GetOpenFileNameW(&ofn)) return;
+        std::wstring name = fileTitle;
+        if (const size_t dot = name.rfind(L'.'); dot != std::wstring::npos && dot > 0) name.resize(dot);
+        if (name.size() > size_t(kMenuTextChars)) name.resize(size_t(kMenuTextChars));
+        tools_.Append({base::NarrowAnsi(name), base::NarrowAnsi(std::wstring_view(path)), {}});
+        Show(tools_.Size() - 1);
+    }
+
+    HWND dialog_;
+    const ToolsRequest& request_;
+    ListTable<shell::ToolEntry> tools_;
+};
+
+}  // namespace
+
+HMENU FindToolsMenu(HWND frame, int position) {
+    HMENU bar = frame ? GetMenu(frame) : nullptr;
+    return bar ? GetSubMenu(bar, position + (IsActivePaneZoomed() ? 1 : 0)) : nullptr;
+}
+
+int BuildToolsMenu(HMENU toolsMenu, const std::string& iniPath, bool separator, HWND frame) {
+    const std::vector<shell::MenuItem> items = shell::ToolsMenuItems(ReadIniSection(iniPath, kSection));
+    if (items.empty() || !toolsMenu) return 0;
+    if (separator) AppendMenuW(toolsMenu, MF_SEPARATOR, 0, nullptr);
+    for (const shell::MenuItem& item : items)
+        AppendMenuW(toolsMenu, MF_STRING, item.id, base::WidenAnsi(item.text).c_str());
+    if (frame) DrawMenuBar(frame);
+    return 1;
+}
+
+int RemoveToolsItems(HMENU toolsMenu) {
+    for (UINT id = shell::kFirstToolId; id <= shell::kFirstToolId + shell::kMaxTools; ++id)
+        DeleteMenu(toolsMenu, id, MF_BYCOMMAND);
+    return 1;
+}
+
+int RunTool(HINSTANCE module, const std::string& iniPath, UINT id) {
+    const std::string commandLine = shell::ToolCommandLine(ReadIniSection(iniPath, kSection), uint16_t(id));
+    const std::string folder = shell::ToolFolder(commandLine);
+    std::string mutableLine = commandLine;
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_SHOWNORMAL;
+    PROCESS_INFORMATION process{};
+    const bool started = !commandLine.empty() &&
+                         CreateProcessA(nullptr, mutableLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                        folder.empty() ? nullptr : folder.c_str(), &startup, &process);
+    if (started) {
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+        return 1;
+    }
+    const std::wstring caption =
+        ovw::LoadResourceString(module, IDS_PROGRAM_NAME) + L" " + ovw::LoadResourceString(module, IDS_MESSAGE);
+    ovw::FittedMessageBox(GetFocus(), ovw::LoadResourceString(module, IDS_TOOL_CANNOT_RUN).c_str(), caption.c_str(),
+                          MB_OK | MB_ICONEXCLAMATION);
+    return 0;
+}
+
+INT_PTR CALLBACK OAToolsDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
+    return ovw::DialogProc<ToolsDialog>(dialog, msg, wp, lp);
+}
+
+int ShowToolsDialog(HINSTANCE module, HWND frame, const std::string& iniPath, HMENU toolsMenu) {
+    ToolsRequest request{iniPath, toolsMenu, frame};
+    RunModalDialog(module, frame, IDD_SET_TOOLS, OAToolsDlgProc, reinterpret_cast<LPARAM>(&request));
+    return 1;
+}
