@@ -11,7 +11,9 @@
 #include "AnsiText.h"
 #include "AuthorHost.h"
 #include "MleEditorFixture.h"
+#include "MleWindow.h"
 #include "ShellTestData.h"
+#include "TextDocument.h"
 #include "ovkey.h"
 #include "wintest/WinTest.h"
 
@@ -73,6 +75,33 @@ TEST_F(KeyboardCompileTest, KeyboardTheLanguageLibraryLoads) {
     EXPECT_EQ(ReadAll(ovk), before);
     DeleteFileA(shelltest::DataFile("testkeys.ini").c_str());
     DeleteFileA(ovk.c_str());
+}
+
+// Without a file named, the save dialog asks, starting from the document's name with the keyboard's extension;
+// the document keeps its own name.
+TEST_F(KeyboardCompileTest, TheSaveDialogAsksForTheKeyboardFile) {
+    mletest::Load(f.pane, kKeyboardSource);
+    ovtest::TempFolder folder;
+    const int slot = Mle_GetData(f.pane)->paneIndex;
+    const std::wstring source = folder.File(L"mykeys.map");
+    conv::SetDocSlotFile(slot, std::u16string(source.begin(), source.end()), 1);
+    std::wstring offered;
+    std::thread user = shelltest::OnDialog(L"Save Keyboard File As", [&](HWND dialog) {
+        HWND name = GetDlgItem(dialog, 0x47c);
+        if (!name) name = GetDlgItem(dialog, 0x480);
+        wchar_t text[MAX_PATH] = {};
+        GetWindowTextW(name, text, MAX_PATH);
+        offered = text;
+        shelltest::Press(dialog, IDOK);
+        if (HWND box = ovtest::WaitForShownDialog(L"Keyboard")) PostMessageW(box, WM_COMMAND, IDOK, 0);
+    });
+    EXPECT_EQ(CompileKeyboardFile(Module(), f.pane, 26), 1);
+    user.join();
+    EXPECT_NE(offered.find(L"mykeys.OVK"), std::wstring::npos) << offered;
+    EXPECT_EQ(ReadAll(base::NarrowAnsi(folder.File(L"mykeys.OVK"))).substr(0, 12), "WinOrvan-K\r\n");
+    const std::u16string kept = conv::GetDocSlotPath(slot);
+    EXPECT_EQ(std::wstring(kept.begin(), kept.end()), folder.File(L"mykeys.map"));
+    conv::ClearDocSlot(slot);
 }
 
 TEST_F(KeyboardCompileTest, CharacterInformation) {

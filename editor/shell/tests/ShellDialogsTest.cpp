@@ -231,3 +231,37 @@ TEST(ShellDialogs, AboutBox) {
 }
 
 }  // namespace
+
+namespace {
+
+// The dictionary of the current language in the folder the settings name: the on-line dictionary opens on it,
+// and the entry chosen there comes back. Without that folder the language's bare file names are used.
+TEST(ShellDialogs, LookUpInTheCurrentLanguagesDictionary) {
+    ASSERT_EQ(LoadKeyBindings(LangByIndex, 0, nullptr, nullptr, 0, 0), 1);  // Western European: latin1.dic
+    ovtest::TempFolder dictionaries;
+    ASSERT_TRUE(CopyFileW(ovtest::DataPath(L"engfra.dic").c_str(), dictionaries.File(L"latin1.dic").c_str(), FALSE));
+    ASSERT_TRUE(CopyFileW(ovtest::DataPath(L"engfra.idx").c_str(), dictionaries.File(L"latin1.idx").c_str(), FALSE));
+    const std::string ini = base::NarrowAnsi(dictionaries.File(L"settings.ini"));
+    WritePrivateProfileStringA("WinOrvan", "Dictionaries", base::NarrowAnsi(dictionaries.Path()).c_str(), ini.c_str());
+
+    int entries = 0;
+    std::thread user = shelltest::OnDialog(L"On-line Dictionary", [&](HWND dialog) {
+        ovtest::PumpUntil([&] { return SendDlgItemMessageW(dialog, 100, LB_GETCOUNT, 0, 0) > 0; }, 5000);
+        entries = int(SendDlgItemMessageW(dialog, 100, LB_GETCOUNT, 0, 0));
+        SendDlgItemMessageW(dialog, 100, LB_SETCURSEL, 0, 0);
+        shelltest::Press(dialog, IDOK);
+    });
+    std::wstring chosen;
+    EXPECT_EQ(LookUpInDictionary(nullptr, L"abandon", ini.c_str(), &chosen), 1);
+    user.join();
+    EXPECT_GT(entries, 0);
+    EXPECT_FALSE(chosen.empty());
+
+    // No folder in the settings: the bare name, which the current folder does not hold.
+    ovtest::DialogWatcher box(IDOK);
+    EXPECT_EQ(LookUpInDictionary(nullptr, L"abandon", base::NarrowAnsi(dictionaries.File(L"none.ini")).c_str()), 0);
+    ASSERT_TRUE(box.WaitHandled());
+    EXPECT_NE(box.Text().find(L"latin1.dic"), std::wstring::npos) << box.Text();
+}
+
+}  // namespace

@@ -107,7 +107,7 @@ TEST_F(ToolsTest, SetToolsRewritesTheSectionInListOrder) {
     ASSERT_EQ(BuildToolsMenu(menu, ini, true, nullptr), 1);
 
     std::vector<std::wstring> listed;
-    std::wstring shownCommand, shownParameters;
+    std::wstring shownCommand, shownParameters, addedName;
     std::thread user = shelltest::OnDialog(L"Set Tools", [&](HWND dialog) {
         HWND list = GetDlgItem(dialog, IDC_TOOL_LIST);
         for (LRESULT i = 0, n = SendMessageW(list, LB_GETCOUNT, 0, 0); i < n; ++i) {
@@ -131,6 +131,19 @@ TEST_F(ToolsTest, SetToolsRewritesTheSectionInListOrder) {
         SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_TOOL_REMOVE, BN_CLICKED), 0);
         shelltest::PickListEntry(dialog, IDC_TOOL_LIST, 0);
         SetDlgItemTextW(dialog, IDC_TOOL_PARAMETERS, L"-9");
+        // A program picked in the file dialog comes last, named after its file.
+        shelltest::Press(dialog, IDC_TOOL_ADD);
+        if (HWND files = ovtest::WaitForShownDialog(L"Add Tool")) {
+            HWND name = GetDlgItem(files, 0x47c);
+            if (!name) name = GetDlgItem(files, 0x480);
+            SetWindowTextW(name, tool.c_str());
+            shelltest::Press(files, IDOK);
+            shelltest::WaitGone(files);
+        }
+        ovtest::PumpUntil([&] { return SendDlgItemMessageW(dialog, IDC_TOOL_LIST, LB_GETCOUNT, 0, 0) == 3; }, 5000);
+        wchar_t added[64] = {};
+        GetDlgItemTextW(dialog, IDC_TOOL_NAME, added, 64);
+        addedName = added;
         shelltest::Press(dialog, IDOK);
     });
     EXPECT_EQ(ShowToolsDialog(Module(), nullptr, ini, menu), 1);
@@ -138,8 +151,10 @@ TEST_F(ToolsTest, SetToolsRewritesTheSectionInListOrder) {
     EXPECT_EQ(listed, (std::vector<std::wstring>{L"Editor", L"Viewer", L"Zip"}));
     EXPECT_EQ(shownCommand, L"C:\\zip.exe");
     EXPECT_EQ(shownParameters, L"-r -q");
-    EXPECT_EQ(ReadAll(iniFolder.File(L"tools.ini")), "[Tools]\r\nArchive=C:\\zip.exe -9\r\nViewer=C:\\tools\\view.exe \r\n");
-    EXPECT_EQ(MenuItems(menu), L"Set &Tools...[4051] | -[0] | Archive[4000] | Viewer[4001]");
+    EXPECT_EQ(addedName, L"probe");
+    EXPECT_EQ(ReadAll(iniFolder.File(L"tools.ini")), "[Tools]\r\nArchive=C:\\zip.exe -9\r\nViewer=C:\\tools\\view.exe \r\nprobe=" +
+                                                       base::NarrowAnsi(tool) + " \r\n");
+    EXPECT_EQ(MenuItems(menu), L"Set &Tools...[4051] | -[0] | Archive[4000] | Viewer[4001] | probe[4002]");
 }
 
 }  // namespace

@@ -43,6 +43,9 @@ public:
         }
         if (msg != WM_COMMAND) return FALSE;
         const int id = LOWORD(wp), code = HIWORD(wp);
+        // What was typed last belongs to the face it was typed for, also when a button was pressed from the
+        // keyboard or Enter ended the dialog with the focus still in the field.
+        if (code == BN_CLICKED && (id == IDOK || id == IDC_TOOL_UP || id == IDC_TOOL_DOWN)) StoreFields();
         if (fonts_.Command(id, code, [this](int index) { Show(index); })) return TRUE;
         if (id == IDC_FONT_FACE || (id >= IDC_FONT_HEIGHT_FIRST && id <= IDC_FONT_HEIGHT_LAST)) {
             if (code == EN_KILLFOCUS) Store(id);
@@ -56,9 +59,6 @@ public:
             ShowHelpTopic(GetParent(dialog_), HELP_CONTEXT, IDM_SET_FONTS);
             return TRUE;
         case IDOK:
-            // What was typed last counts even when Enter ended the dialog with the focus still in its field.
-            Store(IDC_FONT_FACE);
-            for (int field = IDC_FONT_HEIGHT_FIRST; field <= IDC_FONT_HEIGHT_LAST; ++field) Store(field);
             WriteIniSection(path_, kSection, shell::SaveFontList(fonts_.Records()));
             EndDialog(dialog_, 1);
             return TRUE;
@@ -70,6 +70,11 @@ public:
     }
 
 private:
+    void StoreFields() {
+        Store(IDC_FONT_FACE);
+        for (int field = IDC_FONT_HEIGHT_FIRST; field <= IDC_FONT_HEIGHT_LAST; ++field) Store(field);
+    }
+
     std::string Field(int id) {
         wchar_t text[kFaceChars + 2] = {};
         GetDlgItemTextW(dialog_, id, text, kFaceChars + 2);

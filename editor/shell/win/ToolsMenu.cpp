@@ -54,6 +54,10 @@ public:
         }
         if (msg != WM_COMMAND) return FALSE;
         const int id = LOWORD(wp), code = HIWORD(wp);
+        // What was typed last belongs to the entry it was typed for, also when a button was pressed from the
+        // keyboard or Enter ended the dialog with the focus still in the field.
+        if (code == BN_CLICKED && (id == IDOK || id == IDC_TOOL_ADD || id == IDC_TOOL_UP || id == IDC_TOOL_DOWN))
+            StoreFields();
         if (tools_.Command(id, code, [this](int index) { Show(index); })) return TRUE;
         switch (id) {
         case IDC_TOOL_NAME:
@@ -68,8 +72,6 @@ public:
             ShowHelpTopic(request_.frame, HELP_CONTEXT, kHelpSetTools);
             return TRUE;
         case IDOK:
-            // What was typed last counts even when Enter ended the dialog with the focus still in its field.
-            for (int field : {IDC_TOOL_NAME, IDC_TOOL_COMMAND, IDC_TOOL_PARAMETERS}) Store(field);
             WriteIniSection(request_.iniPath, kSection, shell::SaveToolsTable(tools_.Records()));
             if (request_.menu) {
                 RemoveToolsItems(request_.menu);
@@ -85,6 +87,10 @@ public:
     }
 
 private:
+    void StoreFields() {
+        for (int field : {IDC_TOOL_NAME, IDC_TOOL_COMMAND, IDC_TOOL_PARAMETERS}) Store(field);
+    }
+
     void Show(int index) {
         const bool any = index >= 0 && index < tools_.Size();
         if (any) tools_.Select(index);
