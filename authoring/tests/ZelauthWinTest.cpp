@@ -69,17 +69,33 @@ void Activate(int n) {
 
 // The boxes and dialogs a command shows, answered in order on a second thread: each answer is the button
 // pressed; the text of each box is kept.
+struct Answer {
+    int button;
+    std::wstring fileName = {};   // typed into a file dialog's name field first
+};
+
 class Answers {
 public:
-    explicit Answers(std::vector<int> buttons) : buttons_(std::move(buttons)) {
+    explicit Answers(std::initializer_list<int> buttons) {
+        for (int b : buttons) answers_.push_back({b});
+        Start();
+    }
+    explicit Answers(std::vector<Answer> answers) : answers_(std::move(answers)) { Start(); }
+    void Start() {
         thread_ = std::thread([this] {
-            for (int button : buttons_) {
+            for (const Answer& answer : answers_) {
                 HWND box = ovtest::WaitForShownDialog(L"", 8000);
                 if (!box) return;
                 wchar_t text[512] = {};
                 GetDlgItemTextW(box, IDC_TRIWARN_TEXT, text, 512);
                 texts_.push_back(text);
-                PostMessageW(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+                if (!answer.fileName.empty()) {
+                    HWND name = GetDlgItem(box, 0x47c);  // the file name combo, or the old dialog's edit
+                    if (!name) name = GetDlgItem(box, 0x480);
+                    SetWindowTextW(name, answer.fileName.c_str());
+                }
+                const int button = answer.button;
+                PostMessageW(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), LPARAM(GetDlgItem(box, button)));
                 for (int i = 0; i < 800 && IsWindow(box) && IsWindowVisible(box); ++i) Sleep(10);
             }
         });
@@ -94,7 +110,7 @@ public:
     }
 
 private:
-    std::vector<int> buttons_;
+    std::vector<Answer> answers_;
     std::vector<std::wstring> texts_;
     std::thread thread_;
 };
@@ -366,6 +382,93 @@ TEST_F(Zelauth, DesktopSettingsSaveRestoreAndDefault) {
     EXPECT_EQ(GetActivePane(), GetPaneWnd(2));
 }
 
+TEST_F(Zelauth, MenuStateFollowsThePanesAndTheLesson) {
+    HWND frame = Shell().frame;
+    HMENU bar = GetMenu(frame);
+    auto grayed = [&](UINT id) { return (GetMenuState(bar, id, MF_BYCOMMAND) & MF_GRAYED) != 0; };
+    Activate(kPaneMainText);
+    SendMessageW(frame, WM_INITMENU, WPARAM(bar), 0);
+    EXPECT_TRUE(grayed(IDM_CONVERT_SCRIPT));
+    EXPECT_FALSE(grayed(IDM_NEW_SCRIPT));
+    // The only task is the last, empty one: no next or previous task, the task types open.
+    EXPECT_TRUE(grayed(IDM_NEXT_TASK));
+    EXPECT_TRUE(grayed(IDM_PREVIOUS_TASK));
+    EXPECT_FALSE(grayed(IDM_TASK_FREE_ANSWER));
+    Activate(kPaneTaskText);
+    SendMessageW(frame, WM_INITMENU, WPARAM(bar), 0);
+    EXPECT_TRUE(grayed(IDM_TASK_FREE_ANSWER));
+    Activate(kPaneScratch);
+    mletest::Load(GetPaneWnd(kPaneScratch), L"");
+    SendMessageW(frame, WM_INITMENU, WPARAM(bar), 0);
+    EXPECT_TRUE(grayed(IDM_NEW_SCRIPT));
+    EXPECT_FALSE(grayed(IDM_NEW));
+    EXPECT_TRUE(grayed(IDM_CREATE_KEYBOARD));
+    mletest::Load(GetPaneWnd(kPaneScratch), L"a = b");
+    SendMessageW(frame, WM_INITMENU, WPARAM(bar), 0);
+    EXPECT_FALSE(grayed(IDM_CREATE_KEYBOARD));
+    mletest::Load(GetPaneWnd(kPaneScratch), L"");
+    Mle_SetModified(GetPaneWnd(kPaneScratch), 0);
+}
+
+// A lesson saved under a new name goes to the recent scripts and comes back from there with its text and its
+// pane placements, a pane left of the client's edge included.
+TEST_F(Zelauth, ALessonSavedAsComesBackFromTheRecentScripts) {
+    HWND frame = Shell().frame;
+    Activate(kPaneMainText);
+    HWND main = GetPaneWnd(kPaneMainText);
+    mletest::Load(main, L"Bonjour");
+    SendMessageW(main, kMleStoreNode, 0, 0);
+    MoveWindow(GetPaneWnd(kPaneDirections), -20, 10, 200, 150, TRUE);
+    const std::wstring lesson = g_data->File(L"colours.ova");
+    {
+        Answers answers(std::vector<Answer>{{IDOK, lesson}, {IDOK}});
+        EXPECT_EQ(Command(IDM_SAVE_SCRIPT_AS), 0);  // saved: the sender learns nothing went wrong
+    }
+    EXPECT_NE(GetFileAttributesW(lesson.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_NE(GetFileAttributesW(g_data->File(L"colours.zel").c_str()), INVALID_FILE_ATTRIBUTES);
+    // The lesson's file takes the object files' extension as the model writes it.
+    EXPECT_EQ(Title(frame), L"Zelauth : colours.OVA");
+    EXPECT_EQ(GetRecentItemPath(IDM_RECENT_SCRIPT_FIRST), g_data->File(L"colours.OVA") + L" ");
+    EXPECT_EQ(MenuText(RecentSubmenu(true), IDM_RECENT_SCRIPT_FIRST + 1, MF_BYCOMMAND), L"&2 C:\\lessons\\colours.ova");
+
+    Command(IDM_NEW_SCRIPT);
+    ovtest::PumpPending();
+    EXPECT_EQ(mletest::Text(main), L"");
+    EXPECT_EQ(Title(frame), L"Zelauth");
+    MoveWindow(GetPaneWnd(kPaneDirections), 0, 0, 200, 150, TRUE);
+
+    Command(IDM_RECENT_SCRIPT_FIRST);
+    ovtest::PumpPending();
+    EXPECT_EQ(mletest::Text(main), L"Bonjour");
+    EXPECT_EQ(Title(frame), L"Zelauth : colours.OVA");
+    EXPECT_EQ(Title(main), L"Document1 : 1");
+    const RECT directions = PaneRect(kPaneDirections);
+    EXPECT_EQ(directions.left, -20);
+    EXPECT_EQ(directions.top, 10);
+}
+
+// A document opened into a pane goes to the top of the recent documents with its format's name.
+TEST_F(Zelauth, ADocumentOpenedGoesToTheRecentDocuments) {
+    const std::u16string text = u"\xFEFFOVnotes\r\n";  // the suite's own signature: no question at the start
+    g_data->Write(L"notes.txt", std::string(reinterpret_cast<const char*>(text.data()), text.size() * 2));
+    const std::wstring path = g_data->File(L"notes.txt");
+    Activate(kPaneScratch);
+    EXPECT_EQ(Command(IDM_OPEN, LPARAM(path.c_str())), 0);
+    EXPECT_EQ(mletest::Text(GetPaneWnd(kPaneScratch)).substr(0, 5), L"notes");
+    HMENU docs = RecentSubmenu(false);
+    EXPECT_EQ(MenuText(docs, IDM_RECENT_FIRST, MF_BYCOMMAND).rfind(L"&1 " + path + L" (", 0), 0u);
+    EXPECT_EQ(MenuText(docs, IDM_RECENT_FIRST + 1, MF_BYCOMMAND), L"&2 C:\\texts\\first.txt (UTF-8)");
+    // New while another pane is current only retitles the frame.
+    Activate(kPaneDirections);
+    mletest::Load(GetPaneWnd(kPaneDirections), L"Read the text.");
+    Command(IDM_NEW);
+    EXPECT_EQ(Title(Shell().frame), L"Zelauth");
+    EXPECT_EQ(mletest::Text(GetPaneWnd(kPaneDirections)), L"Read the text.");
+    mletest::Load(GetPaneWnd(kPaneDirections), L"");
+    for (int n = 0; n < kPaneCount; ++n) Mle_SetModified(GetPaneWnd(n), 0);
+    SetLessonModified(Shell().frame, 0);
+}
+
 // Last: a close with changed panes asks, and a cancel at the second pane keeps the program and its texts; the
 // close that goes ahead writes the recent lists back.
 TEST_F(Zelauth, CloseAsksForChangedPanesAndACancelKeepsTheProgram) {
@@ -396,8 +499,9 @@ TEST_F(Zelauth, CloseAsksForChangedPanesAndACancelKeepsTheProgram) {
     EXPECT_FALSE(IsWindow(frame));
     EXPECT_EQ(MainFrame()->m_hWnd, nullptr);
     EXPECT_EQ(GetUserIntText(22), nullptr);
-    EXPECT_EQ(IniValue("ZelAuth", "File1"), "C:\\texts\\first.txt (UTF-8)");
-    EXPECT_EQ(IniValue("ZelAuth", "Script1"), "");
+    EXPECT_EQ(IniValue("ZelAuth", "File1").rfind(Narrow(g_data->File(L"notes.txt")) + " (", 0), 0u);
+    EXPECT_EQ(IniValue("ZelAuth", "File2"), "C:\\texts\\first.txt (UTF-8)");
+    EXPECT_EQ(IniValue("ZelAuth", "Script1"), Narrow(g_data->File(L"colours.OVA")));
     EXPECT_EQ(IniValue("ZelAuth", "Script2"), "C:\\lessons\\colours.ova");
 }
 

@@ -102,7 +102,10 @@ void ReportFailure(const DocumentResult& r, const std::filesystem::path& path) {
 
 bool OpenLessonOp(const wchar_t* given) {
     const bool chosen = !given || !*given;
-    const std::filesystem::path path = chosen ? AskLessonFile(false) : std::filesystem::path(given);
+    // A recent script's entry ends with the blank of its empty format name; it is no part of the path.
+    std::wstring named = chosen ? std::wstring() : std::wstring(given);
+    while (!named.empty() && named.back() == L' ') named.pop_back();
+    const std::filesystem::path path = chosen ? AskLessonFile(false) : std::filesystem::path(named);
     if (path.empty()) return false;
     const DocumentResult r = OpenLesson(Doc(), path);
     // The lesson's folder becomes the current one, where its user-interface texts are read.

@@ -11,6 +11,7 @@
 // Ours, beside the program's own messages (no string of the editor set or the program has these ids).
 #define IDS_PASSAGE_HOLDS_DELIMITERS         112  // the passage holds the mark delimiters itself
 #define IDS_OBJECT_FILE_DAMAGED              114  // a file that is no lesson object file, or a damaged one
+#define IDS_LESSON_SAVED                     128  // the lesson and its script were written
 
 // ---- The pane placements kept in a lesson (the word and the shape the placement reader takes; never translated)
 #define IDS_PANE_PLACEMENT                   449

@@ -8,6 +8,7 @@
 #include "EditorSetIds.h"
 #include "MainFrame.h"
 #include "MleEditor.h"
+#include "OvarcIds.h"
 #include "ovchn.h"
 #include "ovkey.h"
 
@@ -171,7 +172,7 @@ int SaveScript(HWND frame, bool saveAs) {
         SetLessonModified(frame, 0);
         for (int n = 0; n <= kPaneCarriedText; ++n)
             if (HWND pane = GetPaneWnd(n)) SetModifiedMarker(pane, 0);
-        MessageBoxFromString(128, MB_OK | MB_ICONINFORMATION);
+        MessageBoxFromString(IDS_LESSON_SAVED, MB_OK | MB_ICONINFORMATION);
         Status(IDS_MSG_SCRIPT_SAVED, lesson->DocumentTitle());
     } else if (saveAs) {
         return 0;
