@@ -244,6 +244,27 @@ TEST_F(FontEngine, EachCharacterGetsAFaceThatHasItAndGdiWidths) {
     }
 }
 
+// Bold and italic forms of a family are faces of their own, and may lack a script the upright face has (no
+// italic face here has Arabic): a character is then shown in the nearest form that has it, never as a box.
+TEST_F(FontEngine, BoldAndItalicCharactersGetAFormOfTheFaceThatHasThem) {
+    Load();
+    Canvas canvas(64, 64);
+    for (const Sample& s : kMixedLine) {
+        if (!s.face) continue;
+        for (const uint16_t style : {uint16_t(CharStyleBold), uint16_t(CharStyleItalic),
+                                     uint16_t(CharStyleBold | CharStyleItalic | CharStyleUnderline)}) {
+            SCOPED_TRACE(base::NarrowAnsi(Hex(s.ch)) + " style " + std::to_string(style));
+            const CharFontSpec spec = Spec("", CharSizeMedium, style);
+            ASSERT_NE(Api().Fnt_SelectFont(canvas.Dc(), s.ch, &spec), nullptr);
+            EXPECT_EQ(FaceOf(canvas.Dc()), s.face);
+            EXPECT_TRUE(FontHas(canvas.Dc(), s.ch));
+            TEXTMETRICW tm{};
+            GetTextMetricsW(canvas.Dc(), &tm);
+            if (style & CharStyleUnderline) EXPECT_TRUE(tm.tmUnderlined) << "the underline stays whatever form is taken";
+        }
+    }
+}
+
 // Which columns of a canvas hold ink, as '#' and '.'.
 std::string InkColumns(const Canvas& canvas, int width, int height) {
     const std::vector<uint32_t> p = canvas.Pixels();

@@ -178,7 +178,8 @@ LRESULT Render(const CharRequest& r) {
     }
     if (entry) {
         const wchar_t wide = r.ch;
-        return UseFont(r, UnicodeFont(r.dc, *entry, r.sizeClass, r.style), &wide, nullptr);
+        const unsigned style = ShownFaceStyle(*entry, r.style, r.ch);
+        return UseFont(r, UnicodeFont(r.dc, *entry, r.sizeClass, style), &wide, nullptr);
     }
 
     CharFontSpec spec{};

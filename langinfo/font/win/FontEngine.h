@@ -27,6 +27,10 @@ struct UnicodeFontEntry {
     char face[kFaceSize] = {};
     Heights heights = kDefaultHeights;
     std::unique_ptr<Coverage> coverage;  // null: covers nothing
+    // The coverage of the face's bold, italic and bold italic forms (style bits 1 to 3), read on first use: a
+    // family's italic is often a face of its own that lacks scripts its upright face has.
+    mutable std::unique_ptr<Coverage> styled[3];
+    mutable bool styledRead[3] = {};
     bool Covers(wchar_t ch) const { return coverage && coverage->Covers(char16_t(ch)); }
 };
 
@@ -39,6 +43,9 @@ const UnicodeFontEntry* PreferredFont(const std::string& face);
 const UnicodeFontEntry* FirstCovering(wchar_t ch);
 // Forgets the list; it is read again on next use.
 void DropUnicodeList();
+// The bold and italic bits of `style` that the face can show `ch` in: the bits as asked when its bold, italic
+// or bold italic form has the character, else italic given up first, then bold (the upright face covers it).
+unsigned ShownFaceStyle(const UnicodeFontEntry& entry, unsigned style, wchar_t ch);
 // True when a font family of that name is installed.
 bool IsFamilyInstalled(const std::string& face);
 

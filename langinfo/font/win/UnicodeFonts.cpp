@@ -22,9 +22,11 @@ struct UnicodeFontList {
 };
 UnicodeFontList g_list;
 
-std::unique_ptr<Coverage> ReadCoverage(const std::string& face) {
+std::unique_ptr<Coverage> ReadCoverage(const std::string& face, unsigned faceStyle = 0) {
     LOGFONTW lf{};
     lf.lfHeight = kCoverageHeight;
+    lf.lfWeight = (faceStyle & CharStyleBold) ? FW_BOLD : FW_NORMAL;
+    lf.lfItalic = (faceStyle & CharStyleItalic) != 0;
     lf.lfCharSet = DEFAULT_CHARSET;
     const std::wstring wide = base::WidenAnsi(face);
     if (wide.size() >= LF_FACESIZE) return nullptr;
@@ -104,5 +106,20 @@ const UnicodeFontEntry* FirstCovering(wchar_t ch) {
 }
 
 void DropUnicodeList() { g_list = UnicodeFontList{}; }
+
+unsigned ShownFaceStyle(const UnicodeFontEntry& entry, unsigned style, wchar_t ch) {
+    constexpr unsigned kFaceBits = CharStyleBold | CharStyleItalic;
+    const unsigned asked = style & kFaceBits;
+    for (const unsigned bits : {asked, asked & ~unsigned(CharStyleItalic), asked & ~unsigned(CharStyleBold)}) {
+        if (bits == 0) break;
+        const size_t i = bits - 1;
+        if (!entry.styledRead[i]) {
+            entry.styled[i] = ReadCoverage(std::string(FaceField(entry.face)), bits);
+            entry.styledRead[i] = true;
+        }
+        if (entry.styled[i] && entry.styled[i]->Covers(char16_t(ch))) return (style & ~kFaceBits) | bits;
+    }
+    return style & ~kFaceBits;
+}
 
 }  // namespace ovkey::font
