@@ -13,6 +13,7 @@
 #include "MainFrame.h"
 #include "MleEditor.h"
 #include "MleEditorFixture.h"
+#include "StatusBar.h"
 #include "ZelauthShell.h"
 #include "ovkey.h"
 #include "wintest/WinTest.h"
@@ -69,9 +70,23 @@ void Activate(int n) {
 
 // The boxes and dialogs a command shows, answered in order on a second thread: each answer is the button
 // pressed; the text of each box is kept.
+// A box's caption and the texts of its static controls.
+std::wstring BoxText(HWND box) {
+    std::wstring all = Title(box);
+    EnumChildWindows(
+        box,
+        [](HWND child, LPARAM lp) {
+            if (ClassOf(child) == L"Static") *reinterpret_cast<std::wstring*>(lp) += L"|" + Title(child);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&all));
+    return all;
+}
+
 struct Answer {
     int button;
-    std::wstring fileName = {};   // typed into a file dialog's name field first
+    std::wstring text = {};   // typed first into the control, or into a file dialog's name field
+    int control = 0;
 };
 
 class Answers {
@@ -86,13 +101,11 @@ public:
             for (const Answer& answer : answers_) {
                 HWND box = ovtest::WaitForShownDialog(L"", 8000);
                 if (!box) return;
-                wchar_t text[512] = {};
-                GetDlgItemTextW(box, IDC_TRIWARN_TEXT, text, 512);
-                texts_.push_back(text);
-                if (!answer.fileName.empty()) {
-                    HWND name = GetDlgItem(box, 0x47c);  // the file name combo, or the old dialog's edit
-                    if (!name) name = GetDlgItem(box, 0x480);
-                    SetWindowTextW(name, answer.fileName.c_str());
+                texts_.push_back(BoxText(box));
+                if (!answer.text.empty()) {
+                    HWND field = answer.control ? GetDlgItem(box, answer.control) : GetDlgItem(box, 0x47c);
+                    if (!field) field = GetDlgItem(box, 0x480);  // the old file dialog's name edit
+                    SetWindowTextW(field, answer.text.c_str());
                 }
                 const int button = answer.button;
                 PostMessageW(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), LPARAM(GetDlgItem(box, button)));
@@ -331,6 +344,7 @@ TEST_F(Zelauth, ALanguageCommandMakesTheLanguageCurrent) {
     Command(IDM_LANGUAGE_FIRST);
     EXPECT_EQ(GetLangID(LangCurrent, 0), first);
     EXPECT_EQ(GetPrevLangID(), GetLangID(LangByIndex, 1));  // back to the language before
+    EXPECT_NE(StatusFieldText(StatusField::Message).find(L"Western"), std::wstring::npos);
 }
 
 // The save commands answer a sender that the save did not happen with 1.
