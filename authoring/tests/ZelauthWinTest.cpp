@@ -3,7 +3,9 @@
 // tests run in order on the one program.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "MainFrame.h"
 #include "MleEditor.h"
 #include "MleEditorFixture.h"
+#include "OvarcIds.h"
 #include "StatusBar.h"
 #include "ZelauthShell.h"
 #include "ovkey.h"
@@ -481,6 +484,130 @@ TEST_F(Zelauth, ADocumentOpenedGoesToTheRecentDocuments) {
     mletest::Load(GetPaneWnd(kPaneDirections), L"");
     for (int n = 0; n < kPaneCount; ++n) Mle_SetModified(GetPaneWnd(n), 0);
     SetLessonModified(Shell().frame, 0);
+}
+
+// The shell's status bar, tools and dialogs through the frame's commands: Go to Line and the line field, a tool
+// set up in Set Tools and started from its folder, the command colour, a language added and deleted, Create
+// Keyboard from a pane, and the About box.
+TEST_F(Zelauth, StatusBarToolsAndDialogsThroughTheFrame) {
+    auto onDialog = [](const wchar_t* title, std::function<void(HWND)> act) {
+        return std::thread([title, act] {
+            if (HWND dialog = ovtest::WaitForShownDialog(title, 8000)) act(dialog);
+        });
+    };
+    auto press = [](HWND dialog, int id) {
+        PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+    };
+    auto pick = [](HWND dialog, int control, int index) {
+        SendDlgItemMessageW(dialog, control, CB_SETCURSEL, WPARAM(index), 0);
+    };
+    const std::wstring folder = [] {
+        wchar_t f[MAX_PATH] = {};
+        GetCurrentDirectoryW(MAX_PATH, f);
+        return std::wstring(f);
+    }();
+
+    Activate(0);
+    HWND pane = GetPaneWnd(0);
+    mletest::Load(pane, L"one\r\ntwo\r\nthree\r\nfour\r\nfive");
+    std::thread line = onDialog(L"Go to Line", [&](HWND d) {
+        SetDlgItemTextW(d, IDC_GO_TO_LINE_NUMBER, L"4");
+        press(d, IDOK);
+    });
+    Command(IDM_GO_TO_LINE);
+    line.join();
+    ovtest::PumpPending();
+    EXPECT_EQ(uint32_t(Mle_GetCaret(pane) >> 32), 3u);
+    EXPECT_EQ(StatusFieldText(StatusField::Line), L"00004");
+    EXPECT_EQ(StatusFieldText(StatusField::Column), L"0001");
+
+    // A tool whose command line prints the folder it runs in.
+    const std::wstring where = g_data->File(L"where.txt");
+    WritePrivateProfileStringA("Tools", "Where", ("C:\\windows\\system32\\cmd.exe /c cd > " + Narrow(where)).c_str(),
+                               IniPath());
+    std::thread tools = onDialog(L"Set Tools", [&](HWND d) { press(d, IDOK); });
+    Command(IDM_SET_TOOLS);
+    tools.join();
+    HMENU toolsMenu = GetSubMenu(GetMenu(Shell().frame), g_build.toolsMenuPos);
+    EXPECT_EQ(MenuText(toolsMenu, IDM_TOOL_FIRST, MF_BYCOMMAND), L"Where");
+    Command(IDM_TOOL_FIRST);
+    std::string ran;
+    ovtest::PumpUntil([&] {
+        std::ifstream in{std::filesystem::path(where)};
+        std::getline(in, ran);
+        return !ran.empty();
+    }, 10000);
+    EXPECT_EQ(_stricmp(ran.substr(0, 19).c_str(), "C:\\windows\\system32"), 0) << ran;
+    wchar_t now[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, now);
+    EXPECT_EQ(std::wstring(now), folder);
+
+    std::thread colour = onDialog(L"Highlight Commands", [&](HWND d) {
+        pick(d, IDC_SHELL_CHOICE, 4);
+        CheckDlgButton(d, IDC_HIGHLIGHT_DEFAULT, BST_CHECKED);
+        press(d, IDOK);
+    });
+    Command(IDM_HIGHLIGHT_TAGS);
+    colour.join();
+    EXPECT_EQ(Shell().commandColorIndex, 4);
+    EXPECT_EQ(IniValue("Initial", "CommandColor"), "4");
+    SetModifiedMarker(pane, 0);
+
+    // A language of the data folder added through the frame, then deleted again.
+    std::ofstream(std::filesystem::path(g_data->File(L"testlang.ini")))
+        << "[Language]\nName=Test Language\nKeyboard=LATIN1\nSubMenuID=0\nRightLeft=0\nCharSet=0\n"
+           "LanguageID=77\nScriptID=1\nPositionDependent=0\nDeadKey=113\n";
+    const int languages = LanguageCount();
+    std::thread add = onDialog(L"Add Language", [&](HWND d) {
+        pick(d, IDC_SHELL_CHOICE, 0);
+        press(d, IDOK);
+    });
+    Command(IDM_ADD_LANGUAGE);
+    add.join();
+    EXPECT_EQ(LanguageCount(), languages + 1);
+    EXPECT_EQ(IniValue("WinOrvan", "Language77"), "TESTLANG");
+    GetCurrentDirectoryW(MAX_PATH, now);
+    EXPECT_EQ(std::wstring(now), folder);
+    std::thread remove = onDialog(L"Delete Language", [&](HWND d) {
+        pick(d, IDC_SHELL_CHOICE, int(SendDlgItemMessageW(d, IDC_SHELL_CHOICE, CB_GETCOUNT, 0, 0)) - 1);
+        press(d, IDOK);
+    });
+    Command(IDM_DELETE_LANGUAGE);
+    remove.join();
+    EXPECT_EQ(LanguageCount(), languages);
+    EXPECT_EQ(IniValue("WinOrvan", "Language77"), "");
+
+    // Create Keyboard: the active pane's source compiled into the file the save dialog names.
+    mletest::Load(pane, L"[map] a {00E1}\r\n[alpha] a\r\n[punctuation] .\r\n[space] {0020}\r\n[digit] 0\r\n"
+                        L"[vowel] a\r\n[upper/lower] A a\r\n[accent/noaccent] {00E1} a\r\n[accents]\r\n[endv1]\r\n");
+    const std::wstring ovk = g_data->File(L"FRAME.OVK");
+    std::thread save = onDialog(L"Save Keyboard File As", [&](HWND d) {
+        HWND name = GetDlgItem(d, 0x47c);
+        if (!name) name = GetDlgItem(d, 0x480);
+        SetWindowTextW(name, ovk.c_str());
+        press(d, IDOK);
+        if (HWND box = ovtest::WaitForShownDialog(L"Keyboard", 8000)) PostMessageW(box, WM_COMMAND, IDOK, 0);
+    });
+    Command(IDM_CREATE_KEYBOARD);
+    save.join();
+    std::ifstream compiled(std::filesystem::path(ovk), std::ios::binary);
+    std::string head(12, '\0');
+    compiled.read(head.data(), 12);
+    EXPECT_EQ(head, "WinOrvan-K\r\n");
+    mletest::Load(pane, L"");
+    Mle_SetModified(pane, 0);
+    SetModifiedMarker(pane, 0);
+
+    std::wstring date;
+    std::thread about = onDialog(L"About", [&](HWND d) {
+        wchar_t text[128] = {};
+        GetDlgItemTextW(d, IDC_ABOUT_DATE, text, 128);
+        date = text;
+        press(d, IDOK);
+    });
+    Command(IDM_ABOUT);
+    about.join();
+    EXPECT_EQ(date.rfind(L"Date: ", 0), 0u) << date;
 }
 
 // Last: a close with changed panes asks, and a cancel at the second pane keeps the program and its texts; the
