@@ -292,3 +292,30 @@ function(ov_generate_data)
   add_custom_target(${target} DEPENDS ${G_OUTPUT})
   add_dependencies(ov_data ${target})
 endfunction()
+
+# ov_spoken_utterances(<target> <folder> <name|text> ...): wave files <folder>/<name>.wav of the speech
+# synthesizer saying each text, at the English acoustic model's 16 kHz, one channel, with a short silence on
+# both sides; the custom target <target> makes them. Nothing when espeak-ng or sox is missing (the variable
+# <target>_MADE tells).
+function(ov_spoken_utterances target folder)
+  find_program(OV_ESPEAK espeak-ng)
+  find_program(OV_SOX sox)
+  if(NOT OV_ESPEAK OR NOT OV_SOX)
+    set(${target}_MADE FALSE PARENT_SCOPE)
+    return()
+  endif()
+  set(waves)
+  foreach(u IN LISTS ARGN)
+    string(REPLACE "|" ";" parts "${u}")
+    list(GET parts 0 name)
+    list(GET parts 1 text)
+    add_custom_command(OUTPUT ${folder}/${name}.wav
+                       COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+                       COMMAND ${OV_ESPEAK} -v en-us -w ${folder}/${name}.raw.wav "${text}"
+                       COMMAND ${OV_SOX} ${folder}/${name}.raw.wav -r 16000 -c 1 -b 16 ${folder}/${name}.wav pad 0.3 0.3
+                       COMMENT "Speaking ${name}.wav" VERBATIM)
+    list(APPEND waves ${folder}/${name}.wav)
+  endforeach()
+  add_custom_target(${target} DEPENDS ${waves})
+  set(${target}_MADE TRUE PARENT_SCOPE)
+endfunction()

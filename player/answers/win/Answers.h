@@ -60,6 +60,10 @@ void Answers_ShowCorrect(uint16_t task);
 std::vector<std::u16string> Answers_CorrectTexts(uint16_t task);
 void Answers_Reset(bool erase);
 
+// A spoken answer: `text` becomes the answer of the waiting task, shown where the Question window's caret
+// stands (the task's question may still be running), and is judged as if the student had typed it.
+void Answers_SpokenAnswer(const std::u16string& text);
+
 // The answer being typed (tests and the Previous Answer command read it).
 std::u16string Answers_Text();
 // The text of the last action given (the transcript's student response for actions).

@@ -153,4 +153,21 @@ void Answers_Reset(bool erase) {
     }
 }
 
+void Answers_SpokenAnswer(const std::u16string& text) {
+    try {
+        AnswersState& s = State();
+        if (!LessonRuns()) return;
+        // The answer starts where the question has left the caret so far, as it does once the question ends.
+        player::flow::LessonProgress& p = Flow_Progress();
+        const DWORD pos = Wnd_GetCaretPos(Lesson().question);
+        p.anchorLine = HIWORD(pos);
+        p.anchorColumn = LOWORD(pos);
+        s.field.Reset(false);
+        s.field.Attach(QuestionRtw(), int(p.anchorLine), int(p.anchorColumn));
+        s.field.Recall(text);
+        EvaluateAnswer();
+    } catch (...) {
+    }
+}
+
 std::u16string Answers_Text() { return std::u16string(State().field.Buffer().Text()); }

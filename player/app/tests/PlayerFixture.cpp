@@ -218,6 +218,8 @@ POINT ItemCentre(HWND rtw, const char* name) {
 
 namespace {
 
+std::pair<std::wstring, std::wstring> g_boxCapture;
+
 PlayResult PlayWith(const std::string& lesson, const std::vector<std::u16string>* answers,
                     const std::vector<StudentAction>* actions, DWORD timeoutMs, const wchar_t* capture,
                     size_t captureAt) {
@@ -231,6 +233,8 @@ PlayResult PlayWith(const std::string& lesson, const std::vector<std::u16string>
         // The score summary at the end of the first lesson played to a score is pictured.
         static bool summaryPictured = false;
         if (!summaryPictured) boxes.CaptureFirst(L"You answered", L"end_of_lesson_box");
+        if (!g_boxCapture.second.empty()) boxes.CaptureFirst(g_boxCapture.first, g_boxCapture.second);
+        g_boxCapture = {};
         PostMessageW(p.main, WM_COMMAND, IDM_RUN_LESSON, 0);
         const UINT_PTR timer = SetTimer(nullptr, 0, 20, StudentTick);
         r.ended = ovtest::PumpUntil([] { return g_student.started && !Player().lessonRunning; }, timeoutMs);
@@ -244,6 +248,8 @@ PlayResult PlayWith(const std::string& lesson, const std::vector<std::u16string>
 }
 
 }  // namespace
+
+void CaptureBoxInNextPlay(const std::wstring& prefix, const std::wstring& name) { g_boxCapture = {prefix, name}; }
 
 PlayResult PlayLesson(const std::string& lesson, const std::vector<std::u16string>& answers, DWORD timeoutMs,
                       const wchar_t* capture, size_t captureAt) {

@@ -68,6 +68,8 @@ struct StudentAction {
     std::string drag{}, onto{};
     std::function<void()> look{};  // instead of acting: the test looks at the player while it waits for an answer
 };
+// The next lesson played captures the first message box whose text starts with `prefix` as the PNG `name`.
+void CaptureBoxInNextPlay(const std::wstring& prefix, const std::wstring& name);
 // PlayLesson with actions. With `capture`, the main window is captured to that PNG just before the first action.
 PlayResult PlayLessonActing(const std::string& lesson, const std::vector<StudentAction>& actions,
                             DWORD timeoutMs = 30000, const wchar_t* capture = nullptr);

@@ -7,6 +7,7 @@
 #include "IniValue.h"
 #include "LessonFlow.h"
 #include "Media.h"
+#include "Speech.h"
 #include "ovdct.h"
 #include "LessonWindows.h"
 #include "ResourceModules.h"
@@ -159,6 +160,22 @@ bool InstallMedia() {
     return Media_Install(Player().instance, Player().main, Player().iniPath, std::move(hooks));
 }
 
+// Spoken answers: the back end the settings name, the author's prompts, the player's boxes, and the answer
+// judged as a typed one.
+void InstallSpeech(ovfw::CWinApp* app) {
+    SetSmapiApplication(app);
+    SpeechHooks hooks;
+    hooks.authorText = [](int n) -> std::u16string {
+        const std::u16string* t = Fb_Text(n);
+        return t ? *t : std::u16string();
+    };
+    hooks.box = [](const std::string& text, const std::string& title, UINT flags) {
+        PlayerMessageBox(nullptr, text.c_str(), title.c_str(), flags);
+    };
+    hooks.answer = [](const std::u16string& answer) { Answers_SpokenAnswer(answer); };
+    Speech_Install(Player().iniPath, std::move(hooks));
+}
+
 }  // namespace
 
 BOOL CPlayerApp::InitInstance() {
@@ -213,6 +230,8 @@ BOOL CPlayerApp::InitInstance() {
             DestroyWindow(p.main);
             return FALSE;
         }
+
+        InstallSpeech(this);
 
         p.chineseStatus = CreateOVStatusWindow(p.main);
         player::LoadWindowKindStyles(settings, &Lesson().styles);
@@ -275,6 +294,7 @@ BOOL CPlayerApp::PreTranslateMessage(MSG* msg) {
 
 int CPlayerApp::ExitInstance() {
     PlayerState& p = Player();
+    Speech_Shutdown();
     if (p.selection && IsWindow(p.selection)) DestroyWindow(p.selection);
     p.selection = nullptr;
     return CWinApp::ExitInstance();

@@ -1,0 +1,545 @@
+// The speech back ends bound by name, the second library's hidden window and message pump, and the speech
+// command's handler.
+#include "Speech.h"
+
+#include "Application.h"
+#include "LessonFlow.h"
+#include "LessonWindows.h"
+#include "Opcodes.h"
+#include "OutsideCommands.h"
+#include "SpeechCommands.h"
+#include "FileIO.h"
+#include "TextHelpers.h"
+#include "Variables.h"
+#include "versed32.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+using namespace player::speech;
+using player::CommandOperand;
+
+namespace {
+
+template <typename F>
+bool Bind(HMODULE module, F* f, const char* name) {
+    *f = reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+    return *f != nullptr;
+}
+
+// The library `file` loaded once and kept in `*kept` when `bind` finds every call in it; a library that
+// cannot be loaded or lacks a call is freed again, and the next call tries anew. False when none is kept.
+bool LoadOnce(HMODULE* kept, const std::string& file, bool (*bind)(HMODULE)) {
+    if (*kept) return true;
+    const UINT previous = SetErrorMode(SEM_NOOPENFILEERRORBOX | SEM_FAILCRITICALERRORS);
+    HMODULE m = LoadLibraryA(file.c_str());
+    SetErrorMode(previous);
+    if (!m) return false;
+    if (!bind(m)) {
+        FreeLibrary(m);
+        return false;
+    }
+    *kept = m;
+    return true;
+}
+
+// ---- The prompts and the keyboard while live speech runs
+
+struct State {
+    SpeechHooks hooks;
+    std::unique_ptr<SpeechRecognizer> engine;
+    bool encodingSet = false;
+    int encoding = kEncodingPlain;
+    std::string iniPath;
+    ovfw::CWinApp* app = nullptr;
+};
+State& S() {
+    static State s;
+    return s;
+}
+
+class WinUi : public SpeechUi {
+public:
+    void Tell(const std::string& text, const std::string& title, bool topmost) override {
+        const UINT flags = MB_OK | (topmost ? MB_TOPMOST : 0);
+        if (S().hooks.box) S().hooks.box(text, title, flags);
+        else MessageBoxA(nullptr, text.c_str(), title.c_str(), flags);
+    }
+    bool EscapeReleased() override {
+        MSG m{};
+        bool escape = false;
+        while (PeekMessageA(&m, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE))
+            if (m.message == WM_KEYUP && m.wParam == VK_ESCAPE) escape = true;
+        return escape;
+    }
+    std::string AuthorText(int n) override {
+        if (!S().hooks.authorText) return {};
+        return player::NarrowName(S().hooks.authorText(n), 100);
+    }
+    std::string Resource(unsigned id, const std::string& fallback) override {
+        char b[256] = {};
+        HMODULE res = GetModuleHandleA("ovres.dll");
+        if (res && LoadStringA(res, id, b, sizeof b) > 0) return b;
+        return fallback;
+    }
+};
+WinUi g_ui;
+
+// ---- The speech-recognition library
+
+struct VxCalls {
+    int(WINAPI* sysInit)(const char*);
+    int(WINAPI* sysNewExercise)(const char*);
+    int(WINAPI* sysCalibrateSpeech)(float*);
+    int(WINAPI* recSaveSpeech)(void*, const char*);
+    int(WINAPI* sysGetF0Track)(void*, const char*, float*);
+    void*(WINAPI* syntaxCreate)(const char*, const char*);
+    int(WINAPI* syntaxAddOption)(void*, const char*);
+    void*(WINAPI* recCreate)();
+    int(WINAPI* recDelete)(void*);
+    int(WINAPI* recPrepare)(void*, void*, const char*, const char*);
+    int(WINAPI* recFinalise)(void*);
+    int(WINAPI* recDoWholeSent)(void*);
+    int(WINAPI* recDoPartSent)(void*, int);
+    int(WINAPI* recGetWords)(void*, char*);
+    float(WINAPI* recGetWordConf)(void*, int, int);
+    int(WINAPI* recGetWordName)(void*, int, char*);
+    int(WINAPI* recGetWordInfo)(void*, int, char*);
+    int(WINAPI* syntaxDeleteShallow)(void*);
+    int(WINAPI* recPlayUtterance)(void*, double, double);
+    int(WINAPI* sysPlayPrompt)(const char*);
+};
+VxCalls g_vx{};
+HMODULE g_vxModule = nullptr;
+
+class WinVx : public VxLibrary {
+public:
+    int SysInit(const char* f) override { return g_vx.sysInit(f); }
+    int SysNewExercise(const char* n) override { return g_vx.sysNewExercise(n); }
+    int SysCalibrateSpeech(float* r) override { return g_vx.sysCalibrateSpeech(r); }
+    int RecSaveSpeech(void* r, const char* f) override { return g_vx.recSaveSpeech(r, f); }
+    int SysGetF0Track(void* r, const char* w, float* v) override { return g_vx.sysGetF0Track(r, w, v); }
+    void* SyntaxCreate(const char* n, const char* f) override { return g_vx.syntaxCreate(n, f); }
+    int SyntaxAddOption(void* s, const char* o) override { return g_vx.syntaxAddOption(s, o); }
+    void* RecCreate() override { return g_vx.recCreate(); }
+    int RecDelete(void* r) override { return g_vx.recDelete(r); }
+    int RecPrepare(void* r, void* s, const char* w, const char* m) override { return g_vx.recPrepare(r, s, w, m); }
+    int RecFinalise(void* r) override { return g_vx.recFinalise(r); }
+    int RecDoWholeSent(void* r) override { return g_vx.recDoWholeSent(r); }
+    int RecDoPartSent(void* r, int n) override { return g_vx.recDoPartSent(r, n); }
+    int RecGetWords(void* r, char* out) override { return g_vx.recGetWords(r, out); }
+    float RecGetWordConf(void* r, int a, int b) override { return g_vx.recGetWordConf(r, a, b); }
+    int RecGetWordName(void* r, int k, char* out) override { return g_vx.recGetWordName(r, k, out); }
+    int RecGetWordInfo(void* r, int k, char* out) override { return g_vx.recGetWordInfo(r, k, out); }
+    int SyntaxDeleteShallow(void* s) override { return g_vx.syntaxDeleteShallow(s); }
+    int RecPlayUtterance(void* r, double a, double b) override { return g_vx.recPlayUtterance(r, a, b); }
+    int SysPlayPrompt(const char* f) override { return g_vx.sysPlayPrompt(f); }
+};
+WinVx g_vxLib;
+
+bool BindVx(HMODULE m) {
+    VxCalls c{};
+    const bool all =
+        Bind(m, &c.sysInit, "vxSysInit") && Bind(m, &c.sysNewExercise, "vxSysNewExercise") &&
+        Bind(m, &c.sysCalibrateSpeech, "vxSysCalibrateSpeech") && Bind(m, &c.recSaveSpeech, "vxRecSaveSpeech") &&
+        Bind(m, &c.sysGetF0Track, "vxSysGetF0Track") && Bind(m, &c.syntaxCreate, "vxSyntaxCreate") &&
+        Bind(m, &c.syntaxAddOption, "vxSyntaxAddOption") && Bind(m, &c.recCreate, "vxRecCreate") &&
+        Bind(m, &c.recDelete, "vxRecDelete") && Bind(m, &c.recPrepare, "vxRecPrepare") &&
+        Bind(m, &c.recFinalise, "vxRecFinalise") && Bind(m, &c.recDoWholeSent, "vxRecDoWholeSent") &&
+        Bind(m, &c.recDoPartSent, "vxRecDoPartSent") && Bind(m, &c.recGetWords, "vxRecGetWords") &&
+        Bind(m, &c.recGetWordConf, "vxRecGetWordConf") && Bind(m, &c.recGetWordName, "vxRecGetWordName") &&
+        Bind(m, &c.recGetWordInfo, "vxRecGetWordInfo") && Bind(m, &c.syntaxDeleteShallow, "vxSyntaxDeleteShallow") &&
+        Bind(m, &c.recPlayUtterance, "vxRecPlayUtterance") && Bind(m, &c.sysPlayPrompt, "vxSysPlayPrompt");
+    if (all) g_vx = c;
+    return all;
+}
+
+// ---- The second library
+
+struct SmCalls {
+    int(WINAPI* apiVersionCheck)(const char*, uint32_t*);
+    int(WINAPI* open)(int, SmAttribute*);
+    int(WINAPI* connect)(int, SmAttribute*, uintptr_t*);
+    int(WINAPI* set)(int, int, uintptr_t*);
+    int(WINAPI* disconnect)(int, SmAttribute*, uintptr_t*);
+    int(WINAPI* close)();
+    int(WINAPI* defineGrammar)(const char*, const char*, int, uintptr_t*);
+    int(WINAPI* defineVocab)(const char*, int, SmWord**, uintptr_t*);
+    int(WINAPI* addToVocab)(const char*, int, SmWord**, uintptr_t*);
+    int(WINAPI* enableVocab)(const char*, uintptr_t*);
+    int(WINAPI* requestFocus)(uintptr_t*);
+    int(WINAPI* micOn)(uintptr_t*);
+    int(WINAPI* recognizeNextWord)(uintptr_t*);
+    int(WINAPI* micOff)(uintptr_t*);
+    int(WINAPI* releaseFocus)(uintptr_t*);
+    int(WINAPI* receiveMsg)(uintptr_t, uintptr_t*);
+    int(WINAPI* getMsgType)(uintptr_t, int*);
+    int(WINAPI* getRc)(uintptr_t, uint32_t*);
+    int(WINAPI* getFirmWords)(uintptr_t, int*, SmFirmWord**);
+};
+SmCalls g_sm{};
+HMODULE g_smModule = nullptr;
+
+class WinSm : public SmLibrary {
+public:
+    int ApiVersionCheck(const char* v, uint32_t* x) override { return g_sm.apiVersionCheck(v, x); }
+    int Open(int n, SmAttribute* a) override { return g_sm.open(n, a); }
+    int Connect(int n, SmAttribute* a, uintptr_t* r) override { return g_sm.connect(n, a, r); }
+    int Set(int a, int b, uintptr_t* r) override { return g_sm.set(a, b, r); }
+    int Disconnect(int n, SmAttribute* a, uintptr_t* r) override { return g_sm.disconnect(n, a, r); }
+    int Close() override { return g_sm.close(); }
+    int DefineGrammar(const char* v, const char* f, int x, uintptr_t* r) override { return g_sm.defineGrammar(v, f, x, r); }
+    int DefineVocab(const char* v, int n, SmWord** w, uintptr_t* r) override { return g_sm.defineVocab(v, n, w, r); }
+    int AddToVocab(const char* v, int n, SmWord** w, uintptr_t* r) override { return g_sm.addToVocab(v, n, w, r); }
+    int EnableVocab(const char* v, uintptr_t* r) override { return g_sm.enableVocab(v, r); }
+    int RequestFocus(uintptr_t* r) override { return g_sm.requestFocus(r); }
+    int MicOn(uintptr_t* r) override { return g_sm.micOn(r); }
+    int RecognizeNextWord(uintptr_t* r) override { return g_sm.recognizeNextWord(r); }
+    int MicOff(uintptr_t* r) override { return g_sm.micOff(r); }
+    int ReleaseFocus(uintptr_t* r) override { return g_sm.releaseFocus(r); }
+    int ReceiveMsg(uintptr_t m, uintptr_t* r) override { return g_sm.receiveMsg(m, r); }
+    int GetMsgType(uintptr_t r, int* t) override { return g_sm.getMsgType(r, t); }
+    int GetRc(uintptr_t r, uint32_t* rc) override { return g_sm.getRc(r, rc); }
+    int GetFirmWords(uintptr_t r, int* n, SmFirmWord** w) override { return g_sm.getFirmWords(r, n, w); }
+};
+WinSm g_smLib;
+
+bool BindSmapiFunctions(HMODULE m) {
+    SmCalls c{};
+    const bool all =
+        Bind(m, &c.apiVersionCheck, "SmApiVersionCheck") && Bind(m, &c.open, "SmOpen") &&
+        Bind(m, &c.connect, "SmConnect") && Bind(m, &c.set, "SmSet") && Bind(m, &c.disconnect, "SmDisconnect") &&
+        Bind(m, &c.close, "SmClose") && Bind(m, &c.defineGrammar, "SmDefineGrammar") &&
+        Bind(m, &c.defineVocab, "SmDefineVocab") && Bind(m, &c.addToVocab, "SmAddToVocab") &&
+        Bind(m, &c.enableVocab, "SmEnableVocab") && Bind(m, &c.requestFocus, "SmRequestFocus") &&
+        Bind(m, &c.micOn, "SmMicOn") && Bind(m, &c.recognizeNextWord, "SmRecognizeNextWord") &&
+        Bind(m, &c.micOff, "SmMicOff") && Bind(m, &c.releaseFocus, "SmReleaseFocus") &&
+        Bind(m, &c.receiveMsg, "SmReceiveMsg") && Bind(m, &c.getMsgType, "SmGetMsgType") &&
+        Bind(m, &c.getRc, "SmGetRc") && Bind(m, &c.getFirmWords, "SmGetFirmWords");
+    if (all) g_sm = c;
+    return all;
+}
+
+constexpr wchar_t kSmapiWindowClass[] = L"OrvanSmapiWindow";
+constexpr UINT kSmapiCommand = 100;
+
+LRESULT CALLBACK SmapiWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_COMMAND && LOWORD(wp) == kSmapiCommand) {
+        if (auto* e = reinterpret_cast<SmapiEngine*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA))) {
+            try {
+                e->OnMessage(uintptr_t(lp));
+            } catch (...) {
+            }
+        }
+        return 0;
+    }
+    return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+// Pumps the thread's messages while the second library recognises: its reply comes to the hidden window. The
+// wait sleeps until a message comes. Keys are taken away (Escape's release cancels); a next-task command is
+// kept and posted again after the wait, so that no task starts inside the one that waits.
+class WinSmWaiter : public SmWaiter {
+public:
+    HWND window = nullptr;
+    bool Available() override { return S().app != nullptr; }
+    uintptr_t Window() override { return reinterpret_cast<uintptr_t>(window); }
+    bool WaitFor(const bool& arrived) override {
+        std::vector<MSG> kept;
+        bool result = false;
+        for (;;) {
+            if (arrived) {
+                result = true;
+                break;
+            }
+            MSG m{};
+            if (!PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE)) {
+                WaitMessage();
+                continue;
+            }
+            if (m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST) {
+                PeekMessageW(&m, nullptr, m.message, m.message, PM_REMOVE);
+                if (m.message == WM_KEYUP && m.wParam == VK_ESCAPE) break;
+                continue;
+            }
+            if (m.message == player::op::kNextTask) {
+                PeekMessageW(&m, m.hwnd, m.message, m.message, PM_REMOVE);
+                kept.push_back(m);
+                continue;
+            }
+            if (!S().app->PumpMessage()) {
+                PostQuitMessage(0);
+                break;
+            }
+        }
+        for (const MSG& k : kept) PostMessageW(k.hwnd, k.message, k.wParam, k.lParam);
+        return result;
+    }
+};
+
+// The engine owns its waiter and hidden window.
+class OwnedSmapiEngine : public SmapiEngine {
+public:
+    explicit OwnedSmapiEngine(std::unique_ptr<WinSmWaiter> w)
+        : SmapiEngine(g_smLib, g_ui, *w), waiter_(std::move(w)) {}
+    ~OwnedSmapiEngine() override {
+        Shutdown();
+        if (waiter_->window) DestroyWindow(waiter_->window);
+    }
+    std::unique_ptr<WinSmWaiter> waiter_;
+};
+
+// ---- Speech variables read the engine's results
+
+class EngineResults : public player::flow::SpeechResults {
+public:
+    bool LowestWord(std::string* name, float* score) override { return Extreme(name, score, true); }
+    bool HighestWord(std::string* name, float* score) override { return Extreme(name, score, false); }
+    bool WordName(int k, std::string* name) override {
+        char b[kLibraryText] = {};
+        if (!S().engine) return false;
+        *name = S().engine->WordName(k, b, sizeof b);
+        return true;
+    }
+    bool WordInfo(int k, std::string* info) override {
+        char b[kLibraryText] = {};
+        if (!S().engine) return false;
+        *info = S().engine->WordInfo(k, b, sizeof b);
+        return true;
+    }
+    bool WordScore(int k, float* score) override {
+        if (!S().engine) return false;
+        *score = S().engine->WordScore(k);
+        return true;
+    }
+    std::u16string Decode(const std::string& text) override;
+
+private:
+    bool Extreme(std::string* name, float* score, bool lowest) {
+        if (!S().engine) return false;
+        char b[kLibraryText] = {};
+        *score = lowest ? S().engine->LowestWordScore(b, sizeof b) : S().engine->HighestWordScore(b, sizeof b);
+        *name = b;
+        return *score != (lowest ? kNoLowest : kNoHighest);
+    }
+};
+EngineResults g_results;
+
+int Encoding() {
+    if (S().encodingSet) return S().encoding;
+    ProfileIni ini(S().iniPath);
+    return player::SpeechEncoding(ini);
+}
+
+std::u16string EngineResults::Decode(const std::string& text) {
+    if (Encoding() == kEncodingConverted) {
+        std::vector<wchar_t> out(text.size() + 2, 0);
+        const int n = ConvertToUCS2(short(kEncodingConverted), text.c_str(), out.data());
+        return std::u16string(reinterpret_cast<const char16_t*>(out.data()), size_t(std::max(n, 0)));
+    }
+    std::u16string out;
+    for (unsigned char c : text) {
+        if (out.size() >= 512) break;
+        out.push_back(char16_t(c));
+    }
+    return out;
+}
+
+std::string EncodeOption(const std::u16string& text) {
+    if (Encoding() == kEncodingConverted) {
+        const std::wstring wide(text.begin(), text.end());
+        std::vector<char> out(3 * wide.size() + 4, 0);
+        ConvertFromUCS2(short(kEncodingConverted), wide.c_str(), out.data());
+        return out.data();
+    }
+    return player::NarrowName(text, kMaxOptionText);
+}
+
+void Box(const std::string& text, const std::string& title) {
+    if (S().hooks.box) S().hooks.box(text, title, MB_OK);
+    else MessageBoxA(nullptr, text.c_str(), title.c_str(), MB_OK);
+}
+
+// A file the lesson names, beside the lesson; none when not given; empty when refused.
+std::optional<std::string> LessonFile(const SpeechOperand& o, size_t i) {
+    if (i >= o.parameters.size() || o.parameters[i].empty()) return std::nullopt;
+    return Lsn_LessonFilePath(o.parameters[i]);
+}
+const char* Ptr(const std::optional<std::string>& s) { return s ? s->c_str() : nullptr; }
+
+void Repaint(HWND w) {
+    if (w && IsWindow(w)) RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+void RecogniseAnswer(SpeechRecognizer& e, const SpeechOperand& o) {
+    const auto syntax = o.Narrow(0, kMaxNameParameter);
+    if (!syntax) return;
+    const auto wave = LessonFile(o, 1);
+    if (wave && wave->empty()) return;
+    // What the lesson has shown so far is on the screen while the student speaks.
+    Repaint(Lesson().text);
+    Repaint(Lesson().question);
+    char result[kResultBuffer] = {};
+    // One recognition per command: a wrong answer is judged as wrong, and the task goes on as after a typed one.
+    // A recognition that heard nothing (cancelled, failed, or a syntax the engine does not know) is not judged as
+    // an empty answer, which would pass the task on and bring it back to fail again without end: the task waits
+    // for the student's answer as any task does.
+    if (!e.Recognise(syntax->c_str(), result, sizeof result, Ptr(wave))) return;
+    if (S().hooks.answer) S().hooks.answer(g_results.Decode(result));
+}
+
+void WritePitchTrack(SpeechRecognizer& e, const SpeechOperand& o) {
+    std::vector<float> values;
+    if (!e.GetPitchTrack(&values, nullptr)) return;
+    // The file goes to the capture folder, by a plain name; the lesson cannot name a place of its own.
+    std::u16string name = o.parameters.empty() ? std::u16string() : o.parameters[0];
+    if (name.empty()) name = u"temp.dat";
+    const std::string confined = Lsn_ConfinedName(name);
+    if (confined.empty()) return;
+    ProfileIni ini(S().iniPath);
+    char folder[MAX_PATH] = {};
+    if (!GetCaptureFolder(ini, folder)) return;
+    const std::string text = PitchTrackText(values);
+    base::WriteFileReplacing(std::string(folder) + confined, base::Bytes(text.begin(), text.end()));
+}
+
+intptr_t OnSpeech(HWND, const CommandOperand& operand) {
+    SpeechRecognizer* e = S().engine.get();
+    if (!e) return 0;
+    const auto o = ReadSpeechOperand(operand.block);
+    if (!o) return 1;
+    switch (o->action) {
+    case kCalibrate: e->Calibrate(); break;
+    case kInit: {
+        const auto file = LessonFile(*o, 0);
+        if (file && file->empty()) break;
+        e->Init(Ptr(file));
+        break;
+    }
+    case kExercise:
+        if (auto name = o->Narrow(0, kMaxNameParameter)) e->NewExercise(name->c_str());
+        break;
+    case kSyntax: {
+        const auto name = o->Narrow(0, kMaxNameParameter);
+        const auto lattice = LessonFile(*o, 1);
+        if (lattice && lattice->empty()) break;
+        e->AddSyntax(Ptr(lattice), Ptr(name));
+        break;
+    }
+    case kRecognise: RecogniseAnswer(*e, *o); break;
+    case kAllScores: {
+        const int n = e->GetWordCount();
+        std::vector<float> scores(size_t(std::max(n, 0)));
+        if (n > 0 && e->GetScores(scores.data(), n) > 0) Box(ScoresText(scores), "");
+        else Box("No Scores to Receive", "Scores");
+        break;
+    }
+    case kHighScore:
+    case kLowScore: {
+        const bool high = o->action == kHighScore;
+        char name[kResultBuffer] = {};
+        const float s = high ? e->HighestWordScore(name, sizeof name) : e->LowestWordScore(name, sizeof name);
+        const char* title = high ? "Highest Score" : "Lowest Score";
+        Box(s != (high ? kNoHighest : kNoLowest) ? WordScoreText(name, s) : std::string("No Scores to Receive"), title);
+        break;
+    }
+    case kSave: {
+        const auto file = LessonFile(*o, 0);
+        if (file && !file->empty()) e->SaveSpeech(file->c_str());
+        break;
+    }
+    case kAddOption: {
+        const auto name = o->Narrow(0, kMaxNameParameter);
+        if (!name || o->parameters.size() < 2) break;
+        e->AddOption(name->c_str(), EncodeOption(o->parameters[1]).c_str());
+        break;
+    }
+    case kPitchTrack: WritePitchTrack(*e, *o); break;
+    case kPlay: {
+        const auto file = LessonFile(*o, 0);
+        if (file && file->empty()) break;
+        e->Play(Ptr(file));
+        break;
+    }
+    case kEncoding:
+        S().encodingSet = true;
+        S().encoding = o->parameters.empty() ? kEncodingPlain : EncodingOf(o->parameters[0]);
+        break;
+    default: break;
+    }
+    return 1;
+}
+
+}  // namespace
+
+void SetSmapiApplication(ovfw::CWinApp* app) { S().app = app; }
+
+std::unique_ptr<SpeechRecognizer> LoadSpeechLibrary(const std::string& file) {
+    try {
+        if (!LoadOnce(&g_vxModule, file, BindVx)) return nullptr;
+        return std::make_unique<SpeechEngine>(g_vxLib, g_ui);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+std::unique_ptr<SpeechRecognizer> CreateSmapiEngine(const std::string& file) {
+    try {
+        // Every call is checked before one is made: a library that lacks one gives no engine.
+        if (!LoadOnce(&g_smModule, file, BindSmapiFunctions)) return nullptr;
+        HINSTANCE instance = GetModuleHandleW(nullptr);
+        WNDCLASSW wc{};
+        if (!GetClassInfoW(instance, kSmapiWindowClass, &wc)) {
+            wc = WNDCLASSW{};
+            wc.style = CS_HREDRAW | CS_VREDRAW;
+            wc.lpfnWndProc = SmapiWndProc;
+            wc.hInstance = instance;
+            wc.lpszClassName = kSmapiWindowClass;
+            if (!RegisterClassW(&wc)) return nullptr;
+        }
+        auto waiter = std::make_unique<WinSmWaiter>();
+        HWND w = CreateWindowExW(0, kSmapiWindowClass, L"Smapi", WS_OVERLAPPEDWINDOW, 0, 0, 0, 0, nullptr, nullptr,
+                                 instance, nullptr);
+        if (!w) return nullptr;
+        waiter->window = w;
+        auto engine = std::make_unique<OwnedSmapiEngine>(std::move(waiter));
+        SetWindowLongPtrW(w, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(static_cast<SmapiEngine*>(engine.get())));
+        return engine;
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+std::unique_ptr<SpeechRecognizer> SelectSpeechBackEnd(player::IniSource& ini) {
+    const std::string recog = base::LowerAscii(player::RecogBackEnd(ini));
+    const std::string library = player::SpeechLibrary(ini);
+    if (recog == "vxapi") return LoadSpeechLibrary(library);
+    if (recog == "smapi") return CreateSmapiEngine(library);
+    return nullptr;
+}
+
+void Speech_Install(const std::string& iniPath, SpeechHooks hooks) {
+    try {
+        State& s = S();
+        s.hooks = std::move(hooks);
+        s.iniPath = iniPath;
+        ProfileIni ini(iniPath);
+        s.engine = SelectSpeechBackEnd(ini);
+        Flow_Variables().speech = s.engine ? &g_results : nullptr;
+        Lsn_SetWindowHandler(player::op::kSpeech, OnSpeech);
+    } catch (...) {
+    }
+}
+
+void Speech_Shutdown() {
+    try {
+        Flow_Variables().speech = nullptr;
+        S().engine.reset();
+        S().encodingSet = false;
+    } catch (...) {
+    }
+}
+
+SpeechRecognizer* Speech_Engine() { return S().engine.get(); }
