@@ -125,8 +125,9 @@ TEST_F(StatusBarTest, GoToLineRefusesLettersAndStopsAtTheLastLine) {
     ASSERT_EQ(Mle_GetNumLns(f.pane), 10);
 
     std::wstring refusal, refusalTitle;
-    bool stayedOpen = false;
+    bool stayedOpen = false, frameWaits = false;
     std::thread user = shelltest::OnDialog(L"Go to Line", [&](HWND dialog) {
+        frameWaits = !IsWindowEnabled(f.frame);
         ovtest::CaptureWindow(dialog, L"shell_dialog17_go_to_line");
         SetDlgItemTextW(dialog, IDC_GO_TO_LINE_NUMBER, L"ab");
         shelltest::Press(dialog, IDOK);
@@ -147,6 +148,7 @@ TEST_F(StatusBarTest, GoToLineRefusesLettersAndStopsAtTheLastLine) {
     EXPECT_EQ(refusal, L"Enter digits only ");
     EXPECT_EQ(refusalTitle, L"Message");
     EXPECT_TRUE(stayedOpen);
+    EXPECT_TRUE(frameWaits);
     const uint64_t caret = Mle_GetCaret(f.pane);
     EXPECT_EQ(uint32_t(caret >> 32), 9u);
     EXPECT_EQ(uint32_t(caret), 0u);

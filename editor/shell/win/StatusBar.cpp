@@ -349,7 +349,8 @@ INT_PTR CALLBACK GoToLineDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM) {
 void GoToLineDialog(HWND bar) {
     HWND pane = GetCurrentEditor();
     if (!pane || !Mle_GetData(pane)) return;
-    const INT_PTR asked = RunModalDialog(Bar().module, GetParent(pane), IDD_GO_TO_LINE, GoToLineDlgProc, 0);
+    // Modal over the frame that holds the pane, whose menus and keys wait while it is open.
+    const INT_PTR asked = RunModalDialog(Bar().module, GetAncestor(pane, GA_ROOT), IDD_GO_TO_LINE, GoToLineDlgProc, 0);
     if (asked <= 0) return;
     const int lines = std::max(1, Mle_GetNumLns(pane));
     const int line = int(std::min<INT_PTR>(asked, lines));
