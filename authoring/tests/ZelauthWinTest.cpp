@@ -610,6 +610,47 @@ TEST_F(Zelauth, StatusBarToolsAndDialogsThroughTheFrame) {
     EXPECT_EQ(date.rfind(L"Date: ", 0), 0u) << date;
 }
 
+// The lesson named on the command line, in quotes for the blanks of its path, opens with its texts; its folder
+// becomes the current one and the author's texts of that folder are read.
+TEST_F(Zelauth, ALessonNamedOnTheCommandLineOpensWithItsFoldersTexts) {
+    const std::wstring folder = g_data->File(L"my lessons");
+    CreateDirectoryW(folder.c_str(), nullptr);
+    const std::wstring lesson = folder + L"\\colours 2.ova";
+    ASSERT_TRUE(CopyFileW(g_data->File(L"colours.OVA").c_str(), lesson.c_str(), FALSE));
+    const std::u16string userint = u"\xFEFF[22.]\r\nVotre r\u00E9ponse\r\n";
+    std::ofstream(std::filesystem::path(folder + L"\\userint.mle"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(userint.data()), std::streamsize(userint.size() * 2));
+    Command(IDM_NEW_SCRIPT);
+    EXPECT_EQ(mletest::Text(GetPaneWnd(kPaneMainText)), L"");
+    OpenCommandLineLesson(("\"" + Narrow(lesson) + "\"").c_str());
+    EXPECT_EQ(mletest::Text(GetPaneWnd(kPaneMainText)), L"Bonjour");
+    EXPECT_EQ(Title(Shell().frame), L"Zelauth : colours 2.OVA");
+    EXPECT_EQ(Title(GetPaneWnd(kPaneMainText)), L"Document1 : 1");
+    ASSERT_TRUE(GetUserIntText(22));
+    EXPECT_EQ(std::wstring(GetUserIntText(22)), L"Votre r\u00E9ponse");
+}
+
+// Command 1606 shows the Chinese input status window in a strip below the MDI client, above the status bar.
+TEST_F(Zelauth, TheChineseStatusWindowTakesAStripBelowThePanes) {
+    HWND status = GetChineseStatusWindow();
+    ASSERT_TRUE(status);
+    RECT before{};
+    GetWindowRect(Shell().mdiClient, &before);
+    Command(IDM_CHINESE_STATUS);
+    ASSERT_TRUE(IsWindowVisible(status));
+    RECT client{}, strip{}, bar{};
+    GetWindowRect(Shell().mdiClient, &client);
+    GetWindowRect(status, &strip);
+    GetWindowRect(Shell().statusBar, &bar);
+    EXPECT_EQ(strip.top, client.bottom);
+    EXPECT_EQ(strip.bottom, bar.top);
+    EXPECT_LT(client.bottom, before.bottom);
+    Command(IDM_CHINESE_STATUS);
+    EXPECT_FALSE(IsWindowVisible(status));
+    GetWindowRect(Shell().mdiClient, &client);
+    EXPECT_EQ(client.bottom, before.bottom);
+}
+
 // Last: a close with changed panes asks, and a cancel at the second pane keeps the program and its texts; the
 // close that goes ahead writes the recent lists back.
 TEST_F(Zelauth, CloseAsksForChangedPanesAndACancelKeepsTheProgram) {
@@ -627,7 +668,7 @@ TEST_F(Zelauth, CloseAsksForChangedPanesAndACancelKeepsTheProgram) {
     }
     EXPECT_TRUE(IsWindow(frame));
     ASSERT_TRUE(GetUserIntText(22));
-    EXPECT_EQ(std::wstring(GetUserIntText(22)), L"Your answer, please");
+    EXPECT_EQ(std::wstring(GetUserIntText(22)), L"Votre r\u00E9ponse");
     // The session's end asks the same and is refused while a question is cancelled.
     {
         Answers answers({IDCANCEL});
