@@ -651,6 +651,35 @@ TEST_F(Zelauth, TheChineseStatusWindowTakesAStripBelowThePanes) {
     EXPECT_EQ(client.bottom, before.bottom);
 }
 
+// The run loop's pre-translation: the frame's keys (Ctrl+7 restores the saved desktop), and the Unicode
+// browser as the modeless dialog of the moment, forgotten when its close notice arrives.
+TEST_F(Zelauth, PreTranslationServesTheKeysAndTheModelessDialog) {
+    Command(IDM_TILE_HORIZONTAL);
+    Command(IDM_DESKTOP_SAVE);
+    const RECT saved = PaneRect(kPaneLessonText);
+    Command(IDM_CASCADE);
+    ASSERT_FALSE(SameRect(PaneRect(kPaneLessonText), saved));
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    MSG key{Shell().frame, WM_KEYDOWN, '7', 0, 0, {}};
+    EXPECT_TRUE(g_app->PreTranslateMessage(&key));
+    keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+    ovtest::PumpPending();
+    EXPECT_TRUE(SameRect(PaneRect(kPaneLessonText), saved));
+
+    Activate(kPaneScratch);
+    Command(IDM_UNICODE_INPUT);
+    HWND browser = ModelessDialog();
+    ASSERT_TRUE(browser && IsWindowVisible(browser));
+    MSG tab{browser, WM_KEYDOWN, VK_TAB, 0, 0, {}};
+    EXPECT_TRUE(g_app->PreTranslateMessage(&tab));  // the dialog's own keys go to the dialog first
+    SendMessageW(browser, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(ovtest::PumpUntil([] { return ModelessDialog() == nullptr; }, 3000));
+}
+
 // Last: a close with changed panes asks, and a cancel at the second pane keeps the program and its texts; the
 // close that goes ahead writes the recent lists back.
 TEST_F(Zelauth, CloseAsksForChangedPanesAndACancelKeepsTheProgram) {
