@@ -35,10 +35,14 @@ packages=(
   python3-pyftpdlib
   # the mail server the MAIL command's test sends to
   python3-aiosmtpd
+  # the host tools the HTML engine's libraries are generated with (tools/build-netsurf.sh)
+  gperf flex bison libhtml-parser-perl
 )
 
-# Debian source packages the build compiles with every toolchain: the speech recogniser and its base library.
-sources=(sphinxbase pocketsphinx)
+# Debian source packages the build compiles with every toolchain: the speech recogniser and its base library,
+# and the HTML engine of the HTML view's helper program (built once per toolchain by tools/build-netsurf.sh,
+# which the CMake build runs, into a folder beside the source cache).
+sources=(sphinxbase pocketsphinx netsurf)
 # They are unpacked once per version into this cache outside the checkout, one folder per package and version
 # (for instance sphinxbase_0.8+5prealpha+1-16); the build takes the newest there (cmake/SourceCache.cmake).
 source_cache=${OV_SOURCE_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/orvan/sources}

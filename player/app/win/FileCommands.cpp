@@ -147,6 +147,12 @@ intptr_t Mail(HWND w, const CommandOperand& o) {
     return SendCaptureMail(w, m->window, m->address);
 }
 
+intptr_t Html(HWND, const CommandOperand& o) {
+    const auto address = player::ReadHtmlAddress(o.block);
+    if (!address) return 0;
+    return ShowHtmlView(*address);
+}
+
 // PRINT: the text of window n, or of the receiving Diagnostic, Directions or tutorial window, goes to the
 // printer program, started hidden on a temporary file in the current folder; it prints the file, deletes it
 // and ends. The player does not wait for it.
@@ -198,6 +204,7 @@ void InstallFileCommands() {
     Lsn_SetWindowHandler(op::kSave, Save);
     Lsn_SetWindowHandler(op::kPrintWindow, Print);
     Lsn_SetWindowHandler(op::kMail, Mail);
+    Lsn_SetWindowHandler(op::kHtml, Html);
     Lsn_SetCommandHandler(op::kHelpTopic, [](player::WindowId, uint16_t, const CommandOperand& o) -> intptr_t {
         Player().authorHelpTopic = int(o.value);
         return 1;

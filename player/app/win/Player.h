@@ -120,6 +120,9 @@ std::string SaveNewWindowFile(HWND receiving, uint16_t window, const char* name)
 // MAIL: window `window`'s text saved to a fresh capture file and sent as an attachment to `address` through
 // Simple MAPI; every failure after the save is shown to the student. 1 when the mail was sent.
 int SendCaptureMail(HWND receiving, uint16_t window, const std::string& address);
+// HTML: shows the page at `address` (a web address, or a file of the lesson's folder) in the HTML View dialog
+// until the student closes it; always 1.
+int ShowHtmlView(const std::string& address);
 // Puts the text of a lesson window (none: the student chooses it) on the clipboard as Unicode text: 1 on success.
 int CopyWindowText(HWND window);
 // Dictionary Mode: a lesson window's text (the student chooses the window) goes to the clipboard and the

@@ -170,6 +170,28 @@ std::optional<MailOperand> ReadMail(ByteSpan block) {
     return m;
 }
 
+std::optional<std::string> ReadHtmlAddress(ByteSpan block) {
+    OperandReader r(block);
+    const std::u16string address = r.Text16(kMaxHtmlAddress + 1);
+    if (address.empty() || address.size() > kMaxHtmlAddress) return std::nullopt;
+    for (char16_t c : address)
+        if (c <= 0x20 || c > 0x7E) return std::nullopt;
+    std::string narrow = base::Narrow(address);
+    if (narrow.size() > 1 && narrow[1] == '_') narrow[1] = ':';
+    return narrow;
+}
+
+bool IsUrlAddress(std::string_view address) {
+    const size_t colon = address.find(':');
+    if (colon == std::string_view::npos || colon < 2) return false;
+    for (size_t i = 0; i < colon; ++i) {
+        const char c = address[i];
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!letter && (i == 0 || !((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'))) return false;
+    }
+    return true;
+}
+
 base::Bytes SavedTextBytes(const std::u16string& text, bool withSignature) {
     base::Bytes out;
     if (withSignature) out.assign(std::begin(kUnicodeFileSignature), std::end(kUnicodeFileSignature));

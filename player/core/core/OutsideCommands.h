@@ -111,6 +111,15 @@ struct MailOperand {
 };
 std::optional<MailOperand> ReadMail(ByteSpan block);
 
+// HTML: the address of the page, a UTF-16 text of at most kMaxHtmlAddress characters, all printable ASCII
+// (longer or other ones leave nothing: no cut address opens another page). A second character "_" stands for
+// ":", so that a lesson can give a drive as "c_\\...". Nothing when the block holds no address.
+inline constexpr size_t kMaxHtmlAddress = 259;
+std::optional<std::string> ReadHtmlAddress(ByteSpan block);
+// Whether the address names a web page or another resource by its scheme ("http:", "about:"); a file path
+// (also one with a drive, "c:") does not.
+bool IsUrlAddress(std::string_view address);
+
 // The 6-byte signature that begins the suite's UTF-16 text files.
 inline constexpr uint8_t kUnicodeFileSignature[6] = {0xFF, 0xFE, 'O', 0x00, 'V', 0x00};
 // The bytes a saved text adds to a file: the signature first when the file is made anew, then the text's

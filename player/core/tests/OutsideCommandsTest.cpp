@@ -153,6 +153,33 @@ TEST(OutsideCommands, MailTakesTheWindowWordThenABoundedPlainAddress) {
     }
 }
 
+TEST(OutsideCommands, HtmlAddressIsTheWholeBoundedTextWithADriveUnderscoreReadAsColon) {
+    struct Case {
+        const char* what;
+        Bytes block;
+        std::optional<std::string> address;
+    } cases[] = {
+        // The address begins at the first word: nothing of it is taken for a window number or a length.
+        {"a page of the lesson", Block().T(u"page.htm").b, "page.htm"},
+        {"a drive with an underscore", Block().T(u"c_\\lessons\\p.htm").b, "c:\\lessons\\p.htm"},
+        {"an underscore elsewhere stays", Block().T(u"my_page.htm").b, "my_page.htm"},
+        {"a web address", Block().T(u"http://127.0.0.1:8000/a_b.html").b, "http://127.0.0.1:8000/a_b.html"},
+        {"up to the block's end", Block().W('a').W('.').W('h').b, "a.h"},
+        {"the longest", Block().T(std::u16string(kMaxHtmlAddress, u'a')).b, std::string(kMaxHtmlAddress, 'a')},
+        {"one too long", Block().T(std::u16string(kMaxHtmlAddress + 1, u'a')).b, std::nullopt},
+        {"empty", Block().T(u"").b, std::nullopt},
+        {"no block", Block().b, std::nullopt},
+        {"an Arabic letter is no command", Block().T(u"\u0627.htm").b, std::nullopt},
+        {"a space", Block().T(u"a b.htm").b, std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ReadHtmlAddress(c.block), c.address) << c.what;
+
+    for (const char* url : {"http://a/b", "https://x", "about:welcome", "file:///c:/a.htm"})
+        EXPECT_TRUE(IsUrlAddress(url)) << url;
+    for (const char* path : {"c:\\a.htm", "page.htm", "sub/page.htm", ":x", "1a:b", "a b:c"})
+        EXPECT_FALSE(IsUrlAddress(path)) << path;
+}
+
 TEST(OutsideCommands, SelectWindowStartsOnTheFirstWindowThereAndTakesOnlyTutorialsThere) {
     struct Case {
         const char* what;

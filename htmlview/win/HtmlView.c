@@ -1,0 +1,556 @@
+/* htmlview.exe: the HTML view's page, drawn by the HTML engine in a window that lives inside a window of the
+   player's HTML View dialog (HtmlViewHost.h has the conversation). This file is the program's window layer:
+   start-up, the page window (painting, scrolling, the mouse and keys), the engine's window calls, and the
+   dialog's commands. Drawing, fonts, bitmaps and the scheduler are the engine's Windows parts.
+
+   This program links the engine's core and so is under the GNU General Public License, version 2, as the
+   engine is; the player only starts it. */
+#include "utils/config.h"
+
+#include <windows.h>
+#include <stdbool.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "desktop/browser_history.h"
+#include "netsurf/browser.h"
+#include "netsurf/browser_window.h"
+#include "netsurf/fetch.h"
+#include "netsurf/misc.h"
+#include "netsurf/mouse.h"
+#include "netsurf/keypress.h"
+#include "netsurf/netsurf.h"
+#include "netsurf/plotters.h"
+#include "netsurf/window.h"
+#include "utils/file.h"
+#include "utils/filepath.h"
+#include "utils/messages.h"
+#include "utils/nsoption.h"
+#include "utils/nsurl.h"
+#include "utils/log.h"
+
+#include "windows/bitmap.h"
+#include "windows/fetch.h"
+#include "windows/file.h"
+#include "windows/findfile.h"
+#include "windows/font.h"
+#include "windows/gui.h"
+#include "windows/plot.h"
+#include "windows/schedule.h"
+
+#include "HtmlViewHost.h"
+
+HINSTANCE hinst;
+char **G_resource_pathv;
+char *G_config_path;
+
+static const wchar_t kPageClass[] = L"OrvanHtmlPage";
+static const int kLineStep = 30;
+
+struct gui_window {
+  struct browser_window *bw;
+  HWND page;
+  int scrollx, scrolly;
+  int width, height;
+  browser_mouse_state mouse;
+  int pressedx, pressedy;
+};
+
+static HWND g_host;   /* the dialog's window that holds the page */
+static HWND g_dialog; /* its parent, which hears what happens */
+static struct gui_window *g_window;
+static bool g_quit;
+
+/* ---- What the dialog hears. */
+
+static void Tell(DWORD what, const char *text) {
+  if (!IsWindow(g_dialog)) return;
+  COPYDATASTRUCT data = {.dwData = what, .cbData = text ? (DWORD)strlen(text) : 0, .lpData = (void *)text};
+  DWORD_PTR result = 0;
+  SendMessageTimeoutW(g_dialog, WM_COPYDATA, (WPARAM)(g_window ? g_window->page : NULL), (LPARAM)&data,
+                      SMTO_ABORTIFHUNG, 2000, &result);
+}
+
+static void TellUrl(DWORD what, struct gui_window *gw) {
+  if (gw == NULL || gw->bw == NULL) return;
+  Tell(what, nsurl_access(browser_window_access_url(gw->bw)));
+}
+
+nserror win32_warning(const char *warning, const char *detail) {
+  char text[512];
+  snprintf(text, sizeof text, "%s %s", messages_get(warning ? warning : "Error"), detail ? detail : "");
+  NSLOG(netsurf, INFO, "%s", text);
+  return NSERROR_OK;
+}
+
+nserror win32_report_nserror(nserror error, const char *detail) {
+  return win32_warning(messages_get_errorcode(error), detail);
+}
+
+void win32_set_quit(bool q) { g_quit = q; }
+
+/* ---- Scrolling. */
+
+static void ClampScroll(struct gui_window *gw) {
+  int w = 0, h = 0;
+  if (gw->bw == NULL || browser_window_get_extents(gw->bw, true, &w, &h) != NSERROR_OK) return;
+  if (gw->scrollx > w - gw->width) gw->scrollx = w - gw->width;
+  if (gw->scrolly > h - gw->height) gw->scrolly = h - gw->height;
+  if (gw->scrollx < 0) gw->scrollx = 0;
+  if (gw->scrolly < 0) gw->scrolly = 0;
+}
+
+static void UpdateScrollBars(struct gui_window *gw) {
+  int w = 0, h = 0;
+  if (gw->bw == NULL || browser_window_get_extents(gw->bw, true, &w, &h) != NSERROR_OK) return;
+  ClampScroll(gw);
+  SCROLLINFO si = {.cbSize = sizeof si, .fMask = SIF_ALL | SIF_DISABLENOSCROLL, .nMax = h - 1,
+                   .nPage = (UINT)gw->height, .nPos = gw->scrolly};
+  SetScrollInfo(gw->page, SB_VERT, &si, TRUE);
+  si.nMax = w - 1;
+  si.nPage = (UINT)gw->width;
+  si.nPos = gw->scrollx;
+  si.fMask = SIF_ALL;
+  SetScrollInfo(gw->page, SB_HORZ, &si, TRUE);
+}
+
+static void ScrollTo(struct gui_window *gw, int x, int y) {
+  const int oldx = gw->scrollx, oldy = gw->scrolly;
+  gw->scrollx = x;
+  gw->scrolly = y;
+  ClampScroll(gw);
+  if (gw->scrollx == oldx && gw->scrolly == oldy) return;
+  UpdateScrollBars(gw);
+  InvalidateRect(gw->page, NULL, FALSE);
+}
+
+static int ScrollPosition(struct gui_window *gw, int bar, WPARAM wparam) {
+  SCROLLINFO si = {.cbSize = sizeof si, .fMask = SIF_ALL};
+  GetScrollInfo(gw->page, bar, &si);
+  const int page = bar == SB_VERT ? gw->height : gw->width;
+  switch (LOWORD(wparam)) {
+    case SB_TOP: return si.nMin;
+    case SB_BOTTOM: return si.nMax;
+    case SB_LINEUP: return si.nPos - kLineStep;
+    case SB_LINEDOWN: return si.nPos + kLineStep;
+    case SB_PAGEUP: return si.nPos - page;
+    case SB_PAGEDOWN: return si.nPos + page;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: return si.nTrackPos;
+    default: return si.nPos;
+  }
+}
+
+/* ---- The page window. */
+
+static browser_mouse_state Modifiers(void) {
+  browser_mouse_state m = 0;
+  if (GetKeyState(VK_SHIFT) & 0x8000) m |= BROWSER_MOUSE_MOD_1;
+  if (GetKeyState(VK_CONTROL) & 0x8000) m |= BROWSER_MOUSE_MOD_2;
+  if (GetKeyState(VK_MENU) & 0x8000) m |= BROWSER_MOUSE_MOD_3;
+  return m;
+}
+
+static void Paint(struct gui_window *gw, HWND hwnd) {
+  PAINTSTRUCT ps;
+  BeginPaint(hwnd, &ps);
+  if (gw->bw != NULL) {
+    struct redraw_context ctx = {.interactive = true, .background_images = true, .plot = &win_plotters};
+    struct rect clip = {ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom};
+    plot_hdc = ps.hdc;
+    browser_window_redraw(gw->bw, -gw->scrollx, -gw->scrolly, &clip, &ctx);
+  }
+  EndPaint(hwnd, &ps);
+}
+
+/* The page lies over the host window, and is hidden with it. */
+static void Place(struct gui_window *gw) {
+  RECT r;
+  if (!IsWindow(g_host)) {
+    g_quit = true;  // the dialog is gone
+    return;
+  }
+  const bool shown = IsWindowVisible(g_host) && !IsIconic(g_dialog);
+  GetWindowRect(g_host, &r);
+  SetWindowPos(gw->page, NULL, r.left, r.top, r.right - r.left, r.bottom - r.top,
+               SWP_NOZORDER | SWP_NOACTIVATE | (shown ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+}
+
+static void Command(struct gui_window *gw, WPARAM command) {
+  struct browser_window *bw = gw->bw;
+  if (command == OV_HTMLVIEW_PLACE) Place(gw);
+  if (bw == NULL) return;
+  switch (command) {
+    case OV_HTMLVIEW_BACK:
+      if (browser_window_back_available(bw)) browser_window_history_back(bw, false);
+      break;
+    case OV_HTMLVIEW_FORWARD:
+      if (browser_window_forward_available(bw)) browser_window_history_forward(bw, false);
+      break;
+    case OV_HTMLVIEW_REFRESH:
+      browser_window_reload(bw, true);
+      break;
+    case OV_HTMLVIEW_STOP:
+      browser_window_stop(bw);
+      break;
+    case OV_HTMLVIEW_HOME: {
+      nsurl *url = NULL;
+      const char *home = nsoption_charp(homepage_url);
+      if (nsurl_create(home ? home : NETSURF_HOMEPAGE, &url) == NSERROR_OK) {
+        browser_window_navigate(bw, url, NULL, BW_NAVIGATE_HISTORY, NULL, NULL, NULL);
+        nsurl_unref(url);
+      }
+      break;
+    }
+  }
+}
+
+static bool Key(struct gui_window *gw, WPARAM key) {
+  switch (key) {
+    case VK_UP: ScrollTo(gw, gw->scrollx, gw->scrolly - kLineStep); return true;
+    case VK_DOWN: ScrollTo(gw, gw->scrollx, gw->scrolly + kLineStep); return true;
+    case VK_LEFT: ScrollTo(gw, gw->scrollx - kLineStep, gw->scrolly); return true;
+    case VK_RIGHT: ScrollTo(gw, gw->scrollx + kLineStep, gw->scrolly); return true;
+    case VK_PRIOR: ScrollTo(gw, gw->scrollx, gw->scrolly - gw->height); return true;
+    case VK_NEXT: ScrollTo(gw, gw->scrollx, gw->scrolly + gw->height); return true;
+    case VK_HOME: ScrollTo(gw, 0, 0); return true;
+    case VK_END: ScrollTo(gw, 0, 1 << 30); return true;
+    case VK_BACK: Command(gw, OV_HTMLVIEW_BACK); return true;
+    default: return false;
+  }
+}
+
+static LRESULT CALLBACK PageProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  struct gui_window *gw = (struct gui_window *)GetWindowLongPtrW(hwnd, GWLP_USERDATA);
+  if (gw == NULL) return DefWindowProcW(hwnd, msg, wparam, lparam);
+  const int x = (short)LOWORD(lparam), y = (short)HIWORD(lparam);
+  switch (msg) {
+    case WM_PAINT:
+      Paint(gw, hwnd);
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_SIZE:
+      gw->width = LOWORD(lparam);
+      gw->height = HIWORD(lparam);
+      if (gw->bw) browser_window_schedule_reformat(gw->bw);
+      return 0;
+    case WM_VSCROLL:
+      ScrollTo(gw, gw->scrollx, ScrollPosition(gw, SB_VERT, wparam));
+      return 0;
+    case WM_HSCROLL:
+      ScrollTo(gw, ScrollPosition(gw, SB_HORZ, wparam), gw->scrolly);
+      return 0;
+    case WM_MOUSEWHEEL:
+      ScrollTo(gw, gw->scrollx, gw->scrolly - GET_WHEEL_DELTA_WPARAM(wparam) * kLineStep * 3 / WHEEL_DELTA);
+      return 0;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+      SetFocus(hwnd);
+      gw->mouse = (msg == WM_LBUTTONDOWN ? BROWSER_MOUSE_PRESS_1 : BROWSER_MOUSE_PRESS_2) | Modifiers();
+      gw->pressedx = x + gw->scrollx;
+      gw->pressedy = y + gw->scrolly;
+      if (gw->bw) browser_window_mouse_click(gw->bw, gw->mouse, gw->pressedx, gw->pressedy);
+      return 0;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP: {
+      const browser_mouse_state press = msg == WM_LBUTTONUP ? BROWSER_MOUSE_PRESS_1 : BROWSER_MOUSE_PRESS_2;
+      const browser_mouse_state click = msg == WM_LBUTTONUP ? BROWSER_MOUSE_CLICK_1 : BROWSER_MOUSE_CLICK_2;
+      if (gw->bw == NULL) return 0;
+      if (gw->mouse & press) {
+        browser_window_mouse_click(gw->bw, (gw->mouse & ~press) | click, x + gw->scrollx, y + gw->scrolly);
+      } else {
+        browser_window_mouse_track(gw->bw, 0, x + gw->scrollx, y + gw->scrolly);
+      }
+      gw->mouse = 0;
+      return 0;
+    }
+    case WM_MOUSEMOVE:
+      if (gw->bw) {
+        const int px = x + gw->scrollx, py = y + gw->scrolly;
+        if ((gw->mouse & BROWSER_MOUSE_PRESS_1) && (abs(px - gw->pressedx) >= 5 || abs(py - gw->pressedy) >= 5)) {
+          browser_window_mouse_click(gw->bw, BROWSER_MOUSE_DRAG_1, gw->pressedx, gw->pressedy);
+          gw->mouse = (gw->mouse & ~BROWSER_MOUSE_PRESS_1) | BROWSER_MOUSE_HOLDING_1 | BROWSER_MOUSE_DRAG_ON;
+        }
+        browser_window_mouse_track(gw->bw, gw->mouse, px, py);
+      }
+      return 0;
+    case WM_KEYDOWN:
+      if (Key(gw, wparam)) return 0;
+      break;
+    case WM_CHAR:
+      if (gw->bw && wparam >= 0x20) browser_window_key_press(gw->bw, (uint32_t)wparam);
+      return 0;
+    case WM_SETCURSOR:
+      if (LOWORD(lparam) == HTCLIENT && GetPropW(hwnd, L"OvCursor")) {
+        SetCursor((HCURSOR)GetPropW(hwnd, L"OvCursor"));
+        return TRUE;
+      }
+      break;
+    case WM_TIMER:
+      Place(gw);
+      return 0;
+    case WM_CLOSE:
+      DestroyWindow(hwnd);
+      return 0;
+    case WM_DESTROY:
+      g_quit = true;
+      return 0;
+    default:
+      if (msg == OV_HTMLVIEW_COMMAND) {
+        Command(gw, wparam);
+        return 0;
+      }
+      break;
+  }
+  return DefWindowProcW(hwnd, msg, wparam, lparam);
+}
+
+/* ---- The engine's window calls. The view has one page window; a page that asks for a new window gets the
+   same one. */
+
+static struct gui_window *WindowCreate(struct browser_window *bw, struct gui_window *existing,
+                                       gui_window_create_flags flags) {
+  (void)existing;
+  (void)flags;
+  if (g_window != NULL) return NULL;
+  struct gui_window *gw = calloc(1, sizeof *gw);
+  if (gw == NULL) return NULL;
+  RECT r;
+  GetWindowRect(g_host, &r);
+  gw->bw = bw;
+  gw->page = CreateWindowExW(0, kPageClass, L"", WS_POPUP | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, r.left, r.top,
+                             r.right - r.left, r.bottom - r.top, g_dialog, NULL, hinst, NULL);
+  if (gw->page == NULL) {
+    free(gw);
+    return NULL;
+  }
+  GetClientRect(gw->page, &r);
+  gw->width = r.right;
+  gw->height = r.bottom;
+  SetWindowLongPtrW(gw->page, GWLP_USERDATA, (LONG_PTR)gw);
+  SetTimer(gw->page, 1, 500, NULL);
+  font_hwnd = gw->page;
+  g_window = gw;
+  Tell(OV_HTMLVIEW_READY, NULL);
+  return gw;
+}
+
+static void WindowDestroy(struct gui_window *gw) {
+  if (gw == NULL) return;
+  if (IsWindow(gw->page)) {
+    SetWindowLongPtrW(gw->page, GWLP_USERDATA, 0);
+    DestroyWindow(gw->page);
+  }
+  if (g_window == gw) g_window = NULL;
+  free(gw);
+  g_quit = true;
+}
+
+static nserror WindowInvalidate(struct gui_window *gw, const struct rect *rect) {
+  if (rect == NULL) {
+    InvalidateRect(gw->page, NULL, FALSE);
+  } else {
+    RECT r = {rect->x0 - gw->scrollx, rect->y0 - gw->scrolly, rect->x1 - gw->scrollx, rect->y1 - gw->scrolly};
+    InvalidateRect(gw->page, &r, FALSE);
+  }
+  return NSERROR_OK;
+}
+
+static bool WindowGetScroll(struct gui_window *gw, int *sx, int *sy) {
+  *sx = gw->scrollx;
+  *sy = gw->scrolly;
+  return true;
+}
+
+static nserror WindowSetScroll(struct gui_window *gw, const struct rect *rect) {
+  ScrollTo(gw, rect->x0, rect->y0);
+  return NSERROR_OK;
+}
+
+static nserror WindowGetDimensions(struct gui_window *gw, int *width, int *height) {
+  *width = gw->width;
+  *height = gw->height;
+  return NSERROR_OK;
+}
+
+static nserror WindowEvent(struct gui_window *gw, enum gui_window_event event) {
+  switch (event) {
+    case GW_EVENT_UPDATE_EXTENT:
+      UpdateScrollBars(gw);
+      break;
+    case GW_EVENT_START_THROBBER:
+      TellUrl(OV_HTMLVIEW_LOADING, gw);
+      break;
+    case GW_EVENT_STOP_THROBBER:
+      TellUrl(OV_HTMLVIEW_LOADED, gw);
+      break;
+    case GW_EVENT_NEW_CONTENT:
+      gw->scrollx = gw->scrolly = 0;
+      UpdateScrollBars(gw);
+      break;
+    default:
+      break;
+  }
+  return NSERROR_OK;
+}
+
+static void WindowSetTitle(struct gui_window *gw, const char *title) {
+  (void)gw;
+  Tell(OV_HTMLVIEW_TITLE, title);
+}
+
+static void WindowSetPointer(struct gui_window *gw, enum gui_pointer_shape shape) {
+  LPCWSTR id = (LPCWSTR)IDC_ARROW;
+  switch (shape) {
+    case GUI_POINTER_POINT: id = (LPCWSTR)IDC_HAND; break;
+    case GUI_POINTER_CARET: id = (LPCWSTR)IDC_IBEAM; break;
+    case GUI_POINTER_WAIT: id = (LPCWSTR)IDC_WAIT; break;
+    case GUI_POINTER_PROGRESS: id = (LPCWSTR)IDC_APPSTARTING; break;
+    default: break;
+  }
+  HCURSOR cursor = LoadCursorW(NULL, id);
+  SetPropW(gw->page, L"OvCursor", cursor);
+  SetCursor(cursor);
+}
+
+static void WindowPlaceCaret(struct gui_window *gw, int x, int y, int height, const struct rect *clip) {
+  (void)clip;
+  CreateCaret(gw->page, NULL, 1, height);
+  SetCaretPos(x - gw->scrollx, y - gw->scrolly);
+  ShowCaret(gw->page);
+}
+
+static struct gui_window_table window_table = {
+    .create = WindowCreate,
+    .destroy = WindowDestroy,
+    .invalidate = WindowInvalidate,
+    .get_scroll = WindowGetScroll,
+    .set_scroll = WindowSetScroll,
+    .get_dimensions = WindowGetDimensions,
+    .event = WindowEvent,
+    .set_title = WindowSetTitle,
+    .set_pointer = WindowSetPointer,
+    .place_caret = WindowPlaceCaret,
+};
+
+static struct gui_misc_table misc_table = {
+    .schedule = win32_schedule,
+};
+
+/* ---- Start-up. */
+
+static nserror SetDefaults(struct nsoption_s *defaults) {
+  (void)defaults;
+  nsoption_set_charp(font_sans, strdup("DejaVu Sans"));
+  nsoption_set_charp(font_serif, strdup("DejaVu Serif"));
+  nsoption_set_charp(font_mono, strdup("DejaVu Sans Mono"));
+  nsoption_set_charp(font_cursive, strdup("DejaVu Sans"));
+  nsoption_set_charp(font_fantasy, strdup("DejaVu Sans"));
+  nsoption_setnull_charp(homepage_url, strdup(NETSURF_HOMEPAGE));
+  return NSERROR_OK;
+}
+
+static int Fail(const char *what) {
+  Tell(OV_HTMLVIEW_FAILED, what);
+  return 1;
+}
+
+/* The main loop: messages, and the engine's scheduled work between them. */
+static void Run(void) {
+  while (!g_quit) {
+    const int timeout = schedule_run();
+    MSG msg;
+    BOOL got;
+    if (timeout == 0) {
+      got = PeekMessageW(&msg, NULL, 0, 0, PM_REMOVE);
+    } else {
+      UINT_PTR timer = timeout > 0 ? SetTimer(NULL, 0, (UINT)timeout, NULL) : 0;
+      got = GetMessageW(&msg, NULL, 0, 0);
+      if (timer) KillTimer(NULL, timer);
+      if (got == 0) break;  // WM_QUIT
+    }
+    if (got > 0) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+}
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show) {
+  (void)previous;
+  (void)commandLine;
+  (void)show;
+  hinst = instance;
+  int argc = 0;
+  LPWSTR *argw = CommandLineToArgvW(GetCommandLineW(), &argc);
+  if (argw == NULL || argc != 3) return 2;
+  g_host = (HWND)(INT_PTR)_wtoi64(argw[1]);
+  if (!IsWindow(g_host)) return 2;
+  g_dialog = GetParent(g_host);
+  char address[2048];
+  if (!WideCharToMultiByte(CP_UTF8, 0, argw[2], -1, address, sizeof address, NULL, NULL)) return Fail("address");
+  LocalFree(argw);
+
+  struct netsurf_table table = {
+      .misc = &misc_table,
+      .window = &window_table,
+      .fetch = win32_fetch_table,
+      .file = win32_file_table,
+      .utf8 = win32_utf8_table,
+      .bitmap = win32_bitmap_table,
+      .layout = win32_layout_table,
+  };
+  if (netsurf_register(&table) != NSERROR_OK) return Fail("The HTML engine could not start.");
+
+  /* The engine's style sheets and messages are resources of this program; files beside it come next. */
+  wchar_t self[MAX_PATH];
+  char folder[MAX_PATH * 3];
+  const DWORD n = GetModuleFileNameW(NULL, self, MAX_PATH);
+  if (n == 0 || n >= MAX_PATH) return Fail("The HTML view could not find its folder.");
+  *wcsrchr(self, L'\\') = 0;
+  WideCharToMultiByte(CP_ACP, 0, self, -1, folder, sizeof folder, NULL, NULL);
+  char respath[MAX_PATH * 3 + 16];
+  snprintf(respath, sizeof respath, "%s\\htmlview", folder);
+  G_resource_pathv = nsws_init_resource(respath);
+  G_config_path = NULL;
+  if (nsoption_init(SetDefaults, &nsoptions, &nsoptions_default) != NSERROR_OK)
+    return Fail("The HTML engine's settings could not be made.");
+  const uint8_t *messages;
+  size_t size;
+  if (nsw32_get_resource_data("messages", &messages, &size) == NSERROR_OK) messages_add_from_inline(messages, size);
+
+  if (netsurf_init(NULL) != NSERROR_OK) return Fail("The HTML engine could not start.");
+  HDC screen = GetDC(NULL);
+  browser_set_dpi(GetDeviceCaps(screen, LOGPIXELSY) > 10 ? GetDeviceCaps(screen, LOGPIXELSY) : 96);
+  ReleaseDC(NULL, screen);
+  nsoption_set_bool(target_blank, false);
+
+  WNDCLASSEXW wc = {.cbSize = sizeof wc};
+  wc.style = CS_HREDRAW | CS_VREDRAW;
+  wc.lpfnWndProc = PageProc;
+  wc.hInstance = instance;
+  wc.hCursor = LoadCursorW(NULL, (LPCWSTR)IDC_ARROW);
+  wc.lpszClassName = kPageClass;
+  if (!RegisterClassExW(&wc)) return Fail("The HTML view's window could not be made.");
+
+  /* A web address as it stands; a file by its path ("c:\\lessons\\page.htm"). */
+  nsurl *url = NULL;
+  const size_t scheme = strspn(address, "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+-.");
+  nserror error = scheme >= 2 && address[scheme] == ':' ? nsurl_create(address, &url)
+                                                        : netsurf_path_to_nsurl(address, &url);
+  if (error == NSERROR_OK) {
+    error = browser_window_create(BW_CREATE_HISTORY, url, NULL, NULL, NULL);
+    nsurl_unref(url);
+  }
+  if (error != NSERROR_OK) {
+    char what[300];
+    snprintf(what, sizeof what, "The address cannot be opened: %s", messages_get_errorcode(error));
+    return Fail(what);
+  }
+  Run();
+  netsurf_exit();
+  nsoption_finalise(nsoptions, nsoptions_default);
+  return 0;
+}

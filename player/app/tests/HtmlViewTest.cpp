@@ -1,0 +1,230 @@
+// HTML under Wine: the player's HTML View dialog with the helper program's page inside it. A student's lesson
+// opens the sample page (four scripts, a table, a picture, a link); the test follows the link, goes Back,
+// Forward and Home by the dialog's buttons, reads each page's title from the caption, and closes the dialog;
+// the lesson then goes on. A missing page shows the engine's error page; a helper that cannot run is told.
+#include "HtmlViewIds.h"
+#include "PlayerFixture.h"
+#include "FileIO.h"
+#include "paths/TestPaths.h"
+#include "png/PngWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <set>
+#include <thread>
+
+namespace {
+
+// What the student does in the open dialog, on a second thread while the player's modal loop runs.
+class Student {
+public:
+    explicit Student(DWORD uiThread) : ui_(uiThread) {}
+
+    HWND WaitForView(DWORD ms = 15000) {
+        for (DWORD t = 0; t < ms; t += 50) {
+            if (HWND v = ViewOf()) return view_ = v;
+            Sleep(50);
+        }
+        return nullptr;
+    }
+    // Waits until the caption starts with `title` and the load has ended (Stop greyed).
+    bool WaitForPage(const std::wstring& title, DWORD ms = 15000) {
+        for (DWORD t = 0; t < ms; t += 50) {
+            if (Caption().rfind(title, 0) == 0 && !IsWindowEnabled(GetDlgItem(view_, IDC_HTML_STOP))) {
+                Sleep(300);  // the last paint
+                return true;
+            }
+            Sleep(50);
+        }
+        return false;
+    }
+    std::wstring Caption() {
+        wchar_t text[256] = {};
+        GetWindowTextW(view_, text, 256);
+        return text;
+    }
+    void Press(int button) { PostMessageW(view_, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0); }
+    void ClickPage(int x, int y) {
+        HWND page = static_cast<HWND>(GetPropW(view_, L"OvHtmlPage"));
+        PostMessageW(page, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+        PostMessageW(page, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    }
+    void Close() { PostMessageW(view_, WM_CLOSE, 0, 0); }
+    HWND View() const { return view_; }
+
+private:
+    HWND ViewOf() {
+        struct Find {
+            HWND found = nullptr;
+        } f;
+        EnumThreadWindows(
+            ui_,
+            [](HWND w, LPARAM lp) -> BOOL {
+                if (GetDlgItem(w, IDC_HTML_PAGE) && GetDlgItem(w, IDC_HTML_HOME) && IsWindowVisible(w)) {
+                    reinterpret_cast<Find*>(lp)->found = w;
+                    return FALSE;
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&f));
+        return f.found;
+    }
+
+    DWORD ui_;
+    HWND view_ = nullptr;
+};
+
+// The dialog as the display shows it: the page window lying over it belongs to the helper program, and a copy
+// of the dialog's own pixels leaves it out. Writes <captures>/<name>.png and answers how
+// many colours the page area shows (one for an empty page).
+size_t ScreenCapture(HWND view, const std::wstring& name) {
+    RECT r{}, page{};
+    GetWindowRect(view, &r);
+    GetWindowRect(GetDlgItem(view, IDC_HTML_PAGE), &page);
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    HDC screen = GetDC(nullptr);
+    HDC mem = CreateCompatibleDC(screen);
+    HBITMAP bmp = CreateCompatibleBitmap(screen, w, h);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+    SelectObject(mem, old);
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h;  // top row first
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    std::vector<uint8_t> bgra(size_t(w) * size_t(h) * 4), rgb(size_t(w) * size_t(h) * 3);
+    GetDIBits(mem, bmp, 0, UINT(h), bgra.data(), &bi, DIB_RGB_COLORS);
+    DeleteObject(bmp);
+    DeleteDC(mem);
+    ReleaseDC(nullptr, screen);
+    std::set<uint32_t> colours;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const size_t i = size_t(y) * size_t(w) + size_t(x);
+            rgb[i * 3] = bgra[i * 4 + 2];
+            rgb[i * 3 + 1] = bgra[i * 4 + 1];
+            rgb[i * 3 + 2] = bgra[i * 4];
+            if (x >= page.left - r.left && x < page.right - r.left && y >= page.top - r.top && y < page.bottom - r.top)
+                colours.insert(uint32_t(bgra[i * 4]) | uint32_t(bgra[i * 4 + 1]) << 8 | uint32_t(bgra[i * 4 + 2]) << 16);
+        }
+    const std::vector<uint8_t> png = ovtest::EncodePngRgb(rgb, uint32_t(w), uint32_t(h));
+    const std::filesystem::path dir(ovtest::EnvPath(L"OV_CAPTURE_DIR"));
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    base::WriteFileReplacing(dir / (name + L".png"), png);
+    return colours.size();
+}
+
+void CopyPages(const std::wstring& to) {
+    CreateDirectoryW(to.c_str(), nullptr);
+    for (const wchar_t* f : {L"world.html", L"numbers.html", L"sky.gif"})
+        CopyFileW(ovtest::DataPath(std::wstring(L"lessons\\pages\\") + f).c_str(), (to + L"\\" + f).c_str(), FALSE);
+}
+
+TEST_F(PlayerAppTest, HtmlViewShowsTheSamplePageAndFollowsItsLinkBackForwardAndHome) {
+    ASSERT_TRUE(Start(""));
+    CopyPages(folder_.File(L"pages"));
+    // A link the test can click where it stands, then the sample pages.
+    {
+        const std::string page =
+            "<html><head><title>Start page</title></head><body style='margin:0'>"
+            "<a href='world.html' style='display:block;position:absolute;left:0;top:0;width:300px;height:60px;"
+            "background:#ddeeff'>To the greetings</a></body></html>";
+        HANDLE h = CreateFileW(folder_.File(L"pages\\start.html").c_str(), GENERIC_WRITE, 0, nullptr,
+                               CREATE_ALWAYS, 0, nullptr);
+        DWORD written = 0;
+        WriteFile(h, page.data(), DWORD(page.size()), &written, nullptr);
+        CloseHandle(h);
+    }
+    CompileScript(folder_.File(L"view.zel"),
+                  u"OVCView\r\n#1\r\n?Read the page.<HTML pages/start.html>\r\n#2\r\n?Back in the lesson.\r\n");
+
+    Student student(GetCurrentThreadId());
+    std::atomic<int> step{0};
+    size_t pageColours = 0;
+    std::wstring failed;
+    std::thread driver([&] {
+        auto check = [&](bool ok, const wchar_t* what) {
+            if (!ok && failed.empty()) failed = what;
+            return ok;
+        };
+        if (!check(student.WaitForView() != nullptr, L"no HTML View dialog")) return;
+        if (check(student.WaitForPage(L"Start page"), L"the start page's title")) {
+            step = 1;
+            student.ClickPage(100, 30);
+            if (check(student.WaitForPage(L"Greetings of the world"), L"the link to the greetings")) {
+                step = 2;
+                // The greetings page draws its heading, table, picture and four scripts: many colours.
+                pageColours = ScreenCapture(student.View(), L"html_view_greetings");
+                student.Press(IDC_HTML_BACK);
+                if (check(student.WaitForPage(L"Start page"), L"Back")) {
+                    step = 3;
+                    student.Press(IDC_HTML_FORWARD);
+                    if (check(student.WaitForPage(L"Greetings of the world"), L"Forward")) {
+                        step = 4;
+                        student.Press(IDC_HTML_HOME);
+                        // Home is the engine's own home page, not the lesson's address.
+                        for (int i = 0; i < 200 && (student.Caption().rfind(L"Greetings", 0) == 0 ||
+                                                    student.Caption().rfind(L"Start", 0) == 0);
+                             ++i)
+                            Sleep(50);
+                        if (check(student.Caption().rfind(L"Greetings", 0) != 0, L"Home")) step = 5;
+                    }
+                }
+            }
+        }
+        student.Close();
+    });
+    const PlayResult r = PlayLesson("view.ovl", {}, 60000);
+    driver.join();
+    EXPECT_TRUE(failed.empty()) << base::NarrowAnsi(failed) << " / " << base::NarrowAnsi(student.Caption());
+    EXPECT_EQ(step.load(), 5);
+    EXPECT_GT(pageColours, 20u);
+    EXPECT_TRUE(r.ended) << r.shown;
+}
+
+TEST_F(PlayerAppTest, HtmlViewSampleLessonOpensItsPageAndGoesOnWhenItCloses) {
+    ASSERT_TRUE(Start(""));
+    CopyPages(folder_.File(L"lessons\\pages"));
+    Student student(GetCurrentThreadId());
+    bool shown = false;
+    std::thread driver([&] {
+        if (!student.WaitForView()) return;
+        shown = student.WaitForPage(L"Greetings of the world");
+        student.Close();
+    });
+    const PlayResult r = PlayLesson("lessons\\webpage.ovl", {u"Arabic"}, 60000);
+    driver.join();
+    EXPECT_TRUE(shown) << base::NarrowAnsi(student.Caption());
+    EXPECT_TRUE(r.ended) << r.shown;
+    EXPECT_NE(r.shown.find("Which script is written from right to left"), std::string::npos) << r.shown;
+}
+
+TEST_F(PlayerAppTest, HtmlViewShowsAMissingPageAsTheEngineShowsErrors) {
+    ASSERT_TRUE(Start(""));
+    CompileScript(folder_.File(L"gone.zel"),
+                  u"OVCGone\r\n#1\r\n?Read the page.<HTML pages/gone.html>\r\n#2\r\n?Back in the lesson.\r\n");
+    Student student(GetCurrentThreadId());
+    std::wstring caption;
+    size_t colours = 0;
+    std::thread driver([&] {
+        if (!student.WaitForView()) return;
+        for (int i = 0; i < 200 && IsWindowEnabled(GetDlgItem(student.View(), IDC_HTML_STOP)); ++i) Sleep(50);
+        Sleep(300);
+        caption = student.Caption();
+        colours = ScreenCapture(student.View(), L"html_view_missing");
+        student.Close();
+    });
+    const PlayResult r = PlayLesson("gone.ovl", {}, 60000);
+    driver.join();
+    EXPECT_EQ(caption.rfind(L"Not found", 0), 0u) << base::NarrowAnsi(caption);
+    EXPECT_GT(colours, 2u) << "the error page draws its text";
+    EXPECT_TRUE(r.ended) << r.shown;
+}
+
+}  // namespace

@@ -1,0 +1,173 @@
+// HTML: the HTML View dialog. The page is drawn by the helper program htmlview.exe (beside the player), which
+// lays its page window over the dialog's page area and says what happens (HtmlViewHost.h); the dialog's
+// buttons drive it. The lesson waits until the student closes the dialog. When the helper cannot start, or
+// ends while the dialog is open (a page it could not take), the student is told and the dialog closes.
+#include "HtmlViewIds.h"
+#include "OutsideCommands.h"
+#include "OvresIds.h"
+#include "Player.h"
+
+#include "HtmlViewHost.h"
+#include "AnsiText.h"
+#include "WinHelpers.h"
+#include "WindowProc.h"
+
+#include <string>
+
+namespace {
+
+constexpr UINT_PTR kWatchTimer = 1;
+constexpr UINT kWatchMs = 250;
+constexpr char kCaption[] = "WinOrvan HTML View (click 'X' to close)";
+constexpr char kNoHelper[] = "The HTML view could not be started.";
+constexpr char kHelperEnded[] = "The HTML view ended: the page could not be shown.";
+
+std::wstring HelperPath() {
+    wchar_t self[MAX_PATH] = {};
+    const DWORD n = GetModuleFileNameW(nullptr, self, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) return {};
+    std::wstring path(self, n);
+    return path.substr(0, path.find_last_of(L'\\') + 1) + L"htmlview.exe";
+}
+
+std::wstring Utf8ToWide(const char* text, size_t n) {
+    std::wstring w(n, L'\0');
+    const int got = MultiByteToWideChar(CP_UTF8, 0, text, int(n), w.data(), int(n));
+    w.resize(got > 0 ? size_t(got) : 0);
+    return w;
+}
+
+class HtmlViewDialog {
+public:
+    HtmlViewDialog(HWND dlg, LPARAM lp) : dlg_(dlg), address_(*reinterpret_cast<const std::string*>(lp)) {}
+    ~HtmlViewDialog() { EndHelper(); }
+
+    INT_PTR Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
+        switch (msg) {
+        case WM_INITDIALOG: return OnInit();
+        case WM_COPYDATA: return OnHeard(reinterpret_cast<HWND>(wp), reinterpret_cast<const COPYDATASTRUCT*>(lp));
+        case WM_MOVE:
+        case WM_SIZE:
+        case WM_SHOWWINDOW:
+            if (page_) PostMessageW(page_, OV_HTMLVIEW_COMMAND, OV_HTMLVIEW_PLACE, 0);
+            return FALSE;
+        case WM_TIMER:
+            if (wp == kWatchTimer && WaitForSingleObject(process_, 0) == WAIT_OBJECT_0) Fail(kHelperEnded);
+            return TRUE;
+        case WM_COMMAND: OnCommand(LOWORD(wp)); return TRUE;
+        case WM_CLOSE: EndDialog(dlg_, 1); return TRUE;
+        case WM_DESTROY: EndHelper(); return FALSE;
+        default: return FALSE;
+        }
+    }
+
+private:
+    INT_PTR OnInit() {
+        const std::wstring helper = HelperPath();
+        std::wstring command = L"\"" + helper + L"\" " +
+                               std::to_wstring(reinterpret_cast<INT_PTR>(GetDlgItem(dlg_, IDC_HTML_PAGE))) + L" \"" +
+                               base::WidenAnsi(address_) + L"\"";
+        STARTUPINFOW si{};
+        si.cb = sizeof si;
+        PROCESS_INFORMATION pi{};
+        if (helper.empty() || !CreateProcessW(helper.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                              nullptr, &si, &pi)) {
+            PostMessageW(dlg_, WM_COMMAND, IDCANCEL, 0);  // told once the dialog is up
+            return TRUE;
+        }
+        CloseHandle(pi.hThread);
+        process_ = pi.hProcess;
+        SetTimer(dlg_, kWatchTimer, kWatchMs, nullptr);
+        EnableWindow(GetDlgItem(dlg_, IDC_HTML_STOP), TRUE);
+        return TRUE;
+    }
+
+    BOOL OnHeard(HWND from, const COPYDATASTRUCT* data) {
+        if (data == nullptr) return FALSE;
+        const char* text = static_cast<const char*>(data->lpData);
+        const size_t n = text ? data->cbData : 0;
+        switch (data->dwData) {
+        case OV_HTMLVIEW_READY:
+            // The page window: a window of the helper program (the one it says is its own), which the tests
+            // find here.
+            if (IsWindow(from) && GetWindow(from, GW_OWNER) == dlg_) {
+                page_ = from;
+                SetPropW(dlg_, L"OvHtmlPage", page_);
+            }
+            break;
+        case OV_HTMLVIEW_TITLE: {
+            const std::wstring title = Utf8ToWide(text, n);
+            const std::wstring caption = base::WidenAnsi(kCaption);
+            SetWindowTextW(dlg_, title.empty() ? caption.c_str() : (title + L" - " + caption).c_str());
+            break;
+        }
+        case OV_HTMLVIEW_LOADING: EnableWindow(GetDlgItem(dlg_, IDC_HTML_STOP), TRUE); break;
+        case OV_HTMLVIEW_LOADED: EnableWindow(GetDlgItem(dlg_, IDC_HTML_STOP), FALSE); break;
+        case OV_HTMLVIEW_FAILED: {
+            failure_ = std::string(text ? text : "", n);
+            PostMessageW(dlg_, WM_COMMAND, IDABORT, 0);
+            break;
+        }
+        default: return FALSE;
+        }
+        return TRUE;
+    }
+
+    void OnCommand(UINT id) {
+        WPARAM command = 0;
+        switch (id) {
+        case IDC_HTML_BACK: command = OV_HTMLVIEW_BACK; break;
+        case IDC_HTML_FORWARD: command = OV_HTMLVIEW_FORWARD; break;
+        case IDC_HTML_REFRESH: command = OV_HTMLVIEW_REFRESH; break;
+        case IDC_HTML_STOP: command = OV_HTMLVIEW_STOP; break;
+        case IDC_HTML_HOME: command = OV_HTMLVIEW_HOME; break;
+        case IDCANCEL: Fail(kNoHelper); return;
+        case IDABORT: Fail(failure_.empty() ? kHelperEnded : failure_.c_str()); return;
+        default: return;
+        }
+        if (page_) PostMessageW(page_, OV_HTMLVIEW_COMMAND, command, 0);
+    }
+
+    void Fail(const char* text) {
+        KillTimer(dlg_, kWatchTimer);
+        EndHelper();
+        PlayerMessageBox(dlg_, text, MAKEINTRESOURCEA(IDS_PLAYER_TITLE), MB_OK | MB_ICONEXCLAMATION);
+        EndDialog(dlg_, 0);
+    }
+
+    // The helper is asked to close its page and end; one that does not within a few seconds is ended.
+    void EndHelper() {
+        if (!process_) return;
+        if (page_) PostMessageW(page_, WM_CLOSE, 0, 0);
+        if (WaitForSingleObject(process_, 3000) != WAIT_OBJECT_0) TerminateProcess(process_, 1);
+        CloseHandle(process_);
+        process_ = nullptr;
+        page_ = nullptr;
+        RemovePropW(dlg_, L"OvHtmlPage");
+    }
+
+    HWND dlg_;
+    std::string address_;
+    HANDLE process_ = nullptr;
+    HWND page_ = nullptr;
+    std::string failure_;
+};
+
+}  // namespace
+
+int ShowHtmlView(const std::string& address) {
+    std::string target = address;
+    if (!player::IsUrlAddress(address)) {
+        // A page file: a whole path as it stands, else one of the lesson's folder, handed on by its whole path.
+        const bool whole = (address.size() > 1 && address[1] == ':') || address[0] == '\\' || address[0] == '/';
+        if (!whole) target = LessonFolderPath(address.c_str());
+        wchar_t full[MAX_PATH] = {};
+        const std::wstring wide = base::WidenAnsi(target);
+        const DWORD n = GetFullPathNameW(wide.c_str(), MAX_PATH, full, nullptr);
+        if (n == 0 || n >= MAX_PATH) return 1;
+        target = base::NarrowAnsi(full);
+    }
+    DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_HTML_VIEW), Player().main,
+                    ovw::DialogProc<HtmlViewDialog>, reinterpret_cast<LPARAM>(&target));
+    return 1;
+}

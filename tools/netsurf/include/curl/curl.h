@@ -1,0 +1,2 @@
+/* The engine names the curl fetcher even when it is left out; it is. */
+typedef void CURLM;
