@@ -198,7 +198,7 @@ TEST_F(PlayerAppTest, HtmlViewSampleLessonOpensItsPageAndGoesOnWhenItCloses) {
         shown = student.WaitForPage(L"Greetings of the world");
         student.Close();
     });
-    const PlayResult r = PlayLesson("lessons\\webpage.ovl", {u"Arabic"}, 60000);
+    const PlayResult r = PlayLesson("lessons\\webpage.ovl", {u"Arabic", u"Bonjour"}, 60000);
     driver.join();
     EXPECT_TRUE(shown) << base::NarrowAnsi(student.Caption());
     EXPECT_TRUE(r.ended) << r.shown;
