@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Application.h"
+#include "PrintSettings.h"
 
 class CAuthorApp : public ovfw::CWinApp {
 public:
@@ -12,10 +13,7 @@ public:
     BOOL PreTranslateMessage(MSG* msg) override;
     int ExitInstance() override;
 
-    // The print settings: prynter.ini in the program's folder, its section SETTINGS.
+    // The print settings: prynter.ini in the program's folder, its section SETTINGS, as read at start.
     std::wstring printIniPath;
-    int marginLeft = 0, marginTop = 0, marginRight = 0, marginBottom = 0;
-    int lineSpacing = 0, kerning = 0;
-    bool header = false, bitmapPrinting = false;
-    std::wstring sizeClass;
+    printer::PrintSettings print;
 };

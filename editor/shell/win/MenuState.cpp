@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "AnsiText.h"
 #include "EditorSetIds.h"
 #include "MainFrame.h"
 #include "MenuRules.h"
@@ -13,19 +14,8 @@
 
 namespace {
 
-std::string Narrow(const std::wstring& w) {
-    const int n = WideCharToMultiByte(CP_ACP, 0, w.data(), int(w.size()), nullptr, 0, nullptr, nullptr);
-    std::string out(size_t(n), '\0');
-    if (n) WideCharToMultiByte(CP_ACP, 0, w.data(), int(w.size()), out.data(), n, nullptr, nullptr);
-    return out;
-}
-
-std::wstring Widen(const std::string& s) {
-    const int n = MultiByteToWideChar(CP_ACP, 0, s.data(), int(s.size()), nullptr, 0);
-    std::wstring out(size_t(n), L'\0');
-    if (n) MultiByteToWideChar(CP_ACP, 0, s.data(), int(s.size()), out.data(), n);
-    return out;
-}
+std::string Narrow(const std::wstring& w) { return base::NarrowAnsi(std::wstring_view(w)); }
+std::wstring Widen(const std::string& s) { return base::WidenAnsi(s); }
 
 std::wstring ItemText(HMENU menu, UINT item, UINT flag) {
     wchar_t text[300] = {};

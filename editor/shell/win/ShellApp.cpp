@@ -1,8 +1,11 @@
 // Start-up and shutdown of a program built on the editor shell: the window classes, the frame, the workspace
 // with its six panes, the splash window, the F1 hook and the run loop's pre-translation.
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "AnsiText.h"
 #include "AuthorApp.h"
 #include "Controls3d.h"
 #include "DocumentWindows.h"
@@ -23,16 +26,29 @@ constexpr UINT kHelpCursorId = 101;
 constexpr UINT kSplashBitmapId = 100;
 constexpr DWORD kPaneStyle = 0x12301000;  // visible, clip-children, both scroll bars, 0x1000
 
-std::wstring Widen(const std::string& s) {
-    std::wstring out;
-    const int n = MultiByteToWideChar(CP_ACP, 0, s.data(), int(s.size()), nullptr, 0);
-    out.resize(size_t(n));
-    if (n) MultiByteToWideChar(CP_ACP, 0, s.data(), int(s.size()), out.data(), n);
-    return out;
-}
-
 // The splash window's bitmap.
 HBITMAP g_splashBitmap = nullptr;
+
+// Section SETTINGS of the printer's settings file, read at start; the print commands keep it up to date.
+class PrintSettingsFile : public printer::SettingsStore {
+public:
+    explicit PrintSettingsFile(std::wstring path) : path_(std::move(path)) {}
+    std::optional<std::string> Read(std::string_view key) override {
+        char value[256] = {};
+        const std::string k(key);
+        GetPrivateProfileStringA(printer::kSettingsSection, k.c_str(), "\x7F", value, sizeof value,
+                                 base::NarrowAnsi(path_).c_str());
+        if (std::string_view(value) == "\x7F") return std::nullopt;
+        return std::string(value);
+    }
+    void Write(std::string_view key, std::string_view value) override {
+        WritePrivateProfileStringA(printer::kSettingsSection, std::string(key).c_str(), std::string(value).c_str(),
+                                   base::NarrowAnsi(path_).c_str());
+    }
+
+private:
+    std::wstring path_;
+};
 
 }  // namespace
 
@@ -196,7 +212,7 @@ void OpenCommandLineLesson(const char* commandLine) {
     const std::string path(shell::CommandLinePath(commandLine ? commandLine : ""));
     const ShellLessonOps* lesson = Build().lesson;
     if (path.empty() || !lesson) return;
-    const std::wstring wide = Widen(path);
+    const std::wstring wide = base::WidenAnsi(path);
     if (lesson->OpenLesson(wide.c_str())) {
         RestorePanePlacements();
         const std::wstring title = lesson->DocumentTitle();
@@ -292,6 +308,8 @@ BOOL CAuthorApp::InitInstance() {
     GetModuleFileNameW(nullptr, module, MAX_PATH);
     printIniPath = module;
     printIniPath = printIniPath.substr(0, printIniPath.find_last_of(L'\\') + 1) + L"prynter.ini";
+    PrintSettingsFile settings(printIniPath);
+    printer::ReadPrintSettings(settings, print);
     InstallAuthorHost();
     if (!RegisterWindowClasses()) return FALSE;
     if (!CreateMainFrame()) return FALSE;
