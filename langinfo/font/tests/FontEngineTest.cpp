@@ -260,7 +260,9 @@ TEST_F(FontEngine, BoldAndItalicCharactersGetAFormOfTheFaceThatHasThem) {
             EXPECT_TRUE(FontHas(canvas.Dc(), s.ch));
             TEXTMETRICW tm{};
             GetTextMetricsW(canvas.Dc(), &tm);
-            if (style & CharStyleUnderline) EXPECT_TRUE(tm.tmUnderlined) << "the underline stays whatever form is taken";
+            if (style & CharStyleUnderline) {
+                EXPECT_TRUE(tm.tmUnderlined) << "the underline stays whatever form is taken";
+            }
         }
     }
 }
