@@ -41,4 +41,23 @@ std::string Narrow(std::u16string_view text) {
     return out;
 }
 
+bool SplitHostPort(std::string_view text, std::string* host, uint16_t* port) {
+    *port = 0;
+    const size_t colon = text.rfind(':');
+    if (colon != std::string_view::npos) {
+        const std::string_view digits = text.substr(colon + 1);
+        if (digits.empty() || digits.size() > 5) return false;
+        uint32_t v = 0;
+        for (char c : digits) {
+            if (c < '0' || c > '9') return false;
+            v = v * 10 + uint32_t(c - '0');
+        }
+        if (v == 0 || v > 65535) return false;
+        *port = uint16_t(v);
+        text = text.substr(0, colon);
+    }
+    *host = std::string(text);
+    return !host->empty();
+}
+
 }  // namespace base

@@ -2,6 +2,7 @@
 // widening in which each byte is one character (no code page involved).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -27,5 +28,9 @@ bool EqualNoCase(std::string_view a, std::string_view b);
 std::u16string Widen(std::string_view bytes);
 // Each character becomes its low byte; meant for text known to hold characters below 256.
 std::string Narrow(std::u16string_view text);
+
+// The host part of a network address may carry a port ("host:2121"); `port` stays 0 without one. False for an
+// empty host or a port that is not a number from 1 to 65535.
+bool SplitHostPort(std::string_view text, std::string* host, uint16_t* port);
 
 }  // namespace base

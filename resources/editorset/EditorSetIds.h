@@ -21,6 +21,25 @@
 #define IDD_CONVERSIONS                      59  // choice of a conversion table
 #define IDC_CONVERSION_LIST                  100
 
+// ---- Packaging lesson files into an archive, and sending files to a server (packdlg.rc)
+#define IDD_ZIP_FILES                        76
+#define IDC_ZIP_NAME                         1442  // the archive's name, without ".zip"
+#define IDC_ZIP_CREATE                       1528
+#define IDC_ZIP_CHOOSE                       1529
+#define IDC_ZIP_LIST                         1530  // the chosen files, with their paths
+#define IDD_UPLOAD                           77
+#define IDC_UPLOAD_SEND                      1520
+#define IDC_UPLOAD_CHOOSE                    1521
+#define IDC_UPLOAD_FILE                      1522  // the chosen file, or the folder of several
+#define IDC_UPLOAD_SITE                      1523  // server, optionally "/" and a folder on it
+#define IDC_UPLOAD_ANONYMOUS                 1524
+#define IDC_UPLOAD_LOGIN                     1525
+#define IDC_UPLOAD_USER                      1526
+#define IDC_UPLOAD_PASSWORD                  1527
+#define IDC_UPLOAD_LIST                      10519  // the names of the files to send
+#define IDC_UPLOAD_HTTP                      10520
+#define IDC_UPLOAD_REPORT                    10521
+
 // ---- Strings
 
 // Program, pane titles and About menu text

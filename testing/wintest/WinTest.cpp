@@ -54,13 +54,14 @@ struct Search {
     DWORD pid;
     const std::wstring* caption;
     HWND found;
+    HWND except = nullptr;
 };
 
 BOOL CALLBACK FindDialog(HWND w, LPARAM lp) {
     auto* s = reinterpret_cast<Search*>(lp);
     DWORD pid = 0;
     GetWindowThreadProcessId(w, &pid);
-    if (pid != s->pid || !IsWindowVisible(w) || ClassName(w) != L"#32770") return TRUE;
+    if (pid != s->pid || w == s->except || !IsWindowVisible(w) || ClassName(w) != L"#32770") return TRUE;
     if (!s->caption->empty() && WindowText(w) != *s->caption) return TRUE;
     s->found = w;
     return FALSE;
@@ -190,7 +191,9 @@ void BoxAnswerer::FillBeforeAnswering(const std::wstring& caption, std::vector<s
     else g_fills[caption] = Fill{std::move(fields), capture};
 }
 
-BoxAnswerer::BoxAnswerer() : pid_(GetCurrentProcessId()) { thread_ = std::thread([this] { Watch(); }); }
+BoxAnswerer::BoxAnswerer(HWND except) : pid_(GetCurrentProcessId()), except_(except) {
+    thread_ = std::thread([this] { Watch(); });
+}
 
 BoxAnswerer::~BoxAnswerer() {
     stop_ = true;
@@ -200,7 +203,7 @@ BoxAnswerer::~BoxAnswerer() {
 void BoxAnswerer::Watch() {
     const std::wstring anyCaption;
     while (!stop_) {
-        Search s{pid_, &anyCaption, nullptr};
+        Search s{pid_, &anyCaption, nullptr, except_};
         EnumWindows(FindDialog, reinterpret_cast<LPARAM>(&s));
         shown_ = s.found != nullptr;
         if (!s.found) {
@@ -220,6 +223,7 @@ void BoxAnswerer::Watch() {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             texts_.push_back(text);
+            captions_.push_back(WindowText(s.found));
             if (!captureName_.empty() && text.rfind(capturePrefix_, 0) == 0) capture.swap(captureName_);
         }
         if (!capture.empty()) CaptureWindow(s.found, capture);
@@ -232,6 +236,11 @@ void BoxAnswerer::Watch() {
 std::vector<std::wstring> BoxAnswerer::Texts() {
     std::lock_guard<std::mutex> lock(mutex_);
     return texts_;
+}
+
+std::vector<std::wstring> BoxAnswerer::Captions() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return captions_;
 }
 
 bool BoxAnswerer::BoxShown() { return shown_; }

@@ -97,16 +97,17 @@ HWND WaitForShownDialog(const std::wstring& prefix, DWORD timeoutMs = 10000);
 // text fits. Callable from another thread than the box's.
 std::wstring UnfittingTexts(HWND box);
 
-// Answers every dialog or message box of this process with IDOK, on a second thread, from its construction to
-// its destruction, and keeps their texts in the order they came.
+// Answers every dialog or message box of this process (but `except`, the dialog under test) with IDOK, on a second
+// thread, from its construction to its destruction, and keeps their texts and captions in the order they came.
 class BoxAnswerer {
 public:
-    BoxAnswerer();
+    explicit BoxAnswerer(HWND except = nullptr);
     ~BoxAnswerer();
     BoxAnswerer(const BoxAnswerer&) = delete;
     BoxAnswerer& operator=(const BoxAnswerer&) = delete;
 
     std::vector<std::wstring> Texts();   // the texts of the static controls of each box, joined by newlines
+    std::vector<std::wstring> Captions();
     bool BoxShown();                     // a box is up now
     // The first box whose text starts with `prefix` is captured (CaptureWindow) as `name` before it is answered.
     void CaptureFirst(const std::wstring& prefix, const std::wstring& name);
@@ -120,8 +121,9 @@ private:
     void Watch();
 
     const DWORD pid_;
+    const HWND except_;
     std::mutex mutex_;
-    std::vector<std::wstring> texts_;
+    std::vector<std::wstring> texts_, captions_;
     std::atomic<bool> stop_{false}, shown_{false};
     std::wstring capturePrefix_, captureName_;   // guarded by mutex_
     std::thread thread_;

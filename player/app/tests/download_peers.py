@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""The exercise download's peers for the player's Wine tests: an FTP server and a web server on 127.0.0.1,
-on ports the system picks, serving a folder of lessons made here. Started before the tests and stopped after
+"""The peers of the exercise download and of the upload of lesson files, for the Wine tests: an FTP server and
+a web server on 127.0.0.1, on ports the system picks, serving a folder of lessons made here. Started before the tests and stopped after
 them by ctest; the Wine test reads the ports from <folder>/ports.txt.
 
   download_peers.py start <folder>    makes the files, starts both servers in the background, writes the ports
@@ -15,6 +15,7 @@ import subprocess
 import sys
 import threading
 import time
+import urllib.parse
 
 USER, PASSWORD = "teacher", "chalk"
 
@@ -24,6 +25,7 @@ def make_files(root):
     os.makedirs(lessons, exist_ok=True)
     os.makedirs(os.path.join(root, "upload"), exist_ok=True)
     os.makedirs(os.path.join(root, "secret"), exist_ok=True)
+    os.makedirs(os.path.join(root, "private"), exist_ok=True)
     files = {
         "lessons/Unit1.OVL": b"OVL lesson one " * 100,
         "lessons/unit2.zip": bytes(range(256)) * 40,
@@ -90,15 +92,24 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send(200, f.read(), [("Content-Type", "application/octet-stream")])
 
     def do_PUT(self):
-        path = self.path.split("?")[0]
+        # Files are taken into existing folders under upload/ (anyone) and private/ (the teacher only): 201 for
+        # a new file, 200 for one replaced, 401 without the login private/ asks for, 404 for any other folder.
+        path = urllib.parse.unquote(self.path.split("?")[0])
         length = int(self.headers.get("Content-Length", "0"))
         data = self.rfile.read(length)
-        name = os.path.basename(path)
-        if not path.startswith("/upload/") or not name:
-            return self.send(403, b"forbidden")
-        with open(os.path.join(self.root, "upload", name), "wb") as f:
+        folder, _, name = path.lstrip("/").rpartition("/")
+        top = folder.split("/")[0]
+        if top == "private" and not self.authorised():
+            return self.send(401, b"denied", [("WWW-Authenticate", 'Basic realm="lessons"')])
+        target = os.path.normpath(os.path.join(self.root, folder))
+        inside = os.path.commonpath([target, os.path.abspath(self.root)]) == os.path.abspath(self.root)
+        if top not in ("upload", "private") or not inside or not os.path.isdir(target) or name in ("", ".", ".."):
+            return self.send(404, b"no such folder")
+        file = os.path.join(target, name)
+        existed = os.path.exists(file)
+        with open(file, "wb") as f:
             f.write(data)
-        self.send(201, b"created")
+        self.send(200 if existed else 201, b"stored")
 
 
 class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):

@@ -11,6 +11,7 @@
 #include "DialogFields.h"
 #include "DownloadRules.h"
 #include "Guards.h"
+#include "Internet.h"
 #include "LessonWindows.h"
 #include "ResourceModules.h"
 #include "WinHelpers.h"
@@ -23,58 +24,14 @@
 
 namespace {
 
-constexpr DWORD kTimeoutMs = 15000;
 constexpr wchar_t kAgent[] = L"WinOrVan";
 constexpr size_t kMaxPage = 4 << 20;
 
+using ovw::LastInternetError;
+using ovw::NetHandle;
+
 std::wstring W(std::string_view s) { return base::WidenAnsi(s); }
 std::string A(std::wstring_view s) { return base::NarrowAnsi(s); }
-
-class NetHandle {
-public:
-    NetHandle() = default;
-    explicit NetHandle(HINTERNET h) : h_(h) {}
-    ~NetHandle() { Reset(); }
-    NetHandle(const NetHandle&) = delete;
-    NetHandle& operator=(const NetHandle&) = delete;
-    void Reset(HINTERNET h = nullptr) {
-        if (h_) InternetCloseHandle(h_);
-        h_ = h;
-    }
-    HINTERNET Get() const { return h_; }
-    explicit operator bool() const { return h_ != nullptr; }
-
-private:
-    HINTERNET h_ = nullptr;
-};
-
-HINTERNET OpenSession() {
-    HINTERNET s = InternetOpenW(kAgent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
-    if (s) {
-        DWORD t = kTimeoutMs;
-        for (DWORD option : {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT, INTERNET_OPTION_RECEIVE_TIMEOUT,
-                             INTERNET_OPTION_DATA_SEND_TIMEOUT, INTERNET_OPTION_DATA_RECEIVE_TIMEOUT})
-            InternetSetOptionW(s, option, &t, sizeof t);
-    }
-    return s;
-}
-
-// The internet library's own text for its last error, with the server's answer when it gave one.
-std::wstring LastInternetError() {
-    const DWORD code = GetLastError();
-    wchar_t text[1024] = {};
-    FormatMessageW(FORMAT_MESSAGE_FROM_HMODULE | FORMAT_MESSAGE_IGNORE_INSERTS, GetModuleHandleW(L"wininet.dll"), code, 0,
-                   text, DWORD(std::size(text)), nullptr);
-    std::wstring message = text;
-    if (code == ERROR_INTERNET_EXTENDED_ERROR || message.empty()) {
-        DWORD error = 0, size = DWORD(std::size(text));
-        text[0] = 0;
-        if (InternetGetLastResponseInfoW(&error, text, &size) && text[0]) message += (message.empty() ? L"" : L"\n") + std::wstring(text);
-    }
-    if (message.empty()) message = L"Error " + std::to_wstring(code);
-    if (message.size() > 1024) message.resize(1024);
-    return message;
-}
 
 int Box(HWND owner, const std::wstring& text, const std::wstring& caption, UINT flags) {
     return PlayerBoxW(owner, text, caption, flags);
@@ -130,7 +87,7 @@ DWORD StatusOf(HINTERNET request) {
 // The file list of the dialog and its connections.
 class CDownloadList {
 public:
-    CDownloadList(HWND dialog, HWND list) : parent_(dialog), list_(list), session_(OpenSession()) {}
+    CDownloadList(HWND dialog, HWND list) : parent_(dialog), list_(list), session_(ovw::OpenInternetSession(kAgent)) {}
     ~CDownloadList() { ForgetSecrets(); }
 
     void SetFtpParams(const download::FtpTarget& t, const std::wstring& user, const std::wstring& password, bool anonymous) {

@@ -2,6 +2,8 @@
 // HTTP address splits, which links of a web page name lessons, and which names may become local files.
 #pragma once
 
+#include "TextHelpers.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,9 +18,8 @@ bool IsLessonName(std::string_view name);
 // folder separator, drive, "." or "..", wildcard, control character or device name).
 bool IsPlainFileName(std::string_view name);
 
-// The host part of an address may carry a port ("host:2121"); `port` stays 0 without one. False for an empty
-// host or a port that is not a number from 1 to 65535.
-bool SplitHostPort(std::string_view text, std::string* host, uint16_t* port);
+// The host part of an address may carry a port (base::SplitHostPort).
+using base::SplitHostPort;
 
 // An FTP address as typed (without the scheme): the server before the first "/" (or backslash when there is
 // no "/"); then, when the rest ends in a lesson name, the file after the last separator and the folder

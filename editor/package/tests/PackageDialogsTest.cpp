@@ -1,0 +1,320 @@
+// The packaging and upload dialogs under Wine, from an editor module, driven as a teacher drives them: files
+// chosen in the open dialog, an archive made in their folder and read back, files sent by FTP (as the teacher,
+// anonymously, with a wrong password, into a folder that is not there) and by HTTP PUT (taken, refused without
+// the login, sent to a folder that does not exist) to servers on 127.0.0.1, the server's copies compared
+// byte for byte; and pictures of both dialogs.
+#include "AnsiText.h"
+#include "EditorSetIds.h"
+#include "FileIO.h"
+#include "PackageDialogs.h"
+#include "ZipReader.h"
+#include "paths/TestPaths.h"
+#include "wintest/WinTest.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kFileNameCombo = 0x47c, kFileNameEdit = 0x480;
+
+std::wstring PeersFolder() {
+    std::wstring path = L"Z:" + base::WidenAnsi(ovtest::EnvPath("OV_UPLOAD_PEERS"));
+    for (wchar_t& c : path)
+        if (c == L'/') c = L'\\';
+    return path;
+}
+std::wstring ServerRoot() { return PeersFolder() + L"\\root"; }
+
+int Port(const char* which) {
+    std::ifstream in(fs::path(PeersFolder() + L"\\ports.txt"));
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(std::string(which) + "=", 0) == 0) return std::stoi(line.substr(std::strlen(which) + 1));
+    return 0;
+}
+
+std::string ReadAll(const std::wstring& path) {
+    std::ifstream in(fs::path(path), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string Noise(size_t n, uint32_t seed) {
+    std::string s;
+    for (size_t i = 0; i < n; ++i) s += char((seed = seed * 1103515245 + 12345) >> 24);
+    return s;
+}
+
+void Press(HWND dialog, int id) {
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+}
+
+// The boxes a command of the dialog under test showed, each answered with OK: caption and text in order.
+struct Box {
+    std::wstring caption, text;
+};
+std::vector<Box> Click(HWND dialog, int id) {
+    std::vector<Box> boxes;
+    {
+        ovtest::BoxAnswerer answerer(dialog);
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+        const auto captions = answerer.Captions();
+        const auto texts = answerer.Texts();
+        for (size_t i = 0; i < captions.size() && i < texts.size(); ++i) boxes.push_back({captions[i], texts[i]});
+    }
+    return boxes;
+}
+
+std::wstring Joined(const std::vector<Box>& boxes) {
+    std::wstring all;
+    for (const auto& b : boxes) all += L"[" + b.caption + L"] " + b.text + L"\n";
+    return all;
+}
+
+// The teacher's part in the open dialog: goes to `folder`, then chooses `names` (several in quotation marks).
+std::thread ChooseInOpenDialog(const std::wstring& title, const std::wstring& folder, const std::vector<std::wstring>& names) {
+    return std::thread([=] {
+        HWND dialog = ovtest::WaitForShownDialog(title);
+        if (!dialog) return;
+        HWND name = GetDlgItem(dialog, kFileNameCombo);
+        if (!name) name = GetDlgItem(dialog, kFileNameEdit);
+        SetWindowTextW(name, folder.c_str());
+        Press(dialog, IDOK);
+        Sleep(300);   // the dialog moves into the folder
+        std::wstring typed;
+        for (const std::wstring& n : names) typed += names.size() > 1 ? L"\"" + n + L"\" " : n;
+        SetWindowTextW(name, typed.c_str());
+        Press(dialog, IDOK);
+        for (int i = 0; i < 500 && IsWindow(dialog) && IsWindowVisible(dialog); ++i) Sleep(10);
+    });
+}
+
+std::vector<std::wstring> ListItems(HWND dialog, int id) {
+    std::vector<std::wstring> items;
+    const int n = int(SendDlgItemMessageW(dialog, id, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i) {
+        wchar_t text[MAX_PATH] = {};
+        SendDlgItemMessageW(dialog, id, LB_GETTEXT, WPARAM(i), reinterpret_cast<LPARAM>(text));
+        items.push_back(text);
+    }
+    return items;
+}
+
+class PackageDialogs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        module = LoadLibraryW(L"ovcrc.dll");
+        ASSERT_NE(module, nullptr);
+    }
+    void TearDown() override {
+        if (dialog) DestroyWindow(dialog);
+        FreeLibrary(module);
+    }
+    HWND Open(int id, DLGPROC proc, LPARAM param = 0) {
+        dialog = CreateDialogParamW(module, MAKEINTRESOURCEW(id), nullptr, proc, param);
+        if (dialog) ShowWindow(dialog, SW_SHOW);
+        ovtest::PumpPending();
+        return dialog;
+    }
+    // Sends the listed files: `folder` and `names` as the open dialog would have filled them.
+    std::vector<Box> Send(const std::wstring& site, const std::wstring& folder, const std::vector<std::wstring>& names,
+                                 bool http, const wchar_t* user = nullptr, const wchar_t* password = nullptr) {
+        SetDlgItemTextW(dialog, IDC_UPLOAD_SITE, site.c_str());
+        SetDlgItemTextW(dialog, IDC_UPLOAD_FILE, (names.size() == 1 ? folder + L"\\" + names[0] : folder).c_str());
+        SendDlgItemMessageW(dialog, IDC_UPLOAD_LIST, LB_RESETCONTENT, 0, 0);
+        for (const std::wstring& n : names)
+            SendDlgItemMessageW(dialog, IDC_UPLOAD_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(n.c_str()));
+        CheckDlgButton(dialog, IDC_UPLOAD_HTTP, http ? BST_CHECKED : BST_UNCHECKED);
+        CheckRadioButton(dialog, IDC_UPLOAD_ANONYMOUS, IDC_UPLOAD_LOGIN, user ? IDC_UPLOAD_LOGIN : IDC_UPLOAD_ANONYMOUS);
+        SetDlgItemTextW(dialog, IDC_UPLOAD_USER, user ? user : L"");
+        SetDlgItemTextW(dialog, IDC_UPLOAD_PASSWORD, password ? password : L"");
+        return Click(dialog, IDC_UPLOAD_SEND);
+    }
+
+    HINSTANCE module = nullptr;
+    HWND dialog = nullptr;
+    ovtest::TempFolder folder;
+};
+
+TEST_F(PackageDialogs, PacksChosenLessonFilesIntoAnArchiveInTheirFolder) {
+    // A lesson folder as a teacher has it: the script, a picture, a clip list and a name with a blank.
+    const std::wstring lessons = ovtest::SourcePath(L"data\\lessons");
+    const std::vector<std::wstring> names = {L"listen.zel", L"listen.mmd", L"green.png", L"my notes.txt"};
+    for (size_t i = 0; i + 1 < names.size(); ++i)
+        ASSERT_TRUE(CopyFileW((lessons + L"\\" + names[i]).c_str(), folder.File(names[i]).c_str(), FALSE));
+    ASSERT_TRUE(folder.Write(L"my notes.txt", "Play the clip twice.\r\n"));
+
+    ASSERT_NE(Open(IDD_ZIP_FILES, package::ZipFilesDlgProc), nullptr);
+    std::thread teacher = ChooseInOpenDialog(L"Choose files to include in Zip archive:", folder.Path(), names);
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_ZIP_CHOOSE, BN_CLICKED), 0);
+    teacher.join();
+    std::vector<std::wstring> listed = ListItems(dialog, IDC_ZIP_LIST);
+    std::sort(listed.begin(), listed.end());
+    std::vector<std::wstring> want;
+    for (const auto& n : names) want.push_back(folder.File(n));
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(listed, want);
+
+    SetDlgItemTextW(dialog, IDC_ZIP_NAME, L"Listening");
+    ovtest::CaptureWindow(dialog, L"package_zip_files_76");
+    std::vector<Box> got = Click(dialog, IDC_ZIP_CREATE);
+    ASSERT_EQ(got.size(), 1u) << Joined(got);
+    EXPECT_EQ(got[0].text, L"Zip file successfully created");
+    EXPECT_EQ(got[0].caption, L"Draftpad");
+    EXPECT_TRUE(IsWindowVisible(dialog));   // the dialog stays for another archive
+
+    base::Bytes bytes;
+    ASSERT_TRUE(base::ReadFileBytes(fs::path(folder.File(L"Listening.zip")), 1 << 24, &bytes));
+    zip::Archive archive;
+    std::string error;
+    ASSERT_TRUE(archive.Open(bytes, &error)) << error;
+    ASSERT_EQ(archive.Entries().size(), names.size());
+    for (const zip::Entry& e : archive.Entries()) {
+        const std::wstring name = base::WidenAnsi(e.name);
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << e.name;
+        base::Bytes data;
+        ASSERT_TRUE(archive.Extract(e, &data, &error)) << error;
+        EXPECT_EQ(std::string(data.begin(), data.end()), ReadAll(folder.File(name))) << e.name;
+    }
+
+    // A chosen file gone before the archive is made: the failure names it, and the older archive stays.
+    ASSERT_TRUE(DeleteFileW(folder.File(L"green.png").c_str()));
+    const std::string before = ReadAll(folder.File(L"Listening.zip"));
+    got = Click(dialog, IDC_ZIP_CREATE);
+    ASSERT_EQ(got.size(), 1u) << Joined(got);
+    EXPECT_NE(got[0].text.find(L"The archive was not created"), std::wstring::npos) << got[0].text;
+    EXPECT_NE(got[0].text.find(L"green.png"), std::wstring::npos) << got[0].text;
+    EXPECT_EQ(ReadAll(folder.File(L"Listening.zip")), before);
+
+    // An empty name does nothing.
+    SetDlgItemTextW(dialog, IDC_ZIP_NAME, L"");
+    EXPECT_TRUE(Click(dialog, IDC_ZIP_CREATE).empty());
+}
+
+TEST_F(PackageDialogs, SendsByFtpAsTheTeacherAndReportsEveryRefusal) {
+    const int ftp = Port("ftp");
+    ASSERT_NE(ftp, 0);
+    const std::wstring server = L"127.0.0.1:" + std::to_wstring(ftp);
+    const std::string lesson = Noise(70000, 1), clip = Noise(3000, 2);
+    ASSERT_TRUE(folder.Write(L"Unit1.zip", lesson));
+    ASSERT_TRUE(folder.Write(L"clip.wav", clip));
+    const std::wstring week = ServerRoot() + L"\\upload\\term1\\week2";
+    fs::create_directories(fs::path(week));
+
+    // The default site comes from the settings file.
+    ASSERT_TRUE(folder.Write(L"winorvan.ini", "[WinOrvan]\r\nDefaultFTPSite=ftp.school.example/lessons\r\n"));
+    const std::wstring ini = folder.File(L"winorvan.ini");
+    ASSERT_NE(Open(IDD_UPLOAD, package::UploadDlgProc, reinterpret_cast<LPARAM>(ini.c_str())), nullptr);
+    wchar_t site[MAX_PATH] = {};
+    GetDlgItemTextW(dialog, IDC_UPLOAD_SITE, site, MAX_PATH);
+    EXPECT_STREQ(site, L"ftp.school.example/lessons");
+    EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_UPLOAD_ANONYMOUS), BST_CHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_UPLOAD_REPORT), BST_CHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_UPLOAD_HTTP), BST_UNCHECKED);
+
+    // Two files chosen in the open dialog go into a two-level folder, as the teacher.
+    std::thread teacher = ChooseInOpenDialog(L"Choose file to send", folder.Path(), {L"Unit1.zip", L"clip.wav"});
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_UPLOAD_CHOOSE, BN_CLICKED), 0);
+    teacher.join();
+    std::vector<std::wstring> listed = ListItems(dialog, IDC_UPLOAD_LIST);
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (std::vector<std::wstring>{L"Unit1.zip", L"clip.wav"}));
+    wchar_t chosen[MAX_PATH] = {};
+    GetDlgItemTextW(dialog, IDC_UPLOAD_FILE, chosen, MAX_PATH);
+    EXPECT_EQ(std::wstring(chosen), folder.Path());
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_UPLOAD_FILE)));
+    SetDlgItemTextW(dialog, IDC_UPLOAD_SITE, (server + L"/upload/term1/week2").c_str());
+    CheckRadioButton(dialog, IDC_UPLOAD_ANONYMOUS, IDC_UPLOAD_LOGIN, IDC_UPLOAD_LOGIN);
+    SetDlgItemTextW(dialog, IDC_UPLOAD_USER, L"teacher");
+    SetDlgItemTextW(dialog, IDC_UPLOAD_PASSWORD, L"chalk");
+    ovtest::CaptureWindow(dialog, L"package_upload_77");
+    const std::vector<Box> got = Click(dialog, IDC_UPLOAD_SEND);
+    ASSERT_EQ(got.size(), 1u) << Joined(got);
+    EXPECT_EQ(got[0].caption, L"FTP TRANSFER");
+    EXPECT_EQ(got[0].text, L"2 files transferred");
+    EXPECT_TRUE(ReadAll(week + L"\\Unit1.zip") == lesson);
+    EXPECT_TRUE(ReadAll(week + L"\\clip.wav") == clip);
+
+    const struct {
+        const char* what;
+        std::wstring site;
+        std::vector<std::wstring> names;
+        const wchar_t *user, *password;
+        std::vector<std::wstring> captions;   // of the boxes, in order; the last one has the count
+        const wchar_t* count;
+        const wchar_t* inRoot;                // a file that lands in the server's root
+    } cases[] = {
+        {"anonymous may not write", server + L"/upload", {L"Unit1.zip", L"clip.wav"}, nullptr, nullptr,
+         {L"FTP TRANSFER FAILED", L"FTP TRANSFER FAILED", L"FTP TRANSFER"}, L"0 files transferred", nullptr},
+        {"wrong password", server, {L"clip.wav"}, L"teacher", L"chalkboard", {L"", L"FTP TRANSFER"}, L"0 files transferred",
+         nullptr},
+        {"a folder that is not there", server + L"/nowhere", {L"clip.wav"}, L"teacher", L"chalk",
+         {L"Directory inaccessible. Uploading into the root...", L"FTP TRANSFER"}, L"1 files transferred", L"clip.wav"},
+        {"an unreadable file lets the next go", server + L"/upload", {L"gone.zip", L"clip.wav"}, L"teacher", L"chalk",
+         {L"FTP TRANSFER FAILED", L"FTP TRANSFER"}, L"1 files transferred", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DeleteFileW((ServerRoot() + L"\\clip.wav").c_str());
+        const auto sent = Send(c.site, folder.Path(), c.names, false, c.user, c.password);
+        ASSERT_EQ(sent.size(), c.captions.size()) << Joined(sent);
+        for (size_t i = 0; i < sent.size(); ++i) EXPECT_EQ(sent[i].caption, c.captions[i]) << Joined(sent);
+        EXPECT_EQ(sent.back().text, c.count);
+        if (c.inRoot) EXPECT_TRUE(ReadAll(ServerRoot() + L"\\" + c.inRoot) == clip);
+    }
+    EXPECT_FALSE(fs::exists(fs::path(ServerRoot() + L"\\upload\\Unit1.zip")));
+    EXPECT_TRUE(ReadAll(ServerRoot() + L"\\upload\\clip.wav") == clip);
+}
+
+TEST_F(PackageDialogs, SendsByHttpPutAndChecksTheServersAnswer) {
+    const int http = Port("http");
+    ASSERT_NE(http, 0);
+    const std::wstring server = L"127.0.0.1:" + std::to_wstring(http);
+    // 2048 bytes: two full blocks, and the end.
+    const std::string lesson = Noise(2048, 3), clip = Noise(5000, 4);
+    ASSERT_TRUE(folder.Write(L"Unit 1.zip", lesson));
+    ASSERT_TRUE(folder.Write(L"clip.wav", clip));
+    DeleteFileW((ServerRoot() + L"\\upload\\Unit 1.zip").c_str());
+    ASSERT_NE(Open(IDD_UPLOAD, package::UploadDlgProc), nullptr);
+
+    const struct {
+        const char* what;
+        std::wstring site;
+        std::vector<std::wstring> names;
+        const wchar_t *user, *password;
+        std::vector<std::wstring> texts;   // the start of each box's text, in order
+        const wchar_t* storedIn;           // the server's folder that then holds the files
+    } cases[] = {
+        {"two files, each taken", server + L"/upload", {L"Unit 1.zip", L"clip.wav"}, nullptr, nullptr,
+         {L"Actual bytes written 2048", L"Actual bytes written 5000", L"2 files transferred"}, L"upload"},
+        {"a file replaced", server + L"/upload", {L"clip.wav"}, nullptr, nullptr,
+         {L"Actual bytes written 5000", L"1 files transferred"}, L"upload"},
+        {"a login the folder asks for, not given", server + L"/private", {L"clip.wav"}, nullptr, nullptr,
+         {L"The server did not take clip.wav: it answered 401", L"0 files transferred"}, nullptr},
+        {"the login given", server + L"/private", {L"clip.wav"}, L"teacher", L"chalk",
+         {L"Actual bytes written 5000", L"1 files transferred"}, L"private"},
+        {"a folder the server does not have", server + L"/nowhere", {L"clip.wav"}, nullptr, nullptr,
+         {L"The server did not take clip.wav: it answered 404", L"0 files transferred"}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto got = Send(c.site, folder.Path(), c.names, true, c.user, c.password);
+        ASSERT_EQ(got.size(), c.texts.size()) << Joined(got);
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].caption, L"HTTP TRANSFER");
+            EXPECT_EQ(got[i].text.rfind(c.texts[i], 0), 0u) << Joined(got);
+        }
+        if (c.storedIn)
+            for (const std::wstring& n : c.names)
+                EXPECT_TRUE(ReadAll(ServerRoot() + L"\\" + c.storedIn + L"\\" + n) == ReadAll(folder.File(n))) << n.size();
+    }
+}
+
+}  // namespace

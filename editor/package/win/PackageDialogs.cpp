@@ -1,0 +1,500 @@
+// The packaging and upload dialogs. Every failure is shown, never counted as done: a file that cannot be read
+// leaves no archive behind (an older one of the same name stays as it was), and an upload counts a file only
+// when the FTP server stored it or the web server answered the PUT with a success status. A typed password is
+// read from its control for the connection and wiped after it.
+#include "PackageDialogs.h"
+
+#include "AnsiText.h"
+#include "EditorSetIds.h"
+#include "Guards.h"
+#include "Internet.h"
+#include "PackageRules.h"
+#include "ResourceText.h"
+#include "TextFit.h"
+#include "TextHelpers.h"
+#include "WindowProc.h"
+
+#include <cderr.h>
+#include <wincrypt.h>
+#include <commdlg.h>
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace package {
+
+namespace {
+
+constexpr wchar_t kFtpTitle[] = L"FTP TRANSFER";
+constexpr wchar_t kHttpTitle[] = L"HTTP TRANSFER";
+constexpr DWORD kBlockBytes = 1024;
+// A multiple choice of files comes back as the folder and the names in one buffer.
+constexpr DWORD kChoiceChars = 32768;
+
+HINSTANCE ModuleOf(HWND dialog) { return reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(dialog, GWLP_HINSTANCE)); }
+
+std::wstring ModuleString(HWND dialog, UINT id) { return ovw::LoadResourceString(ModuleOf(dialog), id); }
+
+int Box(HWND owner, const std::wstring& text, const std::wstring& caption, UINT flags) {
+    return ovw::FittedMessageBox(owner, text.c_str(), caption.c_str(), flags);
+}
+
+std::wstring ItemText(HWND dialog, int id) {
+    HWND item = GetDlgItem(dialog, id);
+    std::wstring text(size_t(GetWindowTextLengthW(item)) + 1, L'\0');
+    text.resize(size_t(GetWindowTextW(item, text.data(), int(text.size()))));
+    return text;
+}
+
+// The text of a control that holds a secret, wiped when this goes.
+class SecretText {
+public:
+    SecretText(HWND dialog, int id, bool take) : text_(take ? ItemText(dialog, id) : std::wstring()) {}
+    ~SecretText() { SecureZeroMemory(text_.data(), text_.size() * sizeof(wchar_t)); }
+    SecretText(const SecretText&) = delete;
+    SecretText& operator=(const SecretText&) = delete;
+    const wchar_t* Get() const { return text_.c_str(); }
+
+private:
+    std::wstring text_;
+};
+
+std::wstring LastComponent(const std::wstring& path) {
+    const size_t cut = path.find_last_of(L"\\/");
+    return cut == std::wstring::npos ? path : path.substr(cut + 1);
+}
+
+std::string Utf8(const std::wstring& text) {
+    const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string out(size_t(n > 0 ? n : 0), '\0');
+    if (n > 0) WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), out.data(), n, nullptr, nullptr);
+    return out;
+}
+
+std::wstring FromUtf8(const std::string& utf8) {
+    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0);
+    std::wstring out(size_t(n > 0 ? n : 0), L'\0');
+    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), out.data(), n);
+    return out;
+}
+
+// Files chosen in a multiple-selection open dialog: `first` is the full path of a single file, or the folder
+// of several; `names` their names.
+struct Choice {
+    std::wstring first;
+    std::vector<std::wstring> names;
+    bool single = false;
+};
+
+bool ChooseFiles(HWND owner, const std::wstring& title, Choice* out) {
+    std::vector<wchar_t> buffer(kChoiceChars, L'\0');
+    OPENFILENAMEW ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = owner;
+    ofn.lpstrFilter = L"All Files\0*.*\0";
+    ofn.lpstrFile = buffer.data();
+    ofn.nMaxFile = DWORD(buffer.size());
+    ofn.lpstrTitle = title.c_str();
+    ofn.Flags = OFN_ALLOWMULTISELECT | OFN_EXPLORER | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_NOREADONLYRETURN;
+    if (!GetOpenFileNameW(&ofn)) {
+        if (CommDlgExtendedError() == FNERR_BUFFERTOOSMALL)
+            Box(owner, L"Too many files were chosen at once. Choose fewer files.", title, MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    out->first = buffer.data();
+    out->names.clear();
+    out->single = ofn.nFileOffset > 0 && buffer[ofn.nFileOffset - 1] != L'\0';
+    if (out->single) {
+        out->names.push_back(out->first.substr(ofn.nFileOffset));
+        return true;
+    }
+    for (const wchar_t* name = buffer.data() + ofn.nFileOffset; *name; name += wcslen(name) + 1) out->names.push_back(name);
+    return !out->names.empty();
+}
+
+// The buttons of both dialogs: each runs its action, and Cancel ends the dialog with 1.
+INT_PTR Command(HWND dialog, WORD id, std::initializer_list<std::pair<int, std::function<void()>>> actions) {
+    if (id == IDCANCEL) {
+        EndDialog(dialog, 1);
+        return TRUE;
+    }
+    for (const auto& [button, action] : actions)
+        if (id == button) {
+            action();
+            return TRUE;
+        }
+    return FALSE;
+}
+
+// ---- Packaging
+
+class CZipFiles {
+public:
+    explicit CZipFiles(HWND dialog) : dialog_(dialog) {}
+
+    INT_PTR Dispatch(UINT msg, WPARAM wp, LPARAM) {
+        switch (msg) {
+        case WM_INITDIALOG:
+            SendDlgItemMessageW(dialog_, IDC_ZIP_NAME, EM_LIMITTEXT, MAX_PATH - 1, 0);
+            return TRUE;
+        case WM_COMMAND:
+            return Command(dialog_, LOWORD(wp), {{IDC_ZIP_CHOOSE, [this] { OnChoose(); }}, {IDC_ZIP_CREATE, [this] { OnCreate(); }}});
+        default:
+            return FALSE;
+        }
+    }
+
+private:
+    void OnChoose() {
+        SendDlgItemMessageW(dialog_, IDC_ZIP_LIST, LB_RESETCONTENT, 0, 0);
+        entries_.clear();
+        folder_.clear();
+        Choice choice;
+        const std::wstring title = ModuleString(dialog_, IDS_CHOOSE_ZIP_FILES);
+        if (!ChooseFiles(dialog_, title, &choice)) return;
+        if (choice.names.size() > kMaxPackageFiles) {
+            Box(dialog_, L"At most " + std::to_wstring(kMaxPackageFiles) + L" files go into one archive; " +
+                    std::to_wstring(choice.names.size()) + L" were chosen.",
+                title, MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
+        const std::wstring folder = choice.single ? choice.first.substr(0, choice.first.rfind(L'\\')) : choice.first;
+        std::vector<std::string> entries;
+        for (const std::wstring& name : choice.names) {
+            const std::wstring path = choice.single ? choice.first : folder + L"\\" + name;
+            // The packer takes 8-bit paths: a name the code page cannot write would name another file.
+            std::string narrow = base::NarrowAnsi(path);
+            if (base::WidenAnsi(narrow) != path) {
+                Box(dialog_, path + L"\n\nThis file's name holds characters that cannot be packed here. Rename it "
+                                    L"and choose it again.",
+                    title, MB_OK | MB_ICONEXCLAMATION);
+                return;
+            }
+            entries.push_back(std::move(narrow));
+        }
+        entries_ = std::move(entries);
+        folder_ = FolderOf(entries_.front());
+        for (const std::string& entry : entries_)
+            SendDlgItemMessageW(dialog_, IDC_ZIP_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(base::WidenAnsi(entry).c_str()));
+    }
+
+    void OnCreate() {
+        std::wstring name = ItemText(dialog_, IDC_ZIP_NAME);
+        while (!name.empty() && name.back() == L' ') name.pop_back();
+        while (!name.empty() && name.front() == L' ') name.erase(0, 1);
+        if (name.empty() || entries_.empty()) return;
+        const std::wstring title = ModuleString(dialog_, IDS_PROGRAM_NAME);
+        if (name.size() < 4 || _wcsicmp(name.c_str() + name.size() - 4, L".zip") != 0) name += L".zip";
+        const std::string archive = folder_ + "\\" + base::NarrowAnsi(name);
+        if (base::WidenAnsi(archive) != base::WidenAnsi(folder_) + L"\\" + name) {
+            Box(dialog_, name + L"\n\nThis name holds characters that cannot be used here.", title, MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
+        char temp[MAX_PATH + 1] = {};
+        const DWORD tempLength = GetTempPathA(DWORD(std::size(temp)), temp);
+        if (tempLength == 0 || tempLength > MAX_PATH) temp[0] = 0;
+        const int result = ZipFileList(entries_, archive, temp);
+        if (result == zip::kDzipOk) {
+            Box(GetFocus(), ModuleString(dialog_, IDS_ZIP_CREATED), title, MB_OK | MB_ICONINFORMATION);
+        } else if (result == kListTooLong) {
+            Box(dialog_, L"The archive was not created: the paths of the chosen files are too long together. Choose "
+                         L"fewer files, or files in a folder with a shorter path.",
+                title, MB_OK | MB_ICONSTOP);
+        } else {
+            Box(dialog_, L"The archive was not created.\n\n" + base::WidenAnsi(zip::LastDzipError()), title,
+                MB_OK | MB_ICONSTOP);
+        }
+    }
+
+    HWND dialog_;
+    std::vector<std::string> entries_;   // full 8-bit paths of the chosen files
+    std::string folder_;                 // their folder, where the archive goes
+};
+
+// ---- Upload
+
+DWORD StatusOf(HINTERNET request) {
+    DWORD status = 0, size = sizeof status;
+    if (!HttpQueryInfoW(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr)) return 0;
+    return status;
+}
+
+std::wstring StatusText(HINTERNET request) {
+    wchar_t text[256] = {};
+    DWORD size = sizeof text;
+    if (!HttpQueryInfoW(request, HTTP_QUERY_STATUS_TEXT, text, &size, nullptr)) return {};
+    return text;
+}
+
+// Wipes a string that held a secret when it goes.
+template <class S>
+class Wiped {
+public:
+    explicit Wiped(S& s) : s_(s) {}
+    ~Wiped() { SecureZeroMemory(s_.data(), s_.size() * sizeof(s_[0])); }
+    Wiped(const Wiped&) = delete;
+    Wiped& operator=(const Wiped&) = delete;
+
+private:
+    S& s_;
+};
+
+std::wstring LoginOption(HINTERNET connection, DWORD option) {
+    wchar_t text[MAX_PATH] = {};
+    DWORD size = sizeof text;
+    if (!InternetQueryOptionW(connection, option, text, &size)) return {};
+    std::wstring value = text;
+    SecureZeroMemory(text, sizeof text);
+    return value;
+}
+
+// The header that gives a server asking for a Basic login the connection's user name and password; empty when
+// the server asked for another kind or the connection has no user name.
+std::wstring BasicLoginHeader(HINTERNET connection, HINTERNET request) {
+    wchar_t asked[256] = {};
+    DWORD size = sizeof asked;
+    if (!HttpQueryInfoW(request, HTTP_QUERY_WWW_AUTHENTICATE, asked, &size, nullptr) || _wcsnicmp(asked, L"Basic", 5) != 0)
+        return {};
+    // The request answers for its connection's login (some libraries answer on the connection only).
+    std::wstring user = LoginOption(request, INTERNET_OPTION_USERNAME);
+    std::wstring password = LoginOption(request, INTERNET_OPTION_PASSWORD);
+    if (user.empty()) {
+        user = LoginOption(connection, INTERNET_OPTION_USERNAME);
+        password = LoginOption(connection, INTERNET_OPTION_PASSWORD);
+    }
+    Wiped<std::wstring> wipeUser(user), wipePassword(password);
+    if (user.empty()) return {};
+    std::string pair = Utf8(user + L":" + password);
+    Wiped<std::string> wipePair(pair);
+    DWORD chars = 0;
+    if (!CryptBinaryToStringA(reinterpret_cast<const BYTE*>(pair.data()), DWORD(pair.size()),
+                              CRYPT_STRING_BASE64 | CRYPT_STRING_NOCRLF, nullptr, &chars))
+        return {};
+    std::string encoded(chars, '\0');
+    Wiped<std::string> wipeEncoded(encoded);
+    if (!CryptBinaryToStringA(reinterpret_cast<const BYTE*>(pair.data()), DWORD(pair.size()),
+                              CRYPT_STRING_BASE64 | CRYPT_STRING_NOCRLF, encoded.data(), &chars))
+        return {};
+    encoded.resize(chars);
+    return L"Authorization: Basic " + std::wstring(encoded.begin(), encoded.end()) + L"\r\n";
+}
+
+class CUpload {
+public:
+    CUpload(HWND dialog, LPARAM settingsFile) : dialog_(dialog) {
+        if (settingsFile) settingsFile_ = reinterpret_cast<const wchar_t*>(settingsFile);
+    }
+
+    INT_PTR Dispatch(UINT msg, WPARAM wp, LPARAM) {
+        switch (msg) {
+        case WM_INITDIALOG:
+            return OnInit();
+        case WM_COMMAND:
+            return Command(dialog_, LOWORD(wp), {{IDC_UPLOAD_CHOOSE, [this] { OnChoose(); }}, {IDC_UPLOAD_SEND, [this] { OnSend(); }}});
+        default:
+            return FALSE;
+        }
+    }
+
+private:
+    INT_PTR OnInit() {
+        CheckDlgButton(dialog_, IDC_UPLOAD_ANONYMOUS, BST_CHECKED);
+        CheckDlgButton(dialog_, IDC_UPLOAD_REPORT, BST_CHECKED);
+        CheckDlgButton(dialog_, IDC_UPLOAD_LOGIN, BST_UNCHECKED);
+        CheckDlgButton(dialog_, IDC_UPLOAD_HTTP, BST_UNCHECKED);
+        for (int id : {IDC_UPLOAD_SITE, IDC_UPLOAD_FILE, IDC_UPLOAD_USER, IDC_UPLOAD_PASSWORD})
+            SendDlgItemMessageW(dialog_, id, EM_LIMITTEXT, MAX_PATH - 1, 0);
+        wchar_t site[MAX_PATH] = {};
+        if (!settingsFile_.empty())
+            GetPrivateProfileStringW(L"WinOrvan", L"DefaultFTPSite", L"", site, DWORD(std::size(site)), settingsFile_.c_str());
+        SetDlgItemTextW(dialog_, IDC_UPLOAD_SITE, site);
+        SetFocus(GetDlgItem(dialog_, IDC_UPLOAD_SITE));
+        return FALSE;   // the focus is set
+    }
+
+    void OnChoose() {
+        Choice choice;
+        if (!ChooseFiles(dialog_, L"Choose file to send", &choice)) return;
+        SendDlgItemMessageW(dialog_, IDC_UPLOAD_LIST, LB_RESETCONTENT, 0, 0);
+        SetDlgItemTextW(dialog_, IDC_UPLOAD_FILE, choice.first.c_str());
+        EnableWindow(GetDlgItem(dialog_, IDC_UPLOAD_FILE), FALSE);
+        for (const std::wstring& name : choice.names)
+            SendDlgItemMessageW(dialog_, IDC_UPLOAD_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    }
+
+    std::vector<std::wstring> ListedNames() const {
+        std::vector<std::wstring> names;
+        HWND list = GetDlgItem(dialog_, IDC_UPLOAD_LIST);
+        const int count = int(SendMessageW(list, LB_GETCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) {
+            std::wstring name(size_t(SendMessageW(list, LB_GETTEXTLEN, WPARAM(i), 0)) + 1, L'\0');
+            name.resize(size_t(SendMessageW(list, LB_GETTEXT, WPARAM(i), reinterpret_cast<LPARAM>(name.data()))));
+            names.push_back(std::move(name));
+        }
+        return names;
+    }
+
+    void OnSend() {
+        const std::wstring siteText = ItemText(dialog_, IDC_UPLOAD_SITE);
+        const std::wstring file = ItemText(dialog_, IDC_UPLOAD_FILE);
+        if (file.empty()) return;
+        const bool http = IsDlgButtonChecked(dialog_, IDC_UPLOAD_HTTP) == BST_CHECKED;
+        const UploadSite site = SplitUploadSite(Utf8(siteText));
+        std::string host;
+        uint16_t port = 0;
+        if (!base::SplitHostPort(site.server, &host, &port)) {
+            Box(dialog_, L"Type the server to send to, such as \"lessons.example.org/unit1\".", http ? kHttpTitle : kFtpTitle,
+                MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
+        const bool login = IsDlgButtonChecked(dialog_, IDC_UPLOAD_LOGIN) == BST_CHECKED;
+        SecretText user(dialog_, IDC_UPLOAD_USER, login), password(dialog_, IDC_UPLOAD_PASSWORD, login);
+        const std::wstring agent = ModuleString(dialog_, IDS_PROGRAM_NAME);
+        ovw::NetHandle session(ovw::OpenInternetSession(agent.c_str()));
+        const std::vector<std::wstring> names = ListedNames();
+        int sent = 0;
+        for (const std::wstring& name : names) {
+            const std::wstring local = names.size() > 1 ? file + L"\\" + name : file;
+            const std::wstring remote = LastComponent(local);
+            if (!session) {
+                Box(dialog_, ovw::LastInternetError(), L"", MB_OK | MB_ICONEXCLAMATION);
+                break;
+            }
+            if (http) {
+                ovw::NetHandle connection(InternetConnectW(session.Get(), base::WidenAnsi(host).c_str(),
+                                                           port ? port : INTERNET_DEFAULT_HTTP_PORT,
+                                                           login ? user.Get() : nullptr, login ? password.Get() : nullptr,
+                                                           INTERNET_SERVICE_HTTP, 0, 0));
+                if (!connection) {
+                    Box(dialog_, ovw::LastInternetError(), L"", MB_OK | MB_ICONEXCLAMATION);
+                    break;
+                }
+                const std::string object = HttpObject(site.folder, Utf8(remote));
+                sent += HttpPutFile(connection.Get(), local.c_str(), std::wstring(object.begin(), object.end()).c_str(), dialog_);
+                continue;
+            }
+            ovw::NetHandle connection(InternetConnectW(session.Get(), base::WidenAnsi(host).c_str(),
+                                                       port ? port : INTERNET_DEFAULT_FTP_PORT, login ? user.Get() : nullptr,
+                                                       login ? password.Get() : nullptr, INTERNET_SERVICE_FTP, 0, 1));
+            if (!connection) {
+                Box(dialog_, ovw::LastInternetError(), L"", MB_OK | MB_ICONEXCLAMATION);
+                break;
+            }
+            if (!site.folder.empty() && !FtpSetCurrentDirectoryW(connection.Get(), FromUtf8(site.folder).c_str()))
+                Box(dialog_, FromUtf8(site.folder), L"Directory inaccessible. Uploading into the root...", MB_OK | MB_ICONSTOP);
+            if (FtpPutFileW(connection.Get(), local.c_str(), remote.c_str(), FTP_TRANSFER_TYPE_BINARY, 1))
+                ++sent;
+            else
+                Box(dialog_, remote + L"\n\n" + ovw::LastInternetError(), L"FTP TRANSFER FAILED", MB_OK | MB_ICONSTOP);
+        }
+        if (IsDlgButtonChecked(dialog_, IDC_UPLOAD_REPORT) == BST_CHECKED)
+            Box(dialog_, std::to_wstring(sent) + L" files transferred", http ? kHttpTitle : kFtpTitle, MB_OK);
+    }
+
+    HWND dialog_;
+    std::wstring settingsFile_;
+};
+
+}  // namespace
+
+INT_PTR CALLBACK ZipFilesDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
+    return ovw::DialogProc<CZipFiles>(dialog, msg, wp, lp);
+}
+
+INT_PTR CALLBACK UploadDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
+    return ovw::DialogProc<CUpload>(dialog, msg, wp, lp);
+}
+
+INT_PTR ShowZipFilesDialog(HINSTANCE module, HWND owner) {
+    return DialogBoxParamW(module, MAKEINTRESOURCEW(IDD_ZIP_FILES), owner, ZipFilesDlgProc, 0);
+}
+
+INT_PTR ShowUploadDialog(HINSTANCE module, HWND owner, const wchar_t* settingsFile) {
+    return DialogBoxParamW(module, MAKEINTRESOURCEW(IDD_UPLOAD), owner, UploadDlgProc, reinterpret_cast<LPARAM>(settingsFile));
+}
+
+int HttpPutFile(HINTERNET connection, const wchar_t* localPath, const wchar_t* object, HWND owner) {
+    try {
+        // A server that asks for a login answers the first request with 401; the connection's user name and
+        // password then go with the second.
+        std::wstring login;
+        Wiped<std::wstring> wipeLogin(login);
+        for (int attempt = 0;; ++attempt) {
+            ovw::NetHandle request(HttpOpenRequestW(connection, L"PUT", object, nullptr, nullptr, nullptr,
+                                                    INTERNET_FLAG_KEEP_CONNECTION | INTERNET_FLAG_NO_CACHE_WRITE, 0));
+            if (!request) {
+                Box(owner, L"Failed to open request handle", kHttpTitle, MB_OK | MB_ICONEXCLAMATION);
+                return 0;
+            }
+            if (!login.empty()) HttpAddRequestHeadersW(request.Get(), login.c_str(), DWORD(-1), HTTP_ADDREQ_FLAG_ADD | HTTP_ADDREQ_FLAG_REPLACE);
+            HANDLE file = CreateFileW(localPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (file == INVALID_HANDLE_VALUE) {
+                Box(owner, localPath, L"Failed to open local file", MB_OK | MB_ICONEXCLAMATION);
+                return 0;
+            }
+            ovw::Handle fileGuard(file);
+            LARGE_INTEGER size{};
+            if (!GetFileSizeEx(file, &size) || size.QuadPart > 0xFFFFFFFFLL) {
+                Box(owner, localPath, L"Failed reading file", MB_OK | MB_ICONEXCLAMATION);
+                return 0;
+            }
+            INTERNET_BUFFERSW body{};
+            body.dwStructSize = sizeof body;
+            body.dwBufferTotal = DWORD(size.QuadPart);
+            if (!HttpSendRequestExW(request.Get(), &body, nullptr, 0, 0)) {
+                Box(owner, L"Error sending request to the server\n\n" + ovw::LastInternetError(), kHttpTitle,
+                    MB_OK | MB_ICONEXCLAMATION);
+                return 0;
+            }
+            uint64_t written = 0;
+            char block[kBlockBytes];
+            for (;;) {
+                DWORD got = 0;
+                if (!ReadFile(file, block, kBlockBytes, &got, nullptr)) {
+                    Box(owner, localPath, L"Failed reading file", MB_OK | MB_ICONEXCLAMATION);
+                    return 0;
+                }
+                if (got == 0) break;
+                DWORD put = 0;
+                if (!InternetWriteFile(request.Get(), block, got, &put) || put != got) {
+                    Box(owner, L"Failed writing file to remote server", kHttpTitle, MB_OK | MB_ICONEXCLAMATION);
+                    return 0;
+                }
+                written += put;
+            }
+            if (written != uint64_t(size.QuadPart)) {
+                Box(owner, localPath, L"Failed reading file", MB_OK | MB_ICONEXCLAMATION);
+                return 0;
+            }
+            if (!HttpEndRequestW(request.Get(), nullptr, 0, 0)) {
+                Box(owner, L"Can not close connection\n\n" + ovw::LastInternetError(), kHttpTitle, MB_OK | MB_ICONEXCLAMATION);
+                return 0;
+            }
+            const DWORD status = StatusOf(request.Get());
+            if (status == HTTP_STATUS_DENIED && attempt == 0) {
+                login = BasicLoginHeader(connection, request.Get());
+                if (!login.empty()) continue;
+            }
+            if (status < 200 || status > 299) {
+                std::wstring text = L"The server did not take " + LastComponent(localPath) + L": it answered " +
+                                    std::to_wstring(status);
+                const std::wstring reason = StatusText(request.Get());
+                if (!reason.empty()) text += L" " + reason;
+                if (status == HTTP_STATUS_DENIED) text += L".\n\nCheck the user name and password.";
+                else if (status == HTTP_STATUS_NOT_FOUND) text += L".\n\nCheck the folder named in the site.";
+                else text += L".";
+                Box(owner, text, kHttpTitle, MB_OK | MB_ICONEXCLAMATION);
+                return 0;
+            }
+            Box(owner, L"Actual bytes written " + std::to_wstring(written), kHttpTitle, MB_OK);
+            return 1;
+        }
+    } catch (...) {
+        return 0;
+    }
+}
+
+}  // namespace package
