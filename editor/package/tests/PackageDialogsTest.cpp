@@ -124,10 +124,10 @@ protected:
         return dialog;
     }
     // Sends the listed files: `folder` and `names` as the open dialog would have filled them.
-    std::vector<Box> Send(const std::wstring& site, const std::wstring& folder, const std::vector<std::wstring>& names,
+    std::vector<Box> Send(const std::wstring& site, const std::wstring& from, const std::vector<std::wstring>& names,
                                  bool http, const wchar_t* user = nullptr, const wchar_t* password = nullptr) {
         SetDlgItemTextW(dialog, IDC_UPLOAD_SITE, site.c_str());
-        SetDlgItemTextW(dialog, IDC_UPLOAD_FILE, (names.size() == 1 ? folder + L"\\" + names[0] : folder).c_str());
+        SetDlgItemTextW(dialog, IDC_UPLOAD_FILE, (names.size() == 1 ? from + L"\\" + names[0] : from).c_str());
         SendDlgItemMessageW(dialog, IDC_UPLOAD_LIST, LB_RESETCONTENT, 0, 0);
         for (const std::wstring& n : names)
             SendDlgItemMessageW(dialog, IDC_UPLOAD_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(n.c_str()));
@@ -267,7 +267,9 @@ TEST_F(PackageDialogs, SendsByFtpAsTheTeacherAndReportsEveryRefusal) {
         ASSERT_EQ(sent.size(), c.captions.size()) << Joined(sent);
         for (size_t i = 0; i < sent.size(); ++i) EXPECT_EQ(sent[i].caption, c.captions[i]) << Joined(sent);
         EXPECT_EQ(sent.back().text, c.count);
-        if (c.inRoot) EXPECT_TRUE(ReadAll(ServerRoot() + L"\\" + c.inRoot) == clip);
+        if (c.inRoot) {
+            EXPECT_TRUE(ReadAll(ServerRoot() + L"\\" + c.inRoot) == clip);
+        }
     }
     EXPECT_FALSE(fs::exists(fs::path(ServerRoot() + L"\\upload\\Unit1.zip")));
     EXPECT_TRUE(ReadAll(ServerRoot() + L"\\upload\\clip.wav") == clip);
@@ -311,9 +313,37 @@ TEST_F(PackageDialogs, SendsByHttpPutAndChecksTheServersAnswer) {
             EXPECT_EQ(got[i].caption, L"HTTP TRANSFER");
             EXPECT_EQ(got[i].text.rfind(c.texts[i], 0), 0u) << Joined(got);
         }
-        if (c.storedIn)
-            for (const std::wstring& n : c.names)
-                EXPECT_TRUE(ReadAll(ServerRoot() + L"\\" + c.storedIn + L"\\" + n) == ReadAll(folder.File(n))) << n.size();
+        for (const std::wstring& n : c.names) {
+            if (c.storedIn) {
+                EXPECT_TRUE(ReadAll(ServerRoot() + L"\\" + c.storedIn + L"\\" + n) == ReadAll(folder.File(n)));
+            }
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Both dialogs in every language of the module: every text shows whole.
+TEST_F(PackageDialogs, EveryLanguageShowsItsTextsWhole) {
+    for (LANGID language : {MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), MAKELANGID(LANG_SPANISH, SUBLANG_SPANISH),
+                            MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH), MAKELANGID(LANG_ITALIAN, SUBLANG_ITALIAN),
+                            MAKELANGID(LANG_DUTCH, SUBLANG_DUTCH)}) {
+        for (int id : {IDD_ZIP_FILES, IDD_UPLOAD}) {
+            HRSRC found = FindResourceExW(module, MAKEINTRESOURCEW(5) /* RT_DIALOG */, MAKEINTRESOURCEW(id), language);
+            ASSERT_NE(found, nullptr) << language << " " << id;
+            auto* dlg = static_cast<const DLGTEMPLATE*>(LockResource(LoadResource(module, found)));
+            HWND shown = CreateDialogIndirectParamW(module, dlg, nullptr,
+                                                    id == IDD_ZIP_FILES ? package::ZipFilesDlgProc : package::UploadDlgProc, 0);
+            ASSERT_NE(shown, nullptr);
+            ShowWindow(shown, SW_SHOW);
+            ovtest::PumpPending();
+            EXPECT_EQ(ovtest::UnfittingTexts(shown), L"") << language << " " << id;
+            if (language == MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH))
+                ovtest::CaptureWindow(shown, id == IDD_ZIP_FILES ? L"package_zip_files_76_fr" : L"package_upload_77_fr");
+            DestroyWindow(shown);
+        }
     }
 }
 
