@@ -5,6 +5,7 @@
 #include "PackageDialogs.h"
 
 #include "AnsiText.h"
+#include "DialogFields.h"
 #include "EditorSetIds.h"
 #include "Guards.h"
 #include "Internet.h"
@@ -42,12 +43,8 @@ int Box(HWND owner, const std::wstring& text, const std::wstring& caption, UINT 
     return ovw::FittedMessageBox(owner, text.c_str(), caption.c_str(), flags);
 }
 
-std::wstring ItemText(HWND dialog, int id) {
-    HWND item = GetDlgItem(dialog, id);
-    std::wstring text(size_t(GetWindowTextLengthW(item)) + 1, L'\0');
-    text.resize(size_t(GetWindowTextW(item, text.data(), int(text.size()))));
-    return text;
-}
+// The dialogs' fields are read up to the system's path length.
+std::wstring ItemText(HWND dialog, int id) { return ovw::FieldText(dialog, id, MAX_PATH); }
 
 // The text of a control that holds a secret, wiped when this goes.
 class SecretText {
