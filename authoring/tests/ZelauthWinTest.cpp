@@ -610,6 +610,39 @@ TEST_F(Zelauth, StatusBarToolsAndDialogsThroughTheFrame) {
     EXPECT_EQ(date.rfind(L"Date: ", 0), 0u) << date;
 }
 
+// The File Management commands that move a lesson to its students open the packaging dialog and the upload
+// dialog (with the default site of the settings file) over the frame; Cancel closes each.
+TEST_F(Zelauth, PackagingAndUploadOpenFromTheFrame) {
+    ASSERT_TRUE(WritePrivateProfileStringA("WinOrvan", "DefaultFTPSite", "ftp.school.example/unit1", IniPath()));
+    std::wstring site;
+    bool owned = false;
+    std::thread upload([&] {
+        if (HWND d = ovtest::WaitForShownDialog(L"Upload Files to the Internet", 8000)) {
+            wchar_t text[MAX_PATH] = {};
+            GetDlgItemTextW(d, IDC_UPLOAD_SITE, text, MAX_PATH);
+            site = text;
+            owned = GetWindow(d, GW_OWNER) == Shell().frame;
+            PostMessageW(d, WM_COMMAND, IDCANCEL, 0);
+        }
+    });
+    Command(IDM_SEND_FILES);
+    upload.join();
+    EXPECT_EQ(site, L"ftp.school.example/unit1");
+    EXPECT_TRUE(owned);
+    WritePrivateProfileStringA("WinOrvan", "DefaultFTPSite", nullptr, IniPath());
+
+    bool packaging = false;
+    std::thread zip([&] {
+        if (HWND d = ovtest::WaitForShownDialog(L"Package Lesson Files in Zip Archive", 8000)) {
+            packaging = GetDlgItem(d, IDC_ZIP_LIST) != nullptr;
+            PostMessageW(d, WM_COMMAND, IDCANCEL, 0);
+        }
+    });
+    Command(IDM_ZIP_FILES);
+    zip.join();
+    EXPECT_TRUE(packaging);
+}
+
 // The lesson named on the command line, in quotes for the blanks of its path, opens with its texts; its folder
 // becomes the current one and the author's texts of that folder are read.
 TEST_F(Zelauth, ALessonNamedOnTheCommandLineOpensWithItsFoldersTexts) {

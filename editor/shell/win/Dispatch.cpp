@@ -9,6 +9,8 @@
 #include "MainFrame.h"
 #include "MleEditor.h"
 #include "OvarcIds.h"
+#include "AnsiText.h"
+#include "PackageDialogs.h"
 #include "ovchn.h"
 #include "ovkey.h"
 
@@ -351,6 +353,12 @@ int DoMenuCommand(HWND frame, UINT id, LPARAM lp) {
     case IDM_ADD_LANGUAGE: return LanguageListCommand(frame, true);
     case IDM_DELETE_LANGUAGE: return LanguageListCommand(frame, false);
     case IDM_SET_TOOLS: ShowToolsDialog(); return 1;
+    case IDM_ZIP_FILES: package::ShowZipFilesDialog(s.resources, frame); return 1;
+    case IDM_SEND_FILES: {
+        const std::wstring settings = base::WidenAnsi(IniPath());
+        package::ShowUploadDialog(s.resources, frame, settings.c_str());
+        return 1;
+    }
     default:
         break;
     }
