@@ -15,28 +15,6 @@
 
 namespace {
 
-std::wstring Utterance(const wchar_t* name) {
-    return ovtest::EnvPath(L"OV_SPOKEN_ANSWERS") + L"\\" + name + L".wav";
-}
-
-bool Shown(const PlayResult& r, const std::wstring& prefix) {
-    for (const std::wstring& b : r.boxes)
-        if (b.rfind(prefix, 0) == 0) return true;
-    return false;
-}
-
-// A box of the recogniser's word scores: numbers, each followed by a blank.
-bool ScoresShown(const PlayResult& r, size_t words) {
-    for (const std::wstring& b : r.boxes) {
-        std::wistringstream in(b);
-        double v = 0;
-        size_t n = 0;
-        while (in >> v) ++n;
-        if (n == words && in.eof() && !b.empty() && b.back() == L' ') return true;
-    }
-    return false;
-}
-
 class SpokenAnswersTest : public PlayerAppTest {
 protected:
     // The speech set-up of the sample, with the model found in the build's data folder.
@@ -59,7 +37,8 @@ protected:
             ASSERT_NE(at, std::u16string::npos);
             at += recog.size();
             const std::wstring name = std::wstring(L"answer") + std::to_wstring(i) + L".wav";
-            ASSERT_TRUE(CopyFileW(Utterance(waves[i]).c_str(), folder_.File(L"lessons\\" + name).c_str(), FALSE));
+            const std::wstring wave = ovtest::EnvPath(L"OV_SPOKEN_ANSWERS") + L"\\" + waves[i] + L".wav";
+            ASSERT_TRUE(CopyFileW(wave.c_str(), folder_.File(L"lessons\\" + name).c_str(), FALSE));
             const std::u16string param = u" " + std::u16string(name.begin(), name.end());
             script.insert(at, param);
         }
@@ -80,7 +59,7 @@ TEST_F(SpokenAnswersTest, TheSettingsChooseTheBackEndAndEveryCallIsBound) {
     };
     const Case cases[] = {
         {"VXAPI", "VXAPI1_1.dll", true}, {"vxapi", "VXAPI1_1.dll", true}, {"None", "VXAPI1_1.dll", false},
-        {"", "VXAPI1_1.dll", false},     {"SMAPI", "missing.dll", false},
+        {"", "VXAPI1_1.dll", false},     {"SMAPI", "missing.dll", false}, {"smapi", "smapi.dll", true},
     };
     for (const Case& c : cases) {
         std::map<std::string, std::string> values{{"Recog", c.recog}, {"SpeechDLL", c.library}};
