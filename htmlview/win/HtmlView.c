@@ -1,7 +1,8 @@
 /* htmlview.exe: the HTML view's page, drawn by the HTML engine in a window that lives inside a window of the
    player's HTML View dialog (HtmlViewHost.h has the conversation). This file is the program's window layer:
    start-up, the page window (painting, scrolling, the mouse and keys), the engine's window calls, and the
-   dialog's commands. Drawing, fonts, bitmaps and the scheduler are the engine's Windows parts.
+   dialog's commands. Text goes through HtmlViewFont.c; the other drawing, bitmaps and the scheduler are the
+   engine's Windows parts.
 
    This program links the engine's core and so is under the GNU General Public License, version 2, as the
    engine is; the player only starts it. */
@@ -39,6 +40,7 @@
 #include "windows/plot.h"
 #include "windows/schedule.h"
 
+#include "HtmlViewFont.h"
 #include "HtmlViewHost.h"
 
 HINSTANCE hinst;
@@ -156,7 +158,7 @@ static void Paint(struct gui_window *gw, HWND hwnd) {
   PAINTSTRUCT ps;
   BeginPaint(hwnd, &ps);
   if (gw->bw != NULL) {
-    struct redraw_context ctx = {.interactive = true, .background_images = true, .plot = &win_plotters};
+    struct redraw_context ctx = {.interactive = true, .background_images = true, .plot = HtmlView_Plotters()};
     struct rect clip = {ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom};
     plot_hdc = ps.hdc;
     browser_window_redraw(gw->bw, -gw->scrollx, -gw->scrolly, &clip, &ctx);
