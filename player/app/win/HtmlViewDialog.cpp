@@ -5,6 +5,7 @@
 #include "HtmlViewIds.h"
 #include "OutsideCommands.h"
 #include "OvresIds.h"
+#include "ovkey.h"
 #include "Player.h"
 
 #include "HtmlViewHost.h"
@@ -67,11 +68,15 @@ private:
         std::wstring command = L"\"" + helper + L"\" " +
                                std::to_wstring(reinterpret_cast<INT_PTR>(GetDlgItem(dlg_, IDC_HTML_PAGE))) + L" \"" +
                                base::WidenAnsi(address_) + L"\"";
+        // It runs in the player's data folder, whose font table names the faces it draws each script in.
+        char home[MAX_PATH] = {};
+        GetWinorvanHome(home);
+        const std::wstring folder = base::WidenAnsi(home);
         STARTUPINFOW si{};
         si.cb = sizeof si;
         PROCESS_INFORMATION pi{};
         if (helper.empty() || !CreateProcessW(helper.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                              nullptr, &si, &pi)) {
+                                              folder.empty() ? nullptr : folder.c_str(), &si, &pi)) {
             PostMessageW(dlg_, WM_COMMAND, IDCANCEL, 0);  // told once the dialog is up
             return TRUE;
         }
