@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <set>
@@ -76,10 +77,17 @@ private:
     HWND view_ = nullptr;
 };
 
-// The dialog as the display shows it: the page window lying over it belongs to the helper program, and a copy
-// of the dialog's own pixels leaves it out. Writes <captures>/<name>.png and answers how
-// many colours the page area shows (one for an empty page).
-size_t ScreenCapture(HWND view, const std::wstring& name) {
+// The page area as the display shows it (0xRRGGBB a pixel, rows from the top): the page window lying over the
+// dialog belongs to the helper program, and a copy of the dialog's own pixels leaves it out. The whole dialog
+// goes to <captures>/<name>.png.
+struct PagePixels {
+    int width = 0, height = 0;
+    std::vector<uint32_t> at;
+    uint32_t At(int x, int y) const { return x < width && y < height ? at[size_t(y) * size_t(width) + size_t(x)] : 0; }
+    size_t Colours() const { return std::set<uint32_t>(at.begin(), at.end()).size(); }
+};
+
+PagePixels ScreenCapture(HWND view, const std::wstring& name) {
     RECT r{}, page{};
     GetWindowRect(view, &r);
     GetWindowRect(GetDlgItem(view, IDC_HTML_PAGE), &page);
@@ -102,7 +110,10 @@ size_t ScreenCapture(HWND view, const std::wstring& name) {
     DeleteObject(bmp);
     DeleteDC(mem);
     ReleaseDC(nullptr, screen);
-    std::set<uint32_t> colours;
+    PagePixels pagePixels;
+    pagePixels.width = page.right - page.left;
+    pagePixels.height = page.bottom - page.top;
+    pagePixels.at.assign(size_t(pagePixels.width) * size_t(pagePixels.height), 0);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const size_t i = size_t(y) * size_t(w) + size_t(x);
@@ -110,19 +121,20 @@ size_t ScreenCapture(HWND view, const std::wstring& name) {
             rgb[i * 3 + 1] = bgra[i * 4 + 1];
             rgb[i * 3 + 2] = bgra[i * 4];
             if (x >= page.left - r.left && x < page.right - r.left && y >= page.top - r.top && y < page.bottom - r.top)
-                colours.insert(uint32_t(bgra[i * 4]) | uint32_t(bgra[i * 4 + 1]) << 8 | uint32_t(bgra[i * 4 + 2]) << 16);
+                pagePixels.at[size_t(y - (page.top - r.top)) * size_t(pagePixels.width) + size_t(x - (page.left - r.left))] =
+                    uint32_t(bgra[i * 4]) | uint32_t(bgra[i * 4 + 1]) << 8 | uint32_t(bgra[i * 4 + 2]) << 16;
         }
     const std::vector<uint8_t> png = ovtest::EncodePngRgb(rgb, uint32_t(w), uint32_t(h));
     const std::filesystem::path dir(ovtest::EnvPath(L"OV_CAPTURE_DIR"));
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     base::WriteFileReplacing(dir / (name + L".png"), png);
-    return colours.size();
+    return pagePixels;
 }
 
 void CopyPages(const std::wstring& to) {
     CreateDirectoryW(to.c_str(), nullptr);
-    for (const wchar_t* f : {L"world.html", L"numbers.html", L"sky.gif"})
+    for (const wchar_t* f : {L"world.html", L"numbers.html", L"sky.png", L"sea.jpg"})
         CopyFileW(ovtest::DataPath(std::wstring(L"lessons\\pages\\") + f).c_str(), (to + L"\\" + f).c_str(), FALSE);
 }
 
@@ -134,7 +146,8 @@ TEST_F(PlayerAppTest, HtmlViewShowsTheSamplePageAndFollowsItsLinkBackForwardAndH
         const std::string page =
             "<html><head><title>Start page</title></head><body style='margin:0'>"
             "<a href='world.html' style='display:block;position:absolute;left:0;top:0;width:300px;height:60px;"
-            "background:#ddeeff'>To the greetings</a></body></html>";
+            "background:#ddeeff'>To the greetings</a>"
+            "<img src='sea.jpg' style='position:absolute;left:0;top:80px;width:120px;height:60px'></body></html>";
         HANDLE h = CreateFileW(folder_.File(L"pages\\start.html").c_str(), GENERIC_WRITE, 0, nullptr,
                                CREATE_ALWAYS, 0, nullptr);
         DWORD written = 0;
@@ -146,7 +159,7 @@ TEST_F(PlayerAppTest, HtmlViewShowsTheSamplePageAndFollowsItsLinkBackForwardAndH
 
     Student student(GetCurrentThreadId());
     std::atomic<int> step{0};
-    size_t pageColours = 0;
+    PagePixels start, greetings;
     std::wstring failed;
     std::thread driver([&] {
         auto check = [&](bool ok, const wchar_t* what) {
@@ -156,11 +169,12 @@ TEST_F(PlayerAppTest, HtmlViewShowsTheSamplePageAndFollowsItsLinkBackForwardAndH
         if (!check(student.WaitForView() != nullptr, L"no HTML View dialog")) return;
         if (check(student.WaitForPage(L"Start page"), L"the start page's title")) {
             step = 1;
+            start = ScreenCapture(student.View(), L"html_view_start");
             student.ClickPage(100, 30);
             if (check(student.WaitForPage(L"Greetings of the world"), L"the link to the greetings")) {
                 step = 2;
                 // The greetings page draws its heading, table, picture and four scripts: many colours.
-                pageColours = ScreenCapture(student.View(), L"html_view_greetings");
+                greetings = ScreenCapture(student.View(), L"html_view_greetings");
                 student.Press(IDC_HTML_BACK);
                 if (check(student.WaitForPage(L"Start page"), L"Back")) {
                     step = 3;
@@ -184,7 +198,12 @@ TEST_F(PlayerAppTest, HtmlViewShowsTheSamplePageAndFollowsItsLinkBackForwardAndH
     driver.join();
     EXPECT_TRUE(failed.empty()) << base::NarrowAnsi(failed) << " / " << base::NarrowAnsi(student.Caption());
     EXPECT_EQ(step.load(), 5);
-    EXPECT_GT(pageColours, 20u);
+    // The greetings page draws its heading, table, four scripts and its PNG picture, whose meadow is this green;
+    // the start page its JPEG picture, a sea bluer than it is red.
+    EXPECT_GT(greetings.Colours(), 20u);
+    EXPECT_NE(std::find(greetings.at.begin(), greetings.at.end(), 0x2E7D32u), greetings.at.end()) << "no PNG";
+    const uint32_t sea = start.At(60, 100);
+    EXPECT_GT(int(sea & 0xFF), int(sea >> 16) + 40) << std::hex << sea << " no JPEG";
     EXPECT_TRUE(r.ended) << r.shown;
 }
 
@@ -211,19 +230,19 @@ TEST_F(PlayerAppTest, HtmlViewShowsAMissingPageAsTheEngineShowsErrors) {
                   u"OVCGone\r\n#1\r\n?Read the page.<HTML pages/gone.html>\r\n#2\r\n?Back in the lesson.\r\n");
     Student student(GetCurrentThreadId());
     std::wstring caption;
-    size_t colours = 0;
+    PagePixels shown;
     std::thread driver([&] {
         if (!student.WaitForView()) return;
         for (int i = 0; i < 200 && IsWindowEnabled(GetDlgItem(student.View(), IDC_HTML_STOP)); ++i) Sleep(50);
         Sleep(300);
         caption = student.Caption();
-        colours = ScreenCapture(student.View(), L"html_view_missing");
+        shown = ScreenCapture(student.View(), L"html_view_missing");
         student.Close();
     });
     const PlayResult r = PlayLesson("gone.ovl", {}, 60000);
     driver.join();
     EXPECT_EQ(caption.rfind(L"Not found", 0), 0u) << base::NarrowAnsi(caption);
-    EXPECT_GT(colours, 2u) << "the error page draws its text";
+    EXPECT_GT(shown.Colours(), 2u) << "the error page draws its text";
     EXPECT_TRUE(r.ended) << r.shown;
 }
 
