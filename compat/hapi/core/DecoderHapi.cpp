@@ -10,6 +10,7 @@
 #include <sphinxbase/logmath.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -121,7 +122,8 @@ struct DecoderHapi::Rec {
     HapiHandle hmmSet = 0;
     bool initialised = false;
     int silenceFrames = 100;
-    double liveSeconds = 30;  // the longest live utterance
+    double liveSeconds = 30;  // the longest live utterance, in samples heard and in time waited for them
+    std::chrono::steady_clock::time_point started;
     HapiHandle coder = 0, net = 0;
     HapiHandle dict = 0;     // the network's, which its words come from
     size_t position = 0;     // samples given to the decoder
@@ -553,6 +555,7 @@ int DecoderHapi::RecPrepare(HapiHandle rec, HapiHandle coder, HapiHandle net) {
     r->dict = n->dict;
     r->position = 0;
     r->inUtterance = true;
+    r->started = std::chrono::steady_clock::now();
     r->speechSeen = r->done = r->failed = false;
     r->silent = 0;
     r->words.clear();
@@ -675,8 +678,10 @@ int DecoderHapi::RecProcess(HapiHandle rec, int frames, HapiHandle res) {
         return -1;
     }
     size_t budget = frames > 0 ? size_t(frames) : SIZE_MAX;
-    bool over = false;
-    while (budget-- > 0) {
+    // A device that stops delivering ends the utterance too, a little after its longest time.
+    bool over = c->live && std::chrono::steady_clock::now() - r->started >
+                               std::chrono::duration<double>(r->liveSeconds + 2);
+    while (!over && budget-- > 0) {
         size_t n = std::min(c->samples.size() - std::min(r->position, c->samples.size()), size_t(c->advance));
         if (n < size_t(c->advance) && (!c->live || n == 0)) {
             if (!c->live) over = true;

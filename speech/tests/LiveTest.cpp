@@ -1,0 +1,217 @@
+// The speech library with live audio, run inside testing/pulsemic: what the test plays goes to a null sink
+// whose monitor is the microphone. A spoken answer is played while the library listens, recognised, saved,
+// played back and heard again; a wrong answer is heard as no sentence; the microphone is calibrated.
+#include "Wave.h"
+#include "paths/TestPaths.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <mmsystem.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <atomic>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+template <class F>
+F Bind(HMODULE lib, const char* name) {
+    auto f = reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(lib, name)));
+    EXPECT_NE(f, nullptr) << name;
+    return f;
+}
+
+// A Unix path as Wine names it.
+std::string WinePath(const std::string& unixPath) {
+    std::string p = "Z:" + unixPath;
+    for (auto& c : p)
+        if (c == '/') c = '\\';
+    return p;
+}
+
+// The microphone: a thread that writes into the server's pipe source in real time, 20 ms at a time, quiet
+// until something is spoken.
+class Microphone {
+public:
+    Microphone() {
+        pipe_ = CreateFileA(WinePath(ovtest::EnvPath("OV_MIC_FIFO")).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
+                            nullptr);
+        if (pipe_ == INVALID_HANDLE_VALUE) return;
+        thread_ = std::thread([this] {
+            std::vector<int16_t> chunk(320);
+            DWORD next = GetTickCount();
+            while (!stop_) {
+                {
+                    std::lock_guard<std::mutex> hold(lock_);
+                    for (auto& v : chunk) {
+                        v = queue_.empty() ? int16_t(0) : queue_.front();
+                        if (!queue_.empty()) queue_.pop_front();
+                    }
+                }
+                DWORD written = 0;
+                if (!WriteFile(pipe_, chunk.data(), DWORD(chunk.size() * 2), &written, nullptr)) break;
+                next += 20;
+                LONG wait = LONG(next - GetTickCount());
+                if (wait > 0) Sleep(DWORD(wait));
+            }
+        });
+    }
+    ~Microphone() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        if (pipe_ != INVALID_HANDLE_VALUE) CloseHandle(pipe_);
+    }
+    bool ok() const { return pipe_ != INVALID_HANDLE_VALUE; }
+    // Says the samples after a fifth of a second.
+    void Say(const std::vector<int16_t>& samples) {
+        std::lock_guard<std::mutex> hold(lock_);
+        queue_.insert(queue_.end(), 3200, 0);
+        queue_.insert(queue_.end(), samples.begin(), samples.end());
+    }
+
+private:
+    HANDLE pipe_ = INVALID_HANDLE_VALUE;
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+    std::mutex lock_;
+    std::deque<int16_t> queue_;
+};
+
+// What the speaker has played since the run began.
+std::vector<int16_t> SpeakerSound() {
+    std::ifstream in(WinePath(ovtest::EnvPath("OV_SPEAKER_RAW")), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    std::vector<int16_t> samples(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    return samples;
+}
+
+// The best normalised correlation of `part` against `whole` at any shift (in steps of 4 samples).
+double BestCorrelation(const std::vector<int16_t>& whole, const std::vector<int16_t>& part) {
+    if (part.empty() || whole.size() < part.size()) return 0;
+    double pp = 0;
+    for (int16_t v : part) pp += double(v) * v;
+    double best = 0;
+    for (size_t shift = 0; shift + part.size() <= whole.size(); shift += 4) {
+        double wp = 0, ww = 0;
+        for (size_t i = 0; i < part.size(); i += 2) {
+            wp += double(whole[shift + i]) * part[i];
+            ww += double(whole[shift + i]) * whole[shift + i];
+        }
+        if (ww > 0 && pp > 0) best = std::max(best, wp / std::sqrt(ww * pp / 2));
+    }
+    return best;
+}
+
+TEST(VxApiLive, SpokenAnswerIsHeardSavedAndPlayedBack) {
+    HMODULE lib = LoadLibraryW(L"VXAPI1_1.dll");
+    ASSERT_NE(lib, nullptr);
+    auto sysInit = Bind<int(WINAPI*)(const char*)>(lib, "vxSysInit");
+    auto syntaxCreate = Bind<void*(WINAPI*)(const char*, const char*)>(lib, "vxSyntaxCreate");
+    auto addOption = Bind<int(WINAPI*)(void*, const char*)>(lib, "vxSyntaxAddOption");
+    auto recCreate = Bind<void*(WINAPI*)()>(lib, "vxRecCreate");
+    auto prepare = Bind<int(WINAPI*)(void*, void*, const char*, const char*)>(lib, "vxRecPrepare");
+    auto wholeSent = Bind<int(WINAPI*)(void*)>(lib, "vxRecDoWholeSent");
+    auto partSent = Bind<int(WINAPI*)(void*, int)>(lib, "vxRecDoPartSent");
+    auto getWords = Bind<int(WINAPI*)(void*, char*)>(lib, "vxRecGetWords");
+    auto wordConf = Bind<float(WINAPI*)(void*, int, int)>(lib, "vxRecGetWordConf");
+    auto finalise = Bind<int(WINAPI*)(void*)>(lib, "vxRecFinalise");
+    auto saveSpeech = Bind<int(WINAPI*)(void*, const char*)>(lib, "vxRecSaveSpeech");
+    auto getSpeech = Bind<int(WINAPI*)(void*, const char*, short*)>(lib, "vxSysGetSpeech");
+    auto playUtterance = Bind<int(WINAPI*)(void*, double, double)>(lib, "vxRecPlayUtterance");
+    auto playPrompt = Bind<int(WINAPI*)(const char*)>(lib, "vxSysPlayPrompt");
+    auto calibrate = Bind<int(WINAPI*)(float*)>(lib, "vxSysCalibrateSpeech");
+
+    auto dir = std::filesystem::temp_directory_path() / ("vxapi-live-" + std::to_string(GetCurrentProcessId()));
+    std::filesystem::create_directories(dir);
+    const std::string data = ovtest::EnvPath("OV_SPEECH_DATA"), utterances = ovtest::EnvPath("OV_UTTERANCES");
+    std::filesystem::copy_file(data + "/english.dic", dir / "ex.dic");
+    std::ofstream(dir / "speech.cfg") << "DEBUG = ERROR\nMODEL1 = M\nMMMF = " << data << "/en-us/mdef\nMHMMLIST = " << data
+                                      << "/en-us.phones\nVOCAB1 = EX\nEXMODEL = M\nEXDICT = " << (dir / "ex.dic").string()
+                                      << "\nERRORLOG = " << (dir / "vxapi.log").string()
+                                      << "\nSILSEQCOUNT = 60\nLIVEMAXSECONDS = 8\n";
+    ASSERT_EQ(sysInit((dir / "speech.cfg").string().c_str()), 1);
+    void* syntax = syntaxCreate("greeting", nullptr);
+    ASSERT_EQ(addOption(syntax, "GOOD (MORNING | AFTERNOON | EVENING) | YES | NO"), 1);
+    void* rec = recCreate();
+    ASSERT_NE(rec, nullptr);
+    std::string error;
+    hapi::Wave original, wrong;
+    ASSERT_TRUE(hapi::ReadWaveFile(utterances + "\\sentence.wav", original, error)) << error;
+    ASSERT_TRUE(hapi::ReadWaveFile(utterances + "\\outside.wav", wrong, error)) << error;
+    // The middle half of the sentence: what a device's start and end cannot cut.
+    const size_t quarter = original.samples.size() / 4;
+    const std::vector<int16_t> middle(original.samples.begin() + long(quarter), original.samples.end() - long(quarter));
+    Microphone mic;
+    ASSERT_TRUE(mic.ok());
+    char words[256];
+
+    // The answer is spoken while the recogniser listens: the whole sentence, then its end after the silence.
+    ASSERT_EQ(prepare(rec, syntax, nullptr, nullptr), 1);
+    DWORD started = GetTickCount();
+    mic.Say(original.samples);
+    ASSERT_EQ(wholeSent(rec), 1);
+    EXPECT_LT(GetTickCount() - started, 7000u);   // ended by the silence, not by the longest time
+    EXPECT_EQ(getWords(rec, words), 2);
+    EXPECT_STREQ(words, "GOOD MORNING");
+    EXPECT_GT(wordConf(rec, 1, 2), 0.3f);
+
+    // Saved: the file holds the utterance's samples as the library gives them, and they are the sentence.
+    std::string saved = (dir / "answer.wav").string();
+    ASSERT_EQ(saveSpeech(rec, saved.c_str()), 1);
+    int n = getSpeech(rec, nullptr, nullptr);
+    ASSERT_GT(n, int(original.samples.size()));
+    std::vector<int16_t> heard(static_cast<size_t>(n));
+    ASSERT_EQ(getSpeech(rec, nullptr, heard.data()), n);
+    hapi::Wave file;
+    ASSERT_TRUE(hapi::ReadWaveFile(saved, file, error)) << error;
+    EXPECT_EQ(file.rate, 16000);
+    EXPECT_EQ(file.samples, heard);
+    EXPECT_GT(BestCorrelation(heard, original.samples), 0.9);
+
+    // Played back: the speaker gives out the saved samples; the call gives the count it played.
+    size_t before = SpeakerSound().size();
+    EXPECT_EQ(playUtterance(rec, 0.0, -1.0), n);
+    Sleep(500);
+    std::vector<int16_t> played = SpeakerSound();
+    ASSERT_GT(played.size(), before);
+    played.erase(played.begin(), played.begin() + long(before));
+    EXPECT_GT(BestCorrelation(played, middle), 0.9);
+    EXPECT_EQ(finalise(rec), 1);
+
+    // A wrong answer, heard in steps: no sentence of the syntax.
+    ASSERT_EQ(prepare(rec, syntax, nullptr, nullptr), 1);
+    mic.Say(wrong.samples);
+    int r, steps = 0;
+    while ((r = partSent(rec, 20)) == 1 && ++steps < 2000) {}
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(getWords(rec, words), 0);
+    EXPECT_STREQ(words, "");
+    EXPECT_EQ(finalise(rec), 1);
+
+    // Calibrated while the sentence is spoken: speech well above the quiet; a prompt reaches the speaker.
+    float levels[4] = {};
+    EXPECT_EQ(calibrate(nullptr), 0);
+    mic.Say(original.samples);
+    EXPECT_EQ(calibrate(levels), 1);
+    EXPECT_GT(levels[0], -50.0f);
+    EXPECT_GT(levels[2], 20.0f);
+    EXPECT_GT(levels[3], 10000.0f);
+    before = SpeakerSound().size();
+    EXPECT_EQ(playPrompt((utterances + "\\sentence.wav").c_str()), 1);
+    Sleep(500);
+    played = SpeakerSound();
+    ASSERT_GT(played.size(), before);
+    played.erase(played.begin(), played.begin() + long(before));
+    EXPECT_GT(BestCorrelation(played, middle), 0.9);
+    FreeLibrary(lib);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
+}  // namespace
