@@ -58,7 +58,7 @@ struct DecoderHapi::Model {
     std::string folder;                 // the acoustic model
     std::string phoneList;
     bool background = false;
-    float backgroundScore = -45.0f;     // log probability of entering the background path
+    float backgroundScore = -60.0f;     // log probability of entering the background path
     std::vector<std::string> phones;
     ps_decoder_t* ps = nullptr;
     int rate = 16000;

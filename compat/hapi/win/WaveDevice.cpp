@@ -20,7 +20,7 @@ WAVEFORMATEX Mono16(int rate) {
     return f;
 }
 
-// Input goes through a ring of buffers of 50 ms each, handed back to the device as they are read; the device
+// Input goes through a ring of buffers of 50 ms each (two seconds in all), handed back to the device as they are read; the device
 // signals an event as each fills.
 class WaveDevice final : public AudioDevice {
 public:
@@ -110,7 +110,7 @@ public:
     }
 
 private:
-    static constexpr size_t kBuffers = 8;
+    static constexpr size_t kBuffers = 40;   // two seconds, for a caller busy recognising
     HWAVEIN in_ = nullptr;
     HANDLE event_ = nullptr;
     std::vector<std::vector<int16_t>> buffers_;
