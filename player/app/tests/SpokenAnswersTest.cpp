@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -14,6 +15,23 @@
 #include <vector>
 
 namespace {
+
+std::vector<char> FileBytes(const std::wstring& path) {
+    std::ifstream in(path.c_str(), std::ios::binary);
+    return std::vector<char>{std::istreambuf_iterator<char>(in), {}};
+}
+
+// The samples of a 16-bit wave file: the bytes of its data chunk.
+std::vector<char> WaveSamples(const std::vector<char>& wave) {
+    for (size_t at = 12; at + 8 <= wave.size();) {
+        uint32_t size = 0;
+        std::memcpy(&size, &wave[at + 4], 4);
+        if (std::memcmp(&wave[at], "data", 4) == 0)
+            return std::vector<char>(wave.begin() + long(at + 8), wave.begin() + long(std::min<size_t>(at + 8 + size, wave.size())));
+        at += 8 + size + (size & 1);
+    }
+    return {};
+}
 
 class SpokenAnswersTest : public PlayerAppTest {
 protected:
@@ -74,6 +92,49 @@ TEST_F(SpokenAnswersTest, TheSettingsChooseTheBackEndAndEveryCallIsBound) {
         ini.v = &values;
         EXPECT_EQ(SelectSpeechBackEnd(ini) != nullptr, c.engine) << c.recog << " " << c.library;
     }
+}
+
+TEST_F(SpokenAnswersTest, TheUtteranceIsScoredSavedPlayedAndItsPitchWritten) {
+    Set(L"Recog", L"VXAPI");
+    Set(L"SpeechDLL", L"VXAPI1_1.dll");
+    Set(L"CaptureFolder", folder_.Path().c_str());
+    WriteSpeechSetup();
+    const std::wstring wave = ovtest::EnvPath(L"OV_SPOKEN_ANSWERS") + L"\\yes.wav";
+    ASSERT_TRUE(CopyFileW(wave.c_str(), folder_.File(L"lessons\\said.wav").c_str(), FALSE));
+    CompileScript(folder_.File(L"lessons\\commands.zel"),
+                  u"OVCSpeech commands\r\n@<TRIES 1>\r\n"
+                  u"!Speech set-up.<VOICE: CONFIG spoken.cfg>\r\n!<VOICE: VOCAB EXERCISE>\r\n"
+                  u"!<VOICE: SYNTAX ANSWERS>\r\n!<VOICE: ADDSYNTAX ANSWERS \"YES | NO\">\r\n"
+                  u"!Nothing heard yet.<VOICE: HIGHSCORE>\r\n!<VOICE: PITCHTRACK early.dat>\r\n"
+                  u"#1\r\n?Say yes.\r\n?<VOICE: RECOG ANSWERS said.wav>\r\n"
+                  u"+yes;Right.<VOICE: SAVE heard.wav>\r\n&<VOICE: PITCHTRACK pitch.dat>\r\n&<VOICE: PLAY>\r\n"
+                  u"&<VOICE: LOWSCORE>\r\n");
+    ASSERT_TRUE(Start(""));
+    const PlayResult r = PlayLesson("lessons\\commands.ovl", {}, 20000);
+    EXPECT_TRUE(r.ended) << r.shown;
+    ASSERT_GE(r.boxes.size(), 3u);
+    EXPECT_EQ(r.boxes[0], L"No Scores to Receive");
+    EXPECT_EQ(r.boxes[1], L"YES 100.00");
+    EXPECT_EQ(r.LastBox().substr(0, 24), L"You answered 1 out of 1\n");
+    // Nothing was written before an utterance; afterwards one line per frame, the voiced ones with a pitch.
+    EXPECT_EQ(GetFileAttributesW(folder_.File(L"early.dat").c_str()), INVALID_FILE_ATTRIBUTES);
+    std::ifstream pitch(folder_.File(L"pitch.dat").c_str());
+    size_t lines = 0, voiced = 0;
+    for (size_t index = 0; ; ++index) {
+        size_t i = 0;
+        double hz = 0;
+        if (!(pitch >> i >> hz)) break;
+        EXPECT_EQ(i, index);
+        ++lines;
+        if (hz > 50 && hz < 400) ++voiced;
+    }
+    EXPECT_GT(lines, 30u);
+    EXPECT_GT(voiced, 5u);
+    // The saved utterance holds the samples that were heard.
+    const std::vector<char> heard = WaveSamples(FileBytes(folder_.File(L"lessons\\heard.wav")));
+    const std::vector<char> said = WaveSamples(FileBytes(folder_.File(L"lessons\\said.wav")));
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard, said);
 }
 
 }  // namespace
