@@ -7,6 +7,11 @@
 
 #ifdef _WIN32
 #include "AnsiText.h"
+
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#include <ctime>
 #endif
 
 namespace zip {
@@ -41,6 +46,29 @@ std::string StoredName(const std::string& path) {
 
 // The largest file an entry of a plain (not ZIP64) archive holds.
 constexpr uint64_t kMaxFileBytes = 0xFFFFFFFEu;
+
+// The file's last change in local time, as an archive entry keeps it (two-second steps, from 1980); false when
+// it cannot be read or lies outside what an entry can hold.
+bool DosTimeOf(const std::filesystem::path& file, uint16_t* time, uint16_t* date) {
+#ifdef _WIN32
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    FILETIME local{};
+    WORD d = 0, t = 0;
+    if (!GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &data) ||
+        !FileTimeToLocalFileTime(&data.ftLastWriteTime, &local) || !FileTimeToDosDateTime(&local, &d, &t))
+        return false;
+    *time = t;
+    *date = d;
+    return true;
+#else
+    struct stat st {};
+    std::tm tm{};
+    if (stat(file.c_str(), &st) != 0 || !localtime_r(&st.st_mtime, &tm) || tm.tm_year < 80 || tm.tm_year > 207) return false;
+    *time = uint16_t(tm.tm_hour << 11 | tm.tm_min << 5 | tm.tm_sec / 2);
+    *date = uint16_t((tm.tm_year - 80) << 9 | (tm.tm_mon + 1) << 5 | tm.tm_mday);
+    return true;
+#endif
+}
 
 int Fail(int code, std::string text) {
     lastError = std::move(text);
@@ -92,6 +120,7 @@ int PackFiles(const std::string& archive, const std::vector<std::string>& paths,
             *error = "Could not read " + path + ".";
             return kDzipUnreadable;
         }
+        DosTimeOf(file, &e.dosTime, &e.dosDate);
         entries.push_back(std::move(e));
     }
     base::Bytes bytes;

@@ -1,6 +1,6 @@
 // The packing call of the zip library: `dzip` takes one parameter block naming an action, the archive and the
 // files, and answers 0 when the archive was made. Only the action "create" is known here. The archive holds
-// each file under its own name (the last component of its path), and takes its place only when every file has
+// each file under its own name (the last component of its path) with the time of its last change, and takes its place only when every file has
 // been read and the whole archive written: a file that cannot be read leaves an existing archive as it was.
 #pragma once
 

@@ -12,7 +12,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <ctime>
 #include <unistd.h>
+#include <utime.h>
 
 namespace {
 
@@ -129,6 +131,20 @@ TEST_F(PackFolder, ArchivesHoldTheChosenFilesUnderTheirOwnNames) {
         ASSERT_TRUE(read.Extract(e, &data, &error)) << error;
         EXPECT_EQ(std::string(data.begin(), data.end()), files[i].bytes) << e.name;
     }
+    // Each entry keeps the time of its file's last change.
+    std::tm when{};
+    when.tm_year = 2024 - 1900;
+    when.tm_mon = 2;
+    when.tm_mday = 5;
+    when.tm_hour = 10;
+    when.tm_min = 20;
+    when.tm_sec = 30;
+    when.tm_isdst = -1;
+    const utimbuf times{std::mktime(&when), std::mktime(&when)};
+    ASSERT_EQ(utime(paths[0].c_str(), &times), 0);
+    ASSERT_EQ(package::ZipFileList(paths, archive, "/tmp/"), zip::kDzipOk);
+    EXPECT_EQ(std::system(("unzip -Z -T '" + archive + "' | grep -q '20240305.102030 Unit1.zel'").c_str()), 0);
+
     // Packing again replaces the archive with the new one.
     ASSERT_EQ(package::ZipFileList({paths[0]}, archive, "/tmp/"), zip::kDzipOk);
     const std::string again = Read(archive);

@@ -19,6 +19,7 @@
 #include <wincrypt.h>
 #include <commdlg.h>
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -76,6 +77,21 @@ std::wstring FromUtf8(const std::string& utf8) {
     std::wstring out(size_t(n > 0 ? n : 0), L'\0');
     if (n > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), out.data(), n);
     return out;
+}
+
+// Fills list `id` of `dialog` with `items`, scrollable to the end of the longest.
+void FillList(HWND dialog, int id, const std::vector<std::wstring>& items) {
+    HWND list = GetDlgItem(dialog, id);
+    SendMessageW(list, LB_RESETCONTENT, 0, 0);
+    ovw::WindowDC dc(list);
+    ovw::SelectGuard font(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(list, WM_GETFONT, 0, 0)));
+    int widest = 0;
+    for (const std::wstring& item : items) {
+        SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+        SIZE size{};
+        if (GetTextExtentPoint32W(dc, item.c_str(), int(item.size()), &size)) widest = std::max(widest, int(size.cx));
+    }
+    SendMessageW(list, LB_SETHORIZONTALEXTENT, WPARAM(widest + 8), 0);
 }
 
 // Files chosen in a multiple-selection open dialog: `first` is the full path of a single file, or the folder
@@ -174,8 +190,9 @@ private:
         }
         entries_ = std::move(entries);
         folder_ = FolderOf(entries_.front());
-        for (const std::string& entry : entries_)
-            SendDlgItemMessageW(dialog_, IDC_ZIP_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(base::WidenAnsi(entry).c_str()));
+        std::vector<std::wstring> shown;
+        for (const std::string& entry : entries_) shown.push_back(base::WidenAnsi(entry));
+        FillList(dialog_, IDC_ZIP_LIST, shown);
     }
 
     void OnCreate() {
@@ -315,11 +332,9 @@ private:
     void OnChoose() {
         Choice choice;
         if (!ChooseFiles(dialog_, L"Choose file to send", &choice)) return;
-        SendDlgItemMessageW(dialog_, IDC_UPLOAD_LIST, LB_RESETCONTENT, 0, 0);
         SetDlgItemTextW(dialog_, IDC_UPLOAD_FILE, choice.first.c_str());
         EnableWindow(GetDlgItem(dialog_, IDC_UPLOAD_FILE), FALSE);
-        for (const std::wstring& name : choice.names)
-            SendDlgItemMessageW(dialog_, IDC_UPLOAD_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+        FillList(dialog_, IDC_UPLOAD_LIST, choice.names);
     }
 
     std::vector<std::wstring> ListedNames() const {
