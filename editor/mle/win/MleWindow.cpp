@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
+#include <type_traits>
 
 #include "Guards.h"
 #include "MleInput.h"
@@ -284,12 +285,16 @@ mle::MleEdit* EditOf(HWND window) {
     MleWindowEdit* w = Mle_GetEditor(window);
     return w ? w->Edit() : nullptr;
 }
+
+// The engine's `call` on the window's block with `args`, or `none` for a window that holds no engine.
+template <class R, class... P, class... A>
+R OnEngine(HWND window, std::type_identity_t<R> none, R (*call)(mle::MleEdit*, P...), A... args) {
+    mle::MleEdit* e = EditOf(window);
+    return e ? call(e, args...) : none;
+}
 }  // namespace
 
-int Mle_Create(HWND window) {
-    mle::MleEdit* e = EditOf(window);
-    return e ? mle::Mle_ClearText(e) : 0;
-}
+int Mle_Create(HWND window) { return OnEngine(window, 0, mle::Mle_ClearText); }
 
 uint64_t Mle_GetCaret(HWND window) {
     const mle::MleData* d = Mle_GetData(window);
@@ -313,10 +318,7 @@ int Mle_GetTopLn(HWND window) {
     return d ? d->topLine : 0;
 }
 
-mle::MleLine* Mle_GetLnRec(HWND window, int32_t line) {
-    mle::MleEdit* e = EditOf(window);
-    return e ? mle::Mle_GetLnRec(e, line) : nullptr;
-}
+mle::MleLine* Mle_GetLnRec(HWND window, int32_t line) { return OnEngine(window, nullptr, mle::Mle_GetLnRec, line); }
 
 int Mle_GetSelFlag(HWND window) {
     const mle::MleData* d = Mle_GetData(window);
@@ -367,10 +369,7 @@ int Mle_GetRightMargin(HWND window) {
     return d ? d->rightMargin : 0;
 }
 
-int Mle_SetRightMargin(HWND window, int32_t width) {
-    mle::MleEdit* e = EditOf(window);
-    return e ? mle::Mle_SetRightMargin(e, width) : 0;
-}
+int Mle_SetRightMargin(HWND window, int32_t width) { return OnEngine(window, 0, mle::Mle_SetRightMargin, width); }
 
 int Mle_SetText(HWND window, HGLOBAL block) {
     mle::MleEdit* e = EditOf(window);
@@ -424,54 +423,38 @@ int Mle_Replace(HWND window, int32_t col, int32_t line, int32_t endCol, int32_t 
                             flags);
 }
 
-int Mle_IsWindowEmpty(HWND window) {
-    mle::MleEdit* e = EditOf(window);
-    return e ? mle::Mle_IsWindowEmpty(e) : 0;
-}
+int Mle_IsWindowEmpty(HWND window) { return OnEngine(window, 0, mle::Mle_IsWindowEmpty); }
 
-int Mle_PositionCaret(HWND window, int rightToLeft) {
-    mle::MleEdit* e = EditOf(window);
-    return e ? mle::Mle_PositionCaret(e, rightToLeft) : 0;
-}
+int Mle_PositionCaret(HWND window, int rightToLeft) { return OnEngine(window, 0, mle::Mle_PositionCaret, rightToLeft); }
 
 int Mle_NewLnCreate(HWND window, uint16_t endChar, uint32_t flags) {
-    mle::MleEdit* e = EditOf(window);
-    return e ? mle::Mle_NewLnCreate(e, endChar, flags) : 0;
+    return OnEngine(window, 0, mle::Mle_NewLnCreate, endChar, flags);
 }
 
 int32_t Mle_GetCharPos(HWND window, int32_t col, int32_t line) {
-    mle::MleEdit* e = EditOf(window);
-    return e ? mle::Mle_GetCharPos(e, col, line) : 3;
+    return OnEngine(window, 3, mle::Mle_GetCharPos, col, line);
 }
 
-int32_t Mle_GetLnPos(HWND window, int32_t line) {
-    mle::MleEdit* e = EditOf(window);
-    return e ? mle::Mle_GetLnPos(e, line) : 0;
-}
+int32_t Mle_GetLnPos(HWND window, int32_t line) { return OnEngine(window, 0, mle::Mle_GetLnPos, line); }
 
 mle::LineHit Mle_SearchLine(HWND window, int32_t y) {
-    mle::MleEdit* e = EditOf(window);
-    return e ? mle::Mle_SearchLine(e, y) : mle::LineHit{0, 0};
+    return OnEngine(window, mle::LineHit{0, 0}, mle::Mle_SearchLine, y);
 }
 
 mle::CharHit Mle_SearchChar(HWND window, int32_t x, int32_t line) {
-    mle::MleEdit* e = EditOf(window);
-    return e ? mle::Mle_SearchChar(e, x, line) : mle::CharHit{0, 3};
+    return OnEngine(window, mle::CharHit{0, 3}, mle::Mle_SearchChar, x, line);
 }
 
 int Mle_VScroll(HWND window, int code, int32_t position) {
-    mle::MleEdit* e = EditOf(window);
-    return e ? mle::Mle_VScroll(e, code, position) : 0;
+    return OnEngine(window, 0, mle::Mle_VScroll, code, position);
 }
 
 int Mle_HScroll(HWND window, int code, int32_t position) {
-    mle::MleEdit* e = EditOf(window);
-    return e ? mle::Mle_HScroll(e, code, position) : 0;
+    return OnEngine(window, 0, mle::Mle_HScroll, code, position);
 }
 
 int Mle_MoveCaretTo(HWND window, int32_t col, int32_t line) {
-    mle::MleEdit* e = EditOf(window);
-    return e ? mle::Mle_MoveCaretTo(e, col, line) : 0;
+    return OnEngine(window, 0, mle::Mle_MoveCaretTo, col, line);
 }
 
 int Mle_SetCaretPos(HWND window, int x, int y) {
@@ -538,25 +521,15 @@ int Mle_SetUndoPos(HWND window, int32_t position) { return SetField(window, &mle
 int Mle_GetUndoCount(HWND window) { return GetField(window, &mle::MleData::undoCount); }
 int Mle_SetUndoCount(HWND window, int32_t count) { return SetField(window, &mle::MleData::undoCount, count); }
 
-int Mle_GetLnHt(HWND window, int32_t line) {
-    mle::MleEdit* e = EditOf(window);
-    return e ? mle::Mle_GetLnHt(e, line) : 0;
-}
+int Mle_GetLnHt(HWND window, int32_t line) { return OnEngine(window, 0, mle::Mle_GetLnHt, line); }
 
-int Mle_SetLnHt(HWND window, int32_t line, int height) {
-    mle::MleEdit* e = EditOf(window);
-    return e ? mle::Mle_SetLnHt(e, line, height) : 1;
-}
+int Mle_SetLnHt(HWND window, int32_t line, int height) { return OnEngine(window, 1, mle::Mle_SetLnHt, line, height); }
 
 int64_t Mle_SumLnHts(HWND window, int32_t first, int32_t last) {
-    mle::MleEdit* e = EditOf(window);
-    return e ? mle::Mle_SumLnHts(e, first, last) : 0;
+    return OnEngine(window, 0, mle::Mle_SumLnHts, first, last);
 }
 
-uint32_t Mle_GetLnLen(HWND window, int32_t line) {
-    mle::MleEdit* e = EditOf(window);
-    return e ? mle::Mle_GetLnLen(e, line) : 0;
-}
+uint32_t Mle_GetLnLen(HWND window, int32_t line) { return OnEngine(window, 0, mle::Mle_GetLnLen, line); }
 
 int Mle_GetFontDesc(HWND window, CharFontSpec* spec) {
     MleWindowEdit* w = Mle_GetEditor(window);
