@@ -307,43 +307,36 @@ void TaskList::SetHead(uint16_t list, uint16_t task) {
     if (s >= 0 && Exists() && (task == 0 || Valid(task))) entries_[0].next[s] = task;
 }
 
-uint16_t TaskList::GetPrevTask(uint16_t list, uint16_t task) {
-    int s = Slot(list);
+uint16_t* TaskList::LockedLink(uint16_t list, uint16_t task, uint16_t (TaskListEntry::*links)[3], const char* function) {
+    const int s = Slot(list);
     if (locks_ == 0) {
-        if (onUnlockedLink) onUnlockedLink("Tl_GetPrevTask");
-        return 0;
+        if (onUnlockedLink) onUnlockedLink(function);
+        return nullptr;
     }
-    return s >= 0 && task < entries_.size() ? entries_[task].prev[s] : 0;
+    return s >= 0 && task < entries_.size() ? &(entries_[task].*links)[s] : nullptr;
+}
+
+uint16_t TaskList::GetPrevTask(uint16_t list, uint16_t task) {
+    const uint16_t* link = LockedLink(list, task, &TaskListEntry::prev, "Tl_GetPrevTask");
+    return link ? *link : 0;
 }
 
 uint16_t TaskList::GetNextTask(uint16_t list, uint16_t task) {
-    int s = Slot(list);
-    if (locks_ == 0) {
-        if (onUnlockedLink) onUnlockedLink("Tl_GetNextTask");
-        return 0;
-    }
-    return s >= 0 && task < entries_.size() ? entries_[task].next[s] : 0;
+    const uint16_t* link = LockedLink(list, task, &TaskListEntry::next, "Tl_GetNextTask");
+    return link ? *link : 0;
 }
 
 int TaskList::SetPrevTask(uint16_t list, uint16_t task, uint16_t value) {
-    int s = Slot(list);
-    if (locks_ == 0) {
-        if (onUnlockedLink) onUnlockedLink("Tl_SetPrevTask");
-        return 0;
-    }
-    if (s < 0 || task >= entries_.size() || value > count_) return 0;
-    entries_[task].prev[s] = value;
+    uint16_t* link = LockedLink(list, task, &TaskListEntry::prev, "Tl_SetPrevTask");
+    if (!link || value > count_) return 0;
+    *link = value;
     return 1;
 }
 
 int TaskList::SetNextTask(uint16_t list, uint16_t task, uint16_t value) {
-    int s = Slot(list);
-    if (locks_ == 0) {
-        if (onUnlockedLink) onUnlockedLink("Tl_SetNextTask");
-        return 0;
-    }
-    if (s < 0 || task >= entries_.size() || value > count_) return 0;
-    entries_[task].next[s] = value;
+    uint16_t* link = LockedLink(list, task, &TaskListEntry::next, "Tl_SetNextTask");
+    if (!link || value > count_) return 0;
+    *link = value;
     return 1;
 }
 

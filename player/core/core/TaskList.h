@@ -190,6 +190,9 @@ public:
 private:
     bool Valid(uint16_t task) const { return task >= 1 && task <= count_ && task < entries_.size(); }
     static int Slot(uint16_t list);
+    // The `links` word (prev or next) of `task` in `list` while the table is locked; null for no such list or
+    // task, and for an unlocked table, which is reported to onUnlockedLink as `function`'s fault.
+    uint16_t* LockedLink(uint16_t list, uint16_t task, uint16_t (TaskListEntry::*links)[3], const char* function);
     // A word of the task's body header: 0 (and *ok false) without a body; a signed one is -1 then.
     uint16_t BodyU16(uint16_t task, size_t at, bool* ok = nullptr);
     int16_t BodyI16(uint16_t task, size_t at);

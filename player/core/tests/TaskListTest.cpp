@@ -250,6 +250,18 @@ TEST(TaskList, LinkFunctionsNeedTheLock) {
     EXPECT_EQ(reported, (std::vector<std::string>{"Tl_GetNextTask", "Tl_SetPrevTask"}));
     tl.LockTable();
     EXPECT_EQ(tl.GetNextTask(kPlayList, 1), 2);
+    // Locked, a link is set and read back; a value past the last task, no such task or no such list sets nothing.
+    EXPECT_EQ(tl.SetNextTask(kQueue, 2, 1), 1);
+    EXPECT_EQ(tl.GetNextTask(kQueue, 2), 1);
+    EXPECT_EQ(tl.SetPrevTask(kQueue, 1, 2), 1);
+    EXPECT_EQ(tl.GetPrevTask(kQueue, 1), 2);
+    EXPECT_EQ(tl.SetNextTask(kQueue, 2, 3), 0);
+    EXPECT_EQ(tl.SetPrevTask(kQueue, 3, 1), 0);
+    EXPECT_EQ(tl.SetPrevTask(7, 1, 1), 0);
+    EXPECT_EQ(tl.GetPrevTask(7, 1), 0);
+    EXPECT_EQ(tl.GetNextTask(kQueue, 2), 1);
+    EXPECT_EQ(tl.GetPrevTask(kQueue, 1), 2);
+    EXPECT_EQ(reported.size(), 2u);
     tl.UnlockTable();
     EXPECT_EQ(tl.AddTask(1, "x", "", "", Body()), 0);  // only while building
 }
