@@ -140,6 +140,23 @@ void Stop(MCIDEVICEID device) {
     if (device) mciSendCommandW(device, MCI_STOP, MCI_WAIT, 0);
 }
 
+// Pause, go on and stop, as the clip and the media commands both give them: the Media Controls window's timer
+// stops with the sound and runs again when it goes on.
+enum class Transport { Pause, Resume, Stop };
+void Drive(MCIDEVICEID device, Transport what) {
+    MediaBar_StopTimer();
+    switch (what) {
+    case Transport::Pause:
+        if (device) mciSendCommandW(device, MCI_PAUSE, MCI_WAIT, 0);
+        break;
+    case Transport::Resume:
+        if (device) mciSendCommandW(device, MCI_RESUME, MCI_WAIT, 0);
+        MediaBar_StartTimer();
+        break;
+    case Transport::Stop: Stop(device); break;
+    }
+}
+
 void Seek(MCIDEVICEID device, uint32_t to) {
     MCI_SEEK_PARMS p{};
     p.dwTo = to;
@@ -653,19 +670,9 @@ int ClipCommand(HWND, const player::CommandOperand& o) {
         s.clipChannels = c.value;
         if (s.clipDevice) ApplyClipChannels();
         return 1;
-    case 256:
-        MediaBar_StopTimer();
-        if (s.clipDevice) mciSendCommandW(s.clipDevice, MCI_PAUSE, MCI_WAIT, 0);
-        return 1;
-    case 512:
-        MediaBar_StopTimer();
-        if (s.clipDevice) mciSendCommandW(s.clipDevice, MCI_RESUME, MCI_WAIT, 0);
-        MediaBar_StartTimer();
-        return 1;
-    case 1024:
-        MediaBar_StopTimer();
-        Stop(s.clipDevice);
-        return 1;
+    case 256: Drive(s.clipDevice, Transport::Pause); return 1;
+    case 512: Drive(s.clipDevice, Transport::Resume); return 1;
+    case 1024: Drive(s.clipDevice, Transport::Stop); return 1;
     default:
         return 0;
     }
@@ -686,19 +693,9 @@ int MediaCommand(HWND, const player::CommandOperand& o) {
         s.channelMode = m.sub;
         if (s.device) SetChannels(s.device, m.sub == 5 ? 1 : m.sub == 6 ? 2 : 3);
         return 1;
-    case 8:
-        MediaBar_StopTimer();
-        if (s.device) mciSendCommandW(s.device, MCI_PAUSE, MCI_WAIT, 0);
-        return 1;
-    case 9:
-        MediaBar_StopTimer();
-        if (s.device) mciSendCommandW(s.device, MCI_RESUME, MCI_WAIT, 0);
-        MediaBar_StartTimer();
-        return 1;
-    case 10:
-        MediaBar_StopTimer();
-        Stop(s.device);
-        return 1;
+    case 8: Drive(s.device, Transport::Pause); return 1;
+    case 9: Drive(s.device, Transport::Resume); return 1;
+    case 10: Drive(s.device, Transport::Stop); return 1;
     default:
         return 0;
     }
