@@ -23,29 +23,37 @@ private:
     HGDIOBJ old_;
 };
 
-// Owns a pen, brush, font, bitmap or region and deletes it at the end of the scope (null is allowed). Deselect
-// it first: a selection guard declared after this one ends before it.
-template <class H>
-class GdiObject {
+// Owns a handle that `Free` gives back (a functor called with it) at the end of the scope, or when another takes
+// its place; null means none.
+template <class H, class Free>
+class Owned {
 public:
-    GdiObject() = default;
-    explicit GdiObject(H object) : object_(object) {}
-    ~GdiObject() { Reset(); }
-    GdiObject(const GdiObject&) = delete;
-    GdiObject& operator=(const GdiObject&) = delete;
+    Owned() = default;
+    explicit Owned(H object) : object_(object) {}
+    ~Owned() { Reset(); }
+    Owned(const Owned&) = delete;
+    Owned& operator=(const Owned&) = delete;
 
     H Get() const { return object_; }
     operator H() const { return object_; }
     explicit operator bool() const { return object_ != nullptr; }
-    // Deletes the object held and takes `object` in its place.
+    // Gives back the handle held and takes `object` in its place.
     void Reset(H object = nullptr) {
-        if (object_) DeleteObject(object_);
+        if (object_) Free{}(object_);
         object_ = object;
     }
 
 private:
     H object_ = nullptr;
 };
+
+struct DeleteGdiObject {
+    void operator()(HGDIOBJ object) const { DeleteObject(object); }
+};
+// Owns a pen, brush, font, bitmap or region and deletes it at the end of the scope (null is allowed). Deselect
+// it first: a selection guard declared after this one ends before it.
+template <class H>
+using GdiObject = Owned<H, DeleteGdiObject>;
 
 using Pen = GdiObject<HPEN>;
 using Brush = GdiObject<HBRUSH>;

@@ -5,27 +5,17 @@
 #include <windows.h>
 #include <wininet.h>
 
+#include "Guards.h"
+
 #include <string>
 
 namespace ovw {
 
-class NetHandle {
-public:
-    NetHandle() = default;
-    explicit NetHandle(HINTERNET h) : h_(h) {}
-    ~NetHandle() { Reset(); }
-    NetHandle(const NetHandle&) = delete;
-    NetHandle& operator=(const NetHandle&) = delete;
-    void Reset(HINTERNET h = nullptr) {
-        if (h_) InternetCloseHandle(h_);
-        h_ = h;
-    }
-    HINTERNET Get() const { return h_; }
-    explicit operator bool() const { return h_ != nullptr; }
-
-private:
-    HINTERNET h_ = nullptr;
+struct CloseInternetHandle {
+    void operator()(HINTERNET h) const { InternetCloseHandle(h); }
 };
+// Owns an internet handle and closes it at the end of the scope.
+using NetHandle = Owned<HINTERNET, CloseInternetHandle>;
 
 // How long a connection, a send or a receive may take before the transfer fails.
 inline constexpr DWORD kInternetTimeoutMs = 15000;
