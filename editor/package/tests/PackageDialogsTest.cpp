@@ -304,6 +304,8 @@ TEST_F(PackageDialogs, SendsByHttpPutAndChecksTheServersAnswer) {
          {L"Actual bytes written 5000", L"1 files transferred"}, L"private"},
         {"a folder the server does not have", server + L"/nowhere", {L"clip.wav"}, nullptr, nullptr,
          {L"The server did not take clip.wav: it answered 404", L"0 files transferred"}, nullptr},
+        {"a site typed as an address", L"http://" + server + L"/upload", {L"clip.wav"}, nullptr, nullptr,
+         {L"Type the server to send to"}, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -358,8 +358,8 @@ private:
         std::string host;
         uint16_t port = 0;
         if (!base::SplitHostPort(site.server, &host, &port)) {
-            Box(dialog_, L"Type the server to send to, such as \"lessons.example.org/unit1\".", http ? kHttpTitle : kFtpTitle,
-                MB_OK | MB_ICONEXCLAMATION);
+            Box(dialog_, L"Type the server to send to, such as \"lessons.example.org/unit1\" (without ftp:// or http://).",
+                http ? kHttpTitle : kFtpTitle, MB_OK | MB_ICONEXCLAMATION);
             return;
         }
         const bool login = IsDlgButtonChecked(dialog_, IDC_UPLOAD_LOGIN) == BST_CHECKED;
