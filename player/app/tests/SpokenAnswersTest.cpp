@@ -33,10 +33,31 @@ std::vector<char> WaveSamples(const std::vector<char>& wave) {
     return {};
 }
 
+bool Shown(const PlayResult& r, const std::wstring& prefix) {
+    for (const std::wstring& b : r.boxes)
+        if (b.rfind(prefix, 0) == 0) return true;
+    return false;
+}
+
+// A box of the recogniser's word scores: numbers, each followed by a blank.
+bool ScoresShown(const PlayResult& r, size_t words) {
+    for (const std::wstring& b : r.boxes) {
+        std::wistringstream in(b);
+        double v = 0;
+        size_t n = 0;
+        while (in >> v) ++n;
+        if (n == words && in.eof() && !b.empty() && b.back() == L' ') return true;
+    }
+    return false;
+}
+
 class SpokenAnswersTest : public PlayerAppTest {
 protected:
-    // The speech set-up of the sample, with the model found in the build's data folder.
-    void WriteSpeechSetup() {
+    // The speech-recognition library as the back end, with the sample's speech set-up finding the model in the
+    // build's data folder.
+    void UseSpeechLibrary() {
+        Set(L"Recog", L"VXAPI");
+        Set(L"SpeechDLL", L"VXAPI1_1.dll");
         std::ofstream cfg(folder_.File(L"lessons\\spoken.cfg").c_str(), std::ios::binary);
         const std::string data = base::NarrowAnsi(ovtest::DataPath(L"speech")) + "\\";
         cfg << "DEBUG = ERROR\nFORCECASE = UPPER\nMODEL1 = ENGLISH\nENGLISHMMF = " << data << "en-us\\mdef\n"
@@ -94,11 +115,45 @@ TEST_F(SpokenAnswersTest, TheSettingsChooseTheBackEndAndEveryCallIsBound) {
     }
 }
 
+TEST_F(SpokenAnswersTest, TheSampleIsAnsweredByWaveFilesRecognisedAndScored) {
+    UseSpeechLibrary();
+    AnswerByWaveFiles({L"yes", L"three", L"no"});
+    ASSERT_TRUE(Start(""));
+    ASSERT_TRUE(Speech_Engine());
+    CaptureBoxInNextPlay(L"", L"spoken_scores_box");
+    const PlayResult r = PlayLesson("lessons\\spoken.ovl", {}, 30000, L"spoken_answer_right", 0);
+    EXPECT_TRUE(r.ended) << r.shown;
+    EXPECT_EQ(r.typed, 0u);
+    // Each answer heard is judged right, in the order of the tasks.
+    const std::string feedback = Joined(Feedback(r.diagnostics));
+    const size_t london = feedback.find("Right: English is spoken"), triangle = feedback.find("Yes, three sides"),
+                 whale = feedback.find("a whale is a mammal");
+    EXPECT_TRUE(london < triangle && triangle < whale && whale != std::string::npos) << feedback;
+    EXPECT_NE(r.shown.find("YES"), std::string::npos) << r.shown;   // what was heard stands after the question
+    EXPECT_TRUE(ScoresShown(r, 1)) << r.boxes.size() << " boxes";
+    EXPECT_TRUE(Shown(r, L"THREE ")) << "the highest score names its word";
+    EXPECT_EQ(r.LastBox().substr(0, 24), L"You answered 3 out of 3\n");
+}
+
+TEST_F(SpokenAnswersTest, AWrongUtteranceIsJudgedWrong) {
+    UseSpeechLibrary();
+    AnswerByWaveFiles({L"no", L"no", L"yes"});
+    ASSERT_TRUE(Start(""));
+    const PlayResult r = PlayLesson("lessons\\spoken.ovl", {}, 30000, L"spoken_answer_wrong", 0);
+    EXPECT_TRUE(r.ended) << r.shown;
+    // Each wrong answer is told, with the right one after it.
+    const std::string feedback = Joined(Feedback(r.diagnostics));
+    const size_t london = feedback.find("No: London"), triangle = feedback.find("a triangle has three sides"),
+                 whale = feedback.find("a whale breathes air");
+    EXPECT_TRUE(london < triangle && triangle < whale && whale != std::string::npos) << feedback;
+    EXPECT_NE(feedback.find("Correct answer"), std::string::npos) << feedback;
+    EXPECT_TRUE(Shown(r, L"NO ")) << "the lowest score names its word";
+    EXPECT_EQ(r.LastBox().substr(0, 24), L"You answered 0 out of 3\n");
+}
+
 TEST_F(SpokenAnswersTest, TheUtteranceIsScoredSavedPlayedAndItsPitchWritten) {
-    Set(L"Recog", L"VXAPI");
-    Set(L"SpeechDLL", L"VXAPI1_1.dll");
+    UseSpeechLibrary();
     Set(L"CaptureFolder", folder_.Path().c_str());
-    WriteSpeechSetup();
     const std::wstring wave = ovtest::EnvPath(L"OV_SPOKEN_ANSWERS") + L"\\yes.wav";
     ASSERT_TRUE(CopyFileW(wave.c_str(), folder_.File(L"lessons\\said.wav").c_str(), FALSE));
     CompileScript(folder_.File(L"lessons\\commands.zel"),
