@@ -122,6 +122,7 @@ struct DecoderHapi::Rec {
     HapiHandle hmmSet = 0;
     bool initialised = false;
     int silenceFrames = 100;
+    int nbest = kMaxRoutes;   // sentences kept for the alternatives (NBEST)
     double liveSeconds = 30;  // the longest live utterance, in samples heard and in time waited for them
     std::chrono::steady_clock::time_point started;
     HapiHandle coder = 0, net = 0;
@@ -525,6 +526,7 @@ int DecoderHapi::RecInitialise(HapiHandle rec) {
         int n = std::atoi(v->c_str());
         if (n > 0) r->silenceFrames = n;
     }
+    if (auto v = ConfValue("NBEST")) r->nbest = std::clamp(std::atoi(v->c_str()), 1, kMaxRoutes);
     if (auto v = ConfValue("LIVEMAXSECONDS")) {
         double s = std::atof(v->c_str());
         if (s > 0) r->liveSeconds = s;
@@ -640,7 +642,7 @@ bool DecoderHapi::Finish(Rec& r) {
         for (auto& w : r.words)
             if (!w.mark) r.routes.back().push_back(w.name);
         int count = 1;
-        for (ps_nbest_t* nb = ps_nbest(m->ps); nb && count < kMaxRoutes; nb = ps_nbest_next(nb)) {
+        for (ps_nbest_t* nb = r.nbest > 1 ? ps_nbest(m->ps) : nullptr; nb && count < r.nbest; nb = ps_nbest_next(nb)) {
             std::vector<std::string> route;
             bool bad = false;
             for (ps_seg_t* seg = ps_nbest_seg(nb); seg; seg = ps_seg_next(seg)) {
@@ -652,7 +654,7 @@ bool DecoderHapi::Finish(Rec& r) {
             }
             if (!bad && !route.empty() && std::find(r.routes.begin(), r.routes.end(), route) == r.routes.end()) {
                 r.routes.push_back(std::move(route));
-                if (++count == kMaxRoutes) {
+                if (++count == r.nbest) {
                     ps_nbest_free(nb);
                     break;
                 }

@@ -22,6 +22,7 @@ bool Run(bool background, int runs) {
     h.OverrideConf("MMF", data + "/en-us/mdef");
     h.OverrideConf("HMMLIST", data + "/en-us.phones");
     h.OverrideConf("BKHMMNAME", background ? "bckgrd" : "");
+    h.OverrideConf("NBEST", "1");   // as a recogniser without further-best sentences
     HapiHandle hmm = h.CreateHMMSetObject();
     HapiHandle dict = h.CreateDictObject();
     h.DictOverrideFileName(dict, data + "/english.dic");
