@@ -47,13 +47,11 @@ int SmapiService::Connect(int count, const SmAttribute* attributes, const SmSett
     if (!open_) return Sync(kSmNotOpen, reply);
     const SmAttribute* recognise = Attribute(count, attributes, "recognize");
     if (!recognise || !recognise->value) return Sync(kSmBadArgument, reply);
-    // The speech library is set up once for the process; a second connection finds it ready.
-    if (!initialised_) {
-        if (speech_.SysInit(settings.configFile.c_str()) < 0) return Sync(kSmSpeechFailed, reply);
-        initialised_ = true;
-    }
-    if (!settings.exercise.empty() && speech_.SysNewExercise(settings.exercise.c_str()) < 0)
-        return Sync(kSmSpeechFailed, reply);
+    // The speech library is set up once for the process: a second connection, or another user of the library in
+    // the process, finds it set up already, and the exercise selected shows that it is ready.
+    if (!initialised_) initialised_ = speech_.SysInit(settings.configFile.c_str()) >= 0;
+    const bool exercise = !settings.exercise.empty() && speech_.SysNewExercise(settings.exercise.c_str()) >= 0;
+    if (!exercise && (!initialised_ || !settings.exercise.empty())) return Sync(kSmSpeechFailed, reply);
     vocabs_.clear();
     enabled_ = nullptr;
     connected_ = true;

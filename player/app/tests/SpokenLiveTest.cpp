@@ -1,0 +1,107 @@
+// Spoken answers heard live, run inside testing/pulsemic: the student presses OK on the speaking prompt and
+// says the answer into the microphone; the sample lesson is played to its score with either recogniser.
+#include "PlayerFixture.h"
+#include "Speech.h"
+#include "paths/TestPaths.h"
+#include "pulse/Microphone.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+std::vector<int16_t> Utterance(const wchar_t* name) {
+    const std::wstring path = ovtest::EnvPath(L"OV_SPOKEN_ANSWERS") + L"\\" + name + L".wav";
+    std::ifstream in(path.c_str(), std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    std::vector<int16_t> samples;
+    // The synthesizer's files: a 44-byte header, then 16-bit samples at 16 kHz.
+    for (size_t i = 44; i + 1 < bytes.size(); i += 2)
+        samples.push_back(int16_t(uint8_t(bytes[i]) | uint8_t(bytes[i + 1]) << 8));
+    return samples;
+}
+
+// The student: each time the speaking prompt has been answered, the next answer is said.
+class Student {
+public:
+    Student(ovtest::Microphone& mic, std::vector<std::vector<int16_t>> answers)
+        : mic_(mic), answers_(std::move(answers)), thread_([this] { Run(); }) {}
+    ~Student() {
+        stop_ = true;
+        thread_.join();
+    }
+    size_t said() const { return said_; }
+
+private:
+    void Run() {
+        bool prompt = false;
+        while (!stop_ && said_ < answers_.size()) {
+            HWND box = FindWindowW(L"#32770", L"Speech Recognition");
+            const bool shown = box && IsWindowVisible(box);
+            if (prompt && !shown) mic_.Say(answers_[said_++]);
+            prompt = shown;
+            Sleep(10);
+        }
+    }
+    ovtest::Microphone& mic_;
+    std::vector<std::vector<int16_t>> answers_;
+    std::atomic<bool> stop_{false};
+    std::atomic<size_t> said_{0};
+    std::thread thread_;
+};
+
+class SpokenLiveTest : public PlayerAppTest {
+protected:
+    void WriteSpeechSetup() {
+        const std::string data = base::NarrowAnsi(ovtest::DataPath(L"speech")) + "\\";
+        std::ofstream cfg(folder_.File(L"lessons\\spoken.cfg").c_str(), std::ios::binary);
+        cfg << "DEBUG = ERROR\nFORCECASE = UPPER\nMODEL1 = ENGLISH\nENGLISHMMF = " << data << "en-us\\mdef\n"
+            << "ENGLISHHMMLIST = " << data << "en-us.phones\nVOCAB1 = EXERCISE\nEXERCISEMODEL = ENGLISH\n"
+            << "EXERCISEDICT = " << data << "english.dic\nSYSDICT = " << data << "system.dic\n";
+        // The second recogniser reads its set-up from the folder the player runs in.
+        std::ofstream ini(folder_.File(L"smapi.ini").c_str(), std::ios::binary);
+        ini << "[Smapi]\r\nConfig=" << base::NarrowAnsi(folder_.File(L"lessons\\spoken.cfg")) << "\r\nExercise=EXERCISE\r\n";
+    }
+    PlayResult PlayAloud(const wchar_t* recog, const wchar_t* library, const wchar_t* capture) {
+        Set(L"Recog", recog);
+        Set(L"SpeechDLL", library);
+        WriteSpeechSetup();
+        if (!Start("") || !Speech_Engine()) return {};
+        ovtest::Microphone mic;
+        if (!mic.ok()) return {};
+        Student student(mic, {Utterance(L"yes"), Utterance(L"three"), Utterance(L"yes")});
+        return PlayLesson("lessons\\spoken.ovl", {}, 25000, capture, 1);
+    }
+};
+
+// Two right answers and a wrong one: "yes" to the whale.
+void ExpectJudged(const PlayResult& r) {
+    EXPECT_TRUE(r.ended) << r.shown;
+    const std::string feedback = Joined(Feedback(r.diagnostics));
+    const size_t london = feedback.find("Right: English is spoken"), triangle = feedback.find("Yes, three sides"),
+                 whale = feedback.find("a whale breathes air");
+    EXPECT_TRUE(london < triangle && triangle < whale && whale != std::string::npos) << feedback;
+    EXPECT_EQ(r.LastBox().substr(0, 24), L"You answered 2 out of 3\n");
+}
+
+TEST_F(SpokenLiveTest, TheSampleIsAnsweredAloud) {
+    const PlayResult r = PlayAloud(L"VXAPI", L"VXAPI1_1.dll", L"spoken_live");
+    ExpectJudged(r);
+    EXPECT_NE(r.boxes.size(), 0u);
+}
+
+TEST_F(SpokenLiveTest, TheSecondRecogniserPassesTheSameLesson) {
+    const PlayResult r = PlayAloud(L"SMAPI", L"smapi.dll", L"spoken_live_second");
+    ExpectJudged(r);
+    // It gives no scores.
+    bool none = false;
+    for (const std::wstring& b : r.boxes) none |= b == L"No Scores to Receive";
+    EXPECT_TRUE(none);
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+// Live sound in Wine tests run inside testing/pulsemic: the microphone pipe that the test speaks into, in
+// real time, and the Wine name of the server's files.
+#pragma once
+
+#include "paths/TestPaths.h"
+
+#include <windows.h>
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace ovtest {
+
+// A Unix path as Wine names it.
+inline std::string WinePath(const std::string& unixPath) {
+    std::string p = "Z:" + unixPath;
+    for (auto& c : p)
+        if (c == '/') c = '\\';
+    return p;
+}
+
+// The microphone: a thread that writes into the server's pipe source in real time, 20 ms at a time, quiet
+// until something is spoken.
+class Microphone {
+public:
+    Microphone() {
+        pipe_ = CreateFileA(WinePath(ovtest::EnvPath("OV_MIC_FIFO")).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
+                            nullptr);
+        if (pipe_ == INVALID_HANDLE_VALUE) return;
+        thread_ = std::thread([this] {
+            std::vector<int16_t> chunk(320);
+            DWORD next = GetTickCount();
+            while (!stop_) {
+                {
+                    std::lock_guard<std::mutex> hold(lock_);
+                    for (auto& v : chunk) {
+                        v = queue_.empty() ? int16_t(0) : queue_.front();
+                        if (!queue_.empty()) queue_.pop_front();
+                    }
+                }
+                DWORD written = 0;
+                if (!WriteFile(pipe_, chunk.data(), DWORD(chunk.size() * 2), &written, nullptr)) break;
+                next += 20;
+                LONG wait = LONG(next - GetTickCount());
+                if (wait > 0) Sleep(DWORD(wait));
+            }
+            done_ = true;
+        });
+    }
+    // A write the server no longer reads would block for ever: the thread is then left to the process's end.
+    ~Microphone() {
+        stop_ = true;
+        for (int i = 0; i < 50 && !done_; ++i) Sleep(20);
+        if (!thread_.joinable()) return;
+        if (done_) {
+            thread_.join();
+            CloseHandle(pipe_);
+        } else {
+            thread_.detach();
+        }
+    }
+    bool ok() const { return pipe_ != INVALID_HANDLE_VALUE; }
+    // Says the samples after a fifth of a second.
+    void Say(const std::vector<int16_t>& samples) {
+        std::lock_guard<std::mutex> hold(lock_);
+        queue_.insert(queue_.end(), 3200, 0);
+        queue_.insert(queue_.end(), samples.begin(), samples.end());
+    }
+
+private:
+    HANDLE pipe_ = INVALID_HANDLE_VALUE;
+    std::thread thread_;
+    std::atomic<bool> stop_{false}, done_{false};
+    std::mutex lock_;
+    std::deque<int16_t> queue_;
+};
+
+}  // namespace ovtest
