@@ -1,8 +1,8 @@
 /* htmlview.exe: the HTML view's page, drawn by the HTML engine in a window that lives inside a window of the
    player's HTML View dialog (HtmlViewHost.h has the conversation). This file is the program's window layer:
    start-up, the page window (painting, scrolling, the mouse and keys), the engine's window calls, and the
-   dialog's commands. Text goes through HtmlViewFont.c and PNG and JPEG pictures through HtmlViewImage.c; the
-   other drawing, bitmaps and the scheduler are the engine's Windows parts.
+   dialog's commands. Text goes through HtmlViewFont.c, PNG and JPEG pictures through HtmlViewImage.c and web
+   pages through HtmlViewFetch.c; the other drawing, bitmaps and the scheduler are the engine's Windows parts.
 
    This program links the engine's core and so is under the GNU General Public License, version 2, as the
    engine is; the player only starts it. */
@@ -40,6 +40,7 @@
 #include "windows/plot.h"
 #include "windows/schedule.h"
 
+#include "HtmlViewFetch.h"
 #include "HtmlViewFont.h"
 #include "HtmlViewHost.h"
 #include "HtmlViewImage.h"
@@ -528,6 +529,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
   /* Without the system's decoders a page shows no PNG or JPEG picture, and nothing else is lost. */
   CoInitializeEx(NULL, COINIT_APARTMENTTHREADED);
   HtmlView_RegisterImages();
+  if (HtmlView_RegisterFetchers() != NSERROR_OK) return Fail("The HTML view cannot load web pages.");
   HDC screen = GetDC(NULL);
   browser_set_dpi(GetDeviceCaps(screen, LOGPIXELSY) > 10 ? GetDeviceCaps(screen, LOGPIXELSY) : 96);
   ReleaseDC(NULL, screen);

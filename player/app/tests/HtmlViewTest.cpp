@@ -1,7 +1,8 @@
-// HTML under Wine: the player's HTML View dialog with the helper program's page inside it. A student's lesson
+// HTML under Wine: the player's HTML View dialog with the helper program's page over it. A student's lesson
 // opens the sample page (four scripts, a table, a picture, a link); the test follows the link, goes Back,
 // Forward and Home by the dialog's buttons, reads each page's title from the caption, and closes the dialog;
-// the lesson then goes on. A missing page shows the engine's error page; a helper that cannot run is told.
+// the lesson then goes on. A missing page shows the engine's error page. Web pages come from a server on
+// 127.0.0.1 that the test starts: one that never ends is stopped, a 404 shows the server's page.
 #include "HtmlViewIds.h"
 #include "PlayerFixture.h"
 #include "FileIO.h"
@@ -132,6 +133,42 @@ PagePixels ScreenCapture(HWND view, const std::wstring& name) {
     return pagePixels;
 }
 
+// The web server of html_server.py, run by the machine's python3 beside Wine over a folder; stopped when it goes.
+class WebServer {
+public:
+    explicit WebServer(const ovtest::TempFolder& site) : site_(site) {
+        const std::wstring script = ovtest::SourcePath(L"player\\app\\tests\\html_server.py");
+        const std::string cmd = "/usr/bin/python3 \"" + UnixPath(script) + "\" \"" + UnixPath(site.Path()) + "\"";
+        std::wstring line(cmd.begin(), cmd.end());
+        STARTUPINFOW si{};
+        si.cb = sizeof si;
+        PROCESS_INFORMATION pi{};
+        if (!CreateProcessW(L"Z:\\usr\\bin\\python3", line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                            &pi))
+            return;
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+        for (int i = 0; i < 200 && port_ == 0; ++i) {
+            char text[16] = {};
+            HANDLE h = CreateFileW(site.File(L"port").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                                   nullptr);
+            DWORD got = 0;
+            if (h != INVALID_HANDLE_VALUE) {
+                ReadFile(h, text, sizeof text - 1, &got, nullptr);
+                CloseHandle(h);
+            }
+            if (got > 0) port_ = atoi(text);
+            else Sleep(50);
+        }
+    }
+    ~WebServer() { site_.Write(L"stop", "stop"); }
+    int Port() const { return port_; }
+
+private:
+    const ovtest::TempFolder& site_;
+    int port_ = 0;
+};
+
 void CopyPages(const std::wstring& to) {
     CreateDirectoryW(to.c_str(), nullptr);
     for (const wchar_t* f : {L"world.html", L"numbers.html", L"sky.png", L"sea.jpg"})
@@ -244,6 +281,86 @@ TEST_F(PlayerAppTest, HtmlViewShowsAMissingPageAsTheEngineShowsErrors) {
     EXPECT_EQ(caption.rfind(L"Not found", 0), 0u) << base::NarrowAnsi(caption);
     EXPECT_GT(shown.Colours(), 2u) << "the error page draws its text";
     EXPECT_TRUE(r.ended) << r.shown;
+}
+
+}  // namespace
+
+namespace {
+
+// A page served over http; from it a page that never ends is stopped, a missing one shows the server's 404
+// page, and a response without end is left when the student closes the dialog.
+TEST_F(PlayerAppTest, HtmlViewLoadsWebPagesAndStopsOneThatDoesNotEnd) {
+    ovtest::TempFolder site;
+    auto link = [](const char* href, int top) {
+        return std::string("<a href='") + href + "' style='display:block;position:absolute;left:0;top:" +
+               std::to_string(top) + "px;width:300px;height:40px;background:#eeeeee'>" + href + "</a>";
+    };
+    ASSERT_TRUE(site.Write(L"web.html", "<html><head><title>Served page</title></head><body style='margin:0'>" +
+                                            link("/slow", 0) + link("/gone.html", 50) + link("/endless", 100) +
+                                            "</body></html>"));
+    WebServer server(site);
+    ASSERT_NE(server.Port(), 0) << "the web server did not start";
+    ASSERT_TRUE(Start(""));
+    const std::string url = "http://127.0.0.1:" + std::to_string(server.Port()) + "/web.html";
+    CompileScript(folder_.File(L"web.zel"), u"OVCWeb\r\n#1\r\n?Read the page.<HTML " +
+                                                std::u16string(url.begin(), url.end()) +
+                                                u">\r\n#2\r\n?Back in the lesson.\r\n");
+    Student student(GetCurrentThreadId());
+    std::atomic<int> step{0};
+    std::wstring failed;
+    DWORD closedAt = 0;
+    std::thread driver([&] {
+        auto check = [&](bool ok, const wchar_t* what) {
+            if (!ok && failed.empty()) failed = what;
+            return ok;
+        };
+        auto stopOn = [&](bool on, DWORD ms) {
+            for (DWORD t = 0; t < ms; t += 50) {
+                if (bool(IsWindowEnabled(GetDlgItem(student.View(), IDC_HTML_STOP))) == on) return true;
+                Sleep(50);
+            }
+            return false;
+        };
+        if (!check(student.WaitForView() != nullptr, L"no HTML View dialog")) return;
+        if (check(student.WaitForPage(L"Served page"), L"the served page")) {
+            step = 1;
+            ScreenCapture(student.View(), L"html_view_web");
+            student.ClickPage(100, 20);
+            // The slow page keeps loading until the student stops it.
+            if (check(stopOn(true, 5000), L"the slow page loading") && (Sleep(1000), true) &&
+                check(IsWindowEnabled(GetDlgItem(student.View(), IDC_HTML_STOP)) != FALSE, L"the slow page ended")) {
+                step = 2;
+                student.Press(IDC_HTML_STOP);
+                if (check(stopOn(false, 5000), L"Stop")) {
+                    step = 3;
+                    student.Press(IDC_HTML_BACK);
+                    if (check(student.WaitForPage(L"Served page"), L"Back from the slow page")) {
+                        student.ClickPage(100, 70);
+                        if (check(student.WaitForPage(L"Error response"), L"the server's 404 page")) {
+                            step = 4;
+                            ScreenCapture(student.View(), L"html_view_web_404");
+                            student.Press(IDC_HTML_BACK);
+                            if (check(student.WaitForPage(L"Served page"), L"Back from the 404 page")) {
+                                student.ClickPage(100, 120);
+                                stopOn(true, 5000);
+                                Sleep(1000);
+                                step = 5;
+                            }
+                        }
+                    }
+                }
+            }
+        }
+        closedAt = GetTickCount();
+        student.Close();
+    });
+    const PlayResult r = PlayLesson("web.ovl", {}, 60000);
+    const DWORD closing = GetTickCount() - closedAt;
+    driver.join();
+    EXPECT_TRUE(failed.empty()) << base::NarrowAnsi(failed) << " / " << base::NarrowAnsi(student.Caption());
+    EXPECT_EQ(step.load(), 5);
+    EXPECT_TRUE(r.ended) << r.shown;
+    EXPECT_LT(closing, 5000u) << "closing over a response without end";
 }
 
 }  // namespace

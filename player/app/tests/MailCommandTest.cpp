@@ -19,19 +19,6 @@ Bytes ReadAll(const std::wstring& path) {
 
 bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-// A Windows path as the Linux programs beside Wine see it.
-std::string UnixPath(const std::wstring& path) {
-    using ToUnix = char*(CDECL*)(LPCWSTR);
-    auto toUnix = reinterpret_cast<ToUnix>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
-    if (!toUnix) return {};
-    char* unix = toUnix(path.c_str());
-    if (!unix) return {};
-    std::string out(unix);
-    HeapFree(GetProcessHeap(), 0, unix);
-    return out;
-}
-
 // The mail server of smtp_sink.py, run by the machine's python3 beside Wine; stopped when it goes.
 class MailServer {
 public:

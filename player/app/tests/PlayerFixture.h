@@ -24,6 +24,8 @@ std::wstring Title(HWND w);
 bool HasText(HWND w, const wchar_t* text);
 // The lines of a rich-text dump without their format records, joined by '|'; a character past ASCII is '?'.
 std::string PlainLines(const std::wstring& dump);
+// A Windows path as the Linux programs beside Wine (a test's servers) see it; empty when Wine does not say.
+std::string UnixPath(const std::wstring& path);
 void WriteUtf16File(const std::wstring& path, const std::u16string& text);
 // A script written with the suite's signature and compiled by the text-services library.
 void CompileScript(const std::wstring& path, const std::u16string& script);
