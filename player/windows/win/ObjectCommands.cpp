@@ -66,11 +66,16 @@ bool ConvertPicture(const std::string& file, player::PictureType type, COLORREF 
     return written;
 }
 
+// The path beside the lesson of the picture file a command names, for a window with a rich-text control `rtw`:
+// empty when there is no control or operand, or the name is refused.
+std::string PicturePath(HWND rtw, const std::u16string* file) {
+    return rtw && file ? Lsn_LessonFilePath(*file) : std::string();
+}
+
 intptr_t Picture(HWND w, const CommandOperand& o) {
     HWND rtw = Wnd_GetRichText(w);
     const auto p = player::ReadPicture(o.block);
-    if (!rtw || !p) return 0;
-    const std::string file = Lsn_LessonFilePath(p->file);
+    const std::string file = PicturePath(rtw, p ? &p->file : nullptr);
     if (file.empty()) return 0;
     const player::PictureType type = player::PictureTypeOf(file);
     if (type == player::PictureType::Unknown) return 0;
@@ -84,8 +89,7 @@ intptr_t Picture(HWND w, const CommandOperand& o) {
 intptr_t ScaledPicture(HWND w, const CommandOperand& o) {
     HWND rtw = Wnd_GetRichText(w);
     const auto p = player::ReadScaledPicture(o.block);
-    if (!rtw || !p) return 0;
-    const std::string file = Lsn_LessonFilePath(p->file);
+    const std::string file = PicturePath(rtw, p ? &p->file : nullptr);
     if (file.empty()) return 0;
     RECT client{};
     GetClientRect(w, &client);

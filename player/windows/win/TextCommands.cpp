@@ -64,6 +64,15 @@ void FinishWritten() {
     }
 }
 
+// The lesson's window `existing`, else a new one of `kind` with `lines` lines, shown without taking the
+// activation; null when it cannot be made.
+HWND ShownWindow(HWND existing, UINT kind, int lines) {
+    if (existing) return existing;
+    HWND made = Wnd_Create(kind, lines, Lesson().main);
+    if (made) ShowWindow(made, SW_SHOWNA);
+    return made;
+}
+
 void MakeCurrent(HWND w) {
     Lesson().current = w;
     Wnd_ResetFormat(w);
@@ -226,12 +235,8 @@ void InstallTextCommands() {
     on(op::kTextWindow, [](HWND, uint16_t, Op) -> intptr_t {
         LessonState& s = Lesson();
         FinishWritten();
-        HWND text = s.text;
-        if (!text) {
-            text = Wnd_Create(kTextWindow, 5, s.main);
-            if (!text) return 0;
-            ShowWindow(text, SW_SHOWNA);
-        }
+        HWND text = ShownWindow(s.text, kTextWindow, 5);
+        if (!text) return 0;
         MakeCurrent(text);
         return 1;
     });
@@ -271,12 +276,8 @@ void InstallTextCommands() {
         LessonState& s = Lesson();
         if (s.current && Wnd_GetChanged(s.current)) Repaint(s.current);
         Wnd_Arrange();
-        HWND diag = s.diagnostic;
-        if (!diag) {
-            diag = Wnd_Create(kDiagnosticWindow, 1, s.main);
-            if (!diag) return 0;
-            ShowWindow(diag, SW_SHOWNA);
-        }
+        HWND diag = ShownWindow(s.diagnostic, kDiagnosticWindow, 1);
+        if (!diag) return 0;
         Wnd_MoveCaret(diag, 1, 1, false);
         if (HWND rtw = Wnd_GetRichText(diag)) {
             RTW_ClearAll(rtw);
