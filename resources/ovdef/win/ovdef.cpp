@@ -138,25 +138,26 @@ void ChangeFace(HWND dlg, DialogState* state) {
 
 void OnCommand(HWND dlg, DialogState* state, int id, int code) {
     WindowDefaultRecord& r = state->records[state->current];
-    const auto selection = [&] { return int(SendDlgItemMessageW(dlg, id, CB_GETCURSEL, 0, 0)); };
+    // The item newly chosen in the box that sent the command, when it is one of its first `count`; else -1.
+    const auto chosen = [&](size_t count) {
+        const int i = code == CBN_SELCHANGE ? int(SendDlgItemMessageW(dlg, id, CB_GETCURSEL, 0, 0)) : -1;
+        return i >= 0 && size_t(i) < count ? i : -1;
+    };
     switch (id) {
     case IDC_WD_KIND:
-        if (code == CBN_SELCHANGE && selection() >= 0 && selection() < int(ovdef::kKinds)) {
-            state->current = selection();
+        if (const int i = chosen(ovdef::kKinds); i >= 0) {
+            state->current = i;
             ShowRecord(dlg, *state);
         }
         break;
     case IDC_WD_SIZE:
-        if (code == CBN_SELCHANGE && selection() >= 0 && selection() < int(ovdef::kSizes))
-            ovdef::SetField(r.size, ovdef::kSizeKeywords[selection()]);
+        if (const int i = chosen(ovdef::kSizes); i >= 0) ovdef::SetField(r.size, ovdef::kSizeKeywords[i]);
         break;
     case IDC_WD_TEXT_COLOUR:
-        if (code == CBN_SELCHANGE && selection() >= 0 && selection() < int(ovdef::kTextColours))
-            ovdef::SetField(r.textColour, ovdef::kColourKeywords[selection()]);
+        if (const int i = chosen(ovdef::kTextColours); i >= 0) ovdef::SetField(r.textColour, ovdef::kColourKeywords[i]);
         break;
     case IDC_WD_BACK_COLOUR:
-        if (code == CBN_SELCHANGE && selection() >= 0 && selection() < int(ovdef::kColours))
-            ovdef::SetField(r.backColour, ovdef::kColourKeywords[selection()]);
+        if (const int i = chosen(ovdef::kColours); i >= 0) ovdef::SetField(r.backColour, ovdef::kColourKeywords[i]);
         break;
     case IDC_WD_CHANGE:
         ChangeFace(dlg, state);
