@@ -1,6 +1,8 @@
 // Search, sort and the context word over the engine's lines of cells.
 #include "MleFind.h"
 
+#include "MleUndo.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <new>
@@ -148,7 +150,7 @@ int Mle_SortLines(MleEdit* e) {
     std::free(d.lineTable);
     d.lineTable = table;
     d.allocLines = records;
-    d.undoPos = d.undoCount = 0;
+    Mle_ClearUndo(e);
     d.selFlag = 0;
     d.modified = 1;
     if (e->hooks.MarkLessonModified) e->hooks.MarkLessonModified(e->hooks.host);

@@ -96,6 +96,7 @@ MleWinHost Filled(MleWinHost h) {
     Fill(h.RefreshLineColumn, NoWindow);
     Fill(h.ChooseConversion, NoChoice);
     Fill(h.GetSurrogateMap, NoMap);
+    Fill(h.FindAgain, NoWindow);
     Fill(h.EditorError, ErrorBox);
     Fill(h.OutOfResources, ResourcesBox);
     return h;

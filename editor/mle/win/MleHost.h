@@ -62,6 +62,8 @@ struct MleWinHost {
     // surrogate map whose placeholders copying puts back as supplementary characters (default none) ---
     int (*ChooseConversion)(HWND owner);
     const conv::SurrogateMap* (*GetSurrogateMap)();
+    // --- F12 released in an edit window: the program's Find Next; default nothing ---
+    void (*FindAgain)(HWND window);
     // --- errors: the box, then what the program does about it ---
     int (*EditorError)(HWND window, const char* tag);
     int (*OutOfResources)(HWND window);

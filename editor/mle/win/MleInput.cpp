@@ -553,7 +553,7 @@ LRESULT Mle_OnKeyUp(HWND window, mle::MleData*, WPARAM vk, LPARAM lp) {
         mle::Mle_WrapLine(e, e->d.caretLine);
         InvalidateRect(window, nullptr, FALSE);
         break;
-    case VK_F12: break;  // find again belongs to find and replace
+    case VK_F12: Mle_Host().FindAgain(window); break;
     case VK_CAPITAL: Mle_Host().CapsLockChanged(); break;
     case VK_NUMLOCK: Mle_Host().NumLockChanged(); break;
     default: break;

@@ -8,6 +8,7 @@
 #include "EditorSetIds.h"
 #include "MainFrame.h"
 #include "MleEditor.h"
+#include "MleFindWin.h"
 #include "OvarcIds.h"
 #include "AnsiText.h"
 #include "PackageDialogs.h"
@@ -353,6 +354,9 @@ int DoMenuCommand(HWND frame, UINT id, LPARAM lp) {
     case IDM_ADD_LANGUAGE: return LanguageListCommand(frame, true);
     case IDM_DELETE_LANGUAGE: return LanguageListCommand(frame, false);
     case IDM_SET_TOOLS: ShowToolsDialog(); return 1;
+    case IDM_SORT_LINES:
+        if (HWND pane = GetActivePane(); pane && !Mle_GetReadOnly(pane)) SortLines(pane);
+        return 1;
     case IDM_ZIP_FILES: package::ShowZipFilesDialog(s.resources, frame); return 1;
     case IDM_SEND_FILES: {
         const std::wstring settings = base::WidenAnsi(IniPath());

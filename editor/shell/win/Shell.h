@@ -46,6 +46,12 @@ void RetitleFrame(bool colonToo, const std::wstring* title);
 // The position of the language popup (one further while the active pane is maximised).
 int LanguageMenuPosition();
 
+// ---- Find Next ----
+// Keeps a copy of the Find dialog's record (its text copied) for FindAgain.
+void SaveFindRecord(const struct tagFINDREPLACEW& record);
+// The saved search in the active pane; 0 before any search.
+int FindAgain();
+
 // ---- Menu state and recent files ----
 int UpdateMenus(HMENU menu);
 void LoadRecentFiles();

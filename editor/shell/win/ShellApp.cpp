@@ -13,6 +13,8 @@
 #include "EditorSetIds.h"
 #include "MainFrame.h"
 #include "MleEditor.h"
+#include "MleFindWin.h"
+#include "MleHost.h"
 #include "ResourceText.h"
 #include "ovchn.h"
 #include "ovkey.h"
@@ -311,6 +313,12 @@ BOOL CAuthorApp::InitInstance() {
     PrintSettingsFile settings(printIniPath);
     printer::ReadPrintSettings(settings, print);
     InstallAuthorHost();
+    {
+        MleWinHost host = Mle_Host();
+        host.FindAgain = [](HWND) { FindAgain(); };
+        Mle_SetHost(host);
+        Mle_SetFindResources(s.resources);
+    }
     if (!RegisterWindowClasses()) return FALSE;
     if (!CreateMainFrame()) return FALSE;
     m_hMainWnd = s.frame;
