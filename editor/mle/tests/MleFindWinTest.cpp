@@ -11,6 +11,7 @@
 
 #include "MleEditorFixture.h"
 #include "MleFindWin.h"
+#include "MleHost.h"
 #include "MleSelectWin.h"
 #include "MleWindow.h"
 #include "wintest/WinTest.h"
@@ -101,6 +102,8 @@ TEST(MleFindWin, FindsFromTheCaretAndOffersOneWrap) {
     }
     EXPECT_EQ(Selected(f.pane), L"0:4-0:6");
     EXPECT_EQ(rec.r.lCustData, 0);
+    ovtest::PumpPending();
+    ovtest::CaptureWindow(f.pane, L"find_wrapped_match");
     {
         Mle_SetCaret(f.pane, 6, 1);
         FindBoxes boxes(IDYES);
@@ -165,6 +168,18 @@ TEST(MleFindWin, SortsAPanesLinesAndRefusesRecordsItCannotUse) {
     rec.findBuf[0] = 0;
     EXPECT_EQ(FindUStr(&rec.r), 0);
     EXPECT_EQ(FindUStr(nullptr), 0);
+}
+
+HWND g_findAgainIn = nullptr;
+
+TEST(MleFindWin, F12ReleasedAsksTheProgramToFindAgain) {
+    MleWinHost host{};
+    host.FindAgain = [](HWND w) { g_findAgainIn = w; };
+    Mle_SetHost(host);
+    EditFixture f;
+    SendMessageW(f.pane, WM_KEYUP, VK_F12, 0);
+    EXPECT_EQ(g_findAgainIn, f.pane);
+    Mle_SetHost(MleWinHost{});
 }
 
 }  // namespace
