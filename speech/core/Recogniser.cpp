@@ -30,6 +30,14 @@ bool SpeechSystem::CheckNotNull(const void* p) {
     return false;
 }
 
+TraceLog& SpeechSystem::EnterWordCall(const char* name, RecogniserObject* rec, int word) {
+    TraceLog& log = ctx_->log;
+    log.Entering(name);
+    log.ParamPointer(1, "recogniser ptr", rec);
+    log.ParamInt(2, "word index", word);
+    return log;
+}
+
 void SpeechSystem::PutText(char* out, const std::string& text) {
     if (!out) return;
     size_t n = std::min(text.size(), kOutputLimit);

@@ -84,10 +84,7 @@ int SpeechSystem::WordText(const WordTextCall& c, RecogniserObject* rec, int wor
     int r;
     if (!Prologue(c.name, -1, 0, r)) return r;
     if (out) *out = 0;
-    TraceLog& log = ctx_->log;
-    log.Entering(c.name);
-    log.ParamPointer(1, "recogniser ptr", rec);
-    log.ParamInt(2, "word index", word);
+    TraceLog& log = EnterWordCall(c.name, rec, word);
     log.ParamPointer(3, c.label, out);
     if (!CheckNotNull(out) || !CheckRecogniser(rec)) return -1;
     HapiHandle res = GetResults(rec);
@@ -153,10 +150,7 @@ int SpeechSystem::vxRecGetWordTimes(RecogniserObject* rec, int word, double* sta
     const char* name = "vxRecGetWordTimes";
     int r;
     if (!Prologue(name, -1, 0, r)) return r;
-    TraceLog& log = ctx_->log;
-    log.Entering(name);
-    log.ParamPointer(1, "recogniser ptr", rec);
-    log.ParamInt(2, "word index", word);
+    TraceLog& log = EnterWordCall(name, rec, word);
     log.ParamPointer(3, "start time", start);
     log.ParamPointer(4, "end time", end);
     if (!CheckRecogniser(rec)) return -1;
@@ -385,10 +379,7 @@ int SpeechSystem::vxRecGetPhones(RecogniserObject* rec, int word, char* out) {
     int r;
     if (!Prologue(name, -1, 0, r)) return r;
     if (out) *out = 0;
-    TraceLog& log = ctx_->log;
-    log.Entering(name);
-    log.ParamPointer(1, "recogniser ptr", rec);
-    log.ParamInt(2, "word index", word);
+    TraceLog& log = EnterWordCall(name, rec, word);
     log.ParamPointer(3, "phone string array", out);
     if (!CheckNotNull(out) || !CheckRecogniser(rec)) return -1;
     if (!PhoneWord("vxRecGetPhones", rec, word, ": No results available", ": Invalid word index", false)) return -1;
@@ -423,10 +414,7 @@ int SpeechSystem::vxRecGetPhone(RecogniserObject* rec, int word, int phone, char
     int r;
     if (!Prologue(name, -1, 0, r)) return r;
     if (out) *out = 0;
-    TraceLog& log = ctx_->log;
-    log.Entering(name);
-    log.ParamPointer(1, "recogniser ptr", rec);
-    log.ParamInt(2, "word index", word);
+    TraceLog& log = EnterWordCall(name, rec, word);
     log.ParamInt(3, "phone index", phone);
     log.ParamPointer(4, "phone string array", out);
     if (!CheckRecogniser(rec)) return -1;
@@ -465,10 +453,7 @@ int SpeechSystem::vxRecGetPhoneTimes(RecogniserObject* rec, int word, int phone,
     const char* name = "vxRecGetPhoneTimes";
     int r;
     if (!Prologue(name, -1, 0, r)) return r;
-    TraceLog& log = ctx_->log;
-    log.Entering(name);
-    log.ParamPointer(1, "recogniser ptr", rec);
-    log.ParamInt(2, "word index", word);
+    TraceLog& log = EnterWordCall(name, rec, word);
     log.ParamInt(3, "phone index", phone);
     log.ParamPointer(4, "start time", start);
     log.ParamPointer(5, "end time", end);
@@ -494,10 +479,7 @@ float SpeechSystem::vxRecGetPhoneScore(RecogniserObject* rec, int word, int firs
     const char* name = "vxRecGetPhoneScore";
     float r;
     if (!Prologue(name, kFloatFailure, 100.0f, r)) return r;
-    TraceLog& log = ctx_->log;
-    log.Entering(name);
-    log.ParamPointer(1, "recogniser ptr", rec);
-    log.ParamInt(2, "word index", word);
+    TraceLog& log = EnterWordCall(name, rec, word);
     log.ParamInt(3, "start index", first);
     log.ParamInt(4, "end index", last);
     if (!CheckRecogniser(rec)) return kFloatFailure;
@@ -558,10 +540,7 @@ float SpeechSystem::vxRecGetPhoneScore(RecogniserObject* rec, int word, int firs
 float SpeechSystem::vxRecGetPhoneConf(RecogniserObject* rec, int word, int first, int last) {
     float r;
     if (!Prologue("vxRecGetPhoneConf", kFloatFailure, 2.0f, r)) return r;
-    TraceLog& log = ctx_->log;
-    log.Entering("vxRecGetPhoneConf");
-    log.ParamPointer(1, "recogniser ptr", rec);
-    log.ParamInt(2, "word index", word);
+    TraceLog& log = EnterWordCall("vxRecGetPhoneConf", rec, word);
     log.ParamInt(3, "start index", first);
     log.ParamInt(4, "end index", last);
     log.Error("vxRecGetPhoneConf: Phone level confidence results not yet implemented");

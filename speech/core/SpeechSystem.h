@@ -188,6 +188,8 @@ private:
     bool CheckRecogniser(RecogniserObject* rec);
     bool CheckNotNull(const void* p);
     void PutText(char* out, const std::string& text);
+    // Traces the entry of an export on one word of a recogniser's results; the caller traces its other parameters.
+    TraceLog& EnterWordCall(const char* name, RecogniserObject* rec, int word);
 
     // Recognisers and their results.
     void PassSettings(const RecogniserObject* rec);
