@@ -26,7 +26,7 @@ std::vector<int16_t> Utterance(const wchar_t* name) {
     return samples;
 }
 
-// The student: each time the speaking prompt has been answered, the next answer is said.
+// The student: each speaking prompt is answered by saying the next answer.
 class Student {
 public:
     Student(ovtest::Microphone& mic, std::vector<std::vector<int16_t>> answers)
@@ -38,14 +38,15 @@ public:
     size_t said() const { return said_; }
 
 private:
+    // The recogniser listens from before its prompt shows: the answer is said as soon as the prompt is seen.
     void Run() {
         bool prompt = false;
         while (!stop_ && said_ < answers_.size()) {
             HWND box = FindWindowW(L"#32770", L"Speech Recognition");
             const bool shown = box && IsWindowVisible(box);
-            if (prompt && !shown) mic_.Say(answers_[said_++]);
+            if (shown && !prompt) mic_.Say(answers_[said_++]);
             prompt = shown;
-            Sleep(10);
+            Sleep(1);
         }
     }
     ovtest::Microphone& mic_;
