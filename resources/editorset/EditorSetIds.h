@@ -21,6 +21,17 @@
 #define IDD_CONVERSIONS                      59  // choice of a conversion table
 #define IDC_CONVERSION_LIST                  100
 
+// ---- Copying, moving and appending files (filedlg.rc)
+#define IDD_FILE_MANAGEMENT                  70
+#define IDC_FILE_SOURCE1                     200
+#define IDC_FILE_SOURCE2                     203  // append only
+#define IDC_FILE_DESTINATION                 204
+#define IDC_FILE_BROWSE_SOURCE1              1443
+#define IDC_FILE_BROWSE_SOURCE2              1447  // append only
+#define IDC_FILE_BROWSE_DESTINATION          1446
+#define IDC_FILE_APPEND_EXTRA                1445  // enabled for append only, with no action of its own
+#define IDC_FILE_HELP                        119
+
 // ---- Packaging lesson files into an archive, and sending files to a server (packdlg.rc)
 #define IDD_ZIP_FILES                        76
 #define IDC_ZIP_NAME                         1442  // the archive's name, without ".zip"

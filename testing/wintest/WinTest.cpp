@@ -227,7 +227,8 @@ void BoxAnswerer::Watch() {
             if (!captureName_.empty() && text.rfind(capturePrefix_, 0) == 0) capture.swap(captureName_);
         }
         if (!capture.empty()) CaptureWindow(s.found, capture);
-        PostMessageW(s.found, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        const int answer = yes_ && GetDlgItem(s.found, IDYES) ? IDYES : IDOK;
+        PostMessageW(s.found, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), 0);
         // The same box is not counted twice: wait until it has gone.
         for (int i = 0; i < 500 && !stop_ && IsWindow(s.found) && IsWindowVisible(s.found); ++i) Sleep(10);
     }

@@ -109,6 +109,8 @@ public:
     std::vector<std::wstring> Texts();   // the texts of the static controls of each box, joined by newlines
     std::vector<std::wstring> Captions();
     bool BoxShown();                     // a box is up now
+    // From now on a box with a Yes button is answered Yes (else with IDOK, which such a box takes as No).
+    void AnswerYes(bool yes) { yes_ = yes; }
     // The first box whose text starts with `prefix` is captured (CaptureWindow) as `name` before it is answered.
     void CaptureFirst(const std::wstring& prefix, const std::wstring& name);
     // From now on every answerer types these texts into the controls of a dialog with this caption before it
@@ -124,7 +126,7 @@ private:
     const HWND except_;
     std::mutex mutex_;
     std::vector<std::wstring> texts_, captions_;
-    std::atomic<bool> stop_{false}, shown_{false};
+    std::atomic<bool> stop_{false}, shown_{false}, yes_{false};
     std::wstring capturePrefix_, captureName_;   // guarded by mutex_
     std::thread thread_;
 };

@@ -11,6 +11,7 @@
 #include "MleFindWin.h"
 #include "OvarcIds.h"
 #include "AnsiText.h"
+#include "FileMgmtDialog.h"
 #include "PackageDialogs.h"
 #include "ovchn.h"
 #include "ovkey.h"
@@ -357,6 +358,9 @@ int DoMenuCommand(HWND frame, UINT id, LPARAM lp) {
     case IDM_SORT_LINES:
         if (HWND pane = GetActivePane(); pane && !Mle_GetReadOnly(pane)) SortLines(pane);
         return 1;
+    case IDM_COPY_FILE:
+    case IDM_MOVE_FILE:
+    case IDM_APPEND_FILE: package::ShowFileMgmtDialog(s.resources, frame, id); return 1;
     case IDM_ZIP_FILES: package::ShowZipFilesDialog(s.resources, frame); return 1;
     case IDM_SEND_FILES: {
         const std::wstring settings = base::WidenAnsi(IniPath());
