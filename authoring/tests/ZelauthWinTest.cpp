@@ -643,6 +643,31 @@ TEST_F(Zelauth, PackagingAndUploadOpenFromTheFrame) {
     EXPECT_TRUE(packaging);
 }
 
+// Copy File from the frame: the File Management dialog over it copies a lesson file whole and closes after its
+// success box.
+TEST_F(Zelauth, CopyFileCopiesALessonFileFromTheFrame) {
+    std::string bytes;
+    for (int i = 0; i < 70000; ++i) bytes += char(i * 7 + i / 256);
+    ASSERT_TRUE(g_data->Write(L"unit 1.zel", bytes));
+    const std::wstring from = g_data->File(L"unit 1.zel"), to = g_data->File(L"unit 1 copy.zel");
+    bool owned = false;
+    std::thread copy([&] {
+        if (HWND d = ovtest::WaitForShownDialog(L"File Management - Copy File", 8000)) {
+            owned = GetWindow(d, GW_OWNER) == Shell().frame;
+            SetDlgItemTextW(d, IDC_FILE_SOURCE1, from.c_str());
+            SetDlgItemTextW(d, IDC_FILE_DESTINATION, to.c_str());
+            ovtest::BoxAnswerer answerer(d);
+            PostMessageW(d, WM_COMMAND, IDOK, 0);
+            for (int i = 0; i < 500 && IsWindow(d); ++i) Sleep(10);
+        }
+    });
+    Command(IDM_COPY_FILE);
+    copy.join();
+    EXPECT_TRUE(owned);
+    std::ifstream in(std::filesystem::path(to), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes);
+}
+
 // The lesson named on the command line, in quotes for the blanks of its path, opens with its texts; its folder
 // becomes the current one and the author's texts of that folder are read.
 TEST_F(Zelauth, ALessonNamedOnTheCommandLineOpensWithItsFoldersTexts) {
