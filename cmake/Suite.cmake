@@ -293,11 +293,16 @@ function(ov_generate_data)
   add_dependencies(ov_data ${target})
 endfunction()
 
-# ov_spoken_utterances(<target> <folder> <name|text> ...): wave files <folder>/<name>.wav of the speech
-# synthesizer saying each text, at the English acoustic model's 16 kHz, one channel, with a short silence on
-# both sides; the custom target <target> makes them. Nothing when espeak-ng or sox is missing (the variable
-# <target>_MADE tells).
+# ov_spoken_utterances(<target> <folder> [PAD <seconds>] <name|text> ...): wave files <folder>/<name>.wav of
+# the speech synthesizer saying each text, at the English acoustic model's 16 kHz, one channel, with PAD
+# seconds of silence on both sides when given; the custom target <target> makes them. Nothing when espeak-ng
+# or sox is missing (the variable <target>_MADE tells).
 function(ov_spoken_utterances target folder)
+  cmake_parse_arguments(S "" "PAD" "" ${ARGN})
+  set(pad)
+  if(S_PAD)
+    set(pad pad ${S_PAD} ${S_PAD})
+  endif()
   find_program(OV_ESPEAK espeak-ng)
   find_program(OV_SOX sox)
   if(NOT OV_ESPEAK OR NOT OV_SOX)
@@ -305,14 +310,14 @@ function(ov_spoken_utterances target folder)
     return()
   endif()
   set(waves)
-  foreach(u IN LISTS ARGN)
+  foreach(u IN LISTS S_UNPARSED_ARGUMENTS)
     string(REPLACE "|" ";" parts "${u}")
     list(GET parts 0 name)
     list(GET parts 1 text)
     add_custom_command(OUTPUT ${folder}/${name}.wav
                        COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
                        COMMAND ${OV_ESPEAK} -v en-us -w ${folder}/${name}.raw.wav "${text}"
-                       COMMAND ${OV_SOX} ${folder}/${name}.raw.wav -r 16000 -c 1 -b 16 ${folder}/${name}.wav pad 0.3 0.3
+                       COMMAND ${OV_SOX} ${folder}/${name}.raw.wav -r 16000 -c 1 -b 16 ${folder}/${name}.wav ${pad}
                        COMMENT "Speaking ${name}.wav" VERBATIM)
     list(APPEND waves ${folder}/${name}.wav)
   endforeach()
