@@ -16,6 +16,7 @@
 #include "MleEditor.h"
 #include "MleEditorFixture.h"
 #include "OvarcIds.h"
+#include "PrintView.h"
 #include "StatusBar.h"
 #include "ZelauthShell.h"
 #include "ovkey.h"
@@ -740,6 +741,57 @@ TEST_F(Zelauth, PreTranslationServesTheKeysAndTheModelessDialog) {
 
 // Last: a close with changed panes asks, and a cancel at the second pane keeps the program and its texts; the
 // close that goes ahead writes the recent lists back.
+// Print Settings over the printer's settings file beside the program: with no file the margins show their
+// default 0.75 plus the quarter inch the dialog adds; OK keeps an entered margin less that quarter, with three
+// decimals, and the size class as the list shows it.
+TEST_F(Zelauth, PrintSettingsDialogWritesThePrintersSettingsFile) {
+    const std::wstring file = g_app->printIniPath;
+    DeleteFileW(file.c_str());
+    g_app->print = {};
+    PrintSettingsFile store(file);
+    printer::ReadPrintSettings(store, g_app->print);
+    std::wstring left, top, spacing, header;
+    bool captured = false;
+    std::thread answer([&] {
+        HWND d = ovtest::WaitForShownDialog(L"Settings", 8000);
+        if (!d) return;
+        const auto field = [d](int id) {
+            wchar_t text[64] = {};
+            GetDlgItemTextW(d, id, text, 64);
+            return std::wstring(text);
+        };
+        left = field(IDC_PRINT_LEFT);
+        top = field(IDC_PRINT_TOP);
+        spacing = field(IDC_PRINT_SPACING);
+        header = IsDlgButtonChecked(d, IDC_PRINT_HEADER) == BST_CHECKED ? L"1" : L"0";
+        SetDlgItemTextW(d, IDC_PRINT_LEFT, L"1.25");
+        SendDlgItemMessageW(d, IDC_PRINT_FONTSIZE, CB_SETCURSEL, 4, 0);  // LARGE
+        captured = !ovtest::CaptureWindow(d, L"zelauth-print-settings").empty();
+        PostMessageW(d, WM_COMMAND, IDOK, 0);
+    });
+    Command(IDM_PRINT_SETTINGS);
+    answer.join();
+    EXPECT_EQ(left, L"1.000");
+    EXPECT_EQ(top, L"1.000");
+    EXPECT_EQ(spacing, L"0.000");
+    EXPECT_EQ(header, L"1");
+    EXPECT_TRUE(captured);
+    const std::string ini = Narrow(file);
+    const auto value = [&](const char* key) {
+        char v[64] = {};
+        GetPrivateProfileStringA("SETTINGS", key, "", v, sizeof v, ini.c_str());
+        return std::string(v);
+    };
+    EXPECT_EQ(value("LeftMargin"), "1.000");
+    EXPECT_EQ(value("RightMargin"), "0.750");
+    EXPECT_EQ(value("LineSpacing"), "0.000");
+    EXPECT_EQ(value("FontSize"), "LARGE");
+    EXPECT_EQ(value("Header"), "1");
+    EXPECT_EQ(value("BitmapPrinting"), "0");
+    EXPECT_DOUBLE_EQ(g_app->print.leftMargin, 1.0);
+    DeleteFileW(file.c_str());
+}
+
 TEST_F(Zelauth, CloseAsksForChangedPanesAndACancelKeepsTheProgram) {
     HWND frame = Shell().frame;
     SetLessonModified(frame, 1);
@@ -775,3 +827,28 @@ TEST_F(Zelauth, CloseAsksForChangedPanesAndACancelKeepsTheProgram) {
 }
 
 }  // namespace
+
+// With a printer (ZelauthPrint*, run by the printer's print-to-pdf.sh over a private print server): File > Print
+// prints the active pane's mixed-script text below the header that names the pane, which carries the run's tag.
+class ZelauthPrint : public Zelauth {};
+
+TEST_F(ZelauthPrint, APaneOfFiveScriptsPrintsWithItsHeader) {
+    wchar_t tag[64] = {};
+    GetEnvironmentVariableW(L"OV_PRINT_TAG", tag, 64);
+    const std::wstring title = std::wstring(tag[0] ? tag : L"ovprint") + L"_pane";
+    HWND pane = GetPaneWnd(kPaneMainText);
+    ASSERT_TRUE(pane);
+    Activate(kPaneMainText);
+    SetWindowTextW(pane, title.c_str());
+    std::wstring text;
+    for (int copy = 0; copy < 12; ++copy)
+        text += L"Latin: The quick brown fox jumps over the lazy dog.\n"
+                L"Greek: \x0397 \x03B3\x03C1\x03AE\x03B3\x03BF\x03C1\x03B7 \x03BA\x03B1\x03C6\x03AD\n"
+                L"Hebrew: \x05E2\x05D1\x05E8\x05D9\x05EA \x05D4\x05D9\x05D0 \x05E9\x05E4\x05D4\n"
+                L"Arabic: \x0627\x0644\x0644\x063A\x0629 \x0627\x0644\x0639\x0631\x0628\x064A\x0629\n"
+                L"Chinese: \x6211\x4EEC\x5B66\x4E60\x4E2D\x6587\x3002\n\n";
+    mletest::Load(pane, text);
+    Answers print({IDOK});
+    Command(IDM_PRINT);
+    EXPECT_EQ(print.Texts().size(), 1u);
+}

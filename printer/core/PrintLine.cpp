@@ -119,6 +119,18 @@ int MarkY(int baseline, int height, uint16_t placement) {
 
 }  // namespace
 
+std::vector<PrintLine> LinesOfText(std::u16string_view text) {
+    std::vector<PrintLine> lines;
+    for (;;) {
+        const size_t lf = text.find(u'\n');
+        lines.push_back({std::u16string(text.substr(0, lf)), {}, {}, kDirectionUnknown});
+        if (lf == std::u16string_view::npos) break;
+        text.remove_prefix(lf + 1);
+    }
+    lines.push_back({});
+    return lines;
+}
+
 void JoinArabicLetters(std::u16string& text) {
     if (!ovr2l::HasArabicLetters(text)) return;
     ovr2l::JoinArabic(text, [](char16_t previous, char16_t ch, char16_t following) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace printer {
@@ -38,6 +39,10 @@ struct PrintLine {
     std::vector<uint16_t> breaks;   // character indexes at which a new row begins
     uint16_t direction = kDirectionUnknown;  // 0 left to right, 1 right to left
 };
+
+// The lines of a text split at each LF, without their LFs (consecutive LFs give empty lines; an empty text is
+// one empty line), and after them the empty line that ends every printed text.
+std::vector<PrintLine> LinesOfText(std::u16string_view text);
 
 // Arabic letters in their joined forms (each between the neighbours it joins), as the printer shows them; lam
 // and alef become their ligature, the alef's place a zero-width space. The length stays.

@@ -185,3 +185,26 @@ TEST(PrintLine, ArabicLettersTakeTheirJoinedForms) {
 }
 
 }  // namespace
+
+// A pane's or a selection's text: split at each LF, the LF not kept, and always the empty line that ends it.
+TEST(PrintLine, LinesOfTextSplitAtEachLineFeed) {
+    const struct {
+        std::u16string text;
+        std::vector<std::u16string> lines;
+    } cases[] = {
+        {u"", {u"", u""}},
+        {u"one", {u"one", u""}},
+        {u"one\n", {u"one", u"", u""}},
+        {u"a\n\nb\r\nc", {u"a", u"", u"b\r", u"c", u""}},
+        {u"\u05E9\u05DC\u05D5\u05DD\nabc", {u"\u05E9\u05DC\u05D5\u05DD", u"abc", u""}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<PrintLine> lines = printer::LinesOfText(c.text);
+        std::vector<std::u16string> texts;
+        for (const PrintLine& l : lines) {
+            texts.push_back(l.text);
+            EXPECT_EQ(l.direction, printer::kDirectionUnknown);
+        }
+        EXPECT_EQ(texts, c.lines);
+    }
+}

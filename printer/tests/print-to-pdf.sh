@@ -3,11 +3,12 @@
 # configuration, spool and socket in a temporary folder; the system's left alone) with a PDF queue, which Wine
 # lists as its default printer. The PDF pages each job writes become PNG pictures in the captures folder for a
 # person to look at, and their text is checked here: every page's header and page number, a page range, and
-# the page the player's PRINT command printed.
+# the page the player's PRINT command printed, and the pane the authoring program printed.
 #
 #   print-to-pdf.sh <winrun> <prefix> <captures folder> <printer test program> <player print test program>
+#                   [<authoring program test>]
 set -euo pipefail
-winrun=$1 prefix=$2 captures=$3 program=$4 player=$5
+winrun=$1 prefix=$2 captures=$3 program=$4 player=$5 author=${6:-}
 
 for tool in cupsd lpadmin lpstat pdftoppm pdftotext pdfinfo; do
   command -v "$tool" >/dev/null || { echo "print-to-pdf: $tool is missing (tools/setup-machine.sh installs it)"; exit 1; }
@@ -65,6 +66,9 @@ status=0
 touch "$dir/start"
 OV_PRINT_TAG=$tag "$winrun" --prefix "$prefix" "$program" --gtest_filter='PrynterPrint*' || status=$?
 OV_PRINT_TAG=$tag "$winrun" --prefix "$prefix" "$player" || status=$?
+if [ -n "$author" ]; then
+  OV_PRINT_TAG=$tag "$winrun" --prefix "$prefix" "$author" --gtest_filter='ZelauthPrint*' || status=$?
+fi
 for _ in $(seq 100); do [ -z "$(lpstat -o 2>/dev/null)" ] && break; sleep 0.1; done
 sleep 1
 
@@ -105,5 +109,17 @@ if [ ${#player[@]} -ne 1 ]; then echo "print-to-pdf: no PDF file of the player's
   check "${player[0]}" "Print me:"
   pdftoppm -r 60 -png -f 1 -l 1 "${player[0]}" "$captures/prynter-print-player"
 fi
-rm -f "${normal[@]}" "${range[@]}" "${hidden[@]}" "${player[@]}"
+pane=()
+if [ -n "$author" ]; then
+  pane=("$out"/*"$tag"_pane*.pdf)
+  if [ ${#pane[@]} -ne 1 ]; then echo "print-to-pdf: ${#pane[@]} PDF files of the authoring program's pane"; status=1; else
+    pages=$(pdfinfo "${pane[0]}" | awk '/^Pages:/ {print $2}')
+    echo "print-to-pdf: the authoring program's pane printed $pages pages"
+    [ "$pages" -ge 2 ] || { echo "print-to-pdf: the pane took fewer than two pages"; status=1; }
+    check "${pane[0]}" "Document: ${tag}_pane  Page: 1" "Document: ${tag}_pane  Page: 2" \
+      "Latin: The quick brown fox" "Greek:" "Hebrew:" "Arabic:" "Chinese:"
+    pdftoppm -r 60 -png -f 1 -l 1 "${pane[0]}" "$captures/zelauth-print-pane"
+  fi
+fi
+rm -f "${normal[@]}" "${range[@]}" "${hidden[@]}" "${player[@]}" "${pane[@]}"
 exit $status

@@ -7,6 +7,7 @@
 #include "Guards.h"
 #include "PageLayout.h"
 #include "PrintDocument.h"
+#include "PrintJob.h"
 #include "PrintLine.h"
 #include "PrintSettings.h"
 #include "PrynterIds.h"
@@ -94,12 +95,6 @@ std::wstring Prompt(UINT id) {
     return s.substr(0, s.find(L'\n'));
 }
 
-std::wstring Number(double v, int digits) {
-    wchar_t text[64];
-    std::swprintf(text, 64, L"%.*g", digits, v);
-    return text;
-}
-
 // --- Settings file --------------------------------------------------------------------------------------
 
 class IniStore : public printer::SettingsStore {
@@ -181,89 +176,16 @@ void UpdateRecentMenu() {
 
 // --- Drawing through the font engine --------------------------------------------------------------------
 
-CharFontSpec PrintFont() {
-    CharFontSpec spec{};
-    spec.sizeClass = uint16_t(printer::FontSizeClass(g.settings.fontSize));
-    return spec;
-}
-
-// On paper, Chinese, Japanese and Korean go first to a face with glyph outlines that printer drivers can
-// send; the faces that cover them on the screen may hold outlines the printer leaves blank.
-constexpr char kPrinterCjkFace[] = "WenQuanYi Zen Hei";
-
-bool IsCjk(char16_t ch) {
-    return (ch >= 0x1100 && ch <= 0x11FF) || (ch >= 0x2E80 && ch <= 0x9FFF) || (ch >= 0xA960 && ch <= 0xA97F) ||
-           (ch >= 0xAC00 && ch <= 0xD7FF) || (ch >= 0xF900 && ch <= 0xFAFF) || (ch >= 0xFE30 && ch <= 0xFE4F) ||
-           (ch >= 0xFF00 && ch <= 0xFFEF);
-}
-
-class FontGlyphs : public printer::GlyphDevice {
+class FontGlyphs : public printjob::FontGlyphs {
 public:
-    explicit FontGlyphs(HDC dc)
-        : dc_(dc), spec_(PrintFont()), cjk_(spec_), printer_(GetDeviceCaps(dc, TECHNOLOGY) == DT_RASPRINTER) {
-        std::memcpy(cjk_.face, kPrinterCjkFace, sizeof kPrinterCjkFace);
-    }
-    Glyph Measure(char16_t ch) override {
-        Glyph out;
-        SIZE size{};
-        const bool cjk = printer_ && IsCjk(ch);
-        if (cjk ? Fnt_MeasureFaceChar(dc_, WCHAR(ch), &cjk_, &size) : Fnt_MeasureChar(dc_, WCHAR(ch), &spec_, &size))
-            out.width = size.cx;
-        TEXTMETRICW tm{};
-        if (GetTextMetricsW(dc_, &tm)) {
-            out.height = tm.tmHeight + tm.tmExternalLeading;
-            out.descent = tm.tmDescent;
-        }
-        return out;
-    }
-    bool MarkPlacements(const char16_t* text, uint16_t count, uint16_t* out) override {
-        return ::ToArabic(reinterpret_cast<const WCHAR*>(text), count, reinterpret_cast<WORD*>(out)) != 0;
-    }
-    bool Draw(char16_t ch, int x, int baseline) override {
-        SIZE size{};
-        if (printer_ && IsCjk(ch)) return Fnt_DrawFaceChar(dc_, WCHAR(ch), &cjk_, x, baseline, &size) != 0;
-        return Fnt_DrawChar(dc_, WCHAR(ch), &spec_, x, baseline, &size) != 0;
-    }
-
-private:
-    HDC dc_;
-    CharFontSpec spec_, cjk_;
-    bool printer_;
+    explicit FontGlyphs(HDC dc) : printjob::FontGlyphs(dc, g.settings) {}
 };
 
 // The document's lines on a device context between two x positions: what pagination and page printing use.
-class DocumentDevice : public printer::LineDevice {
+class DocumentDevice : public printjob::LinesDevice {
 public:
-    DocumentDevice(HDC dc, int left, int right) : dc_(dc), glyphs_(dc), left_(left), right_(right) {}
-    void Measure(size_t i, printer::LineBox& box, bool) override {
-        printer::MeasureLine(g.doc.lines[i], box, glyphs_, g.settings.kerning, right_ - left_);
-    }
-    int DrawLine(size_t i, int baseline) override {
-        return printer::DrawPrintLine(g.doc.lines[i], g.doc.boxes[i], glyphs_, left_, right_, baseline,
-                                      g.settings.lineSpacing);
-    }
-    void DrawHeader(std::u16string_view text, int x, int baseline) override {
-        SelectHeaderFont();
-        TextOutW(dc_, x, baseline, reinterpret_cast<const wchar_t*>(text.data()), int(text.size()));
-    }
-    int TextHeight() override { return Metrics().tmHeight; }
-    int ExternalLeading() override { return Metrics().tmExternalLeading; }
-
-private:
-    void SelectHeaderFont() {
-        const CharFontSpec spec = PrintFont();
-        Fnt_SelectFont(dc_, L'D', &spec);
-    }
-    TEXTMETRICW Metrics() {
-        SelectHeaderFont();
-        TEXTMETRICW tm{};
-        GetTextMetricsW(dc_, &tm);
-        return tm;
-    }
-
-    HDC dc_;
-    FontGlyphs glyphs_;
-    int left_, right_;
+    DocumentDevice(HDC dc, int left, int right)
+        : printjob::LinesDevice(dc, g.doc.lines, g.doc.boxes, g.settings, left, right) {}
 };
 
 // Every line is laid out again before it is drawn or placed.
@@ -320,27 +242,6 @@ void CheckPrinterPageSize(HDC given) {
     g.doc.pageHeight = g.settings.pageHeight = height;
     ResetLayout();
     if (g.view) InvalidateRect(g.view, nullptr, FALSE);
-}
-
-// One logical unit a point: the paper's millimetres times 720/254 over its pixels.
-void PreparePrintDC(HDC dc) {
-    SetMapMode(dc, MM_ISOTROPIC);
-    SetWindowExtEx(dc, GetDeviceCaps(dc, HORZSIZE) * 720 / 254, GetDeviceCaps(dc, VERTSIZE) * 720 / 254, nullptr);
-    SetViewportExtEx(dc, GetDeviceCaps(dc, HORZRES), GetDeviceCaps(dc, VERTRES), nullptr);
-    SetTextAlign(dc, TA_BASELINE | TA_LEFT);
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, RGB(0, 0, 0));
-}
-
-// The printable rectangle of a prepared printer context, in its logical units.
-printer::PageRect LogicalPageRect(HDC dc) {
-    const printer::PageRect d = printer::PageRectFromMargins(
-        GetDeviceCaps(dc, LOGPIXELSX), GetDeviceCaps(dc, LOGPIXELSY), GetDeviceCaps(dc, HORZRES),
-        GetDeviceCaps(dc, VERTRES), g.settings.leftMargin, g.settings.rightMargin, g.settings.topMargin,
-        g.settings.bottomMargin);
-    POINT p[2] = {{d.left, d.top}, {d.right, d.bottom}};
-    DPtoLP(dc, p, 2);
-    return {p[0].x, p[0].y, p[1].x, p[1].y};
 }
 
 printer::PageSetup Setup(const printer::PageRect& rect, bool preview) {
@@ -408,30 +309,11 @@ bool PrintPages(HDC dc, const DOCINFOW& info, const printer::PageSetup& setup, p
         SetDlgItemTextW(g.printing, IDC_PRINTING_PRINTER, PrinterName().c_str());
     }
     SetAbortProc(dc, AbortProc);
-    bool failed = StartDocW(dc, &info) <= 0;
-    if (!failed) {
-        const printer::PageRect& rect = setup.rect;
-        for (int page = first; page <= last && !g.abortJob; ++page) {
-            ShowPrintingPage(page);
-            if (StartPage(dc) <= 0) {
-                failed = true;
-                break;
-            }
-            ovw::SavedDC pageState(dc);
-            PreparePrintDC(dc);
-            IntersectClipRect(dc, rect.left, rect.top, rect.right, rect.bottom);
-            printer::PrintPage(g.doc.boxes, page, pages, Title16(), setup, device);
-            if (EndPage(dc) <= 0) {
-                failed = true;
-                break;
-            }
-        }
-        if (failed || g.abortJob) {
-            AbortDoc(dc);
-        } else {
-            EndDoc(dc);
-        }
-    }
+    const bool failed = !printjob::PrintPages(dc, info, g.doc.boxes, setup, device, Title16(), first, last, pages,
+                                              [](int page) {
+                                                  ShowPrintingPage(page);
+                                                  return !g.abortJob;
+                                              });
     EnableWindow(g.frame, TRUE);
     if (g.printing) DestroyWindow(g.printing);
     g.printing = nullptr;
@@ -468,8 +350,8 @@ void PrintDocument() {
     bool failed = false;
     {
         ovw::SavedDC saved(dc);
-        PreparePrintDC(dc);
-        const printer::PageRect rect = LogicalPageRect(dc);
+        printjob::PreparePrintDC(dc);
+        const printer::PageRect rect = printjob::LogicalPageRect(dc, g.settings);
         const printer::PageSetup setup = Setup(rect, false);
         DocumentDevice device(dc, rect.left, rect.right);
         const int pages = printer::Paginate(g.doc.boxes, setup, device);
@@ -544,11 +426,11 @@ void StartPreview() {
         p.rect = {int(72 * g.settings.leftMargin), int(72 * g.settings.topMargin),
                   612 - int(72 * g.settings.rightMargin), 792 - int(72 * g.settings.bottomMargin)};
     } else {
-        PreparePrintDC(p.measure);
+        printjob::PreparePrintDC(p.measure);
         POINT paper{GetDeviceCaps(p.measure, HORZRES), GetDeviceCaps(p.measure, VERTRES)};
         DPtoLP(p.measure, &paper, 1);
         p.paper = {paper.x, paper.y};
-        p.rect = LogicalPageRect(p.measure);
+        p.rect = printjob::LogicalPageRect(p.measure, g.settings);
     }
     DocumentDevice device(p.measure, p.rect.left, p.rect.right);
     p.pages = printer::Paginate(g.doc.boxes, Setup(p.rect, true), device);
@@ -898,100 +780,13 @@ INT_PTR CALLBACK AboutProc(HWND box, UINT msg, WPARAM wp, LPARAM) {
     return FALSE;
 }
 
-constexpr const wchar_t* kSizeNames[] = {L"TINY", L"FINE", L"SMALL", L"MEDIUM", L"LARGE", L"XLARGE", L"HUGE"};
-
-struct Field {
-    int id;
-    double low, high;
-};
-constexpr Field kFields[] = {{IDC_SET_TOP, 0.5, 20},   {IDC_SET_BOTTOM, 0.5, 20}, {IDC_SET_RIGHT, 0.5, 20},
-                             {IDC_SET_LEFT, 0.5, 20},  {IDC_SET_SPACING, 0, 20},  {IDC_SET_KERNING, 0, 8}};
-
-// The Settings dialog: margins shown 0.25 inch larger than kept; a value outside its field's range is
-// refused with the range message and the dialog stays open.
-class SettingsDialog {
-public:
-    explicit SettingsDialog(HWND box) : box_(box) {}
-    INT_PTR Dispatch(UINT msg, WPARAM wp, LPARAM) {
-        switch (msg) {
-        case WM_INITDIALOG: Fill(); return TRUE;
-        case WM_COMMAND:
-            switch (LOWORD(wp)) {
-            case IDOK:
-                if (Accept()) EndDialog(box_, IDOK);
-                return TRUE;
-            case IDCANCEL: EndDialog(box_, IDCANCEL); return TRUE;
-            case IDC_SET_HELP: {
-                std::wstring help = g.iniPath.substr(0, g.iniPath.size() - 4) + L".HLP";
-                WinHelpW(box_, help.c_str(), HELP_CONTEXT, IDD_PRYNTER_SETTINGS);
-                return TRUE;
-            }
-            }
-            break;
-        }
-        return FALSE;
-    }
-
-private:
-    void Fill() {
-        const printer::PrintSettings& s = g.settings;
-        CheckDlgButton(box_, IDC_SET_HEADER, s.header ? BST_CHECKED : BST_UNCHECKED);
-        HWND combo = GetDlgItem(box_, IDC_SET_FONTSIZE);
-        for (const wchar_t* name : kSizeNames) SendMessageW(combo, CB_ADDSTRING, 0, LPARAM(name));
-        SendMessageW(combo, CB_LIMITTEXT, printer::kMaxFontSize, 0);
-        SetWindowTextW(combo, base::WidenAnsi(s.fontSize).c_str());
-        const double shown[] = {s.topMargin + printer::kMarginShown, s.bottomMargin + printer::kMarginShown,
-                                s.rightMargin + printer::kMarginShown, s.leftMargin + printer::kMarginShown};
-        for (int i = 0; i < 4; ++i) SetDlgItemTextW(box_, kFields[i].id, Number(shown[i], 15).c_str());
-        SetDlgItemTextW(box_, IDC_SET_SPACING, Number(s.lineSpacing, 6).c_str());
-        SetDlgItemTextW(box_, IDC_SET_KERNING, Number(s.kerning, 6).c_str());
-        CheckRadioButton(box_, IDC_SET_TRUETYPE, IDC_SET_BITMAP, s.bitmapPrinting ? IDC_SET_BITMAP : IDC_SET_TRUETYPE);
-    }
-
-    bool Read(const Field& f, double* value) {
-        wchar_t text[64] = {};
-        GetDlgItemTextW(box_, f.id, text, 64);
-        wchar_t* end = nullptr;
-        const double v = std::wcstod(text, &end);
-        while (end && *end == L' ') ++end;
-        if (end != text && end && !*end && v >= f.low && v <= f.high) {
-            *value = v;
-            return true;
-        }
-        const std::wstring message = ovw::FillIn(Text(IDS_RANGE), {Number(f.low, 6), Number(f.high, 6)});
-        MessageBoxW(box_, message.c_str(), Text(IDS_APP_TITLE).c_str(), MB_OK | MB_ICONEXCLAMATION);
-        HWND edit = GetDlgItem(box_, f.id);
-        SetFocus(edit);
-        SendMessageW(edit, EM_SETSEL, 0, -1);
-        return false;
-    }
-
-    bool Accept() {
-        double v[6];
-        for (int i = 0; i < 6; ++i)
-            if (!Read(kFields[i], &v[i])) return false;
-        printer::PrintSettings& s = g.settings;
-        s.header = IsDlgButtonChecked(box_, IDC_SET_HEADER) == BST_CHECKED ? 1 : 0;
-        wchar_t size[printer::kMaxFontSize + 1] = {};
-        GetDlgItemTextW(box_, IDC_SET_FONTSIZE, size, int(std::size(size)));
-        s.fontSize = base::NarrowAnsi(std::wstring_view(size));
-        s.bitmapPrinting = IsDlgButtonChecked(box_, IDC_SET_BITMAP) == BST_CHECKED ? 1 : 0;
-        s.topMargin = v[0] - printer::kMarginShown;
-        s.bottomMargin = v[1] - printer::kMarginShown;
-        s.rightMargin = v[2] - printer::kMarginShown;
-        s.leftMargin = v[3] - printer::kMarginShown;
-        s.lineSpacing = float(v[4]);
-        s.kerning = float(v[5]);
-        return true;
-    }
-
-    HWND box_;
-};
-
 void OnPrintSettings() {
-    if (DialogBoxParamW(g.instance, MAKEINTRESOURCEW(IDD_PRYNTER_SETTINGS), g.frame,
-                        ovw::DialogProc<SettingsDialog>, 0) != IDOK)
-        return;
+    printjob::SettingsDialogIds ids{IDC_SET_HEADER, IDC_SET_TOP,      IDC_SET_BOTTOM,   IDC_SET_RIGHT,
+                                    IDC_SET_LEFT,   IDC_SET_SPACING,  IDC_SET_KERNING,  IDC_SET_FONTSIZE,
+                                    IDC_SET_TRUETYPE, IDC_SET_BITMAP, IDC_SET_HELP, false,
+                                    g.iniPath.substr(0, g.iniPath.size() - 4) + L".HLP", Text(IDS_RANGE),
+                                    Text(IDS_APP_TITLE)};
+    if (!printjob::EditPrintSettings(g.instance, g.frame, IDD_PRYNTER_SETTINGS, ids, g.settings)) return;
     IniStore store;
     printer::WritePrintSettings(store, g.settings);
     ResetLayout();

@@ -32,6 +32,19 @@
 #define IDC_FILE_APPEND_EXTRA                1445  // enabled for append only, with no action of its own
 #define IDC_FILE_HELP                        119
 
+// ---- The print settings (printdlg.rc)
+#define IDD_PRINT_SETTINGS                   73
+#define IDC_PRINT_HEADER                     431
+#define IDC_PRINT_TOP                        432
+#define IDC_PRINT_BOTTOM                     433
+#define IDC_PRINT_RIGHT                      434
+#define IDC_PRINT_LEFT                       435
+#define IDC_PRINT_SPACING                    436
+#define IDC_PRINT_KERNING                    437
+#define IDC_PRINT_FONTSIZE                   438
+#define IDC_PRINT_TRUETYPE                   439
+#define IDC_PRINT_BITMAP                     440
+
 // ---- Packaging lesson files into an archive, and sending files to a server (packdlg.rc)
 #define IDD_ZIP_FILES                        76
 #define IDC_ZIP_NAME                         1442  // the archive's name, without ".zip"

@@ -13,6 +13,7 @@
 #include "AnsiText.h"
 #include "FileMgmtDialog.h"
 #include "PackageDialogs.h"
+#include "PrintView.h"
 #include "ovchn.h"
 #include "ovkey.h"
 
@@ -307,6 +308,9 @@ int DoMenuCommand(HWND frame, UINT id, LPARAM lp) {
         PostMessageW(frame, WM_FONTCHANGE, 0, 0);
         return 1;
     case IDM_LOOK_UP_WORD: LookUpSelection(EditWindow()); return 1;
+    case IDM_PRINT: PrintActivePane(); return 1;
+    case IDM_PRINT_SELECTION: PrintSelection(EditWindow()); return 1;
+    case IDM_PRINT_SETTINGS: ShowPrintSettings(frame); return 1;
     case IDM_SHOW_UNICODE: ToEdit(WM_COPY, 0, 9); return 1;
     case IDM_CHINESE_OPTIONS:
         ChnSetSearchMode(UpdateChineseMenu(ChnGetSearchMode()));

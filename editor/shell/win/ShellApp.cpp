@@ -7,6 +7,7 @@
 
 #include "AnsiText.h"
 #include "AuthorApp.h"
+#include "PrintView.h"
 #include "Controls3d.h"
 #include "DocumentWindows.h"
 #include "TextDocument.h"
@@ -30,27 +31,6 @@ constexpr DWORD kPaneStyle = 0x12301000;  // visible, clip-children, both scroll
 
 // The splash window's bitmap.
 HBITMAP g_splashBitmap = nullptr;
-
-// Section SETTINGS of the printer's settings file, read at start; the print commands keep it up to date.
-class PrintSettingsFile : public printer::SettingsStore {
-public:
-    explicit PrintSettingsFile(std::wstring path) : path_(std::move(path)) {}
-    std::optional<std::string> Read(std::string_view key) override {
-        char value[256] = {};
-        const std::string k(key);
-        GetPrivateProfileStringA(printer::kSettingsSection, k.c_str(), "\x7F", value, sizeof value,
-                                 base::NarrowAnsi(path_).c_str());
-        if (std::string_view(value) == "\x7F") return std::nullopt;
-        return std::string(value);
-    }
-    void Write(std::string_view key, std::string_view value) override {
-        WritePrivateProfileStringA(printer::kSettingsSection, std::string(key).c_str(), std::string(value).c_str(),
-                                   base::NarrowAnsi(path_).c_str());
-    }
-
-private:
-    std::wstring path_;
-};
 
 }  // namespace
 
@@ -306,10 +286,7 @@ BOOL CAuthorApp::InitInstance() {
     // Step 1: the framework's own start, then the frame class.
     if (!RegisterFrameClass()) return FALSE;
     // Step 2: the print settings' file in the program's folder.
-    wchar_t module[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, module, MAX_PATH);
-    printIniPath = module;
-    printIniPath = printIniPath.substr(0, printIniPath.find_last_of(L'\\') + 1) + L"prynter.ini";
+    printIniPath = BuildPrinterIniPath();
     PrintSettingsFile settings(printIniPath);
     printer::ReadPrintSettings(settings, print);
     InstallAuthorHost();

@@ -1,0 +1,150 @@
+#include "PrintView.h"
+
+#include "AnsiText.h"
+#include "AuthorApp.h"
+#include "AuthorHost.h"
+#include "EditorSetIds.h"
+#include "Guards.h"
+#include "MleWindow.h"
+#include "PrintJob.h"
+#include "Shell.h"
+#include "ShellState.h"
+
+#include <commdlg.h>
+
+std::optional<std::string> PrintSettingsFile::Read(std::string_view key) {
+    char value[256] = {};
+    const std::string k(key);
+    GetPrivateProfileStringA(printer::kSettingsSection, k.c_str(), "\x7F", value, sizeof value,
+                             base::NarrowAnsi(path_).c_str());
+    if (std::string_view(value) == "\x7F") return std::nullopt;
+    return std::string(value);
+}
+
+void PrintSettingsFile::Write(std::string_view key, std::string_view value) {
+    WritePrivateProfileStringA(printer::kSettingsSection, std::string(key).c_str(), std::string(value).c_str(),
+                               base::NarrowAnsi(path_).c_str());
+}
+
+std::wstring BuildPrinterIniPath() {
+    wchar_t module[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, module, MAX_PATH);
+    const std::wstring path = module;
+    return path.substr(0, path.find_last_of(L'\\') + 1) + L"prynter.ini";
+}
+
+namespace {
+
+CAuthorApp& App() { return *static_cast<CAuthorApp*>(ovfw::CWinApp::Current()); }
+
+bool StartedHidden() { return App().m_nCmdShow == SW_HIDE; }
+
+// The title of the pane's window: the document's name in the header.
+std::wstring PaneTitle(HWND pane) {
+    wchar_t title[256] = {};
+    if (pane) GetWindowTextW(pane, title, 256);
+    return title;
+}
+
+}  // namespace
+
+CUnicodePrintView::CUnicodePrintView(HWND owner, const printer::PrintSettings& settings, std::wstring title,
+                                     bool hidden)
+    : owner_(owner), settings_(settings), title_(std::move(title)), hidden_(hidden) {}
+
+void CUnicodePrintView::SetText(std::u16string_view text) {
+    lines_ = printer::LinesOfText(text);
+    for (printer::PrintLine& line : lines_) printer::JoinArabicLetters(line.text);  // as the screen shows them
+    boxes_.assign(lines_.size(), printer::LineBox{});
+}
+
+bool CUnicodePrintView::PrintPane(HWND pane) {
+    // The whole text, each hard line end followed by its LF.
+    HGLOBAL block = pane ? Mle_ToUnicode(pane, 0, 0, 0, 0, 1) : nullptr;
+    if (!block) return false;
+    return PrintText(block);
+}
+
+bool CUnicodePrintView::PrintText(HGLOBAL block) {
+    if (!block) return false;
+    std::u16string text;
+    if (const auto* p = static_cast<const char16_t*>(GlobalLock(block))) {
+        const size_t room = GlobalSize(block) / sizeof(char16_t);
+        size_t n = 0;
+        while (n < room && p[n]) ++n;
+        text.assign(p, n);
+        GlobalUnlock(block);
+    }
+    GlobalFree(block);
+    SetText(text);
+    return Print();
+}
+
+bool CUnicodePrintView::Print() {
+    PRINTDLGW pd{};
+    pd.lStructSize = sizeof pd;
+    pd.hwndOwner = owner_;
+    pd.Flags = PD_RETURNDC | PD_NOSELECTION | PD_NOPAGENUMS | PD_USEDEVMODECOPIESANDCOLLATE;
+    pd.nCopies = 1;
+    if (!PrintDlgW(&pd)) return false;
+    if (pd.hDevMode) GlobalFree(pd.hDevMode);
+    if (pd.hDevNames) GlobalFree(pd.hDevNames);
+    HDC dc = pd.hDC;
+    if (!dc) return false;
+    bool printed = false;
+    {
+        ovw::SavedDC saved(dc);
+        printjob::PreparePrintDC(dc);
+        printer::PageSetup setup;
+        setup.rect = printjob::LogicalPageRect(dc, settings_);
+        setup.lineSpacing = settings_.lineSpacing;
+        setup.header = settings_.header != 0 && !hidden_;
+        printjob::LinesDevice device(dc, lines_, boxes_, settings_, setup.rect.left, setup.rect.right);
+        const int pages = printer::Paginate(boxes_, setup, device);
+        if (pages > 0) {
+            DOCINFOW info{};
+            info.cbSize = sizeof info;
+            info.lpszDocName = title_.c_str();
+            const std::u16string title(title_.begin(), title_.end());
+            if (owner_) EnableWindow(owner_, FALSE);
+            printed = printjob::PrintPages(dc, info, boxes_, setup, device, title, 1, pages, pages,
+                                           [](int) { return true; });
+            if (owner_) EnableWindow(owner_, TRUE);
+        }
+    }
+    DeleteDC(dc);
+    return printed;
+}
+
+bool PrintSelection(HWND edit) {
+    if (!edit) return false;
+    POINT start{}, end{};
+    if (!Mle_GetSelection(edit, &start, &end)) {
+        MessageBoxW(Shell().frame, L"Select text to be printed", L"PrintSelection", MB_OK | MB_ICONINFORMATION);
+        return false;
+    }
+    HGLOBAL block = Mle_ToUnicode(edit, start.x, start.y, end.x, end.y, 1);
+    CUnicodePrintView view(Shell().frame, App().print, PaneTitle(GetActivePane()), StartedHidden());
+    view.PrintText(block);
+    return true;
+}
+
+void PrintActivePane() {
+    HWND pane = GetActivePane();
+    if (!pane) return;
+    CUnicodePrintView view(Shell().frame, App().print, PaneTitle(pane), StartedHidden());
+    view.PrintPane(pane);
+}
+
+void ShowPrintSettings(HWND owner) {
+    printjob::SettingsDialogIds ids{IDC_PRINT_HEADER,  IDC_PRINT_TOP,      IDC_PRINT_BOTTOM,   IDC_PRINT_RIGHT,
+                                    IDC_PRINT_LEFT,    IDC_PRINT_SPACING,  IDC_PRINT_KERNING,  IDC_PRINT_FONTSIZE,
+                                    IDC_PRINT_TRUETYPE, IDC_PRINT_BITMAP, 0,           true,
+                                    L"",               L"Enter a number from %s to %s.", L"Settings"};
+    CAuthorApp& app = App();
+    if (!printjob::EditPrintSettings(reinterpret_cast<HINSTANCE>(Shell().resources), owner, IDD_PRINT_SETTINGS, ids,
+                                     app.print))
+        return;
+    PrintSettingsFile file(app.printIniPath);
+    printer::WritePrintSettings(file, app.print);
+}

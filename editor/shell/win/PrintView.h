@@ -1,0 +1,57 @@
+// The editors' printing: a pane's text or the selected text laid out in printable lines, paginated below an
+// optional header and printed on the printer the Print dialog chooses, and the print settings kept in section
+// SETTINGS of prynter.ini in the program's folder, the printer program's own settings.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "PageLayout.h"
+#include "PrintLine.h"
+#include "PrintSettings.h"
+
+// Section SETTINGS of a settings file through the private-profile functions.
+class PrintSettingsFile : public printer::SettingsStore {
+public:
+    explicit PrintSettingsFile(std::wstring path) : path_(std::move(path)) {}
+    std::optional<std::string> Read(std::string_view key) override;
+    void Write(std::string_view key, std::string_view value) override;
+
+private:
+    std::wstring path_;
+};
+
+// prynter.ini in the folder of the running program.
+std::wstring BuildPrinterIniPath();
+
+// A view made only to print: the text's lines, their layout, and the print job.
+class CUnicodePrintView {
+public:
+    CUnicodePrintView(HWND owner, const printer::PrintSettings& settings, std::wstring title, bool hidden);
+
+    // Every line of the pane, then prints. False when nothing was printed.
+    bool PrintPane(HWND pane);
+    // The lines of a movable block of zero-terminated UTF-16 text, which is freed, then prints.
+    bool PrintText(HGLOBAL block);
+
+private:
+    void SetText(std::u16string_view text);
+    bool Print();
+
+    HWND owner_;
+    const printer::PrintSettings& settings_;
+    std::wstring title_;
+    bool hidden_;
+    std::vector<printer::PrintLine> lines_;
+    std::vector<printer::LineBox> boxes_;
+};
+
+// Prints the selection of the edit window; without one, says so. Whether there was a selection.
+bool PrintSelection(HWND edit);
+// Prints the whole text of the active pane.
+void PrintActivePane();
+// The Settings dialog over the print settings; OK writes them to the settings file.
+void ShowPrintSettings(HWND owner);

@@ -1,0 +1,91 @@
+// Printing shared by the printer program and the editors: printable lines measured and drawn through the
+// language library's font engine in the print font of the settings, the printer context put in points, and
+// the Settings dialog over the print settings.
+#pragma once
+
+#include "PageLayout.h"
+#include "PrintLine.h"
+#include "PrintSettings.h"
+#include "ovkey.h"
+
+#include <windows.h>
+
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace printjob {
+
+// The print font: no face of its own, the size class the settings name, no style.
+CharFontSpec PrintFont(const printer::PrintSettings& settings);
+
+class FontGlyphs : public printer::GlyphDevice {
+public:
+    FontGlyphs(HDC dc, const printer::PrintSettings& settings);
+    Glyph Measure(char16_t ch) override;
+    bool MarkPlacements(const char16_t* text, uint16_t count, uint16_t* out) override;
+    bool Draw(char16_t ch, int x, int baseline) override;
+
+private:
+    HDC dc_;
+    CharFontSpec spec_, cjk_;
+    bool printer_;
+};
+
+// A list of printable lines on a device context between two x positions: what pagination and page printing use.
+class LinesDevice : public printer::LineDevice {
+public:
+    LinesDevice(HDC dc, std::vector<printer::PrintLine>& lines, std::vector<printer::LineBox>& boxes,
+                const printer::PrintSettings& settings, int left, int right);
+    void Measure(size_t i, printer::LineBox& box, bool) override;
+    int DrawLine(size_t i, int baseline) override;
+    void DrawHeader(std::u16string_view text, int x, int baseline) override;
+    int TextHeight() override;
+    int ExternalLeading() override;
+
+private:
+    void SelectHeaderFont();
+    TEXTMETRICW Metrics();
+
+    HDC dc_;
+    std::vector<printer::PrintLine>& lines_;
+    std::vector<printer::LineBox>& boxes_;
+    const printer::PrintSettings& settings_;
+    FontGlyphs glyphs_;
+    int left_, right_;
+};
+
+// One logical unit a point: the paper's millimetres times 720/254 over its pixels; text on its baseline.
+void PreparePrintDC(HDC dc);
+
+// The printable rectangle of a prepared printer context, in its logical units.
+printer::PageRect LogicalPageRect(HDC dc, const printer::PrintSettings& settings);
+
+// The Settings dialog's controls and how it shows its numbers.
+struct SettingsDialogIds {
+    int header, top, bottom, right, left, spacing, kerning, fontSize, trueType, bitmap;
+    int help = 0;               // 0: no Help button
+    bool threeDecimals = false; // numbers shown "%2.3f" rather than in full
+    std::wstring helpFile;      // opened at the dialog's topic by Help
+    std::wstring rangeFormat;   // the refusal of a value out of range: "%s" low, "%s" high
+    std::wstring title;         // of the refusal's box
+};
+
+// Shows the Settings dialog over `settings`; on OK the values entered are taken into it and true is returned.
+// A value outside its field's range is refused with the range message and the dialog stays open.
+bool EditPrintSettings(HINSTANCE instance, HWND owner, int dialog, const SettingsDialogIds& ids,
+                       printer::PrintSettings& settings);
+
+}  // namespace printjob
+
+namespace printjob {
+
+// One print job of pages `first` to `last` of paginated lines, each page prepared in points and clipped to the
+// printable rectangle. `next` is told each page before it is printed and answers whether to go on; a job
+// stopped so is abandoned. False when the printer failed.
+bool PrintPages(HDC dc, const DOCINFOW& info, std::span<printer::LineBox> boxes, const printer::PageSetup& setup,
+                printer::LineDevice& device, std::u16string_view title, int first, int last, int pages,
+                const std::function<bool(int)>& next);
+
+}  // namespace printjob
