@@ -364,3 +364,41 @@ TEST_F(PlayerAppTest, HtmlViewLoadsWebPagesAndStopsOneThatDoesNotEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pages made to break a viewer: whatever the helper program does with them (draws them, gives up, ends), the
+// player stays responsive, the student's close ends the view within seconds, and the lesson goes on.
+TEST_F(PlayerAppTest, HtmlViewHostilePagesNeverHoldThePlayer) {
+    ASSERT_TRUE(Start(""));
+    std::string deep, table = "<table>", broken = "<html><title>Broken";
+    for (int i = 0; i < 50000; ++i) deep += "<div><span>";
+    for (int i = 0; i < 20000; ++i) table += "<tr><td>cell</td><td colspan=3>" + std::to_string(i) + "</td></tr>";
+    for (int i = 0; i < 2000; ++i) broken += "<p <b>\"unclosed<table><td></tr></i><<>>&#xFFFFFFFF;&bogus";
+    ASSERT_TRUE(folder_.Write(L"deep.html", deep));
+    ASSERT_TRUE(folder_.Write(L"table.html", table));
+    ASSERT_TRUE(folder_.Write(L"broken.html", broken));
+    for (const char* page : {"deep.html", "table.html", "broken.html"}) {
+        SCOPED_TRACE(page);
+        const std::string name(page);
+        CompileScript(folder_.File(L"hostile.zel"), u"OVCHostile\r\n#1\r\n?Read the page.<HTML " +
+                                                         std::u16string(name.begin(), name.end()) +
+                                                         u">\r\n#2\r\n?Back in the lesson.\r\n");
+        Student student(GetCurrentThreadId());
+        DWORD closedAt = 0;
+        std::thread driver([&] {
+            if (student.WaitForView(5000)) {
+                Sleep(1000);  // the helper at work on the page, or gone
+                closedAt = GetTickCount();
+                student.Close();
+            }
+        });
+        const PlayResult r = PlayLesson("hostile.ovl", {}, 30000);
+        const DWORD closing = GetTickCount() - closedAt;
+        driver.join();
+        EXPECT_TRUE(r.ended) << r.shown;
+        if (closedAt) EXPECT_LT(closing, 6000u);
+    }
+}
+
+}  // namespace

@@ -56,7 +56,12 @@ public:
             if (wp == kWatchTimer && WaitForSingleObject(process_, 0) == WAIT_OBJECT_0) Fail(kHelperEnded);
             return TRUE;
         case WM_COMMAND: OnCommand(LOWORD(wp)); return TRUE;
-        case WM_CLOSE: EndDialog(dlg_, 1); return TRUE;
+        case WM_CLOSE:
+            // The helper goes first: a page window whose program is busy would hold the dialog's end.
+            KillTimer(dlg_, kWatchTimer);
+            EndHelper();
+            EndDialog(dlg_, 1);
+            return TRUE;
         case WM_DESTROY: EndHelper(); return FALSE;
         default: return FALSE;
         }
