@@ -275,30 +275,19 @@ bool TempFolder::Write(const std::wstring& name, const std::string& bytes) const
     return bool(out);
 }
 
-WindowPixels WindowContents(HWND window) {
-    RECT r{};
-    if (!IsWindow(window) || !GetWindowRect(window, &r)) return {};
-    // What is waiting to be painted is painted; nothing else is drawn again, so that the pixels are those the
-    // window shows, a part it failed to paint included.
-    RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    PumpPending();
-    const int w = r.right - r.left, h = r.bottom - r.top;
-    if (w <= 0 || h <= 0) return {};
+namespace {
 
-    // Copied from the window's own device context, not from the screen: a top-level window keeps its pixels
-    // (frame, client area and child windows) in its own surface, so a window of another test that lies over it
-    // on the shared display does not show in the copy.
+// The w-by-h pixels of `source` from (x, y); empty when they cannot be read.
+WindowPixels CopyPixels(HDC source, int x, int y, int w, int h) {
     std::vector<uint8_t> bgra(size_t(w) * size_t(h) * 4);
     int rows = 0;
     {
-        ovw::WindowDC source(window, ovw::WindowDC::Whole);
-        if (!source) return {};
         ovw::MemoryDC mem(source);
         ovw::Bitmap bmp(CreateCompatibleBitmap(source, w, h));
         BOOL copied = FALSE;
         {
             ovw::SelectGuard keep(mem, bmp);
-            copied = BitBlt(mem, 0, 0, w, h, source, 0, 0, SRCCOPY);
+            copied = BitBlt(mem, 0, 0, w, h, source, x, y, SRCCOPY);
         }
         BITMAPINFO bi{};
         bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
@@ -323,8 +312,38 @@ WindowPixels WindowContents(HWND window) {
     return out;
 }
 
-std::wstring CaptureWindow(HWND window, const std::wstring& name) {
-    const WindowPixels pixels = WindowContents(window);
+// The window's rectangle on the screen once what waits to be painted is painted; false when it has none.
+bool PaintedRect(HWND window, RECT* r) {
+    if (!IsWindow(window) || !GetWindowRect(window, r)) return false;
+    // Nothing else is drawn again, so that the pixels are those the window shows, a part it failed to paint
+    // included.
+    RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    PumpPending();
+    return r->right > r->left && r->bottom > r->top;
+}
+
+}  // namespace
+
+WindowPixels WindowContents(HWND window) {
+    RECT r{};
+    if (!PaintedRect(window, &r)) return {};
+    // Copied from the window's own device context, not from the screen: a top-level window keeps its pixels
+    // (frame, client area and child windows) in its own surface, so a window of another test that lies over it
+    // on the shared display does not show in the copy.
+    ovw::WindowDC source(window, ovw::WindowDC::Whole);
+    if (!source) return {};
+    return CopyPixels(source, 0, 0, r.right - r.left, r.bottom - r.top);
+}
+
+WindowPixels ScreenContents(HWND window) {
+    RECT r{};
+    if (!PaintedRect(window, &r)) return {};
+    ovw::WindowDC screen(nullptr);
+    if (!screen) return {};
+    return CopyPixels(screen, r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+std::wstring SaveCapture(const WindowPixels& pixels, const std::wstring& name) {
     if (pixels.rgb.empty()) return {};
     const std::vector<uint8_t> png = EncodePngRgb(pixels.rgb, uint32_t(pixels.width), uint32_t(pixels.height));
     if (png.empty()) return {};
@@ -336,6 +355,8 @@ std::wstring CaptureWindow(HWND window, const std::wstring& name) {
     if (!base::WriteFileReplacing(file, png)) return {};
     return file.wstring();
 }
+
+std::wstring CaptureWindow(HWND window, const std::wstring& name) { return SaveCapture(WindowContents(window), name); }
 
 std::wstring SourcePath(const std::wstring& relative) {
     std::wstring p = EnvPath(L"OV_SOURCE_DIR");

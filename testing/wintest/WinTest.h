@@ -189,6 +189,13 @@ struct WindowPixels {
 };
 WindowPixels WindowContents(HWND window);
 
+// What the display shows over the window's rectangle: windows of other programs that lie over it (a page
+// owned by a helper program, say) included.
+WindowPixels ScreenContents(HWND window);
+
+// Writes the pixels into <build tree>/captures/<name>.png; the file's path, empty when nothing was written.
+std::wstring SaveCapture(const WindowPixels& pixels, const std::wstring& name);
+
 // Writes the window's own pixels (WindowContents) into <build tree>/captures/<name>.png for a person to look
 // at. Returns the file's path, empty when the capture failed.
 std::wstring CaptureWindow(HWND window, const std::wstring& name);

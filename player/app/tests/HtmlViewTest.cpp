@@ -92,44 +92,18 @@ PagePixels ScreenCapture(HWND view, const std::wstring& name) {
     RECT r{}, page{};
     GetWindowRect(view, &r);
     GetWindowRect(GetDlgItem(view, IDC_HTML_PAGE), &page);
-    const int w = r.right - r.left, h = r.bottom - r.top;
-    HDC screen = GetDC(nullptr);
-    HDC mem = CreateCompatibleDC(screen);
-    HBITMAP bmp = CreateCompatibleBitmap(screen, w, h);
-    HGDIOBJ old = SelectObject(mem, bmp);
-    BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
-    SelectObject(mem, old);
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -h;  // top row first
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    std::vector<uint8_t> bgra(size_t(w) * size_t(h) * 4), rgb(size_t(w) * size_t(h) * 3);
-    GetDIBits(mem, bmp, 0, UINT(h), bgra.data(), &bi, DIB_RGB_COLORS);
-    DeleteObject(bmp);
-    DeleteDC(mem);
-    ReleaseDC(nullptr, screen);
+    const ovtest::WindowPixels shown = ovtest::ScreenContents(view);
+    ovtest::SaveCapture(shown, name);
     PagePixels pagePixels;
     pagePixels.width = page.right - page.left;
     pagePixels.height = page.bottom - page.top;
     pagePixels.at.assign(size_t(pagePixels.width) * size_t(pagePixels.height), 0);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const size_t i = size_t(y) * size_t(w) + size_t(x);
-            rgb[i * 3] = bgra[i * 4 + 2];
-            rgb[i * 3 + 1] = bgra[i * 4 + 1];
-            rgb[i * 3 + 2] = bgra[i * 4];
-            if (x >= page.left - r.left && x < page.right - r.left && y >= page.top - r.top && y < page.bottom - r.top)
-                pagePixels.at[size_t(y - (page.top - r.top)) * size_t(pagePixels.width) + size_t(x - (page.left - r.left))] =
-                    uint32_t(bgra[i * 4]) | uint32_t(bgra[i * 4 + 1]) << 8 | uint32_t(bgra[i * 4 + 2]) << 16;
+    for (int y = 0; y < pagePixels.height; ++y)
+        for (int x = 0; x < pagePixels.width; ++x) {
+            const int sx = x + page.left - r.left, sy = y + page.top - r.top;
+            if (sx >= 0 && sy >= 0 && sx < shown.width && sy < shown.height)
+                pagePixels.at[size_t(y) * size_t(pagePixels.width) + size_t(x)] = shown.At(sx, sy);
         }
-    const std::vector<uint8_t> png = ovtest::EncodePngRgb(rgb, uint32_t(w), uint32_t(h));
-    const std::filesystem::path dir(ovtest::EnvPath(L"OV_CAPTURE_DIR"));
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    base::WriteFileReplacing(dir / (name + L".png"), png);
     return pagePixels;
 }
 
@@ -397,7 +371,9 @@ TEST_F(PlayerAppTest, HtmlViewHostilePagesNeverHoldThePlayer) {
         const DWORD closing = GetTickCount() - closedAt;
         driver.join();
         EXPECT_TRUE(r.ended) << r.shown;
-        if (closedAt) EXPECT_LT(closing, 6000u);
+        if (closedAt) {
+            EXPECT_LT(closing, 6000u);
+        }
     }
 }
 
