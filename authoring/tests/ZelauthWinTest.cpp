@@ -792,6 +792,47 @@ TEST_F(Zelauth, PrintSettingsDialogWritesThePrintersSettingsFile) {
     DeleteFileW(file.c_str());
 }
 
+// The clip editor is started beside the program once; asked for again, the running one comes to the top.
+TEST_F(Zelauth, ClipEditorStartsOnceAndComesToTheTop) {
+    const wchar_t* kClipClass = L"WinOrvan Multimedia Editor";
+    auto clipWindows = [&] {
+        std::vector<HWND> found;
+        EnumWindows(
+            [](HWND w, LPARAM lp) {
+                wchar_t name[64] = {};
+                GetClassNameW(w, name, 64);
+                if (wcscmp(name, L"WinOrvan Multimedia Editor") == 0) reinterpret_cast<std::vector<HWND>*>(lp)->push_back(w);
+                return TRUE;
+            },
+            LPARAM(&found));
+        return found;
+    };
+    ASSERT_EQ(FindWindowW(kClipClass, nullptr), nullptr);
+    Command(IDM_CLIP_EDITOR);
+    HWND clip = nullptr;
+    for (DWORD until = GetTickCount() + 20000; !clip && GetTickCount() < until; Sleep(50)) {
+        ovtest::PumpPending();
+        clip = FindWindowW(kClipClass, nullptr);
+    }
+    ASSERT_NE(clip, nullptr) << "the clip editor did not start";
+    DWORD pid = 0;
+    GetWindowThreadProcessId(clip, &pid);
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
+
+    ShowWindow(clip, SW_MINIMIZE);
+    Command(IDM_CLIP_EDITOR);
+    for (DWORD until = GetTickCount() + 3000; IsIconic(clip) && GetTickCount() < until; Sleep(50)) ovtest::PumpPending();
+    EXPECT_FALSE(IsIconic(clip)) << "the running clip editor is shown again";
+    Sleep(500);
+    EXPECT_EQ(clipWindows().size(), 1u) << "no second clip editor";
+
+    PostMessageW(clip, WM_CLOSE, 0, 0);
+    if (process) {
+        EXPECT_EQ(WaitForSingleObject(process, 10000), WAIT_OBJECT_0);
+        CloseHandle(process);
+    }
+}
+
 TEST_F(Zelauth, CloseAsksForChangedPanesAndACancelKeepsTheProgram) {
     HWND frame = Shell().frame;
     SetLessonModified(frame, 1);
@@ -852,3 +893,4 @@ TEST_F(ZelauthPrint, APaneOfFiveScriptsPrintsWithItsHeader) {
     Command(IDM_PRINT);
     EXPECT_EQ(print.Texts().size(), 1u);
 }
+
