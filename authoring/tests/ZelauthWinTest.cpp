@@ -15,6 +15,7 @@
 #include "MainFrame.h"
 #include "MleEditor.h"
 #include "MleEditorFixture.h"
+#include "MleHost.h"
 #include "OvarcIds.h"
 #include "PrintView.h"
 #include "StatusBar.h"
@@ -349,6 +350,50 @@ TEST_F(Zelauth, ALanguageCommandMakesTheLanguageCurrent) {
     EXPECT_EQ(GetLangID(LangCurrent, 0), first);
     EXPECT_EQ(GetPrevLangID(), GetLangID(LangByIndex, 1));  // back to the language before
     EXPECT_NE(StatusFieldText(StatusField::Message).find(L"Western"), std::wstring::npos);
+}
+
+// F3 typed in the active pane, through the program's own message loop, and Switch Languages from the menu: each
+// swaps the pane's language with the previous one; before any other language was chosen there is nothing to swap.
+TEST_F(Zelauth, F3AndSwitchLanguagesSwapThePanesLanguageWithThePreviousOne) {
+    HWND pane = GetActivePane();
+    ASSERT_TRUE(pane);
+    auto typeF3 = [&] {
+        for (UINT msg : {UINT(WM_KEYDOWN), UINT(WM_KEYUP)}) {
+            MSG m{pane, msg, VK_F3, msg == WM_KEYUP ? LPARAM(0xC03D0001) : LPARAM(0x003D0001), 0, {}};
+            if (!g_app->PreTranslateMessage(&m)) {
+                TranslateMessage(&m);
+                DispatchMessageW(&m);
+            }
+        }
+        ovtest::PumpPending();
+    };
+    auto paneLanguage = [&] { return Mle_Host().GetWindowLanguage(pane); };
+    HMENU bar = GetMenu(Shell().frame);
+    const std::wstring fileMenu = MenuText(bar, 0, MF_BYPOSITION);
+    const UINT first = GetLangID(LangByIndex, 0), other = GetLangID(LangByIndex, 1);
+    Command(IDM_LANGUAGE_FIRST);
+    SetPrevLangID(first);  // as after start-up
+    typeF3();
+    EXPECT_EQ(paneLanguage(), first);
+
+    Command(IDM_LANGUAGE_FIRST + 1);
+    ASSERT_EQ(paneLanguage(), other);
+    const struct {
+        bool menu;
+        UINT language;
+    } steps[] = {{false, first}, {false, other}, {true, first}, {true, other}};
+    for (const auto& step : steps) {
+        if (step.menu) Command(IDM_SWITCH_LANGUAGES);
+        else typeF3();
+        EXPECT_EQ(paneLanguage(), step.language) << (step.menu ? "menu" : "key");
+        EXPECT_EQ(GetLangID(LangCurrent, 0), step.language);
+        // The language popup's title names the language; the menus beside it stay as they were.
+        char name[80] = {};
+        GetLangName(name, LangByLanguageID, step.language);
+        EXPECT_NE(Narrow(MenuText(bar, 2, MF_BYPOSITION)).find(name), std::string::npos) << name;
+        EXPECT_EQ(MenuText(bar, 0, MF_BYPOSITION), fileMenu);
+    }
+    Command(IDM_LANGUAGE_FIRST);
 }
 
 // The save commands answer a sender that the save did not happen with 1.

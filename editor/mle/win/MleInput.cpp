@@ -518,8 +518,10 @@ LRESULT Mle_OnKeyUp(HWND window, mle::MleData*, WPARAM vk, LPARAM lp) {
         if (previous != current) {
             const MleWinHost& host = Mle_Host();
             HMENU menu = host.GetLanguageMenu();
+            // The language popup's place in the menu bar, one further while a maximised pane's system menu leads.
+            const int position = host.IsActivePaneZoomed() ? 3 : 2;
             if (LoadKeyBindings(LangByLanguageID, LONG_PTR(previous), menu, menu ? host.FrameWindow(window) : nullptr,
-                                0, menu ? 1 : 0)) {
+                                position, menu ? 1 : 0)) {
                 SetPrevLangID(current);
                 host.SetWindowLanguage(window, previous);
                 host.UpdateChineseStatusWnd();
