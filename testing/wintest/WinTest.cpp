@@ -336,8 +336,10 @@ WindowPixels WindowContents(HWND window) {
 }
 
 WindowPixels ScreenContents(HWND window) {
+    // Taken as the display shows it now, from any thread: nothing is painted first, since the window's own thread
+    // may be the one waiting for this copy.
     RECT r{};
-    if (!PaintedRect(window, &r)) return {};
+    if (!IsWindow(window) || !GetWindowRect(window, &r) || r.right <= r.left || r.bottom <= r.top) return {};
     ovw::WindowDC screen(nullptr);
     if (!screen) return {};
     return CopyPixels(screen, r.left, r.top, r.right - r.left, r.bottom - r.top);
