@@ -15,6 +15,7 @@
 #include "LessonDocument.h"
 #include "MleEditor.h"
 #include "Shell.h"
+#include "TaskPanes.h"
 
 namespace {
 
@@ -27,42 +28,11 @@ LessonDocument& Doc() {
 
 std::string g_taskLabelPrefix;
 
-// The pane each text of the lesson is shown in.
-struct PaneBinding {
-    int pane;
-    NodeType type;
-};
-constexpr PaneBinding kTaskPanes[] = {
-    {kPaneDirections, kDirectionsNode},
-    {kPaneMainText, kMainTextNode},
-    {kPaneTaskText, kPane1TextNode},
-    {kPaneCarriedText, kPane4TextNode},
-};
-
-void BindPane(int pane, LessonNode* node) {
-    HWND w = GetPaneWnd(pane);
-    if (!w) return;
-    SendMessageW(w, kMleBindNode, reinterpret_cast<WPARAM>(node), 0);
-    SendMessageW(w, kMleReloadNode, 0, 0);
-}
-
-void BindTaskToPanes() {
-    LessonNode& root = *Doc().root;
-    Shell().lessonRoot = &root;
-    BindPane(kPaneLessonText, &FindOrCreateChild(root, kLessonTextNode));
-    if (LessonNode* task = GetCurrentTask(root))
-        for (const PaneBinding& b : kTaskPanes) BindPane(b.pane, &TaskPane(*task, b.type));
-}
-
-void FlushPanes() {
-    for (int pane = 0; pane <= kPaneCarriedText; ++pane)
-        if (HWND w = GetPaneWnd(pane)) SendMessageW(w, kMleStoreNode, 0, 0);
-}
-
 void NewLessonOp() {
     Doc().root = NewLesson();
     Doc().fileName.clear();
     Doc().modified = false;
+    ResetTaskSession();
     BindTaskToPanes();
 }
 
@@ -116,6 +86,7 @@ bool OpenLessonOp(const wchar_t* given) {
         return false;
     }
     if (chosen) AddRecentFile(true, path.wstring(), 1);
+    ResetTaskSession();
     BindTaskToPanes();
     return true;
 }
@@ -178,8 +149,8 @@ const ShellLessonOps kLessonOps = {
     NewLessonOp,
     OpenLessonOp,
     SaveLessonOp,
-    FlushPanes,
-    [] {},  // the task groups are numbered by the task-list commands
+    [] { FlushPanesToLesson(); },
+    [] { RenumberTaskGroups(); },
     DocumentTitle,
     [] { Doc().fileName.clear(); },
     [] {},  // the current cloze mark comes with the cloze editor

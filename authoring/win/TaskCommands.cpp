@@ -1,0 +1,252 @@
+// The task-list commands of the frame: next, previous, append and delete, the group commands, and the dialogs
+// Task by Number, Arrange Tasks and Change Task Type.
+#include <string>
+
+#include "AuthorHost.h"
+#include "AuthoringCommands.h"
+#include "EditorSetIds.h"
+#include "Shell.h"
+#include "ShellDialogs.h"
+#include "TaskListIds.h"
+#include "TaskPanes.h"
+#include "ZelauthShell.h"
+
+using namespace ovauthor;
+
+namespace {
+
+LessonNode& Root() { return *ZelauthLesson().root; }
+
+unsigned CurrentNumber() { return unsigned(GetCurrentTaskIndex(Root()) + 1); }
+
+// What every command that changed the current task or the task list does after it: the pane titles show the
+// current task's number and the lesson counts as changed.
+void AfterTaskChange(HWND frame, bool changedLesson) {
+    SetPaneTaskNumbers(CurrentNumber());
+    if (changedLesson) SetLessonModified(frame, 1);
+}
+
+// A message of the module over a dialog, titled with the program's name, with the exclamation icon.
+void DialogMessage(HWND dialog, UINT stringId, std::initializer_list<std::wstring_view> values = {}) {
+    const std::wstring text = FillValues(ResString(stringId), values);
+    MessageBoxW(dialog, text.c_str(), ResString(IDS_PROGRAM_NAME).c_str(), MB_OK | MB_ICONEXCLAMATION);
+}
+
+// A task number typed into a field; 0 for an empty field or one that holds no number.
+size_t FieldNumber(HWND dialog, int control) {
+    BOOL ok = FALSE;
+    const UINT n = GetDlgItemInt(dialog, control, &ok, FALSE);
+    return ok ? n : 0;
+}
+
+}  // namespace
+
+INT_PTR CALLBACK OAGoToTaskDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM) {
+    switch (msg) {
+    case WM_INITDIALOG:
+        SendDlgItemMessageW(dialog, IDC_GO_TO_TASK_NUMBER, EM_LIMITTEXT, 4, 0);
+        return TRUE;
+    case WM_COMMAND:
+        if (LOWORD(wp) == IDOK) {
+            const size_t n = FieldNumber(dialog, IDC_GO_TO_TASK_NUMBER);
+            TaskContext ctx = TaskListContext();
+            switch (GoToTaskNumber(ctx, n)) {
+            case GoToResult::kZero:
+                DialogMessage(dialog, IDS_TASK_NUMBER_ZERO);
+                return TRUE;
+            case GoToResult::kBeyondLast:
+                DialogMessage(dialog, IDS_TASK_NUMBER_BEYOND, {std::to_wstring(CountTasks(Root()))});
+                return TRUE;
+            case GoToResult::kDone:
+                SetPaneTaskNumbers(unsigned(n));
+                EndDialog(dialog, 1);
+                return TRUE;
+            }
+        }
+        if (LOWORD(wp) == IDCANCEL) {
+            EndDialog(dialog, 0);
+            return TRUE;
+        }
+        break;
+    default:
+        break;
+    }
+    return FALSE;
+}
+
+namespace {
+constexpr int kArrangeFields[] = {IDC_ARRANGE_MOVE_FROM, IDC_ARRANGE_MOVE_TO, IDC_ARRANGE_COPY_FROM,
+                                  IDC_ARRANGE_COPY_TO,   IDC_ARRANGE_SWAP_A,  IDC_ARRANGE_SWAP_B};
+}  // namespace
+
+INT_PTR CALLBACK OAArrangeTaskDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM) {
+    switch (msg) {
+    case WM_INITDIALOG:
+        for (int field : kArrangeFields) {
+            SendDlgItemMessageW(dialog, field, EM_LIMITTEXT, 4, 0);
+            SetDlgItemInt(dialog, field, 0, FALSE);
+        }
+        return TRUE;
+    case WM_COMMAND:
+        switch (LOWORD(wp)) {
+        case IDOK: {
+            ArrangeRequest r;
+            r.moveFrom = FieldNumber(dialog, IDC_ARRANGE_MOVE_FROM);
+            r.moveTo = FieldNumber(dialog, IDC_ARRANGE_MOVE_TO);
+            r.copyFrom = FieldNumber(dialog, IDC_ARRANGE_COPY_FROM);
+            r.copyTo = FieldNumber(dialog, IDC_ARRANGE_COPY_TO);
+            r.swapA = FieldNumber(dialog, IDC_ARRANGE_SWAP_A);
+            r.swapB = FieldNumber(dialog, IDC_ARRANGE_SWAP_B);
+            // A number beyond the real tasks would put a task behind the empty last one, where the script never
+            // writes it, or copy a task that is not there: such a request changes nothing.
+            if (const std::optional<size_t> bad = CheckArrangeRequest(Root(), r)) {
+                const size_t last = CountTasks(Root()) - 1;
+                DialogMessage(dialog, IDS_ARRANGE_NUMBER_OUT_OF_RANGE,
+                              {std::to_wstring(*bad), std::to_wstring(last)});
+                return TRUE;
+            }
+            const bool changed = (r.moveFrom && r.moveTo) || (r.copyFrom && r.copyTo) || (r.swapA && r.swapB);
+            TaskContext ctx = TaskListContext();
+            ArrangeTasks(ctx, r);
+            BindTaskToPanes();
+            AfterTaskChange(Shell().frame, changed);
+            StorePanePlacements();
+            EndDialog(dialog, 1);
+            return TRUE;
+        }
+        case IDCANCEL:
+            EndDialog(dialog, 0);
+            return TRUE;
+        case IDC_ARRANGE_HELP:
+            ShowHelpTopic(HELP_CONTEXT, IDH_ARRANGE_TASKS);
+            return TRUE;
+        default:
+            break;
+        }
+        break;
+    default:
+        break;
+    }
+    return FALSE;
+}
+
+namespace {
+
+constexpr int kTypeButtons[] = {IDC_TYPE_FREE,       IDC_TYPE_CHOICE,     IDC_TYPE_TRUE_FALSE, IDC_TYPE_TRUE_FALSE_ALT,
+                                IDC_TYPE_TWO_CHOICE, IDC_TYPE_CLOZE,      IDC_TYPE_JUMBLE,     IDC_TYPE_MATCHING};
+
+uint16_t g_typeOnOpening = 0;  // the task's type when the Change Task Type dialog opened
+
+void CheckTypeButton(HWND dialog, uint16_t type) {
+    const int button = ButtonOfTaskType(type);
+    for (int b : kTypeButtons) CheckDlgButton(dialog, b, b == button ? BST_CHECKED : BST_UNCHECKED);
+}
+
+}  // namespace
+
+INT_PTR CALLBACK ChangeTaskToDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM) {
+    LessonNode* task = GetCurrentTask(Root());
+    switch (msg) {
+    case WM_INITDIALOG:
+        g_typeOnOpening = task ? task->Word(1) : 0;
+        if (const int button = ButtonOfTaskType(g_typeOnOpening)) EnableWindow(GetDlgItem(dialog, button), TRUE);
+        CheckTypeButton(dialog, g_typeOnOpening);
+        return TRUE;
+    case WM_COMMAND: {
+        const int id = LOWORD(wp);
+        if (id == IDOK) {
+            EndDialog(dialog, 1);
+            return TRUE;
+        }
+        if (id == IDCANCEL) {
+            if (task) task->SetWord(1, g_typeOnOpening);
+            EndDialog(dialog, 0);
+            return TRUE;
+        }
+        const std::optional<uint16_t> type = TaskTypeOfButton(id);
+        if (!type || !task || HIWORD(wp) != BN_CLICKED) break;
+        if (TaskMayTakeType(*task, *type)) {
+            task->SetWord(1, *type);
+        } else {
+            MessageBeep(MB_ICONASTERISK);
+            DialogMessage(dialog, IDS_TYPE_NEEDS_TWO_ANSWERS);
+            CheckTypeButton(dialog, task->Word(1));
+        }
+        return TRUE;
+    }
+    default:
+        break;
+    }
+    return FALSE;
+}
+
+bool DoTaskListCommand(HWND frame, UINT id, int* result) {
+    // The commands that change the current task wait while a task dialog is open on it; the task editors
+    // themselves append the next task when the author completes the last one.
+    const bool dialogOpen = ModelessDialog() != nullptr;
+    switch (id) {
+    case IDM_NEXT_TASK:
+    case IDM_PREVIOUS_TASK: {
+        if (dialogOpen) break;
+        LessonNode* task = id == IDM_NEXT_TASK ? GoToNextTask() : GoToPreviousTask();
+        AfterTaskChange(frame, false);
+        *result = task ? 1 : 0;
+        return true;
+    }
+    case IDM_APPEND_TASK:
+        *result = AppendNewTask();
+        AfterTaskChange(frame, true);
+        return true;
+    case IDM_DELETE_TASK: {
+        if (dialogOpen) break;
+        *result = 1;
+        if (MessageBoxFromString(IDS_DELETE_TASK_PROMPT, MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION) != IDYES)
+            return true;
+        TaskContext ctx = TaskListContext();
+        const size_t before = CountTasks(Root());
+        DeleteCurrentTask(ctx);
+        const bool deleted = CountTasks(Root()) < before;
+        AfterTaskChange(frame, deleted);
+        if (deleted) {
+            ovauthor::UpdateTaskGroups(ctx);
+            AdjustGroupsForDeletedTask(ctx);
+        }
+        return true;
+    }
+    case IDM_BEGIN_GROUP:
+    case IDM_END_GROUP: {
+        TaskContext ctx = TaskListContext();
+        if (id == IDM_BEGIN_GROUP)
+            BeginTaskGroup(ctx);
+        else
+            EndTaskGroup(ctx);
+        *result = 1;
+        return true;
+    }
+    case IDM_GO_TO_TASK:
+        if (dialogOpen) break;
+        *result = int(RunModalDialog(Shell().resources, frame, IDD_GO_TO_TASK, OAGoToTaskDlgProc, 0));
+        return true;
+    case IDM_ARRANGE_TASKS:
+        if (dialogOpen) break;
+        *result = int(RunModalDialog(Shell().resources, frame, IDD_ARRANGE_TASKS, OAArrangeTaskDlgProc, 0));
+        return true;
+    case IDM_CHANGE_TASK_TYPE: {
+        if (dialogOpen) break;
+        const LessonNode* task = GetCurrentTask(Root());
+        if (task && task->Word(1) == kTaskCloze) {
+            MessageBoxFromString(IDS_CLOZE_TYPE_FIXED, 0);
+            *result = 0;
+            return true;
+        }
+        *result = int(RunModalDialog(Shell().resources, frame, IDD_CHANGE_TASK_TYPE, ChangeTaskToDlgProc, 0));
+        if (task && task->Word(1) != g_typeOnOpening) SetLessonModified(frame, 1);
+        return true;
+    }
+    default:
+        return false;
+    }
+    // A task dialog is open: the command waits.
+    *result = 0;
+    return true;
+}
