@@ -366,7 +366,9 @@ struct HighlightRequest {
     HWND pane;
 };
 
-void FrameWith(HDC dc, RECT r, int inflation, HBRUSH brush) {
+}  // namespace
+
+static void FrameWith(HDC dc, RECT r, int inflation, HBRUSH brush) {
     InflateRect(&r, inflation, inflation);
     FrameRect(dc, &r, brush);
 }
@@ -395,6 +397,28 @@ void DrawColorSwatch(const DRAWITEMSTRUCT& item, int inflation) {
     DrawSwatchFocus(item, -1);
 }
 
+BOOL AnswerColourListItem(UINT msg, LPARAM lp) {
+    if (msg == WM_MEASUREITEM) {
+        auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lp);
+        measure->itemHeight = measure->itemID == UINT(-1) ? 16 : 20;
+        return TRUE;
+    }
+    if (msg != WM_DRAWITEM) return FALSE;
+    const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
+    if (item.itemID == UINT(-1)) {
+        FillRect(item.hDC, &item.rcItem, GetSysColorBrush(COLOR_WINDOW));
+    } else if (item.itemAction & ODA_DRAWENTIRE) {
+        DrawColorSwatch(item, -2);
+    } else if (item.itemAction & ODA_SELECT) {
+        DrawSwatchSelection(item, 0);
+    } else if (item.itemAction & ODA_FOCUS) {
+        DrawSwatchFocus(item, -1);
+    }
+    return TRUE;
+}
+
+namespace {
+
 void WriteCommandColor(const char* iniPath, int index) {
     if (iniPath) WritePrivateProfileStringA("Initial", "CommandColor", std::to_string(index).c_str(), iniPath);
 }
@@ -420,24 +444,9 @@ INT_PTR CALLBACK HighlightCmdDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp
         }
         return TRUE;
     }
-    case WM_MEASUREITEM: {
-        auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lp);
-        measure->itemHeight = measure->itemID == UINT(-1) ? 16 : 20;
-        return TRUE;
-    }
-    case WM_DRAWITEM: {
-        const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
-        if (item.itemID == UINT(-1)) {
-            FillRect(item.hDC, &item.rcItem, GetSysColorBrush(COLOR_WINDOW));
-        } else if (item.itemAction & ODA_DRAWENTIRE) {
-            DrawColorSwatch(item, -2);
-        } else if (item.itemAction & ODA_SELECT) {
-            DrawSwatchSelection(item, 0);
-        } else if (item.itemAction & ODA_FOCUS) {
-            DrawSwatchFocus(item, -1);
-        }
-        return TRUE;
-    }
+    case WM_MEASUREITEM:
+    case WM_DRAWITEM:
+        return AnswerColourListItem(msg, lp);
     case WM_COMMAND:
         switch (LOWORD(wp)) {
         case IDC_HIGHLIGHT_NO_COLOUR:

@@ -38,6 +38,14 @@ void SetHelpFileName(const char* name);
 // Opens the help file with a help command and its data over `frame`; 1.
 int ShowHelpTopic(HWND frame, UINT command, ULONG_PTR data);
 
+// Owner-drawn colour lists (each item's data a COLORREF): the measure request gives 16 pixels for the selection
+// field and 20 for the items; an item is drawn as a swatch with its selection and focus frames. TRUE when `msg`
+// is WM_MEASUREITEM or WM_DRAWITEM.
+void DrawColorSwatch(const DRAWITEMSTRUCT& item, int inflation);
+void DrawSwatchSelection(const DRAWITEMSTRUCT& item, int inflation);
+void DrawSwatchFocus(const DRAWITEMSTRUCT& item, int inflation);
+BOOL AnswerColourListItem(UINT msg, LPARAM lp);
+
 // Dialog procedures: About (dialog 20), the one-button message (parameter: the text, a const wchar_t*), delete
 // and add a language (21, 22), the font face (54).
 INT_PTR CALLBACK OAAboutDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);

@@ -1,0 +1,270 @@
+// What the command dialogs share: targets and insertion, the command list and edit, colour and picture lists,
+// number fields, counters, and the answer a clickable is recorded as.
+#include "CommandDialogs.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "AuthorHost.h"
+#include "EditorSetIds.h"
+#include "LessonNode.h"
+#include "MleEditor.h"
+#include "NodeTypes.h"
+#include "ScriptColours.h"
+#include "Shell.h"
+#include "ShellDialogs.h"
+#include "ZelauthShell.h"
+
+using namespace ovauthor;
+
+namespace {
+
+// The program's strings from its resource module, as 8-bit texts.
+class ModuleStrings : public ScriptStrings {
+public:
+    std::optional<std::string> Load(uint16_t id) const override { return ResString8(id); }
+};
+
+LessonNode* LessonRoot() { return ZelauthLesson().root.get(); }
+
+unsigned g_tagCounter = 0;
+const LessonNode* g_tagCounterLesson = nullptr;  // the lesson whose numbers the counter has been raised past
+unsigned g_buttonCounter = 1;
+std::array<unsigned, 3> g_drawingCounters = {1, 1, 1};
+constexpr const char16_t* kShapeNames[] = {u"line", u"box", u"ellipse"};
+
+unsigned HighestInLesson(const std::u16string& prefix) {
+    const LessonNode* root = LessonRoot();
+    return root ? HighestNumberAfter(*root, prefix) : 0;
+}
+
+void RaiseTagCounterPastLesson() {
+    const LessonNode* root = LessonRoot();
+    if (!root || root == g_tagCounterLesson) return;
+    g_tagCounterLesson = root;
+    g_tagCounter = std::max({g_tagCounter, HighestInLesson(Composer().LinkNumberPrefix()),
+                             HighestInLesson(Composer().TagNumberPrefix())});
+}
+
+std::u16string FromBlock(HGLOBAL block) {
+    std::u16string out;
+    if (!block) return out;
+    if (const auto* p = static_cast<const char16_t*>(GlobalLock(block))) {
+        out = p;
+        GlobalUnlock(block);
+    }
+    GlobalFree(block);
+    return out;
+}
+
+bool IsEditWindow(HWND w) { return w && Mle_GetData(w); }
+
+void SetEditWindowText(HWND edit, const std::u16string& text) {
+    if (!IsEditWindow(edit)) {
+        SetWindowTextW(edit, reinterpret_cast<const wchar_t*>(text.c_str()));
+        return;
+    }
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(char16_t));
+    if (!block) return;
+    auto* p = static_cast<char16_t*>(GlobalLock(block));
+    std::copy(text.begin(), text.end(), p);
+    p[text.size()] = 0;
+    GlobalUnlock(block);
+    Mle_SetText(edit, block);
+    GlobalFree(block);
+}
+
+// The picture folder of the rich-text window library, empty when the library or its answer is missing.
+std::string PictureFolder() {
+    HMODULE library = LoadLibraryW(L"ovrtw.dll");
+    if (!library) return {};
+    using GetFolder = int(WINAPI*)(char*, int);
+    auto get = reinterpret_cast<GetFolder>(reinterpret_cast<void*>(GetProcAddress(library, MAKEINTRESOURCEA(110))));
+    char folder[260] = {};
+    const bool ok = get && get(folder, 260);
+    FreeLibrary(library);
+    return ok ? std::string(folder) : std::string();
+}
+
+}  // namespace
+
+const CommandComposer& Composer() {
+    static ModuleStrings strings;
+    static CommandComposer composer(strings);
+    return composer;
+}
+
+unsigned NextNumberedTag() {
+    RaiseTagCounterPastLesson();
+    return ++g_tagCounter;
+}
+
+void SetNumberedTagCounter(unsigned n) {
+    g_tagCounterLesson = LessonRoot();  // the author's number stands
+    g_tagCounter = n;
+}
+
+unsigned NextButtonNumber(const std::u16string& labelPrefix) {
+    g_buttonCounter = std::max(g_buttonCounter, HighestInLesson(Composer().ButtonHead(labelPrefix)) + 1);
+    return g_buttonCounter++;
+}
+
+unsigned PeekDrawingNumber(int shape) {
+    if (shape < 0 || shape > 2) return 0;
+    const std::u16string prefix = Composer().S(5850) + u" " + kShapeNames[shape];
+    unsigned& counter = g_drawingCounters[size_t(shape)];
+    counter = std::max(counter, HighestInLesson(prefix) + 1);
+    return counter;
+}
+
+void RaiseDrawingNumber(int shape) {
+    if (shape >= 0 && shape <= 2) ++g_drawingCounters[size_t(shape)];
+}
+
+HWND GetCommandTarget(bool shape) {
+    if (HWND dialog = ModelessDialog()) {
+        if (shape)
+            if (HWND field = GetDlgItem(dialog, kCmdShapeField)) return field;
+        return GetDlgItem(dialog, kCmdEdit);
+    }
+    return GetActivePane();
+}
+
+void InsertCommandLine(HWND target, const std::u16string& text) {
+    if (!target) return;
+    if (IsEditWindow(target)) {
+        const uint64_t caret = Mle_GetCaret(target);
+        Mle_Replace(target, int32_t(caret & 0xFFFFFFFFu), int32_t(caret >> 32), 0, 0,
+                    reinterpret_cast<const WCHAR*>(text.c_str()), uint32_t(text.size()), 0, nullptr, 0x10);
+    } else {
+        SendMessageW(target, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+    SendMessageW(target, WM_CHAR, 13, 0);
+}
+
+void ReplaceSelection(HWND edit, const std::u16string& text) {
+    if (!edit) return;
+    SendMessageW(edit, WM_CLEAR, 0, 0);
+    SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+std::u16string EditWindowText(HWND edit, POINT start, POINT end) {
+    if (!IsEditWindow(edit)) {
+        std::wstring text(size_t(GetWindowTextLengthW(edit)) + 1, L'\0');
+        text.resize(size_t(GetWindowTextW(edit, text.data(), int(text.size()))));
+        return std::u16string(text.begin(), text.end());
+    }
+    return FromBlock(Mle_ToUnicode(edit, start.x, start.y, end.x, end.y, 0));
+}
+
+bool EditSelection(HWND edit, POINT* start, POINT* end) {
+    *start = *end = POINT{};
+    if (!IsEditWindow(edit)) return false;
+    Mle_GetSelection(edit, start, end);
+    return start->x != end->x || start->y != end->y;
+}
+
+void FillCommandList(HWND dialog) {
+    HWND list = GetDlgItem(dialog, kCmdCommandList);
+    if (!list) return;
+    SendMessageW(list, CB_RESETCONTENT, 0, 0);
+    SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"No command"));
+    for (int n = 1; n < kCommandListItems; ++n) {
+        std::u16string item = Composer().S(uint16_t(kCommandListBase + n)).substr(0, 47);
+        SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+    }
+    SendMessageW(list, CB_SETCURSEL, 0, 0);
+}
+
+void CommandListPick(HWND dialog) {
+    HWND edit = GetDlgItem(dialog, kCmdEdit);
+    const LRESULT n = SendDlgItemMessageW(dialog, kCmdCommandList, CB_GETCURSEL, 0, 0);
+    if (!edit || n <= 0 || n >= kCommandListItems) return;
+    const std::u16string command = Composer().S(uint16_t(kCommandListBase + n));
+    SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(command.c_str()));
+    SetFocus(edit);
+}
+
+void InitCommandEdit(HWND dialog) {
+    if (HWND edit = GetDlgItem(dialog, kCmdEdit)) SetEditWindowText(edit, Composer().Format(140, {}).substr(0, 124));
+}
+
+void FillColourList(HWND dialog, int control, int selected) {
+    HWND list = GetDlgItem(dialog, control);
+    if (!list) return;
+    SendMessageW(list, CB_RESETCONTENT, 0, 0);
+    for (const ScriptColour& c : kScriptColourTable) {
+        const COLORREF value = RGB((c.value >> 16) & 0xFF, (c.value >> 8) & 0xFF, c.value & 0xFF);
+        SendMessageW(list, CB_ADDSTRING, 0, LPARAM(value));
+    }
+    SendMessageW(list, CB_SETCURSEL, WPARAM(selected), 0);
+}
+
+void FillPictureList(HWND dialog, int control) {
+    HWND list = GetDlgItem(dialog, control);
+    if (!list) return;
+    SendMessageW(list, CB_LIMITTEXT, 260, 0);
+    static constexpr const char* kPatterns[] = {"*.bmp", "*.jpg", "*.jpeg", "*.png", "*.wmf"};
+    for (const char* pattern : kPatterns) SendMessageA(list, CB_DIR, DDL_READWRITE, reinterpret_cast<LPARAM>(pattern));
+    const std::string folder = PictureFolder();
+    if (!folder.empty())
+        for (const char* pattern : kPatterns) {
+            const std::string path = folder + "\\" + pattern;
+            SendMessageA(list, CB_DIR, DDL_READWRITE, reinterpret_cast<LPARAM>(path.c_str()));
+        }
+    SendMessageW(list, CB_SETCURSEL, 0, 0);
+}
+
+void SetNumberField(HWND dialog, int control, unsigned value) { SetDlgItemInt(dialog, control, value, FALSE); }
+
+std::u16string ReadField(HWND dialog, int control, int most) {
+    std::vector<wchar_t> buffer(size_t(most) + 1, L'\0');
+    GetDlgItemTextW(dialog, control, buffer.data(), most + 1);
+    return std::u16string(buffer.begin(), std::find(buffer.begin(), buffer.end(), L'\0'));
+}
+
+int CheckedAnswerKind(HWND dialog, int fallback) {
+    for (int k = 0; k < 4; ++k)
+        if (IsDlgButtonChecked(dialog, kCmdAnswerKindFirst + k) == BST_CHECKED) return k;
+    return fallback;
+}
+
+CommandAnswer BeginCommandAnswer(HWND dialog, int defaultKind) {
+    CommandAnswer a;
+    LessonNode* root = LessonRoot();
+    if (!root) return a;
+    const size_t count = CountTasks(*root);
+    a.taskIndex = GetCurrentTaskIndex(*root);
+    a.task = GetCurrentTask(*root);
+    if (!a.task) return a;
+    a.wasLast = count > 0 && a.taskIndex == count - 1;
+    if (a.wasLast) {
+        a.task->SetWord(1, kTaskFree);
+        a.task->SetWord(0, uint16_t(a.taskIndex));
+        a.task->SetWord(2, 0);
+    }
+    a.answer = &AddTaskAnswer(*a.task);
+    AnswerFeedback(*a.answer);
+    a.answer->SetWord(0, uint16_t(CheckedAnswerKind(dialog, defaultKind)));
+    return a;
+}
+
+void FinishCommandAnswer(HWND frame, const CommandAnswer& a, const std::u16string& answerText,
+                         const std::u16string& feedback) {
+    if (!a.answer) return;
+    a.answer->SetText(answerText);
+    AnswerFeedback(*a.answer).SetText(feedback);
+    if (a.wasLast) {
+        LessonNode& root = *LessonRoot();
+        const size_t before = CountTasks(root);
+        SendMessageW(frame, WM_COMMAND, IDM_APPEND_TASK, 0);
+        if (CountTasks(root) == before) {
+            // No task list command took it: the new empty task follows, and the author stays on this one.
+            AppendTask(root);
+        } else {
+            SetPaneTaskNumbers(unsigned(a.taskIndex + 2));
+        }
+    }
+    SetLessonModified(frame, 1);
+}
