@@ -14,6 +14,7 @@
 #include "ScriptColours.h"
 #include "Shell.h"
 #include "ShellDialogs.h"
+#include "TaskPanes.h"
 #include "ZelauthShell.h"
 
 using namespace ovauthor;
@@ -244,6 +245,7 @@ CommandAnswer BeginCommandAnswer(HWND dialog, int defaultKind) {
         a.task->SetWord(0, uint16_t(a.taskIndex));
         a.task->SetWord(2, 0);
     }
+    // The dialog's own fields keep their texts: they are the button's or link's, not the answer's.
     a.answer = &AddTaskAnswer(*a.task);
     AnswerFeedback(*a.answer);
     a.answer->SetWord(0, uint16_t(CheckedAnswerKind(dialog, defaultKind)));
@@ -255,16 +257,10 @@ void FinishCommandAnswer(HWND frame, const CommandAnswer& a, const std::u16strin
     if (!a.answer) return;
     a.answer->SetText(answerText);
     AnswerFeedback(*a.answer).SetText(feedback);
+    UpdateTaskGroups();
     if (a.wasLast) {
-        LessonNode& root = *LessonRoot();
-        const size_t before = CountTasks(root);
         SendMessageW(frame, WM_COMMAND, IDM_APPEND_TASK, 0);
-        if (CountTasks(root) == before) {
-            // No task list command took it: the new empty task follows, and the author stays on this one.
-            AppendTask(root);
-        } else {
-            SetPaneTaskNumbers(unsigned(a.taskIndex + 2));
-        }
+        SetPaneTaskNumbers(unsigned(a.taskIndex + 2));
     }
     SetLessonModified(frame, 1);
 }
