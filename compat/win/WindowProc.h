@@ -162,6 +162,12 @@ public:
     INT_PTR OnMessage(UINT, WPARAM, LPARAM) { return FALSE; }
 
 protected:
+    // Ends the dialog with `result`; the command is handled.
+    INT_PTR End(INT_PTR result) {
+        EndDialog(dialog_, result);
+        return TRUE;
+    }
+
     HWND dialog_;
 };
 

@@ -27,22 +27,21 @@ std::string FontFilePath() {
     return FindDataFile(kFontFile, 0, path, MAX_PATH) ? std::string(path) : std::string(kFontFile);
 }
 
-class FontsDialog {
+class FontsDialog : public ovw::DialogObject<FontsDialog> {
 public:
-    explicit FontsDialog(HWND dialog) : dialog_(dialog), fonts_(dialog, IDC_FONT_LIST, &shell::FontListEntry::face) {}
+    explicit FontsDialog(HWND dialog) : DialogObject(dialog), fonts_(dialog, IDC_FONT_LIST, &shell::FontListEntry::face) {}
 
-    INT_PTR Dispatch(UINT msg, WPARAM wp, LPARAM) {
-        if (msg == WM_INITDIALOG) {
-            path_ = FontFilePath();
-            SendDlgItemMessageW(dialog_, IDC_FONT_FACE, EM_LIMITTEXT, kFaceChars, 0);
-            for (int id = IDC_FONT_HEIGHT_FIRST; id <= IDC_FONT_HEIGHT_LAST; ++id)
-                SendDlgItemMessageW(dialog_, id, EM_LIMITTEXT, kHeightChars, 0);
-            fonts_.Fill(shell::LoadFontList(ReadIniSection(path_, kSection)));
-            Show(0);
-            return TRUE;
-        }
-        if (msg != WM_COMMAND) return FALSE;
-        const int id = LOWORD(wp), code = HIWORD(wp);
+    INT_PTR OnInitDialog() {
+        path_ = FontFilePath();
+        SendDlgItemMessageW(dialog_, IDC_FONT_FACE, EM_LIMITTEXT, kFaceChars, 0);
+        for (int id = IDC_FONT_HEIGHT_FIRST; id <= IDC_FONT_HEIGHT_LAST; ++id)
+            SendDlgItemMessageW(dialog_, id, EM_LIMITTEXT, kHeightChars, 0);
+        fonts_.Fill(shell::LoadFontList(ReadIniSection(path_, kSection)));
+        Show(0);
+        return TRUE;
+    }
+
+    INT_PTR OnCommand(int id, int code) {
         // What was typed last belongs to the face it was typed for, also when a button was pressed from the
         // keyboard or Enter ended the dialog with the focus still in the field.
         if (code == BN_CLICKED && (id == IDOK || id == IDC_TOOL_UP || id == IDC_TOOL_DOWN)) StoreFields();
@@ -60,11 +59,9 @@ public:
             return TRUE;
         case IDOK:
             WriteIniSection(path_, kSection, shell::SaveFontList(fonts_.Records()));
-            EndDialog(dialog_, 1);
-            return TRUE;
+            return End(1);
         case IDCANCEL:
-            EndDialog(dialog_, 0);
-            return TRUE;
+            return End(0);
         }
         return FALSE;
     }
@@ -118,7 +115,6 @@ private:
         Show(fonts_.Size() - 1);
     }
 
-    HWND dialog_;
     std::string path_;
     ListTable<shell::FontListEntry> fonts_;
 };

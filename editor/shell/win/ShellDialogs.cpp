@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "BuildStamp.h"
 #include "ovdct.h"
 #include "ovkey.h"
+#include "WindowProc.h"
 
 namespace {
 
@@ -81,25 +81,39 @@ std::string RunChoice(HINSTANCE module, HWND parent, HWND pane, int id, DLGPROC 
     return answer ? std::string(reinterpret_cast<const char*>(answer)) : std::string();
 }
 
-// The buttons of the choice dialogs: OK ends with 1 when `refusal` finds nothing wrong with the answer (else its
-// box, and the focus back on the combo box), Cancel ends with 0, Help shows the dialog's topic.
-INT_PTR ChoiceCommand(HWND dialog, WPARAM wp, ULONG_PTR helpContext, const std::function<UINT()>& refusal) {
-    switch (LOWORD(wp)) {
-    case IDOK:
-        if (const UINT id = refusal())
-            Refuse(dialog, id);
-        else
-            EndDialog(dialog, 1);
-        return TRUE;
-    case IDCANCEL:
-        EndDialog(dialog, 0);
-        return TRUE;
-    case IDC_SHELL_CHOICE_HELP:
-        ShowHelpTopic(GetParent(dialog), HELP_CONTEXT, helpContext);
-        return TRUE;
+// The choice dialogs: a combo box of choices. OK ends with 1 when T::Refusal() finds nothing wrong with the
+// answer (else its box, and the focus back on the combo box), Cancel ends with 0, Help shows T::kHelpContext.
+template <class T>
+class ChoiceBox : public ovw::DialogObject<T> {
+public:
+    using ovw::DialogObject<T>::DialogObject;
+
+    INT_PTR OnCommand(int id, int) {
+        switch (id) {
+        case IDOK:
+            if (const UINT refusal = static_cast<T&>(*this).Refusal()) {
+                Refuse(this->dialog_, refusal);
+                return TRUE;
+            }
+            return this->End(1);
+        case IDCANCEL:
+            return this->End(0);
+        case IDC_SHELL_CHOICE_HELP:
+            ShowHelpTopic(GetParent(this->dialog_), HELP_CONTEXT, T::kHelpContext);
+            return TRUE;
+        }
+        return FALSE;
     }
-    return FALSE;
-}
+};
+
+// Boxes that only show something: OK or Cancel closes them with 1.
+template <class T>
+class ShowingBox : public ovw::DialogObject<T> {
+public:
+    using ovw::DialogObject<T>::DialogObject;
+
+    INT_PTR OnCommand(int id, int) { return id == IDOK || id == IDCANCEL ? this->End(1) : FALSE; }
+};
 
 }  // namespace
 
@@ -176,22 +190,28 @@ int ShowHelpTopic(HWND frame, UINT command, ULONG_PTR data) {
 
 // --- About -------------------------------------------------------------------------------------------------
 
-INT_PTR CALLBACK OAAboutDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM) {
-    if (msg == WM_INITDIALOG) {
-        const HINSTANCE module = ModuleOf(dialog);
+namespace {
+
+class AboutBox : public ShowingBox<AboutBox> {
+public:
+    using ShowingBox::ShowingBox;
+
+    INT_PTR OnInitDialog() {
+        const HINSTANCE module = ModuleOf(dialog_);
         const ovw::BuildStamp stamp = ovw::ModuleBuildStamp();
-        SetDlgItemTextW(dialog, IDC_ABOUT_DATE,
+        SetDlgItemTextW(dialog_, IDC_ABOUT_DATE,
                         FillValues(ovw::LoadResourceString(module, IDS_DATE_TIME), {stamp.date, stamp.time}).c_str());
         MEMORYSTATUSEX memory{};
         memory.dwLength = sizeof memory;
         GlobalMemoryStatusEx(&memory);
-        SetDlgItemTextW(dialog, IDC_ABOUT_MEMORY,
+        SetDlgItemTextW(dialog_, IDC_ABOUT_MEMORY,
                         FillValues(L"%ld KB Free\n", {std::to_wstring(memory.ullAvailPhys / 1024)}).c_str());
         DWORD sectorsPerCluster = 0, bytesPerSector = 0, freeClusters = 0, clusters = 0;
         GetDiskFreeSpaceW(nullptr, &sectorsPerCluster, &bytesPerSector, &freeClusters, &clusters);
         const unsigned long long freeBytes =
             static_cast<unsigned long long>(sectorsPerCluster) * bytesPerSector * freeClusters;
-        SetDlgItemTextW(dialog, IDC_ABOUT_DISK, FillValues(L"%ld MB Free\n", {std::to_wstring(freeBytes >> 20)}).c_str());
+        SetDlgItemTextW(dialog_, IDC_ABOUT_DISK,
+                        FillValues(L"%ld MB Free\n", {std::to_wstring(freeBytes >> 20)}).c_str());
 
         wchar_t program[MAX_PATH] = {};
         GetModuleFileNameW(nullptr, program, MAX_PATH);
@@ -202,52 +222,41 @@ INT_PTR CALLBACK OAAboutDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM) {
         UINT fixedSize = 0;
         if (size && GetFileVersionInfoW(program, 0, size, info.data()) &&
             VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &fixedSize) && fixed) {
-            std::wstring text = ControlText(dialog, IDC_ABOUT_VERSION, 119);
+            std::wstring text = ControlText(dialog_, IDC_ABOUT_VERSION, 119);
             text += L" " + std::to_wstring(HIWORD(fixed->dwFileVersionMS)) + L"." +
                     std::to_wstring(LOWORD(fixed->dwFileVersionMS)) + L"." +
                     std::to_wstring(HIWORD(fixed->dwFileVersionLS)) + L"." + std::to_wstring(LOWORD(fixed->dwFileVersionLS));
-            SetDlgItemTextW(dialog, IDC_ABOUT_VERSION, text.c_str());
+            SetDlgItemTextW(dialog_, IDC_ABOUT_VERSION, text.c_str());
         }
         return TRUE;
     }
-    if (msg == WM_COMMAND && (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL)) {
-        EndDialog(dialog, 1);
+};
+
+// A message in the dialog's text field 101, given as the dialog's parameter.
+class MessageDialog : public ShowingBox<MessageDialog> {
+public:
+    MessageDialog(HWND dialog, LPARAM text) : ShowingBox(dialog), text_(reinterpret_cast<const wchar_t*>(text)) {}
+
+    INT_PTR OnInitDialog() {
+        if (text_) SetDlgItemTextW(dialog_, 101, text_);
         return TRUE;
     }
-    return FALSE;
+
+private:
+    const wchar_t* text_;
+};
+
+}  // namespace
+
+INT_PTR CALLBACK OAAboutDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
+    return ovw::DialogProc<AboutBox>(dialog, msg, wp, lp);
 }
 
 INT_PTR CALLBACK MLMessageDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_INITDIALOG) {
-        if (lp) SetDlgItemTextW(dialog, 101, reinterpret_cast<const wchar_t*>(lp));
-        return TRUE;
-    }
-    if (msg == WM_COMMAND && (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL)) {
-        EndDialog(dialog, 1);
-        return TRUE;
-    }
-    return FALSE;
+    return ovw::DialogProc<MessageDialog>(dialog, msg, wp, lp);
 }
 
 // --- Languages and font faces ----------------------------------------------------------------------------
-
-INT_PTR CALLBACK OALangDelDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM) {
-    if (msg == WM_INITDIALOG) {
-        HWND combo = ResetChoice(dialog, kLanguageNameChars);
-        // Language 0, the default one, is never offered.
-        for (int i = 1; i < int(LanguageCount()); ++i) {
-            char name[kLanguageNameChars] = {};
-            if (GetLangName(name, LangByIndex, i) && name[0]) AddChoice(combo, name);
-        }
-        if (SendMessageW(combo, CB_GETCOUNT, 0, 0) <= 0) EndEmpty(dialog, IDS_NO_KEYBOARDS);
-        return TRUE;
-    }
-    if (msg != WM_COMMAND) return FALSE;
-    return ChoiceCommand(dialog, wp, 200, [&]() -> UINT {
-        g_resultText = ChoiceText(dialog, kLanguageNameChars);
-        return IsLanguagePresent(g_resultText.c_str()) ? 0 : IDS_CHOOSE_LANGUAGE;
-    });
-}
 
 namespace {
 
@@ -286,32 +295,65 @@ bool ListCandidates() {
 
 }  // namespace
 
-INT_PTR CALLBACK OALangAddDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM) {
-    if (msg == WM_INITDIALOG) {
-        HWND combo = ResetChoice(dialog, kLanguageNameChars);
+namespace {
+
+class LanguageDeleteBox : public ChoiceBox<LanguageDeleteBox> {
+public:
+    static constexpr ULONG_PTR kHelpContext = 200;
+    using ChoiceBox::ChoiceBox;
+
+    INT_PTR OnInitDialog() {
+        HWND combo = ResetChoice(dialog_, kLanguageNameChars);
+        // Language 0, the default one, is never offered.
+        for (int i = 1; i < int(LanguageCount()); ++i) {
+            char name[kLanguageNameChars] = {};
+            if (GetLangName(name, LangByIndex, i) && name[0]) AddChoice(combo, name);
+        }
+        if (SendMessageW(combo, CB_GETCOUNT, 0, 0) <= 0) EndEmpty(dialog_, IDS_NO_KEYBOARDS);
+        return TRUE;
+    }
+
+    UINT Refusal() {
+        g_resultText = ChoiceText(dialog_, kLanguageNameChars);
+        return IsLanguagePresent(g_resultText.c_str()) ? 0 : IDS_CHOOSE_LANGUAGE;
+    }
+};
+
+class LanguageAddBox : public ChoiceBox<LanguageAddBox> {
+public:
+    static constexpr ULONG_PTR kHelpContext = 201;
+    using ChoiceBox::ChoiceBox;
+
+    INT_PTR OnInitDialog() {
+        HWND combo = ResetChoice(dialog_, kLanguageNameChars);
         const bool anyIni = ListCandidates();
         for (const LanguageCandidate& c : g_candidates) AddChoice(combo, c.name);
         if (!anyIni)
-            EndEmpty(dialog, IDS_NO_LANGUAGE_FILES);
+            EndEmpty(dialog_, IDS_NO_LANGUAGE_FILES);
         else if (g_candidates.empty())
-            EndEmpty(dialog, IDS_NO_KEYBOARDS);
+            EndEmpty(dialog_, IDS_NO_KEYBOARDS);
         return TRUE;
     }
-    if (msg != WM_COMMAND) return FALSE;
-    return ChoiceCommand(dialog, wp, 201, [&]() -> UINT {
-        const std::string text = ChoiceText(dialog, kLanguageNameChars);
+
+    UINT Refusal() {
+        const std::string text = ChoiceText(dialog_, kLanguageNameChars);
         const auto chosen = std::find_if(g_candidates.begin(), g_candidates.end(), [&](const LanguageCandidate& c) {
             return !text.empty() && lstrcmpiA(c.name.c_str(), text.c_str()) == 0;
         });
         if (chosen == g_candidates.end()) return IDS_CHOOSE_LANGUAGE;
         g_languageFile = chosen->file;
         return 0;
-    });
-}
+    }
+};
 
-INT_PTR CALLBACK OAFaceNameDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM) {
-    if (msg == WM_INITDIALOG) {
-        HWND combo = ResetChoice(dialog, kFontFaceChars);
+// The font faces the current language's INI file lists (Font1, Font2, ...).
+class FaceNameBox : public ChoiceBox<FaceNameBox> {
+public:
+    static constexpr ULONG_PTR kHelpContext = 222;
+    using ChoiceBox::ChoiceBox;
+
+    INT_PTR OnInitDialog() {
+        HWND combo = ResetChoice(dialog_, kFontFaceChars);
         char ini[MAX_PATH] = {};
         const UINT languageId = GetCurrentLangOffset() == 0xFFFF ? 0 : GetLangID(LangCurrent, 0);
         const bool found = languageId ? GetLangIniFileFromId(languageId, MAX_PATH, ini) : GetDefaultLangIni(MAX_PATH, ini);
@@ -322,13 +364,14 @@ INT_PTR CALLBACK OAFaceNameDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM) {
             if (!face[0]) break;
             AddChoice(combo, face);
         }
-        if (SendMessageW(combo, CB_GETCOUNT, 0, 0) <= 0) EndEmpty(dialog, IDS_NO_FONTS);
+        if (SendMessageW(combo, CB_GETCOUNT, 0, 0) <= 0) EndEmpty(dialog_, IDS_NO_FONTS);
         return TRUE;
     }
-    if (msg != WM_COMMAND) return FALSE;
-    return ChoiceCommand(dialog, wp, 222, [&]() -> UINT {
-        const std::wstring text = ControlText(dialog, IDC_SHELL_CHOICE, kFontFaceChars);
-        HWND combo = GetDlgItem(dialog, IDC_SHELL_CHOICE);
+
+    // Only a face of the list is taken.
+    UINT Refusal() {
+        const std::wstring text = ControlText(dialog_, IDC_SHELL_CHOICE, kFontFaceChars);
+        HWND combo = GetDlgItem(dialog_, IDC_SHELL_CHOICE);
         bool listed = false;
         for (LRESULT i = 0, n = SendMessageW(combo, CB_GETCOUNT, 0, 0); i < n && !listed; ++i) {
             wchar_t item[kFontFaceChars + 1] = {};
@@ -339,7 +382,21 @@ INT_PTR CALLBACK OAFaceNameDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM) {
         }
         g_resultText = base::NarrowAnsi(text);
         return text.empty() || !listed ? IDS_CHOOSE_FONT : 0;
-    });
+    }
+};
+
+}  // namespace
+
+INT_PTR CALLBACK OALangDelDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
+    return ovw::DialogProc<LanguageDeleteBox>(dialog, msg, wp, lp);
+}
+
+INT_PTR CALLBACK OALangAddDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
+    return ovw::DialogProc<LanguageAddBox>(dialog, msg, wp, lp);
+}
+
+INT_PTR CALLBACK OAFaceNameDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
+    return ovw::DialogProc<FaceNameBox>(dialog, msg, wp, lp);
 }
 
 std::string ChooseLanguageToDelete(HINSTANCE module, HWND parent, HWND pane) {
@@ -423,62 +480,73 @@ void WriteCommandColor(const char* iniPath, int index) {
     if (iniPath) WritePrivateProfileStringA("Initial", "CommandColor", std::to_string(index).c_str(), iniPath);
 }
 
-INT_PTR CALLBACK HighlightCmdDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
-    auto* request = reinterpret_cast<HighlightRequest*>(GetWindowLongPtrW(dialog, DWLP_USER));
-    switch (msg) {
-    case WM_INITDIALOG: {
-        SetWindowLongPtrW(dialog, DWLP_USER, lp);
-        request = reinterpret_cast<HighlightRequest*>(lp);
-        CheckDlgButton(dialog, IDC_HIGHLIGHT_NO_COLOUR, BST_UNCHECKED);
-        CheckDlgButton(dialog, IDC_HIGHLIGHT_DEFAULT, BST_UNCHECKED);
-        HWND combo = GetDlgItem(dialog, IDC_SHELL_CHOICE);
+class HighlightBox : public ovw::DialogObject<HighlightBox> {
+public:
+    HighlightBox(HWND dialog, LPARAM request)
+        : DialogObject(dialog), request_(*reinterpret_cast<const HighlightRequest*>(request)) {}
+
+    INT_PTR OnInitDialog() {
+        CheckDlgButton(dialog_, IDC_HIGHLIGHT_NO_COLOUR, BST_UNCHECKED);
+        CheckDlgButton(dialog_, IDC_HIGHLIGHT_DEFAULT, BST_UNCHECKED);
+        HWND combo = GetDlgItem(dialog_, IDC_SHELL_CHOICE);
         for (int i = 0; i < kNoColourIndex; ++i)
             SendMessageW(combo, CB_ADDSTRING, 0, LPARAM(shell::kCommandColors[size_t(i)]));
-        const int index = request->setting->index;
+        const int index = request_.setting->index;
         if (index >= 0 && index < kNoColourIndex) {
             SendMessageW(combo, CB_SETCURSEL, WPARAM(index), 0);
         } else {
-            CheckDlgButton(dialog, IDC_HIGHLIGHT_NO_COLOUR, BST_CHECKED);
+            CheckDlgButton(dialog_, IDC_HIGHLIGHT_NO_COLOUR, BST_CHECKED);
             EnableWindow(combo, FALSE);
             SendMessageW(combo, CB_SETCURSEL, 2, 0);
         }
         return TRUE;
     }
-    case WM_MEASUREITEM:
-    case WM_DRAWITEM:
-        return AnswerColourListItem(msg, lp);
-    case WM_COMMAND:
-        switch (LOWORD(wp)) {
+
+    INT_PTR OnCommand(int id, int) {
+        switch (id) {
         case IDC_HIGHLIGHT_NO_COLOUR:
-            EnableWindow(GetDlgItem(dialog, IDC_SHELL_CHOICE),
-                         IsDlgButtonChecked(dialog, IDC_HIGHLIGHT_NO_COLOUR) != BST_CHECKED);
+            EnableWindow(GetDlgItem(dialog_, IDC_SHELL_CHOICE),
+                         IsDlgButtonChecked(dialog_, IDC_HIGHLIGHT_NO_COLOUR) != BST_CHECKED);
             return TRUE;
-        case IDOK: {
-            CommandColorSetting& setting = *request->setting;
-            const LRESULT chosen = SendDlgItemMessageW(dialog, IDC_SHELL_CHOICE, CB_GETCURSEL, 0, 0);
-            if (IsDlgButtonChecked(dialog, IDC_HIGHLIGHT_NO_COLOUR) == BST_CHECKED) {
-                setting.index = kNoColourIndex;
-                setting.color = 0;
-                WriteCommandColor(request->iniPath, kNoColourIndex);
-            } else if (chosen >= 0 && chosen < kNoColourIndex) {
-                setting.index = int(chosen);
-                setting.color = shell::kCommandColors[size_t(chosen)];
-            }
-            if (request->pane) SetCommandColor(request->pane, setting.color);
-            if (IsDlgButtonChecked(dialog, IDC_HIGHLIGHT_DEFAULT) == BST_CHECKED)
-                WriteCommandColor(request->iniPath, setting.index);
-            EndDialog(dialog, 1);
-            return TRUE;
-        }
+        case IDOK:
+            Apply();
+            return End(1);
         case IDCANCEL:
-            EndDialog(dialog, 0);
-            return TRUE;
+            return End(0);
         case IDC_SHELL_CHOICE_HELP:
             return TRUE;
         }
         return FALSE;
     }
-    return FALSE;
+
+    // The colour swatches of the owner-drawn combo box.
+    INT_PTR OnMessage(UINT msg, WPARAM, LPARAM lp) {
+        return msg == WM_MEASUREITEM || msg == WM_DRAWITEM ? AnswerColourListItem(msg, lp) : FALSE;
+    }
+
+private:
+    // The chosen colour (or none) into the setting and the pane; written as the default when asked.
+    void Apply() {
+        CommandColorSetting& setting = *request_.setting;
+        const LRESULT chosen = SendDlgItemMessageW(dialog_, IDC_SHELL_CHOICE, CB_GETCURSEL, 0, 0);
+        if (IsDlgButtonChecked(dialog_, IDC_HIGHLIGHT_NO_COLOUR) == BST_CHECKED) {
+            setting.index = kNoColourIndex;
+            setting.color = 0;
+            WriteCommandColor(request_.iniPath, kNoColourIndex);
+        } else if (chosen >= 0 && chosen < kNoColourIndex) {
+            setting.index = int(chosen);
+            setting.color = shell::kCommandColors[size_t(chosen)];
+        }
+        if (request_.pane) SetCommandColor(request_.pane, setting.color);
+        if (IsDlgButtonChecked(dialog_, IDC_HIGHLIGHT_DEFAULT) == BST_CHECKED)
+            WriteCommandColor(request_.iniPath, setting.index);
+    }
+
+    const HighlightRequest& request_;
+};
+
+INT_PTR CALLBACK HighlightCmdDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
+    return ovw::DialogProc<HighlightBox>(dialog, msg, wp, lp);
 }
 
 }  // namespace

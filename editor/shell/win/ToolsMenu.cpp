@@ -37,23 +37,22 @@ struct ToolsRequest {
 };
 
 // The Set Tools dialog: the table of tools in list order, edited in place.
-class ToolsDialog {
+class ToolsDialog : public ovw::DialogObject<ToolsDialog> {
 public:
     ToolsDialog(HWND dialog, LPARAM lp)
-        : dialog_(dialog), request_(*reinterpret_cast<const ToolsRequest*>(lp)),
+        : DialogObject(dialog), request_(*reinterpret_cast<const ToolsRequest*>(lp)),
           tools_(dialog, IDC_TOOL_LIST, &shell::ToolEntry::menuText) {}
 
-    INT_PTR Dispatch(UINT msg, WPARAM wp, LPARAM) {
-        if (msg == WM_INITDIALOG) {
-            SendDlgItemMessageW(dialog_, IDC_TOOL_NAME, EM_LIMITTEXT, kMenuTextChars, 0);
-            SendDlgItemMessageW(dialog_, IDC_TOOL_COMMAND, EM_LIMITTEXT, kCommandLineChars, 0);
-            SendDlgItemMessageW(dialog_, IDC_TOOL_PARAMETERS, EM_LIMITTEXT, kParameterChars, 0);
-            tools_.Fill(shell::LoadToolsTable(ReadIniSection(request_.iniPath, kSection)));
-            Show(0);
-            return TRUE;
-        }
-        if (msg != WM_COMMAND) return FALSE;
-        const int id = LOWORD(wp), code = HIWORD(wp);
+    INT_PTR OnInitDialog() {
+        SendDlgItemMessageW(dialog_, IDC_TOOL_NAME, EM_LIMITTEXT, kMenuTextChars, 0);
+        SendDlgItemMessageW(dialog_, IDC_TOOL_COMMAND, EM_LIMITTEXT, kCommandLineChars, 0);
+        SendDlgItemMessageW(dialog_, IDC_TOOL_PARAMETERS, EM_LIMITTEXT, kParameterChars, 0);
+        tools_.Fill(shell::LoadToolsTable(ReadIniSection(request_.iniPath, kSection)));
+        Show(0);
+        return TRUE;
+    }
+
+    INT_PTR OnCommand(int id, int code) {
         // What was typed last belongs to the entry it was typed for, also when a button was pressed from the
         // keyboard or Enter ended the dialog with the focus still in the field.
         if (code == BN_CLICKED && (id == IDOK || id == IDC_TOOL_ADD || id == IDC_TOOL_UP || id == IDC_TOOL_DOWN))
@@ -77,11 +76,9 @@ public:
                 RemoveToolsItems(request_.menu);
                 BuildToolsMenu(request_.menu, request_.iniPath, false, request_.frame);
             }
-            EndDialog(dialog_, 0);
-            return TRUE;
+            return End(0);
         case IDCANCEL:
-            EndDialog(dialog_, 0);
-            return TRUE;
+            return End(0);
         }
         return FALSE;
     }
@@ -145,7 +142,6 @@ private:
         Show(tools_.Size() - 1);
     }
 
-    HWND dialog_;
     const ToolsRequest& request_;
     ListTable<shell::ToolEntry> tools_;
 };
