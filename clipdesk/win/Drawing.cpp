@@ -358,39 +358,19 @@ namespace {
 class AboutBox : public ovw::DialogObject<AboutBox> {
 public:
     using DialogObject::DialogObject;
-    INT_PTR OnCommand(int id, int) {
-        if (id == IDOK || id == IDCANCEL) EndDialog(dialog_, 1);
-        return TRUE;
-    }
+    INT_PTR OnCommand(int id, int) { return id == IDOK || id == IDCANCEL ? End(1) : TRUE; }
     INT_PTR OnInitDialog() {
         wchar_t text[128];
         const ovw::BuildStamp built = ovw::ModuleBuildStamp();
         swprintf(text, 128, L"Date: %ls\tTime: %ls", built.date.c_str(), built.time.c_str());
         SetDlgItemTextW(dialog_, IDC_CD_ABOUT_BUILT, text);
-        MEMORYSTATUSEX memory{};
-        memory.dwLength = sizeof memory;
-        GlobalMemoryStatusEx(&memory);
-        swprintf(text, 128, L"%llu KB Free\n", static_cast<unsigned long long>(memory.ullAvailPhys / 1024));
+        swprintf(text, 128, L"%llu KB Free\n", ovw::FreeMemoryKB());
         SetDlgItemTextW(dialog_, IDC_CD_ABOUT_MEMORY, text);
-        ULARGE_INTEGER free{};
-        GetDiskFreeSpaceExW(nullptr, &free, nullptr, nullptr);
-        swprintf(text, 128, L"%llu MB Free\n", static_cast<unsigned long long>(free.QuadPart / 1048576));
+        swprintf(text, 128, L"%llu MB Free\n", ovw::FreeDiskMB());
         SetDlgItemTextW(dialog_, IDC_CD_ABOUT_DISK, text);
-        wchar_t self[MAX_PATH] = {};
-        GetModuleFileNameW(nullptr, self, MAX_PATH);
-        DWORD ignored = 0;
-        const DWORD size = GetFileVersionInfoSizeW(self, &ignored);
-        if (size) {
-            std::vector<BYTE> block(size);
-            VS_FIXEDFILEINFO* info = nullptr;
-            UINT len = 0;
-            if (GetFileVersionInfoW(self, 0, size, block.data()) &&
-                VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&info), &len) && info) {
-                swprintf(text, 128, L" %d.%d.%d.%d", HIWORD(info->dwProductVersionMS), LOWORD(info->dwProductVersionMS),
-                         HIWORD(info->dwProductVersionLS), LOWORD(info->dwProductVersionLS));
-                SetDlgItemTextW(dialog_, IDC_CD_ABOUT_VERSION, (ovw::FieldText(dialog_, IDC_CD_ABOUT_VERSION, 119) + text).c_str());
-            }
-        }
+        if (const std::wstring version = ovw::ProgramVersion(true); !version.empty())
+            SetDlgItemTextW(dialog_, IDC_CD_ABOUT_VERSION,
+                            (ovw::FieldText(dialog_, IDC_CD_ABOUT_VERSION, 119) + version).c_str());
         return TRUE;
     }
 };

@@ -1,6 +1,7 @@
 #include "BuildStamp.h"
 
 #include <cwchar>
+#include <vector>
 
 namespace ovw {
 
@@ -25,6 +26,39 @@ BuildStamp ModuleBuildStamp(HMODULE module) {
     swprintf(date, 16, L"%ls %2u %u", kMonths[(t.wMonth + 11) % 12], unsigned(t.wDay), unsigned(t.wYear));
     swprintf(time, 16, L"%02u:%02u:%02u", unsigned(t.wHour), unsigned(t.wMinute), unsigned(t.wSecond));
     return {date, time};
+}
+
+std::wstring ProgramVersion(bool product) {
+    wchar_t path[MAX_PATH] = {};
+    const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) return {};
+    DWORD handle = 0;
+    const DWORD size = GetFileVersionInfoSizeW(path, &handle);
+    if (size == 0) return {};
+    std::vector<BYTE> block(size);
+    if (!GetFileVersionInfoW(path, 0, size, block.data())) return {};
+    VS_FIXEDFILEINFO* info = nullptr;
+    UINT length = 0;
+    if (!VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&info), &length) || !info ||
+        length < sizeof(VS_FIXEDFILEINFO))
+        return {};
+    const DWORD high = product ? info->dwProductVersionMS : info->dwFileVersionMS;
+    const DWORD low = product ? info->dwProductVersionLS : info->dwFileVersionLS;
+    wchar_t text[64] = {};
+    swprintf(text, 64, L" %u.%u.%u.%u", unsigned(HIWORD(high)), unsigned(LOWORD(high)), unsigned(HIWORD(low)),
+             unsigned(LOWORD(low)));
+    return text;
+}
+
+unsigned long long FreeMemoryKB() {
+    MEMORYSTATUSEX memory{};
+    memory.dwLength = sizeof memory;
+    return GlobalMemoryStatusEx(&memory) ? memory.ullAvailPhys / 1024 : 0;
+}
+
+unsigned long long FreeDiskMB() {
+    ULARGE_INTEGER free{};
+    return GetDiskFreeSpaceExW(nullptr, &free, nullptr, nullptr) ? free.QuadPart >> 20 : 0;
 }
 
 }  // namespace ovw

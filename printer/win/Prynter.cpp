@@ -3,6 +3,7 @@
 
 #include "AnsiText.h"
 #include "Application.h"
+#include "BuildStamp.h"
 #include "FileIO.h"
 #include "Guards.h"
 #include "PageLayout.h"
@@ -261,14 +262,20 @@ void EndHiddenStart() {
     PostMessageW(g.frame, WM_CLOSE, 0, 0);
 }
 
-INT_PTR CALLBACK PrintingProc(HWND box, UINT msg, WPARAM wp, LPARAM) {
-    if (msg == WM_INITDIALOG) return TRUE;
-    if (msg == WM_COMMAND && LOWORD(wp) == IDCANCEL) {
+// The printing status box: Cancel asks the job to stop, and is grayed then.
+class PrintingBox : public ovw::DialogObject<PrintingBox> {
+public:
+    using DialogObject::DialogObject;
+    INT_PTR OnCommand(int id, int) {
+        if (id != IDCANCEL) return FALSE;
         g.abortJob = true;
-        EnableWindow(GetDlgItem(box, IDCANCEL), FALSE);
+        EnableWindow(GetDlgItem(dialog_, IDCANCEL), FALSE);
         return TRUE;
     }
-    return FALSE;
+};
+
+INT_PTR CALLBACK PrintingProc(HWND box, UINT msg, WPARAM wp, LPARAM lp) {
+    return ovw::StatelessDialogProc<PrintingBox>(box, msg, wp, lp);
 }
 
 BOOL CALLBACK AbortProc(HDC, int) {
@@ -756,28 +763,23 @@ void OpenWithDialog() {
 
 // --- Dialogs ---------------------------------------------------------------------------------------------
 
-INT_PTR CALLBACK AboutProc(HWND box, UINT msg, WPARAM wp, LPARAM) {
-    switch (msg) {
-    case WM_INITDIALOG: {
+class AboutBox : public ovw::DialogObject<AboutBox> {
+public:
+    using DialogObject::DialogObject;
+    INT_PTR OnInitDialog() {
         HICON icon = LoadIconW(g.instance, MAKEINTRESOURCEW(1));
-        SendDlgItemMessageW(box, IDC_ABOUT_ICON, STM_SETICON,
+        SendDlgItemMessageW(dialog_, IDC_ABOUT_ICON, STM_SETICON,
                             WPARAM(icon ? icon : LoadIconW(nullptr, MAKEINTRESOURCEW(32512))), 0);
-        MEMORYSTATUSEX mem{};
-        mem.dwLength = sizeof mem;
-        GlobalMemoryStatusEx(&mem);
-        SetDlgItemTextW(box, IDC_ABOUT_MEMORY,
-                        ovw::FillIn(Text(IDS_MEMORY), {std::to_wstring(mem.ullAvailPhys >> 10)}).c_str());
-        DWORD sectors = 0, bytes = 0, freeClusters = 0, clusters = 0;
-        GetDiskFreeSpaceW(nullptr, &sectors, &bytes, &freeClusters, &clusters);
-        const unsigned long long space = (unsigned long long)sectors * bytes * freeClusters;
-        SetDlgItemTextW(box, IDC_ABOUT_DISK, ovw::FillIn(Text(IDS_DISK), {std::to_wstring(space >> 20)}).c_str());
+        SetDlgItemTextW(dialog_, IDC_ABOUT_MEMORY,
+                        ovw::FillIn(Text(IDS_MEMORY), {std::to_wstring(ovw::FreeMemoryKB())}).c_str());
+        SetDlgItemTextW(dialog_, IDC_ABOUT_DISK, ovw::FillIn(Text(IDS_DISK), {std::to_wstring(ovw::FreeDiskMB())}).c_str());
         return TRUE;
     }
-    case WM_COMMAND:
-        if (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL) EndDialog(box, LOWORD(wp));
-        return TRUE;
-    }
-    return FALSE;
+    INT_PTR OnCommand(int id, int) { return id == IDOK || id == IDCANCEL ? End(id) : TRUE; }
+};
+
+INT_PTR CALLBACK AboutProc(HWND box, UINT msg, WPARAM wp, LPARAM lp) {
+    return ovw::StatelessDialogProc<AboutBox>(box, msg, wp, lp);
 }
 
 void OnPrintSettings() {

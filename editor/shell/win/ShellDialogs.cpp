@@ -201,33 +201,10 @@ public:
         const ovw::BuildStamp stamp = ovw::ModuleBuildStamp();
         SetDlgItemTextW(dialog_, IDC_ABOUT_DATE,
                         FillValues(ovw::LoadResourceString(module, IDS_DATE_TIME), {stamp.date, stamp.time}).c_str());
-        MEMORYSTATUSEX memory{};
-        memory.dwLength = sizeof memory;
-        GlobalMemoryStatusEx(&memory);
-        SetDlgItemTextW(dialog_, IDC_ABOUT_MEMORY,
-                        FillValues(L"%ld KB Free\n", {std::to_wstring(memory.ullAvailPhys / 1024)}).c_str());
-        DWORD sectorsPerCluster = 0, bytesPerSector = 0, freeClusters = 0, clusters = 0;
-        GetDiskFreeSpaceW(nullptr, &sectorsPerCluster, &bytesPerSector, &freeClusters, &clusters);
-        const unsigned long long freeBytes =
-            static_cast<unsigned long long>(sectorsPerCluster) * bytesPerSector * freeClusters;
-        SetDlgItemTextW(dialog_, IDC_ABOUT_DISK,
-                        FillValues(L"%ld MB Free\n", {std::to_wstring(freeBytes >> 20)}).c_str());
-
-        wchar_t program[MAX_PATH] = {};
-        GetModuleFileNameW(nullptr, program, MAX_PATH);
-        DWORD handle = 0;
-        const DWORD size = GetFileVersionInfoSizeW(program, &handle);
-        std::vector<BYTE> info(size);
-        VS_FIXEDFILEINFO* fixed = nullptr;
-        UINT fixedSize = 0;
-        if (size && GetFileVersionInfoW(program, 0, size, info.data()) &&
-            VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &fixedSize) && fixed) {
-            std::wstring text = ControlText(dialog_, IDC_ABOUT_VERSION, 119);
-            text += L" " + std::to_wstring(HIWORD(fixed->dwFileVersionMS)) + L"." +
-                    std::to_wstring(LOWORD(fixed->dwFileVersionMS)) + L"." +
-                    std::to_wstring(HIWORD(fixed->dwFileVersionLS)) + L"." + std::to_wstring(LOWORD(fixed->dwFileVersionLS));
-            SetDlgItemTextW(dialog_, IDC_ABOUT_VERSION, text.c_str());
-        }
+        SetDlgItemTextW(dialog_, IDC_ABOUT_MEMORY, (std::to_wstring(ovw::FreeMemoryKB()) + L" KB Free\n").c_str());
+        SetDlgItemTextW(dialog_, IDC_ABOUT_DISK, (std::to_wstring(ovw::FreeDiskMB()) + L" MB Free\n").c_str());
+        if (const std::wstring version = ovw::ProgramVersion(); !version.empty())
+            SetDlgItemTextW(dialog_, IDC_ABOUT_VERSION, (ControlText(dialog_, IDC_ABOUT_VERSION, 119) + version).c_str());
         return TRUE;
     }
 };
