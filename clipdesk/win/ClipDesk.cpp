@@ -6,6 +6,7 @@
 #include "Controls3d.h"
 #include "Guards.h"
 #include "ResourceText.h"
+#include "WindowProc.h"
 
 #include <commdlg.h>
 
@@ -499,65 +500,81 @@ void OnClose() {
 
 }  // namespace
 
-// The window and dialog procedures are exported by ordinal (clipdesk.def).
-extern "C" LRESULT CALLBACK MainWndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
-    Editor& e = E();
-    if (g_commdlgHelp && msg == g_commdlgHelp) {
-        Help(200);
-        return 0;
-    }
-    switch (msg) {
-        case WM_CREATE: CreateControls(w); return 0;
-        case WM_COMMAND: Command(LOWORD(wp), HIWORD(wp)); return 0;
-        case WM_HSCROLL: OnScroll(wp); return 0;
-        case WM_TIMER:
-            if (wp == kTimerId) OnTimer();
-            return 0;
-        case MM_MCINOTIFY:
-            if (!MediaPlaying()) StopMedia(false);
-            return 0;
-        case WM_ACTIVATEAPP:
-            if (wp && e.device) ShowPosition();
-            return 0;
-        case WM_MOVE:
-            if (e.videoWindow) InvalidateRect(e.videoWindow, nullptr, TRUE);
-            RepaintWave();
-            return 0;
-        case WM_SETFOCUS:
-            if (e.focus) SetFocus(e.focus);
-            return 0;
-        case WM_KEYDOWN: return 0;
-        case WM_PAINT: PaintMainWindow(w); return 0;
-        case WM_DRAWITEM: DrawButton(*reinterpret_cast<const DRAWITEMSTRUCT*>(lp)); return TRUE;
-        case WM_MENUSELECT: {
-            const UINT flags = HIWORD(wp), item = LOWORD(wp);
-            HMENU menu = reinterpret_cast<HMENU>(lp);
-            if (flags == 0xFFFF && !menu) break;
-            if (flags & MF_POPUP) {
-                UINT id = 0;
-                HMENU popup = GetSubMenu(menu, int(item));
-                if (menu == e.systemMenu || popup == e.systemMenu || (flags & MF_SYSMENU)) id = IDS_CD_STATUS_SYSMENU;
-                for (int i = 0; i < 4; ++i)
-                    if (popup == e.popups[i]) id = IDS_CD_STATUS_FILE + UINT(i);
-                ShowStatusText(id);
-            } else {
-                ShowStatusText(item >= IDM_CD_DEVICE && item <= IDM_CD_DEVICE_LAST ? IDM_CD_DEVICE : item);
-            }
+namespace {
+
+// The main window: the editor's state is the process's one (E()), so a message needs no object of its own.
+class MainWindow {
+public:
+    explicit MainWindow(HWND window) : window_(window) {}
+    LRESULT Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
+        Editor& e = E();
+        if (g_commdlgHelp && msg == g_commdlgHelp) {
+            Help(200);
             return 0;
         }
-        case WM_MOUSEMOVE: ShowStatusText(0); return 0;
-        case WM_CTLCOLORSTATIC:
-            SetBkColor(reinterpret_cast<HDC>(wp), GetSysColor(COLOR_BTNFACE));
-            return reinterpret_cast<LRESULT>(e.faceBrush);
-        case WM_CLOSE: OnClose(); return 0;
-        case WM_SYSCOLORCHANGE: ovw::Colors3dChanged(); return 0;
-        case WM_DESTROY:
-            ovw::Unregister3dControls(e.instance);
-            e.main = nullptr;
-            PostQuitMessage(0);
-            return 0;
+        switch (msg) {
+            case WM_CREATE: CreateControls(window_); return 0;
+            case WM_COMMAND: Command(LOWORD(wp), HIWORD(wp)); return 0;
+            case WM_HSCROLL: OnScroll(wp); return 0;
+            case WM_TIMER:
+                if (wp == kTimerId) OnTimer();
+                return 0;
+            case MM_MCINOTIFY:
+                if (!MediaPlaying()) StopMedia(false);
+                return 0;
+            case WM_ACTIVATEAPP:
+                if (wp && e.device) ShowPosition();
+                return 0;
+            case WM_MOVE:
+                if (e.videoWindow) InvalidateRect(e.videoWindow, nullptr, TRUE);
+                RepaintWave();
+                return 0;
+            case WM_SETFOCUS:
+                if (e.focus) SetFocus(e.focus);
+                return 0;
+            case WM_KEYDOWN: return 0;
+            case WM_PAINT: PaintMainWindow(window_); return 0;
+            case WM_DRAWITEM: DrawButton(*reinterpret_cast<const DRAWITEMSTRUCT*>(lp)); return TRUE;
+            case WM_MENUSELECT: {
+                const UINT flags = HIWORD(wp), item = LOWORD(wp);
+                HMENU menu = reinterpret_cast<HMENU>(lp);
+                if (flags == 0xFFFF && !menu) break;
+                if (flags & MF_POPUP) {
+                    UINT id = 0;
+                    HMENU popup = GetSubMenu(menu, int(item));
+                    if (menu == e.systemMenu || popup == e.systemMenu || (flags & MF_SYSMENU)) id = IDS_CD_STATUS_SYSMENU;
+                    for (int i = 0; i < 4; ++i)
+                        if (popup == e.popups[i]) id = IDS_CD_STATUS_FILE + UINT(i);
+                    ShowStatusText(id);
+                } else {
+                    ShowStatusText(item >= IDM_CD_DEVICE && item <= IDM_CD_DEVICE_LAST ? IDM_CD_DEVICE : item);
+                }
+                return 0;
+            }
+            case WM_MOUSEMOVE: ShowStatusText(0); return 0;
+            case WM_CTLCOLORSTATIC:
+                SetBkColor(reinterpret_cast<HDC>(wp), GetSysColor(COLOR_BTNFACE));
+                return reinterpret_cast<LRESULT>(e.faceBrush);
+            case WM_CLOSE: OnClose(); return 0;
+            case WM_SYSCOLORCHANGE: ovw::Colors3dChanged(); return 0;
+            case WM_DESTROY:
+                ovw::Unregister3dControls(e.instance);
+                e.main = nullptr;
+                PostQuitMessage(0);
+                return 0;
+        }
+        return DefWindowProcW(window_, msg, wp, lp);
     }
-    return DefWindowProcW(w, msg, wp, lp);
+
+private:
+    HWND window_;
+};
+
+}  // namespace
+
+// The window and dialog procedures are exported by ordinal (clipdesk.def).
+extern "C" LRESULT CALLBACK MainWndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+    return ovw::StatelessWindowProc<MainWindow>(w, msg, wp, lp);
 }
 
 extern "C" LRESULT CALLBACK WaveWndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {

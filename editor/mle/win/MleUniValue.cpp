@@ -4,6 +4,7 @@
 
 #include "MleTyping.h"
 #include "ResourceText.h"
+#include "WindowProc.h"
 
 namespace {
 
@@ -30,6 +31,34 @@ void GiveBackField(HWND dialog) {
 
 bool IsHexDigit(WPARAM c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
+// Four hexadecimal digits in field 200, whose own procedure refuses any other key; ends with their value, 0 when
+// cancelled.
+class ValueBox : public ovw::DialogObject<ValueBox> {
+public:
+    using DialogObject::DialogObject;
+    INT_PTR OnInitDialog() {
+        SendDlgItemMessageW(dialog_, kValueField, EM_LIMITTEXT, 4, 0);
+        if (HWND field = GetDlgItem(dialog_, kValueField))
+            g_fieldProc = reinterpret_cast<WNDPROC>(
+                SetWindowLongPtrW(field, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EditUniWndProc)));
+        return TRUE;
+    }
+    INT_PTR OnCommand(int id, int) {
+        if (id == IDCANCEL) {
+            GiveBackField(dialog_);
+            return End(0);
+        }
+        if (id != IDOK) return FALSE;
+        char digits[8]{};
+        if (GetDlgItemTextA(dialog_, kValueField, digits, sizeof digits) != 4) {
+            Warn(dialog_, kEnterFullValue, L"Enter full Unicode value");
+            return TRUE;
+        }
+        GiveBackField(dialog_);
+        return End(INT_PTR(mle::ParseHexValue(digits) & 0xFFFF));
+    }
+};
+
 }  // namespace
 
 extern "C" {
@@ -44,34 +73,8 @@ LRESULT CALLBACK EditUniWndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
     return g_fieldProc ? CallWindowProcW(g_fieldProc, window, msg, wp, lp) : DefWindowProcW(window, msg, wp, lp);
 }
 
-INT_PTR CALLBACK OAUValInDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM) {
-    switch (msg) {
-    case WM_INITDIALOG: {
-        SendDlgItemMessageW(dialog, kValueField, EM_LIMITTEXT, 4, 0);
-        if (HWND field = GetDlgItem(dialog, kValueField))
-            g_fieldProc = reinterpret_cast<WNDPROC>(
-                SetWindowLongPtrW(field, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EditUniWndProc)));
-        return TRUE;
-    }
-    case WM_COMMAND:
-        if (LOWORD(wp) == IDOK) {
-            char digits[8]{};
-            if (GetDlgItemTextA(dialog, kValueField, digits, sizeof digits) != 4) {
-                Warn(dialog, kEnterFullValue, L"Enter full Unicode value");
-                return TRUE;
-            }
-            GiveBackField(dialog);
-            EndDialog(dialog, INT_PTR(ParseHexValue(digits) & 0xFFFF));
-            return TRUE;
-        }
-        if (LOWORD(wp) == IDCANCEL) {
-            GiveBackField(dialog);
-            EndDialog(dialog, 0);
-            return TRUE;
-        }
-        return FALSE;
-    default: return FALSE;
-    }
+INT_PTR CALLBACK OAUValInDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
+    return ovw::StatelessDialogProc<ValueBox>(dialog, msg, wp, lp);
 }
 
 }  // extern "C"

@@ -17,6 +17,7 @@
 #include "MleFindWin.h"
 #include "MleHost.h"
 #include "ResourceText.h"
+#include "WindowProc.h"
 #include "ovchn.h"
 #include "ovkey.h"
 
@@ -225,32 +226,48 @@ void DrawBitmap(HDC dc, HBITMAP bitmap, int x, int y) {
     DeleteDC(memory);
 }
 
+namespace {
+
+// The splash window: the program's bitmap, centred on the screen at its own size. Its state (the bitmap) is the
+// process's one.
+class SplashWindow {
+public:
+    explicit SplashWindow(HWND window) : window_(window) {}
+    LRESULT Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
+        switch (msg) {
+        case WM_CREATE: {
+            g_splashBitmap = LoadBitmapW(Shell().instance, MAKEINTRESOURCEW(kSplashBitmapId));
+            BITMAP bm{};
+            if (g_splashBitmap) GetObjectW(g_splashBitmap, sizeof bm, &bm);
+            const int x = (GetSystemMetrics(SM_CXSCREEN) - bm.bmWidth) / 2;
+            const int y = (GetSystemMetrics(SM_CYSCREEN) - bm.bmHeight) / 2;
+            MoveWindow(window_, x, y, bm.bmWidth, bm.bmHeight, FALSE);
+            return 0;
+        }
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(window_, &ps);
+            if (g_splashBitmap) DrawBitmap(dc, g_splashBitmap, 0, 0);
+            EndPaint(window_, &ps);
+            return 0;
+        }
+        case WM_CLOSE:
+            if (g_splashBitmap) DeleteObject(g_splashBitmap);
+            g_splashBitmap = nullptr;
+            DestroyWindow(window_);
+            return 0;
+        default: return DefWindowProcW(window_, msg, wp, lp);
+        }
+    }
+
+private:
+    HWND window_;
+};
+
+}  // namespace
+
 extern "C" LRESULT CALLBACK CopyrightProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
-    switch (msg) {
-    case WM_CREATE: {
-        g_splashBitmap = LoadBitmapW(Shell().instance, MAKEINTRESOURCEW(kSplashBitmapId));
-        BITMAP bm{};
-        if (g_splashBitmap) GetObjectW(g_splashBitmap, sizeof bm, &bm);
-        const int x = (GetSystemMetrics(SM_CXSCREEN) - bm.bmWidth) / 2;
-        const int y = (GetSystemMetrics(SM_CYSCREEN) - bm.bmHeight) / 2;
-        MoveWindow(window, x, y, bm.bmWidth, bm.bmHeight, FALSE);
-        return 0;
-    }
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(window, &ps);
-        if (g_splashBitmap) DrawBitmap(dc, g_splashBitmap, 0, 0);
-        EndPaint(window, &ps);
-        return 0;
-    }
-    case WM_CLOSE:
-        if (g_splashBitmap) DeleteObject(g_splashBitmap);
-        g_splashBitmap = nullptr;
-        DestroyWindow(window);
-        return 0;
-    default:
-        return DefWindowProcW(window, msg, wp, lp);
-    }
+    return ovw::StatelessWindowProc<SplashWindow>(window, msg, wp, lp);
 }
 
 extern "C" LRESULT CALLBACK MsgFilterFunc(int code, WPARAM wp, LPARAM lp) {

@@ -9,6 +9,7 @@
 #include "MleWindow.h"
 #include "OvarcIds.h"
 #include "ResourceText.h"
+#include "WindowProc.h"
 #include "ShellDialogs.h"
 
 namespace {
@@ -202,29 +203,39 @@ HWND CreateStatusBar(HWND frame, HINSTANCE module) {
     return s.bar;
 }
 
-LRESULT CALLBACK SB_WndProc(HWND bar, UINT msg, WPARAM wp, LPARAM lp) {
-    StatusBarState& s = Bar();
-    switch (msg) {
-    case WM_CREATE:
-        s.bar = bar;
-        SetMessage(nullptr, ovw::LoadResourceString(s.module, IDS_STATUS_PROMPT), IDS_STATUS_PROMPT, false);
-        return 0;
-    case WM_SIZE:
-        Place();
-        return 0;
-    case WM_PAINT:
-        Paint(bar);
-        return 0;
-    case WM_LBUTTONDBLCLK:
-        GoToLineDialog(bar);
-        return 0;
-    case WM_DESTROY:
-        if (s.font) DeleteObject(s.font);
-        s.font = nullptr;
-        s.bar = nullptr;
-        return 0;
+namespace {
+
+// The bar's state is the process's one (Bar()): a message needs no object of its own.
+class StatusBarWindow {
+public:
+    explicit StatusBarWindow(HWND bar) : bar_(bar) {}
+    LRESULT Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
+        StatusBarState& s = Bar();
+        switch (msg) {
+        case WM_CREATE:
+            s.bar = bar_;
+            SetMessage(nullptr, ovw::LoadResourceString(s.module, IDS_STATUS_PROMPT), IDS_STATUS_PROMPT, false);
+            return 0;
+        case WM_SIZE: Place(); return 0;
+        case WM_PAINT: Paint(bar_); return 0;
+        case WM_LBUTTONDBLCLK: GoToLineDialog(bar_); return 0;
+        case WM_DESTROY:
+            if (s.font) DeleteObject(s.font);
+            s.font = nullptr;
+            s.bar = nullptr;
+            return 0;
+        }
+        return DefWindowProcW(bar_, msg, wp, lp);
     }
-    return DefWindowProcW(bar, msg, wp, lp);
+
+private:
+    HWND bar_;
+};
+
+}  // namespace
+
+LRESULT CALLBACK SB_WndProc(HWND bar, UINT msg, WPARAM wp, LPARAM lp) {
+    return ovw::StatelessWindowProc<StatusBarWindow>(bar, msg, wp, lp);
 }
 
 int StatusBarHeight() { return Bar().bar ? Bar().height : 0; }
@@ -320,30 +331,34 @@ std::wstring StatusFieldText(StatusField field) {
 
 // --- Go to Line -------------------------------------------------------------------------------------------
 
-INT_PTR CALLBACK GoToLineDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM) {
-    if (msg == WM_INITDIALOG) {
-        SendDlgItemMessageW(dialog, IDC_GO_TO_LINE_NUMBER, EM_LIMITTEXT, 5, 0);
+namespace {
+
+// Ends with the line number typed (digits only), 0 when cancelled.
+class GoToLineBox : public ovw::DialogObject<GoToLineBox> {
+public:
+    using DialogObject::DialogObject;
+    INT_PTR OnInitDialog() {
+        SendDlgItemMessageW(dialog_, IDC_GO_TO_LINE_NUMBER, EM_LIMITTEXT, 5, 0);
         return TRUE;
     }
-    if (msg != WM_COMMAND) return FALSE;
-    if (LOWORD(wp) == IDOK) {
+    INT_PTR OnCommand(int id, int) {
+        if (id == IDCANCEL) return End(0);
+        if (id != IDOK) return FALSE;
         BOOL number = FALSE;
-        const UINT line = GetDlgItemInt(dialog, IDC_GO_TO_LINE_NUMBER, &number, FALSE);
-        if (!number) {
-            const HINSTANCE module = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(dialog, GWLP_HINSTANCE));
-            MessageBoxW(dialog, ovw::LoadResourceString(module, IDS_DIGITS_ONLY).c_str(),
-                        ovw::LoadResourceString(module, IDS_MESSAGE).c_str(), MB_OK | MB_ICONEXCLAMATION);
-            SetFocus(GetDlgItem(dialog, IDC_GO_TO_LINE_NUMBER));
-            return TRUE;
-        }
-        EndDialog(dialog, INT_PTR(line));
+        const UINT line = GetDlgItemInt(dialog_, IDC_GO_TO_LINE_NUMBER, &number, FALSE);
+        if (number) return End(INT_PTR(line));
+        const HINSTANCE module = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(dialog_, GWLP_HINSTANCE));
+        MessageBoxW(dialog_, ovw::LoadResourceString(module, IDS_DIGITS_ONLY).c_str(),
+                    ovw::LoadResourceString(module, IDS_MESSAGE).c_str(), MB_OK | MB_ICONEXCLAMATION);
+        SetFocus(GetDlgItem(dialog_, IDC_GO_TO_LINE_NUMBER));
         return TRUE;
     }
-    if (LOWORD(wp) == IDCANCEL) {
-        EndDialog(dialog, 0);
-        return TRUE;
-    }
-    return FALSE;
+};
+
+}  // namespace
+
+INT_PTR CALLBACK GoToLineDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
+    return ovw::StatelessDialogProc<GoToLineBox>(dialog, msg, wp, lp);
 }
 
 void GoToLineDialog(HWND bar) {
