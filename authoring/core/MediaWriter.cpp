@@ -1,11 +1,14 @@
 // Writing media clips (video and audio) and the pane items of a task.
 #include "ScriptWriterInternal.h"
 
+#include "MediaCommands.h"
 #include "ScriptColours.h"
 
-namespace ovauthor::scriptwriter {
+namespace ovauthor {
 
-void Writer::VideoClip(const LessonNode& v) {
+namespace ss = ovscript::ss;
+
+void WriteVideoCommands(ScriptOutput& out_, const LessonNode& v, VideoPositionRule rule) {
     auto numbers = [&](size_t at, size_t count) {
         for (size_t i = 0; i < count; ++i) {
             if (i) out_.Keyword(ss::OperandSeparator);
@@ -29,9 +32,15 @@ void Writer::VideoClip(const LessonNode& v) {
         out_.Keyword(uint16_t(ss::VideoSizeVideoHalf + b));
     }
     const uint16_t playback = v.U16At(video::kPlayback);
-    if (rect && (v.U16At(video::kPosition) || v.U16At(video::kPosition + 2))) {
+    const bool position = v.U16At(video::kPosition) || v.U16At(video::kPosition + 2);
+    // The dialog writes a position whenever there is one and a place only at the picture's own size; the
+    // script writes a position only beside a rectangle and a place otherwise.
+    const bool writePosition = rule == VideoPositionRule::kDialog ? position : rect && position;
+    const bool writePlace = rule == VideoPositionRule::kDialog ? !position && !rect : !writePosition;
+    if (writePosition) {
         out_.Keyword(ss::VideoPositionCodesTwoNumbers);
         numbers(video::kPosition, 2);
+    } else if (!writePlace) {
     } else if (int b = lowest(playback, 3); b >= 0) {
         out_.Keyword(uint16_t(ss::VideoPlaceVideoTopLeft + b));
     } else if ((playback & 0x08) && !(v.U16At(video::kDisplay) & 0x01)) {
@@ -59,7 +68,7 @@ void Writer::VideoClip(const LessonNode& v) {
     }
 }
 
-void Writer::AudioClip(const LessonNode& a) {
+void WriteAudioCommands(ScriptOutput& out_, const LessonNode& a) {
     const uint16_t mode = a.U16At(audio::kMode);
     if (mode & 0x08) {
         out_.Keyword(ss::RecordsFileMillisecondsFollow);
@@ -79,6 +88,13 @@ void Writer::AudioClip(const LessonNode& a) {
         out_.Keyword(ss::ClosesCommandOpenedKeyword);
     }
 }
+
+}  // namespace ovauthor
+
+namespace ovauthor::scriptwriter {
+
+void Writer::VideoClip(const LessonNode& v) { WriteVideoCommands(out_, v, VideoPositionRule::kScript); }
+void Writer::AudioClip(const LessonNode& a) { WriteAudioCommands(out_, a); }
 
 void Writer::PaneItems(const LessonNode& owner, NodeType paneType) {
     // Pane items hang under the task's pane node of the type, else under the lesson's.

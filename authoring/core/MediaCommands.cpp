@@ -1,0 +1,261 @@
+// The media and speech dialogs' decisions: clip names by kind, command texts, enabling, pane titles.
+#include "MediaCommands.h"
+
+#include "ClipFile.h"
+#include "NodeTypes.h"
+#include "TextHelpers.h"
+
+namespace ovauthor {
+
+std::string LessonClipFilePath(std::string_view lessonPath, std::string_view suffix) {
+    if (lessonPath.empty()) return {};
+    const size_t folder = lessonPath.find_last_of("\\/");
+    const size_t nameStart = folder == std::string_view::npos ? 0 : folder + 1;
+    const size_t dot = lessonPath.find('.', nameStart);
+    return std::string(lessonPath.substr(0, dot)) + std::string(suffix);
+}
+
+bool DeviceTypeIsKind(uint32_t typeCode, MediaKind kind) {
+    // MCI device types: 513 VCR, 514 videodisc, 516 CD audio, 519 animation, 520 digital video,
+    // 522 waveform audio, 523 sequencer.
+    if (kind == MediaKind::kAudio) return typeCode == 522 || typeCode == 523 || typeCode == 516;
+    return typeCode == 520 || typeCode == 514 || typeCode == 513 || typeCode == 519;
+}
+
+std::vector<std::string> ClipNamesOfKind(std::string_view text, MediaKind kind,
+                                         const std::function<std::optional<uint32_t>(const std::string&)>& deviceTypeOf) {
+    // A line that begins with the end-of-file character ends the file.
+    for (size_t at = 0; at < text.size();) {
+        if (text[at] == '\x1A') {
+            text = text.substr(0, at);
+            break;
+        }
+        const size_t eol = text.find('\n', at);
+        if (eol == std::string_view::npos) break;
+        at = eol + 1;
+    }
+    std::vector<std::string> names;
+    const clipdesk::ClipList list = clipdesk::ParseClipFile(text, nullptr);
+    for (const clipdesk::MediaEntry& entry : list.Entries()) {
+        const std::optional<uint32_t> type = deviceTypeOf ? deviceTypeOf(entry.name) : std::nullopt;
+        if (!type || !DeviceTypeIsKind(*type, kind)) continue;
+        for (const clipdesk::ClipRecord& clip : entry.clips) names.push_back(clip.name);
+    }
+    return names;
+}
+
+std::u16string VideoCommandText(const LessonNode& clip, const ScriptStrings& strings) {
+    ScriptOutput out(strings);
+    WriteVideoCommands(out, clip, VideoPositionRule::kDialog);
+    return out.Text();
+}
+
+std::u16string AudioCommandText(const LessonNode& clip, const ScriptStrings& strings) {
+    ScriptOutput out(strings);
+    WriteAudioCommands(out, clip);
+    return out.Text();
+}
+
+std::u16string SpeechCommandText(const SpeechChoices& choices) {
+    static constexpr const char* kNames[kSpeechCommandCount] = {
+        "CONFIG", "ENCODING", "VOCAB", "SYNTAX", "ADDSYNTAX", "RECOG", "SAVE", "PLAY", "PITCHTRACK", "CALIBRATE", "SUBST",
+    };
+    std::u16string text;
+    auto command = [&](std::u16string one) {
+        if (!text.empty()) text += u"\r\n";
+        text += one;
+    };
+    for (int i = 0; i < kSpeechCommandCount; ++i) {
+        const SpeechEntry& e = choices.entries[size_t(i)];
+        if (!e.checked) continue;
+        const std::u16string voice = u"<VOICE: " + base::Widen(kNames[i]);
+        const std::u16string f1 = base::Widen(e.first), f2 = base::Widen(e.second);
+        switch (i) {
+        case kSpeechPlay:
+            command(voice + (f1.empty() ? u"" : u" " + f1) + u">");
+            break;
+        case kSpeechCalibrate:
+            command(voice + u">");
+            break;
+        case kSpeechSyntax:
+        case kSpeechRecog:
+            if (!f1.empty()) command(voice + u" " + f1 + (f2.empty() ? u"" : u" " + f2) + u">");
+            break;
+        case kSpeechAddSyntax:
+            if (!f1.empty()) command(voice + u" " + f1 + u" \"" + choices.grammar + u"\">");
+            break;
+        case kSpeechSubst: {
+            if (f1.empty()) break;
+            std::u16string subst = u"<SUBST: " + f1;
+            switch (choices.substItem) {
+            case 0:
+            case 1: subst += f2 + u"$>"; break;
+            case 2: subst += f2 + u">"; break;
+            case 3: subst += u"$>"; break;
+            case 4: subst += u">"; break;
+            default: break;
+            }
+            command(subst);
+            break;
+        }
+        default:
+            if (!f1.empty()) command(voice + u" " + f1 + u">");
+            break;
+        }
+    }
+    return text;
+}
+
+namespace {
+
+void EnableRange(DialogControls& c, int first, int last, bool on) {
+    for (int id = first; id <= last; ++id) c.Enable(id, on);
+}
+void EnableAll(DialogControls& c, std::initializer_list<int> ids, bool on) {
+    for (int id : ids) c.Enable(id, on);
+}
+
+// Video dialog controls: the display group 500-503, the place group 510-516, the source group 520-522, the
+// sound group 523-526, the controls group 527-528, and the Customise, Crop and Specify buttons.
+constexpr int kCustomise = 1100, kCrop = 1101, kSpecify = 1102;
+
+void VideoCommonRule(DialogControls& c) {
+    if (c.Checked(500)) {
+        EnableRange(c, 510, 516, false);
+        EnableAll(c, {kCustomise, kSpecify}, false);
+    } else {
+        EnableRange(c, 510, 516, true);
+        EnableAll(c, {kCustomise, kCrop, kSpecify}, true);
+    }
+    if (c.Checked(522)) {
+        EnableRange(c, 500, 503, false);
+        EnableRange(c, 510, 516, false);
+        EnableAll(c, {kCustomise, kCrop, kSpecify}, false);
+    } else if (!c.Checked(500)) {
+        EnableRange(c, 500, 503, true);
+        EnableRange(c, 510, 516, true);
+        EnableAll(c, {kCustomise, kCrop, kSpecify}, true);
+    }
+    if (c.Checked(521)) c.Enable(500, false);
+}
+
+}  // namespace
+
+void VideoInitialEnabling(DialogControls& c, bool newClip) {
+    if (newClip) {
+        if (c.Checked(521)) c.Enable(500, false);
+        if (c.Checked(522)) EnableRange(c, 510, 516, false);
+        return;
+    }
+    if (c.Checked(500)) {
+        EnableAll(c, {521, kCustomise, kSpecify}, false);
+        EnableRange(c, 510, 516, false);
+    }
+    if (c.Checked(521)) c.Enable(500, false);
+    if (c.Checked(522)) {
+        EnableRange(c, 500, 503, false);
+        EnableRange(c, 510, 516, false);
+        EnableAll(c, {kCustomise, kCrop, kSpecify}, false);
+    }
+}
+
+void VideoClicked(DialogControls& c, int id) {
+    if (id == 500) {
+        // The own size excludes the places, the whole clip (521), the customised size and the position.
+        EnableRange(c, 520, 522, true);
+        c.Enable(kCrop, true);
+        EnableRange(c, 510, 516, false);
+        EnableAll(c, {521, kCustomise, kSpecify}, false);
+    } else if (id >= 501 && id <= 503) {
+        EnableRange(c, 510, 516, true);
+        EnableRange(c, 520, 522, true);
+        EnableAll(c, {kCustomise, kCrop, kSpecify}, true);
+    } else if (id >= 510 && id <= 516) {
+        c.Enable(521, true);
+    } else if (id == 520) {
+        EnableRange(c, 500, 503, true);
+        const bool own = c.Checked(500);
+        EnableRange(c, 510, 516, !own);
+        EnableAll(c, {kCustomise, kSpecify}, !own);
+        if (!own) c.Enable(kCrop, true);
+        if (c.Checked(520)) c.Enable(526, true);
+    } else if (id == 521) {
+        EnableRange(c, 500, 503, true);
+        c.Enable(500, false);
+        EnableRange(c, 510, 516, true);
+        EnableAll(c, {kCustomise, kCrop, kSpecify}, true);
+        if (c.Checked(521)) c.Enable(526, true);
+    } else if (id == 522) {
+        EnableRange(c, 500, 503, false);
+        EnableRange(c, 510, 516, false);
+        EnableAll(c, {kCustomise, kCrop, kSpecify}, false);
+        if (!c.Checked(522)) {
+            c.Enable(526, true);
+        } else if (c.Checked(526)) {
+            // 522 and 526 exclude each other: the sound choice falls back to the group's first button.
+            c.Check(526, false);
+            c.Check(523, true);
+            c.Enable(526, false);
+        }
+    } else if (id >= 523 && id <= 526) {
+        EnableRange(c, 523, 526, true);
+        EnableRange(c, 500, 503, true);
+        if (!c.Checked(526)) {
+            c.Enable(522, true);
+        } else if (c.Checked(522)) {
+            c.Check(522, false);
+            c.Check(520, true);
+            c.Enable(522, false);
+        }
+        VideoCommonRule(c);
+    } else if (id == 527 || id == 528) {
+        EnableRange(c, 500, 503, true);
+        EnableRange(c, 523, 526, true);
+        VideoCommonRule(c);
+    }
+}
+
+void AudioClicked(DialogControls& c, int id) {
+    if (id >= 1200 && id <= 1204) {
+        const bool record = c.Checked(1203);
+        EnableAll(c, {1203, 701, 702}, record);
+    } else if (id == 1205) {
+        if (c.Checked(1205)) {
+            if (c.Checked(1203)) {
+                c.Check(1203, false);
+                c.Check(1200, true);
+            }
+            EnableAll(c, {1203, 1204}, false);
+            EnableRange(c, 701, 704, false);
+            c.Enable(705, true);
+        } else {
+            c.Enable(1203, true);
+            c.Enable(1204, false);
+            EnableRange(c, 701, 705, false);
+        }
+    }
+}
+
+std::u16string PaneMediaTitle(std::u16string_view title, int pane, unsigned taskNumber, const LessonNode* textNode,
+                              bool showMedia) {
+    std::u16string out(title);
+    // The summary of an earlier call is replaced, so that a title never grows with every call.
+    for (std::u16string_view mark : {u" V:", u" G:", u" A:"})
+        if (size_t at = out.find(mark); at != std::u16string::npos) out.resize(at);
+    if (pane >= 0 && pane <= 2) {
+        const size_t cut = out.find_first_of(u" :");
+        if (cut != std::u16string::npos) out.resize(cut);
+        out += u" : " + base::Widen(std::to_string(taskNumber));
+    }
+    if (showMedia && textNode) {
+        if (const LessonNode* v = FirstChildOfType(textNode, kVideoClip))
+            out += u" V:" + base::Widen(v->Text8At(video::kName, kClipNameCapacity));
+        if (const LessonNode* g = FirstChildOfType(textNode, kPictureNode))
+            out += u" G:" + base::Widen(g->Text8At(kPictureOffset, kPictureCapacity));
+        if (const LessonNode* a = FirstChildOfType(textNode, kAudioClip))
+            out += u" A:" + base::Widen(a->Text8At(audio::kName, kClipNameCapacity));
+    }
+    return out;
+}
+
+}  // namespace ovauthor
