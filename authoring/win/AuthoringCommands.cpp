@@ -12,6 +12,7 @@ namespace {
 constexpr AuthoringCommandFamily kAuthoringFamilies[] = {
     DoClipEditorCommand,
     DoTaskListCommand,
+    DoMediaCommand,
 };
 
 // The clip editor: its window brought to the top when it runs, otherwise the program started by its plain

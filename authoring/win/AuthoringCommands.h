@@ -11,6 +11,7 @@ using AuthoringCommandFamily = bool (*)(HWND frame, UINT id, int* result);
 // ---- The families, asked in the order of kAuthoringFamilies (AuthoringCommands.cpp) ----
 bool DoClipEditorCommand(HWND frame, UINT id, int* result);
 bool DoTaskListCommand(HWND frame, UINT id, int* result);
+bool DoMediaCommand(HWND frame, UINT id, int* result);  // audio, video and speech commands
 
 // The authoring command `id`; false when no family owns it.
 bool DoAuthoringCommand(HWND frame, UINT id, int* result);

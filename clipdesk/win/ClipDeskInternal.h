@@ -10,6 +10,7 @@
 #include "ClipDeskIds.h"
 #include "ClipFile.h"
 #include "EditorRules.h"
+#include "MciNames.h"
 #include "TextHelpers.h"
 
 #include <optional>
@@ -50,7 +51,6 @@ Editor& E();
 
 // ---- Devices
 void ShowMciError(MCIERROR code);
-std::string DeviceNameOf(const std::string& mediaName);
 bool BuildDeviceMenu();
 bool GetMediaDisplayName(const std::string& mediaName, std::wstring* out, size_t length);
 bool ChooseMediaFile(const std::string& product, const std::string& filter, std::wstring* path);

@@ -2,6 +2,7 @@
 // extensions, opening a media by its device type, the transport, the status queries and the wave display's
 // samples. One media is open at a time.
 #include "ClipDeskInternal.h"
+#include "MciNames.h"
 
 #include "AnsiText.h"
 #include "FileIO.h"
@@ -20,55 +21,6 @@ Editor& E() {
 namespace {
 
 std::wstring Wide(const std::string& s) { return base::WidenAnsi(s); }
-
-// Key names of a profile section, as a list.
-std::vector<std::wstring> ProfileKeys(const wchar_t* section, const wchar_t* file) {
-    std::vector<wchar_t> buf(5000, 0);
-    const DWORD n = file ? GetPrivateProfileStringW(section, nullptr, L"", buf.data(), DWORD(buf.size()), file)
-                         : GetProfileStringW(section, nullptr, L"", buf.data(), DWORD(buf.size()));
-    std::vector<std::wstring> keys;
-    for (DWORD i = 0; i < n && buf[i];) {
-        keys.emplace_back(buf.data() + i);
-        i += DWORD(keys.back().size()) + 1;
-    }
-    return keys;
-}
-
-// The name/value pairs of a key of the system's registry, where the lists live on systems whose profiles do
-// not carry them.
-std::vector<std::pair<std::wstring, std::wstring>> RegistryValues(const wchar_t* key) {
-    std::vector<std::pair<std::wstring, std::wstring>> out;
-    HKEY k = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, key, 0, KEY_READ, &k) != ERROR_SUCCESS) return out;
-    for (DWORD i = 0;; ++i) {
-        wchar_t name[256], value[256];
-        DWORD nameLen = 256, valueBytes = sizeof value, type = 0;
-        if (RegEnumValueW(k, i, name, &nameLen, nullptr, &type, reinterpret_cast<BYTE*>(value), &valueBytes) !=
-            ERROR_SUCCESS)
-            break;
-        if (type != REG_SZ) continue;
-        value[std::min<DWORD>(valueBytes / 2, 255)] = 0;
-        out.emplace_back(name, value);
-    }
-    RegCloseKey(k);
-    return out;
-}
-
-constexpr wchar_t kMciDriversKey[] = L"Software\\Microsoft\\Windows NT\\CurrentVersion\\MCI32";
-constexpr wchar_t kMciExtensionsKey[] = L"Software\\Microsoft\\Windows NT\\CurrentVersion\\MCI Extensions";
-
-// The extension list: win.ini's "mci extensions", else the registry's.
-std::vector<std::pair<std::string, std::string>> ExtensionList() {
-    std::vector<std::pair<std::string, std::string>> list;
-    for (const auto& key : ProfileKeys(L"mci extensions", nullptr)) {
-        wchar_t value[256] = {};
-        GetProfileStringW(L"mci extensions", key.c_str(), L"", value, 256);
-        list.emplace_back(base::NarrowAnsi(key), base::NarrowAnsi(value));
-    }
-    if (list.empty())
-        for (const auto& [k, v] : RegistryValues(kMciExtensionsKey)) list.emplace_back(base::NarrowAnsi(k), base::NarrowAnsi(v));
-    return list;
-}
 
 bool Send(MCIDEVICEID id, UINT msg, DWORD_PTR flags, void* params, bool report) {
     const MCIERROR e = mciSendCommandW(id, msg, flags, reinterpret_cast<DWORD_PTR>(params));
@@ -178,16 +130,6 @@ void ShowMciError(MCIERROR code) {
                 MB_OK | MB_ICONEXCLAMATION);
 }
 
-std::string DeviceNameOf(const std::string& mediaName) {
-    std::string name = mediaName;
-    const auto extensions = ExtensionList();
-    GetMciDeviceType(&name, [&](std::string_view ext) -> std::string {
-        for (const auto& [k, v] : extensions)
-            if (base::EqualNoCase(k, ext)) return std::string(base::Trim(v));
-        return {};
-    });
-    return name;
-}
 
 bool ProbeMciDevice(HMENU menu, const std::wstring& driver,
                     const std::vector<std::pair<std::string, std::string>>& extensions) {

@@ -1,0 +1,241 @@
+// A teacher attaches media and speech commands to a lesson in the authoring program under Wine: the audio clip
+// dialog lists the clips of the lesson's clip file and inserts the clip's command on a line of its own, the
+// video dialog's sub-dialogs shape its command and its new clip leaves no trace, the speech dialog writes the
+// ticked commands. The lesson is saved, its script compiled; the lesson folder is left for the player's test
+// that plays it (OV_AUTHORED_MEDIA).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <thread>
+
+#include "AuthorApp.h"
+#include "AuthorHost.h"
+#include "ShellState.h"
+#include "EditorSetIds.h"
+#include "LessonCompiler.h"
+#include "MediaCommands.h"
+#include "MediaDialogIds.h"
+#include "MleEditorFixture.h"
+#include "MleHost.h"
+#include "NodeTypes.h"
+#include "ZelauthShell.h"
+#include "ovkey.h"
+#include "paths/TestPaths.h"
+#include "wintest/WinTest.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace ovauthor;
+
+CAuthorApp* g_app = nullptr;
+ovtest::TempFolder* g_data = nullptr;
+ShellBuild g_build;
+
+std::string Narrow(const std::wstring& w) { return std::string(w.begin(), w.end()); }
+std::wstring W(const std::u16string& s) { return std::wstring(s.begin(), s.end()); }
+
+std::wstring K(uint16_t id) { return W(ScriptOutput(KeywordTableStrings()).KeywordText(id)); }
+
+LRESULT Command(UINT id) { return SendMessageW(Shell().frame, WM_COMMAND, id, 0); }
+
+void Activate(int n) {
+    SendMessageW(Shell().mdiClient, WM_MDIACTIVATE, WPARAM(GetPaneWnd(n)), 0);
+    ovtest::PumpPending();
+}
+
+std::wstring Title(HWND w) {
+    wchar_t text[512] = {};
+    GetWindowTextW(w, text, 512);
+    return text;
+}
+
+// Clicks a dialog's button as the author does: a radio button or check box changes, then its command.
+void Click(HWND dialog, int id, bool check = true) {
+    SendDlgItemMessageW(dialog, id, BM_SETCHECK, check ? BST_CHECKED : BST_UNCHECKED, 0);
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(GetDlgItem(dialog, id)));
+}
+
+// Runs `command` of the frame while a second thread acts in the dialog it opens, titled `caption`; the thread
+// ends the dialog itself. The frame's answer.
+LRESULT WithDialog(UINT command, const wchar_t* caption, const std::function<void(HWND)>& act) {
+    std::thread author([&] {
+        HWND dialog = ovtest::WaitForShownDialog(caption, 8000);
+        if (!dialog) {
+            ADD_FAILURE() << "no dialog " << Narrow(caption);
+            return;
+        }
+        act(dialog);
+    });
+    const LRESULT r = Command(command);
+    author.join();
+    return r;
+}
+
+// Presses a button of a dialog from the author's thread and waits until the dialog is gone.
+void Press(HWND dialog, int id) {
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(GetDlgItem(dialog, id)));
+    for (int i = 0; i < 500 && IsWindow(dialog) && IsWindowVisible(dialog); ++i) Sleep(10);
+}
+
+std::wstring ComboItem(HWND dialog, int id, int item) {
+    wchar_t text[64] = {};
+    SendDlgItemMessageW(dialog, id, CB_GETLBTEXT, item, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+class ZelauthMedia : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        g_data = new ovtest::TempFolder;
+        ovtest::CopyDataFiles(*g_data, {L"*.ini", L"*.OVK", L"*.inf", L"*.ovf", L"*.ogi"});
+        WritePrivateProfileStringA("WinOrvan", "LessonWindow", "VGA", Narrow(g_data->File(L"winorvan.ini")).c_str());
+        KeySetDataFolderPath(Narrow(g_data->Path()).c_str());
+        SetCurrentDirectoryW(g_data->Path().c_str());
+        g_build = ZelauthBuild();
+        g_build.splashWaitMs = 0;
+        SetShellBuild(g_build);
+        g_app = new CAuthorApp;
+        g_app->m_hInstance = GetModuleHandleW(nullptr);
+        g_app->m_lpCmdLine = const_cast<LPSTR>("");
+        g_app->m_nCmdShow = SW_SHOWNORMAL;
+        started_ = g_app->InitInstance();
+        ovtest::PumpPending();
+    }
+    static void TearDownTestSuite() {
+        if (Shell().frame && IsWindow(Shell().frame)) DestroyWindow(Shell().frame);
+        g_app->ExitInstance();
+        delete g_app;
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        }
+        delete g_data;
+    }
+    void SetUp() override { ASSERT_TRUE(started_); }
+
+    // The lesson folder the teacher works in: the lesson is named unit1 there, beside its clip file and the
+    // media it names.
+    static fs::path Lesson() {
+        static const fs::path folder = [] {
+            const fs::path f = fs::path(ovtest::EnvPath(L"OV_AUTHORED_MEDIA"));
+            fs::remove_all(f);
+            fs::create_directories(f);
+            fs::copy_file(ovtest::DataPath(L"lessons\\listen.wav"), f / L"listen.wav");
+            fs::copy_file(ovtest::DataPath(L"lessons\\green.png"), f / L"green.png");
+            std::ofstream(f / L"unit1.mmd", std::ios::binary) << "[listen.wav]\r\ngreeting=0, 1700\r\n"
+                                                                  "[film.avi]\r\nscene=0, 25\r\n";
+            return f;
+        }();
+        return folder / L"unit1.ova";
+    }
+    static inline BOOL started_ = FALSE;
+};
+
+TEST_F(ZelauthMedia, AnUnsavedLessonOffersNoClips) {
+    ASSERT_TRUE(ZelauthLesson().fileName.empty());
+    Activate(kPaneMainText);
+    int listed = -1;
+    WithDialog(IDM_AUDIO_CLIP, L"Audio Clip", [&](HWND d) {
+        listed = int(SendDlgItemMessageW(d, IDC_CLIP_NAME, CB_GETCOUNT, 0, 0));
+        Press(d, IDCANCEL);
+    });
+    EXPECT_EQ(listed, 0);
+    // Cancel takes back the clip the dialog made.
+    EXPECT_FALSE(FirstChildOfType(GetPaneNode(GetPaneWnd(kPaneMainText)), kAudioClip));
+}
+
+TEST_F(ZelauthMedia, TheAudioClipIsChosenFromTheClipFileAndItsCommandStartsALine) {
+    ZelauthLesson().fileName = Lesson();
+    Activate(kPaneMainText);
+    HWND pane = GetPaneWnd(kPaneMainText);
+    mletest::Load(pane, L"Listen to the greeting.");
+    SendMessageW(pane, WM_KEYDOWN, VK_END, 0);
+    std::vector<std::wstring> clips;
+    WithDialog(IDM_AUDIO_CLIP, L"Audio Clip", [&](HWND d) {
+        const int n = int(SendDlgItemMessageW(d, IDC_CLIP_NAME, CB_GETCOUNT, 0, 0));
+        for (int i = 0; i < n; ++i) clips.push_back(ComboItem(d, IDC_CLIP_NAME, i));
+        SetDlgItemTextW(d, IDC_CLIP_NAME, L"greeting");
+        Click(d, 1200, false);
+        Click(d, 1202);
+        ovtest::CaptureWindow(d, L"zelauth-audio-clip");
+        Press(d, IDOK);
+    });
+    // Only the sound's clips: the video file's clip is not offered.
+    EXPECT_EQ(clips, std::vector<std::wstring>{L"greeting"});
+    EXPECT_EQ(mletest::Text(pane), L"Listen to the greeting.\r\n" + K(672) + K(675) + L"greeting" + K(513));
+    EXPECT_NE(Title(pane).find(L"*"), std::wstring::npos) << Narrow(Title(pane));
+}
+
+TEST_F(ZelauthMedia, TheVideoDialogsSizeShapesTheCommandAndItsNewClipLeavesNoTrace) {
+    Activate(kPaneTaskText);
+    HWND pane = GetPaneWnd(kPaneTaskText);
+    mletest::Load(pane, L"");
+    std::vector<std::wstring> clips;
+    WithDialog(IDM_VIDEO_CLIP, L"Video Clip", [&](HWND d) {
+        const int n = int(SendDlgItemMessageW(d, IDC_CLIP_NAME, CB_GETCOUNT, 0, 0));
+        for (int i = 0; i < n; ++i) clips.push_back(ComboItem(d, IDC_CLIP_NAME, i));
+        // The customised size: 10, 10, 50, 50 takes the place of the size and place buttons.
+        std::thread size([] {
+            HWND r = ovtest::WaitForShownDialog(L"Rectangle", 8000);
+            if (!r) return;
+            for (int i = 0; i < 4; ++i) SetDlgItemInt(r, IDC_FIELD_1 + i, i < 2 ? 10 : 50, FALSE);
+            Press(r, IDOK);
+        });
+        SendMessageW(d, WM_COMMAND, MAKEWPARAM(IDC_VIDEO_CUSTOMISE, BN_CLICKED), 0);
+        size.join();
+        SetDlgItemTextW(d, IDC_CLIP_NAME, L"scene");
+        ovtest::CaptureWindow(d, L"zelauth-video-clip");
+        Press(d, IDOK);
+    });
+    (void)clips;  // a video device may be missing here: the list is the device's affair
+    const std::wstring rect = K(664) + L"10" + K(618) + L"10" + K(618) + L"50" + K(618) + L"50" + K(513);
+    EXPECT_EQ(mletest::Text(pane), rect + K(651) + L"scene" + K(513) + K(654) + K(658));
+    EXPECT_FALSE(FirstChildOfType(GetPaneNode(pane), kVideoClip));
+    mletest::Load(pane, L"");
+}
+
+TEST_F(ZelauthMedia, TickedSpeechCommandsGoEachOnALineInTheirOrder) {
+    Activate(kPaneDirections);
+    HWND pane = GetPaneWnd(kPaneDirections);
+    mletest::Load(pane, L"Say the word after the sound.");
+    SendMessageW(pane, WM_KEYDOWN, VK_END, 0);
+    WithDialog(IDM_SPEECH_COMMAND, L"Speech Commands", [&](HWND d) {
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(d, IDC_FIELD_1)));
+        Click(d, IDC_SPEECH_PLAY);
+        SetDlgItemTextW(d, IDC_FIELD_7, L"listen.wav");
+        Click(d, IDC_SPEECH_CONFIG);
+        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(d, IDC_FIELD_1)));
+        SetDlgItemTextW(d, IDC_FIELD_1, L"spoken.cfg");
+        Click(d, IDC_SPEECH_SUBST);
+        SendDlgItemMessageW(d, IDC_SPEECH_SUBSTS, CB_SETCURSEL, 3, 0);
+        ovtest::CaptureWindow(d, L"zelauth-speech-commands");
+        Press(d, IDOK);
+    });
+    EXPECT_EQ(mletest::Text(pane),
+              L"Say the word after the sound.\r\n<VOICE: CONFIG spoken.cfg>\r\n<VOICE: PLAY listen.wav>\r\n<SUBST: ALL$>");
+}
+
+TEST_F(ZelauthMedia, TheLessonSavesAndItsScriptCompiles) {
+    ASSERT_EQ(ZelauthLesson().fileName, Lesson());
+    std::vector<std::wstring> boxes;
+    {
+        ovtest::BoxAnswerer answerer;
+        Command(IDM_SAVE_SCRIPT);
+        boxes = answerer.Texts();
+    }
+    for (const std::wstring& b : boxes) EXPECT_EQ(b.find(L"not"), std::wstring::npos) << Narrow(b);
+    const fs::path script = fs::path(Lesson()).replace_extension(L".ZEL");
+    ASSERT_TRUE(fs::exists(script));
+    std::ifstream in(script, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string errors;
+    for (const ovscript::Diagnostic& d : ovscript::CompileLesson(bytes).errors)
+        errors += std::to_string(d.line) + ": " + d.message + "\n";
+    EXPECT_EQ(errors, "");
+}
+
+}  // namespace

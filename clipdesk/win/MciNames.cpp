@@ -1,0 +1,69 @@
+// The system's lists of media drivers and file extensions, and the device name of a media name.
+#include "MciNames.h"
+
+#include "AnsiText.h"
+#include "ClipFile.h"
+#include "TextHelpers.h"
+
+#include <algorithm>
+
+namespace clipdesk {
+
+// Key names of a profile section, as a list.
+std::vector<std::wstring> ProfileKeys(const wchar_t* section, const wchar_t* file) {
+    std::vector<wchar_t> buf(5000, 0);
+    const DWORD n = file ? GetPrivateProfileStringW(section, nullptr, L"", buf.data(), DWORD(buf.size()), file)
+                         : GetProfileStringW(section, nullptr, L"", buf.data(), DWORD(buf.size()));
+    std::vector<std::wstring> keys;
+    for (DWORD i = 0; i < n && buf[i];) {
+        keys.emplace_back(buf.data() + i);
+        i += DWORD(keys.back().size()) + 1;
+    }
+    return keys;
+}
+
+// The name/value pairs of a key of the system's registry, where the lists live on systems whose profiles do
+// not carry them.
+std::vector<std::pair<std::wstring, std::wstring>> RegistryValues(const wchar_t* key) {
+    std::vector<std::pair<std::wstring, std::wstring>> out;
+    HKEY k = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, key, 0, KEY_READ, &k) != ERROR_SUCCESS) return out;
+    for (DWORD i = 0;; ++i) {
+        wchar_t name[256], value[256];
+        DWORD nameLen = 256, valueBytes = sizeof value, type = 0;
+        if (RegEnumValueW(k, i, name, &nameLen, nullptr, &type, reinterpret_cast<BYTE*>(value), &valueBytes) !=
+            ERROR_SUCCESS)
+            break;
+        if (type != REG_SZ) continue;
+        value[std::min<DWORD>(valueBytes / 2, 255)] = 0;
+        out.emplace_back(name, value);
+    }
+    RegCloseKey(k);
+    return out;
+}
+
+// The extension list: win.ini's "mci extensions", else the registry's.
+std::vector<std::pair<std::string, std::string>> ExtensionList() {
+    std::vector<std::pair<std::string, std::string>> list;
+    for (const auto& key : ProfileKeys(L"mci extensions", nullptr)) {
+        wchar_t value[256] = {};
+        GetProfileStringW(L"mci extensions", key.c_str(), L"", value, 256);
+        list.emplace_back(base::NarrowAnsi(key), base::NarrowAnsi(value));
+    }
+    if (list.empty())
+        for (const auto& [k, v] : RegistryValues(kMciExtensionsKey)) list.emplace_back(base::NarrowAnsi(k), base::NarrowAnsi(v));
+    return list;
+}
+
+std::string DeviceNameOf(const std::string& mediaName) {
+    std::string name = mediaName;
+    const auto extensions = ExtensionList();
+    GetMciDeviceType(&name, [&](std::string_view ext) -> std::string {
+        for (const auto& [k, v] : extensions)
+            if (base::EqualNoCase(k, ext)) return std::string(base::Trim(v));
+        return {};
+    });
+    return name;
+}
+
+}  // namespace clipdesk
