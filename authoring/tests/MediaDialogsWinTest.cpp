@@ -221,6 +221,12 @@ TEST_F(ZelauthMedia, TickedSpeechCommandsGoEachOnALineInTheirOrder) {
 
 TEST_F(ZelauthMedia, TheLessonSavesAndItsScriptCompiles) {
     ASSERT_EQ(ZelauthLesson().fileName, Lesson());
+    // The task gets its answer as the answer dialog gives it one: a typed word, and the next empty slot.
+    LessonNode& root = *ZelauthLesson().root;
+    LessonNode& task = *GetCurrentTask(root);
+    SetTaskType(task, kTaskFree);
+    AddAnswer(task, 0, u"hello", u"Right: hello.");
+    CompleteTask(root, task);
     std::vector<std::wstring> boxes;
     {
         ovtest::BoxAnswerer answerer;

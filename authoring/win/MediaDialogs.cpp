@@ -25,6 +25,7 @@
 #include "Shell.h"
 #include "ShellDialogs.h"
 #include "ShellState.h"
+#include "TaskPanes.h"
 #include "WindowProc.h"
 #include "ZelauthShell.h"
 
@@ -38,21 +39,6 @@ constexpr size_t kMaxClipName = kClipNameCapacity - 1;
 LessonNode& Root() { return *ZelauthLesson().root; }
 
 // ---- The text being edited and its node ----
-
-// The node behind the active pane (panes 0-3), or behind the open task dialog's first bound text control.
-LessonNode* ActivePaneNode() {
-    if (HWND dialog = ModelessDialog()) {
-        for (int id : {125, 183, 192, 194})
-            if (HWND field = GetDlgItem(dialog, id)) return GetPaneNode(field);
-        return nullptr;
-    }
-    HWND pane = GetActivePane();
-    for (int n = kPaneMainText; n <= kPaneLessonText; ++n)
-        if (pane && pane == GetPaneWnd(n)) return GetPaneNode(pane);
-    return nullptr;
-}
-
-LessonNode* FindPaneClip(NodeType type) { return FirstChildOfType(ActivePaneNode(), type); }
 
 // Where a command goes: the open task dialog's directions (194), else its answer text (125), else nothing; with
 // no task dialog open, the active pane.
@@ -271,7 +257,7 @@ public:
 private:
     void Open() {
         task_ = GetCurrentTask(Root());
-        h_.parent = ActivePaneNode();
+        h_.parent = GetActivePaneNode();
         if (newClip_) {
             if (h_.parent) {
                 h_.clip = &NewVideoClip(*h_.parent);
@@ -405,7 +391,7 @@ public:
 
 private:
     void Open() {
-        h_.parent = ActivePaneNode();
+        h_.parent = GetActivePaneNode();
         task_ = GetCurrentTask(Root());
         EnableDlgItem(d_, 1204, FALSE);
         if (newClip_) {
@@ -654,7 +640,7 @@ bool DoMediaCommand(HWND frame, UINT id, int* result) {
         return true;
     }
     const bool audio = id == IDM_AUDIO_CLIP;
-    const LPARAM parameter = FindPaneClip(audio ? kAudioClip : kVideoClip) ? 0 : 1;
+    const LPARAM parameter = (audio ? FindPaneAudio() : FindPaneVideo()) ? 0 : 1;
     *result = int(RunModalDialog(Shell().resources, frame, audio ? IDD_AUDIO_CLIP : IDD_VIDEO_CLIP,
                                  audio ? OAAudioDlgProc : OAVideoDlgProc, parameter));
     if (parameter == 0) ShowPaneMediaSummary(GetCurrentTask(Root()), CurrentTaskNumber());
