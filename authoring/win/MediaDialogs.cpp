@@ -14,6 +14,7 @@
 
 #include "AnsiText.h"
 #include "AuthorHost.h"
+#include "CommandDialogs.h"
 #include "DialogFields.h"
 #include "EditorSetIds.h"
 #include "MciNames.h"
@@ -40,20 +41,10 @@ LessonNode& Root() { return *ZelauthLesson().root; }
 
 // ---- The text being edited and its node ----
 
-// Where a command goes: the open task dialog's directions (194), else its answer text (125), else nothing; with
-// no task dialog open, the active pane.
-HWND CommandTarget() {
-    if (HWND dialog = ModelessDialog()) {
-        if (HWND field = GetDlgItem(dialog, 194)) return field;
-        return GetDlgItem(dialog, 125);
-    }
-    return GetActivePane();
-}
-
 // Inserts the command at the target's caret, on a new line when the caret is not at a line's start; false
 // when there is no target (the dialog then stays open).
 bool InsertAtCommandTarget(const std::u16string& text) {
-    HWND target = CommandTarget();
+    HWND target = GetCommandTarget(false);
     if (!target) return false;
     if (uint32_t(Mle_GetCaret(target)) != 0) SendMessageW(target, WM_CHAR, 13, 0);
     const uint64_t caret = Mle_GetCaret(target);
@@ -517,15 +508,13 @@ constexpr SpeechBox kSpeechBoxes[] = {
 };
 constexpr size_t kSpeechFieldMax = 49;
 
-// The whole text of an edit window of the editor, its lines ending in CR LF, without a last line end.
-std::u16string EditWindowText(HWND window) {
+// The grammar window's text with its lines ending in CR LF, without a last line end.
+std::u16string GrammarText(HWND window) {
     std::u16string text;
-    if (HGLOBAL block = Mle_ToUnicode(window, 0, 0, 0, 0, 1)) {
-        if (const auto* p = static_cast<const char16_t*>(GlobalLock(block))) {
-            text = p;
-            GlobalUnlock(block);
-        }
-        GlobalFree(block);
+    for (char16_t c : EditWindowText(window)) {
+        if (c == u'\n') continue;
+        text += c;
+        if (c == u'\r') text += u'\n';
     }
     while (!text.empty() && (text.back() == u'\r' || text.back() == u'\n')) text.pop_back();
     return text;
@@ -588,7 +577,7 @@ private:
             if (b.first) e.first = Field8(d_, b.first, kSpeechFieldMax);
             if (b.second && b.second != IDC_SPEECH_GRAMMAR) e.second = Field8(d_, b.second, kSpeechFieldMax);
         }
-        if (choices.entries[kSpeechAddSyntax].checked) choices.grammar = EditWindowText(GetDlgItem(d_, IDC_SPEECH_GRAMMAR));
+        if (choices.entries[kSpeechAddSyntax].checked) choices.grammar = GrammarText(GetDlgItem(d_, IDC_SPEECH_GRAMMAR));
         const LRESULT item = SendDlgItemMessageW(d_, IDC_SPEECH_SUBSTS, CB_GETCURSEL, 0, 0);
         choices.substItem = item == CB_ERR ? -1 : int(item);
         if (!InsertAtCommandTarget(SpeechCommandText(choices))) return;
