@@ -20,12 +20,12 @@
 #include "PrintView.h"
 #include "StatusBar.h"
 #include "ZelauthShell.h"
+#include "ZelauthStart.h"
 #include "ovkey.h"
 #include "wintest/WinTest.h"
 
 namespace {
 
-ShellBuild g_build;
 CAuthorApp* g_app = nullptr;
 ovtest::TempFolder* g_data = nullptr;
 
@@ -153,25 +153,11 @@ protected:
         // The author's user-interface texts in the folder the program starts in.
         std::u16string userint = u"\xFEFF[22. answer prompt]\r\nYour answer, please\r\n";
         g_data->Write(L"userint.mle", std::string(reinterpret_cast<const char*>(userint.data()), userint.size() * 2));
-        KeySetDataFolderPath(Narrow(g_data->Path()).c_str());
-        SetCurrentDirectoryW(g_data->Path().c_str());
-        g_build = ZelauthBuild();
-        g_build.splashWaitMs = 0;
-        SetShellBuild(g_build);
-        g_app = new CAuthorApp;
-        g_app->m_hInstance = GetModuleHandleW(nullptr);
-        g_app->m_lpCmdLine = const_cast<LPSTR>("");
-        g_app->m_nCmdShow = SW_SHOWNORMAL;
-        started_ = g_app->InitInstance();
-        ovtest::PumpPending();
+        g_app = StartZelauth(g_data->Path());
+        started_ = g_app != nullptr;
     }
     static void TearDownTestSuite() {
-        if (Shell().frame && IsWindow(Shell().frame)) DestroyWindow(Shell().frame);
-        g_app->ExitInstance();
-        delete g_app;
-        MSG msg;  // the quit message the frame posted on its way out
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        }
+        StopZelauth(g_app);
         delete g_data;
     }
     void SetUp() override { ASSERT_TRUE(started_); }
@@ -574,7 +560,7 @@ TEST_F(Zelauth, StatusBarToolsAndDialogsThroughTheFrame) {
     std::thread tools = onDialog(L"Set Tools", [&](HWND d) { press(d, IDOK); });
     Command(IDM_SET_TOOLS);
     tools.join();
-    HMENU toolsMenu = GetSubMenu(GetMenu(Shell().frame), g_build.toolsMenuPos);
+    HMENU toolsMenu = GetSubMenu(GetMenu(Shell().frame), Build().toolsMenuPos);
     EXPECT_EQ(MenuText(toolsMenu, IDM_TOOL_FIRST, MF_BYCOMMAND), L"Where");
     Command(IDM_TOOL_FIRST);
     std::string ran;

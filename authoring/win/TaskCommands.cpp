@@ -106,6 +106,8 @@ INT_PTR CALLBACK OAArrangeTaskDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM) 
                 return TRUE;
             }
             const bool changed = (r.moveFrom && r.moveTo) || (r.copyFrom && r.copyTo) || (r.swapA && r.swapB);
+            // The panes are bound anew below, the lesson text's too: what was typed is stored first.
+            StoreAllPanes();
             TaskContext ctx = TaskListContext();
             ArrangeTasks(ctx, r);
             BindTaskToPanes();
@@ -199,6 +201,11 @@ bool DoTaskListCommand(HWND frame, UINT id, int* result) {
         return true;
     case IDM_DELETE_TASK: {
         if (dialogOpen) break;
+        // The last task is the empty one in which the next task is built: there is nothing to delete.
+        if (GetCurrentTaskIndex(Root()) + 1 >= CountTasks(Root())) {
+            *result = 0;
+            return true;
+        }
         *result = 1;
         if (MessageBoxFromString(IDS_DELETE_TASK_PROMPT, MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION) != IDYES)
             return true;

@@ -149,7 +149,11 @@ const ShellLessonOps kLessonOps = {
     NewLessonOp,
     OpenLessonOp,
     SaveLessonOp,
-    [] { FlushPanesToLesson(); },
+    [] {
+        // The lesson text of pane 3 is stored with the task's panes.
+        PaneStoreText(GetPaneWnd(kPaneLessonText));
+        FlushPanesToLesson();
+    },
     [] { RenumberTaskGroups(); },
     DocumentTitle,
     [] { Doc().fileName.clear(); },
