@@ -13,6 +13,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Exports that keep a stdcall-decorated name, since importers bind them by that name.
+bool DecoratedByContract(const fs::path& dll, const std::string& name) {
+    return dll.filename() == "versed32.dll" &&
+           (name == "_VerseditGetMaxCharacters@4" || name == "_VerseditSetMaxCharacters@8");
+}
+
 std::map<uint32_t, std::string> ExportsOf(const fs::path& dll, uint16_t machine) {
     std::map<uint32_t, std::string> byOrdinal;
     auto bytes = ReadWholeFile(dll.string());
@@ -24,9 +30,10 @@ std::map<uint32_t, std::string> ExportsOf(const fs::path& dll, uint16_t machine)
     if (!table) return byOrdinal;
     EXPECT_EQ(table->machine, machine) << dll;
     for (const PeExport& e : table->exports) {
+        byOrdinal[e.ordinal] = e.name;
+        if (DecoratedByContract(dll, e.name)) continue;
         EXPECT_EQ(e.name.find('@'), std::string::npos) << dll << ": decorated name " << e.name;
         EXPECT_NE(e.name.rfind('_', 0), 0u) << dll << ": decorated name " << e.name;
-        byOrdinal[e.ordinal] = e.name;
     }
     return byOrdinal;
 }

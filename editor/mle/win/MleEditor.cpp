@@ -148,8 +148,11 @@ void CMleEditor::ShowChineseSearchModeDialog() {
 void CMleEditor::ChangeLanguage(UINT languageId) {
     const bool anyCurrent = GetCurrentLangOffset() != 0xFFFF;
     const UINT before = anyCurrent ? GetLangID(LangCurrent, 0) : 0xFFFF;
-    if (anyCurrent && before == languageId) return;
     const MleWinHost& host = Mle_Host();
+    if (anyCurrent && before == languageId) {
+        host.SetWindowLanguage(Window(), languageId);
+        return;
+    }
     if (!LoadKeyBindings(LangByLanguageID, LONG_PTR(languageId), host.GetLanguageMenu(), nullptr, 0, 0)) return;
     // F3 goes back to the first installed language, or from it to the language that was current before.
     WORD first = 0;
@@ -352,6 +355,7 @@ LRESULT Mle_WndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp, int dialogField
         InvalidateRect(window, nullptr, TRUE);
         break;
     case WM_SETFOCUS: {
+        host.SyncKeyBindings(window);
         KeySetBrowserClient(window, kMleBrowserChar);
         // The Cangjie input window only for a Cangjie language.
         if (auto cangjie = ChineseProc<int(WINAPI*)()>("IsLangCangjie"); cangjie && cangjie())
@@ -378,7 +382,14 @@ LRESULT Mle_WndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp, int dialogField
         object->OnPaintWindow();
         return 0;
     case WM_CLOSE:
+        if (host.IsStandAloneChild(window)) DestroyWindow(window);
         return 0;
+    case WM_COMMAND:
+        if (host.OnCommand(window, LOWORD(wp), lp)) return 0;
+        break;
+    case WM_INITMENU:
+        if (host.OnInitMenu(window, reinterpret_cast<HMENU>(wp))) return 0;
+        break;
     case WM_ERASEBKGND:
         return 1;
     case WM_MOUSEACTIVATE:
@@ -443,7 +454,7 @@ LRESULT Mle_WndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp, int dialogField
         }
         return 0;
     case WM_PASTE:
-        if (!e->d.readOnly) PasteClipboard(window, int(lp));
+        if (!e->d.readOnly) host.Paste(window, int(lp));
         return 0;
     case WM_IME_CHAR:
         ImeChar(window, wp);

@@ -1,6 +1,7 @@
 #include "MleHost.h"
 
 #include "MleCore.h"
+#include "MleSelectWin.h"
 #include "MleWindow.h"
 #include "ovkey.h"
 
@@ -47,6 +48,10 @@ int ErrorBox(HWND window, const char* tag) {
     MessageBoxA(window, tag, "Editor error", MB_OK | MB_ICONSTOP);
     return 0;
 }
+int NotHandled(HWND, UINT, LPARAM) { return 0; }
+int NoMenuState(HWND, HMENU) { return 0; }
+int IgnoreClose(HWND) { return 0; }
+
 int ResourcesBox(HWND window) {
     MessageBoxA(window, "Program is out of System resources\n you can save your work and restart", "Editor",
                 MB_OK | MB_ICONSTOP);
@@ -99,6 +104,11 @@ MleWinHost Filled(MleWinHost h) {
     Fill(h.FindAgain, NoWindow);
     Fill(h.EditorError, ErrorBox);
     Fill(h.OutOfResources, ResourcesBox);
+    Fill(h.IsStandAloneChild, IgnoreClose);
+    Fill(h.OnCommand, NotHandled);
+    Fill(h.OnInitMenu, NoMenuState);
+    Fill(h.Paste, PasteClipboard);
+    Fill(h.SyncKeyBindings, NoWindow);
     return h;
 }
 

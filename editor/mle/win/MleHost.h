@@ -67,6 +67,14 @@ struct MleWinHost {
     // --- errors: the box, then what the program does about it ---
     int (*EditorError)(HWND window, const char* tag);
     int (*OutOfResources)(HWND window);
+    // --- a window that stands alone among a foreign program's windows, with its own menus ---
+    int (*IsStandAloneChild)(HWND window);           // 1: WM_CLOSE destroys the window; default 0 (ignored)
+    // WM_COMMAND and WM_INITMENU reaching the window (its popups are owned by it): 1 when handled; default 0,
+    // and the message takes the default processing.
+    int (*OnCommand)(HWND window, UINT id, LPARAM value);
+    int (*OnInitMenu)(HWND window, HMENU menu);
+    int (*Paste)(HWND window, int mode);             // WM_PASTE of a writable window; default the engine's paste
+    void (*SyncKeyBindings)(HWND window);            // the window gets the focus, before anything else; default none
 };
 
 // An export of a script library that the process has loaded (null when it is not loaded or lacks it).

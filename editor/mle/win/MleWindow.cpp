@@ -58,6 +58,8 @@ bool MleWindowEdit::OnCreate() {
     RECT r{};
     GetClientRect(window_, &r);
     if (r.right > 0) mle::Mle_SetRightMargin(&edit_, r.right);
+    // A window starts in the language current when it is made.
+    edit_.d.windowLanguage = GetCurrentLangOffset() != 0xFFFF ? int32_t(GetLangID(LangCurrent, 0)) : 0;
     return true;
 }
 
