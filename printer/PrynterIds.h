@@ -2,6 +2,7 @@
 // standard numbers.
 #pragma once
 
+#define IDI_PRYNTER 1  // the program's icon; the system's when the program has none
 #define IDR_PRYNTER 2  // menu, accelerators, document template string
 
 #define IDD_PRYNTER_ABOUT 100

@@ -767,9 +767,9 @@ class AboutBox : public ovw::DialogObject<AboutBox> {
 public:
     using DialogObject::DialogObject;
     INT_PTR OnInitDialog() {
-        HICON icon = LoadIconW(g.instance, MAKEINTRESOURCEW(1));
+        HICON icon = LoadIconW(g.instance, MAKEINTRESOURCEW(IDI_PRYNTER));
         SendDlgItemMessageW(dialog_, IDC_ABOUT_ICON, STM_SETICON,
-                            WPARAM(icon ? icon : LoadIconW(nullptr, MAKEINTRESOURCEW(32512))), 0);
+                            WPARAM(icon ? icon : LoadIconW(nullptr, IDI_APPLICATION)), 0);
         SetDlgItemTextW(dialog_, IDC_ABOUT_MEMORY,
                         ovw::FillIn(Text(IDS_MEMORY), {std::to_wstring(ovw::FreeMemoryKB())}).c_str());
         SetDlgItemTextW(dialog_, IDC_ABOUT_DISK, ovw::FillIn(Text(IDS_DISK), {std::to_wstring(ovw::FreeDiskMB())}).c_str());
@@ -984,10 +984,10 @@ bool RegisterClasses() {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     wc.hInstance = g.instance;
-    wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.lpfnWndProc = ovw::WindowProc<Frame, GWLP_USERDATA>;
-    wc.hIcon = LoadIconW(g.instance, MAKEINTRESOURCEW(1));
-    if (!wc.hIcon) wc.hIcon = LoadIconW(nullptr, MAKEINTRESOURCEW(32512));
+    wc.hIcon = LoadIconW(g.instance, MAKEINTRESOURCEW(IDI_PRYNTER));
+    if (!wc.hIcon) wc.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
     wc.hbrBackground = HBRUSH(COLOR_APPWORKSPACE + 1);
     wc.lpszClassName = kFrameClass;
     if (!RegisterClassExW(&wc)) return false;

@@ -16,6 +16,7 @@
 #include "MleEditor.h"
 #include "MleFindWin.h"
 #include "MleHost.h"
+#include "ProgramResourceIds.h"
 #include "ResourceText.h"
 #include "WindowProc.h"
 #include "ovchn.h"
@@ -26,8 +27,6 @@ namespace {
 const ShellBuild* g_build = nullptr;
 CMainFrame* g_frame = nullptr;
 
-constexpr UINT kHelpCursorId = 101;
-constexpr UINT kSplashBitmapId = 100;
 constexpr DWORD kPaneStyle = 0x12301000;  // visible, clip-children, both scroll bars, 0x1000
 
 // The splash window's bitmap.
@@ -75,7 +74,7 @@ BOOL RegisterFrameClass() {
     WNDCLASSW wc{};
     wc.lpfnWndProc = DefWindowProcW;  // the framework takes the frame window over
     wc.hInstance = Shell().instance;
-    wc.hIcon = LoadIconW(Shell().instance, MAKEINTRESOURCEW(1));
+    wc.hIcon = LoadIconW(Shell().instance, MAKEINTRESOURCEW(IDI_PROGRAM));
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1);
     wc.lpszClassName = Build().frameClass;
@@ -134,7 +133,7 @@ int CreateWorkspace(const char* /*commandLine*/, int show) {
     if (!s.frame || !s.mdiClient) return 0;
     s.accelerators = ResLoadAccelerators(IDA_MAIN_KEYS);
     if (!s.accelerators) return 0;
-    s.helpCursor = LoadCursorW(s.instance, MAKEINTRESOURCEW(kHelpCursorId));
+    s.helpCursor = LoadCursorW(s.instance, MAKEINTRESOURCEW(IDC_HELP_CURSOR));
     if (!s.helpCursor) return 0;
     s.statusBar = CreateStatusBar();
     if (!s.statusBar) return 0;
@@ -156,11 +155,11 @@ int CreateWorkspace(const char* /*commandLine*/, int show) {
         if (!pane) return 0;
         SetFrameWindow(s.frame, n, pane);
         if (mle::MleData* d = Mle_GetData(pane)) {
-            d->paneIcon = reinterpret_cast<intptr_t>(LoadIconW(s.instance, MAKEINTRESOURCEW(n + 2)));
+            d->paneIcon = reinterpret_cast<intptr_t>(LoadIconW(s.instance, MAKEINTRESOURCEW(IDI_PANE_FIRST + n)));
             d->paneIndex = n;
         }
         SendMessageW(pane, WM_SETICON, ICON_SMALL,
-                     reinterpret_cast<LPARAM>(LoadIconW(s.instance, MAKEINTRESOURCEW(n + 2))));
+                     reinterpret_cast<LPARAM>(LoadIconW(s.instance, MAKEINTRESOURCEW(IDI_PANE_FIRST + n))));
     }
 
     HWND splash = CreateWindowExW(0, Build().splashClass, nullptr, WS_POPUP | WS_VISIBLE | WS_BORDER, 150, 150, 300,
@@ -236,7 +235,7 @@ public:
     LRESULT Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
         switch (msg) {
         case WM_CREATE: {
-            g_splashBitmap = LoadBitmapW(Shell().instance, MAKEINTRESOURCEW(kSplashBitmapId));
+            g_splashBitmap = LoadBitmapW(Shell().instance, MAKEINTRESOURCEW(IDB_SPLASH));
             BITMAP bm{};
             if (g_splashBitmap) GetObjectW(g_splashBitmap, sizeof bm, &bm);
             const int x = (GetSystemMetrics(SM_CXSCREEN) - bm.bmWidth) / 2;

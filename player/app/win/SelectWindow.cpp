@@ -10,6 +10,7 @@
 #include "Player.h"
 
 #include "Guards.h"
+#include "WinorvanIds.h"
 #include "IdList.h"
 #include "LessonFiles.h"
 #include "LessonSelection.h"
@@ -336,7 +337,7 @@ private:
             PlayerMessageBox(hwnd_, MAKEINTRESOURCEA(IDS_CANNOT_CREATE_CHILD), MAKEINTRESOURCEA(IDS_PLAYER_TITLE), MB_OK | MB_ICONSTOP);
             return -1;
         }
-        if (HANDLE icon = LoadImageW(inst, MAKEINTRESOURCEW(159), IMAGE_ICON, 16, 16, 0))
+        if (HANDLE icon = LoadImageW(inst, MAKEINTRESOURCEW(IDI_SELECT_UP), IMAGE_ICON, 16, 16, 0))
             SendMessageW(up_, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(icon));
         else
             SetWindowTextW(up_, L"\x2191");   // the program carries no icon of its own: an arrow says the same
