@@ -17,17 +17,36 @@ std::string NarrowName(const std::u16string& text, size_t max) {
     return out;
 }
 
-std::optional<std::string> LessonFileName(std::string_view name, std::string* why) {
+namespace {
+
+// `bytes` as the file name, when it fits, lost no letter, and `shape` (the name as characters) stays inside the
+// lesson's folder.
+std::optional<std::string> JudgedName(std::string_view shape, std::string_view bytes, std::string* why) {
     std::string reason;
-    if (name.size() > lessonfile::kMaxPath) {
+    if (bytes.size() > lessonfile::kMaxPath) {
         reason = "a name longer than " + std::to_string(lessonfile::kMaxPath) + " characters";
-    } else if (name.find('?') != std::string_view::npos) {
+    } else if (bytes.find('?') != std::string_view::npos) {
         reason = "a character that no file name holds";  // a '?' of its own or a letter the narrowing lost
-    } else if (lessonfile::IsConfinedName(name, &reason)) {
-        return std::string(name);
+    } else if (lessonfile::IsConfinedName(shape, &reason)) {
+        return std::string(bytes);
     }
     if (why) *why = reason;
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> LessonFileName(std::string_view name, std::string* why) {
+    return JudgedName(name, name, why);
+}
+
+std::optional<std::string> LessonFileName(std::u16string_view name, std::string_view narrowed, std::string* why) {
+    // Every character beyond ASCII stands as a plain letter: in a double-byte code page the second byte of a
+    // character can read as a '\' or a '/', which the name as written does not hold.
+    std::string shape(name.size(), 'x');
+    for (size_t i = 0; i < name.size(); ++i)
+        if (name[i] < 0x80) shape[i] = char(name[i]);
+    return JudgedName(shape, narrowed, why);
 }
 
 PictureType PictureTypeOf(const std::string& file) {

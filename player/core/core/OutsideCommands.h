@@ -29,6 +29,11 @@ std::string NarrowName(const std::u16string& text, size_t max = SIZE_MAX);
 // standing as '?'): the name when it is confined to the lesson's folder, else nothing and `why` says what is
 // wrong.
 std::optional<std::string> LessonFileName(std::string_view name, std::string* why = nullptr);
+// The same for a name a lesson wrote as `name` and that reaches the file functions as `narrowed` (its bytes in
+// the system's code page): the folders and plain names are judged on the characters written, the length and
+// the letters lost ('?') on the bytes.
+std::optional<std::string> LessonFileName(std::u16string_view name, std::string_view narrowed,
+                                          std::string* why = nullptr);
 
 enum class PictureType { Bitmap, Jpeg, Png, Metafile, Unknown };
 // By the text after the last '.' of the file-name part, in any case; a name without one is a bitmap.

@@ -313,6 +313,8 @@ TEST_F(LessonWindowsTest, FileNamesInTheCodePage) {
         {u"\u0443\u0440\u043e\u043a.txt", 1253, nullptr},  // no Greek byte for a Cyrillic letter
         {u"\uff43at.txt", 1252, nullptr},                  // a full-width c is not a c
         {u"\uff0e\uff0e\\x.txt", 1252, nullptr},          // nor full-width dots a way up
+        {u"\u8868/a.wav", 932, "\x95\\/a.wav"},          // a second byte that reads as '\' is part of its letter
+        {u"\u8868/..\\x.wav", 932, nullptr},             // and the way up is still refused
     };
     std::vector<std::wstring> refused;
     {

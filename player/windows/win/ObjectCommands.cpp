@@ -175,7 +175,7 @@ bool Wnd_GetEditWindowText(HWND window, std::u16string* text) {
 
 std::string Lsn_ConfinedName(const std::u16string& name, unsigned codePage) {
     std::string why;
-    if (auto file = player::LessonFileName(base::NarrowAnsiExact(name, codePage), &why)) return *file;
+    if (auto file = player::LessonFileName(name, base::NarrowAnsiExact(name, codePage), &why)) return *file;
     Lsn_RefuseFileName(name, why);
     return {};
 }
