@@ -170,7 +170,9 @@ size_t ScriptOutput::TextLines(std::u16string_view raw, std::u16string_view firs
         ++column;
         ++i;
     }
-    if (column != 0) {
+    // A text that ends with a line feed ends with an empty line of its window: it gets its prefixes, so that
+    // what the writer puts next stays on a line of that window.
+    if (column != 0 || text.back() == u'\n') {
         text_ += buffer;
         ++lines;
     }

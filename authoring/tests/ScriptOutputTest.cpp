@@ -53,7 +53,7 @@ TEST(ScriptOutputTest, LineBreaking) {
         {"a blank at the limit begins the next line", std::u16string(240, u'a') + u" b", {240, 2}},
         {"a blank before the limit ends the line", words, {231, 20}},
         {"an underscore begins the next line", underscore, {230, 21}},
-        {"a line feed ends a line, no empty last line", u"ab\ncd\n", {3, 3}},
+        {"a line feed ends a line", u"ab\ncd", {3, 2}},
     };
     for (const Case& c : kCases) {
         ScriptOutput out(strings);
@@ -81,6 +81,11 @@ TEST(ScriptOutputTest, LineBreaking) {
         EXPECT_EQ(lengths, c.lineLengths) << c.what;
         EXPECT_EQ(StripAll(t), StripAll(c.text)) << c.what;
     }
+    // A text that ends with a line feed ends with an empty line that still carries its prefixes, so that what the
+    // writer puts after the text stays on a line of the text's window.
+    ScriptOutput trailing(strings);
+    EXPECT_EQ(trailing.TextLines(u"ab\ncd\n", u"?", u"?", u"", 240), 3u);
+    EXPECT_EQ(trailing.Text(), u"?ab\n?cd\n?");
     ScriptOutput empty(strings);
     EXPECT_EQ(empty.TextLines(u"", u"\r\n!", u"!", u"T", 240), 0u);
     EXPECT_EQ(empty.Text(), u"\r\n!T");

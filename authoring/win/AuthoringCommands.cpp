@@ -13,6 +13,7 @@ constexpr AuthoringCommandFamily kAuthoringFamilies[] = {
     DoClipEditorCommand,
     DoTaskListCommand,
     DoMediaCommand,
+    DoCommandDialogCommand,
 };
 
 // The clip editor: its window brought to the top when it runs, otherwise the program started by its plain

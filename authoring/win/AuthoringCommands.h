@@ -12,6 +12,7 @@ using AuthoringCommandFamily = bool (*)(HWND frame, UINT id, int* result);
 bool DoClipEditorCommand(HWND frame, UINT id, int* result);
 bool DoTaskListCommand(HWND frame, UINT id, int* result);
 bool DoMediaCommand(HWND frame, UINT id, int* result);  // audio, video and speech commands
+bool DoCommandDialogCommand(HWND frame, UINT id, int* result);
 
 // The authoring command `id`; false when no family owns it.
 bool DoAuthoringCommand(HWND frame, UINT id, int* result);

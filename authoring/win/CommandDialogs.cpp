@@ -61,6 +61,20 @@ std::u16string FromBlock(HGLOBAL block) {
 
 bool IsEditWindow(HWND w) { return w && Mle_GetData(w); }
 
+// The picture folder of the rich-text window library, empty when the library or its answer is missing.
+std::string PictureFolder() {
+    HMODULE library = LoadLibraryW(L"ovrtw.dll");
+    if (!library) return {};
+    using GetFolder = int(WINAPI*)(char*, int);
+    auto get = reinterpret_cast<GetFolder>(reinterpret_cast<void*>(GetProcAddress(library, MAKEINTRESOURCEA(110))));
+    char folder[260] = {};
+    const bool ok = get && get(folder, 260);
+    FreeLibrary(library);
+    return ok ? std::string(folder) : std::string();
+}
+
+}  // namespace
+
 void SetEditWindowText(HWND edit, const std::u16string& text) {
     if (!IsEditWindow(edit)) {
         SetWindowTextW(edit, reinterpret_cast<const wchar_t*>(text.c_str()));
@@ -75,20 +89,6 @@ void SetEditWindowText(HWND edit, const std::u16string& text) {
     Mle_SetText(edit, block);
     GlobalFree(block);
 }
-
-// The picture folder of the rich-text window library, empty when the library or its answer is missing.
-std::string PictureFolder() {
-    HMODULE library = LoadLibraryW(L"ovrtw.dll");
-    if (!library) return {};
-    using GetFolder = int(WINAPI*)(char*, int);
-    auto get = reinterpret_cast<GetFolder>(reinterpret_cast<void*>(GetProcAddress(library, MAKEINTRESOURCEA(110))));
-    char folder[260] = {};
-    const bool ok = get && get(folder, 260);
-    FreeLibrary(library);
-    return ok ? std::string(folder) : std::string();
-}
-
-}  // namespace
 
 const CommandComposer& Composer() {
     static ModuleStrings strings;
@@ -132,7 +132,7 @@ HWND GetCommandTarget(bool shape) {
     return GetActivePane();
 }
 
-void InsertCommandLine(HWND target, const std::u16string& text) {
+void InsertAtCaret(HWND target, const std::u16string& text) {
     if (!target) return;
     if (IsEditWindow(target)) {
         const uint64_t caret = Mle_GetCaret(target);
@@ -141,7 +141,20 @@ void InsertCommandLine(HWND target, const std::u16string& text) {
     } else {
         SendMessageW(target, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
     }
+}
+
+void InsertCommandLine(HWND target, const std::u16string& text) {
+    if (!target) return;
+    InsertAtCaret(target, text);
     SendMessageW(target, WM_CHAR, 13, 0);
+}
+
+HWND TaskDialogCommandField(bool passage) {
+    HWND dialog = ModelessDialog();
+    if (!dialog) return nullptr;
+    for (int control : {kCmdShapeField, kCmdEdit})
+        if (HWND field = GetDlgItem(dialog, control)) return field;
+    return passage ? GetDlgItem(dialog, kCmdPassageField) : nullptr;
 }
 
 void ReplaceSelection(HWND edit, const std::u16string& text) {
@@ -191,6 +204,14 @@ void InitCommandEdit(HWND dialog) {
     if (HWND edit = GetDlgItem(dialog, kCmdEdit)) SetEditWindowText(edit, Composer().Format(140, {}).substr(0, 124));
 }
 
+void FillTextList(HWND dialog, int control, const char16_t* const* items, size_t count, int selected) {
+    HWND list = GetDlgItem(dialog, control);
+    if (!list) return;
+    SendMessageW(list, CB_RESETCONTENT, 0, 0);
+    for (size_t i = 0; i < count; ++i) SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(items[i]));
+    SendMessageW(list, CB_SETCURSEL, WPARAM(selected), 0);
+}
+
 void FillColourList(HWND dialog, int control, int selected) {
     HWND list = GetDlgItem(dialog, control);
     if (!list) return;
@@ -205,6 +226,7 @@ void FillColourList(HWND dialog, int control, int selected) {
 void FillPictureList(HWND dialog, int control) {
     HWND list = GetDlgItem(dialog, control);
     if (!list) return;
+    SendMessageW(list, CB_RESETCONTENT, 0, 0);
     SendMessageW(list, CB_LIMITTEXT, 260, 0);
     static constexpr const char* kPatterns[] = {"*.bmp", "*.jpg", "*.jpeg", "*.png", "*.wmf"};
     for (const char* pattern : kPatterns) SendMessageA(list, CB_DIR, DDL_READWRITE, reinterpret_cast<LPARAM>(pattern));
@@ -225,9 +247,19 @@ std::u16string ReadField(HWND dialog, int control, int most) {
     return std::u16string(buffer.begin(), std::find(buffer.begin(), buffer.end(), L'\0'));
 }
 
+bool IsChecked(HWND dialog, int control) { return IsDlgButtonChecked(dialog, control) == BST_CHECKED; }
+
+int ListSelection(HWND dialog, int control) {
+    return int(SendDlgItemMessageW(dialog, control, CB_GETCURSEL, 0, 0));
+}
+
+void EnableControls(HWND dialog, std::initializer_list<int> controls, bool enable) {
+    for (int c : controls) EnableDlgItem(dialog, c, enable);
+}
+
 int CheckedAnswerKind(HWND dialog, int fallback) {
     for (int k = 0; k < 4; ++k)
-        if (IsDlgButtonChecked(dialog, kCmdAnswerKindFirst + k) == BST_CHECKED) return k;
+        if (IsChecked(dialog, kCmdAnswerKindFirst + k)) return k;
     return fallback;
 }
 

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "CommandText.h"
@@ -39,8 +40,15 @@ void RaiseDrawingNumber(int shape);
 // for the picture and drawing dialogs) or else its control 125, null when it has neither; otherwise the
 // active pane.
 HWND GetCommandTarget(bool shape);
-// Inserts the text at the target's caret, leaving a selection in place, then types a carriage return there.
+// Inserts the text at the target's caret, leaving a selection in place; InsertCommandLine then types a
+// carriage return there.
+void InsertAtCaret(HWND target, const std::u16string& text);
 void InsertCommandLine(HWND target, const std::u16string& text);
+// The field of the open task dialog that commands go to: its control 194, else 125, else (with `passage`) 183;
+// null when it has none of them.
+HWND TaskDialogCommandField(bool passage);
+// Replaces the whole text of an edit window.
+void SetEditWindowText(HWND edit, const std::u16string& text);
 // Replaces the target's selection (or inserts at its caret) with the text.
 void ReplaceSelection(HWND edit, const std::u16string& text);
 // The text of an edit window between two positions (all zero: the whole text).
@@ -54,6 +62,8 @@ void FillCommandList(HWND dialog);
 void CommandListPick(HWND dialog);
 // The command edit 125 receives its opening text (string 140).
 void InitCommandEdit(HWND dialog);
+// A list's items from display texts, `selected` chosen.
+void FillTextList(HWND dialog, int control, const char16_t* const* items, size_t count, int selected);
 // A colour list with the 23 script colours, `selected` chosen.
 void FillColourList(HWND dialog, int control, int selected);
 // The picture list: pictures of the current folder, then of the picture folder; the first chosen.
@@ -61,6 +71,10 @@ void FillPictureList(HWND dialog, int control);
 // A number field (at most four characters), set with an unsigned number and read back as text.
 void SetNumberField(HWND dialog, int control, unsigned value);
 std::u16string ReadField(HWND dialog, int control, int most = 4);
+// Small helpers of the dialogs' controls.
+bool IsChecked(HWND dialog, int control);
+int ListSelection(HWND dialog, int control);
+void EnableControls(HWND dialog, std::initializer_list<int> controls, bool enable);
 // The answer kind of radios 111..114, `fallback` when none is checked.
 int CheckedAnswerKind(HWND dialog, int fallback);
 

@@ -1,0 +1,426 @@
+// The authoring program's command dialogs and menu insertions under Wine, as an author uses them: commands put
+// around a selection and at the caret of a pane and of an open task dialog's fields, numbered tags in sequence
+// with the tag number set in between, a button and a text link made through their dialogs and recorded as
+// answers, a drawing, a picture size and a caret command; the lesson saved, and its script compiled. The tests
+// run in order on one program started in this process.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <thread>
+
+#include "AuthorApp.h"
+#include "CommandDialogIds.h"
+#include "CommandDialogs.h"
+#include "EditorSetIds.h"
+#include "LessonCompiler.h"
+#include "LessonNode.h"
+#include "MleEditor.h"
+#include "MleEditorFixture.h"
+#include "NodeTypes.h"
+#include "Shell.h"
+#include "ZelauthShell.h"
+#include "ovkey.h"
+#include "wintest/WinTest.h"
+
+namespace {
+
+using namespace ovauthor;
+
+ShellBuild g_build;
+CAuthorApp* g_app = nullptr;
+ovtest::TempFolder* g_data = nullptr;
+
+std::string Narrow(const std::wstring& w) { return std::string(w.begin(), w.end()); }
+std::wstring Wide(const std::u16string& s) { return std::wstring(s.begin(), s.end()); }
+std::wstring S(uint16_t id) { return Wide(Composer().S(id)); }
+
+LRESULT Command(UINT id) { return SendMessageW(Shell().frame, WM_COMMAND, id, 0); }
+
+void Activate(int n) {
+    SendMessageW(Shell().mdiClient, WM_MDIACTIVATE, WPARAM(GetPaneWnd(n)), 0);
+    ovtest::PumpPending();
+}
+
+std::wstring Title(HWND w) {
+    wchar_t text[512] = {};
+    GetWindowTextW(w, text, 512);
+    return text;
+}
+
+// The texts of a box: its caption and static controls.
+std::wstring BoxText(HWND box) {
+    std::wstring all = Title(box);
+    EnumChildWindows(
+        box,
+        [](HWND child, LPARAM lp) {
+            wchar_t name[32] = {};
+            GetClassNameW(child, name, 32);
+            if (std::wstring(name) == L"Static") *reinterpret_cast<std::wstring*>(lp) += L"|" + Title(child);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&all));
+    return all;
+}
+
+// Plays the author at the dialogs a command shows, one step per dialog, on a second thread while the program's
+// thread runs the dialog. Each step sets what it needs (messages sent to the dialog) and names the button it
+// ends with; the texts of the boxes are kept.
+struct Step {
+    std::function<void(HWND)> act;
+    int button = IDOK;
+    bool stays = false;  // the dialog refuses the button and stays open
+};
+
+class Author {
+public:
+    explicit Author(std::vector<Step> steps) : steps_(std::move(steps)) {
+        thread_ = std::thread([this] {
+            for (const Step& step : steps_) {
+                HWND box = ovtest::WaitForShownDialog(L"", 8000);
+                if (!box) return;
+                texts_.push_back(BoxText(box));
+                if (step.act) step.act(box);
+                PostMessageW(box, WM_COMMAND, MAKEWPARAM(step.button, BN_CLICKED), LPARAM(GetDlgItem(box, step.button)));
+                for (int i = 0; !step.stays && i < 800 && IsWindow(box) && IsWindowVisible(box); ++i) Sleep(10);
+                if (step.stays) Sleep(100);
+            }
+        });
+    }
+    ~Author() { Join(); }
+    const std::vector<std::wstring>& Texts() {
+        Join();
+        return texts_;
+    }
+
+private:
+    void Join() {
+        if (thread_.joinable()) thread_.join();
+    }
+    std::vector<Step> steps_;
+    std::vector<std::wstring> texts_;
+    std::thread thread_;
+};
+
+// A click on a check box or radio button of a dialog, from the author's thread.
+std::function<void(HWND)> Click(std::initializer_list<int> controls) {
+    return [controls = std::vector<int>(controls)](HWND box) {
+        for (int c : controls) SendMessageW(GetDlgItem(box, c), BM_CLICK, 0, 0);
+    };
+}
+
+void Select(HWND edit, int startCol, int startLine, int endCol, int endLine) {
+    Mle_SetCaret(edit, endCol, endLine);
+    Mle_SetSel(edit, startCol, startLine, endCol, endLine);
+    Mle_SetSelFlag(edit, 1);
+}
+
+void CaretToEnd(HWND edit) {
+    const int last = Mle_GetNumLns(edit) - 1;
+    Mle_SetSelFlag(edit, 0);
+    Mle_SetCaret(edit, Mle_GetLnRec(edit, last)->length, last);
+}
+
+LessonNode& Root() { return *ZelauthLesson().root; }
+
+class CommandDialogs : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        g_data = new ovtest::TempFolder;
+        ovtest::CopyDataFiles(*g_data, {L"*.ini", L"*.OVK", L"*.inf", L"*.ovf", L"*.ogi"});
+        WritePrivateProfileStringA("WinOrvan", "LessonWindow", "VGA", Narrow(g_data->File(L"winorvan.ini")).c_str());
+        KeySetDataFolderPath(Narrow(g_data->Path()).c_str());
+        SetCurrentDirectoryW(g_data->Path().c_str());
+        g_build = ZelauthBuild();
+        g_build.splashWaitMs = 0;
+        SetShellBuild(g_build);
+        g_app = new CAuthorApp;
+        g_app->m_hInstance = GetModuleHandleW(nullptr);
+        g_app->m_lpCmdLine = const_cast<LPSTR>("");
+        g_app->m_nCmdShow = SW_SHOWNORMAL;
+        started_ = g_app->InitInstance();
+        ovtest::PumpPending();
+        SendMessageW(Shell().frame, WM_COMMAND, IDM_TILE_HORIZONTAL, 0);
+    }
+    static void TearDownTestSuite() {
+        if (Shell().frame && IsWindow(Shell().frame)) {
+            SetLessonModified(Shell().frame, 0);
+            for (int n = 0; n < kPaneCount; ++n) Mle_SetModified(GetPaneWnd(n), 0);
+            DestroyWindow(Shell().frame);
+        }
+        g_app->ExitInstance();
+        delete g_app;
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        }
+        delete g_data;
+    }
+    void SetUp() override { ASSERT_TRUE(started_); }
+    static inline BOOL started_ = FALSE;
+};
+
+TEST_F(CommandDialogs, MenuCommandsEncloseTheSelectionOrGoToTheCaret) {
+    Activate(kPaneScratch);
+    HWND pane = GetPaneWnd(kPaneScratch);
+    mletest::Load(pane, L"hello world");
+    Select(pane, 6, 0, 11, 0);
+    Command(IDM_ENCLOSE_BOLD);
+    EXPECT_EQ(mletest::Text(pane), L"hello " + S(231) + L"world" + S(231));
+    // Nothing selected: an empty pair at the caret; an insertion puts its command in once.
+    mletest::Load(pane, L"ab");
+    Mle_SetCaret(pane, 1, 0);
+    Command(IDM_ENCLOSE_OLIVE);
+    EXPECT_EQ(mletest::Text(pane), L"a" + S(234) + S(234) + L"b");
+    mletest::Load(pane, L"ab");
+    Mle_SetCaret(pane, 1, 0);
+    Command(IDM_INSERT_TAG_FIRST + 1);
+    EXPECT_EQ(mletest::Text(pane), L"a" + S(477) + L"b");
+    // A selection over lines is enclosed as it stands.
+    mletest::Load(pane, L"one two\nthree\nfour five");
+    Select(pane, 4, 0, 4, 2);
+    Command(IDM_ENCLOSE_RED);
+    EXPECT_EQ(mletest::Text(pane), L"one " + S(223) + L"two\r\nthree\r\nfour" + S(223) + L" five");
+}
+
+TEST_F(CommandDialogs, NumberedTagsFollowOneAnotherAndTheTagNumberDialog) {
+    Activate(kPaneScratch);
+    HWND pane = GetPaneWnd(kPaneScratch);
+    mletest::Load(pane, L"a b");
+    Select(pane, 0, 0, 1, 0);
+    Command(IDM_NUMBERED_TAGS);
+    EXPECT_EQ(mletest::Text(pane), L"<M:T1>a<M:T/1> b");
+    CaretToEnd(pane);
+    Select(pane, 15, 0, 16, 0);
+    Command(IDM_NUMBERED_TAG_FIRST);  // underlined
+    EXPECT_EQ(mletest::Text(pane), L"<M:T1>a<M:T/1> " + S(230) + L"<M:T2>b<M:T/2>" + S(230));
+
+    // The tag number refuses 0 and 65537 with its message and takes 65536 and 10.
+    auto typed = [](const wchar_t* text) {
+        return [text](HWND box) { SetDlgItemTextW(box, IDC_CMD_TAG_NUMBER, text); };
+    };
+    {
+        Author author({{typed(L"0"), IDOK, true}, {nullptr}, {typed(L"65537"), IDOK, true}, {nullptr}, {typed(L"65536")}});
+        Command(IDM_TAG_NUMBER);
+        const auto& texts = author.Texts();
+        ASSERT_EQ(texts.size(), 5u);
+        EXPECT_NE(texts[1].find(L"65536"), std::wstring::npos) << texts[1];
+    }
+    mletest::Load(pane, L"");
+    Command(IDM_NUMBERED_TAGS);
+    EXPECT_EQ(mletest::Text(pane), L"<M:T65536><M:T/65536>");
+    {
+        Author author({{typed(L"10")}});
+        Command(IDM_TAG_NUMBER);
+    }
+    mletest::Load(pane, L"");
+    Command(IDM_NUMBERED_TAGS);
+    EXPECT_EQ(mletest::Text(pane), L"<M:T10><M:T/10>");
+    mletest::Load(pane, L"");
+}
+
+// With a task dialog open the menu commands work on its fields: a field with a selection is enclosed, one
+// without gets the command at its caret; the command list, the drawing and the caret dialogs write there too.
+TEST_F(CommandDialogs, ATaskDialogsFieldsTakeTheCommands) {
+    // A window standing for the task dialog (not a dialog, so that the author's thread never takes it for one).
+    HWND dialog = CreateWindowExW(0, L"Static", L"Task", WS_POPUP | WS_CAPTION | WS_VISIBLE, 40, 40, 320, 160,
+                                  Shell().frame, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(dialog);
+    HWND command = CreateWindowExW(0, L"OADLGChild", L"", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 290, 40, dialog,
+                                   HMENU(IDC_CMD_EDIT), nullptr, nullptr);
+    HWND field = CreateWindowExW(0, L"OADLGChild", L"", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 60, 290, 40, dialog,
+                                 HMENU(194), nullptr, nullptr);
+    ASSERT_TRUE(command && field);
+    SetModelessDialog(dialog);
+    mletest::Load(command, L"abc");
+    Select(command, 1, 0, 2, 0);
+    mletest::Load(field, L"xyz");
+    Mle_SetCaret(field, 3, 0);
+    Command(IDM_INSERT_TAG_FIRST + 1);
+    EXPECT_EQ(mletest::Text(command), L"abc");
+    EXPECT_EQ(mletest::Text(field), L"xyz" + S(477));
+    Select(command, 1, 0, 2, 0);
+    Command(IDM_ENCLOSE_BOLD);
+    EXPECT_EQ(mletest::Text(command), L"a" + S(231) + L"b" + S(231) + L"c");
+
+    mletest::Load(field, L"");
+    {
+        Author author({{[](HWND box) { SetDlgItemTextW(box, IDC_CMD_PICTURE_LIST, L"<PAUSE 2>"); }}});
+        Command(IDM_COMMAND_LIST_1);
+    }
+    EXPECT_EQ(mletest::Text(field), L"<PAUSE 2>");
+    mletest::Load(field, L"");
+    {
+        Author author({{nullptr}});
+        Command(IDM_DRAW_COMMAND);
+    }
+    EXPECT_EQ(mletest::Text(field), L"<DRAW line1 LINE 100,100,2,BLACK>\r\n");
+    mletest::Load(field, L"");
+    {
+        // To a place: the line relative and back, the column absolute.
+        Author author({{[](HWND box) {
+            Click({IDC_CUR_COORDINATES, IDC_CMD_KIND_WRONG, IDC_CMD_KIND_AGAIN})(box);
+            SetDlgItemTextW(box, IDC_CMD_FIELD1, L"3");
+            SetDlgItemTextW(box, IDC_CMD_FIELD2, L"7");
+        }}});
+        Command(IDM_CURSOR_COMMAND);
+    }
+    EXPECT_EQ(mletest::Text(field), L"<CUR: -3,7>");
+    SetModelessDialog(nullptr);
+    DestroyWindow(dialog);
+}
+
+// The button dialog is modeless: the author fills it in while the panes stay usable; OK writes the button's
+// commands at the caret and records the button as an answer of the last (empty) task, which becomes a task of
+// its own with a new empty task after it.
+TEST_F(CommandDialogs, AButtonMadeThroughItsDialogBecomesAnAnswer) {
+    Activate(kPaneMainText);
+    HWND pane = GetPaneWnd(kPaneMainText);
+    mletest::Load(pane, L"Press the button: ");
+    CaretToEnd(pane);
+    const size_t tasks = CountTasks(Root());
+    const size_t current = GetCurrentTaskIndex(Root());
+    ASSERT_EQ(current + 1, tasks);
+
+    Command(IDM_BUTTON_COMMAND);
+    HWND dialog = ovtest::FindShownDialog(L"Button");
+    ASSERT_TRUE(dialog);
+    EXPECT_NE(dialog, ModelessDialog());
+    wchar_t label[64] = {};
+    GetDlgItemTextW(dialog, IDC_CMD_NAME, label, 64);
+    EXPECT_EQ(std::wstring(label), S(812) + L"1");
+    mletest::Load(GetDlgItem(dialog, IDC_CMD_TEXT), L"Press \"me\"");
+    mletest::Load(GetDlgItem(dialog, IDC_CMD_EDIT), L"Well done!");
+    ovtest::PumpPending();
+    EXPECT_FALSE(ovtest::CaptureWindow(dialog, L"command-button-dialog").empty());
+    SendMessageW(dialog, WM_COMMAND, IDOK, 0);
+    ovtest::PumpPending();
+    EXPECT_FALSE(IsWindow(dialog));
+
+    const std::wstring head = L"<BUTTON: Q1, ";
+    const std::wstring commands = head + L"CREATE, \"Press \\\"me\\\"\", OWNERDRAW, 105, 25>" + head + L"BCOLOR, GRAY>" +
+                                  head + L"FCOLOR, BLACK>";
+    LessonNode* task = NthTask(Root(), current);
+    ASSERT_TRUE(task);
+    // The task was stored when the next one was appended and made current.
+    EXPECT_EQ(CountTasks(Root()), tasks + 1);
+    EXPECT_EQ(GetCurrentTaskIndex(Root()), current + 1);
+    EXPECT_EQ(task->Word(1), kTaskFree);
+    const LessonNode* text = FirstChildOfType(task, kMainTextNode);
+    ASSERT_TRUE(text && text->Text());
+    EXPECT_EQ(Wide(*text->Text()), L"Press the button: " + commands + L"\r\n");
+    ASSERT_EQ(CountTaskAnswers(*task), 1u);
+    const LessonNode* answer = NodeNthChildOfType(task, 0, kAnswerNode);
+    EXPECT_EQ(Wide(*answer->Text()), L"<BUTTON: Q1 CLICKED>");
+    EXPECT_EQ(answer->Word(0), 3);  // the dialog's default kind: keep waiting
+    EXPECT_EQ(Wide(*FirstChildOfType(answer, kTextItem)->Text()), L"Well done!");
+
+    // Each opening takes the next label, a cancelled one too; "No Action" records nothing.
+    Command(IDM_BUTTON_COMMAND);
+    dialog = ovtest::FindShownDialog(L"Button");
+    ASSERT_TRUE(dialog);
+    GetDlgItemTextW(dialog, IDC_CMD_NAME, label, 64);
+    EXPECT_EQ(std::wstring(label), S(812) + L"2");
+    SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    Command(IDM_BUTTON_COMMAND);
+    dialog = ovtest::FindShownDialog(L"Button");
+    ASSERT_TRUE(dialog);
+    GetDlgItemTextW(dialog, IDC_CMD_NAME, label, 64);
+    EXPECT_EQ(std::wstring(label), S(812) + L"3");
+    SendDlgItemMessageW(dialog, IDC_CMD_BUTTON_EVENT, CB_SETCURSEL, kButtonEventNone, 0);
+    SendDlgItemMessageW(dialog, IDC_CMD_BUTTON_KIND, CB_SETCURSEL, 6, 0);
+    mletest::Load(pane, L"");
+    SendMessageW(dialog, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(mletest::Text(pane), L"<BUTTON: Q3, CREATE, \"Button\", RADIO, 105, 25>\r\n");
+    EXPECT_EQ(CountTasks(Root()), tasks + 1);
+    mletest::Load(pane, L"");
+}
+
+// A text link replaces the selection with the numbered link and records its answer; a selection over lines is
+// refused with the program's message.
+TEST_F(CommandDialogs, ATextLinkMadeThroughItsDialogBecomesAnAnswer) {
+    Activate(kPaneMainText);
+    HWND pane = GetPaneWnd(kPaneMainText);
+    mletest::Load(pane, L"Click the word here.\r\nSecond line");
+    Select(pane, 15, 0, 4, 1);
+    {
+        Author author({{nullptr}});
+        Command(IDM_TEXT_LINK);
+        ASSERT_EQ(author.Texts().size(), 1u);
+        EXPECT_NE(author.Texts()[0].find(L"200"), std::wstring::npos) << author.Texts()[0];
+    }
+    Select(pane, 15, 0, 19, 0);
+    const size_t current = GetCurrentTaskIndex(Root());
+    {
+        Author author({{[](HWND box) {
+            Click({IDC_CMD_CHECK2, IDC_CMD_KIND_RIGHT})(box);
+            SendDlgItemMessageW(box, IDC_CMD_LINK_COLOUR, CB_SETCURSEL, 22, 0);
+            SendDlgItemMessageW(box, IDC_CMD_LINK_STYLE, CB_SETCURSEL, 4, 0);
+            SendDlgItemMessageW(box, IDC_CMD_COMMAND_LIST, CB_SETCURSEL, 1, 0);
+            SendMessageW(box, WM_COMMAND, MAKEWPARAM(IDC_CMD_COMMAND_LIST, CBN_SELCHANGE), 0);
+            ovtest::CaptureWindow(box, L"command-text-link-dialog");
+        }}});
+        Command(IDM_TEXT_LINK);
+    }
+    // The numbers go on from the tag number set before (10). The task was stored when the next one came.
+    LessonNode* task = NthTask(Root(), current);
+    ASSERT_TRUE(task);
+    const LessonNode* text = FirstChildOfType(task, kMainTextNode);
+    ASSERT_TRUE(text && text->Text());
+    EXPECT_EQ(Wide(*text->Text()), L"Click the word " + S(5987) + L"<M:L11>here<M:L11/>" + S(5987) + L".\r\nSecond line");
+    ASSERT_EQ(CountTaskAnswers(*task), 1u);
+    const LessonNode* answer = NodeNthChildOfType(task, 0, kAnswerNode);
+    EXPECT_EQ(Wide(*answer->Text()), L"<SPAN L11, L11/>");
+    EXPECT_EQ(answer->Word(0), 0);
+    EXPECT_EQ(Wide(*FirstChildOfType(answer, kTextItem)->Text()), S(5901));
+    EXPECT_EQ(CountTasks(Root()), current + 2);
+}
+
+// A drawing, a picture size and a caret command in the pane; then the lesson is saved and its script, with the
+// button and the link of the tests before, compiles.
+TEST_F(CommandDialogs, DrawingsSizesAndTheSavedScriptCompiles) {
+    Activate(kPaneMainText);
+    HWND pane = GetPaneWnd(kPaneMainText);
+    Command(IDM_PREVIOUS_TASK);  // back to the link's task: the empty last task is never written
+    ovtest::PumpPending();
+    Activate(kPaneMainText);
+    CaretToEnd(pane);
+    {
+        Author author({{Click({IDC_CMD_KIND_WRONG})}});
+        Command(IDM_DRAW_COMMAND);
+    }
+    {
+        Author author({{Click({IDC_CMD_CHECK1})}});
+        Command(IDM_PICTURE_SIZE);
+    }
+    EXPECT_EQ(mletest::Text(pane), L"Click the word " + S(5987) + L"<M:L11>here<M:L11/>" + S(5987) +
+                                       L".\r\nSecond line<DRAW box1 BOX 100,100,2,BLACK GRAY>\r\n<SIZE: AUTO>");
+    ovtest::PumpPending();
+    EXPECT_FALSE(ovtest::CaptureWindow(Shell().frame, L"command-dialogs-frame").empty());
+
+    const std::wstring lesson = g_data->File(L"commands.ova");
+    {
+        Author author({{[lesson](HWND box) {
+                           HWND name = GetDlgItem(box, 0x47c);
+                           if (!name) name = GetDlgItem(box, 0x480);
+                           SetWindowTextW(name, lesson.c_str());
+                       }},
+                       {nullptr}});
+        Command(IDM_SAVE_SCRIPT_AS);
+    }
+    std::ifstream in(std::filesystem::path(g_data->File(L"commands.zel")), std::ios::binary);
+    const std::vector<uint8_t> script{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(script.empty());
+    const ovscript::CompileResult r = ovscript::CompileLesson(script);
+    std::string errors;
+    for (const ovscript::Diagnostic& d : r.errors) errors += std::to_string(d.line) + ": " + d.message + "\n";
+    std::u16string text;
+    for (size_t i = 2; i + 1 < script.size(); i += 2) text.push_back(char16_t(script[i] | script[i + 1] << 8));
+    EXPECT_TRUE(r.output) << errors << Narrow(Wide(text));
+    for (const char16_t* part : {u"<BUTTON: Q1 CLICKED>", u"<SPAN L11, L11/>", u"<DRAW box1 BOX"})
+        EXPECT_NE(text.find(part), std::u16string::npos) << Narrow(Wide(part));
+}
+
+}  // namespace

@@ -1,0 +1,415 @@
+// Commands put into the lesson texts from the menus: a command around the selection or at the caret, numbered
+// tags, the command list, the tag number, the picture size and the caret command; and the family of frame
+// commands that runs them and the command dialogs.
+#include <iterator>
+#include <span>
+#include <vector>
+
+#include "AuthorHost.h"
+#include "AuthoringCommands.h"
+#include "CommandDialogIds.h"
+#include "CommandDialogs.h"
+#include "EditorSetIds.h"
+#include "MleEditor.h"
+#include "Shell.h"
+#include "ShellDialogs.h"
+#include "TextFit.h"
+
+using namespace ovauthor;
+
+namespace {
+
+bool Empty(POINT start, POINT end) { return start.x == end.x && start.y == end.y; }
+
+// Replaces the range (or puts at the caret when it is empty) `open` + the range's text + `close`; with an
+// empty range `open` + `close`, or `open` alone.
+int Enclose(HWND edit, POINT start, POINT end, const std::u16string& open, const std::u16string& close,
+            bool twiceWhenEmpty) {
+    if (!edit) return 0;
+    const bool selected = !Empty(start, end);
+    const std::u16string inner = selected ? EditWindowText(edit, start, end) : std::u16string();
+    const std::u16string text = EncloseText(open, inner, close, selected, twiceWhenEmpty);
+    if (selected) SendMessageW(edit, WM_CLEAR, 0, 0);
+    SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+    return 0;
+}
+
+// The fields of the open task dialog that menu commands work on: 125, and 194 (or 183 without it).
+std::vector<HWND> TaskDialogFields() {
+    std::vector<HWND> fields;
+    HWND dialog = ModelessDialog();
+    if (!dialog) return fields;
+    if (HWND command = GetDlgItem(dialog, kCmdEdit)) fields.push_back(command);
+    HWND other = GetDlgItem(dialog, kCmdShapeField);
+    if (!other) other = GetDlgItem(dialog, kCmdPassageField);
+    if (other) fields.push_back(other);
+    return fields;
+}
+
+// The insertion target of the small command dialogs: the open task dialog's field, else the active pane; null
+// when a task dialog is open without a field for commands.
+HWND SmallDialogTarget(bool passage) { return ModelessDialog() ? TaskDialogCommandField(passage) : GetActivePane(); }
+
+void InsertAndFocus(HWND target, const std::u16string& text) {
+    InsertAtCaret(target, text);
+    if (ModelessDialog()) SetFocus(target);
+}
+
+// ---- Command list (63) ----
+
+struct CommandRange {
+    uint16_t first, last;
+};
+constexpr CommandRange kCommandLists[] = {{5901, 6113}, {861, 892}, {5751, 5804}};
+constexpr int kCommandListWidths[] = {47, 43, 35};
+
+INT_PTR CALLBACK CommandListProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+    case WM_INITDIALOG: {
+        const size_t list = lp >= 1 && lp <= 3 ? size_t(lp - 1) : 0;
+        HWND combo = GetDlgItem(dialog, IDC_CMD_PICTURE_LIST);
+        for (uint16_t id = kCommandLists[list].first; id <= kCommandLists[list].last; ++id) {
+            const std::u16string item = Composer().S(id).substr(0, size_t(kCommandListWidths[list]));
+            SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+        }
+        return TRUE;
+    }
+    case WM_COMMAND:
+        switch (LOWORD(wp)) {
+        case IDOK: {
+            HWND target = SmallDialogTarget(true);
+            if (!target) return TRUE;
+            InsertAndFocus(target, ReadField(dialog, IDC_CMD_PICTURE_LIST, 54));
+            EndDialog(dialog, 0);
+            return TRUE;
+        }
+        case IDCANCEL: EndDialog(dialog, 0); return TRUE;
+        case IDC_CMD_HELP: ShowHelpTopic(GetMainFrame(), 1, 236); return TRUE;
+        default: return FALSE;
+        }
+    default:
+        return FALSE;
+    }
+}
+
+// ---- Tag number (64) ----
+
+void TagNumberOk(HWND dialog) {
+    const std::u16string text = ReadField(dialog, IDC_CMD_TAG_NUMBER, 5);
+    unsigned n = 0;
+    for (char16_t c : text) n = c >= u'0' && c <= u'9' ? n * 10 + unsigned(c - u'0') : 0x7FFFFFFF;
+    if (n != 0 && n <= 65536) {
+        SetNumberedTagCounter(n - 1);
+        EndDialog(dialog, 1);
+        return;
+    }
+    ovw::FittedMessageBox(dialog, ResString(IDS_TAG_NUMBER_RANGE).c_str(), ResString(1).substr(0, 29).c_str(),
+                          MB_OK | MB_ICONEXCLAMATION);
+}
+
+// ---- Picture size (113) ----
+
+void SizeAutomaticChanged(HWND dialog) {
+    EnableControls(dialog, {IDC_CMD_COMPANION_43, IDC_CMD_COMPANION_56, IDC_CMD_FIELD3, IDC_CMD_FIELD4},
+                   !IsChecked(dialog, IDC_CMD_CHECK1));
+}
+
+void SizePlacementChanged(HWND dialog) {
+    const bool placement = IsChecked(dialog, IDC_CMD_CHECK2);
+    EnableControls(dialog,
+                   {IDC_CMD_COMPANION_37, IDC_CMD_COMPANION_41, IDC_CMD_COMPANION_43, IDC_CMD_COMPANION_56,
+                    IDC_CMD_FIELD1, IDC_CMD_FIELD2, IDC_CMD_FIELD3, IDC_CMD_FIELD4},
+                   !placement);
+    EnableControls(dialog,
+                   {IDC_CMD_KIND_RIGHT, IDC_CMD_KIND_WRONG, IDC_CMD_KIND_AGAIN, IDC_CMD_KIND_WAIT,
+                    IDC_CMD_COMPANION_1444},
+                   placement);
+}
+
+void SizeOk(HWND dialog) {
+    SizeFields f;
+    f.automatic = IsChecked(dialog, IDC_CMD_CHECK1);
+    f.textPlacement = IsChecked(dialog, IDC_CMD_CHECK2);
+    for (int k = 0; k < 4; ++k)
+        if (IsChecked(dialog, IDC_CMD_KIND_RIGHT + k)) f.placement = k;
+    f.x = GetDlgItemInt(dialog, IDC_CMD_FIELD1, nullptr, FALSE);
+    f.y = GetDlgItemInt(dialog, IDC_CMD_FIELD2, nullptr, FALSE);
+    f.width = GetDlgItemInt(dialog, IDC_CMD_FIELD3, nullptr, FALSE);
+    f.height = GetDlgItemInt(dialog, IDC_CMD_FIELD4, nullptr, FALSE);
+    HWND target = SmallDialogTarget(true);
+    if (!target) return;
+    // A text placement without a place chosen inserts nothing.
+    const std::u16string text = SizeCommandText(f);
+    if (!text.empty()) InsertAndFocus(target, text);
+    EndDialog(dialog, 0);
+}
+
+// ---- Caret command (71) ----
+
+void CursorModeChanged(HWND dialog) {
+    const bool named = IsChecked(dialog, IDC_CUR_NAMED);
+    EnableDlgItem(dialog, IDC_CMD_FIELD3, named);
+    EnableControls(dialog,
+                   {IDC_CMD_COMPANION_1444, IDC_CMD_COMPANION_37, IDC_CMD_COMPANION_41, IDC_CMD_FIELD1,
+                    IDC_CMD_FIELD2, IDC_CMD_KIND_RIGHT, IDC_CMD_KIND_WRONG, IDC_CUR_SECOND_ABSOLUTE,
+                    IDC_CUR_SECOND_RELATIVE},
+                   !named);
+    if (named) {
+        EnableControls(dialog, {IDC_CMD_KIND_AGAIN, IDC_CMD_KIND_WAIT, IDC_CUR_SECOND_MINUS, IDC_CUR_SECOND_PLUS},
+                       false);
+    } else {
+        EnableControls(dialog, {IDC_CMD_KIND_AGAIN, IDC_CMD_KIND_WAIT}, IsChecked(dialog, IDC_CMD_KIND_WRONG));
+        EnableControls(dialog, {IDC_CUR_SECOND_MINUS, IDC_CUR_SECOND_PLUS}, IsChecked(dialog, IDC_CUR_SECOND_RELATIVE));
+    }
+}
+
+void InitCursor(HWND dialog) {
+    CheckRadioButton(dialog, IDC_CUR_SECOND_ABSOLUTE, IDC_CUR_COORDINATES, IDC_CUR_NAMED);
+    for (int c : {IDC_CMD_KIND_RIGHT, IDC_CMD_KIND_WAIT, IDC_CUR_SECOND_ABSOLUTE, IDC_CUR_SECOND_PLUS})
+        CheckDlgButton(dialog, c, BST_CHECKED);
+    SetDlgItemInt(dialog, IDC_CMD_FIELD1, 1, FALSE);
+    SetDlgItemInt(dialog, IDC_CMD_FIELD2, 1, FALSE);
+    SendDlgItemMessageW(dialog, IDC_CMD_FIELD1, EM_LIMITTEXT, 4, 0);
+    SendDlgItemMessageW(dialog, IDC_CMD_FIELD2, EM_LIMITTEXT, 4, 0);
+    SendDlgItemMessageW(dialog, IDC_CMD_FIELD3, EM_LIMITTEXT, 11, 0);
+    CursorModeChanged(dialog);
+}
+
+void CursorOk(HWND dialog) {
+    CursorFields f;
+    f.named = IsChecked(dialog, IDC_CUR_NAMED);
+    f.coordinates = IsChecked(dialog, IDC_CUR_COORDINATES);
+    f.name = ReadField(dialog, IDC_CMD_FIELD3, 11);
+    f.x = ReadField(dialog, IDC_CMD_FIELD1);
+    f.y = ReadField(dialog, IDC_CMD_FIELD2);
+    f.firstRelative = !IsChecked(dialog, IDC_CMD_KIND_RIGHT);
+    f.firstMinus = IsChecked(dialog, IDC_CMD_KIND_AGAIN);
+    f.secondRelative = !IsChecked(dialog, IDC_CUR_SECOND_ABSOLUTE);
+    f.secondMinus = IsChecked(dialog, IDC_CUR_SECOND_MINUS);
+    HWND target = SmallDialogTarget(false);
+    if (!target) return;
+    InsertAndFocus(target, CursorCommandText(f));
+    EndDialog(dialog, 0);
+}
+
+// ---- The frame's commands ----
+
+constexpr uint16_t kTagInserts[] = {220, 477, 255};
+constexpr uint16_t kEnclose1[] = {223, 222, 224, 225, 226, 227, 228, 229, 231, 232, 230, 233};
+constexpr uint16_t kInsert1[] = {561, 560, 559, 566, 562, 565, 564, 563, 553, 552, 551, 558,
+                                 554, 557, 556, 555, 567, 568, 569, 570, 571, 572, 573};
+constexpr uint16_t kEncloseCommand[] = {574};
+constexpr uint16_t kInsert2[] = {616, 576, 577, 578, 579, 580, 581, 582, 583, 584, 585, 586, 587};
+constexpr uint16_t kEnclose2[] = {234, 235, 236, 237, 238, 239, 240, 241, 242, 243, 244, 245, 246, 247};
+constexpr uint16_t kInsert3[] = {601, 602, 604, 603, 605, 606, 607, 608, 609, 610, 611, 612, 613, 614, 615};
+constexpr uint16_t kInsert4[] = {691, 692, 693, 694, 695};
+constexpr uint16_t kInsert5[] = {801, 802, 803, 804, 805, 806, 807};
+
+// A run of menu commands, each putting one string in: around the selection or at it.
+struct InsertionRange {
+    UINT first;
+    std::span<const uint16_t> ids;
+    bool enclose;
+    bool marks;  // the active pane is marked changed
+};
+constexpr InsertionRange kInsertions[] = {
+    {IDM_INSERT_TAG_FIRST, kTagInserts, false, true},  {IDM_ENCLOSE_RED, kEnclose1, true, false},
+    {IDM_INSERT_GROUP1_FIRST, kInsert1, false, false}, {IDM_ENCLOSE_COMMAND, kEncloseCommand, true, false},
+    {IDM_INSERT_GROUP2_FIRST, kInsert2, false, false}, {IDM_ENCLOSE_OLIVE, kEnclose2, true, false},
+    {IDM_INSERT_GROUP3_FIRST, kInsert3, false, false}, {IDM_INSERT_GROUP4_FIRST, kInsert4, false, false},
+    {IDM_INSERT_GROUP5_FIRST, kInsert5, false, false},
+};
+constexpr uint16_t kNumberedTagCommands[] = {0, 230, 256, 223, 244, 232, 574};
+
+void RunInsertion(uint16_t stringId, bool enclose) {
+    if (ModelessDialog()) {
+        if (enclose) DlgEncloseSelectionInCommand(stringId);
+        else DlgInsertCommandAtSelection(stringId);
+        return;
+    }
+    HWND pane = GetActivePane();
+    POINT start, end;
+    EditSelection(pane, &start, &end);
+    if (enclose) EncloseSelectionInCommand(pane, start, end, stringId);
+    else InsertCommandAtSelection(pane, start, end, stringId);
+}
+
+void RunNumberedTags(uint16_t commandId) {
+    if (ModelessDialog()) {
+        DlgEncloseSelectionInCommand(254);
+        return;
+    }
+    HWND pane = GetActivePane();
+    if (!pane) return;
+    POINT start, end;
+    EditSelection(pane, &start, &end);
+    EncloseSelectionInNumberedTags(pane, start, end, commandId, NextNumberedTag());
+}
+
+// Command 1339: the dialog opens only for a selection on one line of at most 200 columns.
+void OpenTextLink(HWND frame) {
+    HWND source = GetCommandTarget(false);
+    POINT start, end;
+    EditSelection(source, &start, &end);
+    if (start.y != end.y || end.x - start.x > 200) {
+        ovw::FittedMessageBox(frame, ResString(IDS_LINK_SELECTION_TOO_LONG).substr(0, 255).c_str(),
+                              ResString(1).substr(0, 29).c_str(), MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    RunModalDialog(Shell().resources, frame, IDD_TEXT_LINK, TextLinkDlgProc, 0);
+    MarkActivePane();
+}
+
+}  // namespace
+
+int EncloseSelectionInCommand(HWND edit, POINT start, POINT end, UINT stringId) {
+    const std::u16string command = Composer().S(uint16_t(stringId));
+    return Enclose(edit, start, end, command, command, true);
+}
+
+int InsertCommandAtSelection(HWND edit, POINT start, POINT end, UINT stringId) {
+    const std::u16string command = Composer().S(uint16_t(stringId));
+    return Enclose(edit, start, end, command, command, false);
+}
+
+int EncloseSelectionInNumberedTags(HWND edit, POINT start, POINT end, UINT commandId, unsigned number) {
+    return Enclose(edit, start, end, Composer().NumberedTagOpen(uint16_t(commandId), number),
+                   Composer().NumberedTagClose(uint16_t(commandId), number), true);
+}
+
+void InsertCommandWithText(UINT stringId, const char* text) {
+    HWND pane = GetActivePane();
+    if (!pane) return;
+    const std::string given = text ? text : "";
+    ReplaceSelection(pane, Composer().S(uint16_t(stringId)) + std::u16string(given.begin(), given.end()) +
+                               Composer().S(513));
+}
+
+int DlgEncloseSelectionInCommand(UINT stringId) {
+    for (HWND field : TaskDialogFields()) {
+        POINT start, end;
+        if (EditSelection(field, &start, &end)) EncloseSelectionInCommand(field, start, end, stringId);
+    }
+    return 1;
+}
+
+int DlgInsertCommandAtSelection(UINT stringId) {
+    for (HWND field : TaskDialogFields()) {
+        POINT start, end;
+        if (!EditSelection(field, &start, &end)) InsertCommandAtSelection(field, start, end, stringId);
+    }
+    return 1;
+}
+
+INT_PTR CALLBACK CommandListDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
+    return CommandListProc(dialog, msg, wp, lp);
+}
+
+INT_PTR CALLBACK TagNumberDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM) {
+    switch (msg) {
+    case WM_INITDIALOG:
+        SendDlgItemMessageW(dialog, IDC_CMD_TAG_NUMBER, EM_LIMITTEXT, 5, 0);
+        return TRUE;
+    case WM_COMMAND:
+        if (LOWORD(wp) == IDOK) TagNumberOk(dialog);
+        else if (LOWORD(wp) == IDCANCEL) EndDialog(dialog, 0);
+        else return FALSE;
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+INT_PTR CALLBACK SizeCmdDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM) {
+    switch (msg) {
+    case WM_INITDIALOG:
+        EnableControls(dialog,
+                       {IDC_CMD_KIND_RIGHT, IDC_CMD_KIND_WRONG, IDC_CMD_KIND_AGAIN, IDC_CMD_KIND_WAIT,
+                        IDC_CMD_COMPANION_1444},
+                       false);
+        return TRUE;
+    case WM_COMMAND:
+        switch (LOWORD(wp)) {
+        case IDC_CMD_CHECK1: SizeAutomaticChanged(dialog); return TRUE;
+        case IDC_CMD_CHECK2: SizePlacementChanged(dialog); return TRUE;
+        case IDOK: SizeOk(dialog); return TRUE;
+        case IDCANCEL: EndDialog(dialog, 1); return TRUE;
+        case IDC_CMD_HELP: ShowHelpTopic(GetMainFrame(), 1, 210); return TRUE;
+        default: return FALSE;
+        }
+    default:
+        return FALSE;
+    }
+}
+
+INT_PTR CALLBACK CursorCmdDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM) {
+    switch (msg) {
+    case WM_INITDIALOG:
+        InitCursor(dialog);
+        return TRUE;
+    case WM_COMMAND:
+        switch (LOWORD(wp)) {
+        case IDC_CUR_NAMED:
+        case IDC_CUR_COORDINATES:
+        case IDC_CMD_KIND_RIGHT:
+        case IDC_CMD_KIND_WRONG:
+        case IDC_CUR_SECOND_ABSOLUTE:
+        case IDC_CUR_SECOND_RELATIVE: CursorModeChanged(dialog); return TRUE;
+        case IDOK: CursorOk(dialog); return TRUE;
+        case IDCANCEL: EndDialog(dialog, 1); return TRUE;
+        case IDC_CMD_HELP: ShowHelpTopic(GetMainFrame(), 1, 238); return TRUE;
+        default: return FALSE;
+        }
+    default:
+        return FALSE;
+    }
+}
+
+bool DoCommandDialogCommand(HWND frame, UINT id, int* result) {
+    *result = 1;
+    const HINSTANCE module = Shell().resources;
+    for (const InsertionRange& range : kInsertions) {
+        if (id < range.first || id >= range.first + range.ids.size()) continue;
+        RunInsertion(range.ids[id - range.first], range.enclose);
+        if (range.marks) MarkActivePane();
+        return true;
+    }
+    if (id >= IDM_NUMBERED_TAGS && id < IDM_NUMBERED_TAGS + std::size(kNumberedTagCommands)) {
+        RunNumberedTags(kNumberedTagCommands[id - IDM_NUMBERED_TAGS]);
+        if (id != IDM_NUMBERED_TAGS) MarkActivePane();
+        return true;
+    }
+    switch (id) {
+    case IDM_BUTTON_COMMAND:
+        // Modeless, but not the frame's modeless dialog: commands still go to the panes or the task dialog.
+        RunModelessDialog(module, frame, IDD_BUTTON_COMMAND, GenButtonDlgProc, 9);
+        return true;
+    case IDM_DRAW_COMMAND:
+        RunModalDialog(module, frame, IDD_DRAW_COMMAND, DrawCmdDlgProc, 0);
+        MarkActivePane();
+        return true;
+    case IDM_TEXT_LINK:
+        OpenTextLink(frame);
+        return true;
+    case IDM_COMMAND_LIST_1:
+    case IDM_COMMAND_LIST_2:
+    case IDM_COMMAND_LIST_3:
+        RunModalDialog(module, frame, IDD_COMMAND_LIST, CommandListDlgProc,
+                       id == IDM_COMMAND_LIST_1 ? 1 : id == IDM_COMMAND_LIST_2 ? 2 : 3);
+        MarkActivePane();
+        return true;
+    case IDM_TAG_NUMBER:
+        RunModalDialog(module, frame, IDD_TAG_NUMBER, TagNumberDlgProc, 0);
+        return true;
+    case IDM_PICTURE_SIZE:
+        RunModalDialog(module, frame, IDD_PICTURE_SIZE, SizeCmdDlgProc, 0);
+        MarkActivePane();
+        return true;
+    case IDM_CURSOR_COMMAND:
+        RunModalDialog(module, frame, IDD_CURSOR_COMMAND, CursorCmdDlgProc, 0);
+        MarkActivePane();
+        return true;
+    default:
+        return false;
+    }
+}
