@@ -236,6 +236,13 @@ void AudioClicked(DialogControls& c, int id) {
     }
 }
 
+std::string FileNameToIdentifier(std::string_view fileName) {
+    std::string id(fileName.substr(0, fileName.find('.')));
+    for (char& c : id)
+        if (c == ' ') c = '_';
+    return id;
+}
+
 std::u16string PaneMediaTitle(std::u16string_view title, int pane, unsigned taskNumber, const LessonNode* textNode,
                               bool showMedia) {
     std::u16string out(title);

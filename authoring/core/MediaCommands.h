@@ -85,6 +85,12 @@ void VideoClicked(DialogControls& c, int id);
 // The audio dialog: the enabling after `id` (1200-1205) was clicked.
 void AudioClicked(DialogControls& c, int id);
 
+// ---- Pictures ----
+
+// The name a picture is known by in the lesson: its file name up to its first dot, with the blanks before the
+// dot turned into underscores.
+std::string FileNameToIdentifier(std::string_view fileName);
+
 // ---- Pane titles ----
 
 // A pane's title with the task number and its media: panes 0-2 are cut before their first blank or colon and

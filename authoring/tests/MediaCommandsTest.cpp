@@ -209,6 +209,12 @@ TEST(AudioEnabling, PlayingAFileExcludesRecording) {
     EXPECT_FALSE(c.Enabled(1203));
 }
 
+TEST(PictureIdentifier, FileNameUpToItsFirstDotWithUnderscoresForBlanks) {
+    EXPECT_EQ(FileNameToIdentifier("green.png"), "green");
+    EXPECT_EQ(FileNameToIdentifier("old town map.v2.bmp"), "old_town_map");
+    EXPECT_EQ(FileNameToIdentifier("noext"), "noext");
+}
+
 TEST(PaneMediaTitle, TaskNumberAndTheTextsMedia) {
     auto root = NewLesson();
     LessonNode& text = *NodeCreate(kMainTextNode).release();

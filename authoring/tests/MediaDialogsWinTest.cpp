@@ -5,6 +5,7 @@
 // that plays it (OV_AUTHORED_MEDIA).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -219,14 +220,68 @@ TEST_F(ZelauthMedia, TickedSpeechCommandsGoEachOnALineInTheirOrder) {
               L"Say the word after the sound.\r\n<VOICE: CONFIG spoken.cfg>\r\n<VOICE: PLAY listen.wav>\r\n<SUBST: ALL$>");
 }
 
+// The picture dialog inserts the picture on a line of its own; its hot area becomes the task's answer, shown in
+// the dialog's lower part, which opens only then; the task is no longer the last empty one.
+TEST_F(ZelauthMedia, APictureWithAHotAreaBecomesTheTasksAnswer) {
+    ASSERT_EQ(CountTasks(*ZelauthLesson().root), 1u);
+    // The teacher works in the lesson's folder, where the picture list finds the pictures.
+    SetCurrentDirectoryW(Lesson().parent_path().c_str());
+    Activate(kPaneMainText);
+    HWND pane = GetPaneWnd(kPaneMainText);
+    const std::wstring before = mletest::Text(pane);
+    SendMessageW(pane, WM_KEYDOWN, VK_END, 0);
+    SendMessageW(pane, WM_CHAR, 13, 0);
+    std::vector<std::wstring> pictures;
+    std::wstring areaName, areaShown;
+    LONG heightBefore = 0, heightAfter = 0;
+    WithDialog(IDM_GRAPHIC_COMMAND, L"Picture", [&](HWND d) {
+        const int n = int(SendDlgItemMessageW(d, 100, CB_GETCOUNT, 0, 0));
+        for (int i = 0; i < n; ++i) pictures.push_back(ComboItem(d, 100, i));
+        SendDlgItemMessageW(d, 100, CB_SELECTSTRING, WPARAM(-1), reinterpret_cast<LPARAM>(L"green.png"));
+        RECT r{};
+        GetWindowRect(d, &r);
+        heightBefore = r.bottom - r.top;
+        std::thread area([&] {
+            HWND a = ovtest::WaitForShownDialog(L"Hot Area", 8000);
+            if (!a) return;
+            wchar_t name[64] = {};
+            GetDlgItemTextW(a, IDC_GRAPHIC_PAIR_1, name, 64);
+            areaName = name;
+            SendDlgItemMessageW(a, IDC_GRAPHIC_AREA_TEXT, EM_REPLACESEL, TRUE,
+                                reinterpret_cast<LPARAM>(L"Right: the field is green."));
+            ovtest::CaptureWindow(a, L"zelauth-hot-area");
+            Press(a, IDOK);
+        });
+        SendMessageW(d, WM_COMMAND, MAKEWPARAM(IDC_GRAPHIC_HOT_AREA, BN_CLICKED), 0);
+        area.join();
+        GetWindowRect(d, &r);
+        heightAfter = r.bottom - r.top;
+        areaShown = mletest::Text(GetDlgItem(d, IDC_GRAPHIC_AREA_TEXT));
+        ovtest::CaptureWindow(d, L"zelauth-picture");
+        Press(d, IDOK);
+    });
+    EXPECT_NE(std::find(pictures.begin(), pictures.end(), L"green.png"), pictures.end());
+    EXPECT_EQ(areaName, L"green");
+    EXPECT_EQ(heightAfter - heightBefore, 63);
+    const std::wstring area = L"<HOTSPOT green, 0, 0, 100, 100>";
+    EXPECT_EQ(areaShown, L"+" + area + L";Right: the field is green.");
+    LessonNode& root = *ZelauthLesson().root;
+    ASSERT_EQ(CountTasks(root), 2u);
+    LessonNode& task = *NthTask(root, 0);
+    // The panes show the new empty task; the first keeps the text with the picture on a line of its own.
+    EXPECT_EQ(GetCurrentTaskIndex(root), 1u);
+    EXPECT_EQ(W(TaskPane(task, kMainTextNode).Text().value_or(u"")),
+              before + L"\r\n<PICTURE green.png, green><CUR: +10,1>\r\n");
+    EXPECT_EQ(task.Word(1), kTaskFree);
+    ASSERT_EQ(CountTaskAnswers(task), 1u);
+    const LessonNode* answer = NodeNthChildOfType(&task, 0, kAnswerNode);
+    EXPECT_EQ(answer->Word(0), 0);
+    EXPECT_EQ(W(answer->Text().value_or(u"")), area);
+    EXPECT_EQ(W(AnswerFeedback(const_cast<LessonNode&>(*answer)).Text().value_or(u"")), L"Right: the field is green.");
+}
+
 TEST_F(ZelauthMedia, TheLessonSavesAndItsScriptCompiles) {
     ASSERT_EQ(ZelauthLesson().fileName, Lesson());
-    // The task gets its answer as the answer dialog gives it one: a typed word, and the next empty slot.
-    LessonNode& root = *ZelauthLesson().root;
-    LessonNode& task = *GetCurrentTask(root);
-    SetTaskType(task, kTaskFree);
-    AddAnswer(task, 0, u"hello", u"Right: hello.");
-    CompleteTask(root, task);
     std::vector<std::wstring> boxes;
     {
         ovtest::BoxAnswerer answerer;

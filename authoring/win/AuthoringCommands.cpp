@@ -14,6 +14,7 @@ constexpr AuthoringCommandFamily kAuthoringFamilies[] = {
     DoTaskListCommand,
     DoMediaCommand,
     DoCommandDialogCommand,
+    DoPictureCommand,
 };
 
 // The clip editor: its window brought to the top when it runs, otherwise the program started by its plain

@@ -13,6 +13,7 @@ bool DoClipEditorCommand(HWND frame, UINT id, int* result);
 bool DoTaskListCommand(HWND frame, UINT id, int* result);
 bool DoMediaCommand(HWND frame, UINT id, int* result);  // audio, video and speech commands
 bool DoCommandDialogCommand(HWND frame, UINT id, int* result);
+bool DoPictureCommand(HWND frame, UINT id, int* result);  // picture and hot-area commands
 
 // The authoring command `id`; false when no family owns it.
 bool DoAuthoringCommand(HWND frame, UINT id, int* result);

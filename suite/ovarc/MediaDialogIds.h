@@ -62,3 +62,23 @@
 #define IDS_AUDIO_RECORD_FILE                682  // the file a new audio clip records into
 #define IDS_SUBST_FIRST                      5831 // the five substitution choices
 #define IDS_ENCODING_FIRST                   5836 // the two encodings
+
+// Graphic command dialog 36 and hot-area dialog 68 (the hot area's rectangle is dialog 56).
+#define IDD_GRAPHIC_COMMAND                  36
+#define IDD_HOT_AREA                         68
+#define IDC_GRAPHIC_PAIR_1                   203  // also the hot area's name
+#define IDC_GRAPHIC_PAIR_2                   204
+#define IDC_GRAPHIC_SIZE                     205
+#define IDC_GRAPHIC_STEP                     206
+#define IDC_GRAPHIC_EXTRA                    207
+#define IDC_GRAPHIC_AREA_TEXT                125  // also the hot area's command
+#define IDC_GRAPHIC_HOT_AREA                 169
+#define IDC_AREA_KIND_FIRST                  111
+#define IDC_AREA_STANDARD                    222
+#define IDC_AREA_OWN                         223
+#define IDC_AREA_RECT_BUTTON                 172
+#define IDC_AREA_RECT_TEXT                   1436
+#define IDC_AREA_RESET                       171
+#define IDC_AREA_COMMANDS                    218
+#define IDS_AREA_RECT_FORMAT                 894  // the rectangle shown in the hot-area dialog
+#define IDS_AREA_DEFAULT_NAME                896
