@@ -24,6 +24,7 @@
 #include "Shell.h"
 #include "ZelauthShell.h"
 #include "ovkey.h"
+#include "paths/TestPaths.h"
 #include "wintest/WinTest.h"
 
 namespace {
@@ -293,6 +294,7 @@ TEST_F(CommandDialogs, AButtonMadeThroughItsDialogBecomesAnAnswer) {
     EXPECT_EQ(std::wstring(label), S(812) + L"1");
     mletest::Load(GetDlgItem(dialog, IDC_CMD_TEXT), L"Press \"me\"");
     mletest::Load(GetDlgItem(dialog, IDC_CMD_EDIT), L"Well done!");
+    CheckRadioButton(dialog, IDC_CMD_KIND_RIGHT, IDC_CMD_KIND_WAIT, IDC_CMD_KIND_RIGHT);
     ovtest::PumpPending();
     EXPECT_FALSE(ovtest::CaptureWindow(dialog, L"command-button-dialog").empty());
     SendMessageW(dialog, WM_COMMAND, IDOK, 0);
@@ -314,7 +316,7 @@ TEST_F(CommandDialogs, AButtonMadeThroughItsDialogBecomesAnAnswer) {
     ASSERT_EQ(CountTaskAnswers(*task), 1u);
     const LessonNode* answer = NodeNthChildOfType(task, 0, kAnswerNode);
     EXPECT_EQ(Wide(*answer->Text()), L"<BUTTON: Q1 CLICKED>");
-    EXPECT_EQ(answer->Word(0), 3);  // the dialog's default kind: keep waiting
+    EXPECT_EQ(answer->Word(0), 0);  // right
     EXPECT_EQ(Wide(*FirstChildOfType(answer, kTextItem)->Text()), L"Well done!");
 
     // Each opening takes the next label, a cancelled one too; "No Action" records nothing.
@@ -379,7 +381,8 @@ TEST_F(CommandDialogs, ATextLinkMadeThroughItsDialogBecomesAnAnswer) {
 }
 
 // A drawing, a picture size and a caret command in the pane; then the lesson is saved and its script, with the
-// button and the link of the tests before, compiles.
+// button and the link of the tests before, compiles. The lesson stays in the build (OV_AUTHORED_COMMANDS) for the
+// player's test that plays it.
 TEST_F(CommandDialogs, DrawingsSizesAndTheSavedScriptCompiles) {
     Activate(kPaneMainText);
     HWND pane = GetPaneWnd(kPaneMainText);
@@ -400,7 +403,10 @@ TEST_F(CommandDialogs, DrawingsSizesAndTheSavedScriptCompiles) {
     ovtest::PumpPending();
     EXPECT_FALSE(ovtest::CaptureWindow(Shell().frame, L"command-dialogs-frame").empty());
 
-    const std::wstring lesson = g_data->File(L"commands.ova");
+    const std::filesystem::path folder = ovtest::EnvPath(L"OV_AUTHORED_COMMANDS");
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::wstring lesson = (folder / L"commands.ova").wstring();
     {
         Author author({{[lesson](HWND box) {
                            HWND name = GetDlgItem(box, 0x47c);
@@ -410,7 +416,7 @@ TEST_F(CommandDialogs, DrawingsSizesAndTheSavedScriptCompiles) {
                        {nullptr}});
         Command(IDM_SAVE_SCRIPT_AS);
     }
-    std::ifstream in(std::filesystem::path(g_data->File(L"commands.zel")), std::ios::binary);
+    std::ifstream in(folder / L"commands.zel", std::ios::binary);
     const std::vector<uint8_t> script{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     ASSERT_FALSE(script.empty());
     const ovscript::CompileResult r = ovscript::CompileLesson(script);
