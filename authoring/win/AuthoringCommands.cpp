@@ -15,6 +15,7 @@ constexpr AuthoringCommandFamily kAuthoringFamilies[] = {
     DoMediaCommand,
     DoCommandDialogCommand,
     DoPictureCommand,
+    DoOptionsCommand,
 };
 
 // The clip editor: its window brought to the top when it runs, otherwise the program started by its plain

@@ -14,6 +14,7 @@ bool DoTaskListCommand(HWND frame, UINT id, int* result);
 bool DoMediaCommand(HWND frame, UINT id, int* result);  // audio, video and speech commands
 bool DoCommandDialogCommand(HWND frame, UINT id, int* result);
 bool DoPictureCommand(HWND frame, UINT id, int* result);  // picture and hot-area commands
+bool DoOptionsCommand(HWND frame, UINT id, int* result);
 
 // The authoring command `id`; false when no family owns it.
 bool DoAuthoringCommand(HWND frame, UINT id, int* result);

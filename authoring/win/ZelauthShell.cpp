@@ -190,3 +190,5 @@ const ShellBuild kZelauthBuild = {
 const ShellBuild& ZelauthBuild() { return kZelauthBuild; }
 
 ovauthor::LessonDocument& ZelauthLesson() { return Doc(); }
+
+std::string& TaskLabelPrefix() { return g_taskLabelPrefix; }

@@ -4,5 +4,9 @@
 #include "LessonDocument.h"
 #include "ShellBuild.h"
 
+#include <string>
+
 const ShellBuild& ZelauthBuild();
 ovauthor::LessonDocument& ZelauthLesson();
+// The task label prefix of the script options: a setting of the program run, empty at every start.
+std::string& TaskLabelPrefix();

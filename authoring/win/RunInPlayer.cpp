@@ -1,0 +1,164 @@
+// Trying the lesson in the player: the run dialog picks the tasks, the request goes to the text services, and a
+// running player is signalled or the player is started on the lesson's script. The player runs the lesson as
+// last saved.
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include <cstring>
+#include <string>
+
+#include "AnsiText.h"
+#include "AuthorHost.h"
+#include "DialogFields.h"
+#include "LessonDocument.h"
+#include "ObjectFile.h"
+#include "OptionsDialogs.h"
+#include "OptionsDlgIds.h"
+#include "RunRequest.h"
+#include "Shell.h"
+#include "ShellDialogs.h"
+#include "TextServices.h"
+#include "WindowProc.h"
+#include "ZelauthShell.h"
+#include "ovkey.h"
+
+using namespace ovauthor;
+
+namespace {
+
+constexpr size_t kPathBlockBytes = 260;
+constexpr size_t kSkipBlockBytes = kMaxSkipListLength + 1;
+
+void Warn(UINT stringId, std::initializer_list<std::wstring_view> values = {}) {
+    const std::wstring text = FillValues(ResString(stringId), values);
+    MessageBoxW(Shell().frame, text.c_str(), ResString(1).c_str(), MB_OK | MB_ICONEXCLAMATION);
+}
+
+// The lesson's path as the 8-bit text the request carries; the short form when a character of the long one
+// has no 8-bit form. Empty when it does not fit the request.
+std::string RequestPath(const std::filesystem::path& path) {
+    std::string narrow = base::NarrowAnsiExact(path.u16string());
+    if (narrow.find('?') != std::string::npos) {
+        wchar_t shortPath[MAX_PATH] = {};
+        const DWORD n = GetShortPathNameW(path.c_str(), shortPath, MAX_PATH);
+        if (n > 0 && n < MAX_PATH) narrow = base::NarrowAnsiExact(std::u16string(shortPath, shortPath + n));
+    }
+    return narrow.size() < kPathBlockBytes ? narrow : std::string();
+}
+
+// Starts the player on the script, the path as one quoted argument (a file name holds no quote), in the
+// lesson's folder. False with the system's reason when it could not be started.
+bool StartPlayer(const std::wstring& player, const std::filesystem::path& script, std::wstring* reason) {
+    const std::wstring parameters = L"\"" + script.wstring() + L"\"";
+    const std::wstring folder = script.parent_path().wstring();
+    SHELLEXECUTEINFOW run{};
+    run.cbSize = sizeof run;
+    run.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
+    run.lpVerb = L"open";
+    run.lpFile = player.c_str();
+    run.lpParameters = parameters.c_str();
+    run.lpDirectory = folder.empty() ? nullptr : folder.c_str();
+    run.nShow = SW_SHOWNORMAL;
+    if (ShellExecuteExW(&run)) {
+        if (run.hProcess) CloseHandle(run.hProcess);
+        return true;
+    }
+    wchar_t* text = nullptr;
+    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                   GetLastError(), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    *reason = text ? text : L"";
+    if (text) LocalFree(text);
+    return false;
+}
+
+// The tasks typed (or the current task) as a skip list, then the run. Nothing runs when the list names no task
+// of the lesson or leaves more gaps than the request holds.
+void RunTasks(const std::string& typed) {
+    const SkipList list = BuildSkipList(*ZelauthLesson().root, typed);
+    if (list.nothingToRun) {
+        Warn(IDS_RUN_NOTHING_TO_RUN);
+        return;
+    }
+    if (list.tooLong) {
+        Warn(IDS_RUN_TOO_MANY_RANGES);
+        return;
+    }
+    if (list.strayCharacters) Warn(IDS_RUN_STRAY_CHARACTERS);
+    char block[kSkipBlockBytes] = {};
+    std::memcpy(block, list.ranges.data(), list.ranges.size());
+    RunInPlayer(list.ranges.empty() ? nullptr : block);
+}
+
+class RunDialog : public ovw::DialogObject<RunDialog> {
+public:
+    using DialogObject::DialogObject;
+
+    INT_PTR OnInitDialog() {
+        CheckRadioButton(dialog_, IDC_RUN_WHOLE, IDC_RUN_TYPED, IDC_RUN_WHOLE);
+        SendDlgItemMessageW(dialog_, IDC_RUN_TASKS, EM_LIMITTEXT, kMaxTypedTasksLength, 0);
+        return TRUE;
+    }
+
+    INT_PTR OnCommand(int id, int) {
+        switch (id) {
+        case IDC_RUN_WHOLE:
+        case IDC_RUN_CURRENT:
+            SetDlgItemTextW(dialog_, IDC_RUN_TASKS, L"");
+            CheckRadioButton(dialog_, IDC_RUN_WHOLE, IDC_RUN_TYPED, id);
+            return TRUE;
+        case IDC_RUN_TASKS:
+        case IDC_RUN_TYPED:
+            CheckRadioButton(dialog_, IDC_RUN_WHOLE, IDC_RUN_TYPED, IDC_RUN_TYPED);
+            return TRUE;
+        case IDOK: {
+            const bool current = IsDlgButtonChecked(dialog_, IDC_RUN_CURRENT) == BST_CHECKED;
+            const bool typed = IsDlgButtonChecked(dialog_, IDC_RUN_TYPED) == BST_CHECKED;
+            const std::string tasks = base::NarrowAnsi(ovw::FieldText(dialog_, IDC_RUN_TASKS, kMaxTypedTasksLength));
+            EndDialog(dialog_, 1);
+            if (current) RunTasks(std::to_string(GetCurrentTaskIndex(*ZelauthLesson().root) + 1));
+            else if (typed) RunTasks(tasks);
+            else RunInPlayer(nullptr);
+            return TRUE;
+        }
+        case IDCANCEL: EndDialog(dialog_, 1); return TRUE;
+        case IDC_OPT_HELP: ShowHelpTopic(HELP_CONTEXT, 1612); return TRUE;
+        default: return FALSE;
+        }
+    }
+};
+
+}  // namespace
+
+INT_PTR CALLBACK RunDlgProc(HWND d, UINT m, WPARAM w, LPARAM l) { return ovw::DialogProc<RunDialog>(d, m, w, l); }
+
+void RunLessonCmd() {
+    if (RunModalDialog(HINSTANCE(Shell().resources), Shell().frame, IDD_RUN_LESSON, RunDlgProc, 0) < 1)
+        RunInPlayer(nullptr);
+}
+
+int RunInPlayer(const char* skipList) {
+    const std::filesystem::path& lesson = ZelauthLesson().fileName;
+    const std::string path = lesson.empty() ? std::string() : RequestPath(lesson);
+    if (path.empty()) {
+        Warn(IDS_RUN_NOT_SAVED);
+        return 1;
+    }
+    HWND player = FindWindowW(L"WinOrvan", nullptr);
+    char block[kPathBlockBytes] = {};
+    std::memcpy(block, path.data(), path.size());
+    lzelSetRunScript(block, const_cast<char*>(skipList));
+    if (player) {
+        if (!IsWindowVisible(player)) ShowWindow(player, SW_RESTORE);
+        SetForegroundWindow(player);
+        BringWindowToTop(player);
+        PostMessageW(player, Shell().runScriptMsg ? Shell().runScriptMsg : RegisterWindowMessageW(L"WinOrvan Run Script"), 0, 0);
+        return 1;
+    }
+    char found[MAX_PATH] = {};
+    if (!FindDataFile("winorvan.exe", 1, found, sizeof found)) return 1;
+    const std::wstring program = base::WidenAnsi(found);
+    std::wstring reason;
+    if (!StartPlayer(program, WithLessonExtension(lesson, ".ZEL"), &reason)) Warn(IDS_RUN_PLAYER_FAILED, {program, reason});
+    return 1;
+}
