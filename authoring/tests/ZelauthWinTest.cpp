@@ -437,7 +437,7 @@ TEST_F(Zelauth, MenuStateFollowsThePanesAndTheLesson) {
     auto grayed = [&](UINT id) { return (GetMenuState(bar, id, MF_BYCOMMAND) & MF_GRAYED) != 0; };
     Activate(kPaneMainText);
     SendMessageW(frame, WM_INITMENU, WPARAM(bar), 0);
-    EXPECT_TRUE(grayed(IDM_CONVERT_SCRIPT));
+    EXPECT_FALSE(grayed(IDM_CONVERT_SCRIPT));
     EXPECT_FALSE(grayed(IDM_NEW_SCRIPT));
     // The only task is the last, empty one: no next or previous task, the task types open.
     EXPECT_TRUE(grayed(IDM_NEXT_TASK));

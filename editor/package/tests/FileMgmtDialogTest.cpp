@@ -98,6 +98,17 @@ TEST_F(FileMgmtDialog, CopiesMovesAndAppendsFilesWhole) {
     EXPECT_EQ(ReadAll(folder.File(L"both.bin")), one + two);
     EXPECT_EQ(ReadAll(folder.File(L"two.mmd")), two);
     EXPECT_FALSE(Exists(folder.File(L"both.bin.new")));
+
+    // A script in the editors' Unicode text becomes its XML document.
+    const std::string script("\xFF\xFEO\0V\0!\0\xB1\x03\r\0\n\0", 16);
+    ASSERT_TRUE(folder.Write(L"lesson.zel", script));
+    ASSERT_NE(Open(IDM_CONVERT_SCRIPT), nullptr);
+    b = Ok(folder.File(L"lesson.zel"), L"", folder.File(L"lesson.xml"));
+    ASSERT_EQ(b.texts.size(), 1u);
+    EXPECT_EQ(b.texts[0], folder.File(L"lesson.zel") + L"\n\nsuccessfully converted to\n\n" + folder.File(L"lesson.xml"));
+    const std::string xml = ReadAll(folder.File(L"lesson.xml"));
+    EXPECT_NE(xml.find("<BODY><rubric view=\"Candidate\">"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("\xCE\xB1<br/></mattext>"), std::string::npos) << xml;
 }
 
 TEST_F(FileMgmtDialog, AnExistingDestinationIsReplacedOnlyWhenTheTeacherSaysSo) {
@@ -142,6 +153,7 @@ TEST_F(FileMgmtDialog, RefusesAndFailuresKeepTheDialogAndTheFiles) {
         {IDM_COPY_FILE, detour, L"", a, head + L"\n  -- Source and Destination files identical"},
         {IDM_COPY_FILE, none, L"", folder.File(L"x.txt"), L"Error in Copy File Operation"},
         {IDM_MOVE_FILE, none, L"", folder.File(L"x.txt"), L"Error in Move File Operation"},
+        {IDM_CONVERT_SCRIPT, none, L"", folder.File(L"x.txt"), L"Error in Convert Operation"},
         {IDM_APPEND_FILE, L"", L"", L"",
          head + L"\n  -- Source file 1 was left blank\n  -- Source file 2 was left blank\n  -- Destination file was left blank"},
         {IDM_APPEND_FILE, a, L"", folder.File(L"x.txt"), head + L"\n  -- Source file 2 was left blank"},
@@ -181,7 +193,8 @@ TEST_F(FileMgmtDialog, TitleAndControlsFollowTheCommand) {
     };
     for (const Mode& m : {Mode{IDM_COPY_FILE, L"File Management - Copy File", false},
                           Mode{IDM_MOVE_FILE, L"File Management - Move File", false},
-                          Mode{IDM_APPEND_FILE, L"File Management - Append One File to Another", true}}) {
+                          Mode{IDM_APPEND_FILE, L"File Management - Append One File to Another", true},
+                          Mode{IDM_CONVERT_SCRIPT, L"File Management - Convert OrvanScript to XML", false}}) {
         ASSERT_NE(Open(m.command), nullptr);
         wchar_t title[128] = {};
         GetWindowTextW(dialog, title, 128);

@@ -4,6 +4,7 @@
 #include "DictionaryIndex.h"
 #include "EditorSetIds.h"
 #include "FileIO.h"
+#include "ScriptToXml.h"
 #include "ResourceText.h"
 #include "TextFit.h"
 #include "WindowProc.h"
@@ -103,7 +104,10 @@ public:
 
 private:
     void Init() {
-        const UINT modeString = mode_ == IDM_MOVE_FILE ? IDS_MOVE_FILE : mode_ == IDM_APPEND_FILE ? IDS_APPEND_FILE : IDS_COPY_FILE;
+        const UINT modeString = mode_ == IDM_MOVE_FILE        ? IDS_MOVE_FILE
+                                : mode_ == IDM_APPEND_FILE    ? IDS_APPEND_FILE
+                                : mode_ == IDM_CONVERT_SCRIPT ? IDS_CONVERT_SCRIPT_TITLE
+                                                              : IDS_COPY_FILE;
         const std::wstring title = ModuleString(dialog_, IDS_FILE_MANAGEMENT) + ModuleString(dialog_, modeString);
         SetWindowTextW(dialog_, title.substr(0, kTitleChars).c_str());
         for (int id : {IDC_FILE_SOURCE1, IDC_FILE_SOURCE2, IDC_FILE_DESTINATION})
@@ -151,10 +155,12 @@ private:
         if (source.empty() || destination.empty()) return ReportFileMgmtError(dialog_, 1, int(source.size()), int(destination.size()), 0);
         if (SameFile(source, destination)) return ReportFileMgmtError(dialog_, 2, 0, 0, 0);
         if (!MayReplace(destination)) return;
-        const bool move = mode_ == IDM_MOVE_FILE;
-        if (!(move ? MoveReplacing(source, destination) : CopyReplacing(source, destination)))
-            return ReportFileMgmtError(dialog_, 3, int(mode_), 0, 0);
-        Done(move ? IDS_FILE_MOVED : IDS_FILE_COPIED, {source, destination});
+        const bool done = mode_ == IDM_MOVE_FILE        ? MoveReplacing(source, destination)
+                          : mode_ == IDM_CONVERT_SCRIPT ? ConvertScriptToXml(source, destination)
+                                                        : CopyReplacing(source, destination);
+        if (!done) return ReportFileMgmtError(dialog_, 3, int(mode_), 0, 0);
+        Done(mode_ == IDM_MOVE_FILE ? IDS_FILE_MOVED : mode_ == IDM_CONVERT_SCRIPT ? IDS_FILE_CONVERTED : IDS_FILE_COPIED,
+             {source, destination});
     }
 
     void OnAppend() {
@@ -187,7 +193,9 @@ void ReportFileMgmtError(HWND dialog, int kind, int a, int b, int c) {
         break;
     case 2: text = head + L"\n  -- Source and Destination files identical"; break;
     case 3:
-        text = a == IDM_MOVE_FILE ? L"Error in Move File Operation" : L"Error in Copy File Operation";
+        text = a == IDM_MOVE_FILE        ? L"Error in Move File Operation"
+               : a == IDM_CONVERT_SCRIPT ? L"Error in Convert Operation"
+                                         : L"Error in Copy File Operation";
         icon = MB_ICONSTOP;
         break;
     case 4:

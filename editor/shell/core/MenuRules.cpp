@@ -26,9 +26,8 @@ const std::vector<uint16_t> kTaskLists = {1314, 1315, 1316, 1317, 1319};
 MenuTable FileMenuRules(const MenuState& s) {
     Table t;
     const bool scratch = s.currentPane == kScratchPane;
-    t.Set({1409}, false);
     t.Set({1101, 1102, 1103, 1104, 1112}, !scratch);
-    t.Set({1111}, true);
+    t.Set({1111, 1409}, true);  // the export of a script to XML works on files: open in every state
     t.Set({1208, 1209}, !s.modelessOpen);
     t.Set({1106, 1107, 1109, 1114}, !s.currentPaneEmpty);
     return t.items;

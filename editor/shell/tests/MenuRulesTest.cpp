@@ -38,12 +38,12 @@ std::string States(const MenuTable& t, std::initializer_list<uint16_t> ids) {
 TEST(MenuRules, FileOptionsAndEdit) {
     MenuState s = Lesson(1, 0);
     MenuTable t = MenuRules(s);
-    EXPECT_EQ(States(t, {1409, 1101, 1104, 1112, 1111, 1208, 1106, 1114, 1607, 1608}), "GEEEEEEEEE");
+    EXPECT_EQ(States(t, {1409, 1101, 1104, 1112, 1111, 1208, 1106, 1114, 1607, 1608}), "EEEEEEEEEE");
     s.currentPane = kScratchPane;
     s.currentPaneEmpty = true;
     s.modelessOpen = true;
     t = MenuRules(s);
-    EXPECT_EQ(States(t, {1409, 1101, 1104, 1112, 1111, 1208, 1209, 1106, 1114, 1607}), "GGGGEGGGGG");
+    EXPECT_EQ(States(t, {1409, 1101, 1104, 1112, 1111, 1208, 1209, 1106, 1114, 1607}), "EGGGEGGGGG");
 
     const struct {
         uint32_t pos, count;

@@ -364,7 +364,8 @@ int DoMenuCommand(HWND frame, UINT id, LPARAM lp) {
         return 1;
     case IDM_COPY_FILE:
     case IDM_MOVE_FILE:
-    case IDM_APPEND_FILE: package::ShowFileMgmtDialog(s.resources, frame, id); return 1;
+    case IDM_APPEND_FILE:
+    case IDM_CONVERT_SCRIPT: package::ShowFileMgmtDialog(s.resources, frame, id); return 1;
     case IDM_ZIP_FILES: package::ShowZipFilesDialog(s.resources, frame); return 1;
     case IDM_SEND_FILES: {
         const std::wstring settings = base::WidenAnsi(IniPath());
