@@ -19,6 +19,7 @@
 #include "Shell.h"
 #include "TaskListIds.h"
 #include "TaskPanes.h"
+#include "ShellDialogs.h"
 #include "ZelauthShell.h"
 #include "ZelauthStart.h"
 #include "wintest/WinTest.h"
@@ -221,6 +222,31 @@ TEST_F(TaskListWin, DeleteAsksFirst) {
     EXPECT_EQ(Title(Pane(kPaneMainText)), L"Document1 : 2");
     // The last task is the empty one: Delete leaves it.
     EXPECT_EQ(Command(IDM_DELETE_TASK), 0);  // no box: nothing to delete
+}
+
+// The node behind the active pane, and an open task dialog: it holds the task list still and goes when the
+// lesson is replaced.
+TEST_F(TaskListWin, AnOpenTaskDialogHoldsTheTaskListAndGoesWithTheLesson) {
+    SendMessageW(Shell().mdiClient, WM_MDIACTIVATE, WPARAM(Pane(kPaneCarriedText)), 0);
+    EXPECT_EQ(GetActivePaneNode(), nullptr);
+    SendMessageW(Shell().mdiClient, WM_MDIACTIVATE, WPARAM(Pane(kPaneMainText)), 0);
+    EXPECT_EQ(GetActivePaneNode(), FirstChildOfType(GetCurrentTask(Root()), kMainTextNode));
+    EXPECT_EQ(GetActivePaneNodeType(), kMainTextNode);
+
+    HWND dialog = RunModelessDialog(Shell().resources, Shell().frame, IDD_GO_TO_TASK, OAGoToTaskDlgProc, 0);
+    ASSERT_TRUE(dialog);
+    SetModelessDialog(dialog);
+    EXPECT_EQ(GetActivePaneNode(), nullptr);  // the dialog has no field bound to a node
+    TaskContext ctx = TaskListContext();
+    GoToTaskNumber(ctx, 1);
+    EXPECT_EQ(Command(IDM_NEXT_TASK), 0);
+    EXPECT_EQ(GetCurrentTaskIndex(Root()), 0u);
+
+    SetLessonModified(Shell().frame, 0);
+    for (int n = 0; n < kPaneCount; ++n) Mle_SetModified(Pane(n), 0);
+    Command(IDM_NEW_SCRIPT);
+    EXPECT_FALSE(IsWindow(dialog));
+    EXPECT_EQ(ModelessDialog(), nullptr);
 }
 
 // A teacher builds a lesson of three questions, moves the last to the front, refuses a number beyond the lesson,

@@ -5,6 +5,7 @@
 #include "AuthorHost.h"
 #include "AuthoringCommands.h"
 #include "EditorSetIds.h"
+#include "MediaDialogs.h"
 #include "Shell.h"
 #include "ShellDialogs.h"
 #include "TaskListIds.h"
@@ -20,9 +21,10 @@ LessonNode& Root() { return *ZelauthLesson().root; }
 unsigned CurrentNumber() { return unsigned(GetCurrentTaskIndex(Root()) + 1); }
 
 // What every command that changed the current task or the task list does after it: the pane titles show the
-// current task's number and the lesson counts as changed.
+// current task's number, the active pane's title its text's media, and the lesson counts as changed.
 void AfterTaskChange(HWND frame, bool changedLesson) {
     SetPaneTaskNumbers(CurrentNumber());
+    ShowPaneMediaSummary(GetCurrentTask(Root()), CurrentNumber());
     if (changedLesson) SetLessonModified(frame, 1);
 }
 

@@ -174,6 +174,15 @@ TaskContext TaskListContext() { return TaskContext{*ZelauthLesson().root, g_pane
 
 void ResetTaskSession() { g_session = TaskSession{}; }
 
+void CloseTaskDialog() {
+    HWND dialog = ModelessDialog();
+    if (!dialog || !IsWindow(dialog)) return;
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), LPARAM(GetDlgItem(dialog, IDCANCEL)));
+    // A dialog that stays after its Cancel is taken down with the lesson it was bound to.
+    if (IsWindow(dialog)) DestroyWindow(dialog);
+    if (ModelessDialog() == dialog) SetModelessDialog(nullptr);
+}
+
 LessonNode* GoToNextTask() {
     TaskContext ctx = TaskListContext();
     return ovauthor::GoToNextTask(ctx);

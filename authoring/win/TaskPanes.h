@@ -44,6 +44,10 @@ int SubclassMarkWindow(HWND window, WNDPROC markProcedure);
 // Puts the kept procedure back; 1, or 0 when nothing is subclassed.
 int UnsubclassMarkWindow(HWND window);
 
+// The open task dialog, when there is one, is cancelled: a lesson about to be replaced leaves no dialog bound to
+// its nodes.
+void CloseTaskDialog();
+
 // ---- The task list of the program's lesson ----
 // The lesson, its panes and the task list's run state, for the operations of TaskList.h.
 ovauthor::TaskContext TaskListContext();

@@ -29,6 +29,7 @@ LessonDocument& Doc() {
 std::string g_taskLabelPrefix;
 
 void NewLessonOp() {
+    CloseTaskDialog();
     Doc().root = NewLesson();
     Doc().fileName.clear();
     Doc().modified = false;
@@ -78,6 +79,7 @@ bool OpenLessonOp(const wchar_t* given) {
     while (!named.empty() && named.back() == L' ') named.pop_back();
     const std::filesystem::path path = chosen ? AskLessonFile(false) : std::filesystem::path(named);
     if (path.empty()) return false;
+    CloseTaskDialog();
     const DocumentResult r = OpenLesson(Doc(), path);
     // The lesson's folder becomes the current one, where its user-interface texts are read.
     if (path.has_parent_path()) SetCurrentDirectoryW(path.parent_path().c_str());
