@@ -118,6 +118,27 @@ protected:
     static inline BOOL started_ = FALSE;
 };
 
+// The dialogs' texts fit their controls in every language of the program.
+TEST_F(TaskListWin, TheDialogsTextsFitInEveryLanguage) {
+    const DLGPROC quiet = [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; };
+    for (LANGID language : {0x0409, 0x040A, 0x000A, 0x040C, 0x0410, 0x0413})
+        for (int id : {IDD_GO_TO_TASK, IDD_ARRANGE_TASKS, IDD_CHANGE_TASK_TYPE}) {
+            HMODULE module = Shell().resources;
+            HRSRC found = FindResourceExW(module, MAKEINTRESOURCEW(5), MAKEINTRESOURCEW(id), language);
+            ASSERT_TRUE(found) << language << " " << id;
+            const auto* templ = static_cast<LPCDLGTEMPLATEW>(LockResource(LoadResource(module, found)));
+            HWND dialog = CreateDialogIndirectParamW(module, templ, Shell().frame, quiet, 0);
+            ASSERT_TRUE(dialog);
+            EXPECT_EQ(ovtest::UnfittingTexts(dialog), L"") << language << " " << id;
+            if (language == 0x040C && id == IDD_ARRANGE_TASKS) {
+                ShowWindow(dialog, SW_SHOW);
+                ovtest::PumpPending();
+                ovtest::CaptureWindow(dialog, L"zelauth-arrange-fr");
+            }
+            DestroyWindow(dialog);
+        }
+}
+
 // Typing, appending and moving: the panes show the current task's texts and their titles its number; what was
 // typed reaches the lesson when the author moves on.
 TEST_F(TaskListWin, TheAuthorMovesThroughTheLesson) {
