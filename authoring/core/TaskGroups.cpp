@@ -100,6 +100,12 @@ void BeginTaskGroup(TaskContext& ctx) {
     const size_t c = Current(ctx), n = CountTasks(ctx.root);
     LessonNode* t = TaskAt(ctx.root, c);
     if (!t || TaskGroupOf(t)) return;
+    // The first task always begins a group (a group left open further on does not end before it).
+    if (c == 0 && c + 1 < n) {
+        size_t next = 0;
+        CreateGroupAt(ctx.root, c, GroupAfter(ctx.root, c, &next) ? uint16_t(next) : uint16_t(0));
+        return;
+    }
     if (c == 0 || c + 1 == n) {
         if (ctx.session.openGroupMarker != 0) return;
         CreateGroupAt(ctx.root, c, 0);

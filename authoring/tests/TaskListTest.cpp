@@ -253,6 +253,41 @@ TEST(ArrangeTasks, MoveCopyAndSwap) {
     }
 }
 
+// The groups after arranging a lesson whose third task has directions and whose groups were made as the author
+// went through it: the moved task takes its group along, the head of the lesson keeps a group of its own.
+TEST(ArrangeTasks, GroupsFollowTheTasks) {
+    struct Case {
+        const char* what;
+        ArrangeRequest request;
+        std::u16string order;
+        Groups groups;
+    };
+    const Case cases[] = {
+        {"directions to the front", {3, 1, 0, 0, 0, 0}, u"YWXZ", {{1, 4}}},
+        {"directions to the end", {3, 4, 0, 0, 0, 0}, u"WXZY", {{1, 3}, {4, 4}}},
+        {"first task to the end", {1, 4, 0, 0, 0, 0}, u"XYZW", {{1, 1}, {2, 4}}},
+        {"copy of the directions", {0, 0, 3, 2, 0, 0}, u"WYXYZ", {{1, 1}, {2, 3}, {4, 5}}},
+        {"swap around the directions", {0, 0, 0, 0, 3, 1}, u"YXWZ", {{1, 4}}},
+    };
+    for (const Case& c : cases) {
+        Author a;
+        a.Task(u"W");
+        a.Task(u"X");
+        a.Task(u"Y", kTaskFree, u"Listen.");
+        a.Task(u"Z");
+        FlushPanesToLesson(a.ctx);
+        ASSERT_EQ(a.Groups(), (Groups{{1, 2}, {3, 4}}));
+        ArrangeTasks(a.ctx, c.request);
+        EXPECT_EQ(a.Order(), c.order) << c.what;
+        // The author walks through the lesson once, as before a save.
+        GoToTaskNumber(a.ctx, 1);
+        while (GoToNextTask(a.ctx)) {
+        }
+        FlushPanesToLesson(a.ctx);
+        EXPECT_EQ(a.Groups(), c.groups) << c.what;
+    }
+}
+
 TEST(ArrangeTasks, ACopyIsDeepAndNumbersOutsideTheRealTasksAreRefused) {
     Author a;
     for (const char16_t* t : {u"W", u"X", u"Y"}) a.Task(t);
