@@ -15,10 +15,15 @@
 #include "LessonFixtures.h"
 #include "MleEditor.h"
 #include "MleEditorFixture.h"
+#include "MleWindow.h"
+#include "OvarcIds.h"
+#include "MarkingOptionsRules.h"
 #include "NodeTypes.h"
+#include "OptionsDialogs.h"
 #include "ObjectFile.h"
 #include "OptionsDlgIds.h"
 #include "Shell.h"
+#include "ShellDialogs.h"
 #include "TextServices.h"
 #include "ZelauthShell.h"
 #include "ZelauthStart.h"
@@ -79,6 +84,10 @@ protected:
     static void SetUpTestSuite() {
         g_data = new ovtest::TempFolder;
         ovtest::CopyDataFiles(*g_data, {L"*.ini", L"*.OVK", L"*.inf", L"*.ovf", L"*.ogi"});
+        // The fonts the teacher's language offers.
+        const std::wstring latin = g_data->File(L"latin1.ini");
+        WritePrivateProfileStringW(L"Language", L"Font1", L"Liberation Serif", latin.c_str());
+        WritePrivateProfileStringW(L"Language", L"Font2", L"Liberation Sans", latin.c_str());
         g_app = StartZelauth(g_data->Path());
         // A lesson of two cloze tasks, named on the command line as a teacher opens one from the desktop.
         const std::filesystem::path lesson = g_data->File(L"sat on the mat.ova");
@@ -213,6 +222,87 @@ TEST_F(ZelauthOptions, LessonDirectionsAreOneNodeEditedInAModelessDialog) {
     const LessonNode* directions = FirstChildOfType(&Root(), kTaskGroup);
     ASSERT_TRUE(directions && directions->Text());
     EXPECT_EQ(*directions->Text(), u"Type the missing words.");
+}
+
+// The cloze editor's Options: new options of the task, taken back again by Cancel, kept by OK with the blank
+// width raised to the task's longest answer.
+TEST_F(ZelauthOptions, TaskMarkingOptionsAreTheTasksOwnOrNone) {
+    Command(IDM_NEXT_TASK);   // the cloze task of two blanks
+    ovtest::PumpPending();
+    LessonNode& task = *GetCurrentTask(Root());
+    ASSERT_EQ(task.Word(1), kTaskCloze);
+    while (NodeDetachNthOfType(task, 0, kMarkingOptions)) {   // a task that has no options of its own yet
+    }
+    const size_t options = CountChildrenOfType(&task, kMarkingOptions), texts = CountChildrenOfType(&task, kResponseTexts);
+    auto open = [&](const std::function<void(HWND)>& fill) {
+        NodeAppendChild(task, NewMarkingOptions());
+        NodeAppendChild(task, NewResponseTexts({}));
+        std::thread teacher([&] {
+            HWND d = ovtest::WaitForShownDialog(L"Task Marking Options", 8000);
+            ASSERT_TRUE(d);
+            fill(d);
+            WaitGone(d);
+        });
+        const INT_PTR result = RunModalDialog(HINSTANCE(Shell().resources), Shell().frame, IDD_TASK_MARKING_OPTIONS,
+                                              OATaskMarkOptDlgProc, 11);
+        teacher.join();
+        return result;
+    };
+    EXPECT_EQ(open([](HWND d) { Press(d, IDCANCEL); }), 1);
+    EXPECT_EQ(CountChildrenOfType(&task, kMarkingOptions), options);
+    EXPECT_EQ(CountChildrenOfType(&task, kResponseTexts), texts);
+
+    std::wstring warning;
+    EXPECT_EQ(open([&](HWND d) {
+        if (!IsChecked(d, IDC_OPT_FIXED_WIDTH)) Click(d, IDC_OPT_FIXED_WIDTH);
+        Type(d, IDC_OPT_TASK_WIDTH, L"1");
+        ovtest::BoxAnswerer boxes(d);
+        warning = Refused(d, boxes);
+        ovtest::CaptureWindow(d, L"zelauth-task-marking-options");
+        Press(d, IDOK);
+    }), 0);
+    EXPECT_NE(warning.find(L"raised"), std::wstring::npos) << warning;
+    ASSERT_EQ(CountChildrenOfType(&task, kMarkingOptions), 1u);
+    const LessonNode* own = FirstChildOfType(&task, kMarkingOptions);
+    ASSERT_TRUE(own);
+    EXPECT_TRUE(own->Word(0) & opt0::kFixedWidth);
+    EXPECT_EQ(own->Word(6), GetLongestAnswerLength(task));
+    EXPECT_EQ(own->Word(3), LessonOptions().Word(3)) << "started from the lesson's";
+    Command(IDM_PREVIOUS_TASK);
+    ovtest::PumpPending();
+}
+
+// The font of the current language: a line of its own in the carried-text pane, or a command at the selection.
+TEST_F(ZelauthOptions, FontCommandsWriteTheChosenFace) {
+    HWND carried = GetPaneWnd(kPaneCarriedText);
+    mletest::Load(carried, L"<BLUE>");
+    Mle_SetCaret(carried, 6, 0);
+    std::wstring face;
+    auto chooseFirst = [&](HWND d) {
+        SendDlgItemMessageW(d, IDC_SHELL_CHOICE, CB_SETCURSEL, 0, 0);
+        face = Text(GetDlgItem(d, IDC_SHELL_CHOICE));
+        Press(d, IDOK);
+    };
+    AtDialog(L"Font", IDM_FONT_LINE, chooseFirst);
+    ASSERT_FALSE(face.empty());
+    EXPECT_EQ(mletest::Text(carried), L"<BLUE>\r\n<FONT " + face + L">");
+    // At the caret's line start no line break comes first.
+    mletest::Load(carried, L"");
+    AtDialog(L"Font", IDM_FONT_LINE, chooseFirst);
+    EXPECT_EQ(mletest::Text(carried), L"<FONT " + face + L">");
+    mletest::Load(carried, L"");
+
+    HWND scratch = GetPaneWnd(kPaneScratch);
+    SendMessageW(Shell().mdiClient, WM_MDIACTIVATE, WPARAM(scratch), 0);
+    ovtest::PumpPending();
+    mletest::Load(scratch, L"ab");
+    Mle_SetCaret(scratch, 1, 0);
+    AtDialog(L"Font", IDM_FONT_COMMAND, chooseFirst);
+    EXPECT_EQ(mletest::Text(scratch), L"a<FONT " + face + L">b");
+    mletest::Load(scratch, L"");
+    Mle_SetModified(scratch, 0);
+    SendMessageW(Shell().mdiClient, WM_MDIACTIVATE, WPARAM(GetPaneWnd(kPaneMainText)), 0);
+    ovtest::PumpPending();
 }
 
 TEST_F(ZelauthOptions, TheSavedScriptCarriesTheOptionsAndThePlayerRunsIt) {

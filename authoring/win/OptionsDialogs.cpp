@@ -9,10 +9,12 @@
 
 #include "AuthorHost.h"
 #include "AuthoringCommands.h"
+#include "CommandDialogs.h"
 #include "DialogFields.h"
 #include "EditorSetIds.h"
 #include "MarkingOptionsRules.h"
 #include "MleEditor.h"
+#include "MleWindow.h"
 #include "NodeTypes.h"
 #include "OptionsDlgIds.h"
 #include "Shell.h"
@@ -27,6 +29,7 @@ using namespace ovauthor;
 namespace {
 
 constexpr int kLevelLesson = 1, kLevelTask = 2, kLevelPaneZero = 3, kLevelLessonOptions = 5;
+constexpr UINT kFontKeyword = 681, kCommandEnd = 513;   // the font command's keyword and its closing
 constexpr int kModeLesson = 10, kModeNewTask = 11, kModeOwnTask = 12, kModeNewSequence = 13;
 
 LessonNode& Root() { return *ZelauthLesson().root; }
@@ -596,6 +599,27 @@ void OpenLessonDirections(HWND frame) {
         SetModelessDialog(dialog);
 }
 
+// The font of the carried-text pane (4): the face chosen goes on a line of its own there as the font command, so
+// that the tasks from here on are shown in it.
+void InsertFontLine(HWND frame) {
+    HWND pane = GetPaneWnd(kPaneCarriedText);
+    if (!pane) return;
+    const std::string face = ChooseFontFace(HINSTANCE(Shell().resources), frame, GetActivePane());
+    if (face.empty()) return;
+    if (uint32_t(Mle_GetCaret(pane)) != 0) SendMessageW(pane, WM_CHAR, 13, 0);
+    const uint64_t caret = Mle_GetCaret(pane);
+    const std::u16string line = Composer().S(kFontKeyword) + std::u16string(face.begin(), face.end()) + Composer().S(kCommandEnd);
+    Mle_Replace(pane, int32_t(uint32_t(caret)), int32_t(caret >> 32), 0, 0, reinterpret_cast<const WCHAR*>(line.c_str()),
+                uint32_t(line.size()), 0, nullptr, 0x10);
+    SetModifiedMarker(pane, 1);
+}
+
+// The font command at the active pane's selection.
+void InsertFontCommand(HWND frame) {
+    const std::string face = ChooseFontFace(HINSTANCE(Shell().resources), frame, GetActivePane());
+    if (!face.empty()) InsertCommandWithText(kFontKeyword, face.c_str());
+}
+
 }  // namespace
 
 int GetCheckBits(HWND dialog, WORD* word, int first, int n) {
@@ -642,6 +666,8 @@ bool DoOptionsCommand(HWND frame, UINT id, int* result) {
         break;
     case IDM_SCRIPT_DIRECTIONS: OpenLessonDirections(frame); break;
     case IDM_RUN_LESSON: RunLessonCmd(); break;
+    case IDM_FONT_LINE: InsertFontLine(frame); break;
+    case IDM_FONT_COMMAND: InsertFontCommand(frame); break;
     default: return false;
     }
     *result = 1;
