@@ -23,7 +23,7 @@
 #include "NodeTypes.h"
 #include "Shell.h"
 #include "ZelauthShell.h"
-#include "ovkey.h"
+#include "ZelauthStart.h"
 #include "paths/TestPaths.h"
 #include "wintest/WinTest.h"
 
@@ -31,7 +31,6 @@ namespace {
 
 using namespace ovauthor;
 
-ShellBuild g_build;
 CAuthorApp* g_app = nullptr;
 ovtest::TempFolder* g_data = nullptr;
 
@@ -133,34 +132,18 @@ protected:
         g_data = new ovtest::TempFolder;
         ovtest::CopyDataFiles(*g_data, {L"*.ini", L"*.OVK", L"*.inf", L"*.ovf", L"*.ogi"});
         WritePrivateProfileStringA("WinOrvan", "LessonWindow", "VGA", Narrow(g_data->File(L"winorvan.ini")).c_str());
-        KeySetDataFolderPath(Narrow(g_data->Path()).c_str());
-        SetCurrentDirectoryW(g_data->Path().c_str());
-        g_build = ZelauthBuild();
-        g_build.splashWaitMs = 0;
-        SetShellBuild(g_build);
-        g_app = new CAuthorApp;
-        g_app->m_hInstance = GetModuleHandleW(nullptr);
-        g_app->m_lpCmdLine = const_cast<LPSTR>("");
-        g_app->m_nCmdShow = SW_SHOWNORMAL;
-        started_ = g_app->InitInstance();
-        ovtest::PumpPending();
-        SendMessageW(Shell().frame, WM_COMMAND, IDM_TILE_HORIZONTAL, 0);
+        g_app = StartZelauth(g_data->Path());
+        if (g_app) SendMessageW(Shell().frame, WM_COMMAND, IDM_TILE_HORIZONTAL, 0);
     }
     static void TearDownTestSuite() {
         if (Shell().frame && IsWindow(Shell().frame)) {
             SetLessonModified(Shell().frame, 0);
             for (int n = 0; n < kPaneCount; ++n) Mle_SetModified(GetPaneWnd(n), 0);
-            DestroyWindow(Shell().frame);
         }
-        g_app->ExitInstance();
-        delete g_app;
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        }
+        StopZelauth(g_app);
         delete g_data;
     }
-    void SetUp() override { ASSERT_TRUE(started_); }
-    static inline BOOL started_ = FALSE;
+    void SetUp() override { ASSERT_TRUE(g_app); }
 };
 
 TEST_F(CommandDialogs, MenuCommandsEncloseTheSelectionOrGoToTheCaret) {

@@ -41,7 +41,9 @@ TEST_F(PlayerAppTest, ALessonMadeWithTheCommandDialogsPlays) {
     EXPECT_GE(box.x, 0) << r.shown;
     EXPECT_NE(Joined(Feedback(r.diagnostics)).find("Well done!"), std::string::npos)
         << r.shown << "\n" << Joined(r.diagnostics);
-    EXPECT_NE(r.shown.find("here"), std::string::npos) << r.shown;
+    // The link in the colour chosen (GRAY) and the drawing as an object of the text.
+    EXPECT_NE(r.shown.find("c=C0C0C0 z=2 f=English g=0}here"), std::string::npos) << r.shown;
+    EXPECT_NE(r.shown.find("[object box1"), std::string::npos) << r.shown;
 }
 
 }  // namespace
