@@ -316,3 +316,39 @@ TEST(Versed32Windows, ParentNoticesMenuStatesAndCommands) {
     SendMessageW(w, WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindow(w));
 }
+
+// The conversion choice from the library's resource module, titled by its direction; Cancel gives -1.
+TEST(Versed32Windows, ConversionChoiceAndReplaceInAWindow) {
+    Versed v;
+    auto choose = v.lib.At<decltype(VerseditGetConversionChoice)>(28, "VerseditGetConversionChoice");
+    auto replace = v.lib.At<decltype(ReplaceUStr)>(13, "ReplaceUStr");
+    ASSERT_TRUE(v.Bound() && choose && replace);
+    ASSERT_EQ(v.init(nullptr), 1);
+    HostDialog host;
+    const std::pair<int, const wchar_t*> directions[] = {{0, L"Convert from"}, {1, L"Convert to"}};
+    for (const auto& [direction, caption] : directions) {
+        ovtest::DialogWatcher watcher(IDCANCEL, 10000, caption);
+        EXPECT_EQ(choose(host.Window(), 0, direction), -1);
+        ASSERT_TRUE(watcher.WaitHandled());
+        EXPECT_EQ(watcher.Caption(), caption);
+    }
+
+    HWND w = v.create(nullptr, host.Window(), nullptr, 0, 0, 10, 10, 300, 120);
+    ASSERT_NE(w, nullptr);
+    const std::wstring text = L"\x03B1\x03B2 ab\r\nab \x03B1\x03B2";
+    v.load(w, int(text.size()), text.c_str());
+    SendMessageW(w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 1));  // the caret to the start
+    SendMessageW(w, WM_LBUTTONUP, 0, MAKELPARAM(1, 1));
+    wchar_t find[] = L"\x03B1\x03B2", with[] = L"ok";
+    FINDREPLACEW record{};
+    record.lStructSize = sizeof record;
+    record.hwndOwner = w;
+    record.hInstance = reinterpret_cast<HINSTANCE>(GetModuleHandleW(nullptr));
+    record.Flags = FR_DOWN | FR_REPLACEALL;
+    record.lpstrFindWhat = find;
+    record.lpstrReplaceWith = with;
+    record.wFindWhatLen = record.wReplaceWithLen = 3;
+    ovtest::BoxAnswerer answerer(host.Window());  // the end of the text is told
+    EXPECT_EQ(replace(&record), 1);
+    EXPECT_EQ(v.Text(w), L"ok ab\r\nab ok");
+}
