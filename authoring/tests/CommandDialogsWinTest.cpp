@@ -126,6 +126,19 @@ void CaretToEnd(HWND edit) {
 
 LessonNode& Root() { return *ZelauthLesson().root; }
 
+// A window standing for an open task dialog with its command field (125) and its second field (194); not a
+// dialog, so that the author's thread never takes it for one.
+HWND OpenTaskDialog(HWND* command, HWND* field) {
+    HWND dialog = CreateWindowExW(0, L"Static", L"Task", WS_POPUP | WS_CAPTION | WS_VISIBLE, 40, 40, 320, 160,
+                                  Shell().frame, nullptr, nullptr, nullptr);
+    *command = CreateWindowExW(0, L"OADLGChild", L"", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 290, 40, dialog,
+                               HMENU(IDC_CMD_EDIT), nullptr, nullptr);
+    *field = CreateWindowExW(0, L"OADLGChild", L"", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 60, 290, 40, dialog,
+                             HMENU(194), nullptr, nullptr);
+    SetModelessDialog(dialog);
+    return dialog;
+}
+
 class CommandDialogs : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -208,16 +221,9 @@ TEST_F(CommandDialogs, NumberedTagsFollowOneAnotherAndTheTagNumberDialog) {
 // With a task dialog open the menu commands work on its fields: a field with a selection is enclosed, one
 // without gets the command at its caret; the command list, the drawing and the caret dialogs write there too.
 TEST_F(CommandDialogs, ATaskDialogsFieldsTakeTheCommands) {
-    // A window standing for the task dialog (not a dialog, so that the author's thread never takes it for one).
-    HWND dialog = CreateWindowExW(0, L"Static", L"Task", WS_POPUP | WS_CAPTION | WS_VISIBLE, 40, 40, 320, 160,
-                                  Shell().frame, nullptr, nullptr, nullptr);
-    ASSERT_TRUE(dialog);
-    HWND command = CreateWindowExW(0, L"OADLGChild", L"", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 290, 40, dialog,
-                                   HMENU(IDC_CMD_EDIT), nullptr, nullptr);
-    HWND field = CreateWindowExW(0, L"OADLGChild", L"", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 60, 290, 40, dialog,
-                                 HMENU(194), nullptr, nullptr);
-    ASSERT_TRUE(command && field);
-    SetModelessDialog(dialog);
+    HWND command = nullptr, field = nullptr;
+    HWND dialog = OpenTaskDialog(&command, &field);
+    ASSERT_TRUE(dialog && command && field);
     mletest::Load(command, L"abc");
     Select(command, 1, 0, 2, 0);
     mletest::Load(field, L"xyz");
@@ -252,6 +258,7 @@ TEST_F(CommandDialogs, ATaskDialogsFieldsTakeTheCommands) {
         Command(IDM_CURSOR_COMMAND);
     }
     EXPECT_EQ(mletest::Text(field), L"<CUR: -3,7>");
+
     SetModelessDialog(nullptr);
     DestroyWindow(dialog);
 }
@@ -410,6 +417,24 @@ TEST_F(CommandDialogs, DrawingsSizesAndTheSavedScriptCompiles) {
     EXPECT_TRUE(r.output) << errors << Narrow(Wide(text));
     for (const char16_t* part : {u"<BUTTON: Q1 CLICKED>", u"<SPAN L11, L11/>", u"<DRAW box1 BOX"})
         EXPECT_NE(text.find(part), std::u16string::npos) << Narrow(Wide(part));
+}
+
+// With a task dialog open the button dialog starts at "No Action" and writes into the task dialog's command
+// field, recording nothing.
+TEST_F(CommandDialogs, AButtonForATaskDialogGoesToItsCommandField) {
+    HWND command = nullptr, field = nullptr;
+    HWND dialog = OpenTaskDialog(&command, &field);
+    ASSERT_TRUE(dialog && command && field);
+    const size_t answers = CountTaskAnswers(*GetCurrentTask(Root()));
+    Command(IDM_BUTTON_COMMAND);
+    HWND button = ovtest::FindShownDialog(L"Button");
+    ASSERT_TRUE(button);
+    EXPECT_EQ(SendDlgItemMessageW(button, IDC_CMD_BUTTON_EVENT, CB_GETCURSEL, 0, 0), kButtonEventNone);
+    SendMessageW(button, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(mletest::Text(command).rfind(L"<BUTTON: Q", 0), 0u) << Narrow(mletest::Text(command));
+    EXPECT_EQ(CountTaskAnswers(*GetCurrentTask(Root())), answers);
+    SetModelessDialog(nullptr);
+    DestroyWindow(dialog);
 }
 
 }  // namespace
