@@ -302,6 +302,7 @@ TEST(Versed32Windows, ParentNoticesMenuStatesAndCommands) {
         seen.copy = GetMenuState(menu, 1205, MF_BYCOMMAND);
         seen.del = GetMenuState(menu, 1207, MF_BYCOMMAND);
         seen.unicodeInput = GetMenuState(menu, 1212, MF_BYCOMMAND);
+        ovtest::SaveCapture(ovtest::ScreenContents(GetAncestor(GetFocus(), GA_ROOT)), L"versed32_edit_menu");
         EndMenu();
     });
     host.notices.clear();
