@@ -237,13 +237,16 @@ TEST_F(CommandDialogs, ATaskDialogsFieldsTakeTheCommands) {
 
     mletest::Load(field, L"");
     {
-        Author author({{[](HWND box) { SetDlgItemTextW(box, IDC_CMD_PICTURE_LIST, L"<PAUSE 2>"); }}});
+        Author author({{[](HWND box) {
+            SetDlgItemTextW(box, IDC_CMD_PICTURE_LIST, L"<PAUSE 2>");
+            ovtest::CaptureWindow(box, L"command-list-dialog");
+        }}});
         Command(IDM_COMMAND_LIST_1);
     }
     EXPECT_EQ(mletest::Text(field), L"<PAUSE 2>");
     mletest::Load(field, L"");
     {
-        Author author({{nullptr}});
+        Author author({{[](HWND box) { ovtest::CaptureWindow(box, L"command-draw-dialog"); }}});
         Command(IDM_DRAW_COMMAND);
     }
     EXPECT_EQ(mletest::Text(field), L"<DRAW line1 LINE 100,100,2,BLACK>\r\n");
@@ -254,6 +257,7 @@ TEST_F(CommandDialogs, ATaskDialogsFieldsTakeTheCommands) {
             Click({IDC_CUR_COORDINATES, IDC_CMD_KIND_WRONG, IDC_CMD_KIND_AGAIN})(box);
             SetDlgItemTextW(box, IDC_CMD_FIELD1, L"3");
             SetDlgItemTextW(box, IDC_CMD_FIELD2, L"7");
+            ovtest::CaptureWindow(box, L"command-cursor-dialog");
         }}});
         Command(IDM_CURSOR_COMMAND);
     }
@@ -385,7 +389,10 @@ TEST_F(CommandDialogs, DrawingsSizesAndTheSavedScriptCompiles) {
         Command(IDM_DRAW_COMMAND);
     }
     {
-        Author author({{Click({IDC_CMD_CHECK1})}});
+        Author author({{[](HWND box) {
+            Click({IDC_CMD_CHECK1})(box);
+            ovtest::CaptureWindow(box, L"command-size-dialog");
+        }}});
         Command(IDM_PICTURE_SIZE);
     }
     EXPECT_EQ(mletest::Text(pane), L"Click the word " + S(5987) + L"<M:L11>here<M:L11/>" + S(5987) +
