@@ -246,6 +246,12 @@ std::string FileNameToIdentifier(std::string_view fileName) {
 std::u16string PaneMediaTitle(std::u16string_view title, int pane, unsigned taskNumber, const LessonNode* textNode,
                               bool showMedia) {
     std::u16string out(title);
+    // The modified marker stays at the title's end.
+    const bool modified = !out.empty() && out.back() == u'*';
+    if (modified) {
+        out.pop_back();
+        while (!out.empty() && out.back() == u' ') out.pop_back();
+    }
     // The summary of an earlier call is replaced, so that a title never grows with every call.
     for (std::u16string_view mark : {u" V:", u" G:", u" A:"})
         if (size_t at = out.find(mark); at != std::u16string::npos) out.resize(at);
@@ -262,6 +268,7 @@ std::u16string PaneMediaTitle(std::u16string_view title, int pane, unsigned task
         if (const LessonNode* a = FirstChildOfType(textNode, kAudioClip))
             out += u" A:" + base::Widen(a->Text8At(audio::kName, kClipNameCapacity));
     }
+    if (modified) out += u" *";
     return out;
 }
 

@@ -225,6 +225,8 @@ TEST(PaneMediaTitle, TaskNumberAndTheTextsMedia) {
     NodeAppendChild(text, NodeCreate(kPictureNode))->SetText8At(kPictureOffset, kPictureCapacity, "map.bmp");
     EXPECT_EQ(PaneMediaTitle(u"Question:2 V:old", 0, 2, &text, true), u"Question : 2 V:scene G:map.bmp A:hello");
     EXPECT_EQ(PaneMediaTitle(u"Question : 2", 0, 2, &text, false), u"Question : 2");
+    // The modified marker stays last.
+    EXPECT_EQ(PaneMediaTitle(u"Question : 1 *", 0, 2, &text, false), u"Question : 2 *");
     // The lesson text has no task number.
     EXPECT_EQ(PaneMediaTitle(u"Lesson Text", 3, 2, &text, true), u"Lesson Text V:scene G:map.bmp A:hello");
     // A title that shows media already gets the summary in their place, not a second one.

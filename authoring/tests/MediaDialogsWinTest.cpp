@@ -168,7 +168,10 @@ TEST_F(ZelauthMedia, TheAudioClipIsChosenFromTheClipFileAndItsCommandStartsALine
     // Only the sound's clips: the video file's clip is not offered.
     EXPECT_EQ(clips, std::vector<std::wstring>{L"greeting"});
     EXPECT_EQ(mletest::Text(pane), L"Listen to the greeting.\r\n" + K(672) + K(675) + L"greeting" + K(513));
-    EXPECT_NE(Title(pane).find(L"*"), std::wstring::npos) << Narrow(Title(pane));
+    // The command is the clip's record: no clip node stays behind, and the title names none.
+    EXPECT_FALSE(FirstChildOfType(GetPaneNode(pane), kAudioClip));
+    EXPECT_EQ(Title(pane), L"Document1 : 1 *");
+    ovtest::CaptureWindow(Shell().frame, L"zelauth-audio-inserted");
 }
 
 TEST_F(ZelauthMedia, TheVideoDialogsSizeShapesTheCommandAndItsNewClipLeavesNoTrace) {

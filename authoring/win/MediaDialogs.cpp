@@ -343,9 +343,11 @@ private:
         work->SetU16At(video::kSound, GroupBits(d_, 523, 4));
         work->SetU16At(video::kControls, GroupBits(d_, 527, 2));
         work->SetText8At(video::kName, kClipNameCapacity, name);
-        ShowPaneMediaSummary(task_, CurrentTaskNumber());
         if (!InsertAtCommandTarget(VideoCommandText(*work, KeywordTableStrings()))) return;
+        // The inserted command is the clip's whole record in the lesson: a clip made on opening goes again, and
+        // the title then names what the text holds.
         if (newClip_) h_.Remove();
+        ShowPaneMediaSummary(task_, CurrentTaskNumber());
         EndDialog(d_, 0);
     }
 
@@ -466,8 +468,11 @@ private:
         work->SetText8At(audio::kText703, kClipNameCapacity, Field8(d_, IDC_FIELD_3, kMaxClipName));
         work->SetText8At(audio::kText703 + kClipNameCapacity, kClipNameCapacity, Field8(d_, IDC_FIELD_4, kMaxClipName));
         work->SetText8At(audio::kPlayFileName, kClipNameCapacity, Field8(d_, IDC_FIELD_5, kMaxClipName));
-        ShowPaneMediaSummary(task_, CurrentTaskNumber());
         if (!InsertAtCommandTarget(AudioCommandText(*work, KeywordTableStrings()))) return;
+        // As in the video dialog, a clip made on opening goes again: with its default record it would name no
+        // clip in the pane's title.
+        if (newClip_) h_.Remove();
+        ShowPaneMediaSummary(task_, CurrentTaskNumber());
         EndDialog(d_, 0);
     }
 
