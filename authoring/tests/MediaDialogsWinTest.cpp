@@ -20,11 +20,12 @@
 #include "LessonCompiler.h"
 #include "MediaCommands.h"
 #include "MediaDialogIds.h"
+#include "MleEditor.h"
 #include "MleEditorFixture.h"
 #include "MleHost.h"
 #include "NodeTypes.h"
 #include "ZelauthShell.h"
-#include "ovkey.h"
+#include "ZelauthStart.h"
 #include "paths/TestPaths.h"
 #include "wintest/WinTest.h"
 
@@ -35,7 +36,6 @@ using namespace ovauthor;
 
 CAuthorApp* g_app = nullptr;
 ovtest::TempFolder* g_data = nullptr;
-ShellBuild g_build;
 
 std::string Narrow(const std::wstring& w) { return std::string(w.begin(), w.end()); }
 std::wstring W(const std::u16string& s) { return std::wstring(s.begin(), s.end()); }
@@ -95,28 +95,17 @@ protected:
         g_data = new ovtest::TempFolder;
         ovtest::CopyDataFiles(*g_data, {L"*.ini", L"*.OVK", L"*.inf", L"*.ovf", L"*.ogi"});
         WritePrivateProfileStringA("WinOrvan", "LessonWindow", "VGA", Narrow(g_data->File(L"winorvan.ini")).c_str());
-        KeySetDataFolderPath(Narrow(g_data->Path()).c_str());
-        SetCurrentDirectoryW(g_data->Path().c_str());
-        g_build = ZelauthBuild();
-        g_build.splashWaitMs = 0;
-        SetShellBuild(g_build);
-        g_app = new CAuthorApp;
-        g_app->m_hInstance = GetModuleHandleW(nullptr);
-        g_app->m_lpCmdLine = const_cast<LPSTR>("");
-        g_app->m_nCmdShow = SW_SHOWNORMAL;
-        started_ = g_app->InitInstance();
-        ovtest::PumpPending();
+        g_app = StartZelauth(g_data->Path());
     }
     static void TearDownTestSuite() {
-        if (Shell().frame && IsWindow(Shell().frame)) DestroyWindow(Shell().frame);
-        g_app->ExitInstance();
-        delete g_app;
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (Shell().frame && IsWindow(Shell().frame)) {
+            SetLessonModified(Shell().frame, 0);
+            for (int n = 0; n < kPaneCount; ++n) Mle_SetModified(GetPaneWnd(n), 0);
         }
+        StopZelauth(g_app);
         delete g_data;
     }
-    void SetUp() override { ASSERT_TRUE(started_); }
+    void SetUp() override { ASSERT_TRUE(g_app); }
 
     // The lesson folder the teacher works in: the lesson is named unit1 there, beside its clip file and the
     // media it names.
@@ -133,7 +122,6 @@ protected:
         }();
         return folder / L"unit1.ova";
     }
-    static inline BOOL started_ = FALSE;
 };
 
 TEST_F(ZelauthMedia, AnUnsavedLessonOffersNoClips) {
