@@ -16,6 +16,7 @@ constexpr AuthoringCommandFamily kAuthoringFamilies[] = {
     DoCommandDialogCommand,
     DoPictureCommand,
     DoOptionsCommand,
+    DoAnswerDialogCommand,
 };
 
 // The clip editor: its window brought to the top when it runs, otherwise the program started by its plain
