@@ -13,10 +13,6 @@ bool IsJumblePunctuation(char16_t c) {
            c == 0x200C || c == 0x5F || c == 0x5D || c == 0x5B || c == 0x09 || c == 0xA7 || c == 0xB6;
 }
 
-bool HoldsCommandCharacter(const std::u16string& text) {
-    return text.find_first_of(u"\"<>") != std::u16string::npos;
-}
-
 uint32_t LeadingNumber(const std::string& text) {
     uint32_t v = 0;
     for (char c : text) {
@@ -44,7 +40,12 @@ std::u16string Caret(std::u16string_view format, const std::string& line, const 
 
 // "<BUTTON; <name>, CREATE "<text>", <kind><W>, <H>>"
 std::u16string CreateButton(const std::string& name, const std::u16string& text, const GeneratorButtons& b) {
-    return u"<BUTTON; " + base::Widen(name) + u", CREATE \"" + text + u"\", " + base::Widen(b.kind + b.width) +
+    std::u16string quoted;
+    for (char16_t c : text) {
+        if (c == u'"' || c == u'\\') quoted += u'\\';
+        quoted += c;
+    }
+    return u"<BUTTON; " + base::Widen(name) + u", CREATE \"" + quoted + u"\", " + base::Widen(b.kind + b.width) +
            u", " + base::Widen(b.height) + u">";
 }
 
@@ -82,10 +83,8 @@ std::vector<std::u16string> SplitJumbleWords(std::u16string_view sentence, bool 
 GeneratorProblem CheckJumbleWords(const std::vector<std::u16string>& words) {
     if (words.empty()) return GeneratorProblem::kNoWords;
     if (words.size() > kJumbleMaxWords) return GeneratorProblem::kTooManyWords;
-    for (const std::u16string& w : words) {
+    for (const std::u16string& w : words)
         if (w.size() > kJumbleMaxWordUnits) return GeneratorProblem::kWordTooLong;
-        if (HoldsCommandCharacter(w)) return GeneratorProblem::kCommandCharacter;
-    }
     return GeneratorProblem::kNone;
 }
 
@@ -129,11 +128,7 @@ MatchingRows CollectMatchingRows(const std::vector<std::u16string>& left, const 
 }
 
 GeneratorProblem CheckMatchingRows(const MatchingRows& rows) {
-    if (rows.left.empty()) return GeneratorProblem::kNoPair;
-    for (const std::vector<std::u16string>* column : {&rows.left, &rows.right})
-        for (const std::u16string& item : *column)
-            if (HoldsCommandCharacter(item)) return GeneratorProblem::kCommandCharacter;
-    return GeneratorProblem::kNone;
+    return rows.left.empty() ? GeneratorProblem::kNoPair : GeneratorProblem::kNone;
 }
 
 std::vector<std::u16string> MatchingButtonLines(const MatchingRows& rows, const std::vector<uint16_t>& order,

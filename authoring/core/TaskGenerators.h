@@ -40,20 +40,19 @@ constexpr size_t kMatchingRows = 8;
 // word of its own when `punctuationWords`, else it belongs to the word. No word is empty.
 std::vector<std::u16string> SplitJumbleWords(std::u16string_view sentence, bool punctuationWords);
 
-// Why a generator refuses its input. A text that would end the button command it stands in (a quotation mark or
-// an angle bracket) is refused, as the script could not be read back.
+// Why a generator refuses its input.
 enum class GeneratorProblem {
     kNone,
     kNoWords,          // an empty or blank-only jumble sentence
     kNoPair,           // no matching row with both items
     kTooManyWords,     // more than kJumbleMaxWords
     kWordTooLong,      // a word longer than kJumbleMaxWordUnits
-    kCommandCharacter, // '"', '<' or '>' in a word or item
 };
 
 GeneratorProblem CheckJumbleWords(const std::vector<std::u16string>& words);
 
-// The lines typed into the main text for the jumble, each to be followed by Enter: for position i (1-based) the
+// The lines typed into the main text for the jumble, each to be followed by Enter (a quotation mark or backslash
+// of a word written with a backslash before it, as the button's quoted text needs): for position i (1-based) the
 // word button of word order[i - 1] and the slot button i. `caretFormat` holds two "%s": the line, then the
 // column. rowA and rowB are the lines of the first rows of word and slot buttons; every sixth word starts a new
 // row three lines further down.

@@ -40,8 +40,6 @@ TEST(JumbleWords, RefusesWhatCannotBeGenerated) {
         {many, GeneratorProblem::kTooManyWords},
         {Words(kJumbleMaxWords, u"w"), GeneratorProblem::kNone},
         {{std::u16string(kJumbleMaxWordUnits + 1, u'x')}, GeneratorProblem::kWordTooLong},
-        {{u"a>b"}, GeneratorProblem::kCommandCharacter},
-        {{u"say\"hi"}, GeneratorProblem::kCommandCharacter},
     };
     for (const Case& c : cases) EXPECT_EQ(CheckJumbleWords(c.words), c.problem) << c.words.size();
 }
@@ -80,7 +78,6 @@ TEST(MatchingRows, SortsPairsThenDistractors) {
     EXPECT_EQ(rows.right, (Words{u"1", u"3", u"X"}));
     EXPECT_EQ(CheckMatchingRows(rows), GeneratorProblem::kNone);
     EXPECT_EQ(CheckMatchingRows(CollectMatchingRows({u"A"}, {u""})), GeneratorProblem::kNoPair);
-    EXPECT_EQ(CheckMatchingRows(CollectMatchingRows({u"A"}, {u"<B>"})), GeneratorProblem::kCommandCharacter);
 
     // Right position i shows item order[i]; the left buttons of the pairs stand on the first lines.
     const std::vector<std::u16string> lines = MatchingButtonLines(rows, {2, 0, 1}, "30", "80", "3", {}, kCaret);
@@ -131,9 +128,10 @@ TEST(GeneratedTask, AnswersEveryPairWithOwnOptions) {
 TEST(GeneratedTask, ScriptCompiles) {
     NodePtr root = NewLesson();
     LessonNode& j = *NthTask(*root, 0);
-    const Words words = SplitJumbleWords(u"Я читаю книгу.", true);
+    // Quotation marks are words of their own; they, the brackets and the backslash are shown as they are.
+    const Words words = SplitJumbleWords(u"Я читаю \"книгу\" <\\>.", true);
     std::u16string text = u"Drag each word onto its place.\r\n";
-    for (const std::u16string& line : JumbleButtonLines(words, {3, 1, 0, 2}, "4", "12", {}, kCaret))
+    for (const std::u16string& line : JumbleButtonLines(words, {3, 1, 0, 2, 4, 6, 5}, "4", "12", {}, kCaret))
         text += line + u"\r\n";
     SetPaneText(j, kMainTextNode, text);
     SetPaneText(j, kDirectionsNode, u"<BLA Q>\r\n");
@@ -157,7 +155,9 @@ TEST(GeneratedTask, ScriptCompiles) {
     for (const ovscript::Diagnostic& d : compiled.errors) errors += std::to_string(d.line) + ": " + d.message + "\n";
     EXPECT_TRUE(compiled.output.has_value()) << errors;
     EXPECT_NE(script->text.find(u"<BUTTON; 2a, CREATE \"читаю\""), std::u16string::npos);
-    EXPECT_NE(script->text.find(u"+<BUTTON: 4a DRAGDROP 4b>"), std::u16string::npos);
+    EXPECT_NE(script->text.find(u"+<BUTTON: 7a DRAGDROP 7b>"), std::u16string::npos);
+    EXPECT_NE(script->text.find(u"CREATE \"\\\"\""), std::u16string::npos);
+    EXPECT_NE(script->text.find(u"CREATE \"<\\\\>\""), std::u16string::npos);
 }
 
 }  // namespace

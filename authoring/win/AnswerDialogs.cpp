@@ -63,8 +63,15 @@ std::string ShortText(HWND dialog, int control) {
     return text;
 }
 
+// The line at the caret as it stands, then Enter. The text goes in without the direction marks that a paste
+// puts around a run of the other direction: a mark inside a command would be taken for part of an operand.
 void TypeLine(HWND pane, const std::wstring& text) {
-    if (!text.empty()) SendMessageW(pane, EM_REPLACESEL, 0, LPARAM(text.c_str()));
+    if (!text.empty()) {
+        const uint64_t caret = Mle_GetCaret(pane);
+        const int32_t col = int32_t(uint32_t(caret)), line = int32_t(caret >> 32);
+        Mle_Replace(pane, col, line, 0, 0, text.c_str(), uint32_t(text.size()), 0, nullptr, mle::kInsSplit);
+        Mle_MoveCaretTo(pane, col + int32_t(text.size()), line);
+    }
     SendMessageW(pane, WM_CHAR, 13, 0);
 }
 
@@ -459,9 +466,6 @@ bool Accepted(HWND dialog, GeneratorProblem problem) {
         return false;
     case GeneratorProblem::kWordTooLong:
         ErrorBox(dialog, ResString(IDS_JUMBLE_WORD_TOO_LONG));
-        return false;
-    case GeneratorProblem::kCommandCharacter:
-        ErrorBox(dialog, ResString(IDS_GENERATOR_COMMAND_CHARACTER));
         return false;
     }
     return false;

@@ -56,4 +56,3 @@
 // Ours: what the generators refuse.
 #define IDS_JUMBLE_TOO_MANY_WORDS            7430
 #define IDS_JUMBLE_WORD_TOO_LONG             7431
-#define IDS_GENERATOR_COMMAND_CHARACTER      7432

@@ -70,11 +70,19 @@ std::vector<Item> ParseItems(std::u16string_view body) {
     return items;
 }
 
+namespace {
+
+// The edit windows put direction marks (U+202A-U+202E) where a line changes direction, also between the
+// operands of a command typed beside right-to-left text: outside quotes they separate operands as blanks do.
+bool IsDirectionMark(char16_t c) { return c >= 0x202A && c <= 0x202E; }
+
+}  // namespace
+
 std::vector<Token> Tokenize(std::u16string_view operands) {
     std::vector<Token> tokens;
     for (size_t i = 0; i < operands.size();) {
         char16_t c = operands[i];
-        if (c == u' ' || c == u'\t' || c == u',' || c == u'\r' || c == u'\n') {
+        if (c == u' ' || c == u'\t' || c == u',' || c == u'\r' || c == u'\n' || IsDirectionMark(c)) {
             ++i;
             continue;
         }
@@ -93,7 +101,7 @@ std::vector<Token> Tokenize(std::u16string_view operands) {
         } else {
             size_t j = i;
             while (j < operands.size() && operands[j] != u' ' && operands[j] != u'\t' && operands[j] != u',' &&
-                   operands[j] != u'"')
+                   operands[j] != u'"' && !IsDirectionMark(operands[j]))
                 t.text.push_back(operands[j++]);
             i = j;
         }

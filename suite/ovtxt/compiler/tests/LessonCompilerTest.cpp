@@ -90,6 +90,12 @@ TEST(LessonCompilerTest, EachConstructOfATextLineGivesItsCommands) {
     }
 }
 
+// A command typed beside right-to-left text holds the direction marks of the edit window between its operands.
+TEST(LessonCompilerTest, DirectionMarksBetweenOperandsSeparateThem) {
+    EXPECT_EQ(Hex(QuestionGroup(u"?<BUTTON; 1a, CREATE \"\u202B\u05DB\u05DC\u05D1\", \u202AOWNERDRAW 105,\u202C 25>")),
+              Hex(QuestionGroup(u"?<BUTTON; 1a, CREATE \"\u202B\u05DB\u05DC\u05D1\", OWNERDRAW 105, 25>")));
+}
+
 // The player steps through every line the compiler writes by the opcode table alone: each command is a row
 // of it, and the last one ends where the group ends.
 TEST(LessonCompilerTest, EachLineWalksByTheOpcodeTable) {
