@@ -18,6 +18,7 @@
 #include "Shell.h"
 #include "ShellDialogs.h"
 #include "TaskGenerators.h"
+#include "TaskPanes.h"
 #include "ZelauthShell.h"
 
 namespace {
@@ -173,7 +174,7 @@ void ShowAnswer(HWND dialog, LessonNode& task, size_t index) {
 
 // A new empty answer at the end with its feedback; it becomes the current one.
 LessonNode& AppendAnswerInDialog(HWND dialog, LessonNode& task, uint16_t kind) {
-    LessonNode& a = AddTaskAnswer(task);
+    LessonNode& a = AddTaskAnswerInDlg(dialog, task);
     a.SetWord(0, kind);
     a.SetText(std::u16string());
     AnswerFeedback(a);
@@ -212,8 +213,13 @@ void SetUpLastTask(HWND dialog, LessonNode& task) {
         uint16_t current;
     };
     const int mode = g_answers.mode;
+    if (mode == 3) {
+        StartTaskAnswers(dialog, &task);
+        WriteTaskRecord(task);
+        ShowNumbers(dialog, task);
+        return;
+    }
     const SetUp setUp = mode == 1   ? SetUp{kTaskFree, kEmpty, 1, 0}
-                        : mode == 3 ? SetUp{kTaskChoice, kEmpty, 1, 0}
                         : mode == 4 ? SetUp{kTaskTrueFalse, kTrueFalse, 2, 0}
                         : mode == 5 ? SetUp{kTaskTrueFalseAlt, kFalseTrue, 2, 1}
                                     : SetUp{kTaskTwoChoice, kTwoChoice, 2, 0};
@@ -226,7 +232,7 @@ void SetUpLastTask(HWND dialog, LessonNode& task) {
     WriteTaskRecord(task);
     ShowAnswer(dialog, task, setUp.current);
     CheckKind(dialog, 0);
-    if (mode == 1 || mode == 3) {
+    if (mode == 1) {
         EnableDlgItem(dialog, IDC_ANSWER_NEXT, FALSE);
         EnableDlgItem(dialog, IDC_ANSWER_DELETE, FALSE);
     }
@@ -302,28 +308,9 @@ size_t BlockingAnswer(HWND dialog, const LessonNode& task) {
     return 0;
 }
 
-// The next task after the one just completed: the frame's Append command, or the model's own step when no
-// command family answers it yet.
+// The next empty task after the one just completed, through the frame's Append command.
 void AppendNextTask(HWND frame) {
-    int result = 0;
-    if (!DoAuthoringCommand(frame, IDM_APPEND_TASK, &result)) {
-        for (int pane = 0; pane <= kPaneCarriedText; ++pane)
-            if (HWND w = GetPaneWnd(pane)) SendMessageW(w, kMleStoreNode, 0, 0);
-        LessonNode& root = Root();
-        LessonNode* task = CurrentTask();
-        if (task) CompleteTask(root, *task, ProgramLessonStrings());
-        root.SetWord(4, uint16_t(CountTasks(root) - 1));
-        LessonNode* next = CurrentTask();
-        const std::pair<int, NodeType> panes[] = {{kPaneMainText, kMainTextNode},
-                                                  {kPaneTaskText, kPane1TextNode},
-                                                  {kPaneDirections, kDirectionsNode},
-                                                  {kPaneCarriedText, kPane4TextNode}};
-        for (const auto& [pane, type] : panes)
-            if (HWND w = GetPaneWnd(pane)) {
-                SendMessageW(w, kMleBindNode, WPARAM(&TaskPane(*next, type)), 0);
-                SendMessageW(w, kMleReloadNode, 0, 0);
-            }
-    }
+    SendMessageW(frame, WM_COMMAND, IDM_APPEND_TASK, 0);
     SetPaneTaskNumbers(unsigned(GetCurrentTaskIndex(Root()) + 1));
 }
 
@@ -332,6 +319,7 @@ void AnswerOk(HWND dialog) {
     if (task && g_answers.mode != 2) {
         StoreAnswer(dialog);
         if (const size_t blocking = BlockingAnswer(dialog, *task)) {
+            UpdateTaskGroups();
             if (TwoChoiceMode(g_answers.mode))
                 MessageBoxFromString(Shell().resources, IDS_TWO_ANSWERS_EMPTY, MB_OK | MB_ICONSTOP);
             else
@@ -341,6 +329,7 @@ void AnswerOk(HWND dialog) {
             return;
         }
         WriteTaskRecord(*task);
+        UpdateTaskGroups();
         if (OnLastTask()) AppendNextTask(Shell().frame);
     }
     SetLessonModified(Shell().frame, 1);
