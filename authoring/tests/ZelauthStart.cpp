@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Shell.h"
+#include "../../editor/shell/tests/ShellWinTestHelpers.h"
 #include "ZelauthShell.h"
 #include "ovkey.h"
 #include "wintest/WinTest.h"
@@ -16,25 +17,17 @@ CAuthorApp* StartZelauth(const std::wstring& folder) {
     KeySetDataFolderPath(narrow.c_str());
     SetCurrentDirectoryW(folder.c_str());
     g_build = ZelauthBuild();
-    g_build.splashWaitMs = 0;
-    SetShellBuild(g_build);
-    auto* app = new CAuthorApp;
-    app->m_hInstance = GetModuleHandleW(nullptr);
-    app->m_lpCmdLine = const_cast<LPSTR>("");
-    app->m_nCmdShow = SW_SHOWNORMAL;
-    const BOOL started = app->InitInstance();
-    ovtest::PumpPending();
+    BOOL started = FALSE;
+    CAuthorApp* app = shelltest::StartShellProgram(g_build, &started);
     if (started) return app;
     delete app;
     return nullptr;
 }
 
 void StopZelauth(CAuthorApp* app) {
-    if (Shell().frame && IsWindow(Shell().frame)) DestroyWindow(Shell().frame);
-    if (!app) return;
-    app->ExitInstance();
-    delete app;
-    MSG msg;  // the quit message the frame posted on its way out
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (app) {
+        shelltest::EndShellProgram(app);
+    } else if (Shell().frame && IsWindow(Shell().frame)) {
+        DestroyWindow(Shell().frame);
     }
 }

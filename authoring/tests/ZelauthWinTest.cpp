@@ -18,6 +18,7 @@
 #include "MleHost.h"
 #include "OvarcIds.h"
 #include "PrintView.h"
+#include "../../editor/shell/tests/ShellWinTestHelpers.h"
 #include "StatusBar.h"
 #include "ZelauthShell.h"
 #include "ZelauthStart.h"
@@ -29,33 +30,7 @@ namespace {
 CAuthorApp* g_app = nullptr;
 ovtest::TempFolder* g_data = nullptr;
 
-std::string Narrow(const std::wstring& w) { return std::string(w.begin(), w.end()); }
-
-std::wstring ClassOf(HWND w) {
-    wchar_t name[128] = {};
-    GetClassNameW(w, name, 128);
-    return name;
-}
-
-std::wstring Title(HWND w) {
-    wchar_t text[512] = {};
-    GetWindowTextW(w, text, 512);
-    return text;
-}
-
-std::wstring MenuText(HMENU menu, UINT item, UINT flag) {
-    wchar_t text[300] = {};
-    GetMenuStringW(menu, item, text, 300, flag);
-    return text;
-}
-
-std::string IniValue(const char* section, const char* key) {
-    char value[300] = {};
-    GetPrivateProfileStringA(section, key, "", value, sizeof value, IniPath());
-    return value;
-}
-
-LRESULT Command(UINT id, LPARAM lp = 0) { return SendMessageW(Shell().frame, WM_COMMAND, id, lp); }
+using namespace shelltest;
 
 RECT PaneRect(int n) {
     RECT r{};

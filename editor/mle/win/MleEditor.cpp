@@ -70,7 +70,7 @@ void CMleEditor::OnContextMenu(WPARAM keys, POINT client) {
     if ((keys & MK_CONTROL) && ctrlPopup) {
         if (HMENU bar = host.GetHostMenu()) menu = GetSubMenu(bar, 1 + shift);
     } else if (keys & MK_SHIFT) {
-        if (HMENU bar = host.GetHostMenu()) menu = GetSubMenu(bar, 5 + shift);
+        if (HMENU bar = host.GetHostMenu(); bar && host.shiftPopup >= 0) menu = GetSubMenu(bar, host.shiftPopup + shift);
     } else if (stdPopup) {
         menu = host.GetLanguageMenu();
     }

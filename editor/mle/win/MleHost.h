@@ -75,6 +75,8 @@ struct MleWinHost {
     int (*OnInitMenu)(HWND window, HMENU menu);
     int (*Paste)(HWND window, int mode);             // WM_PASTE of a writable window; default the engine's paste
     void (*SyncKeyBindings)(HWND window);            // the window gets the focus, before anything else; default none
+    // --- Shift+right click: the host menu's popup it shows, -1 for none ---
+    int shiftPopup = 5;
 };
 
 // An export of a script library that the process has loaded (null when it is not loaded or lacks it).

@@ -79,16 +79,23 @@ bool MoveReplacing(const std::wstring& from, const std::wstring& to) {
     return CopyReplacing(from, to) && DeleteFileW(from.c_str());
 }
 
+// The converter of the dialog being shown in the convert mode.
+ScriptConverter g_converter = nullptr;
+
 class CFileMgmt {
 public:
-    CFileMgmt(HWND dialog, LPARAM mode) : dialog_(dialog), mode_(UINT(mode)) {}
+    CFileMgmt(HWND dialog, LPARAM mode) : dialog_(dialog), mode_(UINT(mode)), convert_(g_converter) {}
 
     INT_PTR Dispatch(UINT msg, WPARAM wp, LPARAM) {
         switch (msg) {
         case WM_INITDIALOG: Init(); return TRUE;
         case WM_COMMAND:
             switch (LOWORD(wp)) {
-            case IDOK: mode_ == IDM_APPEND_FILE ? OnAppend() : OnCopyOrMove(); return TRUE;
+            case IDOK:
+                mode_ == IDM_APPEND_FILE                 ? OnAppend()
+                : mode_ == IDM_CONVERT_SCRIPT && convert_ ? OnConvert()
+                                                          : OnCopyOrMove();
+                return TRUE;
             case IDCANCEL: EndDialog(dialog_, 1); return TRUE;
             case IDC_FILE_HELP:
                 Box(dialog_, L"Help currently unavailable on this subject", MB_OK | MB_ICONQUESTION);
@@ -175,8 +182,24 @@ private:
         Done(IDS_FILE_APPENDED, {first, second, destination});
     }
 
+    // The program's own conversion (without one, scripts are exported to XML): a failure is said with its
+    // reason, and the dialog stays open.
+    void OnConvert() {
+        const std::wstring source = Name(IDC_FILE_SOURCE1), destination = Name(IDC_FILE_DESTINATION);
+        if (source.empty() || destination.empty()) return ReportFileMgmtError(dialog_, 1, int(source.size()), int(destination.size()), 0);
+        if (SameFile(source, destination)) return ReportFileMgmtError(dialog_, 2, 0, 0, 0);
+        if (!MayReplace(destination)) return;
+        std::wstring why;
+        if (!convert_(source.c_str(), destination.c_str(), &why)) {
+            Box(dialog_, L"Error in Convert Operation\n  -- " + why, MB_OK | MB_ICONSTOP);
+            return;
+        }
+        Done(IDS_FILE_CONVERTED, {source, destination});
+    }
+
     HWND dialog_;
     UINT mode_;
+    ScriptConverter convert_;
     std::wstring confirmed_;
 };
 
@@ -224,8 +247,12 @@ INT_PTR CALLBACK FileMgmtDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
     return ovw::DialogProc<CFileMgmt>(dialog, msg, wp, lp);
 }
 
-INT_PTR ShowFileMgmtDialog(HINSTANCE module, HWND owner, UINT command) {
-    return DialogBoxParamW(module, MAKEINTRESOURCEW(IDD_FILE_MANAGEMENT), owner, FileMgmtDlgProc, LPARAM(command));
+INT_PTR ShowFileMgmtDialog(HINSTANCE module, HWND owner, UINT command, ScriptConverter convert) {
+    g_converter = convert;
+    const INT_PTR r =
+        DialogBoxParamW(module, MAKEINTRESOURCEW(IDD_FILE_MANAGEMENT), owner, FileMgmtDlgProc, LPARAM(command));
+    g_converter = nullptr;
+    return r;
 }
 
 }  // namespace package

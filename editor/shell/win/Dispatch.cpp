@@ -258,7 +258,7 @@ int DoMenuCommand(HWND frame, UINT id, LPARAM lp) {
         conv::SurrogateMap* map = SurrogateMapOnce();
         if (!target || !map) return id == IDM_SAVE ? 1 : 0;
         if (!conv::SaveTextFile(module, target, 28, id == IDM_SAVE_AS, *map)) return id == IDM_SAVE ? 1 : 0;
-        Status(IDS_MSG_FILE_SAVED, DocTitle(GetPaneIndex(GetActivePane())));
+        Status(IDS_MSG_FILE_SAVED, DocTitle(GetPaneIndex(target)));
         SetModifiedMarker(target, 0);
         RememberDocument(target);
         return 1;
@@ -267,6 +267,16 @@ int DoMenuCommand(HWND frame, UINT id, LPARAM lp) {
         SendMessageW(frame, WM_CLOSE, 0, 0);
         return 1;
     case IDM_NEW:
+        // Without lessons every pane is a document of its own; the frame keeps its title.
+        if (!lesson) {
+            HWND pane = GetActivePane();
+            if (!pane) return 1;
+            if (!conv::AskSaveChanges(module, pane, IDS_CLEAR_PROMPT, false)) return 0;
+            conv::ClearDocSlot(GetPaneIndex(pane));
+            EmptyPane(pane);
+            Status(IDS_MSG_WINDOW_CLEARED, L"");
+            return 1;
+        }
         if (GetActivePane() && GetActivePane() == GetPaneWnd(kPaneScratch)) {
             if (!conv::AskSaveChanges(module, GetActivePane(), IDS_CLEAR_PROMPT, false)) return 0;
             conv::ClearDocSlot(kPaneScratch);
@@ -364,8 +374,8 @@ int DoMenuCommand(HWND frame, UINT id, LPARAM lp) {
         return 1;
     case IDM_COPY_FILE:
     case IDM_MOVE_FILE:
-    case IDM_APPEND_FILE:
-    case IDM_CONVERT_SCRIPT: package::ShowFileMgmtDialog(s.resources, frame, id); return 1;
+    case IDM_APPEND_FILE: package::ShowFileMgmtDialog(s.resources, frame, id); return 1;
+    case IDM_CONVERT_SCRIPT: package::ShowFileMgmtDialog(s.resources, frame, id, Build().ConvertScript); return 1;
     case IDM_ZIP_FILES: package::ShowZipFilesDialog(s.resources, frame); return 1;
     case IDM_SEND_FILES: {
         const std::wstring settings = base::WidenAnsi(IniPath());

@@ -21,8 +21,17 @@ constexpr int kPanePrompts[kPaneCount] = {IDS_SAVE_PANE1_PROMPT, IDS_SAVE_PANE2_
 
 // The questions before the frame closes (or the session ends): the lesson first; when its changes were let go,
 // each pane in turn; when nothing of the lesson was changed, the sixth pane. False when one was cancelled.
+// A program without lessons asks for every pane in turn.
 bool AskSaveBeforeClose(HWND frame) {
     const HINSTANCE module = Shell().resources;
+    if (!Build().lesson) {
+        for (int n = 0; n < kPaneCount; ++n) {
+            HWND pane = GetPaneWnd(n);
+            if (pane && conv::AskSaveChangesEx(module, pane, kPanePrompts[n], false) == conv::kSaveCancelled)
+                return false;
+        }
+        return true;
+    }
     const int lesson = conv::AskSaveChangesEx(module, frame, IDS_EXIT_PROMPT, true);
     switch (lesson) {
     case conv::kSaveCancelled:

@@ -86,7 +86,8 @@ void WriteRecent(const shell::RecentMenu& list) {
 }  // namespace
 
 int UpdateMenus(HMENU menu) {
-    for (const shell::MenuItemState& item : shell::MenuRules(CurrentMenuState())) {
+    const shell::MenuState state = CurrentMenuState();
+    for (const shell::MenuItemState& item : Build().MenuRules ? Build().MenuRules(state) : shell::MenuRules(state)) {
         EnableMenuItem(menu, item.id, MF_BYCOMMAND | (item.enabled ? MF_ENABLED : MF_GRAYED));
         if (item.checked) CheckMenuItem(menu, item.id, MF_BYCOMMAND | (*item.checked ? MF_CHECKED : MF_UNCHECKED));
     }
@@ -100,12 +101,17 @@ HMENU RecentSubmenu(bool script) {
     for (int i = 0; i < GetMenuItemCount(bar) && i <= 10; ++i) texts.push_back(Narrow(ItemText(bar, UINT(i), MF_BYPOSITION)));
     const size_t pos = shell::FileMenuPosition(texts, ResString8(IDS_FILE_MENU_TEXT).substr(0, 9));
     HMENU file = GetSubMenu(bar, int(pos));
-    if (!file) return nullptr;
-    return GetSubMenu(file, script ? Build().recentScriptsPos : Build().recentDocumentsPos);
+    const int at = script ? Build().recentScriptsPos : Build().recentDocumentsPos;
+    if (!file || at < 0) return nullptr;
+    return GetSubMenu(file, at);
 }
+
+// A program without the recent scripts keeps only the documents.
+static bool HasRecentScripts() { return Build().recentScriptsPos >= 0; }
 
 void LoadRecentFiles() {
     for (bool script : {false, true}) {
+        if (script && !HasRecentScripts()) continue;
         std::array<std::string, shell::kRecentCount> values;
         for (size_t i = 0; i < shell::kRecentCount; ++i)
             values[i] = IniGet("ZelAuth", shell::RecentKey(script, i).c_str(), "", 260);
@@ -136,11 +142,13 @@ std::wstring GetRecentItemPath(UINT id) {
 }
 
 int SaveRecentFiles() {
-    for (bool script : {false, true})
+    for (bool script : {false, true}) {
+        if (script && !HasRecentScripts()) continue;
         for (size_t i = 0; i < shell::kRecentCount; ++i) {
             const UINT id = UINT((script ? IDM_RECENT_SCRIPT_FIRST : IDM_RECENT_FIRST) + i);
             const std::string value = Narrow(GetRecentItemPath(id));
             if (!WriteIniString("ZelAuth", shell::RecentKey(script, i).c_str(), value.c_str())) return 0;
         }
+    }
     return 1;
 }

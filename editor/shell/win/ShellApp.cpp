@@ -111,8 +111,8 @@ BOOL CreateMainFrame() {
     const shell::FrameSize size = Build().FrameSize(value);
     g_frame = new CMainFrame;
     std::wstring title = ResString(IDS_PROGRAM_NAME).substr(0, 80);
-    if (!g_frame->Create(Build().frameClass, title.c_str(), 0x03CF0000, 0, 0, size.width, size.height, nullptr,
-                         nullptr)) {
+    if (!g_frame->Create(Build().frameClass, title.c_str(), 0x03CF0000, Build().frameX, Build().frameY, size.width,
+                         size.height, nullptr, nullptr)) {
         delete g_frame;
         g_frame = nullptr;
         return FALSE;
@@ -171,7 +171,7 @@ int CreateWorkspace(const char* /*commandLine*/, int show) {
     while (GetTickCount() - start < Build().splashWaitMs) Sleep(10);
     PostMessageW(splash, WM_CLOSE, 0, 0);
 
-    s.runScriptMsg = RegisterWindowMessageW(L"WinOrvan Run Script");
+    if (Build().lesson) s.runScriptMsg = RegisterWindowMessageW(L"WinOrvan Run Script");
     LoadSettings(MAKEINTRESOURCEA(IDS_DESKTOP_INITIAL));
     HMENU menu = GetMenu(s.frame);
     CheckMenuItem(menu, IDM_WORD_WRAP, MF_BYCOMMAND | (mle::Globals().wordWrap ? MF_CHECKED : MF_UNCHECKED));
@@ -184,6 +184,11 @@ int CreateWorkspace(const char* /*commandLine*/, int show) {
     UpdateWindow(s.frame);
     if (Build().lesson) Build().lesson->NewLesson();
     if (IsLangChinese()) ShowChineseStatusWnd(1);
+    // A text taken along from another program (the player's Dictionary Mode puts it on the clipboard).
+    if (Build().pasteAtStart) {
+        HWND edit = GetCurrentEditor() ? GetCurrentEditor() : GetActivePane();
+        if (edit) SendMessageW(edit, WM_PASTE, 0, 0);
+    }
     s.commandColorIndex = shell::CommandColorIndex(IniGet("Initial", "CommandColor", "5", 3));
     SetCommandColor(nullptr, shell::kCommandColors[size_t(s.commandColorIndex)]);
     SetHideCommands(shell::ShowCommands(IniGet("Initial", "ShowCommands", "Yes", 3)) ? 0 : 1);
@@ -193,8 +198,13 @@ int CreateWorkspace(const char* /*commandLine*/, int show) {
 void OpenCommandLineLesson(const char* commandLine) {
     const std::string path(shell::CommandLinePath(commandLine ? commandLine : ""));
     const ShellLessonOps* lesson = Build().lesson;
-    if (path.empty() || !lesson) return;
+    if (path.empty()) return;
     const std::wstring wide = base::WidenAnsi(path);
+    if (!lesson) {
+        // A program without lessons opens the file as a document of the active pane.
+        SendMessageW(Shell().frame, WM_COMMAND, IDM_OPEN, reinterpret_cast<LPARAM>(wide.c_str()));
+        return;
+    }
     if (lesson->OpenLesson(wide.c_str())) {
         RestorePanePlacements();
         const std::wstring title = lesson->DocumentTitle();
@@ -309,6 +319,8 @@ BOOL CAuthorApp::InitInstance() {
     {
         MleWinHost host = Mle_Host();
         host.FindAgain = [](HWND) { FindAgain(); };
+        // Shift+right click shows the lesson's popup; a program without lessons has none.
+        if (!Build().lesson) host.shiftPopup = -1;
         Mle_SetHost(host);
         Mle_SetFindResources(s.resources);
     }

@@ -6,10 +6,13 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "MenuRules.h"
 #include "ShellText.h"
+#include "StatusBar.h"
 
 // The lesson branches of the dispatcher, the menus and the settings: what the shell asks of the program's lesson
 // model. A program without lessons leaves them out (ShellBuild::lesson is null).
@@ -54,13 +57,22 @@ struct ShellBuild {
     shell::FrameSize (*FrameSize)(std::string_view lessonWindow);
     const wchar_t* userIntFile;         // the user-interface texts, read from the current folder
     const wchar_t* helpFile;            // in the program's folder
-    int recentDocumentsPos;             // File-menu positions of the two recent popups
+    int recentDocumentsPos;             // File-menu positions of the two recent popups; -1: no recent scripts
     int recentScriptsPos;
     int toolsMenuPos;                   // the Tools popup in the menu bar; one further while a pane is maximised
     int languageMenuPos;                // the language popup; one further while a pane is maximised
     int windowMenuPos;                  // the MDI window list's popup in the menu bar as loaded
     DWORD splashWaitMs;                 // how long the splash stands before the program goes on (tests: 0)
     const ShellLessonOps* lesson;       // the lesson branches; null in a program without lessons
+    int frameX = 0, frameY = 0;         // where the frame opens
+    bool pasteAtStart = false;          // the clipboard's text goes into the current pane at the end of start-up
+    // The menu states set before a menu opens; null: the authoring program's.
+    shell::MenuTable (*MenuRules)(const shell::MenuState& state) = nullptr;
+    // The status-bar help of the menu bar's popups; empty: the authoring program's.
+    std::span<const PopupHelp> popupHelp = {};
+    // The conversion of the File Management dialog's Convert command: the script file `source` into `target`;
+    // false with `error` when it failed. Null: the program converts nothing.
+    bool (*ConvertScript)(const wchar_t* source, const wchar_t* target, std::wstring* error) = nullptr;
 };
 
 // The record of the running program; set once before the application starts.

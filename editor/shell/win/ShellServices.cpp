@@ -35,7 +35,7 @@ void ToggleStatusBar() {
 }
 
 void StatusOnMenuSelect(HWND frame, HMENU menu, UINT item, UINT flags) {
-    OnMenuSelect(frame, menu, item, flags);
+    OnMenuSelect(frame, menu, item, flags, Build().popupHelp);
     Shell().lastMenuCommand = LastMenuItem();
 }
 

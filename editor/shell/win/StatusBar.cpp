@@ -240,7 +240,7 @@ LRESULT CALLBACK SB_WndProc(HWND bar, UINT msg, WPARAM wp, LPARAM lp) {
 
 int StatusBarHeight() { return Bar().bar ? Bar().height : 0; }
 
-void OnMenuSelect(HWND frame, HMENU menu, UINT item, UINT flags) {
+void OnMenuSelect(HWND frame, HMENU menu, UINT item, UINT flags, std::span<const PopupHelp> popups) {
     StatusBarState& s = Bar();
     if (flags == 0xFFFF && !menu) {  // the menu closed
         s.menuItem = 0;
@@ -256,20 +256,19 @@ void OnMenuSelect(HWND frame, HMENU menu, UINT item, UINT flags) {
         // While a pane is maximised its system menu stands first on the menu bar.
         const int offset = IsActivePaneZoomed() ? 1 : 0;
         auto top = [&](int i) { return bar ? GetSubMenu(bar, i + offset) : nullptr; };
-        static const UINT topIds[9] = {IDS_HELP_POPUP_FILE,    IDS_HELP_POPUP_EDIT,   IDM_LANGUAGE_FIRST,
-                                       IDS_HELP_POPUP_INSERT,  IDS_HELP_POPUP_TASKS,  IDS_HELP_POPUP_LESSON,
-                                       IDS_HELP_POPUP_TOOLS,   IDS_HELP_POPUP_WINDOW, IDS_HELP_POPUP_HELP};
-        static const struct {
-            int menu, item;
-            UINT id;
-        } nested[] = {{3, 1, IDS_HELP_INSERT_GROUP_B}, {3, 3, IDS_HELP_POPUP_GROUP1}, {3, 10, IDS_HELP_POPUP_GROUP2},
-                      {3, 11, IDS_HELP_POPUP_GROUP3},  {3, 12, IDS_HELP_POPUP_GROUP4}, {3, 13, IDS_HELP_INSERT_GROUP_A},
-                      {1, 16, IDS_HELP_POPUP_CONTROL_CHARS}, {7, 4, IDS_HELP_POPUP_DESKTOP}};
+        static const PopupHelp authoring[] = {
+            {0, -1, IDS_HELP_POPUP_FILE},   {1, -1, IDS_HELP_POPUP_EDIT},    {2, -1, IDM_LANGUAGE_FIRST},
+            {3, -1, IDS_HELP_POPUP_INSERT}, {4, -1, IDS_HELP_POPUP_TASKS},   {5, -1, IDS_HELP_POPUP_LESSON},
+            {6, -1, IDS_HELP_POPUP_TOOLS},  {7, -1, IDS_HELP_POPUP_WINDOW},  {8, -1, IDS_HELP_POPUP_HELP},
+            {3, 1, IDS_HELP_INSERT_GROUP_B}, {3, 3, IDS_HELP_POPUP_GROUP1},  {3, 10, IDS_HELP_POPUP_GROUP2},
+            {3, 11, IDS_HELP_POPUP_GROUP3}, {3, 12, IDS_HELP_POPUP_GROUP4},  {3, 13, IDS_HELP_INSERT_GROUP_A},
+            {1, 16, IDS_HELP_POPUP_CONTROL_CHARS}, {7, 4, IDS_HELP_POPUP_DESKTOP}};
+        if (popups.empty()) popups = authoring;
         id = IDS_SELECT_ITEM;
-        for (int i = 0; i < 9 && popup; ++i)
-            if (top(i) == popup) id = topIds[i];
-        for (const auto& n : nested)
-            if (popup && top(n.menu) && GetSubMenu(top(n.menu), n.item) == popup) id = n.id;
+        for (const PopupHelp& p : popups) {
+            HMENU holder = top(p.menu);
+            if (popup && holder && (p.item < 0 ? holder : GetSubMenu(holder, p.item)) == popup) id = p.id;
+        }
     } else {
         s.menuItem = item;
     }

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <span>
+
 #include <string>
 
 // Registers "StatusBar" (double clicks, SB_WndProc, a white background); its atom, 0 on failure.
@@ -19,8 +21,16 @@ LRESULT CALLBACK SB_WndProc(HWND bar, UINT msg, WPARAM wp, LPARAM lp);
 // The bar's height (0 when there is none), shown or not.
 int StatusBarHeight();
 
-// WM_MENUSELECT of the frame: the message becomes the item's help text.
-void OnMenuSelect(HWND frame, HMENU menu, UINT item, UINT flags);
+// The help string of a popup: popup `item` of the menu bar's popup `menu` (counted without a maximised pane's
+// system menu), or with `item` -1 that popup itself.
+struct PopupHelp {
+    int menu, item;
+    UINT id;
+};
+
+// WM_MENUSELECT of the frame: the message becomes the item's help text. `popups` gives the help of the menu
+// bar's popups (empty: the authoring program's); any other popup shows "Select Item".
+void OnMenuSelect(HWND frame, HMENU menu, UINT item, UINT flags, std::span<const PopupHelp> popups = {});
 // The help string `stringId` as the message, unless it is shown already. Without such a string: "Switch keyboard
 // to " for the languages (2001..3000), the tools string for the tools (4000..4050), else "Select Item", each
 // followed by the menu item's own text.

@@ -409,7 +409,16 @@ TEST_F(PlayerAppTest, DictionaryModeHandsAWindowsTextToTheComposer) {
     GetModuleFileNameW(nullptr, exe, MAX_PATH);
     const std::wstring bin = std::wstring(exe).substr(0, std::wstring(exe).find_last_of(L'\\') + 1);
     const std::wstring composer = bin + L"draftpad.exe";
-    DeleteFileW(composer.c_str());
+    // The editor built beside the player stands aside for the test and comes back after it.
+    const std::wstring aside = composer + L".aside";
+    const bool built = MoveFileExW(composer.c_str(), aside.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+    struct Restore {
+        const std::wstring &from, &to;
+        bool on;
+        ~Restore() {
+            if (on) MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING);
+        }
+    } restore{aside, composer, built};
     UINT before = 0, after = 0;
     int started = 0;
     std::u16string clipboard, question;

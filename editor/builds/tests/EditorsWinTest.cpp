@@ -1,0 +1,316 @@
+// The editor programs in this process under Wine, one edition per run (they share their window classes): started
+// as the program starts (without the splash's wait) on a copy of the sample data, driven by WM_COMMAND as their
+// menus and keys drive them, and closed at the end. The tests of an edition run in order on the one program.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "AuthorApp.h"
+#include "EditorBuilds.h"
+#include "EditorSetIds.h"
+#include "MainFrame.h"
+#include "MleEditor.h"
+#include "MleEditorFixture.h"
+#include "ShellWinTestHelpers.h"
+#include "ovkey.h"
+#include "wintest/WinTest.h"
+
+namespace {
+
+using editors::Edition;
+
+ShellBuild g_build;
+CAuthorApp* g_app = nullptr;
+ovtest::TempFolder* g_data = nullptr;
+BOOL g_started = FALSE;
+
+const std::wstring kTaken = L"\u03BB\u03CC\u03B3\u03BF\u03C2 \u05E9\u05DC\u05D5\u05DD";  // on the clipboard at start
+
+using namespace shelltest;
+
+// The pane's text without the embedding controls the edit engine keeps runs of either direction in.
+std::wstring PlainText(HWND pane) {
+    std::wstring text = mletest::Text(pane);
+    std::erase_if(text, [](wchar_t c) { return c >= 0x202A && c <= 0x202E; });
+    return text;
+}
+
+void Activate(int n) {
+    SendMessageW(Shell().mdiClient, WM_MDIACTIVATE, WPARAM(GetPaneWnd(n)), 0);
+    ovtest::PumpPending();
+}
+
+std::string FileBytes(const std::wstring& path) {
+    std::ifstream in(std::filesystem::path(path), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string Utf8(const std::wstring& w) {
+    std::string out(size_t(WideCharToMultiByte(CP_UTF8, 0, w.c_str(), int(w.size()), nullptr, 0, nullptr, nullptr)), 0);
+    WideCharToMultiByte(CP_UTF8, 0, w.c_str(), int(w.size()), out.data(), int(out.size()), nullptr, nullptr);
+    return out;
+}
+
+void PutOnClipboard(const std::wstring& text) {
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    memcpy(GlobalLock(memory), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+    GlobalUnlock(memory);
+    SetClipboardData(CF_UNICODETEXT, memory);
+    CloseClipboard();
+}
+
+// The state the menu would show: enabled 'E' or gray 'G' for each item, after the updaters ran.
+std::string States(std::initializer_list<UINT> ids) {
+    HMENU bar = GetMenu(Shell().frame);
+    SendMessageW(Shell().frame, WM_INITMENU, WPARAM(bar), 0);
+    std::string out;
+    for (UINT id : ids) out += GetMenuState(bar, id, MF_BYCOMMAND) & MF_GRAYED ? 'G' : 'E';
+    return out;
+}
+
+// Starts the edition with File2 and File4 in the recent list and text on the clipboard.
+void StartEdition(Edition edition) {
+    g_data = new ovtest::TempFolder;
+    ovtest::CopyDataFiles(*g_data, {L"*.ini", L"*.OVK", L"*.inf", L"*.ovf", L"*.ogi"});
+    const std::string ini = Narrow(g_data->File(L"winorvan.ini"));
+    WritePrivateProfileStringA("ZelAuth", "File2", "C:\\texts\\second.txt (UTF-8)", ini.c_str());
+    WritePrivateProfileStringA("ZelAuth", "File4", "C:\\texts\\fourth.txt (UTF-8)", ini.c_str());
+    PutOnClipboard(kTaken);
+    KeySetDataFolderPath(Narrow(g_data->Path()).c_str());
+    SetCurrentDirectoryW(g_data->Path().c_str());
+    g_build = editors::BuildOf(edition);
+    g_app = StartShellProgram(g_build, &g_started);
+}
+
+void EndEdition() {
+    EndShellProgram(g_app);
+    delete g_data;
+}
+
+void ExpectFrame(const wchar_t* title, RECT normal) {
+    HWND frame = Shell().frame;
+    ASSERT_TRUE(IsWindow(frame));
+    EXPECT_EQ(ClassOf(frame), L"OAVerseditFrame");
+    EXPECT_EQ(Title(frame), title);
+    WINDOWPLACEMENT wp{};
+    wp.length = sizeof wp;
+    GetWindowPlacement(frame, &wp);
+    EXPECT_EQ(wp.rcNormalPosition.left, normal.left);
+    EXPECT_EQ(wp.rcNormalPosition.top, normal.top);
+    EXPECT_EQ(wp.rcNormalPosition.right - wp.rcNormalPosition.left, normal.right);
+    EXPECT_EQ(wp.rcNormalPosition.bottom - wp.rcNormalPosition.top, normal.bottom);
+    for (int n = 0; n < kPaneCount; ++n) {
+        ASSERT_TRUE(GetPaneWnd(n)) << n;
+        EXPECT_EQ(ClassOf(GetPaneWnd(n)), L"OAVerseditMDIChild");
+        // The pane the clipboard went into carries the modified marker after its name.
+        EXPECT_EQ(Title(GetPaneWnd(n)).rfind(L"Document" + std::to_wstring(n + 1), 0), 0u);
+    }
+    // File, Edit, the language menu, Tools, Window, Help.
+    HMENU bar = GetMenu(frame);
+    ASSERT_EQ(GetMenuItemCount(bar), 6);
+    EXPECT_EQ(GetSubMenu(bar, 2), Shell().languageMenu);
+    EXPECT_EQ(MenuText(bar, 3, MF_BYPOSITION), L"&Tools");
+    // The recent documents keep the numbers of their keys; there is no list of scripts.
+    HMENU recent = RecentSubmenu(false);
+    ASSERT_TRUE(recent);
+    EXPECT_EQ(recent, GetSubMenu(GetSubMenu(bar, 0), 12));
+    EXPECT_EQ(GetMenuItemCount(recent), 2);
+    EXPECT_EQ(MenuText(recent, IDM_RECENT_FIRST + 1, MF_BYCOMMAND), L"&2 C:\\texts\\second.txt (UTF-8)");
+    EXPECT_EQ(MenuText(recent, IDM_RECENT_FIRST + 3, MF_BYCOMMAND), L"&4 C:\\texts\\fourth.txt (UTF-8)");
+    EXPECT_EQ(RecentSubmenu(true), nullptr);
+}
+
+// A document in two scripts opened into a pane (a UTF-8 file named with its format, and a file of the suite's
+// own format, which keeps the engine's embedding controls), written to and saved in its format.
+void OpenEditAndSave(int pane, const std::wstring& name, const std::wstring& text, bool utf8) {
+    const std::u16string own = u"\xFEFFOV" + std::u16string(text.begin(), text.end());
+    g_data->Write(name, utf8 ? Utf8(text) : std::string(reinterpret_cast<const char*>(own.data()), own.size() * 2));
+    Activate(pane);
+    const std::wstring path = g_data->File(name);
+    const std::wstring named = utf8 ? path + L" (UTF-8)" : path;
+    EXPECT_EQ(DoMenuCommand(Shell().frame, IDM_OPEN, LPARAM(named.c_str())), 1);
+    EXPECT_EQ(PlainText(GetPaneWnd(pane)), text);
+    EXPECT_NE(Title(GetPaneWnd(pane)).find(name), std::wstring::npos);
+    SendMessageW(GetPaneWnd(pane), WM_KEYDOWN, VK_END, 0);
+    SendMessageW(GetPaneWnd(pane), EM_REPLACESEL, 0, LPARAM(L" \u0416!"));
+    EXPECT_EQ(DoMenuCommand(Shell().frame, IDM_SAVE, 0), 1);
+    EXPECT_EQ(PlainText(GetPaneWnd(pane)), text + L" \u0416!");
+    const std::wstring shown = mletest::Text(GetPaneWnd(pane));
+    const std::u16string savedOwn = u"\xFEFFOV" + std::u16string(shown.begin(), shown.end());
+    EXPECT_EQ(FileBytes(path), utf8 ? Utf8(shown)
+                                    : std::string(reinterpret_cast<const char*>(savedOwn.data()), savedOwn.size() * 2));
+    EXPECT_FALSE(Mle_GetModified(GetPaneWnd(pane)));
+    // Saved documents go to the top of the recent list with their format.
+    EXPECT_EQ(GetRecentItemPath(IDM_RECENT_FIRST).rfind(path + L" (", 0), 0u);
+}
+
+// The close asks for each changed pane in order; a cancel keeps the program with the later panes unasked.
+void CloseAsksEachChangedPane() {
+    HWND frame = Shell().frame;
+    for (int n = 0; n < kPaneCount; ++n) Mle_SetModified(GetPaneWnd(n), 0);
+    Mle_SetModified(GetPaneWnd(1), 1);
+    Mle_SetModified(GetPaneWnd(4), 1);
+    {
+        std::vector<std::wstring> asked;
+        std::thread answer([&] {
+            if (HWND box = ovtest::WaitForShownDialog(L"", 8000)) {
+                asked.push_back(Title(box));
+                PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
+            }
+        });
+        SendMessageW(frame, WM_CLOSE, 0, 0);
+        answer.join();
+        EXPECT_EQ(asked.size(), 1u);
+        EXPECT_TRUE(IsWindow(frame));
+        EXPECT_EQ(ovtest::FindShownDialog(L""), nullptr);
+    }
+    for (int n = 0; n < kPaneCount; ++n) Mle_SetModified(GetPaneWnd(n), 0);
+    std::vector<std::string> recent;
+    for (UINT id = IDM_RECENT_FIRST; id < IDM_RECENT_FIRST + 4; ++id) recent.push_back(Narrow(GetRecentItemPath(id)));
+    SendMessageW(frame, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(frame));
+    // The recent list went back to the settings.
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(IniValue("ZelAuth", ("File" + std::to_string(k + 1)).c_str()), recent[size_t(k)]) << k;
+    EXPECT_FALSE(recent[1].empty());
+}
+
+template <Edition E>
+class EditionTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { StartEdition(E); }
+    static void TearDownTestSuite() { EndEdition(); }
+    void SetUp() override { ASSERT_TRUE(g_started); }
+};
+
+class Draftpad : public EditionTest<Edition::Draftpad> {};
+
+TEST_F(Draftpad, StartsWithItsFrameAndTheTextTakenAlong) {
+    ExpectFrame(L"Draftpad", RECT{40, 40, 560, 400});
+    // The text the player's Dictionary Mode left on the clipboard stands in the current pane.
+    EXPECT_EQ(PlainText(GetActivePane()), kTaken);
+}
+
+TEST_F(Draftpad, OpensAndSavesDocumentsInTwoScripts) {
+    OpenEditAndSave(1, L"greek.txt", L"\u039A\u03B1\u03BB\u03B7\u03BC\u03AD\u03C1\u03B1 \u0414\u043E\u0431\u0440\u043E", true);
+    OpenEditAndSave(2, L"hebrew.ovt", L"\u05E9\u05DC\u05D5\u05DD \u4F60\u597D", false);
+    Command(IDM_TILE_HORIZONTAL);
+    ovtest::PumpPending();
+    EXPECT_FALSE(ovtest::CaptureWindow(Shell().frame, L"draftpad-two-scripts").empty());
+}
+
+TEST_F(Draftpad, MenuStatesLeaveTheFullEditorsItemsGray) {
+    Activate(3);
+    mletest::Load(GetPaneWnd(3), L"");
+    // Convert, Create Keyboard, Create Global File, Save As, Save, Set Fonts, Add and Delete Language, Desktop
+    // Save; then New, Find and Word Wrap.
+    const auto items = {1409u, 1106u, 1107u, 1109u, 1114u, 1221u, 3001u, 3002u, 1603u, 1111u, 1208u, 1211u};
+    EXPECT_EQ(States(items), "GGGGGGGGGEEE");
+    mletest::Load(GetPaneWnd(3), L"x");
+    EXPECT_EQ(States(items), "GGGEEGGGGEEE");
+}
+
+// New empties the active pane after asking about its changes, and leaves the frame's title whole.
+TEST_F(Draftpad, NewEmptiesTheActivePaneOnly) {
+    mletest::Load(GetPaneWnd(3), L"draft");
+    mletest::Load(GetPaneWnd(4), L"kept");
+    Activate(3);
+    Mle_SetModified(GetPaneWnd(3), 0);
+    EXPECT_EQ(DoMenuCommand(Shell().frame, IDM_NEW, 0), 1);
+    EXPECT_EQ(mletest::Text(GetPaneWnd(3)), L"");
+    EXPECT_EQ(mletest::Text(GetPaneWnd(4)), L"kept");
+    EXPECT_EQ(Title(Shell().frame), L"Draftpad");
+    // A cancelled question keeps the text.
+    mletest::Load(GetPaneWnd(3), L"draft");
+    Mle_SetModified(GetPaneWnd(3), 1);
+    std::thread cancel([] {
+        if (HWND box = ovtest::WaitForShownDialog(L"", 8000)) PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_EQ(DoMenuCommand(Shell().frame, IDM_NEW, 0), 0);
+    cancel.join();
+    EXPECT_EQ(mletest::Text(GetPaneWnd(3)), L"draft");
+    Mle_SetModified(GetPaneWnd(3), 0);
+}
+
+TEST_F(Draftpad, CloseAsksEachChangedPane) { CloseAsksEachChangedPane(); }
+
+class Versedit : public EditionTest<Edition::Versedit> {};
+
+TEST_F(Versedit, StartsEmptyWithTheFullMenus) {
+    ExpectFrame(L"Versedit", RECT{0, 0, 800, 600});
+    EXPECT_EQ(mletest::Text(GetActivePane()), L"");
+    const auto items = {1409u, 1106u, 1107u, 1109u, 1114u, 1221u, 3001u, 3002u, 1603u};
+    EXPECT_EQ(States(items), "GGGGGEEEE");
+    mletest::Load(GetActivePane(), L"x");
+    EXPECT_EQ(States(items), "GEEEEEEEE");
+    mletest::Load(GetActivePane(), L"");
+}
+
+TEST_F(Versedit, OpensAndSavesDocumentsInTwoScripts) {
+    OpenEditAndSave(0, L"armenian.txt", L"\u0532\u0561\u0580\u0587 hello", true);
+    OpenEditAndSave(5, L"korean.ovt", L"\uC548\uB155 \u65E5\u672C", false);
+}
+
+TEST_F(Versedit, CloseAsksEachChangedPane) { CloseAsksEachChangedPane(); }
+
+class Glossmod : public EditionTest<Edition::Glossmod> {};
+
+TEST_F(Glossmod, StartsWithItsFrameAndTheTextTakenAlong) {
+    ExpectFrame(L"Glossmod", RECT{100, 100, 312, 212});
+    EXPECT_EQ(PlainText(GetActivePane()), kTaken);
+}
+
+// The dictionary-module editor opens documents but never saves them, prints only what a pane holds, and
+// converts scripts.
+TEST_F(Glossmod, MenuStatesKeepSavingGray) {
+    const auto items = {1409u, 1106u, 1107u, 1109u, 1114u, 1105u, 1115u, 1221u, 3001u, 1603u};
+    EXPECT_EQ(States(items), "EGGGGEEGGG");
+    mletest::Load(GetActivePane(), L"");
+    EXPECT_EQ(States(items), "EGGGGGGGGG");
+}
+
+// Convert OrvanScript to HTML+XML in the File Management dialog: a sample lesson becomes a page, and the
+// dialog says so; a file that is no script is refused with the reason, and the dialog stays.
+TEST_F(Glossmod, ConvertsALessonScriptToAPage) {
+    const std::wstring source = ovtest::DataPath(L"lessons\\scripts.zel");
+    const std::wstring target = g_data->File(L"scripts.htm");
+    std::wstring title;
+    std::vector<std::wstring> boxes;
+    std::thread dialog([&] {
+        HWND d = ovtest::WaitForShownDialog(L"File Management - ", 8000);
+        if (!d) return;
+        title = Title(d);
+        ovtest::BoxAnswerer answerer(d);
+        SetDlgItemTextW(d, IDC_FILE_SOURCE1, g_data->File(L"winorvan.ini").c_str());
+        SetDlgItemTextW(d, IDC_FILE_DESTINATION, target.c_str());
+        SendMessageW(d, WM_COMMAND, IDOK, 0);
+        const bool stayed = IsWindow(d) != 0;
+        SetDlgItemTextW(d, IDC_FILE_SOURCE1, source.c_str());
+        SendMessageW(d, WM_COMMAND, IDOK, 0);
+        for (int i = 0; i < 500 && IsWindow(d); ++i) Sleep(10);
+        boxes = answerer.Texts();
+        if (!stayed) boxes.insert(boxes.begin(), L"closed after the refusal");
+    });
+    Command(IDM_CONVERT_SCRIPT);
+    dialog.join();
+    EXPECT_EQ(title, L"File Management - Convert OrvanScript to HTML+XML");
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_NE(boxes[0].find(L"not an OrvanScript"), std::wstring::npos) << Narrow(boxes[0]);
+    EXPECT_EQ(boxes[1].find(source), 0u) << Narrow(boxes[1]);
+    EXPECT_NE(boxes[1].find(L"successfully converted to"), std::wstring::npos);
+    const std::string page = FileBytes(target);
+    EXPECT_EQ(page.rfind("<HTML>\n<HEAD>\n", 0), 0u);
+    EXPECT_NE(page.find("<br>"), std::string::npos);
+    EXPECT_EQ(page.substr(page.size() - 15), "</BODY>\n</HTML>");
+}
+
+TEST_F(Glossmod, CloseAsksEachChangedPane) { CloseAsksEachChangedPane(); }
+
+}  // namespace
