@@ -807,8 +807,13 @@ int Player_DictionaryMode() {
     si.dwFlags = STARTF_USESHOWWINDOW;
     si.wShowWindow = SW_SHOWNORMAL;
     PROCESS_INFORMATION pi{};
-    if (composer.empty() ||
-        !CreateProcessW(composer.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+    // The editor starts in the player's data folder, where it finds the settings and languages the player uses
+    // (the player's own current folder is the lesson's).
+    const std::wstring ini = base::WidenAnsi(Player().iniPath);
+    const size_t slash = ini.find_last_of(L"\\/");
+    const std::wstring data = slash == std::wstring::npos ? std::wstring() : ini.substr(0, slash + 1);
+    if (composer.empty() || !CreateProcessW(composer.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                            data.empty() ? nullptr : data.c_str(), &si, &pi)) {
         PlayerMessageBox(Player().main, MAKEINTRESOURCEA(IDS_CANNOT_RUN_TOOL), MAKEINTRESOURCEA(IDS_PLAYER_TITLE),
                          MB_OK | MB_ICONEXCLAMATION);
         return 0;
