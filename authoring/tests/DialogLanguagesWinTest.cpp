@@ -1,0 +1,75 @@
+// Every dialog of the authoring program's resource module, in every language it is held in, made in the running
+// program: its texts fit their controls and no control lies outside the dialog, where the author could not reach it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ShellState.h"
+#include "ZelauthStart.h"
+#include "wintest/WinTest.h"
+
+namespace {
+
+struct Template {
+    unsigned id;
+    LANGID language;
+};
+
+BOOL CALLBACK OnLanguage(HMODULE, LPCWSTR, LPCWSTR name, WORD language, LONG_PTR param) {
+    reinterpret_cast<std::vector<Template>*>(param)->push_back(
+        {unsigned(reinterpret_cast<ULONG_PTR>(name)), LANGID(language)});
+    return TRUE;
+}
+
+BOOL CALLBACK OnName(HMODULE module, LPCWSTR type, LPWSTR name, LONG_PTR param) {
+    if (IS_INTRESOURCE(name)) EnumResourceLanguagesW(module, type, name, OnLanguage, param);
+    return TRUE;
+}
+
+struct Outside {
+    RECT client;
+    std::wstring found;
+};
+
+BOOL CALLBACK CollectOutside(HWND child, LPARAM param) {
+    auto& o = *reinterpret_cast<Outside*>(param);
+    if (GetParent(child) != GetAncestor(child, GA_ROOT)) return TRUE;  // parts of a control
+    RECT r;
+    GetWindowRect(child, &r);
+    MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&r), 2);
+    if (r.left < o.client.left || r.top < o.client.top || r.right > o.client.right || r.bottom > o.client.bottom)
+        o.found += L"control " + std::to_wstring(GetDlgCtrlID(child)) + L" ends at " + std::to_wstring(r.right) +
+                   L"," + std::to_wstring(r.bottom) + L"\n";
+    return TRUE;
+}
+
+}  // namespace
+
+TEST(ZelauthDialogs, EveryDialogFitsInEveryLanguage) {
+    ovtest::TempFolder data;
+    ovtest::CopyDataFiles(data, {L"*.ini", L"*.OVK", L"*.inf", L"*.ovf", L"*.ogi"});
+    CAuthorApp* app = StartZelauth(data.Path());
+    ASSERT_NE(app, nullptr);
+    const HMODULE module = Shell().resources;
+    std::vector<Template> templates;
+    EnumResourceNamesW(module, MAKEINTRESOURCEW(5), OnName, reinterpret_cast<LONG_PTR>(&templates));
+    EXPECT_GT(templates.size(), 20u);
+    const DLGPROC quiet = [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; };
+    for (const Template& t : templates) {
+        HRSRC found = FindResourceExW(module, MAKEINTRESOURCEW(5), MAKEINTRESOURCEW(t.id), t.language);
+        const auto* templ = static_cast<LPCDLGTEMPLATEW>(LockResource(LoadResource(module, found)));
+        HWND dialog = CreateDialogIndirectParamW(module, templ, Shell().frame, quiet, 0);
+        if (!dialog) {
+            ADD_FAILURE() << "dialog " << t.id << " of language " << t.language << " cannot be made";
+            continue;
+        }
+        Outside outside{};
+        GetClientRect(dialog, &outside.client);
+        EnumChildWindows(dialog, CollectOutside, reinterpret_cast<LPARAM>(&outside));
+        EXPECT_EQ(outside.found, L"") << "dialog " << t.id << " of language " << t.language;
+        EXPECT_EQ(ovtest::UnfittingTexts(dialog), L"") << "dialog " << t.id << " of language " << t.language;
+        DestroyWindow(dialog);
+    }
+    StopZelauth(app);
+}
