@@ -69,6 +69,11 @@ TEST(ZelauthDialogs, EveryDialogFitsInEveryLanguage) {
         EnumChildWindows(dialog, CollectOutside, reinterpret_cast<LPARAM>(&outside));
         EXPECT_EQ(outside.found, L"") << "dialog " << t.id << " of language " << t.language;
         EXPECT_EQ(ovtest::UnfittingTexts(dialog), L"") << "dialog " << t.id << " of language " << t.language;
+        if (t.language == 0x040A) {  // the Spanish ones, to be looked at
+            ShowWindow(dialog, SW_SHOW);
+            ovtest::PumpPending();
+            ovtest::CaptureWindow(dialog, L"zelauth-dialog-es-" + std::to_wstring(t.id));
+        }
         DestroyWindow(dialog);
     }
     StopZelauth(app);
