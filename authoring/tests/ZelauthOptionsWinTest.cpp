@@ -364,4 +364,31 @@ TEST_F(ZelauthOptions, TheSavedScriptCarriesTheOptionsAndThePlayerRunsIt) {
     }
 }
 
+// A new lesson has nothing saved for the player to run, and its only task is the empty slot: the teacher is
+// told so, and no player starts.
+TEST_F(ZelauthOptions, ANewLessonIsNotRunUnsaved) {
+    {
+        ovtest::BoxAnswerer save;   // the question about the changed lesson: not saved
+        Command(IDM_NEW_SCRIPT);
+    }
+    ASSERT_TRUE(ZelauthLesson().fileName.empty());
+    auto run = [&](int choice) {
+        std::vector<std::wstring> texts;
+        std::thread teacher([&] {
+            HWND d = ovtest::WaitForShownDialog(L"Run in the Player", 8000);
+            ASSERT_TRUE(d);
+            ovtest::BoxAnswerer boxes(d);
+            Click(d, choice);
+            texts.push_back(Refused(d, boxes));
+        });
+        Command(IDM_RUN_LESSON);
+        teacher.join();
+        return texts.empty() ? std::wstring() : texts.front();
+    };
+    EXPECT_NE(run(IDC_RUN_WHOLE).find(L"Save the lesson first"), std::wstring::npos);
+    EXPECT_NE(run(IDC_RUN_CURRENT).find(L"nothing to run"), std::wstring::npos);
+    Sleep(500);
+    EXPECT_EQ(FindWindowW(L"WinOrvan", nullptr), nullptr);
+}
+
 }  // namespace
