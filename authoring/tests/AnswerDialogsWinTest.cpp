@@ -1,7 +1,8 @@
 // A teacher in the authoring program under Wine writes a lesson in Russian and Hebrew through the task
 // dialogs: a free-answer question with a right and a wrong answer and their feedback, a question whose empty
 // answer is refused, true/false defaults given up with Cancel, a jumble made from a sentence and a matching task
-// made from rows of items. The lesson is saved and its script compiles. The tests run in order on one program.
+// made from rows of items. The lesson is saved and its script compiles; it stays in the build (OV_AUTHORED_ANSWERS)
+// for the player's test that plays it. The tests run in order on one program.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "ZelauthStart.h"
 #include "ZelauthShell.h"
 #include "ovkey.h"
+#include "paths/TestPaths.h"
 #include "wintest/WinTest.h"
 
 namespace {
@@ -263,12 +265,15 @@ TEST_F(AnswerDialogs, AMatchingTaskIsGeneratedFromRowsWithADistractor) {
 }
 
 TEST_F(AnswerDialogs, TheSavedLessonCompiles) {
-    ZelauthLesson().fileName = g_data->File(L"authored.ova");
+    const std::filesystem::path folder = ovtest::EnvPath(L"OV_AUTHORED_ANSWERS");
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    ZelauthLesson().fileName = folder / L"answers.ova";
     {
         ovtest::BoxAnswerer boxes;
         Command(IDM_SAVE_SCRIPT);
     }
-    std::ifstream in(std::filesystem::path(g_data->File(L"authored.zel")), std::ios::binary);
+    std::ifstream in(folder / L"answers.zel", std::ios::binary);
     const std::vector<uint8_t> script{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     ASSERT_GT(script.size(), 100u);
     const ovscript::CompileResult compiled = ovscript::CompileLesson(script);
