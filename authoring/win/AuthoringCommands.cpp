@@ -17,6 +17,7 @@ constexpr AuthoringCommandFamily kAuthoringFamilies[] = {
     DoPictureCommand,
     DoOptionsCommand,
     DoAnswerDialogCommand,
+    DoClozeCommand,
 };
 
 // The clip editor: its window brought to the top when it runs, otherwise the program started by its plain

@@ -16,6 +16,7 @@ bool DoCommandDialogCommand(HWND frame, UINT id, int* result);
 bool DoPictureCommand(HWND frame, UINT id, int* result);  // picture and hot-area commands
 bool DoOptionsCommand(HWND frame, UINT id, int* result);
 bool DoAnswerDialogCommand(HWND frame, UINT id, int* result);
+bool DoClozeCommand(HWND frame, UINT id, int* result);
 
 // The authoring command `id`; false when no family owns it.
 bool DoAuthoringCommand(HWND frame, UINT id, int* result);

@@ -11,6 +11,7 @@
 
 #include "AuthorHost.h"
 #include "AuthoringCommands.h"
+#include "ClozeDialogs.h"
 #include "EditorSetIds.h"
 #include "LessonDocument.h"
 #include "MleEditor.h"
@@ -159,7 +160,7 @@ const ShellLessonOps kLessonOps = {
     [] { RenumberTaskGroups(); },
     DocumentTitle,
     [] { Doc().fileName.clear(); },
-    [] {},  // the current cloze mark comes with the cloze editor
+    TakeCurrentClozeMark,
     [] { g_taskLabelPrefix.clear(); },
     TaskCountOp,
     TaskIndexOp,

@@ -16,4 +16,18 @@ void ReselectField(HWND dialog, int id) {
     SendMessageW(field, EM_SETSEL, 0, -1);
 }
 
+std::u16string TakeBlockText(HGLOBAL block) {
+    std::u16string text;
+    if (!block) return text;
+    if (const auto* p = static_cast<const char16_t*>(GlobalLock(block))) {
+        const size_t room = GlobalSize(block) / sizeof(char16_t);
+        size_t n = 0;
+        while (n < room && p[n]) ++n;
+        text.assign(p, n);
+        GlobalUnlock(block);
+    }
+    GlobalFree(block);
+    return text;
+}
+
 }  // namespace ovw

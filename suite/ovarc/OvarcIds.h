@@ -13,6 +13,41 @@
 #define IDS_OBJECT_FILE_DAMAGED              114  // a file that is no lesson object file, or a damaged one
 #define IDS_LESSON_SAVED                     128  // the lesson and its script were written
 
+// ---- The cloze editor (dialog 38), the change-mark dialog (40) and the alternatives of a mark (49).
+#define IDS_CLOZE_OTHER_ANSWERS              113  // ours: the task has answers of another kind
+#define IDS_CLOZE_FIRST_MARK                 120  // the passage is fixed from the first mark on: go on?
+#define IDS_CLOZE_REMOVE_MARK                121
+#define IDS_CLOZE_REMOVE_ALL                 122
+#define IDS_CLOZE_NO_MARK                    135  // no current or touched mark
+#define IDS_CLOZE_CANCEL_MARKS               381  // Cancel takes away the marks added
+#define IDS_CLOZE_CHANGE_LOSES               744  // ours: changing a mark drops its alternatives and feedback
+#define IDD_CLOZE                            38
+#define IDD_CHANGE_MARK                      40
+#define IDD_MARK_ALTERNATIVES                49
+#define IDC_CLOZE_ALL_ITEMS                  103  // checked: a new mark gets no third text item
+#define IDC_CLOZE_OPTIONS                    118
+#define IDC_CLOZE_HELP                       119
+#define IDC_CLOZE_BLANKS                     164
+#define IDC_CLOZE_REFILL                     167
+#define IDC_CLOZE_ADD_MARK                   179
+#define IDC_CLOZE_ADD_SUBMARK                180
+#define IDC_CLOZE_PASSAGE                    183
+#define IDC_CLOZE_REMOVE                     185
+#define IDC_CLOZE_CHANGE                     187
+#define IDC_CLOZE_REMOVE_ALL                 189
+#define IDC_CLOZE_ALTERNATIVES               190
+#define IDC_CLOZE_FEEDBACK                   192
+#define IDC_CHANGE_MARK_TEXT                 701
+#define IDC_ALT_KIND_FIRST                   111  // 111..114: the kinds 0..3
+#define IDC_ALT_KIND_LAST                    114
+#define IDC_ALT_TEXT                         124
+#define IDC_ALT_FEEDBACK                     125
+#define IDC_ALT_NUMBER                       175
+#define IDC_ALT_COUNT                        176
+#define IDC_ALT_NEXT                         177
+#define IDC_ALT_PREVIOUS                     178
+#define IDC_ALT_DELETE                       185
+
 // ---- The pane placements kept in a lesson (the word and the shape the placement reader takes; never translated)
 #define IDS_PANE_PLACEMENT                   449
 

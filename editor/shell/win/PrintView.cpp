@@ -3,6 +3,7 @@
 #include "AnsiText.h"
 #include "AuthorApp.h"
 #include "AuthorHost.h"
+#include "DialogFields.h"
 #include "EditorSetIds.h"
 #include "Guards.h"
 #include "MleWindow.h"
@@ -67,15 +68,7 @@ bool CUnicodePrintView::PrintPane(HWND pane) {
 
 bool CUnicodePrintView::PrintText(HGLOBAL block) {
     if (!block) return false;
-    std::u16string text;
-    if (const auto* p = static_cast<const char16_t*>(GlobalLock(block))) {
-        const size_t room = GlobalSize(block) / sizeof(char16_t);
-        size_t n = 0;
-        while (n < room && p[n]) ++n;
-        text.assign(p, n);
-        GlobalUnlock(block);
-    }
-    GlobalFree(block);
+    const std::u16string text = ovw::TakeBlockText(block);
     SetText(text);
     return Print();
 }

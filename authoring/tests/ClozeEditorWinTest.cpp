@@ -1,0 +1,296 @@
+// A teacher builds a cloze task in the authoring program under Wine: a passage in Greek and Latin letters in
+// pane 0, blanks marked in the cloze editor, one with answers of its own, a feedback text, a sub-mark; the
+// lesson saved, its script compiled; then a student plays the lesson in the player, right and wrong.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "AuthorApp.h"
+#include "ClozeDialogs.h"
+#include "ClozeSession.h"
+#include "EditorSetIds.h"
+#include "MleEditor.h"
+#include "MleEditorFixture.h"
+#include "MleSelectWin.h"
+#include "MleWindow.h"
+#include "NodeTypes.h"
+#include "OvarcIds.h"
+#include "PlayerFixture.h"
+#include "Shell.h"
+#include "ZelauthShell.h"
+#include "ZelauthStart.h"
+
+namespace {
+
+using namespace ovauthor;
+
+// The script of the lesson the teacher saved, kept for the student's part.
+std::string& SavedScript() {
+    static std::string bytes;
+    return bytes;
+}
+
+std::string ReadFile(const std::wstring& path) {
+    std::ifstream in(std::filesystem::path(path), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool ScriptHolds(const std::string& script, const std::u16string& text) {
+    const std::string bytes(reinterpret_cast<const char*>(text.data()), text.size() * 2);
+    return script.find(bytes) != std::string::npos;
+}
+
+const wchar_t kPassage[] = L"\u03A4\u03BF \u03B2\u03B9\u03B2\u03BB\u03AF\u03BF is the Greek for the book.\r\n"
+                           L"The cat sat on the mat.";
+
+LRESULT Command(UINT id) { return SendMessageW(Shell().frame, WM_COMMAND, id, 0); }
+
+// The display line `line` of an edit window, without its line end.
+std::wstring LineOf(HWND w, int line) {
+    std::wstring all = mletest::Text(w);
+    size_t at = 0;
+    for (int n = 0; n < line; ++n) at = all.find(L"\r\n", at) + 2;
+    return all.substr(at, all.find(L"\r\n", at) - at);
+}
+
+// Selects a word of the passage as the teacher's drag over it would.
+void SelectWord(HWND passage, int line, const std::wstring& word, size_t from = 0) {
+    const size_t col = LineOf(passage, line).find(word, from);
+    ASSERT_NE(col, std::wstring::npos) << "no " << base::NarrowAnsi(word);
+    Mle_SelectRange(passage, int32_t(col), line, int32_t(col + word.size()), line);
+}
+
+void Type(HWND w, const std::wstring& text) {
+    for (wchar_t ch : text) SendMessageW(w, WM_CHAR, ch, 0);
+}
+
+// What a second thread does in the dialog the program shows next (one whose caption starts with `caption`);
+// the program's thread runs the dialog's messages meanwhile.
+class InDialog {
+public:
+    InDialog(std::wstring caption, std::function<void(HWND)> steps)
+        : thread_([caption = std::move(caption), steps = std::move(steps)] {
+              if (HWND d = ovtest::WaitForShownDialog(caption, 8000)) steps(d);
+          }) {}
+    ~InDialog() { thread_.join(); }
+
+private:
+    std::thread thread_;
+};
+
+std::wstring ItemText(HWND dialog, int id) {
+    wchar_t text[64] = {};
+    GetDlgItemTextW(dialog, id, text, 64);
+    return text;
+}
+
+LessonNode& CurrentTask() { return *GetCurrentTask(*ZelauthLesson().root); }
+
+class ClozeAuthoring : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        data_ = new ovtest::TempFolder;
+        ovtest::CopyDataFiles(*data_, {L"*.ini", L"*.OVK", L"*.inf", L"*.ovf", L"*.ogi"});
+        WritePrivateProfileStringW(L"WinOrvan", L"LessonWindow", L"VGA", data_->File(L"winorvan.ini").c_str());
+        app_ = StartZelauth(data_->Path());
+    }
+    static void TearDownTestSuite() {
+        StopZelauth(app_);
+        SetCurrentDirectoryW(L"C:\\");
+        delete data_;
+    }
+    void SetUp() override { ASSERT_TRUE(app_); }
+
+    static inline ovtest::TempFolder* data_ = nullptr;
+    static inline CAuthorApp* app_ = nullptr;
+};
+
+TEST_F(ClozeAuthoring, TheTeacherMarksBlanksGivesAnswersAndSaves) {
+    HWND main = GetPaneWnd(kPaneMainText);
+    mletest::Load(main, kPassage);
+    Command(IDM_TASK_CLOZE);
+    HWND dialog = ModelessDialog();
+    ASSERT_TRUE(dialog);
+    HWND passage = GetDlgItem(dialog, IDC_CLOZE_PASSAGE);
+    EXPECT_EQ(mletest::Text(passage), kPassage);
+    EXPECT_EQ(CurrentTask().Word(1), kTaskCloze);
+
+    auto boxes = std::make_unique<ovtest::BoxAnswerer>(dialog);
+    boxes->AnswerYes(true);
+    // The Greek word, then "book": the first blank asks whether the passage may be fixed.
+    SelectWord(passage, 0, L"\u03B2\u03B9\u03B2\u03BB\u03AF\u03BF");
+    SendMessageW(dialog, WM_COMMAND, IDC_CLOZE_ADD_MARK, 0);
+    ASSERT_EQ(boxes->Texts().size(), 1u);
+    SelectWord(passage, 0, L"book");
+    SendMessageW(dialog, WM_COMMAND, IDC_CLOZE_ADD_MARK, 0);
+    // "sat" with a feedback text of its own; a sub-mark on "cat" shows while "sat" is current.
+    mletest::Load(GetDlgItem(dialog, IDC_CLOZE_FEEDBACK), L"Yes, the cat sat.");
+    SelectWord(passage, 1, L"sat ");
+    SendMessageW(dialog, WM_COMMAND, IDC_CLOZE_ADD_MARK, 0);
+    SelectWord(passage, 1, L"cat");
+    SendMessageW(dialog, WM_COMMAND, IDC_CLOZE_ADD_SUBMARK, 0);
+    EXPECT_EQ(LineOf(passage, 0), L"\u03A4\u03BF <<\u03B2\u03B9\u03B2\u03BB\u03AF\u03BF>> is the Greek for the <<book>>.");
+    EXPECT_EQ(LineOf(passage, 1), L"The [[cat]] <<sat>> on the mat.");
+    EXPECT_EQ(boxes->Texts().size(), 1u);
+    boxes.reset();
+    EXPECT_EQ(SendDlgItemMessageW(dialog, IDC_CLOZE_BLANKS, LB_GETCOUNT, 0, 0), 3);
+
+    // The marked passage takes no typing; a click into a blank makes it the current one.
+    const std::wstring before = mletest::Text(passage);
+    Type(passage, L"xy");
+    SendMessageW(passage, WM_KEYDOWN, VK_DELETE, 0);
+    EXPECT_EQ(mletest::Text(passage), before);
+    SelectWord(passage, 0, L"oo");
+    SendMessageW(passage, WM_USER + 55, 0, 0);
+    LessonNode *mark = nullptr, *sub = nullptr;
+    ASSERT_EQ(GetCurrentMark(&mark, &sub), 1);
+    EXPECT_EQ(*mark->Text(), u"book");
+    EXPECT_EQ(LineOf(passage, 1), L"The cat <<sat>> on the mat.");  // "sat"'s sub-mark is hidden again
+
+    // The answers of "book": the marked text, a right "volume" and a wrong "books" with its feedback.
+    std::wstring numbers;
+    {
+        InDialog alternatives(L"Answers of the Blank", [&numbers](HWND d) {
+            numbers = ItemText(d, IDC_ALT_NUMBER) + L"/" + ItemText(d, IDC_ALT_COUNT);
+            HWND text = GetDlgItem(d, IDC_ALT_TEXT);
+            SendMessageW(d, WM_COMMAND, IDC_ALT_NEXT, 0);
+            Type(text, L"volume");
+            SendMessageW(d, WM_COMMAND, IDC_ALT_NEXT, 0);
+            SendMessageW(GetDlgItem(d, 112), BM_CLICK, 0, 0);
+            Type(text, L"books");
+            Type(GetDlgItem(d, IDC_ALT_FEEDBACK), L"Only one book.");
+            numbers += L" " + ItemText(d, IDC_ALT_NUMBER) + L"/" + ItemText(d, IDC_ALT_COUNT);
+            ovtest::CaptureWindow(d, L"cloze-alternatives");
+            SendMessageW(d, WM_COMMAND, IDOK, 0);
+        });
+        SendMessageW(dialog, WM_COMMAND, IDC_CLOZE_ALTERNATIVES, 0);
+    }
+    EXPECT_EQ(numbers, L"1/1 3/3");
+    ASSERT_EQ(CountMarkAnswers(*mark), 3u);
+    EXPECT_EQ(*NodeNthChildOfType(mark, 1, kAnswerNode)->Text(), u"volume");
+    const LessonNode& books = *NodeNthChildOfType(mark, 2, kAnswerNode);
+    EXPECT_EQ(books.Word(0), 1);
+    EXPECT_EQ(*FirstChildOfType(&books, kTextItem)->Text(), u"Only one book.");
+    EXPECT_EQ(mark->Word(4), 9);  // "volume" + 3
+
+    ovtest::CaptureWindow(dialog, L"cloze-editor");
+    SendMessageW(dialog, WM_COMMAND, IDOK, 0);
+    EXPECT_FALSE(IsWindow(dialog));
+    EXPECT_FALSE(ModelessDialog());
+    // The next empty task follows; the cloze task keeps the marked passage in its main text.
+    LessonNode& root = *ZelauthLesson().root;
+    ASSERT_EQ(CountTasks(root), 2u);
+    EXPECT_EQ(GetCurrentTaskIndex(root), 1u);
+    LessonNode& cloze = *NthTask(root, 0);
+    EXPECT_EQ(*FirstChildOfType(&cloze, kMainTextNode)->Text(),
+              u"\u03A4\u03BF <<\u03B2\u03B9\u03B2\u03BB\u03AF\u03BF>> is the Greek for the <<book>>.\r\n"
+              u"The cat <<sat>> on the mat.");
+    EXPECT_EQ(mletest::Text(main), L"");
+    EXPECT_EQ(Mle_GetReadOnly(main), 0);
+
+    ZelauthLesson().fileName = data_->File(L"clozebook.OVA");
+    {
+        ovtest::BoxAnswerer saved;  // the box that says so
+        Command(IDM_SAVE_SCRIPT);
+    }
+    const std::string script = ReadFile(data_->File(L"clozebook.ZEL"));
+    ASSERT_FALSE(script.empty());
+    for (const char16_t* text : {u"+volume;", u"-books;", u"Only one book.", u"Yes, the cat sat.",
+                                 u"/\u03A4\u03BF <M:B1>"})
+        EXPECT_TRUE(ScriptHolds(script, text)) << base::NarrowAnsi(std::u16string(text));
+    SavedScript() = script;
+}
+
+// A blank changed to another text goes, and the passage takes the text; Cancel on the empty task after marking
+// gives the task back as it was, once the teacher agrees.
+TEST_F(ClozeAuthoring, ChangeAndCancelOnANewTask) {
+    HWND main = GetPaneWnd(kPaneMainText);
+    mletest::Load(main, L"One two three.");
+    Command(IDM_CLOZE_EDITOR);
+    HWND dialog = ModelessDialog();
+    ASSERT_TRUE(dialog);
+    HWND passage = GetDlgItem(dialog, IDC_CLOZE_PASSAGE);
+    ASSERT_EQ(mletest::Text(passage), L"One two three.");
+    std::vector<std::wstring> texts;
+    {
+        ovtest::BoxAnswerer boxes(dialog);
+        boxes.AnswerYes(true);
+        SelectWord(passage, 0, L"two");
+        SendMessageW(dialog, WM_COMMAND, IDC_CLOZE_ADD_MARK, 0);
+        // A selection over a blank is refused with its message, and nothing changes.
+        SelectWord(passage, 0, L"<two>");
+        SendMessageW(dialog, WM_COMMAND, IDC_CLOZE_ADD_MARK, 0);
+        texts = boxes.Texts();
+    }
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_NE(texts[1].find(L"touches a mark"), std::wstring::npos) << base::NarrowAnsi(texts[1]);
+    EXPECT_EQ(mletest::Text(passage), L"One <<two>> three.");
+
+    SelectWord(passage, 0, L"tw");
+    {
+        InDialog change(L"Change Blank", [](HWND d) {
+            Type(GetDlgItem(d, IDC_CHANGE_MARK_TEXT), L"deux");
+            SendMessageW(d, WM_COMMAND, IDOK, 0);
+        });
+        SendMessageW(dialog, WM_COMMAND, IDC_CLOZE_CHANGE, 0);
+    }
+    EXPECT_EQ(mletest::Text(passage), L"One deux three.");
+    EXPECT_EQ(CountBlankMarks(CurrentTask()), 0u);
+    {
+        ovtest::BoxAnswerer boxes(dialog);
+        boxes.AnswerYes(true);
+        SelectWord(passage, 0, L"three");
+        SendMessageW(dialog, WM_COMMAND, IDC_CLOZE_ADD_MARK, 0);
+        SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        texts = boxes.Texts();
+    }
+    EXPECT_FALSE(IsWindow(dialog));
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_NE(texts[1].find(L"will be removed"), std::wstring::npos) << base::NarrowAnsi(texts[1]);
+    LessonNode& task = CurrentTask();
+    EXPECT_EQ(CountTaskAnswers(task), 0u);
+    EXPECT_EQ(task.Word(1), kTaskUnset);
+    EXPECT_EQ(mletest::Text(main), L"One deux three.");
+    EXPECT_EQ(Mle_GetReadOnly(main), 0);
+}
+
+// The student's part: the saved script compiled and played in the player.
+class ClozePlay : public PlayerAppTest {};
+
+TEST_F(ClozePlay, TheStudentFillsTheBlanksRightAndWrong) {
+    ASSERT_FALSE(SavedScript().empty());
+    const std::wstring script = folder_.File(L"clozebook.zel");
+    ASSERT_TRUE(folder_.Write(L"clozebook.zel", SavedScript()));
+    ASSERT_TRUE(lzelCompileLesson(base::NarrowAnsi(script).c_str()));
+    ASSERT_TRUE(Start(""));
+    struct Case {
+        std::vector<std::u16string> answers;
+        std::wstring summary;
+    };
+    const Case kCases[] = {
+        {{u"\u03B2\u03B9\u03B2\u03BB\u03AF\u03BF", u"volume", u"sat", u"c"}, Summary(3, 3, 3, 0, 0, L"3.0")},
+        // a wrong answer the teacher foresaw, then the right one; a blank right at the third try
+        {{u"\u03B2\u03B9\u03B2\u03BB\u03AF\u03BF", u"books", u"book", u"sit", u"dog", u"sat", u"c"},
+         Summary(3, 3, 1, 1, 1, L"1.8")},
+    };
+    bool first = true;
+    for (const Case& c : kCases) {
+        // The passage as the student first sees it, with its three blanks, is captured once.
+        std::vector<StudentAction> actions;
+        if (first) actions.push_back({.look = [] { ovtest::CaptureWindow(Player().main, L"cloze-play"); }});
+        first = false;
+        for (const std::u16string& a : c.answers) actions.push_back({.typed = a});
+        const PlayResult r = PlayLessonActing("clozebook.ovl", actions);
+        EXPECT_TRUE(r.ended) << r.shown;
+        if (Player().lessonRunning) Lsn_End();
+        EXPECT_EQ(r.LastBox(), c.summary) << r.shown << "\n" << Joined(r.diagnostics);
+    }
+}
+
+}  // namespace
