@@ -14,7 +14,7 @@
 #define IDS_LESSON_SAVED                     128  // the lesson and its script were written
 
 // ---- The cloze editor (dialog 38), the change-mark dialog (40) and the alternatives of a mark (49).
-#define IDS_CLOZE_OTHER_ANSWERS              113  // ours: the task has answers of another kind
+#define IDS_CLOZE_OTHER_ANSWERS              745  // ours: the task has answers of another kind
 #define IDS_CLOZE_FIRST_MARK                 120  // the passage is fixed from the first mark on: go on?
 #define IDS_CLOZE_REMOVE_MARK                121
 #define IDS_CLOZE_REMOVE_ALL                 122
