@@ -151,7 +151,8 @@ void OpenEditAndSave(int pane, const std::wstring& name, const std::wstring& tex
     EXPECT_EQ(GetRecentItemPath(IDM_RECENT_FIRST).rfind(path + L" (", 0), 0u);
 }
 
-// The close asks for each changed pane in order; a cancel keeps the program with the later panes unasked.
+// The close asks for each changed pane in order; a cancel keeps the program with the later panes unasked. The
+// end of the session asks the same: work in any pane is not lost to it.
 void CloseAsksEachChangedPane() {
     HWND frame = Shell().frame;
     for (int n = 0; n < kPaneCount; ++n) Mle_SetModified(GetPaneWnd(n), 0);
@@ -171,7 +172,19 @@ void CloseAsksEachChangedPane() {
         EXPECT_TRUE(IsWindow(frame));
         EXPECT_EQ(ovtest::FindShownDialog(L""), nullptr);
     }
+    // The end of the session asks for every changed pane too (the first alone here), and a cancel refuses it.
+    Mle_SetModified(GetPaneWnd(1), 0);
+    Mle_SetModified(GetPaneWnd(4), 0);
+    Mle_SetModified(GetPaneWnd(0), 1);
+    {
+        std::thread answer([] {
+            if (HWND box = ovtest::WaitForShownDialog(L"", 8000)) PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
+        });
+        EXPECT_EQ(SendMessageW(frame, WM_QUERYENDSESSION, 0, 0), FALSE);
+        answer.join();
+    }
     for (int n = 0; n < kPaneCount; ++n) Mle_SetModified(GetPaneWnd(n), 0);
+    EXPECT_EQ(SendMessageW(frame, WM_QUERYENDSESSION, 0, 0), TRUE);
     std::vector<std::string> recent;
     for (UINT id = IDM_RECENT_FIRST; id < IDM_RECENT_FIRST + 4; ++id) recent.push_back(Narrow(GetRecentItemPath(id)));
     SendMessageW(frame, WM_CLOSE, 0, 0);
