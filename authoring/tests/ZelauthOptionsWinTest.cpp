@@ -90,7 +90,9 @@ protected:
         WritePrivateProfileStringW(L"Language", L"Font2", L"Liberation Sans", latin.c_str());
         g_app = StartZelauth(g_data->Path());
         // A lesson of two cloze tasks, named on the command line as a teacher opens one from the desktop.
-        const std::filesystem::path lesson = g_data->File(L"sat on the mat.ova");
+        // It lies in a folder of the teacher's own, outside the data folder.
+        std::filesystem::create_directory(g_data->File(L"lessons"));
+        const std::filesystem::path lesson = g_data->File(L"lessons\\sat on the mat.ova");
         ObjectFileError error;
         if (!g_app || !WriteObjectFile(*test::FixtureLessons()[4].build(), lesson, &error)) return;
         OpenCommandLineLesson(("\"" + base::NarrowAnsi(lesson.wstring()) + "\"").c_str());
@@ -310,7 +312,7 @@ TEST_F(ZelauthOptions, TheSavedScriptCarriesTheOptionsAndThePlayerRunsIt) {
         ovtest::BoxAnswerer saved;   // the box that says the lesson is saved
         Command(IDM_SAVE_SCRIPT);
     }
-    const std::filesystem::path script = g_data->File(L"sat on the mat.ZEL");
+    const std::filesystem::path script = g_data->File(L"lessons\\sat on the mat.ZEL");
     std::ifstream in(script, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_GT(bytes.size(), 8u);
