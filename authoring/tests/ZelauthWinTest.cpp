@@ -900,3 +900,26 @@ TEST_F(ZelauthPrint, APaneOfFiveScriptsPrintsWithItsHeader) {
     EXPECT_EQ(print.Texts().size(), 1u);
 }
 
+// The printing status box names the pane and follows the pages; its Cancel abandons the job, so nothing of it
+// reaches the printer (print-to-pdf.sh finds no file of it), and the frame is usable again.
+TEST_F(ZelauthPrint, CancelInThePrintingBoxAbandonsTheJob) {
+    wchar_t tag[64] = {};
+    GetEnvironmentVariableW(L"OV_PRINT_TAG", tag, 64);
+    const std::wstring title = std::wstring(tag[0] ? tag : L"ovprint") + L"_cancel";
+    HWND pane = GetPaneWnd(kPaneMainText);
+    ASSERT_TRUE(pane);
+    Activate(kPaneMainText);
+    SetWindowTextW(pane, title.c_str());
+    std::wstring text;
+    for (int line = 0; line < 2000; ++line) text += L"Line " + std::to_wstring(line) + L" of a long text.\n";
+    mletest::Load(pane, text);
+    Answers print({IDOK, IDCANCEL});
+    Command(IDM_PRINT);
+    const std::vector<std::wstring>& texts = print.Texts();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_NE(texts[1].find(L"Printing|" + title + L"|"), std::wstring::npos) << texts[1];
+    EXPECT_NE(texts[1].find(L"|Page "), std::wstring::npos) << texts[1];
+    EXPECT_TRUE(IsWindowEnabled(Shell().frame));
+    EXPECT_FALSE(ovtest::FindShownDialog(L""));
+}
+

@@ -3,7 +3,8 @@
 # configuration, spool and socket in a temporary folder; the system's left alone) with a PDF queue, which Wine
 # lists as its default printer. The PDF pages each job writes become PNG pictures in the captures folder for a
 # person to look at, and their text is checked here: every page's header and page number, a page range, and
-# the page the player's PRINT command printed, and the pane the authoring program printed.
+# the page the player's PRINT command printed, and the pane the authoring program printed (and not the job
+# it cancelled).
 #
 #   print-to-pdf.sh <winrun> <prefix> <captures folder> <printer test program> <player print test program>
 #                   [<authoring program test>]
@@ -121,5 +122,10 @@ if [ -n "$author" ]; then
     pdftoppm -r 60 -png -f 1 -l 1 "${pane[0]}" "$captures/zelauth-print-pane"
   fi
 fi
-rm -f "${normal[@]}" "${range[@]}" "${hidden[@]}" "${player[@]}" "${pane[@]}"
+cancelled=()
+if [ -n "$author" ]; then
+  cancelled=("$out"/*"$tag"_cancel*.pdf)
+  [ ${#cancelled[@]} -eq 0 ] || { echo "print-to-pdf: the cancelled job reached the printer"; status=1; }
+fi
+rm -f "${normal[@]}" "${range[@]}" "${hidden[@]}" "${player[@]}" "${pane[@]}" "${cancelled[@]}"
 exit $status

@@ -6,6 +6,8 @@
 #include "WindowProc.h"
 #include "ovr2l.h"
 
+#include <commdlg.h>
+
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
@@ -154,6 +156,83 @@ bool PrintPages(HDC dc, const DOCINFOW& info, std::span<printer::LineBox> boxes,
         EndDoc(dc);
     }
     return !failed;
+}
+
+// --- The printing status box ---------------------------------------------------------------------------
+
+namespace {
+
+// One job prints at a time: its status box and whether its Cancel was pressed.
+struct Printing {
+    HWND box = nullptr;
+    bool cancelled = false;
+};
+Printing printing;
+
+class PrintingBox : public ovw::DialogObject<PrintingBox> {
+public:
+    using DialogObject::DialogObject;
+    INT_PTR OnCommand(int id, int) {
+        if (id != IDCANCEL) return FALSE;
+        printing.cancelled = true;
+        EnableWindow(GetDlgItem(dialog_, IDCANCEL), FALSE);
+        return TRUE;
+    }
+};
+
+INT_PTR CALLBACK PrintingProc(HWND box, UINT msg, WPARAM wp, LPARAM lp) {
+    return ovw::StatelessDialogProc<PrintingBox>(box, msg, wp, lp);
+}
+
+// Keeps the status box answering while the printer works; false once the job is cancelled.
+BOOL CALLBACK AbortProc(HDC, int) {
+    MSG msg;
+    while (!printing.cancelled && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (!printing.box || !IsDialogMessageW(printing.box, &msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    }
+    return !printing.cancelled;
+}
+
+}  // namespace
+
+std::wstring PrinterName(HGLOBAL devNames) {
+    std::wstring name;
+    if (auto* names = devNames ? static_cast<DEVNAMES*>(GlobalLock(devNames)) : nullptr) {
+        const wchar_t* base = reinterpret_cast<const wchar_t*>(names);
+        name = std::wstring(base + names->wDeviceOffset) + L" (" + (base + names->wOutputOffset) + L")";
+        GlobalUnlock(devNames);
+    }
+    return name;
+}
+
+bool PrintPagesWithStatus(HINSTANCE instance, HWND owner, const PrintingBoxIds& ids, std::wstring_view docName,
+                          std::wstring_view printer, HDC dc, const DOCINFOW& info,
+                          std::span<printer::LineBox> boxes, const printer::PageSetup& setup,
+                          printer::LineDevice& device, std::u16string_view title, int first, int last, int pages,
+                          bool* cancelled) {
+    printing = Printing{};
+    if (owner) EnableWindow(owner, FALSE);
+    printing.box = CreateDialogParamW(instance, MAKEINTRESOURCEW(ids.dialog), owner, PrintingProc, 0);
+    if (printing.box) {
+        SetDlgItemTextW(printing.box, ids.doc, std::wstring(docName).c_str());
+        SetDlgItemTextW(printing.box, ids.printer, std::wstring(printer).c_str());
+    }
+    SetAbortProc(dc, AbortProc);
+    // Before each page the box shows its number and has its say.
+    const bool printed = PrintPages(dc, info, boxes, setup, device, title, first, last, pages, [&](int page) {
+        if (printing.box)
+            SetDlgItemTextW(printing.box, ids.page, ovw::FillIn(ids.pageFormat, {std::to_wstring(page)}).c_str());
+        return AbortProc(dc, 0) != FALSE;
+    });
+    if (owner) EnableWindow(owner, TRUE);
+    if (printing.box) DestroyWindow(printing.box);
+    const bool stopped = printing.cancelled;
+    printing = Printing{};
+    if (cancelled) *cancelled = stopped;
+    return printed;
 }
 
 // --- Settings dialog -------------------------------------------------------------------------------------

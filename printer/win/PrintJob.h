@@ -89,3 +89,26 @@ bool PrintPages(HDC dc, const DOCINFOW& info, std::span<printer::LineBox> boxes,
                 const std::function<bool(int)>& next);
 
 }  // namespace printjob
+
+namespace printjob {
+
+// The printing status box a job runs under: its dialog, the ids of its three texts, and the page's text ("%s"
+// the page number).
+struct PrintingBoxIds {
+    int dialog, doc, printer, page;
+    std::wstring pageFormat;
+};
+
+// The printer a Print dialog chose, "name (port)"; empty without one.
+std::wstring PrinterName(HGLOBAL devNames);
+
+// PrintPages under the printing status box: it names the document and the printer and follows the page being
+// printed, and its Cancel (grayed once pressed) abandons the job before the next page. `owner` is disabled
+// meanwhile. False when the printer failed; `cancelled` tells whether Cancel stopped the job.
+bool PrintPagesWithStatus(HINSTANCE instance, HWND owner, const PrintingBoxIds& box, std::wstring_view docName,
+                          std::wstring_view printer, HDC dc, const DOCINFOW& info,
+                          std::span<printer::LineBox> boxes, const printer::PageSetup& setup,
+                          printer::LineDevice& device, std::u16string_view title, int first, int last, int pages,
+                          bool* cancelled = nullptr);
+
+}  // namespace printjob

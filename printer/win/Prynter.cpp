@@ -76,8 +76,6 @@ struct AppState {
     bool hidden = false;  // started with SW_HIDE: print the file, delete it and end
     HWND frame = nullptr, view = nullptr, toolbar = nullptr, status = nullptr;
     HACCEL accel = nullptr;
-    HWND printing = nullptr;  // the printing status box while a job runs
-    bool abortJob = false;
     Document doc;
     Preview preview;
     std::vector<std::wstring> recent;
@@ -216,15 +214,7 @@ HDC PrinterDC(bool informationOnly) {
     return dc;
 }
 
-std::wstring PrinterName() {
-    std::wstring name;
-    if (auto* names = g.devNames ? static_cast<DEVNAMES*>(GlobalLock(g.devNames)) : nullptr) {
-        const wchar_t* base = reinterpret_cast<const wchar_t*>(names);
-        name = std::wstring(base + names->wDeviceOffset) + L" (" + (base + names->wOutputOffset) + L")";
-        GlobalUnlock(g.devNames);
-    }
-    return name;
-}
+std::wstring PrinterName() { return printjob::PrinterName(g.devNames); }
 
 void UpdateViewSize();
 
@@ -262,38 +252,6 @@ void EndHiddenStart() {
     PostMessageW(g.frame, WM_CLOSE, 0, 0);
 }
 
-// The printing status box: Cancel asks the job to stop, and is grayed then.
-class PrintingBox : public ovw::DialogObject<PrintingBox> {
-public:
-    using DialogObject::DialogObject;
-    INT_PTR OnCommand(int id, int) {
-        if (id != IDCANCEL) return FALSE;
-        g.abortJob = true;
-        EnableWindow(GetDlgItem(dialog_, IDCANCEL), FALSE);
-        return TRUE;
-    }
-};
-
-INT_PTR CALLBACK PrintingProc(HWND box, UINT msg, WPARAM wp, LPARAM lp) {
-    return ovw::StatelessDialogProc<PrintingBox>(box, msg, wp, lp);
-}
-
-BOOL CALLBACK AbortProc(HDC, int) {
-    MSG msg;
-    while (!g.abortJob && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (!g.printing || !IsDialogMessageW(g.printing, &msg)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-    }
-    return !g.abortJob;
-}
-
-void ShowPrintingPage(int page) {
-    if (!g.printing) return;
-    SetDlgItemTextW(g.printing, IDC_PRINTING_PAGE, ovw::FillIn(Text(IDS_PAGE), {std::to_wstring(page)}).c_str());
-}
-
 bool AskOutputFile(wchar_t* file, DWORD size) {
     OPENFILENAMEW ofn{};
     ofn.lStructSize = sizeof ofn;
@@ -308,23 +266,10 @@ bool AskOutputFile(wchar_t* file, DWORD size) {
 // printer failed.
 bool PrintPages(HDC dc, const DOCINFOW& info, const printer::PageSetup& setup, printer::LineDevice& device,
                 int first, int last, int pages) {
-    g.abortJob = false;
-    EnableWindow(g.frame, FALSE);
-    g.printing = CreateDialogParamW(g.instance, MAKEINTRESOURCEW(IDD_PRYNTER_PRINTING), g.frame, PrintingProc, 0);
-    if (g.printing) {
-        SetDlgItemTextW(g.printing, IDC_PRINTING_DOC, g.doc.title.c_str());
-        SetDlgItemTextW(g.printing, IDC_PRINTING_PRINTER, PrinterName().c_str());
-    }
-    SetAbortProc(dc, AbortProc);
-    const bool failed = !printjob::PrintPages(dc, info, g.doc.boxes, setup, device, Title16(), first, last, pages,
-                                              [](int page) {
-                                                  ShowPrintingPage(page);
-                                                  return !g.abortJob;
-                                              });
-    EnableWindow(g.frame, TRUE);
-    if (g.printing) DestroyWindow(g.printing);
-    g.printing = nullptr;
-    return !failed;
+    const printjob::PrintingBoxIds box{IDD_PRYNTER_PRINTING, IDC_PRINTING_DOC, IDC_PRINTING_PRINTER,
+                                       IDC_PRINTING_PAGE, Text(IDS_PAGE)};
+    return printjob::PrintPagesWithStatus(g.instance, g.frame, box, g.doc.title, PrinterName(), dc, info,
+                                          g.doc.boxes, setup, device, Title16(), first, last, pages);
 }
 
 // The print command: the Print dialog, then the pages asked for, each below its header.
@@ -1040,7 +985,6 @@ public:
     }
 
     BOOL PreTranslateMessage(MSG* msg) override {
-        if (g.printing && IsDialogMessageW(g.printing, msg)) return TRUE;
         if (g.frame && g.accel && msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST &&
             (msg->hwnd == g.frame || IsChild(g.frame, msg->hwnd)))
             return TranslateAcceleratorW(g.frame, g.accel, msg);

@@ -44,6 +44,10 @@
 #define IDC_PRINT_FONTSIZE                   438
 #define IDC_PRINT_TRUETYPE                   439
 #define IDC_PRINT_BITMAP                     440
+#define IDD_PRINTING                         79  // the printing status box, with Cancel
+#define IDC_PRINTING_DOC                     441
+#define IDC_PRINTING_PRINTER                 442
+#define IDC_PRINTING_PAGE                    443
 
 // ---- Packaging lesson files into an archive, and sending files to a server (packdlg.rc)
 #define IDD_ZIP_FILES                        76

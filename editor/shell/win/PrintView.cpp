@@ -80,6 +80,7 @@ bool CUnicodePrintView::Print() {
     pd.Flags = PD_RETURNDC | PD_NOSELECTION | PD_NOPAGENUMS | PD_USEDEVMODECOPIESANDCOLLATE;
     pd.nCopies = 1;
     if (!PrintDlgW(&pd)) return false;
+    const std::wstring printerName = printjob::PrinterName(pd.hDevNames);
     if (pd.hDevMode) GlobalFree(pd.hDevMode);
     if (pd.hDevNames) GlobalFree(pd.hDevNames);
     HDC dc = pd.hDC;
@@ -99,10 +100,13 @@ bool CUnicodePrintView::Print() {
             info.cbSize = sizeof info;
             info.lpszDocName = title_.c_str();
             const std::u16string title(title_.begin(), title_.end());
-            if (owner_) EnableWindow(owner_, FALSE);
-            printed = printjob::PrintPages(dc, info, boxes_, setup, device, title, 1, pages, pages,
-                                           [](int) { return true; });
-            if (owner_) EnableWindow(owner_, TRUE);
+            const printjob::PrintingBoxIds box{IDD_PRINTING, IDC_PRINTING_DOC, IDC_PRINTING_PRINTER,
+                                               IDC_PRINTING_PAGE, L"Page %s"};
+            bool cancelled = false;
+            const bool ok = printjob::PrintPagesWithStatus(reinterpret_cast<HINSTANCE>(Shell().resources), owner_,
+                                                           box, title_, printerName, dc, info, boxes_, setup, device,
+                                                           title, 1, pages, pages, &cancelled);
+            printed = ok && !cancelled;
         }
     }
     DeleteDC(dc);
