@@ -67,6 +67,7 @@ struct Answer {
     int button;
     std::wstring text = {};   // typed first into the control, or into a file dialog's name field
     int control = 0;
+    std::function<void(HWND)> look = {};  // shown the box before the button is pressed
 };
 
 class Answers {
@@ -87,6 +88,7 @@ public:
                     if (!field) field = GetDlgItem(box, 0x480);  // the old file dialog's name edit
                     SetWindowTextW(field, answer.text.c_str());
                 }
+                if (answer.look) answer.look(box);
                 const int button = answer.button;
                 PostMessageW(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), LPARAM(GetDlgItem(box, button)));
                 for (int i = 0; i < 800 && IsWindow(box) && IsWindowVisible(box); ++i) Sleep(10);
@@ -913,7 +915,8 @@ TEST_F(ZelauthPrint, CancelInThePrintingBoxAbandonsTheJob) {
     std::wstring text;
     for (int line = 0; line < 2000; ++line) text += L"Line " + std::to_wstring(line) + L" of a long text.\n";
     mletest::Load(pane, text);
-    Answers print({IDOK, IDCANCEL});
+    Answers print(std::vector<Answer>{
+        {IDOK}, {IDCANCEL, L"", 0, [](HWND box) { ovtest::CaptureWindow(box, L"zelauth-printing"); }}});
     Command(IDM_PRINT);
     const std::vector<std::wstring>& texts = print.Texts();
     ASSERT_EQ(texts.size(), 2u);
