@@ -183,11 +183,44 @@ TEST_F(ZelauthMedia, TheVideoDialogsSizeShapesTheCommandAndItsNewClipLeavesNoTra
         ovtest::CaptureWindow(d, L"zelauth-video-clip");
         Press(d, IDOK);
     });
-    (void)clips;  // a video device may be missing here: the list is the device's affair
+    // The film's clip, not the sound's.
+    EXPECT_EQ(clips, std::vector<std::wstring>{L"scene"});
     const std::wstring rect = K(664) + L"10" + K(618) + L"10" + K(618) + L"50" + K(618) + L"50" + K(513);
     EXPECT_EQ(mletest::Text(pane), rect + K(651) + L"scene" + K(513) + K(654) + K(658));
     EXPECT_FALSE(FirstChildOfType(GetPaneNode(pane), kVideoClip));
     mletest::Load(pane, L"");
+}
+
+// A text that has clips already (a lesson from an earlier version): the audio dialog shows the clip's settings,
+// and emptied it takes the audio clip away and leaves the video clip.
+TEST_F(ZelauthMedia, AnEmptiedAudioClipGoesAndTheVideoClipStays) {
+    Activate(kPaneTaskText);
+    HWND pane = GetPaneWnd(kPaneTaskText);
+    LessonNode* text = GetPaneNode(pane);
+    ASSERT_TRUE(text);
+    LessonNode& audio = NewAudioClip(*text, LessonStrings{});
+    audio.SetText8At(audio::kName, kClipNameCapacity, "greeting");
+    audio.SetU16At(audio::kMode, 0x02);
+    NewVideoClip(*text).SetText8At(video::kName, kClipNameCapacity, "scene");
+    mletest::Load(pane, L"");
+    std::wstring shown;
+    bool rightChecked = false, fileFieldEnabled = true;
+    WithDialog(IDM_AUDIO_CLIP, L"Audio Clip", [&](HWND d) {
+        wchar_t name[32] = {};
+        GetDlgItemTextW(d, IDC_CLIP_NAME, name, 32);
+        shown = name;
+        rightChecked = IsDlgButtonChecked(d, 1201) == BST_CHECKED;
+        fileFieldEnabled = IsWindowEnabled(GetDlgItem(d, IDC_FIELD_5));
+        SetDlgItemTextW(d, IDC_CLIP_NAME, L"");
+        Press(d, IDOK);
+    });
+    EXPECT_EQ(shown, L"greeting");
+    EXPECT_TRUE(rightChecked);
+    EXPECT_FALSE(fileFieldEnabled);
+    EXPECT_FALSE(FirstChildOfType(text, kAudioClip));
+    ASSERT_TRUE(FirstChildOfType(text, kVideoClip));
+    EXPECT_EQ(mletest::Text(pane), L"");
+    NodeDetachNthOfType(*text, 0, kVideoClip);
 }
 
 TEST_F(ZelauthMedia, TickedSpeechCommandsGoEachOnALineInTheirOrder) {
