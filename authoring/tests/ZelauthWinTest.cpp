@@ -747,6 +747,56 @@ TEST_F(Zelauth, PreTranslationServesTheKeysAndTheModelessDialog) {
     EXPECT_TRUE(ovtest::PumpUntil([] { return ModelessDialog() == nullptr; }, 3000));
 }
 
+// Find and Replace as an author uses them: the find text typed into the dialog's edit window, in Greek and with
+// a leading embedding mark; Find Next selects the match; F12's Find Next finds the next one after the dialog has
+// gone; Replace All replaces every match, and the dialogs leave no modeless dialog behind.
+TEST_F(Zelauth, FindAndReplaceDialogsSearchTheCurrentPane) {
+    HWND pane = GetPaneWnd(kPaneScratch);
+    Activate(kPaneScratch);
+    mletest::Load(pane, L"\u03b1\u03b2 x \u03b1\u03b2\r\n\u03b1\u03b2y");
+    Mle_MoveCaretTo(pane, 0, 0);
+
+    Command(IDM_FIND);
+    HWND find = ModelessDialog();
+    ASSERT_TRUE(find && IsWindowVisible(find));
+    EXPECT_EQ(IsDlgButtonChecked(find, IDC_FIND_DOWN), BST_CHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(find, IDC_FIND_MATCH_CASE), BST_CHECKED);
+    mletest::Load(GetDlgItem(find, IDC_FIND_TEXT), L"\u03b1\u03b2");
+    CheckDlgButton(find, IDC_FIND_WHOLE_WORD, BST_CHECKED);
+    ovtest::CaptureWindow(find, L"zelauth_find_dialog");
+    SendMessageW(find, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    POINT a{}, b{};
+    ASSERT_TRUE(Mle_GetSelection(pane, &a, &b));
+    EXPECT_EQ(a.x, 0);
+    EXPECT_EQ(b.x, 2);
+    SendMessageW(find, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    EXPECT_EQ(ModelessDialog(), nullptr);
+    Command(IDM_FIND_NEXT);  // the saved search outlives its dialog; whole words only: "αβy" is no match
+    ovtest::PumpPending();
+    ASSERT_TRUE(Mle_GetSelection(pane, &a, &b));
+    EXPECT_EQ(a.x, 5);
+    EXPECT_EQ(a.y, 0);
+
+    Mle_MoveCaretTo(pane, 0, 0);
+    Command(IDM_REPLACE);
+    HWND replace = ModelessDialog();
+    ASSERT_TRUE(replace && IsWindowVisible(replace));
+    mletest::Load(GetDlgItem(replace, IDC_REPLACE_FIND_TEXT), L"\u03b1\u03b2");
+    mletest::Load(GetDlgItem(replace, IDC_FIND_TEXT), L"\u0434\u0430");
+    EXPECT_EQ(ovtest::UnfittingTexts(replace), L"");
+    ovtest::CaptureWindow(replace, L"zelauth_replace_dialog");
+    {
+        ovtest::BoxAnswerer boxes(replace);
+        SendMessageW(replace, WM_COMMAND, MAKEWPARAM(IDC_REPLACE_ALL, BN_CLICKED), 0);
+        EXPECT_EQ(boxes.Texts(), std::vector<std::wstring>{L"Reached end of the text"});
+    }
+    EXPECT_EQ(mletest::Text(pane), L"\u0434\u0430 x \u0434\u0430\r\n\u0434\u0430y");
+    SendMessageW(replace, WM_CLOSE, 0, 0);
+    EXPECT_EQ(ModelessDialog(), nullptr);
+    mletest::Load(pane, L"");
+    Mle_SetModified(pane, 0);
+}
+
 // Last: a close with changed panes asks, and a cancel at the second pane keeps the program and its texts; the
 // close that goes ahead writes the recent lists back.
 // Print Settings over the printer's settings file beside the program: with no file the margins show their

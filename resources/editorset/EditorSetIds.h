@@ -23,6 +23,19 @@
 
 // ---- Copying, moving and appending files (filedlg.rc)
 #define IDD_FILE_MANAGEMENT                  70
+// The modeless Find (18) and Replace (19) dialogs; their text fields are the program's edit windows: the find
+// text in 201 (Find) or 202 (Replace), the replacement in 201.
+#define IDD_FIND                             18
+#define IDD_REPLACE                          19
+#define IDC_FIND_TEXT                        201
+#define IDC_REPLACE_FIND_TEXT                202
+#define IDC_FIND_WHOLE_WORD                  1040
+#define IDC_FIND_MATCH_CASE                  1041
+#define IDC_FIND_UP                          1056
+#define IDC_FIND_DOWN                        1057
+#define IDC_FIND_HELP                        1038
+#define IDC_REPLACE_ONE                      1024
+#define IDC_REPLACE_ALL                      1025
 #define IDC_FILE_SOURCE1                     200
 #define IDC_FILE_SOURCE2                     203  // append only
 #define IDC_FILE_DESTINATION                 204

@@ -307,6 +307,8 @@ int DoMenuCommand(HWND frame, UINT id, LPARAM lp) {
     case IDM_PASTE_AS: ToEdit(WM_PASTE, 0, 1); return 1;
     case IDM_DELETE: ToEdit(EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(L"")); return 1;
     case IDM_FIND_NEXT: ToEdit(WM_KEYUP, VK_F12, 0); return 1;
+    case IDM_FIND: OpenFindDialog(); return 1;
+    case IDM_REPLACE: OpenReplaceDialog(); return 1;
     case IDM_WORD_WRAP: ToggleWordWrap(); return 1;
     case IDM_UNICODE_INPUT: SetModelessDialog(Mle_uniscroll(frame)); return 1;
     case IDM_GO_TO_LINE: GoToLineDialog(s.statusBar); return 1;

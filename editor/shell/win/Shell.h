@@ -46,7 +46,13 @@ void RetitleFrame(bool colonToo, const std::wstring* title);
 // The position of the language popup (one further while the active pane is maximised).
 int LanguageMenuPosition();
 
-// ---- Find Next ----
+// ---- Find and replace ----
+// The modeless Find (18) and Replace (19) dialogs over the frame, searching the current pane; they become the
+// modeless dialog of the moment. Null, after a box, when the dialog cannot be made.
+HWND OpenFindDialog();
+HWND OpenReplaceDialog();
+INT_PTR CALLBACK FindTextProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
+INT_PTR CALLBACK ReplaceTextProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
 // Keeps a copy of the Find dialog's record (its text copied) for FindAgain.
 void SaveFindRecord(const struct tagFINDREPLACEW& record);
 // The saved search in the active pane; 0 before any search.
