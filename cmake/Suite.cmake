@@ -296,7 +296,8 @@ endfunction()
 # ov_spoken_utterances(<target> <folder> [PAD <seconds>] <name|text> ...): wave files <folder>/<name>.wav of
 # the speech synthesizer saying each text, at the English acoustic model's 16 kHz, one channel, with PAD
 # seconds of silence on both sides when given; the custom target <target> makes them. Nothing when espeak-ng
-# or sox is missing (the variable <target>_MADE tells).
+# or sox is missing (the variable <target>_MADE tells). The resampling's dither is seeded the same way each time
+# (sox's repeatable mode): each build would otherwise hear slightly different samples, some of them misheard.
 function(ov_spoken_utterances target folder)
   cmake_parse_arguments(S "" "PAD" "" ${ARGN})
   set(pad)
@@ -317,7 +318,7 @@ function(ov_spoken_utterances target folder)
     add_custom_command(OUTPUT ${folder}/${name}.wav
                        COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
                        COMMAND ${OV_ESPEAK} -v en-us -w ${folder}/${name}.raw.wav "${text}"
-                       COMMAND ${OV_SOX} ${folder}/${name}.raw.wav -r 16000 -c 1 -b 16 ${folder}/${name}.wav ${pad}
+                       COMMAND ${OV_SOX} -R ${folder}/${name}.raw.wav -r 16000 -c 1 -b 16 ${folder}/${name}.wav ${pad}
                        COMMENT "Speaking ${name}.wav" VERBATIM)
     list(APPEND waves ${folder}/${name}.wav)
   endforeach()
