@@ -39,7 +39,7 @@ TEST_F(PlayerAppTest, ALessonMadeWithTheAnswerDialogAndTheGeneratorsPlays) {
     // player's word for every right answer and every right drop; the word buttons of the jumble ("." the last
     // word) and the matching task's distractor 3b on its place.
     const std::string feedback = Joined(Feedback(r.diagnostics));
-    EXPECT_EQ(feedback.find("[?????!]"), 0u) << feedback;
+    EXPECT_EQ(feedback.find("[?????" "!]"), 0u) << feedback;
     size_t right = 0;
     for (size_t at = feedback.find("[Correct]"); at != std::string::npos; at = feedback.find("[Correct]", at + 1)) ++right;
     EXPECT_EQ(right, 7u) << feedback;
