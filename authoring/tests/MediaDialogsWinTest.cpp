@@ -42,19 +42,6 @@ std::wstring W(const std::u16string& s) { return std::wstring(s.begin(), s.end()
 
 std::wstring K(uint16_t id) { return W(ScriptOutput(KeywordTableStrings()).KeywordText(id)); }
 
-LRESULT Command(UINT id) { return SendMessageW(Shell().frame, WM_COMMAND, id, 0); }
-
-void Activate(int n) {
-    SendMessageW(Shell().mdiClient, WM_MDIACTIVATE, WPARAM(GetPaneWnd(n)), 0);
-    ovtest::PumpPending();
-}
-
-std::wstring Title(HWND w) {
-    wchar_t text[512] = {};
-    GetWindowTextW(w, text, 512);
-    return text;
-}
-
 // Clicks a dialog's button as the author does: a radio button or check box changes, then its command.
 void Click(HWND dialog, int id, bool check = true) {
     SendDlgItemMessageW(dialog, id, BM_SETCHECK, check ? BST_CHECKED : BST_UNCHECKED, 0);
@@ -72,7 +59,7 @@ LRESULT WithDialog(UINT command, const wchar_t* caption, const std::function<voi
         }
         act(dialog);
     });
-    const LRESULT r = Command(command);
+    const LRESULT r = FrameCommand(command);
     author.join();
     return r;
 }
@@ -92,16 +79,11 @@ std::wstring ComboItem(HWND dialog, int id, int item) {
 class ZelauthMedia : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        g_data = new ovtest::TempFolder;
-        ovtest::CopyDataFiles(*g_data, {L"*.ini", L"*.OVK", L"*.inf", L"*.ovf", L"*.ogi"});
-        WritePrivateProfileStringA("WinOrvan", "LessonWindow", "VGA", Narrow(g_data->File(L"winorvan.ini")).c_str());
+        g_data = MakeZelauthData();
         g_app = StartZelauth(g_data->Path());
     }
     static void TearDownTestSuite() {
-        if (Shell().frame && IsWindow(Shell().frame)) {
-            SetLessonModified(Shell().frame, 0);
-            for (int n = 0; n < kPaneCount; ++n) Mle_SetModified(GetPaneWnd(n), 0);
-        }
+        DropLessonChanges();
         StopZelauth(g_app);
         delete g_data;
     }
@@ -126,7 +108,7 @@ protected:
 
 TEST_F(ZelauthMedia, AnUnsavedLessonOffersNoClips) {
     ASSERT_TRUE(ZelauthLesson().fileName.empty());
-    Activate(kPaneMainText);
+    ActivatePane(kPaneMainText);
     int listed = -1;
     WithDialog(IDM_AUDIO_CLIP, L"Audio Clip", [&](HWND d) {
         listed = int(SendDlgItemMessageW(d, IDC_CLIP_NAME, CB_GETCOUNT, 0, 0));
@@ -139,7 +121,7 @@ TEST_F(ZelauthMedia, AnUnsavedLessonOffersNoClips) {
 
 TEST_F(ZelauthMedia, TheAudioClipIsChosenFromTheClipFileAndItsCommandStartsALine) {
     ZelauthLesson().fileName = Lesson();
-    Activate(kPaneMainText);
+    ActivatePane(kPaneMainText);
     HWND pane = GetPaneWnd(kPaneMainText);
     mletest::Load(pane, L"Listen to the greeting.");
     SendMessageW(pane, WM_KEYDOWN, VK_END, 0);
@@ -158,12 +140,12 @@ TEST_F(ZelauthMedia, TheAudioClipIsChosenFromTheClipFileAndItsCommandStartsALine
     EXPECT_EQ(mletest::Text(pane), L"Listen to the greeting.\r\n" + K(672) + K(675) + L"greeting" + K(513));
     // The command is the clip's record: no clip node stays behind, and the title names none.
     EXPECT_FALSE(FirstChildOfType(GetPaneNode(pane), kAudioClip));
-    EXPECT_EQ(Title(pane), L"Document1 : 1 *");
+    EXPECT_EQ(WindowTitle(pane), L"Document1 : 1 *");
     ovtest::CaptureWindow(Shell().frame, L"zelauth-audio-inserted");
 }
 
 TEST_F(ZelauthMedia, TheVideoDialogsSizeShapesTheCommandAndItsNewClipLeavesNoTrace) {
-    Activate(kPaneTaskText);
+    ActivatePane(kPaneTaskText);
     HWND pane = GetPaneWnd(kPaneTaskText);
     mletest::Load(pane, L"");
     std::vector<std::wstring> clips;
@@ -194,7 +176,7 @@ TEST_F(ZelauthMedia, TheVideoDialogsSizeShapesTheCommandAndItsNewClipLeavesNoTra
 // A text that has clips already (a lesson from an earlier version): the audio dialog shows the clip's settings,
 // and emptied it takes the audio clip away and leaves the video clip.
 TEST_F(ZelauthMedia, AnEmptiedAudioClipGoesAndTheVideoClipStays) {
-    Activate(kPaneTaskText);
+    ActivatePane(kPaneTaskText);
     HWND pane = GetPaneWnd(kPaneTaskText);
     LessonNode* text = GetPaneNode(pane);
     ASSERT_TRUE(text);
@@ -224,7 +206,7 @@ TEST_F(ZelauthMedia, AnEmptiedAudioClipGoesAndTheVideoClipStays) {
 }
 
 TEST_F(ZelauthMedia, TickedSpeechCommandsGoEachOnALineInTheirOrder) {
-    Activate(kPaneDirections);
+    ActivatePane(kPaneDirections);
     HWND pane = GetPaneWnd(kPaneDirections);
     mletest::Load(pane, L"Say the word after the sound.");
     SendMessageW(pane, WM_KEYDOWN, VK_END, 0);
@@ -250,7 +232,7 @@ TEST_F(ZelauthMedia, APictureWithAHotAreaBecomesTheTasksAnswer) {
     ASSERT_EQ(CountTasks(*ZelauthLesson().root), 1u);
     // The teacher works in the lesson's folder, where the picture list finds the pictures.
     SetCurrentDirectoryW(Lesson().parent_path().c_str());
-    Activate(kPaneMainText);
+    ActivatePane(kPaneMainText);
     HWND pane = GetPaneWnd(kPaneMainText);
     const std::wstring before = mletest::Text(pane);
     SendMessageW(pane, WM_KEYDOWN, VK_END, 0);
@@ -309,7 +291,7 @@ TEST_F(ZelauthMedia, TheLessonSavesAndItsScriptCompiles) {
     std::vector<std::wstring> boxes;
     {
         ovtest::BoxAnswerer answerer;
-        Command(IDM_SAVE_SCRIPT);
+        FrameCommand(IDM_SAVE_SCRIPT);
         boxes = answerer.Texts();
     }
     for (const std::wstring& b : boxes) EXPECT_EQ(b.find(L"not"), std::wstring::npos) << Narrow(b);

@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "AuthorHost.h"
+#include "MleEditor.h"
 #include "Shell.h"
+#include "ShellState.h"
 #include "../../editor/shell/tests/ShellWinTestHelpers.h"
 #include "ZelauthShell.h"
 #include "ovkey.h"
@@ -30,4 +33,30 @@ void StopZelauth(CAuthorApp* app) {
     } else if (Shell().frame && IsWindow(Shell().frame)) {
         DestroyWindow(Shell().frame);
     }
+}
+
+ovtest::TempFolder* MakeZelauthData() {
+    auto* data = new ovtest::TempFolder;
+    ovtest::CopyDataFiles(*data, {L"*.ini", L"*.OVK", L"*.inf", L"*.ovf", L"*.ogi"});
+    WritePrivateProfileStringW(L"WinOrvan", L"LessonWindow", L"VGA", data->File(L"winorvan.ini").c_str());
+    return data;
+}
+
+void DropLessonChanges() {
+    if (!Shell().frame || !IsWindow(Shell().frame)) return;
+    SetLessonModified(Shell().frame, 0);
+    for (int n = 0; n < kPaneCount; ++n) Mle_SetModified(GetPaneWnd(n), 0);
+}
+
+LRESULT FrameCommand(UINT id) { return SendMessageW(Shell().frame, WM_COMMAND, id, 0); }
+
+void ActivatePane(int n) {
+    SendMessageW(Shell().mdiClient, WM_MDIACTIVATE, WPARAM(GetPaneWnd(n)), 0);
+    ovtest::PumpPending();
+}
+
+std::wstring WindowTitle(HWND window) {
+    wchar_t text[512] = {};
+    GetWindowTextW(window, text, 512);
+    return text;
 }

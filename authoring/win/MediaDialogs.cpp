@@ -156,11 +156,50 @@ struct ClipHolder {
     LessonNode* clip = nullptr;
     NodePtr own;
 
+    // What a clip made on opening hangs under: the pane's node, else a node of the dialog's own.
+    LessonNode& Holder() {
+        if (parent) return *parent;
+        if (!own) own = NodeCreate(kLessonTextNode);
+        return *own;
+    }
     void Remove() {
         if (parent && clip) NodeRemoveChild(*parent, clip);
         own.reset();
         clip = nullptr;
     }
+};
+
+// What the audio and video dialogs share: the clip they work on, made on opening when the command asks for a
+// new one (parameter 1), the task whose media the pane's title sums up, and how they end.
+template <class T>
+class ClipDialog : public ovw::DialogObject<T> {
+public:
+    ClipDialog(HWND dialog, LPARAM parameter) : ovw::DialogObject<T>(dialog), newClip_(parameter == 1) {}
+
+protected:
+    // Nothing to insert: the clip goes and the dialog ends.
+    void Drop() {
+        h_.Remove();
+        this->End(0);
+    }
+
+    // The command is inserted. It is the clip's whole record in the lesson: a clip made on opening goes again
+    // (with its default record it would name no clip), and the title then names what the text holds.
+    void Inserted() {
+        if (newClip_) h_.Remove();
+        ShowPaneMediaSummary(task_, CurrentTaskNumber());
+        this->End(0);
+    }
+
+    // Cancel keeps an earlier clip unless the dialog was emptied; a clip made on opening goes.
+    void Cancel(bool nothingChosen) {
+        if (newClip_ || nothingChosen) Drop();
+        else this->End(1);
+    }
+
+    bool newClip_;
+    LessonNode* task_ = nullptr;
+    ClipHolder h_;
 };
 
 // ---- The video's size, crop and position dialogs ----
@@ -232,53 +271,37 @@ bool IsFullRect(const LessonNode& clip, size_t offset) {
 
 // ---- The video dialog ----
 
-class VideoDialog {
+class VideoDialog : public ClipDialog<VideoDialog> {
 public:
-    VideoDialog(HWND dialog, LPARAM parameter) : d_(dialog), newClip_(parameter == 1) {}
+    using ClipDialog::ClipDialog;
 
-    INT_PTR Dispatch(UINT msg, WPARAM wp, LPARAM) {
-        if (msg == WM_INITDIALOG) {
-            Open();
-            return TRUE;
-        }
-        if (msg == WM_COMMAND) return Command(LOWORD(wp));
-        return FALSE;
-    }
-
-private:
-    void Open() {
+    INT_PTR OnInitDialog() {
         task_ = GetCurrentTask(Root());
         h_.parent = GetActivePaneNode();
         if (newClip_) {
-            if (h_.parent) {
-                h_.clip = &NewVideoClip(*h_.parent);
-            } else {
-                h_.own = NodeCreate(kLessonTextNode);
-                h_.clip = &NewVideoClip(*h_.own);
-            }
+            h_.clip = &NewVideoClip(h_.Holder());
         } else {
             h_.clip = FirstChildOfType(h_.parent, kVideoClip);
-            if (h_.clip) SetField8(d_, IDC_CLIP_NAME, h_.clip->Text8At(video::kName, kClipNameCapacity));
+            if (h_.clip) SetField8(dialog_, IDC_CLIP_NAME, h_.clip->Text8At(video::kName, kClipNameCapacity));
         }
         if (h_.clip) {
-            CheckLowestBit(d_, 510, 7, h_.clip->U16At(video::kPlayback));
-            CheckLowestBit(d_, 500, 4, h_.clip->U16At(video::kDisplay));
-            CheckLowestBit(d_, 520, 3, h_.clip->U16At(video::kSource));
-            CheckLowestBit(d_, 523, 4, h_.clip->U16At(video::kSound));
-            CheckLowestBit(d_, 527, 2, h_.clip->U16At(video::kControls));
+            CheckLowestBit(dialog_, 510, 7, h_.clip->U16At(video::kPlayback));
+            CheckLowestBit(dialog_, 500, 4, h_.clip->U16At(video::kDisplay));
+            CheckLowestBit(dialog_, 520, 3, h_.clip->U16At(video::kSource));
+            CheckLowestBit(dialog_, 523, 4, h_.clip->U16At(video::kSound));
+            CheckLowestBit(dialog_, 527, 2, h_.clip->U16At(video::kControls));
         }
-        EnableDlgItem(d_, IDC_VIDEO_SPARE_1, FALSE);
-        EnableDlgItem(d_, IDC_VIDEO_SPARE_2, FALSE);
-        SendDlgItemMessageW(d_, IDC_CLIP_NAME, CB_LIMITTEXT, kMaxClipName, 0);
-        FillClipList(d_, ".mmd", MediaKind::kVideo);
-        WinControls c(d_);
+        EnableDlgItem(dialog_, IDC_VIDEO_SPARE_1, FALSE);
+        EnableDlgItem(dialog_, IDC_VIDEO_SPARE_2, FALSE);
+        SendDlgItemMessageW(dialog_, IDC_CLIP_NAME, CB_LIMITTEXT, kMaxClipName, 0);
+        FillClipList(dialog_, ".mmd", MediaKind::kVideo);
+        WinControls c(dialog_);
         VideoInitialEnabling(c, newClip_);
+        return TRUE;
     }
 
-    bool NameEmpty() const { return ovw::FieldText(d_, IDC_CLIP_NAME, kMaxClipName).empty(); }
-
-    INT_PTR Command(int id) {
-        WinControls c(d_);
+    INT_PTR OnCommand(int id, int) {
+        WinControls c(dialog_);
         if ((id >= 500 && id <= 503) || (id >= 510 && id <= 528)) {
             VideoClicked(c, id);
             return TRUE;
@@ -289,14 +312,18 @@ private:
         case IDC_VIDEO_SPECIFY: Specify(); return TRUE;
         case IDC_MEDIA_HELP: ShowHelpTopic(kHelpContext, 209); return TRUE;
         case IDOK: Ok(); return TRUE;
-        case IDCANCEL: Cancel(); return TRUE;
+        case IDCANCEL: Cancel(NameEmpty()); return TRUE;
         }
         return FALSE;
     }
 
+private:
+    bool NameEmpty() const { return ovw::FieldText(dialog_, IDC_CLIP_NAME, kMaxClipName).empty(); }
+
     INT_PTR SubDialog(int id, DLGPROC procedure) {
         if (!h_.clip) return 1;
-        return DialogBoxParamW(Shell().resources, MAKEINTRESOURCEW(id), d_, procedure, reinterpret_cast<LPARAM>(h_.clip));
+        return DialogBoxParamW(Shell().resources, MAKEINTRESOURCEW(id), dialog_, procedure,
+                               reinterpret_cast<LPARAM>(h_.clip));
     }
 
     // A customised size takes the place of the display and place buttons; back at full size they return.
@@ -304,12 +331,12 @@ private:
         SubDialog(IDD_RECTANGLE, ovw::DialogProc<VideoSizeDialog>);
         if (!h_.clip) return;
         if (!IsFullRect(*h_.clip, video::kRect)) {
-            if (int b = CheckedButton(d_, 500, 503)) rememberedDisplay_ = b;
-            if (int b = CheckedButton(d_, 510, 516)) rememberedPlace_ = b;
-            for (int id = 500; id <= 516; ++id) CheckDlgButton(d_, id, BST_UNCHECKED);
+            if (int b = CheckedButton(dialog_, 500, 503)) rememberedDisplay_ = b;
+            if (int b = CheckedButton(dialog_, 510, 516)) rememberedPlace_ = b;
+            for (int id = 500; id <= 516; ++id) CheckDlgButton(dialog_, id, BST_UNCHECKED);
         } else if (rememberedDisplay_ && rememberedPlace_) {
-            CheckRadioButton(d_, 500, 503, rememberedDisplay_);
-            CheckRadioButton(d_, 510, 516, rememberedPlace_);
+            CheckRadioButton(dialog_, 500, 503, rememberedDisplay_);
+            CheckRadioButton(dialog_, 510, 516, rememberedPlace_);
         }
     }
 
@@ -318,108 +345,88 @@ private:
         SubDialog(IDD_VIDEO_POSITION, ovw::DialogProc<VideoPositionDialog>);
         if (!h_.clip) return;
         if (h_.clip->U16At(video::kPosition) || h_.clip->U16At(video::kPosition + 2)) {
-            if (int b = CheckedButton(d_, 510, 516)) rememberedPlace_ = b;
-            for (int id = 510; id <= 516; ++id) CheckDlgButton(d_, id, BST_UNCHECKED);
+            if (int b = CheckedButton(dialog_, 510, 516)) rememberedPlace_ = b;
+            for (int id = 510; id <= 516; ++id) CheckDlgButton(dialog_, id, BST_UNCHECKED);
         } else if (rememberedPlace_) {
-            CheckRadioButton(d_, 510, 516, rememberedPlace_);
+            CheckRadioButton(dialog_, 510, 516, rememberedPlace_);
         }
     }
 
     void Ok() {
-        const std::string name = Field8(d_, IDC_CLIP_NAME, kMaxClipName);
-        if (name.empty()) {
-            h_.Remove();
-            EndDialog(d_, 0);
-            return;
-        }
+        const std::string name = Field8(dialog_, IDC_CLIP_NAME, kMaxClipName);
+        if (name.empty()) return Drop();
         NodePtr work = h_.clip ? NodeCopyTree(*h_.clip) : nullptr;
         if (!work) {
             NodePtr holder = NodeCreate(kLessonTextNode);
             work = NodeCopyTree(NewVideoClip(*holder));
         }
-        work->SetU16At(video::kPlayback, GroupBits(d_, 510, 7));
-        work->SetU16At(video::kDisplay, GroupBits(d_, 500, 4));
-        work->SetU16At(video::kSource, GroupBits(d_, 520, 3));
-        work->SetU16At(video::kSound, GroupBits(d_, 523, 4));
-        work->SetU16At(video::kControls, GroupBits(d_, 527, 2));
+        work->SetU16At(video::kPlayback, GroupBits(dialog_, 510, 7));
+        work->SetU16At(video::kDisplay, GroupBits(dialog_, 500, 4));
+        work->SetU16At(video::kSource, GroupBits(dialog_, 520, 3));
+        work->SetU16At(video::kSound, GroupBits(dialog_, 523, 4));
+        work->SetU16At(video::kControls, GroupBits(dialog_, 527, 2));
         work->SetText8At(video::kName, kClipNameCapacity, name);
-        if (!InsertAtCommandTarget(VideoCommandText(*work, KeywordTableStrings()))) return;
-        // The inserted command is the clip's whole record in the lesson: a clip made on opening goes again, and
-        // the title then names what the text holds.
-        if (newClip_) h_.Remove();
-        ShowPaneMediaSummary(task_, CurrentTaskNumber());
-        EndDialog(d_, 0);
+        if (InsertAtCommandTarget(VideoCommandText(*work, KeywordTableStrings()))) Inserted();
     }
 
-    void Cancel() {
-        if (newClip_ || NameEmpty()) {
-            h_.Remove();
-            EndDialog(d_, 0);
-            return;
-        }
-        EndDialog(d_, 1);
-    }
-
-    HWND d_;
-    bool newClip_;
-    LessonNode* task_ = nullptr;
-    ClipHolder h_;
     int rememberedDisplay_ = 0, rememberedPlace_ = 0;
 };
 
 // ---- The audio dialog ----
 
-class AudioDialog {
+class AudioDialog : public ClipDialog<AudioDialog> {
 public:
-    AudioDialog(HWND dialog, LPARAM parameter) : d_(dialog), newClip_(parameter == 1) {}
+    using ClipDialog::ClipDialog;
 
-    INT_PTR Dispatch(UINT msg, WPARAM wp, LPARAM) {
-        if (msg == WM_INITDIALOG) {
-            Open();
-            return TRUE;
-        }
-        if (msg == WM_COMMAND) return Command(LOWORD(wp));
-        return FALSE;
-    }
-
-private:
-    void Open() {
+    INT_PTR OnInitDialog() {
         h_.parent = GetActivePaneNode();
         task_ = GetCurrentTask(Root());
-        EnableDlgItem(d_, 1204, FALSE);
+        EnableDlgItem(dialog_, 1204, FALSE);
         if (newClip_) {
-            const LessonStrings strings = Strings();
-            if (h_.parent) {
-                h_.clip = &NewAudioClip(*h_.parent, strings);
-            } else {
-                h_.own = NodeCreate(kLessonTextNode);
-                h_.clip = &NewAudioClip(*h_.own, strings);
-            }
+            h_.clip = &NewAudioClip(h_.Holder(), Strings());
         } else {
             h_.clip = FirstChildOfType(h_.parent, kAudioClip);
         }
         if (const LessonNode* clip = h_.clip) {
-            if (!newClip_) SetField8(d_, IDC_CLIP_NAME, clip->Text8At(audio::kName, kClipNameCapacity));
-            if (clip->U16At(audio::kPlayFile) & 1) CheckDlgButton(d_, IDC_AUDIO_PLAY_FILE, BST_CHECKED);
-            CheckLowestBit(d_, 1200, 5, clip->U16At(audio::kMode));
-            SetDlgItemInt(d_, IDC_FIELD_2, clip->ByteAt(audio::kSeconds), FALSE);
-            SetField8(d_, IDC_FIELD_1, clip->Text8At(audio::kRecordFile, kClipNameCapacity));
-            SetField8(d_, IDC_FIELD_3, clip->Text8At(audio::kText703, kClipNameCapacity));
-            if (!newClip_) SetField8(d_, IDC_FIELD_4, clip->Text8At(audio::kText703 + kClipNameCapacity, kClipNameCapacity));
-            SetField8(d_, IDC_FIELD_5, clip->Text8At(audio::kPlayFileName, kClipNameCapacity));
+            if (!newClip_) SetField8(dialog_, IDC_CLIP_NAME, clip->Text8At(audio::kName, kClipNameCapacity));
+            if (clip->U16At(audio::kPlayFile) & 1) CheckDlgButton(dialog_, IDC_AUDIO_PLAY_FILE, BST_CHECKED);
+            CheckLowestBit(dialog_, 1200, 5, clip->U16At(audio::kMode));
+            SetDlgItemInt(dialog_, IDC_FIELD_2, clip->ByteAt(audio::kSeconds), FALSE);
+            SetField8(dialog_, IDC_FIELD_1, clip->Text8At(audio::kRecordFile, kClipNameCapacity));
+            SetField8(dialog_, IDC_FIELD_3, clip->Text8At(audio::kText703, kClipNameCapacity));
+            if (!newClip_)
+                SetField8(dialog_, IDC_FIELD_4, clip->Text8At(audio::kText703 + kClipNameCapacity, kClipNameCapacity));
+            SetField8(dialog_, IDC_FIELD_5, clip->Text8At(audio::kPlayFileName, kClipNameCapacity));
         }
         if (newClip_) {
-            for (int id = IDC_FIELD_1; id <= IDC_FIELD_5; ++id) EnableDlgItem(d_, id, FALSE);
+            for (int id = IDC_FIELD_1; id <= IDC_FIELD_5; ++id) EnableDlgItem(dialog_, id, FALSE);
         } else {
-            EnableDlgItem(d_, IDC_FIELD_3, FALSE);
-            EnableDlgItem(d_, IDC_FIELD_4, FALSE);
-            EnableDlgItem(d_, IDC_FIELD_5, IsDlgButtonChecked(d_, IDC_AUDIO_PLAY_FILE) == BST_CHECKED);
+            EnableDlgItem(dialog_, IDC_FIELD_3, FALSE);
+            EnableDlgItem(dialog_, IDC_FIELD_4, FALSE);
+            EnableDlgItem(dialog_, IDC_FIELD_5, IsDlgButtonChecked(dialog_, IDC_AUDIO_PLAY_FILE) == BST_CHECKED);
             const bool record = h_.clip && (h_.clip->U16At(audio::kMode) & 0x08);
-            for (int id : {IDC_AUDIO_RECORD, IDC_FIELD_1, IDC_FIELD_2}) EnableDlgItem(d_, id, record);
+            for (int id : {IDC_AUDIO_RECORD, IDC_FIELD_1, IDC_FIELD_2}) EnableDlgItem(dialog_, id, record);
         }
-        SendDlgItemMessageW(d_, IDC_CLIP_NAME, CB_LIMITTEXT, kMaxClipName, 0);
-        FillClipList(d_, ".mmd", MediaKind::kAudio);
+        SendDlgItemMessageW(dialog_, IDC_CLIP_NAME, CB_LIMITTEXT, kMaxClipName, 0);
+        FillClipList(dialog_, ".mmd", MediaKind::kAudio);
+        return TRUE;
     }
+
+    INT_PTR OnCommand(int id, int) {
+        if (id >= 1200 && id <= IDC_AUDIO_PLAY_FILE) {
+            WinControls c(dialog_);
+            AudioClicked(c, id);
+            return TRUE;
+        }
+        switch (id) {
+        case IDC_MEDIA_HELP: ShowHelpTopic(kHelpContext, 213); return TRUE;
+        case IDOK: Ok(); return TRUE;
+        case IDCANCEL: Cancel(NothingChosen()); return TRUE;
+        }
+        return FALSE;
+    }
+
+private:
 
     static LessonStrings Strings() {
         LessonStrings s;
@@ -431,64 +438,29 @@ private:
     }
 
     bool NothingChosen() const {
-        return ovw::FieldText(d_, IDC_CLIP_NAME, kMaxClipName).empty() &&
-               IsDlgButtonChecked(d_, IDC_AUDIO_PLAY_FILE) != BST_CHECKED &&
-               IsDlgButtonChecked(d_, IDC_AUDIO_RECORD) != BST_CHECKED;
-    }
-
-    INT_PTR Command(int id) {
-        if (id >= 1200 && id <= IDC_AUDIO_PLAY_FILE) {
-            WinControls c(d_);
-            AudioClicked(c, id);
-            return TRUE;
-        }
-        switch (id) {
-        case IDC_MEDIA_HELP: ShowHelpTopic(kHelpContext, 213); return TRUE;
-        case IDOK: Ok(); return TRUE;
-        case IDCANCEL: Cancel(); return TRUE;
-        }
-        return FALSE;
+        return ovw::FieldText(dialog_, IDC_CLIP_NAME, kMaxClipName).empty() &&
+               IsDlgButtonChecked(dialog_, IDC_AUDIO_PLAY_FILE) != BST_CHECKED &&
+               IsDlgButtonChecked(dialog_, IDC_AUDIO_RECORD) != BST_CHECKED;
     }
 
     void Ok() {
-        if (NothingChosen()) {
-            h_.Remove();
-            EndDialog(d_, 0);
-            return;
-        }
+        if (NothingChosen()) return Drop();
         NodePtr work = h_.clip ? NodeCopyTree(*h_.clip) : NodeCreate(kAudioClip);
-        work->SetU16At(audio::kPlayFile, IsDlgButtonChecked(d_, IDC_AUDIO_PLAY_FILE) == BST_CHECKED ? 1 : 0);
-        work->SetU16At(audio::kMode, GroupBits(d_, 1200, 5));
-        work->SetText8At(audio::kName, kClipNameCapacity, Field8(d_, IDC_CLIP_NAME, kMaxClipName));
-        work->SetText8At(audio::kRecordFile, kClipNameCapacity, Field8(d_, IDC_FIELD_1, kMaxClipName));
+        work->SetU16At(audio::kPlayFile, IsDlgButtonChecked(dialog_, IDC_AUDIO_PLAY_FILE) == BST_CHECKED ? 1 : 0);
+        work->SetU16At(audio::kMode, GroupBits(dialog_, 1200, 5));
+        work->SetText8At(audio::kName, kClipNameCapacity, Field8(dialog_, IDC_CLIP_NAME, kMaxClipName));
+        work->SetText8At(audio::kRecordFile, kClipNameCapacity, Field8(dialog_, IDC_FIELD_1, kMaxClipName));
         // Seconds are kept in one byte: a longer recording is cut to the longest it can hold.
         BOOL ok = FALSE;
-        const UINT seconds = GetDlgItemInt(d_, IDC_FIELD_2, &ok, FALSE);
+        const UINT seconds = GetDlgItemInt(dialog_, IDC_FIELD_2, &ok, FALSE);
         work->SetByteAt(audio::kSeconds, uint8_t(ok ? std::min<UINT>(seconds, 255) : 0));
-        work->SetText8At(audio::kText703, kClipNameCapacity, Field8(d_, IDC_FIELD_3, kMaxClipName));
-        work->SetText8At(audio::kText703 + kClipNameCapacity, kClipNameCapacity, Field8(d_, IDC_FIELD_4, kMaxClipName));
-        work->SetText8At(audio::kPlayFileName, kClipNameCapacity, Field8(d_, IDC_FIELD_5, kMaxClipName));
-        if (!InsertAtCommandTarget(AudioCommandText(*work, KeywordTableStrings()))) return;
-        // As in the video dialog, a clip made on opening goes again: with its default record it would name no
-        // clip in the pane's title.
-        if (newClip_) h_.Remove();
-        ShowPaneMediaSummary(task_, CurrentTaskNumber());
-        EndDialog(d_, 0);
+        work->SetText8At(audio::kText703, kClipNameCapacity, Field8(dialog_, IDC_FIELD_3, kMaxClipName));
+        work->SetText8At(audio::kText703 + kClipNameCapacity, kClipNameCapacity,
+                         Field8(dialog_, IDC_FIELD_4, kMaxClipName));
+        work->SetText8At(audio::kPlayFileName, kClipNameCapacity, Field8(dialog_, IDC_FIELD_5, kMaxClipName));
+        if (InsertAtCommandTarget(AudioCommandText(*work, KeywordTableStrings()))) Inserted();
     }
 
-    void Cancel() {
-        if (newClip_ || NothingChosen()) {
-            h_.Remove();
-            EndDialog(d_, 0);
-            return;
-        }
-        EndDialog(d_, 1);
-    }
-
-    HWND d_;
-    bool newClip_;
-    LessonNode* task_ = nullptr;
-    ClipHolder h_;
 };
 
 // ---- The speech command dialog ----
