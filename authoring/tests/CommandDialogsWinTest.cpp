@@ -444,4 +444,38 @@ TEST_F(CommandDialogs, AButtonForATaskDialogGoesToItsCommandField) {
     DestroyWindow(dialog);
 }
 
+// The command dialogs open over the frame's panes, leaving its title bar and menu in sight. A button answered on
+// an earlier task is recorded there, and the author stays on that task.
+TEST_F(CommandDialogs, CommandDialogsOpenOverThePanesAndAnEarlierTaskKeepsTheAuthor) {
+    if (GetCurrentTaskIndex(Root()) + 1 == CountTasks(Root())) Command(IDM_PREVIOUS_TASK);
+    const size_t tasks = CountTasks(Root());
+    const size_t current = GetCurrentTaskIndex(Root());
+    ASSERT_LT(current + 1, tasks);
+    LessonNode& task = *NthTask(Root(), current);
+    const size_t answers = CountTaskAnswers(task);
+    Activate(kPaneMainText);
+    POINT client{0, 0};
+    ClientToScreen(Shell().frame, &client);
+
+    Command(IDM_BUTTON_COMMAND);
+    HWND button = ovtest::FindShownDialog(L"Button");
+    ASSERT_TRUE(button);
+    RECT placed{};
+    GetWindowRect(button, &placed);
+    EXPECT_GE(placed.top, client.y) << "over the frame's menu or title bar";
+    EXPECT_GE(placed.left, client.x);
+    SendMessageW(button, WM_COMMAND, IDOK, 0);
+    ovtest::PumpPending();
+    EXPECT_EQ(GetCurrentTaskIndex(Root()), current);
+    EXPECT_EQ(CountTasks(Root()), tasks);
+    EXPECT_EQ(CountTaskAnswers(task), answers + 1);
+
+    RECT drawing{};
+    {
+        Author author({{[&drawing](HWND box) { GetWindowRect(box, &drawing); }, IDCANCEL}});
+        Command(IDM_DRAW_COMMAND);
+    }
+    EXPECT_GE(drawing.top, client.y) << "over the frame's menu or title bar";
+}
+
 }  // namespace

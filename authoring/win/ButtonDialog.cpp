@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "AuthorHost.h"
-#include "ColourListDialog.h"
+#include "CommandDialogObject.h"
 #include "CommandDialogIds.h"
 #include "CommandDialogs.h"
 #include "MleEditor.h"
@@ -18,9 +18,9 @@ namespace {
 
 // One open button dialog. It notes on opening the pane word of its label and of a Drag and Drop event, so that
 // changing panes before OK changes where the text goes but not the label.
-class ButtonDialog : public ColourListDialog<ButtonDialog> {
+class ButtonDialog : public CommandDialogObject<ButtonDialog> {
 public:
-    using ColourListDialog::ColourListDialog;
+    using CommandDialogObject::CommandDialogObject;
 
     INT_PTR OnInitDialog() {
         InitButtonDlg(GetActivePaneNodeType());
@@ -51,7 +51,7 @@ public:
 
     // Modeless: closing destroys the dialog, and nothing is written.
     INT_PTR OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
-        if (msg != WM_CLOSE) return ColourListDialog::OnMessage(msg, wp, lp);
+        if (msg != WM_CLOSE) return CommandDialogObject::OnMessage(msg, wp, lp);
         DestroyWindow(dialog_);
         return TRUE;
     }

@@ -1,6 +1,7 @@
 // What the command dialogs share: targets and insertion, the command list and edit, colour and picture lists,
 // number fields, counters, and the answer a clickable is recorded as.
 #include "CommandDialogs.h"
+#include "CommandDialogObject.h"
 
 #include <algorithm>
 #include <array>
@@ -295,4 +296,22 @@ void FinishCommandAnswer(HWND frame, const CommandAnswer& a, const std::u16strin
         SetPaneTaskNumbers(unsigned(a.taskIndex + 2));
     }
     SetLessonModified(frame, 1);
+}
+
+void PlaceOverOwnerClient(HWND dialog) {
+    HWND owner = GetWindow(dialog, GW_OWNER);
+    RECT client{}, placed{};
+    if (!owner || IsIconic(owner) || !GetClientRect(owner, &client) || !GetWindowRect(dialog, &placed)) return;
+    MapWindowPoints(owner, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    const LONG width = placed.right - placed.left, height = placed.bottom - placed.top;
+    LONG x = std::max(client.left, (client.left + client.right - width) / 2);
+    LONG y = std::max(client.top, (client.top + client.bottom - height) / 2);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor)) {
+        const RECT& work = monitor.rcWork;
+        x = std::max(work.left, std::min(x, work.right - width));
+        y = std::max(work.top, std::min(y, work.bottom - height));
+    }
+    SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

@@ -1,7 +1,7 @@
 // The text-link dialog, which turns the selected text into a numbered clickable link recorded as an answer, and
 // the drawing dialog, which writes one line, box or ellipse at the caret.
 #include "AuthorHost.h"
-#include "ColourListDialog.h"
+#include "CommandDialogObject.h"
 #include "CommandDialogIds.h"
 #include "CommandDialogs.h"
 #include "Shell.h"
@@ -13,9 +13,9 @@ namespace {
 
 // ---- Text link ----
 
-class TextLinkDialog : public ColourListDialog<TextLinkDialog> {
+class TextLinkDialog : public CommandDialogObject<TextLinkDialog> {
 public:
-    using ColourListDialog::ColourListDialog;
+    using CommandDialogObject::CommandDialogObject;
 
     INT_PTR OnInitDialog() {
         HWND d = dialog_;
@@ -84,9 +84,9 @@ private:
 
 constexpr const char16_t* kShapeNames[] = {u"line", u"box", u"ellipse"};
 
-class DrawDialog : public ColourListDialog<DrawDialog> {
+class DrawDialog : public CommandDialogObject<DrawDialog> {
 public:
-    using ColourListDialog::ColourListDialog;
+    using CommandDialogObject::CommandDialogObject;
 
     INT_PTR OnInitDialog() {
         HWND d = dialog_;
