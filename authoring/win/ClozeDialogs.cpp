@@ -24,6 +24,7 @@
 #include "Shell.h"
 #include "ShellDialogs.h"
 #include "TaskPanes.h"
+#include "WindowProc.h"
 #include "ZelauthShell.h"
 #include "ovkey.h"
 
@@ -171,70 +172,6 @@ void CloseEditor(HWND dialog) {
     DestroyWindow(dialog);
 }
 
-// ---- The editor's commands.
-
-void AddMark(HWND dialog) {
-    ClozeSession* session = Session();
-    HWND passage = PassageOf(dialog);
-    LessonNode& task = session->Task();
-    if (!PassageHooked()) {
-        // Before the first mark the passage may still have been edited here: it becomes the task's passage,
-        // which stays as it is from the first mark on.
-        Store(passage);
-        LessonNode* a0 = MarkedPassageAnswer(task);
-        const std::u16string text = a0 && a0->HasText() ? *a0->Text() : u"";
-        if (CountChildrenOfType(a0, kMarkNode) == 0 && HoldsDelimiters(text)) {
-            Box(kMsgPassageHoldsDelimiters, MB_OK | MB_ICONSTOP);
-            return;
-        }
-        SetPaneText(task, kMainTextNode, text);
-        if (LessonNode* a1 = CleanPassageAnswer(task)) a1->SetText(StripDelimiters(text));
-        ReloadMainPane();
-        if (!Ask(IDS_CLOZE_FIRST_MARK)) return;
-    }
-    HookPassage(passage);
-    HWND feedback = GetDlgItem(dialog, IDC_CLOZE_FEEDBACK);
-    const bool allItems = IsDlgButtonChecked(dialog, IDC_CLOZE_ALL_ITEMS) == BST_CHECKED;
-    const MarkResult r = session->Editor().AddMark(ReadSelection(passage), WindowText(feedback), !allItems);
-    if (r.done) SetWindowTextOf(feedback, u"");
-    else ReportRefusal(dialog, r);
-    AfterMarksChanged(dialog);
-}
-
-void AddSubMark(HWND dialog) {
-    ClozeSession* session = Session();
-    HWND passage = PassageOf(dialog);
-    if (!session->Editor().CurrentMark()) {
-        Box(IDS_CLOZE_NO_MARK, MB_OK | MB_ICONEXCLAMATION);
-        return;
-    }
-    HookPassage(passage);
-    const MarkResult r = session->Editor().AddSubMark(ReadSelection(passage));
-    if (!r.done) ReportRefusal(dialog, r);
-    AfterMarksChanged(dialog);
-}
-
-void RemoveMark(HWND dialog) {
-    ClozeEditor& ed = Session()->Editor();
-    if (!ed.CurrentMark()) {
-        Box(IDS_CLOZE_NO_MARK, MB_OK | MB_ICONEXCLAMATION);
-        return;
-    }
-    if (!Ask(IDS_CLOZE_REMOVE_MARK)) return;
-    ed.RemoveCurrentMark();
-    AfterMarksChanged(dialog);
-}
-
-void RemoveAllMarks(HWND dialog) {
-    EnableDlgItem(dialog, IDC_CLOZE_REMOVE_ALL, FALSE);
-    ClozeEditor& ed = Session()->Editor();
-    ed.ReleaseCurrentMark();
-    if (Ask(IDS_CLOZE_REMOVE_ALL)) ed.RemoveAllMarks();
-    EnableDlgItem(dialog, IDC_CLOZE_REMOVE_ALL, TRUE);
-    AfterMarksChanged(dialog);
-    ReloadMainPane();
-}
-
 // The blank mark the passage's selection touches; none when the selection is no span or touches nothing.
 LessonNode* TouchedMark(HWND dialog, LessonNode** subMark = nullptr) {
     ClozeEditor& ed = Session()->Editor();
@@ -251,65 +188,6 @@ bool MarkHoldsMore(const LessonNode& mark) {
     return CountMarkAnswers(mark) > 1 || !NodeTextEmpty(feedback);
 }
 
-void ChangeMark(HWND dialog) {
-    LessonNode* mark = TouchedMark(dialog);
-    if (!mark) {
-        Box(IDS_CLOZE_NO_MARK, MB_OK | MB_ICONEXCLAMATION);
-        return;
-    }
-    if (MarkHoldsMore(*mark) && !Ask(IDS_CLOZE_CHANGE_LOSES)) return;
-    RunModalDialog(Shell().resources, dialog, IDD_CHANGE_MARK, ChangeMarkDlgProc, reinterpret_cast<LPARAM>(mark));
-    EnableDlgItem(dialog, IDC_CLOZE_CHANGE, TRUE);
-    AfterMarksChanged(dialog);
-}
-
-// The task's marking options: its own when it has them, else new ones made for it (which the options dialog
-// fills from the lesson's, and takes away again on Cancel).
-void MarkOptions(HWND dialog) {
-    LessonNode& task = Session()->Task();
-    LPARAM mode = 12;
-    if (!FirstChildOfType(&task, kMarkingOptions)) {
-        NodeAppendChild(task, NewMarkingOptions());
-        NodeAppendChild(task, NewResponseTexts({}));
-        mode = 11;
-    }
-    RunModalDialog(Shell().resources, dialog, kTaskMarkingOptionsDialog, OATaskMarkOptDlgProc, mode);
-}
-
-void Accept(HWND dialog) {
-    ClozeSession* session = Session();
-    LessonNode& task = session->Task();
-    const bool slot = session->Accept();
-    ReloadMainPane();
-    HWND frame = GetMainFrame();
-    UpdateTaskGroups();
-    if (slot) {
-        UnhookPassage(PassageOf(dialog));
-        SendMessageW(frame, WM_COMMAND, kCmdAppendTask, 0);
-    } else {
-        LockMainPane(task);
-    }
-    SetPaneTaskNumbers(unsigned(GetCurrentTaskIndex(*State().root) + 1));
-    SetLessonModified(frame, 1);
-    CloseEditor(dialog);
-}
-
-void Cancel(HWND dialog) {
-    ClozeSession* session = Session();
-    if (!session) {
-        CloseEditor(dialog);
-        return;
-    }
-    if (session->CancelDropsMarks()) {
-        const std::wstring text = ResString(IDS_CLOZE_CANCEL_MARKS);
-        if (MessageBoxW(dialog, text.c_str(), L"Message", MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK) return;
-    }
-    session->Cancel();
-    LockMainPane(session->Task());
-    SetPaneTaskNumbers(unsigned(GetCurrentTaskIndex(*State().root) + 1));
-    CloseEditor(dialog);
-}
-
 void PickMarkAtSelection(HWND passage) {
     HWND dialog = GetParent(passage);
     ClozeSession* session = Session();
@@ -321,17 +199,6 @@ void PickMarkAtSelection(HWND passage) {
         if (auto index = IndexAmongType(MarkedPassageAnswer(session->Task()), mark))
             SendDlgItemMessageW(dialog, IDC_CLOZE_BLANKS, LB_SETCURSEL, WPARAM(*index), 0);
     }
-}
-
-void OnInit(HWND dialog) {
-    ClozeSession* session = Session();
-    State().dialog = dialog;
-    HWND passage = PassageOf(dialog);
-    Bind(passage, MarkedPassageAnswer(session->Task()));
-    // An earlier task's passage is marked from the start; the slot's may be edited here until its first mark.
-    if (!session->OnSlot() || CountBlankMarks(session->Task()) > 0) HookPassage(passage);
-    EnableDlgItem(dialog, IDC_CLOZE_OPTIONS, TRUE);
-    FillClozeBlankList(dialog);
 }
 
 }  // namespace
@@ -405,249 +272,398 @@ LRESULT CALLBACK OAMarkWndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
     return saved ? CallWindowProcW(saved, window, msg, wp, lp) : DefWindowProcW(window, msg, wp, lp);
 }
 
-INT_PTR CALLBACK OAClozeDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
-    switch (msg) {
-    case WM_INITDIALOG:
-        OnInit(dialog);
-        return TRUE;
-    case WM_MEASUREITEM: {
-        auto* m = reinterpret_cast<MEASUREITEMSTRUCT*>(lp);
-        m->itemWidth = 30;
-        m->itemHeight = 27;
-        return TRUE;
-    }
-    case WM_CHARTOITEM: {
-        const WCHAR ch = LOWORD(wp);
-        if (ch < L'0' || ch > L'8') return -1;
-        HWND list = reinterpret_cast<HWND>(lp);
-        const LRESULT top = SendMessageW(list, LB_GETTOPINDEX, 0, 0);
-        SendMessageW(list, LB_SETCURSEL, WPARAM(top + (ch - L'0')), 0);
-        return -2;
-    }
-    case WM_DRAWITEM: {
-        const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
-        if (item->itemID == UINT(-1)) return TRUE;
-        if (item->itemAction & (ODA_DRAWENTIRE | ODA_SELECT)) DrawClozeBlankItem(item, item->hwndItem);
-        if ((item->itemAction & ODA_FOCUS) && (item->itemState & ODS_FOCUS)) {
-            DrawClozeBlankItem(item, item->hwndItem);
-            FrameRect(item->hDC, &item->rcItem, GetSysColorBrush(COLOR_WINDOWFRAME));
-        }
+// ---- The editor.
+
+namespace {
+
+class ClozeDialog : public ovw::DialogObject<ClozeDialog> {
+public:
+    using DialogObject::DialogObject;
+
+    INT_PTR OnInitDialog() {
+        ClozeSession* session = Session();
+        State().dialog = dialog_;
+        HWND passage = PassageOf(dialog_);
+        Bind(passage, MarkedPassageAnswer(session->Task()));
+        // An earlier task's passage is marked from the start; the slot's may be edited here until its first mark.
+        if (!session->OnSlot() || CountBlankMarks(session->Task()) > 0) HookPassage(passage);
+        EnableDlgItem(dialog_, IDC_CLOZE_OPTIONS, TRUE);
+        FillClozeBlankList(dialog_);
         return TRUE;
     }
-    case WM_CLOSE:
-        Cancel(dialog);
-        return TRUE;
-    case WM_COMMAND: {
-        const UINT id = LOWORD(wp);
+
+    INT_PTR OnCommand(int id, int) {
         if (id > IDC_CLOZE_ALTERNATIVES) return FALSE;
         if (!Session()) {
             // The lesson or the task went away under the editor: nothing of it is left to edit.
-            if (id == IDOK || id == IDCANCEL) CloseEditor(dialog);
+            if (id == IDOK || id == IDCANCEL) CloseEditor(dialog_);
             return TRUE;
         }
         switch (id) {
-        case IDC_CLOZE_ADD_MARK: AddMark(dialog); break;
-        case IDC_CLOZE_ADD_SUBMARK: AddSubMark(dialog); break;
-        case IDC_CLOZE_REMOVE: RemoveMark(dialog); break;
-        case IDC_CLOZE_CHANGE: ChangeMark(dialog); break;
-        case IDC_CLOZE_REMOVE_ALL: RemoveAllMarks(dialog); break;
+        case IDC_CLOZE_ADD_MARK: AddMark(); break;
+        case IDC_CLOZE_ADD_SUBMARK: AddSubMark(); break;
+        case IDC_CLOZE_REMOVE: RemoveMark(); break;
+        case IDC_CLOZE_CHANGE: ChangeMark(); break;
+        case IDC_CLOZE_REMOVE_ALL: RemoveAllMarks(); break;
         case IDC_CLOZE_ALTERNATIVES:
             if (Session()->Editor().CurrentMark())
-                RunModalDialog(Shell().resources, dialog, IDD_MARK_ALTERNATIVES, OAMoreAnswerDlgProc, 0);
+                RunModalDialog(Shell().resources, dialog_, IDD_MARK_ALTERNATIVES, OAMoreAnswerDlgProc, 0);
             else
                 Box(IDS_CLOZE_NO_MARK, MB_OK | MB_ICONEXCLAMATION);
             break;
-        case IDC_CLOZE_OPTIONS: MarkOptions(dialog); break;
+        case IDC_CLOZE_OPTIONS: MarkOptions(); break;
         case IDC_CLOZE_HELP: ShowHelpTopic(HELP_CONTEXT, 204); break;
         case IDC_CLOZE_REFILL:
-            FillClozeBlankList(dialog);
-            SendDlgItemMessageW(dialog, IDC_CLOZE_BLANKS, LB_SETCURSEL, 0, 0);
+            FillClozeBlankList(dialog_);
+            SendDlgItemMessageW(dialog_, IDC_CLOZE_BLANKS, LB_SETCURSEL, 0, 0);
             break;
-        case IDOK: Accept(dialog); break;
-        case IDCANCEL: Cancel(dialog); break;
+        case IDOK: Accept(); break;
+        case IDCANCEL: Cancel(); break;
         default: return FALSE;
         }
         return TRUE;
     }
-    default:
+
+    // The owner-drawn list of blanks, and the window's close box.
+    INT_PTR OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
+        switch (msg) {
+        case WM_MEASUREITEM: {
+            auto* m = reinterpret_cast<MEASUREITEMSTRUCT*>(lp);
+            m->itemWidth = 30;
+            m->itemHeight = 27;
+            return TRUE;
+        }
+        case WM_CHARTOITEM: {
+            // A digit picks the item that many places below the list's top; other keys are the list's own.
+            const WCHAR ch = LOWORD(wp);
+            if (ch < L'0' || ch > L'8') return -1;
+            HWND list = reinterpret_cast<HWND>(lp);
+            const LRESULT top = SendMessageW(list, LB_GETTOPINDEX, 0, 0);
+            SendMessageW(list, LB_SETCURSEL, WPARAM(top + (ch - L'0')), 0);
+            return -2;
+        }
+        case WM_DRAWITEM: {
+            const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
+            if (item->itemID == UINT(-1)) return TRUE;
+            if (item->itemAction & (ODA_DRAWENTIRE | ODA_SELECT)) DrawClozeBlankItem(item, item->hwndItem);
+            if ((item->itemAction & ODA_FOCUS) && (item->itemState & ODS_FOCUS)) {
+                DrawClozeBlankItem(item, item->hwndItem);
+                FrameRect(item->hDC, &item->rcItem, GetSysColorBrush(COLOR_WINDOWFRAME));
+            }
+            return TRUE;
+        }
+        case WM_CLOSE:
+            Cancel();
+            return TRUE;
+        }
         return FALSE;
     }
-}
+
+private:
+    HWND Passage() const { return PassageOf(dialog_); }
+
+    void AddMark() {
+        ClozeSession* session = Session();
+        HWND passage = Passage();
+        LessonNode& task = session->Task();
+        if (!PassageHooked()) {
+            // Before the first mark the passage may still have been edited here: it becomes the task's passage,
+            // which stays as it is from the first mark on.
+            Store(passage);
+            LessonNode* a0 = MarkedPassageAnswer(task);
+            const std::u16string text = a0 && a0->HasText() ? *a0->Text() : u"";
+            if (CountChildrenOfType(a0, kMarkNode) == 0 && HoldsDelimiters(text)) {
+                Box(kMsgPassageHoldsDelimiters, MB_OK | MB_ICONSTOP);
+                return;
+            }
+            SetPaneText(task, kMainTextNode, text);
+            if (LessonNode* a1 = CleanPassageAnswer(task)) a1->SetText(StripDelimiters(text));
+            ReloadMainPane();
+            if (!Ask(IDS_CLOZE_FIRST_MARK)) return;
+        }
+        HookPassage(passage);
+        HWND feedback = GetDlgItem(dialog_, IDC_CLOZE_FEEDBACK);
+        const bool allItems = IsDlgButtonChecked(dialog_, IDC_CLOZE_ALL_ITEMS) == BST_CHECKED;
+        const MarkResult r = session->Editor().AddMark(ReadSelection(passage), WindowText(feedback), !allItems);
+        if (r.done) SetWindowTextOf(feedback, u"");
+        else ReportRefusal(dialog_, r);
+        AfterMarksChanged(dialog_);
+    }
+
+    void AddSubMark() {
+        ClozeSession* session = Session();
+        if (!session->Editor().CurrentMark()) {
+            Box(IDS_CLOZE_NO_MARK, MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
+        HookPassage(Passage());
+        const MarkResult r = session->Editor().AddSubMark(ReadSelection(Passage()));
+        if (!r.done) ReportRefusal(dialog_, r);
+        AfterMarksChanged(dialog_);
+    }
+
+    void RemoveMark() {
+        ClozeEditor& ed = Session()->Editor();
+        if (!ed.CurrentMark()) {
+            Box(IDS_CLOZE_NO_MARK, MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
+        if (!Ask(IDS_CLOZE_REMOVE_MARK)) return;
+        ed.RemoveCurrentMark();
+        AfterMarksChanged(dialog_);
+    }
+
+    void RemoveAllMarks() {
+        EnableDlgItem(dialog_, IDC_CLOZE_REMOVE_ALL, FALSE);
+        ClozeEditor& ed = Session()->Editor();
+        ed.ReleaseCurrentMark();
+        if (Ask(IDS_CLOZE_REMOVE_ALL)) ed.RemoveAllMarks();
+        EnableDlgItem(dialog_, IDC_CLOZE_REMOVE_ALL, TRUE);
+        AfterMarksChanged(dialog_);
+        ReloadMainPane();
+    }
+
+    void ChangeMark() {
+        LessonNode* mark = TouchedMark(dialog_);
+        if (!mark) {
+            Box(IDS_CLOZE_NO_MARK, MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
+        if (MarkHoldsMore(*mark) && !Ask(IDS_CLOZE_CHANGE_LOSES)) return;
+        RunModalDialog(Shell().resources, dialog_, IDD_CHANGE_MARK, ChangeMarkDlgProc, reinterpret_cast<LPARAM>(mark));
+        EnableDlgItem(dialog_, IDC_CLOZE_CHANGE, TRUE);
+        AfterMarksChanged(dialog_);
+    }
+
+    // The task's marking options: its own when it has them, else new ones made for it (which the options dialog
+    // fills from the lesson's, and takes away again on Cancel).
+    void MarkOptions() {
+        LessonNode& task = Session()->Task();
+        LPARAM mode = 12;
+        if (!FirstChildOfType(&task, kMarkingOptions)) {
+            NodeAppendChild(task, NewMarkingOptions());
+            NodeAppendChild(task, NewResponseTexts({}));
+            mode = 11;
+        }
+        RunModalDialog(Shell().resources, dialog_, kTaskMarkingOptionsDialog, OATaskMarkOptDlgProc, mode);
+    }
+
+    // Accept and Cancel end with the window destroyed, this object with it: nothing of it is used after them.
+    void Accept() {
+        ClozeSession* session = Session();
+        LessonNode& task = session->Task();
+        const bool slot = session->Accept();
+        ReloadMainPane();
+        HWND frame = GetMainFrame();
+        UpdateTaskGroups();
+        if (slot) {
+            UnhookPassage(Passage());
+            SendMessageW(frame, WM_COMMAND, kCmdAppendTask, 0);
+        } else {
+            LockMainPane(task);
+        }
+        SetPaneTaskNumbers(unsigned(GetCurrentTaskIndex(*State().root) + 1));
+        SetLessonModified(frame, 1);
+        CloseEditor(dialog_);
+    }
+
+    void Cancel() {
+        ClozeSession* session = Session();
+        if (!session) {
+            CloseEditor(dialog_);
+            return;
+        }
+        if (session->CancelDropsMarks()) {
+            const std::wstring text = ResString(IDS_CLOZE_CANCEL_MARKS);
+            if (MessageBoxW(dialog_, text.c_str(), L"Message", MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK) return;
+        }
+        session->Cancel();
+        LockMainPane(session->Task());
+        SetPaneTaskNumbers(unsigned(GetCurrentTaskIndex(*State().root) + 1));
+        CloseEditor(dialog_);
+    }
+};
 
 // ---- The change-mark dialog: the mark goes and its span takes the new text.
 
-INT_PTR CALLBACK ChangeMarkDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
-    static LessonNode* changed = nullptr;
-    switch (msg) {
-    case WM_INITDIALOG:
-        changed = reinterpret_cast<LessonNode*>(lp);
-        if (!changed && Session() && State().dialog) changed = TouchedMark(State().dialog);
-        if (!changed) {
+class ChangeMarkDialog : public ovw::DialogObject<ChangeMarkDialog> {
+public:
+    // The mark to change is the parameter; without one, the mark the editor's selection touches.
+    ChangeMarkDialog(HWND dialog, LPARAM lp) : DialogObject(dialog), changed_(reinterpret_cast<LessonNode*>(lp)) {}
+
+    INT_PTR OnInitDialog() {
+        if (!changed_ && Session() && State().dialog) changed_ = TouchedMark(State().dialog);
+        if (!changed_) {
             Box(IDS_CLOZE_NO_MARK, MB_OK | MB_ICONEXCLAMATION);
-            EndDialog(dialog, 0);
+            EndDialog(dialog_, 0);
         }
         return TRUE;
-    case WM_COMMAND:
-        if (LOWORD(wp) == IDOK) {
-            ClozeSession* session = Session();
-            if (!session || !changed) {
-                EndDialog(dialog, 0);
-                return TRUE;
-            }
-            const std::u16string text = WindowText(GetDlgItem(dialog, IDC_CHANGE_MARK_TEXT));
-            // The new text stands on the mark's line, and brings no delimiters of its own.
-            if (HoldsDelimiters(text) || text.find(u'\n') != std::u16string::npos) {
-                Box(kMsgPassageHoldsDelimiters, MB_OK | MB_ICONSTOP);
-                return TRUE;
-            }
-            const MarkSpan span = SpanOf(*changed);
-            ClozeEditor& ed = session->Editor();
-            ed.SelectMark(changed, nullptr);
-            ed.RemoveCurrentMark();
-            changed = nullptr;
-            ed.ReplaceMarkText(span, text);
-            EndDialog(dialog, 1);
-            return TRUE;
-        }
-        if (LOWORD(wp) == IDCANCEL) {
-            changed = nullptr;
-            EndDialog(dialog, 0);
-            return TRUE;
-        }
-        return FALSE;
-    default:
-        return FALSE;
     }
-}
+
+    INT_PTR OnCommand(int id, int) {
+        if (id == IDCANCEL) return End(0);
+        if (id != IDOK) return FALSE;
+        ClozeSession* session = Session();
+        if (!session || !changed_) return End(0);
+        const std::u16string text = WindowText(GetDlgItem(dialog_, IDC_CHANGE_MARK_TEXT));
+        // The new text stands on the mark's line, and brings no delimiters of its own.
+        if (HoldsDelimiters(text) || text.find(u'\n') != std::u16string::npos) {
+            Box(kMsgPassageHoldsDelimiters, MB_OK | MB_ICONSTOP);
+            return TRUE;
+        }
+        const MarkSpan span = SpanOf(*changed_);
+        ClozeEditor& ed = session->Editor();
+        ed.SelectMark(changed_, nullptr);
+        ed.RemoveCurrentMark();
+        changed_ = nullptr;
+        ed.ReplaceMarkText(span, text);
+        return End(1);
+    }
+
+private:
+    LessonNode* changed_;
+};
 
 // ---- The alternatives of the current mark.
 
-namespace {
+class AlternativesDialog : public ovw::DialogObject<AlternativesDialog> {
+public:
+    using DialogObject::DialogObject;
 
-std::optional<MarkAlternatives>& Alternatives() {
-    static std::optional<MarkAlternatives> alternatives;
-    return alternatives;
-}
-
-uint16_t CheckedKind(HWND dialog) {
-    for (int id = IDC_ALT_KIND_FIRST; id <= IDC_ALT_KIND_LAST; ++id)
-        if (IsDlgButtonChecked(dialog, id) == BST_CHECKED) return uint16_t(id - IDC_ALT_KIND_FIRST);
-    return 0;
-}
-
-void StoreAlternative(HWND dialog) {
-    Store(GetDlgItem(dialog, IDC_ALT_TEXT));
-    Store(GetDlgItem(dialog, IDC_ALT_FEEDBACK));
-}
-
-// The current alternative in the fields, its kind checked, the numbers and the buttons that apply.
-void ShowAlternative(HWND dialog) {
-    MarkAlternatives& alts = *Alternatives();
-    const uint16_t kind = alts.Current().Word(0);
-    CheckRadioButton(dialog, IDC_ALT_KIND_FIRST, IDC_ALT_KIND_LAST, IDC_ALT_KIND_FIRST + (kind > 3 ? 0 : kind));
-    Bind(GetDlgItem(dialog, IDC_ALT_TEXT), &alts.Current());
-    Bind(GetDlgItem(dialog, IDC_ALT_FEEDBACK), &alts.CurrentFeedback());
-    SetDlgItemInt(dialog, IDC_ALT_NUMBER, UINT(alts.Index() + 1), FALSE);
-    SetDlgItemInt(dialog, IDC_ALT_COUNT, UINT(alts.Count()), FALSE);
-    EnableDlgItem(dialog, IDC_ALT_PREVIOUS, alts.CanGoBack());
-    EnableDlgItem(dialog, IDC_ALT_DELETE, alts.CanDelete());
-    EnableDlgItem(dialog, IDC_ALT_NEXT, TRUE);
-    SetFocus(GetDlgItem(dialog, IDC_ALT_TEXT));
-}
-
-void EndAlternatives(HWND dialog) {
-    Bind(GetDlgItem(dialog, IDC_ALT_TEXT), nullptr);
-    Bind(GetDlgItem(dialog, IDC_ALT_FEEDBACK), nullptr);
-    Alternatives().reset();
-    EndDialog(dialog, 1);
-}
-
-}  // namespace
-
-INT_PTR CALLBACK OAMoreAnswerDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
-    switch (msg) {
-    case WM_INITDIALOG: {
+    INT_PTR OnInitDialog() {
         ClozeSession* session = Session();
         LessonNode* mark = session ? session->Editor().CurrentMark() : nullptr;
-        if (!mark) {
-            EndDialog(dialog, 1);
-            return TRUE;
-        }
-        Alternatives().emplace(*mark);
-        Alternatives()->Open(session->OnSlot());
-        ShowAlternative(dialog);
-        EnableDlgItem(dialog, IDC_CLOZE_OPTIONS, FALSE);
+        if (!mark) return End(1);
+        alts_.emplace(*mark);
+        alts_->Open(session->OnSlot());
+        Show();
+        EnableDlgItem(dialog_, IDC_CLOZE_OPTIONS, FALSE);
         return FALSE;  // the focus is set
     }
-    case WM_NEXTDLGCTL:
-        if (LOWORD(lp)) {
-            SetFocus(reinterpret_cast<HWND>(wp));
-            return TRUE;
-        }
-        return FALSE;
-    case WM_CLOSE:
-        EndAlternatives(dialog);
-        return TRUE;
-    case WM_COMMAND: {
-        if (!Alternatives()) return FALSE;
-        MarkAlternatives& alts = *Alternatives();
-        const UINT id = LOWORD(wp);
+
+    INT_PTR OnCommand(int id, int code) {
+        if (!alts_) return FALSE;
+        MarkAlternatives& alts = *alts_;
         switch (id) {
         case IDC_ALT_TEXT:
-            if (HIWORD(wp) == EN_CHANGE) {
-                EnableDlgItem(dialog, IDC_ALT_NEXT, TRUE);
-                EnableDlgItem(dialog, IDC_ALT_DELETE, alts.CanDelete());
+            if (code == EN_CHANGE) {
+                EnableDlgItem(dialog_, IDC_ALT_NEXT, TRUE);
+                EnableDlgItem(dialog_, IDC_ALT_DELETE, alts.CanDelete());
             }
             return TRUE;
         case IDC_ALT_NEXT:
-            StoreAlternative(dialog);
-            alts.Next(CheckedKind(dialog));
-            ShowAlternative(dialog);
+            StoreFields();
+            alts.Next(CheckedKind());
+            Show();
             return TRUE;
         case IDC_ALT_PREVIOUS:
-            StoreAlternative(dialog);
+            StoreFields();
             alts.Previous();
-            ShowAlternative(dialog);
+            Show();
             return TRUE;
         case IDC_ALT_DELETE:
-            StoreAlternative(dialog);
-            alts.Delete(CheckedKind(dialog));
-            ShowAlternative(dialog);
+            StoreFields();
+            alts.Delete(CheckedKind());
+            Show();
             return TRUE;
         case IDC_CLOZE_HELP:
             ShowHelpTopic(HELP_CONTEXT, 216);
             return TRUE;
         case IDC_CLOZE_OPTIONS:
-            EnableDlgItem(dialog, IDC_CLOZE_OPTIONS, FALSE);
+            EnableDlgItem(dialog_, IDC_CLOZE_OPTIONS, FALSE);
             return TRUE;
         case IDOK:
-            StoreAlternative(dialog);
+            StoreFields();
             alts.Accept();
-            EndAlternatives(dialog);
-            return TRUE;
+            return Finish();
         case IDCANCEL:
-            EndAlternatives(dialog);
-            return TRUE;
-        default:
-            if (id >= IDC_ALT_KIND_FIRST && id <= IDC_ALT_KIND_LAST) {
-                alts.SetKind(uint16_t(id - IDC_ALT_KIND_FIRST));
-                return TRUE;
-            }
-            return FALSE;
+            return Finish();
         }
-    }
-    default:
+        if (id >= IDC_ALT_KIND_FIRST && id <= IDC_ALT_KIND_LAST) {
+            alts.SetKind(uint16_t(id - IDC_ALT_KIND_FIRST));
+            return TRUE;
+        }
         return FALSE;
     }
+
+    INT_PTR OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
+        switch (msg) {
+        case WM_NEXTDLGCTL:
+            if (!LOWORD(lp)) return FALSE;
+            SetFocus(reinterpret_cast<HWND>(wp));
+            return TRUE;
+        case WM_CLOSE:
+            return Finish();
+        }
+        return FALSE;
+    }
+
+private:
+    uint16_t CheckedKind() const {
+        for (int id = IDC_ALT_KIND_FIRST; id <= IDC_ALT_KIND_LAST; ++id)
+            if (IsDlgButtonChecked(dialog_, id) == BST_CHECKED) return uint16_t(id - IDC_ALT_KIND_FIRST);
+        return 0;
+    }
+
+    void StoreFields() {
+        Store(GetDlgItem(dialog_, IDC_ALT_TEXT));
+        Store(GetDlgItem(dialog_, IDC_ALT_FEEDBACK));
+    }
+
+    // The current alternative in the fields, its kind checked, the numbers and the buttons that apply.
+    void Show() {
+        MarkAlternatives& alts = *alts_;
+        const uint16_t kind = alts.Current().Word(0);
+        CheckRadioButton(dialog_, IDC_ALT_KIND_FIRST, IDC_ALT_KIND_LAST, IDC_ALT_KIND_FIRST + (kind > 3 ? 0 : kind));
+        Bind(GetDlgItem(dialog_, IDC_ALT_TEXT), &alts.Current());
+        Bind(GetDlgItem(dialog_, IDC_ALT_FEEDBACK), &alts.CurrentFeedback());
+        SetDlgItemInt(dialog_, IDC_ALT_NUMBER, UINT(alts.Index() + 1), FALSE);
+        SetDlgItemInt(dialog_, IDC_ALT_COUNT, UINT(alts.Count()), FALSE);
+        EnableDlgItem(dialog_, IDC_ALT_PREVIOUS, alts.CanGoBack());
+        EnableDlgItem(dialog_, IDC_ALT_DELETE, alts.CanDelete());
+        EnableDlgItem(dialog_, IDC_ALT_NEXT, TRUE);
+        SetFocus(GetDlgItem(dialog_, IDC_ALT_TEXT));
+    }
+
+    // OK, Cancel and the close box all end with 1; the fields let go of the alternatives first.
+    INT_PTR Finish() {
+        Bind(GetDlgItem(dialog_, IDC_ALT_TEXT), nullptr);
+        Bind(GetDlgItem(dialog_, IDC_ALT_FEEDBACK), nullptr);
+        alts_.reset();
+        return End(1);
+    }
+
+    std::optional<MarkAlternatives> alts_;
+};
+
+// The add-to-dictionary dialog: its opener reads the fields.
+class AddWordDialog : public ovw::DialogObject<AddWordDialog> {
+public:
+    using DialogObject::DialogObject;
+
+    INT_PTR OnCommand(int id, int) {
+        if (id == IDOK) return End(1);
+        if (id == IDCANCEL) return End(0);
+        return FALSE;
+    }
+};
+
+}  // namespace
+
+INT_PTR CALLBACK OAClozeDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
+    return ovw::DialogProc<ClozeDialog>(dialog, msg, wp, lp);
 }
 
-INT_PTR CALLBACK OAAddWordDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM) {
-    if (msg == WM_INITDIALOG) return TRUE;
-    if (msg == WM_COMMAND && (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL)) {
-        EndDialog(dialog, LOWORD(wp) == IDOK ? 1 : 0);
-        return TRUE;
-    }
-    return FALSE;
+INT_PTR CALLBACK ChangeMarkDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
+    return ovw::DialogProc<ChangeMarkDialog>(dialog, msg, wp, lp);
+}
+
+INT_PTR CALLBACK OAMoreAnswerDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
+    return ovw::DialogProc<AlternativesDialog>(dialog, msg, wp, lp);
+}
+
+INT_PTR CALLBACK OAAddWordDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
+    return ovw::DialogProc<AddWordDialog>(dialog, msg, wp, lp);
 }
 
 int GetCurrentMark(LessonNode** mark, LessonNode** subMark) {
