@@ -1,6 +1,6 @@
 // A teacher builds a cloze task in the authoring program under Wine: a passage in Greek and Latin letters in
 // pane 0, blanks marked in the cloze editor, one with answers of its own, a feedback text, a sub-mark; the
-// lesson saved, its script compiled; then a student plays the lesson in the player, right and wrong.
+// lesson saved. Its script stays in the build (OV_AUTHORED_CLOZE) for the player's test, where a student plays it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "AnsiText.h"
 #include "AuthorApp.h"
 #include "ClozeDialogs.h"
 #include "ClozeSession.h"
@@ -21,20 +22,15 @@
 #include "MleWindow.h"
 #include "NodeTypes.h"
 #include "OvarcIds.h"
-#include "PlayerFixture.h"
 #include "Shell.h"
 #include "ZelauthShell.h"
 #include "ZelauthStart.h"
+#include "paths/TestPaths.h"
+#include "wintest/WinTest.h"
 
 namespace {
 
 using namespace ovauthor;
-
-// The script of the lesson the teacher saved, kept for the student's part.
-std::string& SavedScript() {
-    static std::string bytes;
-    return bytes;
-}
 
 std::string ReadFile(const std::wstring& path) {
     std::ifstream in(std::filesystem::path(path), std::ios::binary);
@@ -112,6 +108,10 @@ protected:
 };
 
 TEST_F(ClozeAuthoring, TheTeacherMarksBlanksGivesAnswersAndSaves) {
+    // No script of an earlier run is left for the player's test to play.
+    const std::filesystem::path folder = ovtest::EnvPath(L"OV_AUTHORED_CLOZE");
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
     HWND main = GetPaneWnd(kPaneMainText);
     mletest::Load(main, kPassage);
     Command(IDM_TASK_CLOZE);
@@ -204,7 +204,7 @@ TEST_F(ClozeAuthoring, TheTeacherMarksBlanksGivesAnswersAndSaves) {
     for (const char16_t* text : {u"+volume;", u"-books;", u"Only one book.", u"Yes, the cat sat.",
                                  u"/\u03A4\u03BF <M:B1>"})
         EXPECT_TRUE(ScriptHolds(script, text)) << base::NarrowAnsi(std::u16string(text));
-    SavedScript() = script;
+    std::filesystem::copy_file(data_->File(L"clozebook.ZEL"), folder / L"clozebook.zel");
 }
 
 // A blank changed to another text goes, and the passage takes the text; Cancel on the empty task after marking
@@ -258,39 +258,6 @@ TEST_F(ClozeAuthoring, ChangeAndCancelOnANewTask) {
     EXPECT_EQ(task.Word(1), kTaskUnset);
     EXPECT_EQ(mletest::Text(main), L"One deux three.");
     EXPECT_EQ(Mle_GetReadOnly(main), 0);
-}
-
-// The student's part: the saved script compiled and played in the player.
-class ClozePlay : public PlayerAppTest {};
-
-TEST_F(ClozePlay, TheStudentFillsTheBlanksRightAndWrong) {
-    ASSERT_FALSE(SavedScript().empty());
-    const std::wstring script = folder_.File(L"clozebook.zel");
-    ASSERT_TRUE(folder_.Write(L"clozebook.zel", SavedScript()));
-    ASSERT_TRUE(lzelCompileLesson(base::NarrowAnsi(script).c_str()));
-    ASSERT_TRUE(Start(""));
-    struct Case {
-        std::vector<std::u16string> answers;
-        std::wstring summary;
-    };
-    const Case kCases[] = {
-        {{u"\u03B2\u03B9\u03B2\u03BB\u03AF\u03BF", u"volume", u"sat", u"c"}, Summary(3, 3, 3, 0, 0, L"3.0")},
-        // a wrong answer the teacher foresaw, then the right one; a blank right at the third try
-        {{u"\u03B2\u03B9\u03B2\u03BB\u03AF\u03BF", u"books", u"book", u"sit", u"dog", u"sat", u"c"},
-         Summary(3, 3, 1, 1, 1, L"1.8")},
-    };
-    bool first = true;
-    for (const Case& c : kCases) {
-        // The passage as the student first sees it, with its three blanks, is captured once.
-        std::vector<StudentAction> actions;
-        if (first) actions.push_back({.look = [] { ovtest::CaptureWindow(Player().main, L"cloze-play"); }});
-        first = false;
-        for (const std::u16string& a : c.answers) actions.push_back({.typed = a});
-        const PlayResult r = PlayLessonActing("clozebook.ovl", actions);
-        EXPECT_TRUE(r.ended) << r.shown;
-        if (Player().lessonRunning) Lsn_End();
-        EXPECT_EQ(r.LastBox(), c.summary) << r.shown << "\n" << Joined(r.diagnostics);
-    }
 }
 
 }  // namespace
