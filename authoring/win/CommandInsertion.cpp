@@ -1,6 +1,7 @@
 // Commands put into the lesson texts from the menus: a command around the selection or at the caret, numbered
 // tags, the command list, the tag number, the picture size and the caret command; and the family of frame
 // commands that runs them and the command dialogs.
+#include <array>
 #include <iterator>
 #include <span>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "MleEditor.h"
 #include "Shell.h"
 #include "ShellDialogs.h"
+#include "SmallDialog.h"
 #include "TextFit.h"
 
 using namespace ovauthor;
@@ -55,6 +57,20 @@ void InsertAndFocus(HWND target, const std::u16string& text) {
     if (ModelessDialog()) SetFocus(target);
 }
 
+// A small dialog's command put in its target, and the dialog ended with 0; without a target it stays open.
+void InsertAndEnd(HWND dialog, bool passage, const std::u16string& command) {
+    HWND target = SmallDialogTarget(passage);
+    if (!target) return;
+    InsertAndFocus(target, command);
+    EndDialog(dialog, 0);
+}
+
+// The help button of the command dialogs shows the dialog's topic.
+INT_PTR CommandHelp(ULONG_PTR topic) {
+    ShowHelpTopic(GetMainFrame(), 1, topic);
+    return TRUE;
+}
+
 // ---- Command list (63) ----
 
 struct CommandRange {
@@ -63,134 +79,177 @@ struct CommandRange {
 constexpr CommandRange kCommandLists[] = {{5901, 6113}, {861, 892}, {5751, 5804}};
 constexpr int kCommandListWidths[] = {47, 43, 35};
 
-INT_PTR CALLBACK CommandListProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
-    switch (msg) {
-    case WM_INITDIALOG: {
-        const size_t list = lp >= 1 && lp <= 3 ? size_t(lp - 1) : 0;
-        HWND combo = GetDlgItem(dialog, IDC_CMD_PICTURE_LIST);
-        for (uint16_t id = kCommandLists[list].first; id <= kCommandLists[list].last; ++id) {
-            const std::u16string item = Composer().S(id).substr(0, size_t(kCommandListWidths[list]));
+// One of three lists of commands (the creation parameter, 1 to 3); OK puts the command chosen or typed in.
+class CommandListDialog : public SmallDialog<CommandListDialog> {
+public:
+    CommandListDialog(HWND dialog, LPARAM list) : SmallDialog(dialog), list_(list >= 1 && list <= 3 ? size_t(list - 1) : 0) {}
+    static constexpr INT_PTR kCancelAnswer = 0;
+
+    void Init() {
+        HWND combo = GetDlgItem(dialog_, IDC_CMD_PICTURE_LIST);
+        for (uint16_t id = kCommandLists[list_].first; id <= kCommandLists[list_].last; ++id) {
+            const std::u16string item = Composer().S(id).substr(0, size_t(kCommandListWidths[list_]));
             SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
         }
-        return TRUE;
     }
-    case WM_COMMAND:
-        switch (LOWORD(wp)) {
-        case IDOK: {
-            HWND target = SmallDialogTarget(true);
-            if (!target) return TRUE;
-            InsertAndFocus(target, ReadField(dialog, IDC_CMD_PICTURE_LIST, 54));
-            EndDialog(dialog, 0);
-            return TRUE;
-        }
-        case IDCANCEL: EndDialog(dialog, 0); return TRUE;
-        case IDC_CMD_HELP: ShowHelpTopic(GetMainFrame(), 1, 236); return TRUE;
-        default: return FALSE;
-        }
-    default:
-        return FALSE;
-    }
-}
+
+    void Ok() { InsertAndEnd(dialog_, true, ReadField(dialog_, IDC_CMD_PICTURE_LIST, 54)); }
+
+    INT_PTR OnControl(int id, int) { return id == IDC_CMD_HELP ? CommandHelp(236) : FALSE; }
+
+private:
+    size_t list_;
+};
 
 // ---- Tag number (64) ----
 
-void TagNumberOk(HWND dialog) {
-    const std::u16string text = ReadField(dialog, IDC_CMD_TAG_NUMBER, 5);
-    unsigned n = 0;
-    for (char16_t c : text) n = c >= u'0' && c <= u'9' ? n * 10 + unsigned(c - u'0') : 0x7FFFFFFF;
-    if (n != 0 && n <= 65536) {
-        SetNumberedTagCounter(n - 1);
-        EndDialog(dialog, 1);
-        return;
+// The number the next numbered tag or link carries, from 1 to 65536.
+class TagNumberDialog : public SmallDialog<TagNumberDialog> {
+public:
+    using SmallDialog::SmallDialog;
+    static constexpr INT_PTR kCancelAnswer = 0;
+    static constexpr std::array kLimits{FieldLimit{IDC_CMD_TAG_NUMBER, 5}};
+
+    void Ok() {
+        const std::u16string text = ReadField(dialog_, IDC_CMD_TAG_NUMBER, 5);
+        unsigned n = 0;
+        for (char16_t c : text) n = c >= u'0' && c <= u'9' ? n * 10 + unsigned(c - u'0') : 0x7FFFFFFF;
+        if (n != 0 && n <= 65536) {
+            SetNumberedTagCounter(n - 1);
+            End(1);
+            return;
+        }
+        ovw::FittedMessageBox(dialog_, ResString(IDS_TAG_NUMBER_RANGE).c_str(), ResString(1).substr(0, 29).c_str(),
+                              MB_OK | MB_ICONEXCLAMATION);
     }
-    ovw::FittedMessageBox(dialog, ResString(IDS_TAG_NUMBER_RANGE).c_str(), ResString(1).substr(0, 29).c_str(),
-                          MB_OK | MB_ICONEXCLAMATION);
-}
+};
 
 // ---- Picture size (113) ----
 
-void SizeAutomaticChanged(HWND dialog) {
-    EnableControls(dialog, {IDC_CMD_COMPANION_43, IDC_CMD_COMPANION_56, IDC_CMD_FIELD3, IDC_CMD_FIELD4},
-                   !IsChecked(dialog, IDC_CMD_CHECK1));
-}
+// The picture's size and place, automatic, or a place beside the text.
+class SizeDialog : public SmallDialog<SizeDialog> {
+public:
+    using SmallDialog::SmallDialog;
+    static constexpr INT_PTR kCancelAnswer = 1;
 
-void SizePlacementChanged(HWND dialog) {
-    const bool placement = IsChecked(dialog, IDC_CMD_CHECK2);
-    EnableControls(dialog,
-                   {IDC_CMD_COMPANION_37, IDC_CMD_COMPANION_41, IDC_CMD_COMPANION_43, IDC_CMD_COMPANION_56,
-                    IDC_CMD_FIELD1, IDC_CMD_FIELD2, IDC_CMD_FIELD3, IDC_CMD_FIELD4},
-                   !placement);
-    EnableControls(dialog,
-                   {IDC_CMD_KIND_RIGHT, IDC_CMD_KIND_WRONG, IDC_CMD_KIND_AGAIN, IDC_CMD_KIND_WAIT,
-                    IDC_CMD_COMPANION_1444},
-                   placement);
-}
+    void Init() {
+        EnableControls(dialog_,
+                       {IDC_CMD_KIND_RIGHT, IDC_CMD_KIND_WRONG, IDC_CMD_KIND_AGAIN, IDC_CMD_KIND_WAIT,
+                        IDC_CMD_COMPANION_1444},
+                       false);
+    }
 
-void SizeOk(HWND dialog) {
-    SizeFields f;
-    f.automatic = IsChecked(dialog, IDC_CMD_CHECK1);
-    f.textPlacement = IsChecked(dialog, IDC_CMD_CHECK2);
-    for (int k = 0; k < 4; ++k)
-        if (IsChecked(dialog, IDC_CMD_KIND_RIGHT + k)) f.placement = k;
-    f.x = GetDlgItemInt(dialog, IDC_CMD_FIELD1, nullptr, FALSE);
-    f.y = GetDlgItemInt(dialog, IDC_CMD_FIELD2, nullptr, FALSE);
-    f.width = GetDlgItemInt(dialog, IDC_CMD_FIELD3, nullptr, FALSE);
-    f.height = GetDlgItemInt(dialog, IDC_CMD_FIELD4, nullptr, FALSE);
-    HWND target = SmallDialogTarget(true);
-    if (!target) return;
-    // A text placement without a place chosen inserts nothing.
-    const std::u16string text = SizeCommandText(f);
-    if (!text.empty()) InsertAndFocus(target, text);
-    EndDialog(dialog, 0);
-}
+    INT_PTR OnControl(int id, int) {
+        switch (id) {
+        case IDC_CMD_CHECK1: AutomaticChanged(); return TRUE;
+        case IDC_CMD_CHECK2: PlacementChanged(); return TRUE;
+        case IDC_CMD_HELP: return CommandHelp(210);
+        default: return FALSE;
+        }
+    }
+
+    void Ok() {
+        SizeFields f;
+        f.automatic = IsChecked(dialog_, IDC_CMD_CHECK1);
+        f.textPlacement = IsChecked(dialog_, IDC_CMD_CHECK2);
+        for (int k = 0; k < 4; ++k)
+            if (IsChecked(dialog_, IDC_CMD_KIND_RIGHT + k)) f.placement = k;
+        f.x = GetDlgItemInt(dialog_, IDC_CMD_FIELD1, nullptr, FALSE);
+        f.y = GetDlgItemInt(dialog_, IDC_CMD_FIELD2, nullptr, FALSE);
+        f.width = GetDlgItemInt(dialog_, IDC_CMD_FIELD3, nullptr, FALSE);
+        f.height = GetDlgItemInt(dialog_, IDC_CMD_FIELD4, nullptr, FALSE);
+        HWND target = SmallDialogTarget(true);
+        if (!target) return;
+        // A text placement without a place chosen inserts nothing.
+        const std::u16string text = SizeCommandText(f);
+        if (!text.empty()) InsertAndFocus(target, text);
+        End(0);
+    }
+
+private:
+    void AutomaticChanged() {
+        EnableControls(dialog_, {IDC_CMD_COMPANION_43, IDC_CMD_COMPANION_56, IDC_CMD_FIELD3, IDC_CMD_FIELD4},
+                       !IsChecked(dialog_, IDC_CMD_CHECK1));
+    }
+
+    void PlacementChanged() {
+        const bool placement = IsChecked(dialog_, IDC_CMD_CHECK2);
+        EnableControls(dialog_,
+                       {IDC_CMD_COMPANION_37, IDC_CMD_COMPANION_41, IDC_CMD_COMPANION_43, IDC_CMD_COMPANION_56,
+                        IDC_CMD_FIELD1, IDC_CMD_FIELD2, IDC_CMD_FIELD3, IDC_CMD_FIELD4},
+                       !placement);
+        EnableControls(dialog_,
+                       {IDC_CMD_KIND_RIGHT, IDC_CMD_KIND_WRONG, IDC_CMD_KIND_AGAIN, IDC_CMD_KIND_WAIT,
+                        IDC_CMD_COMPANION_1444},
+                       placement);
+    }
+};
 
 // ---- Caret command (71) ----
 
-void CursorModeChanged(HWND dialog) {
-    const bool named = IsChecked(dialog, IDC_CUR_NAMED);
-    EnableDlgItem(dialog, IDC_CMD_FIELD3, named);
-    EnableControls(dialog,
-                   {IDC_CMD_COMPANION_1444, IDC_CMD_COMPANION_37, IDC_CMD_COMPANION_41, IDC_CMD_FIELD1,
-                    IDC_CMD_FIELD2, IDC_CMD_KIND_RIGHT, IDC_CMD_KIND_WRONG, IDC_CUR_SECOND_ABSOLUTE,
-                    IDC_CUR_SECOND_RELATIVE},
-                   !named);
-    if (named) {
-        EnableControls(dialog, {IDC_CMD_KIND_AGAIN, IDC_CMD_KIND_WAIT, IDC_CUR_SECOND_MINUS, IDC_CUR_SECOND_PLUS},
-                       false);
-    } else {
-        EnableControls(dialog, {IDC_CMD_KIND_AGAIN, IDC_CMD_KIND_WAIT}, IsChecked(dialog, IDC_CMD_KIND_WRONG));
-        EnableControls(dialog, {IDC_CUR_SECOND_MINUS, IDC_CUR_SECOND_PLUS}, IsChecked(dialog, IDC_CUR_SECOND_RELATIVE));
+// The caret to a named place, or to a line and column, each absolute or relative with its sign.
+class CursorDialog : public SmallDialog<CursorDialog> {
+public:
+    using SmallDialog::SmallDialog;
+    static constexpr INT_PTR kCancelAnswer = 1;
+    static constexpr std::array kLimits{FieldLimit{IDC_CMD_FIELD1, 4}, FieldLimit{IDC_CMD_FIELD2, 4},
+                                        FieldLimit{IDC_CMD_FIELD3, 11}};
+
+    void Init() {
+        CheckRadioButton(dialog_, IDC_CUR_SECOND_ABSOLUTE, IDC_CUR_COORDINATES, IDC_CUR_NAMED);
+        for (int c : {IDC_CMD_KIND_RIGHT, IDC_CMD_KIND_WAIT, IDC_CUR_SECOND_ABSOLUTE, IDC_CUR_SECOND_PLUS})
+            CheckDlgButton(dialog_, c, BST_CHECKED);
+        SetDlgItemInt(dialog_, IDC_CMD_FIELD1, 1, FALSE);
+        SetDlgItemInt(dialog_, IDC_CMD_FIELD2, 1, FALSE);
+        ModeChanged();
     }
-}
 
-void InitCursor(HWND dialog) {
-    CheckRadioButton(dialog, IDC_CUR_SECOND_ABSOLUTE, IDC_CUR_COORDINATES, IDC_CUR_NAMED);
-    for (int c : {IDC_CMD_KIND_RIGHT, IDC_CMD_KIND_WAIT, IDC_CUR_SECOND_ABSOLUTE, IDC_CUR_SECOND_PLUS})
-        CheckDlgButton(dialog, c, BST_CHECKED);
-    SetDlgItemInt(dialog, IDC_CMD_FIELD1, 1, FALSE);
-    SetDlgItemInt(dialog, IDC_CMD_FIELD2, 1, FALSE);
-    SendDlgItemMessageW(dialog, IDC_CMD_FIELD1, EM_LIMITTEXT, 4, 0);
-    SendDlgItemMessageW(dialog, IDC_CMD_FIELD2, EM_LIMITTEXT, 4, 0);
-    SendDlgItemMessageW(dialog, IDC_CMD_FIELD3, EM_LIMITTEXT, 11, 0);
-    CursorModeChanged(dialog);
-}
+    INT_PTR OnControl(int id, int) {
+        switch (id) {
+        case IDC_CUR_NAMED:
+        case IDC_CUR_COORDINATES:
+        case IDC_CMD_KIND_RIGHT:
+        case IDC_CMD_KIND_WRONG:
+        case IDC_CUR_SECOND_ABSOLUTE:
+        case IDC_CUR_SECOND_RELATIVE: ModeChanged(); return TRUE;
+        case IDC_CMD_HELP: return CommandHelp(238);
+        default: return FALSE;
+        }
+    }
 
-void CursorOk(HWND dialog) {
-    CursorFields f;
-    f.named = IsChecked(dialog, IDC_CUR_NAMED);
-    f.coordinates = IsChecked(dialog, IDC_CUR_COORDINATES);
-    f.name = ReadField(dialog, IDC_CMD_FIELD3, 11);
-    f.x = ReadField(dialog, IDC_CMD_FIELD1);
-    f.y = ReadField(dialog, IDC_CMD_FIELD2);
-    f.firstRelative = !IsChecked(dialog, IDC_CMD_KIND_RIGHT);
-    f.firstMinus = IsChecked(dialog, IDC_CMD_KIND_AGAIN);
-    f.secondRelative = !IsChecked(dialog, IDC_CUR_SECOND_ABSOLUTE);
-    f.secondMinus = IsChecked(dialog, IDC_CUR_SECOND_MINUS);
-    HWND target = SmallDialogTarget(false);
-    if (!target) return;
-    InsertAndFocus(target, CursorCommandText(f));
-    EndDialog(dialog, 0);
-}
+    void Ok() {
+        CursorFields f;
+        f.named = IsChecked(dialog_, IDC_CUR_NAMED);
+        f.coordinates = IsChecked(dialog_, IDC_CUR_COORDINATES);
+        f.name = ReadField(dialog_, IDC_CMD_FIELD3, 11);
+        f.x = ReadField(dialog_, IDC_CMD_FIELD1);
+        f.y = ReadField(dialog_, IDC_CMD_FIELD2);
+        f.firstRelative = !IsChecked(dialog_, IDC_CMD_KIND_RIGHT);
+        f.firstMinus = IsChecked(dialog_, IDC_CMD_KIND_AGAIN);
+        f.secondRelative = !IsChecked(dialog_, IDC_CUR_SECOND_ABSOLUTE);
+        f.secondMinus = IsChecked(dialog_, IDC_CUR_SECOND_MINUS);
+        InsertAndEnd(dialog_, false, CursorCommandText(f));
+    }
+
+private:
+    void ModeChanged() {
+        const bool named = IsChecked(dialog_, IDC_CUR_NAMED);
+        EnableDlgItem(dialog_, IDC_CMD_FIELD3, named);
+        EnableControls(dialog_,
+                       {IDC_CMD_COMPANION_1444, IDC_CMD_COMPANION_37, IDC_CMD_COMPANION_41, IDC_CMD_FIELD1,
+                        IDC_CMD_FIELD2, IDC_CMD_KIND_RIGHT, IDC_CMD_KIND_WRONG, IDC_CUR_SECOND_ABSOLUTE,
+                        IDC_CUR_SECOND_RELATIVE},
+                       !named);
+        if (named) {
+            EnableControls(dialog_, {IDC_CMD_KIND_AGAIN, IDC_CMD_KIND_WAIT, IDC_CUR_SECOND_MINUS, IDC_CUR_SECOND_PLUS},
+                           false);
+        } else {
+            EnableControls(dialog_, {IDC_CMD_KIND_AGAIN, IDC_CMD_KIND_WAIT}, IsChecked(dialog_, IDC_CMD_KIND_WRONG));
+            EnableControls(dialog_, {IDC_CUR_SECOND_MINUS, IDC_CUR_SECOND_PLUS},
+                           IsChecked(dialog_, IDC_CUR_SECOND_RELATIVE));
+        }
+    }
+};
 
 // ---- The frame's commands ----
 
@@ -302,67 +361,19 @@ int DlgInsertCommandAtSelection(UINT stringId) {
 }
 
 INT_PTR CALLBACK CommandListDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
-    return CommandListProc(dialog, msg, wp, lp);
+    return ovw::DialogProc<CommandListDialog>(dialog, msg, wp, lp);
 }
 
-INT_PTR CALLBACK TagNumberDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM) {
-    switch (msg) {
-    case WM_INITDIALOG:
-        SendDlgItemMessageW(dialog, IDC_CMD_TAG_NUMBER, EM_LIMITTEXT, 5, 0);
-        return TRUE;
-    case WM_COMMAND:
-        if (LOWORD(wp) == IDOK) TagNumberOk(dialog);
-        else if (LOWORD(wp) == IDCANCEL) EndDialog(dialog, 0);
-        else return FALSE;
-        return TRUE;
-    default:
-        return FALSE;
-    }
+INT_PTR CALLBACK TagNumberDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
+    return ovw::StatelessDialogProc<TagNumberDialog>(dialog, msg, wp, lp);
 }
 
-INT_PTR CALLBACK SizeCmdDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM) {
-    switch (msg) {
-    case WM_INITDIALOG:
-        EnableControls(dialog,
-                       {IDC_CMD_KIND_RIGHT, IDC_CMD_KIND_WRONG, IDC_CMD_KIND_AGAIN, IDC_CMD_KIND_WAIT,
-                        IDC_CMD_COMPANION_1444},
-                       false);
-        return TRUE;
-    case WM_COMMAND:
-        switch (LOWORD(wp)) {
-        case IDC_CMD_CHECK1: SizeAutomaticChanged(dialog); return TRUE;
-        case IDC_CMD_CHECK2: SizePlacementChanged(dialog); return TRUE;
-        case IDOK: SizeOk(dialog); return TRUE;
-        case IDCANCEL: EndDialog(dialog, 1); return TRUE;
-        case IDC_CMD_HELP: ShowHelpTopic(GetMainFrame(), 1, 210); return TRUE;
-        default: return FALSE;
-        }
-    default:
-        return FALSE;
-    }
+INT_PTR CALLBACK SizeCmdDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
+    return ovw::StatelessDialogProc<SizeDialog>(dialog, msg, wp, lp);
 }
 
-INT_PTR CALLBACK CursorCmdDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM) {
-    switch (msg) {
-    case WM_INITDIALOG:
-        InitCursor(dialog);
-        return TRUE;
-    case WM_COMMAND:
-        switch (LOWORD(wp)) {
-        case IDC_CUR_NAMED:
-        case IDC_CUR_COORDINATES:
-        case IDC_CMD_KIND_RIGHT:
-        case IDC_CMD_KIND_WRONG:
-        case IDC_CUR_SECOND_ABSOLUTE:
-        case IDC_CUR_SECOND_RELATIVE: CursorModeChanged(dialog); return TRUE;
-        case IDOK: CursorOk(dialog); return TRUE;
-        case IDCANCEL: EndDialog(dialog, 1); return TRUE;
-        case IDC_CMD_HELP: ShowHelpTopic(GetMainFrame(), 1, 238); return TRUE;
-        default: return FALSE;
-        }
-    default:
-        return FALSE;
-    }
+INT_PTR CALLBACK CursorCmdDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
+    return ovw::StatelessDialogProc<CursorDialog>(dialog, msg, wp, lp);
 }
 
 bool DoCommandDialogCommand(HWND frame, UINT id, int* result) {

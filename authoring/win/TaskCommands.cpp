@@ -1,5 +1,6 @@
 // The task-list commands of the frame: next, previous, append and delete, the group commands, and the dialogs
 // Task by Number, Arrange Tasks and Change Task Type.
+#include <array>
 #include <string>
 
 #include "AuthorHost.h"
@@ -8,6 +9,7 @@
 #include "MediaDialogs.h"
 #include "Shell.h"
 #include "ShellDialogs.h"
+#include "SmallDialog.h"
 #include "TaskListIds.h"
 #include "TaskPanes.h"
 #include "ZelauthShell.h"
@@ -41,147 +43,134 @@ size_t FieldNumber(HWND dialog, int control) {
     return ok ? n : 0;
 }
 
-}  // namespace
+// Task by Number: the current task becomes the one whose number is typed; a number that names no task is
+// refused with its message and the dialog stays.
+class GoToTaskDialog : public SmallDialog<GoToTaskDialog> {
+public:
+    using SmallDialog::SmallDialog;
+    static constexpr INT_PTR kCancelAnswer = 0;
+    static constexpr std::array kLimits{FieldLimit{IDC_GO_TO_TASK_NUMBER, 4}};
 
-INT_PTR CALLBACK OAGoToTaskDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM) {
-    switch (msg) {
-    case WM_INITDIALOG:
-        SendDlgItemMessageW(dialog, IDC_GO_TO_TASK_NUMBER, EM_LIMITTEXT, 4, 0);
-        return TRUE;
-    case WM_COMMAND:
-        if (LOWORD(wp) == IDOK) {
-            const size_t n = FieldNumber(dialog, IDC_GO_TO_TASK_NUMBER);
-            TaskContext ctx = TaskListContext();
-            switch (GoToTaskNumber(ctx, n)) {
-            case GoToResult::kZero:
-                DialogMessage(dialog, IDS_TASK_NUMBER_ZERO);
-                return TRUE;
-            case GoToResult::kBeyondLast:
-                DialogMessage(dialog, IDS_TASK_NUMBER_BEYOND, {std::to_wstring(CountTasks(Root()))});
-                return TRUE;
-            case GoToResult::kDone:
-                SetPaneTaskNumbers(unsigned(n));
-                EndDialog(dialog, 1);
-                return TRUE;
-            }
+    void Ok() {
+        const size_t n = FieldNumber(dialog_, IDC_GO_TO_TASK_NUMBER);
+        TaskContext ctx = TaskListContext();
+        switch (GoToTaskNumber(ctx, n)) {
+        case GoToResult::kZero:
+            DialogMessage(dialog_, IDS_TASK_NUMBER_ZERO);
+            return;
+        case GoToResult::kBeyondLast:
+            DialogMessage(dialog_, IDS_TASK_NUMBER_BEYOND, {std::to_wstring(CountTasks(Root()))});
+            return;
+        case GoToResult::kDone:
+            SetPaneTaskNumbers(unsigned(n));
+            End(1);
+            return;
         }
-        if (LOWORD(wp) == IDCANCEL) {
-            EndDialog(dialog, 0);
-            return TRUE;
-        }
-        break;
-    default:
-        break;
     }
-    return FALSE;
-}
+};
 
-namespace {
-constexpr int kArrangeFields[] = {IDC_ARRANGE_MOVE_FROM, IDC_ARRANGE_MOVE_TO, IDC_ARRANGE_COPY_FROM,
-                                  IDC_ARRANGE_COPY_TO,   IDC_ARRANGE_SWAP_A,  IDC_ARRANGE_SWAP_B};
-}  // namespace
+// Arrange Tasks: a move, a copy and a swap of tasks by number, each left out while one of its numbers is 0.
+class ArrangeTasksDialog : public SmallDialog<ArrangeTasksDialog> {
+public:
+    using SmallDialog::SmallDialog;
+    static constexpr INT_PTR kCancelAnswer = 0;
+    static constexpr std::array kLimits{
+        FieldLimit{IDC_ARRANGE_MOVE_FROM, 4}, FieldLimit{IDC_ARRANGE_MOVE_TO, 4}, FieldLimit{IDC_ARRANGE_COPY_FROM, 4},
+        FieldLimit{IDC_ARRANGE_COPY_TO, 4},   FieldLimit{IDC_ARRANGE_SWAP_A, 4},  FieldLimit{IDC_ARRANGE_SWAP_B, 4}};
 
-INT_PTR CALLBACK OAArrangeTaskDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM) {
-    switch (msg) {
-    case WM_INITDIALOG:
-        for (int field : kArrangeFields) {
-            SendDlgItemMessageW(dialog, field, EM_LIMITTEXT, 4, 0);
-            SetDlgItemInt(dialog, field, 0, FALSE);
-        }
-        return TRUE;
-    case WM_COMMAND:
-        switch (LOWORD(wp)) {
-        case IDOK: {
-            ArrangeRequest r;
-            r.moveFrom = FieldNumber(dialog, IDC_ARRANGE_MOVE_FROM);
-            r.moveTo = FieldNumber(dialog, IDC_ARRANGE_MOVE_TO);
-            r.copyFrom = FieldNumber(dialog, IDC_ARRANGE_COPY_FROM);
-            r.copyTo = FieldNumber(dialog, IDC_ARRANGE_COPY_TO);
-            r.swapA = FieldNumber(dialog, IDC_ARRANGE_SWAP_A);
-            r.swapB = FieldNumber(dialog, IDC_ARRANGE_SWAP_B);
-            // A number beyond the real tasks would put a task behind the empty last one, where the script never
-            // writes it, or copy a task that is not there: such a request changes nothing.
-            if (const std::optional<size_t> bad = CheckArrangeRequest(Root(), r)) {
-                const size_t last = CountTasks(Root()) - 1;
-                DialogMessage(dialog, IDS_ARRANGE_NUMBER_OUT_OF_RANGE,
-                              {std::to_wstring(*bad), std::to_wstring(last)});
-                return TRUE;
-            }
-            const bool changed = (r.moveFrom && r.moveTo) || (r.copyFrom && r.copyTo) || (r.swapA && r.swapB);
-            // The panes are bound anew below, the lesson text's too: what was typed is stored first.
-            StoreAllPanes();
-            TaskContext ctx = TaskListContext();
-            ArrangeTasks(ctx, r);
-            BindTaskToPanes();
-            AfterTaskChange(Shell().frame, changed);
-            StorePanePlacements();
-            EndDialog(dialog, 1);
-            return TRUE;
-        }
-        case IDCANCEL:
-            EndDialog(dialog, 0);
-            return TRUE;
-        case IDC_ARRANGE_HELP:
-            ShowHelpTopic(HELP_CONTEXT, IDH_ARRANGE_TASKS);
-            return TRUE;
-        default:
-            break;
-        }
-        break;
-    default:
-        break;
+    void Init() {
+        for (const FieldLimit& field : kLimits) SetDlgItemInt(dialog_, field.control, 0, FALSE);
     }
-    return FALSE;
-}
 
-namespace {
+    void Ok() {
+        ArrangeRequest r;
+        r.moveFrom = FieldNumber(dialog_, IDC_ARRANGE_MOVE_FROM);
+        r.moveTo = FieldNumber(dialog_, IDC_ARRANGE_MOVE_TO);
+        r.copyFrom = FieldNumber(dialog_, IDC_ARRANGE_COPY_FROM);
+        r.copyTo = FieldNumber(dialog_, IDC_ARRANGE_COPY_TO);
+        r.swapA = FieldNumber(dialog_, IDC_ARRANGE_SWAP_A);
+        r.swapB = FieldNumber(dialog_, IDC_ARRANGE_SWAP_B);
+        // A number beyond the real tasks would put a task behind the empty last one, where the script never
+        // writes it, or copy a task that is not there: such a request changes nothing.
+        if (const std::optional<size_t> bad = CheckArrangeRequest(Root(), r)) {
+            const size_t last = CountTasks(Root()) - 1;
+            DialogMessage(dialog_, IDS_ARRANGE_NUMBER_OUT_OF_RANGE, {std::to_wstring(*bad), std::to_wstring(last)});
+            return;
+        }
+        const bool changed = (r.moveFrom && r.moveTo) || (r.copyFrom && r.copyTo) || (r.swapA && r.swapB);
+        // The panes are bound anew below, the lesson text's too: what was typed is stored first.
+        StoreAllPanes();
+        TaskContext ctx = TaskListContext();
+        ArrangeTasks(ctx, r);
+        BindTaskToPanes();
+        AfterTaskChange(Shell().frame, changed);
+        StorePanePlacements();
+        End(1);
+    }
+
+    INT_PTR OnControl(int id, int) {
+        if (id != IDC_ARRANGE_HELP) return FALSE;
+        ShowHelpTopic(HELP_CONTEXT, IDH_ARRANGE_TASKS);
+        return TRUE;
+    }
+};
 
 constexpr int kTypeButtons[] = {IDC_TYPE_FREE,       IDC_TYPE_CHOICE,     IDC_TYPE_TRUE_FALSE, IDC_TYPE_TRUE_FALSE_ALT,
                                 IDC_TYPE_TWO_CHOICE, IDC_TYPE_CLOZE,      IDC_TYPE_JUMBLE,     IDC_TYPE_MATCHING};
 
-uint16_t g_typeOnOpening = 0;  // the task's type when the Change Task Type dialog opened
+// Change Task Type: a click on a type's button changes the current task's type at once, when the task can take
+// it; Cancel gives the task back the type it had when the dialog opened.
+class ChangeTaskTypeDialog : public ovw::DialogObject<ChangeTaskTypeDialog> {
+public:
+    explicit ChangeTaskTypeDialog(HWND dialog)
+        : DialogObject(dialog), task_(GetCurrentTask(Root())), typeOnOpening_(task_ ? task_->Word(1) : 0) {}
 
-void CheckTypeButton(HWND dialog, uint16_t type) {
-    const int button = ButtonOfTaskType(type);
-    for (int b : kTypeButtons) CheckDlgButton(dialog, b, b == button ? BST_CHECKED : BST_UNCHECKED);
-}
+    INT_PTR OnInitDialog() {
+        if (const int button = ButtonOfTaskType(typeOnOpening_)) EnableWindow(GetDlgItem(dialog_, button), TRUE);
+        CheckTypeButton(typeOnOpening_);
+        return TRUE;
+    }
+
+    INT_PTR OnCommand(int id, int code) {
+        if (id == IDOK) return End(1);
+        if (id == IDCANCEL) {
+            if (task_) task_->SetWord(1, typeOnOpening_);
+            return End(0);
+        }
+        const std::optional<uint16_t> type = TaskTypeOfButton(id);
+        if (!type || !task_ || code != BN_CLICKED) return FALSE;
+        if (TaskMayTakeType(*task_, *type)) {
+            task_->SetWord(1, *type);
+        } else {
+            MessageBeep(MB_ICONASTERISK);
+            DialogMessage(dialog_, IDS_TYPE_NEEDS_TWO_ANSWERS);
+            CheckTypeButton(task_->Word(1));
+        }
+        return TRUE;
+    }
+
+private:
+    void CheckTypeButton(uint16_t type) {
+        const int button = ButtonOfTaskType(type);
+        for (int b : kTypeButtons) CheckDlgButton(dialog_, b, b == button ? BST_CHECKED : BST_UNCHECKED);
+    }
+
+    LessonNode* task_;
+    uint16_t typeOnOpening_;
+};
 
 }  // namespace
 
-INT_PTR CALLBACK ChangeTaskToDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM) {
-    LessonNode* task = GetCurrentTask(Root());
-    switch (msg) {
-    case WM_INITDIALOG:
-        g_typeOnOpening = task ? task->Word(1) : 0;
-        if (const int button = ButtonOfTaskType(g_typeOnOpening)) EnableWindow(GetDlgItem(dialog, button), TRUE);
-        CheckTypeButton(dialog, g_typeOnOpening);
-        return TRUE;
-    case WM_COMMAND: {
-        const int id = LOWORD(wp);
-        if (id == IDOK) {
-            EndDialog(dialog, 1);
-            return TRUE;
-        }
-        if (id == IDCANCEL) {
-            if (task) task->SetWord(1, g_typeOnOpening);
-            EndDialog(dialog, 0);
-            return TRUE;
-        }
-        const std::optional<uint16_t> type = TaskTypeOfButton(id);
-        if (!type || !task || HIWORD(wp) != BN_CLICKED) break;
-        if (TaskMayTakeType(*task, *type)) {
-            task->SetWord(1, *type);
-        } else {
-            MessageBeep(MB_ICONASTERISK);
-            DialogMessage(dialog, IDS_TYPE_NEEDS_TWO_ANSWERS);
-            CheckTypeButton(dialog, task->Word(1));
-        }
-        return TRUE;
-    }
-    default:
-        break;
-    }
-    return FALSE;
+INT_PTR CALLBACK OAGoToTaskDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
+    return ovw::StatelessDialogProc<GoToTaskDialog>(dialog, msg, wp, lp);
+}
+
+INT_PTR CALLBACK OAArrangeTaskDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
+    return ovw::StatelessDialogProc<ArrangeTasksDialog>(dialog, msg, wp, lp);
+}
+
+INT_PTR CALLBACK ChangeTaskToDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
+    return ovw::DialogProc<ChangeTaskTypeDialog>(dialog, msg, wp, lp);
 }
 
 bool DoTaskListCommand(HWND frame, UINT id, int* result) {
@@ -248,8 +237,9 @@ bool DoTaskListCommand(HWND frame, UINT id, int* result) {
             *result = 0;
             return true;
         }
+        const uint16_t before = task ? task->Word(1) : 0;
         *result = int(RunModalDialog(Shell().resources, frame, IDD_CHANGE_TASK_TYPE, ChangeTaskToDlgProc, 0));
-        if (task && task->Word(1) != g_typeOnOpening) SetLessonModified(frame, 1);
+        if (task && task->Word(1) != before) SetLessonModified(frame, 1);
         return true;
     }
     default:
