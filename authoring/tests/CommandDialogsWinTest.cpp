@@ -38,34 +38,6 @@ std::string Narrow(const std::wstring& w) { return std::string(w.begin(), w.end(
 std::wstring Wide(const std::u16string& s) { return std::wstring(s.begin(), s.end()); }
 std::wstring S(uint16_t id) { return Wide(Composer().S(id)); }
 
-LRESULT Command(UINT id) { return SendMessageW(Shell().frame, WM_COMMAND, id, 0); }
-
-void Activate(int n) {
-    SendMessageW(Shell().mdiClient, WM_MDIACTIVATE, WPARAM(GetPaneWnd(n)), 0);
-    ovtest::PumpPending();
-}
-
-std::wstring Title(HWND w) {
-    wchar_t text[512] = {};
-    GetWindowTextW(w, text, 512);
-    return text;
-}
-
-// The texts of a box: its caption and static controls.
-std::wstring BoxText(HWND box) {
-    std::wstring all = Title(box);
-    EnumChildWindows(
-        box,
-        [](HWND child, LPARAM lp) {
-            wchar_t name[32] = {};
-            GetClassNameW(child, name, 32);
-            if (std::wstring(name) == L"Static") *reinterpret_cast<std::wstring*>(lp) += L"|" + Title(child);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&all));
-    return all;
-}
-
 // Plays the author at the dialogs a command shows, one step per dialog, on a second thread while the program's
 // thread runs the dialog. Each step sets what it needs (messages sent to the dialog) and names the button it
 // ends with; the texts of the boxes are kept.
@@ -142,17 +114,12 @@ HWND OpenTaskDialog(HWND* command, HWND* field) {
 class CommandDialogs : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        g_data = new ovtest::TempFolder;
-        ovtest::CopyDataFiles(*g_data, {L"*.ini", L"*.OVK", L"*.inf", L"*.ovf", L"*.ogi"});
-        WritePrivateProfileStringA("WinOrvan", "LessonWindow", "VGA", Narrow(g_data->File(L"winorvan.ini")).c_str());
+        g_data = MakeZelauthData();
         g_app = StartZelauth(g_data->Path());
         if (g_app) SendMessageW(Shell().frame, WM_COMMAND, IDM_TILE_HORIZONTAL, 0);
     }
     static void TearDownTestSuite() {
-        if (Shell().frame && IsWindow(Shell().frame)) {
-            SetLessonModified(Shell().frame, 0);
-            for (int n = 0; n < kPaneCount; ++n) Mle_SetModified(GetPaneWnd(n), 0);
-        }
+        DropLessonChanges();
         StopZelauth(g_app);
         delete g_data;
     }
@@ -160,38 +127,38 @@ protected:
 };
 
 TEST_F(CommandDialogs, MenuCommandsEncloseTheSelectionOrGoToTheCaret) {
-    Activate(kPaneScratch);
+    ActivatePane(kPaneScratch);
     HWND pane = GetPaneWnd(kPaneScratch);
     mletest::Load(pane, L"hello world");
     Select(pane, 6, 0, 11, 0);
-    Command(IDM_ENCLOSE_BOLD);
+    FrameCommand(IDM_ENCLOSE_BOLD);
     EXPECT_EQ(mletest::Text(pane), L"hello " + S(231) + L"world" + S(231));
     // Nothing selected: an empty pair at the caret; an insertion puts its command in once.
     mletest::Load(pane, L"ab");
     Mle_SetCaret(pane, 1, 0);
-    Command(IDM_ENCLOSE_OLIVE);
+    FrameCommand(IDM_ENCLOSE_OLIVE);
     EXPECT_EQ(mletest::Text(pane), L"a" + S(234) + S(234) + L"b");
     mletest::Load(pane, L"ab");
     Mle_SetCaret(pane, 1, 0);
-    Command(IDM_INSERT_TAG_FIRST + 1);
+    FrameCommand(IDM_INSERT_TAG_FIRST + 1);
     EXPECT_EQ(mletest::Text(pane), L"a" + S(477) + L"b");
     // A selection over lines is enclosed as it stands.
     mletest::Load(pane, L"one two\nthree\nfour five");
     Select(pane, 4, 0, 4, 2);
-    Command(IDM_ENCLOSE_RED);
+    FrameCommand(IDM_ENCLOSE_RED);
     EXPECT_EQ(mletest::Text(pane), L"one " + S(223) + L"two\r\nthree\r\nfour" + S(223) + L" five");
 }
 
 TEST_F(CommandDialogs, NumberedTagsFollowOneAnotherAndTheTagNumberDialog) {
-    Activate(kPaneScratch);
+    ActivatePane(kPaneScratch);
     HWND pane = GetPaneWnd(kPaneScratch);
     mletest::Load(pane, L"a b");
     Select(pane, 0, 0, 1, 0);
-    Command(IDM_NUMBERED_TAGS);
+    FrameCommand(IDM_NUMBERED_TAGS);
     EXPECT_EQ(mletest::Text(pane), L"<M:T1>a<M:T/1> b");
     CaretToEnd(pane);
     Select(pane, 15, 0, 16, 0);
-    Command(IDM_NUMBERED_TAG_FIRST);  // underlined
+    FrameCommand(IDM_NUMBERED_TAG_FIRST);  // underlined
     EXPECT_EQ(mletest::Text(pane), L"<M:T1>a<M:T/1> " + S(230) + L"<M:T2>b<M:T/2>" + S(230));
 
     // The tag number refuses 0 and 65537 with its message and takes 65536 and 10.
@@ -200,20 +167,20 @@ TEST_F(CommandDialogs, NumberedTagsFollowOneAnotherAndTheTagNumberDialog) {
     };
     {
         Author author({{typed(L"0"), IDOK, true}, {nullptr}, {typed(L"65537"), IDOK, true}, {nullptr}, {typed(L"65536")}});
-        Command(IDM_TAG_NUMBER);
+        FrameCommand(IDM_TAG_NUMBER);
         const auto& texts = author.Texts();
         ASSERT_EQ(texts.size(), 5u);
         EXPECT_NE(texts[1].find(L"65536"), std::wstring::npos) << texts[1];
     }
     mletest::Load(pane, L"");
-    Command(IDM_NUMBERED_TAGS);
+    FrameCommand(IDM_NUMBERED_TAGS);
     EXPECT_EQ(mletest::Text(pane), L"<M:T65536><M:T/65536>");
     {
         Author author({{typed(L"10")}});
-        Command(IDM_TAG_NUMBER);
+        FrameCommand(IDM_TAG_NUMBER);
     }
     mletest::Load(pane, L"");
-    Command(IDM_NUMBERED_TAGS);
+    FrameCommand(IDM_NUMBERED_TAGS);
     EXPECT_EQ(mletest::Text(pane), L"<M:T10><M:T/10>");
     mletest::Load(pane, L"");
 }
@@ -228,11 +195,11 @@ TEST_F(CommandDialogs, ATaskDialogsFieldsTakeTheCommands) {
     Select(command, 1, 0, 2, 0);
     mletest::Load(field, L"xyz");
     Mle_SetCaret(field, 3, 0);
-    Command(IDM_INSERT_TAG_FIRST + 1);
+    FrameCommand(IDM_INSERT_TAG_FIRST + 1);
     EXPECT_EQ(mletest::Text(command), L"abc");
     EXPECT_EQ(mletest::Text(field), L"xyz" + S(477));
     Select(command, 1, 0, 2, 0);
-    Command(IDM_ENCLOSE_BOLD);
+    FrameCommand(IDM_ENCLOSE_BOLD);
     EXPECT_EQ(mletest::Text(command), L"a" + S(231) + L"b" + S(231) + L"c");
 
     mletest::Load(field, L"");
@@ -241,13 +208,13 @@ TEST_F(CommandDialogs, ATaskDialogsFieldsTakeTheCommands) {
             SetDlgItemTextW(box, IDC_CMD_PICTURE_LIST, L"<PAUSE 2>");
             ovtest::CaptureWindow(box, L"command-list-dialog");
         }}});
-        Command(IDM_COMMAND_LIST_1);
+        FrameCommand(IDM_COMMAND_LIST_1);
     }
     EXPECT_EQ(mletest::Text(field), L"<PAUSE 2>");
     mletest::Load(field, L"");
     {
         Author author({{[](HWND box) { ovtest::CaptureWindow(box, L"command-draw-dialog"); }}});
-        Command(IDM_DRAW_COMMAND);
+        FrameCommand(IDM_DRAW_COMMAND);
     }
     EXPECT_EQ(mletest::Text(field), L"<DRAW line1 LINE 100,100,2,BLACK>\r\n");
     mletest::Load(field, L"");
@@ -259,7 +226,7 @@ TEST_F(CommandDialogs, ATaskDialogsFieldsTakeTheCommands) {
             SetDlgItemTextW(box, IDC_CMD_FIELD2, L"7");
             ovtest::CaptureWindow(box, L"command-cursor-dialog");
         }}});
-        Command(IDM_CURSOR_COMMAND);
+        FrameCommand(IDM_CURSOR_COMMAND);
     }
     EXPECT_EQ(mletest::Text(field), L"<CUR: -3,7>");
 
@@ -267,11 +234,41 @@ TEST_F(CommandDialogs, ATaskDialogsFieldsTakeTheCommands) {
     DestroyWindow(dialog);
 }
 
+// Each command list holds its own run of commands, cut to the list's width; Cancel puts nothing in.
+TEST_F(CommandDialogs, EachCommandListHoldsItsCommands) {
+    struct Case {
+        UINT command;
+        uint16_t first;
+        LRESULT count;
+        size_t width;
+    };
+    const Case cases[] = {{IDM_COMMAND_LIST_1, 5901, 213, 47}, {IDM_COMMAND_LIST_2, 861, 32, 43},
+                          {IDM_COMMAND_LIST_3, 5751, 54, 35}};
+    ActivatePane(kPaneScratch);
+    HWND pane = GetPaneWnd(kPaneScratch);
+    mletest::Load(pane, L"");
+    for (const Case& c : cases) {
+        LRESULT count = 0;
+        wchar_t first[128] = {};
+        {
+            Author author({{[&](HWND box) {
+                                count = SendDlgItemMessageW(box, IDC_CMD_PICTURE_LIST, CB_GETCOUNT, 0, 0);
+                                SendDlgItemMessageW(box, IDC_CMD_PICTURE_LIST, CB_GETLBTEXT, 0, LPARAM(first));
+                            },
+                            IDCANCEL}});
+            FrameCommand(c.command);
+        }
+        EXPECT_EQ(count, c.count) << c.first;
+        EXPECT_EQ(std::wstring(first), S(c.first).substr(0, c.width)) << c.first;
+    }
+    EXPECT_EQ(mletest::Text(pane), L"");
+}
+
 // The button dialog is modeless: the author fills it in while the panes stay usable; OK writes the button's
 // commands at the caret and records the button as an answer of the last (empty) task, which becomes a task of
 // its own with a new empty task after it.
 TEST_F(CommandDialogs, AButtonMadeThroughItsDialogBecomesAnAnswer) {
-    Activate(kPaneMainText);
+    ActivatePane(kPaneMainText);
     HWND pane = GetPaneWnd(kPaneMainText);
     mletest::Load(pane, L"Press the button: ");
     CaretToEnd(pane);
@@ -279,7 +276,7 @@ TEST_F(CommandDialogs, AButtonMadeThroughItsDialogBecomesAnAnswer) {
     const size_t current = GetCurrentTaskIndex(Root());
     ASSERT_EQ(current + 1, tasks);
 
-    Command(IDM_BUTTON_COMMAND);
+    FrameCommand(IDM_BUTTON_COMMAND);
     HWND dialog = ovtest::FindShownDialog(L"Button");
     ASSERT_TRUE(dialog);
     EXPECT_NE(dialog, ModelessDialog());
@@ -314,13 +311,13 @@ TEST_F(CommandDialogs, AButtonMadeThroughItsDialogBecomesAnAnswer) {
     EXPECT_EQ(Wide(*FirstChildOfType(answer, kTextItem)->Text()), L"Well done!");
 
     // Each opening takes the next label, a cancelled one too; "No Action" records nothing.
-    Command(IDM_BUTTON_COMMAND);
+    FrameCommand(IDM_BUTTON_COMMAND);
     dialog = ovtest::FindShownDialog(L"Button");
     ASSERT_TRUE(dialog);
     GetDlgItemTextW(dialog, IDC_CMD_NAME, label, 64);
     EXPECT_EQ(std::wstring(label), S(812) + L"2");
     SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
-    Command(IDM_BUTTON_COMMAND);
+    FrameCommand(IDM_BUTTON_COMMAND);
     dialog = ovtest::FindShownDialog(L"Button");
     ASSERT_TRUE(dialog);
     GetDlgItemTextW(dialog, IDC_CMD_NAME, label, 64);
@@ -337,13 +334,13 @@ TEST_F(CommandDialogs, AButtonMadeThroughItsDialogBecomesAnAnswer) {
 // A text link replaces the selection with the numbered link and records its answer; a selection over lines is
 // refused with the program's message.
 TEST_F(CommandDialogs, ATextLinkMadeThroughItsDialogBecomesAnAnswer) {
-    Activate(kPaneMainText);
+    ActivatePane(kPaneMainText);
     HWND pane = GetPaneWnd(kPaneMainText);
     mletest::Load(pane, L"Click the word here.\r\nSecond line");
     Select(pane, 15, 0, 4, 1);
     {
         Author author({{nullptr}});
-        Command(IDM_TEXT_LINK);
+        FrameCommand(IDM_TEXT_LINK);
         ASSERT_EQ(author.Texts().size(), 1u);
         EXPECT_NE(author.Texts()[0].find(L"200"), std::wstring::npos) << author.Texts()[0];
     }
@@ -358,7 +355,7 @@ TEST_F(CommandDialogs, ATextLinkMadeThroughItsDialogBecomesAnAnswer) {
             SendMessageW(box, WM_COMMAND, MAKEWPARAM(IDC_CMD_COMMAND_LIST, CBN_SELCHANGE), 0);
             ovtest::CaptureWindow(box, L"command-text-link-dialog");
         }}});
-        Command(IDM_TEXT_LINK);
+        FrameCommand(IDM_TEXT_LINK);
     }
     // The numbers go on from the tag number set before (10). The task was stored when the next one came.
     LessonNode* task = NthTask(Root(), current);
@@ -378,22 +375,22 @@ TEST_F(CommandDialogs, ATextLinkMadeThroughItsDialogBecomesAnAnswer) {
 // button and the link of the tests before, compiles. The lesson stays in the build (OV_AUTHORED_COMMANDS) for the
 // player's test that plays it.
 TEST_F(CommandDialogs, DrawingsSizesAndTheSavedScriptCompiles) {
-    Activate(kPaneMainText);
+    ActivatePane(kPaneMainText);
     HWND pane = GetPaneWnd(kPaneMainText);
-    Command(IDM_PREVIOUS_TASK);  // back to the link's task: the empty last task is never written
+    FrameCommand(IDM_PREVIOUS_TASK);  // back to the link's task: the empty last task is never written
     ovtest::PumpPending();
-    Activate(kPaneMainText);
+    ActivatePane(kPaneMainText);
     CaretToEnd(pane);
     {
         Author author({{Click({IDC_CMD_KIND_WRONG})}});
-        Command(IDM_DRAW_COMMAND);
+        FrameCommand(IDM_DRAW_COMMAND);
     }
     {
         Author author({{[](HWND box) {
             Click({IDC_CMD_CHECK1})(box);
             ovtest::CaptureWindow(box, L"command-size-dialog");
         }}});
-        Command(IDM_PICTURE_SIZE);
+        FrameCommand(IDM_PICTURE_SIZE);
     }
     EXPECT_EQ(mletest::Text(pane), L"Click the word " + S(5987) + L"<M:L11>here<M:L11/>" + S(5987) +
                                        L".\r\nSecond line<DRAW box1 BOX 100,100,2,BLACK GRAY>\r\n<SIZE: AUTO>");
@@ -411,7 +408,7 @@ TEST_F(CommandDialogs, DrawingsSizesAndTheSavedScriptCompiles) {
                            SetWindowTextW(name, lesson.c_str());
                        }},
                        {nullptr}});
-        Command(IDM_SAVE_SCRIPT_AS);
+        FrameCommand(IDM_SAVE_SCRIPT_AS);
     }
     std::ifstream in(folder / L"commands.zel", std::ios::binary);
     const std::vector<uint8_t> script{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -433,7 +430,7 @@ TEST_F(CommandDialogs, AButtonForATaskDialogGoesToItsCommandField) {
     HWND dialog = OpenTaskDialog(&command, &field);
     ASSERT_TRUE(dialog && command && field);
     const size_t answers = CountTaskAnswers(*GetCurrentTask(Root()));
-    Command(IDM_BUTTON_COMMAND);
+    FrameCommand(IDM_BUTTON_COMMAND);
     HWND button = ovtest::FindShownDialog(L"Button");
     ASSERT_TRUE(button);
     EXPECT_EQ(SendDlgItemMessageW(button, IDC_CMD_BUTTON_EVENT, CB_GETCURSEL, 0, 0), kButtonEventNone);
@@ -447,17 +444,17 @@ TEST_F(CommandDialogs, AButtonForATaskDialogGoesToItsCommandField) {
 // The command dialogs open over the frame's panes, leaving its title bar and menu in sight. A button answered on
 // an earlier task is recorded there, and the author stays on that task.
 TEST_F(CommandDialogs, CommandDialogsOpenOverThePanesAndAnEarlierTaskKeepsTheAuthor) {
-    if (GetCurrentTaskIndex(Root()) + 1 == CountTasks(Root())) Command(IDM_PREVIOUS_TASK);
+    if (GetCurrentTaskIndex(Root()) + 1 == CountTasks(Root())) FrameCommand(IDM_PREVIOUS_TASK);
     const size_t tasks = CountTasks(Root());
     const size_t current = GetCurrentTaskIndex(Root());
     ASSERT_LT(current + 1, tasks);
     LessonNode& task = *NthTask(Root(), current);
     const size_t answers = CountTaskAnswers(task);
-    Activate(kPaneMainText);
+    ActivatePane(kPaneMainText);
     POINT client{0, 0};
     ClientToScreen(Shell().frame, &client);
 
-    Command(IDM_BUTTON_COMMAND);
+    FrameCommand(IDM_BUTTON_COMMAND);
     HWND button = ovtest::FindShownDialog(L"Button");
     ASSERT_TRUE(button);
     RECT placed{};
@@ -473,7 +470,7 @@ TEST_F(CommandDialogs, CommandDialogsOpenOverThePanesAndAnEarlierTaskKeepsTheAut
     RECT drawing{};
     {
         Author author({{[&drawing](HWND box) { GetWindowRect(box, &drawing); }, IDCANCEL}});
-        Command(IDM_DRAW_COMMAND);
+        FrameCommand(IDM_DRAW_COMMAND);
     }
     EXPECT_GE(drawing.top, client.y) << "over the frame's menu or title bar";
 }

@@ -31,12 +31,6 @@ namespace {
 CAuthorApp* g_app = nullptr;
 ovtest::TempFolder* g_data = nullptr;
 
-std::wstring Title(HWND w) {
-    wchar_t text[512] = {};
-    GetWindowTextW(w, text, 512);
-    return text;
-}
-
 // The command as the frame runs it, with its result (the frame itself answers WM_COMMAND with 0).
 int Command(UINT id) { return DoMenuCommand(Shell().frame, id, 0); }
 
@@ -66,20 +60,6 @@ struct Step {
     std::wstring capture = {};
 };
 
-std::wstring BoxTexts(HWND box) {
-    std::wstring text = Title(box);
-    EnumChildWindows(
-        box,
-        [](HWND child, LPARAM lp) {
-            wchar_t cls[32] = {};
-            GetClassNameW(child, cls, 32);
-            if (std::wstring(cls) == L"Static") *reinterpret_cast<std::wstring*>(lp) += L"|" + Title(child);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&text));
-    return text;
-}
-
 // Answers the dialogs and boxes of a command, step by step, on a second thread; the future holds the texts of
 // every box or dialog met, in order. Start it before the command that shows the first one.
 std::future<std::vector<std::wstring>> Answer(std::vector<Step> steps) {
@@ -88,7 +68,7 @@ std::future<std::vector<std::wstring>> Answer(std::vector<Step> steps) {
         for (const Step& step : steps) {
             HWND box = ovtest::WaitForShownDialog(step.caption, 8000);
             if (!box) break;
-            texts.push_back(BoxTexts(box));
+            texts.push_back(BoxText(box));
             for (const auto& [control, value] : step.fields) SetDlgItemTextW(box, control, value.c_str());
             if (!step.capture.empty()) ovtest::CaptureWindow(box, step.capture);
             PostMessageW(box, WM_COMMAND, MAKEWPARAM(step.button, BN_CLICKED), LPARAM(GetDlgItem(box, step.button)));
@@ -103,9 +83,7 @@ std::future<std::vector<std::wstring>> Answer(std::vector<Step> steps) {
 class TaskListWin : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        g_data = new ovtest::TempFolder;
-        ovtest::CopyDataFiles(*g_data, {L"*.ini", L"*.OVK", L"*.inf", L"*.ovf", L"*.ogi"});
-        WritePrivateProfileStringW(L"WinOrvan", L"LessonWindow", L"VGA", g_data->File(L"winorvan.ini").c_str());
+        g_data = MakeZelauthData();
         g_app = StartZelauth(g_data->Path());
         started_ = g_app != nullptr;
     }
@@ -145,8 +123,8 @@ TEST_F(TaskListWin, TheAuthorMovesThroughTheLesson) {
     Type(kPaneDirections, L"Answer in French.");
     Type(kPaneMainText, L"Who is there?");
     EXPECT_EQ(Command(IDM_APPEND_TASK), 1);
-    EXPECT_EQ(Title(Pane(kPaneMainText)), L"Document1 : 2");
-    EXPECT_EQ(Title(Pane(kPaneDirections)), L"Document3 : 2");
+    EXPECT_EQ(WindowTitle(Pane(kPaneMainText)), L"Document1 : 2");
+    EXPECT_EQ(WindowTitle(Pane(kPaneDirections)), L"Document3 : 2");
     EXPECT_EQ(mletest::Text(Pane(kPaneMainText)), L"");
     EXPECT_EQ(MainText(0), L"Who is there?");
     Type(kPaneMainText, L"Where is it?");
@@ -155,13 +133,13 @@ TEST_F(TaskListWin, TheAuthorMovesThroughTheLesson) {
     EXPECT_EQ(GetLessonModified(Shell().frame), 1);
 
     EXPECT_EQ(Command(IDM_PREVIOUS_TASK), 1);
-    EXPECT_EQ(Title(Pane(kPaneMainText)), L"Document1 : 2");
+    EXPECT_EQ(WindowTitle(Pane(kPaneMainText)), L"Document1 : 2");
     EXPECT_EQ(mletest::Text(Pane(kPaneMainText)), L"Where is it?");
     Command(IDM_PREVIOUS_TASK);
     EXPECT_EQ(mletest::Text(Pane(kPaneDirections)), L"Answer in French.");
     Command(IDM_NEXT_TASK);
     Command(IDM_NEXT_TASK);
-    EXPECT_EQ(Title(Pane(kPaneCarriedText)), L"Document5 : 3");
+    EXPECT_EQ(WindowTitle(Pane(kPaneCarriedText)), L"Document5 : 3");
     // The last task has no next one.
     EXPECT_EQ(Command(IDM_NEXT_TASK), 0);
     EXPECT_EQ(GetCurrentTaskIndex(Root()), 2u);
@@ -184,16 +162,18 @@ TEST_F(TaskListWin, TaskByNumber) {
     EXPECT_NE(texts[1].find(L"Task numbers begin at 1."), std::wstring::npos) << texts[1];
     EXPECT_NE(texts[3].find(L"The lesson has 3 tasks."), std::wstring::npos) << texts[3];
     EXPECT_EQ(GetCurrentTaskIndex(Root()), 0u);
-    EXPECT_EQ(Title(Pane(kPaneMainText)), L"Document1 : 1");
+    EXPECT_EQ(WindowTitle(Pane(kPaneMainText)), L"Document1 : 1");
     EXPECT_EQ(mletest::Text(Pane(kPaneMainText)), L"Who is there?");
 }
 
 // Change Task Type: the two-way types need two answers; Cancel puts the old type back; a cloze task keeps its.
+// The lesson counts as changed only when the task leaves the dialog with another type.
 TEST_F(TaskListWin, ChangeTaskType) {
     const std::wstring dialog = L"Change Task Type";
     LessonNode& task = *NthTask(Root(), 0);
     SetTaskType(task, kTaskFree);
     AddAnswer(task, 0, u"Marie");
+    SetLessonModified(Shell().frame, 0);
     {
         auto steps = Answer({{dialog, IDC_TYPE_TRUE_FALSE},
                      {kBox, IDOK},
@@ -205,11 +185,14 @@ TEST_F(TaskListWin, ChangeTaskType) {
         EXPECT_NE(texts[1].find(L"at least two answers"), std::wstring::npos) << texts[1];
     }
     EXPECT_EQ(task.Word(1), kTaskChoice);
+    EXPECT_EQ(GetLessonModified(Shell().frame), 1);
+    SetLessonModified(Shell().frame, 0);
     {
         auto steps = Answer({{dialog, IDC_TYPE_FREE}, {dialog, IDCANCEL}});
         EXPECT_EQ(Command(IDM_CHANGE_TASK_TYPE), 0);
     }
     EXPECT_EQ(task.Word(1), kTaskChoice);
+    EXPECT_EQ(GetLessonModified(Shell().frame), 0);
     SetTaskType(task, kTaskCloze);
     {
         auto steps = Answer({{kBox, IDOK}});
@@ -240,7 +223,7 @@ TEST_F(TaskListWin, DeleteAsksFirst) {
     EXPECT_EQ(CountTasks(Root()), 2u);
     EXPECT_EQ(GetCurrentTaskIndex(Root()), 1u);
     EXPECT_EQ(mletest::Text(Pane(kPaneMainText)), L"");
-    EXPECT_EQ(Title(Pane(kPaneMainText)), L"Document1 : 2");
+    EXPECT_EQ(WindowTitle(Pane(kPaneMainText)), L"Document1 : 2");
     // The last task is the empty one: Delete leaves it.
     EXPECT_EQ(Command(IDM_DELETE_TASK), 0);  // no box: nothing to delete
 }
@@ -308,7 +291,7 @@ TEST_F(TaskListWin, ATeacherBuildsArrangesAndSavesALesson) {
     EXPECT_EQ(MainText(2), L"Où habites-tu ?");
     EXPECT_EQ(GetCurrentTaskIndex(Root()), 0u);
     EXPECT_EQ(mletest::Text(Pane(kPaneMainText)), L"Quel âge as-tu ?");
-    EXPECT_EQ(Title(Pane(kPaneMainText)), L"Document1 : 1");
+    EXPECT_EQ(WindowTitle(Pane(kPaneMainText)), L"Document1 : 1");
     EXPECT_EQ(mletest::Text(Pane(kPaneLessonText)), L"Parler de soi");
     EXPECT_FALSE(ovtest::CaptureWindow(Shell().frame, L"zelauth-arranged").empty());
 

@@ -60,3 +60,17 @@ std::wstring WindowTitle(HWND window) {
     GetWindowTextW(window, text, 512);
     return text;
 }
+
+std::wstring BoxText(HWND box) {
+    std::wstring all = WindowTitle(box);
+    EnumChildWindows(
+        box,
+        [](HWND child, LPARAM lp) {
+            wchar_t name[32] = {};
+            GetClassNameW(child, name, 32);
+            if (std::wstring(name) == L"Static") *reinterpret_cast<std::wstring*>(lp) += L"|" + WindowTitle(child);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&all));
+    return all;
+}

@@ -19,7 +19,8 @@ ovtest::TempFolder* MakeZelauthData();
 void DropLessonChanges();
 
 // What tests do at the frame as the author does: a menu command (the frame's answer), a pane made active, a
-// window's title.
+// window's title, and the texts of a box or dialog (its caption, then each static control's text after a '|').
 LRESULT FrameCommand(UINT id);
 void ActivatePane(int n);
 std::wstring WindowTitle(HWND window);
+std::wstring BoxText(HWND box);

@@ -50,19 +50,6 @@ void Activate(int n) {
 
 // The boxes and dialogs a command shows, answered in order on a second thread: each answer is the button
 // pressed; the text of each box is kept.
-// A box's caption and the texts of its static controls.
-std::wstring BoxText(HWND box) {
-    std::wstring all = Title(box);
-    EnumChildWindows(
-        box,
-        [](HWND child, LPARAM lp) {
-            if (ClassOf(child) == L"Static") *reinterpret_cast<std::wstring*>(lp) += L"|" + Title(child);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&all));
-    return all;
-}
-
 struct Answer {
     int button;
     std::wstring text = {};   // typed first into the control, or into a file dialog's name field
