@@ -55,20 +55,15 @@ void ActivatePane(int n) {
     ovtest::PumpPending();
 }
 
-std::wstring WindowTitle(HWND window) {
-    wchar_t text[512] = {};
-    GetWindowTextW(window, text, 512);
-    return text;
-}
+std::wstring WindowTitle(HWND window) { return shelltest::Title(window); }
 
 std::wstring BoxText(HWND box) {
     std::wstring all = WindowTitle(box);
     EnumChildWindows(
         box,
         [](HWND child, LPARAM lp) {
-            wchar_t name[32] = {};
-            GetClassNameW(child, name, 32);
-            if (std::wstring(name) == L"Static") *reinterpret_cast<std::wstring*>(lp) += L"|" + WindowTitle(child);
+            if (shelltest::ClassOf(child) == L"Static")
+                *reinterpret_cast<std::wstring*>(lp) += L"|" + WindowTitle(child);
             return TRUE;
         },
         reinterpret_cast<LPARAM>(&all));

@@ -43,11 +43,6 @@ bool SameRect(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-void Activate(int n) {
-    SendMessageW(Shell().mdiClient, WM_MDIACTIVATE, WPARAM(GetPaneWnd(n)), 0);
-    ovtest::PumpPending();
-}
-
 // The boxes and dialogs a command shows, answered in order on a second thread: each answer is the button
 // pressed; the text of each box is kept.
 struct Answer {
@@ -107,10 +102,8 @@ WPARAM TakeHelpRequest() {
 class Zelauth : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        g_data = new ovtest::TempFolder;
-        ovtest::CopyDataFiles(*g_data, {L"*.ini", L"*.OVK", L"*.inf", L"*.ovf", L"*.ogi"});
+        g_data = MakeZelauthData();
         const std::string ini = Narrow(g_data->File(L"winorvan.ini"));
-        WritePrivateProfileStringA("WinOrvan", "LessonWindow", "VGA", ini.c_str());
         // Two recent entries with a gap before the script.
         WritePrivateProfileStringA("ZelAuth", "File1", "C:\\texts\\first.txt (UTF-8)", ini.c_str());
         WritePrivateProfileStringA("ZelAuth", "Script2", "C:\\lessons\\colours.ova ", ini.c_str());
@@ -209,7 +202,7 @@ TEST_F(Zelauth, WindowCommandsArrangeThePanesAndTheFrameIsCaptured) {
 // Commands that the frame hands to the current edit window, and the control characters it inserts.
 TEST_F(Zelauth, EditCommandsReachTheCurrentEditWindow) {
     HWND pane = GetPaneWnd(kPaneScratch);
-    Activate(kPaneScratch);
+    ActivatePane(kPaneScratch);
     ASSERT_EQ(GetActivePane(), pane);
     mletest::Load(pane, L"abc");
     Command(IDM_SELECT_ALL);
@@ -348,7 +341,7 @@ TEST_F(Zelauth, F3AndSwitchLanguagesSwapThePanesLanguageWithThePreviousOne) {
 
 // The save commands answer a sender that the save did not happen with 1.
 TEST_F(Zelauth, CancelledSaveAsAnswersOne) {
-    Activate(kPaneScratch);
+    ActivatePane(kPaneScratch);
     mletest::Load(GetPaneWnd(kPaneScratch), L"text");
     {
         Answers cancel({IDCANCEL});
@@ -364,7 +357,7 @@ TEST_F(Zelauth, CancelledSaveAsAnswersOne) {
 
 TEST_F(Zelauth, DesktopSettingsSaveRestoreAndDefault) {
     Command(IDM_TILE_VERTICAL);
-    Activate(2);
+    ActivatePane(2);
     RECT saved[kPaneCount];
     for (int n = 0; n < kPaneCount; ++n) saved[n] = PaneRect(n);
     Command(IDM_DESKTOP_SAVE);
@@ -399,7 +392,7 @@ TEST_F(Zelauth, MenuStateFollowsThePanesAndTheLesson) {
     HWND frame = Shell().frame;
     HMENU bar = GetMenu(frame);
     auto grayed = [&](UINT id) { return (GetMenuState(bar, id, MF_BYCOMMAND) & MF_GRAYED) != 0; };
-    Activate(kPaneMainText);
+    ActivatePane(kPaneMainText);
     SendMessageW(frame, WM_INITMENU, WPARAM(bar), 0);
     EXPECT_FALSE(grayed(IDM_CONVERT_SCRIPT));
     EXPECT_FALSE(grayed(IDM_NEW_SCRIPT));
@@ -407,10 +400,10 @@ TEST_F(Zelauth, MenuStateFollowsThePanesAndTheLesson) {
     EXPECT_TRUE(grayed(IDM_NEXT_TASK));
     EXPECT_TRUE(grayed(IDM_PREVIOUS_TASK));
     EXPECT_FALSE(grayed(IDM_TASK_FREE_ANSWER));
-    Activate(kPaneTaskText);
+    ActivatePane(kPaneTaskText);
     SendMessageW(frame, WM_INITMENU, WPARAM(bar), 0);
     EXPECT_TRUE(grayed(IDM_TASK_FREE_ANSWER));
-    Activate(kPaneScratch);
+    ActivatePane(kPaneScratch);
     mletest::Load(GetPaneWnd(kPaneScratch), L"");
     SendMessageW(frame, WM_INITMENU, WPARAM(bar), 0);
     EXPECT_TRUE(grayed(IDM_NEW_SCRIPT));
@@ -427,7 +420,7 @@ TEST_F(Zelauth, MenuStateFollowsThePanesAndTheLesson) {
 // pane placements, a pane left of the client's edge included.
 TEST_F(Zelauth, ALessonSavedAsComesBackFromTheRecentScripts) {
     HWND frame = Shell().frame;
-    Activate(kPaneMainText);
+    ActivatePane(kPaneMainText);
     HWND main = GetPaneWnd(kPaneMainText);
     mletest::Load(main, L"Bonjour");
     SendMessageW(main, kMleStoreNode, 0, 0);
@@ -465,14 +458,14 @@ TEST_F(Zelauth, ADocumentOpenedGoesToTheRecentDocuments) {
     const std::u16string text = u"\xFEFFOVnotes\r\n";  // the suite's own signature: no question at the start
     g_data->Write(L"notes.txt", std::string(reinterpret_cast<const char*>(text.data()), text.size() * 2));
     const std::wstring path = g_data->File(L"notes.txt");
-    Activate(kPaneScratch);
+    ActivatePane(kPaneScratch);
     EXPECT_EQ(Command(IDM_OPEN, LPARAM(path.c_str())), 0);
     EXPECT_EQ(mletest::Text(GetPaneWnd(kPaneScratch)).substr(0, 5), L"notes");
     HMENU docs = RecentSubmenu(false);
     EXPECT_EQ(MenuText(docs, IDM_RECENT_FIRST, MF_BYCOMMAND).rfind(L"&1 " + path + L" (", 0), 0u);
     EXPECT_EQ(MenuText(docs, IDM_RECENT_FIRST + 1, MF_BYCOMMAND), L"&2 C:\\texts\\first.txt (UTF-8)");
     // New while another pane is current only retitles the frame.
-    Activate(kPaneDirections);
+    ActivatePane(kPaneDirections);
     mletest::Load(GetPaneWnd(kPaneDirections), L"Read the text.");
     Command(IDM_NEW);
     EXPECT_EQ(Title(Shell().frame), L"Zelauth");
@@ -503,7 +496,7 @@ TEST_F(Zelauth, StatusBarToolsAndDialogsThroughTheFrame) {
         return std::wstring(f);
     }();
 
-    Activate(0);
+    ActivatePane(0);
     HWND pane = GetPaneWnd(0);
     mletest::Load(pane, L"one\r\ntwo\r\nthree\r\nfour\r\nfive");
     std::thread line = onDialog(L"Go to Line", [&](HWND d) {
@@ -724,7 +717,7 @@ TEST_F(Zelauth, PreTranslationServesTheKeysAndTheModelessDialog) {
     ovtest::PumpPending();
     EXPECT_TRUE(SameRect(PaneRect(kPaneLessonText), saved));
 
-    Activate(kPaneScratch);
+    ActivatePane(kPaneScratch);
     Command(IDM_UNICODE_INPUT);
     HWND browser = ModelessDialog();
     ASSERT_TRUE(browser && IsWindowVisible(browser));
@@ -739,7 +732,7 @@ TEST_F(Zelauth, PreTranslationServesTheKeysAndTheModelessDialog) {
 // gone; Replace All replaces every match, and the dialogs leave no modeless dialog behind.
 TEST_F(Zelauth, FindAndReplaceDialogsSearchTheCurrentPane) {
     HWND pane = GetPaneWnd(kPaneScratch);
-    Activate(kPaneScratch);
+    ActivatePane(kPaneScratch);
     mletest::Load(pane, L"\u03b1\u03b2 x \u03b1\u03b2\r\n\u03b1\u03b2y");
     Mle_MoveCaretTo(pane, 0, 0);
 
@@ -924,7 +917,7 @@ TEST_F(ZelauthPrint, APaneOfFiveScriptsPrintsWithItsHeader) {
     const std::wstring title = std::wstring(tag[0] ? tag : L"ovprint") + L"_pane";
     HWND pane = GetPaneWnd(kPaneMainText);
     ASSERT_TRUE(pane);
-    Activate(kPaneMainText);
+    ActivatePane(kPaneMainText);
     SetWindowTextW(pane, title.c_str());
     std::wstring text;
     for (int copy = 0; copy < 12; ++copy)
@@ -947,7 +940,7 @@ TEST_F(ZelauthPrint, CancelInThePrintingBoxAbandonsTheJob) {
     const std::wstring title = std::wstring(tag[0] ? tag : L"ovprint") + L"_cancel";
     HWND pane = GetPaneWnd(kPaneMainText);
     ASSERT_TRUE(pane);
-    Activate(kPaneMainText);
+    ActivatePane(kPaneMainText);
     SetWindowTextW(pane, title.c_str());
     std::wstring text;
     for (int line = 0; line < 2000; ++line) text += L"Line " + std::to_wstring(line) + L" of a long text.\n";

@@ -82,7 +82,8 @@ constexpr int kCommandListWidths[] = {47, 43, 35};
 // One of three lists of commands (the creation parameter, 1 to 3); OK puts the command chosen or typed in.
 class CommandListDialog : public SmallDialog<CommandListDialog> {
 public:
-    CommandListDialog(HWND dialog, LPARAM list) : SmallDialog(dialog), list_(list >= 1 && list <= 3 ? size_t(list - 1) : 0) {}
+    CommandListDialog(HWND dialog, LPARAM list)
+        : SmallDialog(dialog), list_(list >= 1 && list <= 3 ? size_t(list - 1) : 0) {}
     static constexpr INT_PTR kCancelAnswer = 0;
 
     void Init() {
