@@ -64,16 +64,17 @@ TEST(ZelauthDialogs, EveryDialogFitsInEveryLanguage) {
             ADD_FAILURE() << "dialog " << t.id << " of language " << t.language << " cannot be made";
             continue;
         }
+        // Shown, as the author sees it: the controls of a hidden dialog count as hidden, and their texts would go
+        // unmeasured.
+        ShowWindow(dialog, SW_SHOWNA);
+        ovtest::PumpPending();
         Outside outside{};
         GetClientRect(dialog, &outside.client);
         EnumChildWindows(dialog, CollectOutside, reinterpret_cast<LPARAM>(&outside));
         EXPECT_EQ(outside.found, L"") << "dialog " << t.id << " of language " << t.language;
         EXPECT_EQ(ovtest::UnfittingTexts(dialog), L"") << "dialog " << t.id << " of language " << t.language;
-        if (t.language == 0x040A) {  // the Spanish ones, to be looked at
-            ShowWindow(dialog, SW_SHOW);
-            ovtest::PumpPending();
+        if (t.language == 0x040A)  // the Spanish ones, to be looked at
             ovtest::CaptureWindow(dialog, L"zelauth-dialog-es-" + std::to_wstring(t.id));
-        }
         DestroyWindow(dialog);
     }
     StopZelauth(app);
