@@ -27,19 +27,10 @@ namespace {
 
 using namespace ovauthor;
 
-CAuthorApp* g_app = nullptr;
-ovtest::TempFolder* g_data = nullptr;
-
-std::wstring Title(HWND w) {
-    wchar_t text[512] = {};
-    GetWindowTextW(w, text, 512);
-    return text;
-}
-
-std::wstring ItemText(HWND dialog, int id) { return Title(GetDlgItem(dialog, id)); }
+std::wstring ItemText(HWND dialog, int id) { return WindowTitle(GetDlgItem(dialog, id)); }
 
 void Command(UINT id) {
-    SendMessageW(Shell().frame, WM_COMMAND, id, 0);
+    FrameCommand(id);
     ovtest::PumpPending();
 }
 
@@ -63,24 +54,10 @@ std::u16string AnswerText(size_t task, size_t i) { return *NodeNthChildOfType(&T
 
 void Capture(HWND window, const wchar_t* name) { EXPECT_FALSE(ovtest::CaptureWindow(window, name).empty()) << name; }
 
-class AnswerDialogs : public ::testing::Test {
+class AnswerDialogs : public ZelauthSuite {
 protected:
-    static void SetUpTestSuite() {
-        g_data = new ovtest::TempFolder;
-        ovtest::CopyDataFiles(*g_data, {L"*.ini", L"*.OVK", L"*.inf", L"*.ovf", L"*.ogi"});
-        WritePrivateProfileStringW(L"WinOrvan", L"LessonWindow", L"VGA", g_data->File(L"winorvan.ini").c_str());
-        // The teacher's own words for "true" (22) and nothing for "false" (23): the program's string stands in.
-        const std::u16string userint = u"\xFEFF[22. true]\r\nДа\r\n";
-        g_data->Write(L"userint.mle", std::string(reinterpret_cast<const char*>(userint.data()), userint.size() * 2));
-        g_app = StartZelauth(g_data->Path());
-        started_ = g_app != nullptr;
-    }
-    static void TearDownTestSuite() {
-        StopZelauth(g_app);
-        delete g_data;
-    }
-    void SetUp() override { ASSERT_TRUE(started_); }
-    static inline BOOL started_ = FALSE;
+    // The teacher's own words for "true" (22) and nothing for "false" (23): the program's string stands in.
+    static void SetUpTestSuite() { StartSuite(u"\xFEFF[22. true]\r\nДа\r\n"); }
 };
 
 TEST_F(AnswerDialogs, AFreeAnswerQuestionGetsARightAndAWrongAnswerWithFeedback) {
@@ -89,7 +66,7 @@ TEST_F(AnswerDialogs, AFreeAnswerQuestionGetsARightAndAWrongAnswerWithFeedback) 
     HWND d = ModelessDialog();
     ASSERT_TRUE(d);
     EXPECT_TRUE(IsWindowVisible(d));
-    EXPECT_EQ(Title(d), L"Free Answer Task");
+    EXPECT_EQ(WindowTitle(d), L"Free Answer Task");
     EXPECT_EQ(Position(d), L"1/1");
     EXPECT_EQ(Task(0).Word(1), kTaskFree);
     EXPECT_FALSE(Enabled(d, IDC_ANSWER_PREVIOUS));
@@ -168,7 +145,7 @@ TEST_F(AnswerDialogs, TrueFalseDefaultsComeFromTheTeachersTextsAndCancelGivesThe
     Command(IDM_TASK_TRUE);
     HWND d = ModelessDialog();
     ASSERT_TRUE(d);
-    EXPECT_EQ(Title(d), L"True or False Task");
+    EXPECT_EQ(WindowTitle(d), L"True or False Task");
     EXPECT_EQ(Position(d), L"1/2");
     EXPECT_EQ(mletest::Text(GetDlgItem(d, IDC_ANSWER_TEXT)), L"Да");
     EXPECT_EQ(AnswerText(2, 1), u"False");
@@ -219,7 +196,7 @@ TEST_F(AnswerDialogs, AJumbleIsGeneratedFromASentence) {
     // The answer dialog follows on the sixteen generated answers.
     HWND answers = ModelessDialog();
     ASSERT_TRUE(answers);
-    EXPECT_EQ(Title(answers), L"Jumble Task: Answers");
+    EXPECT_EQ(WindowTitle(answers), L"Jumble Task: Answers");
     EXPECT_EQ(Position(answers), L"1/16");
     EXPECT_EQ(mletest::Text(GetDlgItem(answers, IDC_ANSWER_TEXT)), L"<BUTTON: 1a DRAGDROP 1b>");
     const std::wstring main = mletest::Text(GetPaneWnd(kPaneMainText));
@@ -250,7 +227,7 @@ TEST_F(AnswerDialogs, AMatchingTaskIsGeneratedFromRowsWithADistractor) {
     Click(d, IDOK);
     HWND answers = ModelessDialog();
     ASSERT_TRUE(answers);
-    EXPECT_EQ(Title(answers), L"Matching Task: Answers");
+    EXPECT_EQ(WindowTitle(answers), L"Matching Task: Answers");
     EXPECT_EQ(Position(answers), L"1/6");
     // The pane marks where its lines change direction; the commands are read past the marks.
     std::wstring main = mletest::Text(GetPaneWnd(kPaneMainText));

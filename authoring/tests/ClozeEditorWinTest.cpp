@@ -88,23 +88,9 @@ std::wstring ItemText(HWND dialog, int id) {
 
 LessonNode& CurrentTask() { return *GetCurrentTask(*ZelauthLesson().root); }
 
-class ClozeAuthoring : public ::testing::Test {
+class ClozeAuthoring : public ZelauthSuite {
 protected:
-    static void SetUpTestSuite() {
-        data_ = new ovtest::TempFolder;
-        ovtest::CopyDataFiles(*data_, {L"*.ini", L"*.OVK", L"*.inf", L"*.ovf", L"*.ogi"});
-        WritePrivateProfileStringW(L"WinOrvan", L"LessonWindow", L"VGA", data_->File(L"winorvan.ini").c_str());
-        app_ = StartZelauth(data_->Path());
-    }
-    static void TearDownTestSuite() {
-        StopZelauth(app_);
-        SetCurrentDirectoryW(L"C:\\");
-        delete data_;
-    }
-    void SetUp() override { ASSERT_TRUE(app_); }
-
-    static inline ovtest::TempFolder* data_ = nullptr;
-    static inline CAuthorApp* app_ = nullptr;
+    static void SetUpTestSuite() { StartSuite(); }
 };
 
 TEST_F(ClozeAuthoring, TheTeacherMarksBlanksGivesAnswersAndSaves) {

@@ -35,10 +35,12 @@ void StopZelauth(CAuthorApp* app) {
     }
 }
 
-ovtest::TempFolder* MakeZelauthData() {
+ovtest::TempFolder* MakeZelauthData(std::u16string_view userint) {
     auto* data = new ovtest::TempFolder;
     ovtest::CopyDataFiles(*data, {L"*.ini", L"*.OVK", L"*.inf", L"*.ovf", L"*.ogi"});
     WritePrivateProfileStringW(L"WinOrvan", L"LessonWindow", L"VGA", data->File(L"winorvan.ini").c_str());
+    if (!userint.empty())
+        data->Write(L"userint.mle", std::string(reinterpret_cast<const char*>(userint.data()), userint.size() * 2));
     return data;
 }
 
@@ -68,4 +70,18 @@ std::wstring BoxText(HWND box) {
         },
         reinterpret_cast<LPARAM>(&all));
     return all;
+}
+
+void ZelauthSuite::StartSuite(std::u16string_view userint) {
+    data_ = MakeZelauthData(userint);
+    app_ = StartZelauth(data_->Path());
+}
+
+void ZelauthSuite::TearDownTestSuite() {
+    StopZelauth(app_);
+    app_ = nullptr;
+    // Out of the data folder, so that it can go.
+    SetCurrentDirectoryW(L"C:\\");
+    delete data_;
+    data_ = nullptr;
 }

@@ -102,14 +102,12 @@ WPARAM TakeHelpRequest() {
 class Zelauth : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        g_data = MakeZelauthData();
+        // The author's user-interface texts in the folder the program starts in.
+        g_data = MakeZelauthData(u"\xFEFF[22. answer prompt]\r\nYour answer, please\r\n");
         const std::string ini = Narrow(g_data->File(L"winorvan.ini"));
         // Two recent entries with a gap before the script.
         WritePrivateProfileStringA("ZelAuth", "File1", "C:\\texts\\first.txt (UTF-8)", ini.c_str());
         WritePrivateProfileStringA("ZelAuth", "Script2", "C:\\lessons\\colours.ova ", ini.c_str());
-        // The author's user-interface texts in the folder the program starts in.
-        std::u16string userint = u"\xFEFF[22. answer prompt]\r\nYour answer, please\r\n";
-        g_data->Write(L"userint.mle", std::string(reinterpret_cast<const char*>(userint.data()), userint.size() * 2));
         g_app = StartZelauth(g_data->Path());
         started_ = g_app != nullptr;
     }
