@@ -219,8 +219,13 @@ TEST_F(CommandDialogs, ATaskDialogsFieldsTakeTheCommands) {
     EXPECT_EQ(mletest::Text(field), L"<DRAW line1 LINE 100,100,2,BLACK>\r\n");
     mletest::Load(field, L"");
     {
-        // To a place: the line relative and back, the column absolute.
+        // To a place: the line relative and back, the column absolute. The dialog opens on the mark's name,
+        // the one field usable then.
         Author author({{[](HWND box) {
+            GUITHREADINFO program{};
+            program.cbSize = sizeof program;
+            GetGUIThreadInfo(GetWindowThreadProcessId(box, nullptr), &program);
+            EXPECT_EQ(program.hwndFocus, GetDlgItem(box, IDC_CMD_FIELD3));
             Click({IDC_CUR_COORDINATES, IDC_CMD_KIND_WRONG, IDC_CMD_KIND_AGAIN})(box);
             SetDlgItemTextW(box, IDC_CMD_FIELD1, L"3");
             SetDlgItemTextW(box, IDC_CMD_FIELD2, L"7");

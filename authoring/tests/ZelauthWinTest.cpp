@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "AuthorApp.h"
+#include "CommandDialogIds.h"
 #include "EditorSetIds.h"
 #include "MainFrame.h"
 #include "MleEditor.h"
@@ -723,6 +724,22 @@ TEST_F(Zelauth, PreTranslationServesTheKeysAndTheModelessDialog) {
     EXPECT_TRUE(g_app->PreTranslateMessage(&tab));  // the dialog's own keys go to the dialog first
     SendMessageW(browser, WM_CLOSE, 0, 0);
     EXPECT_TRUE(ovtest::PumpUntil([] { return ModelessDialog() == nullptr; }, 3000));
+
+    // A Button dialog is modeless without being the frame's modeless dialog: Tab still moves on from its lists.
+    ActivatePane(kPaneMainText);
+    Command(IDM_BUTTON_COMMAND);
+    HWND button = ovtest::FindShownDialog(L"Button");
+    ASSERT_TRUE(button);
+    ASSERT_NE(button, ModelessDialog());
+    HWND first = GetDlgItem(button, IDC_CMD_BUTTON_KIND);
+    SetFocus(first);
+    MSG next{first, WM_KEYDOWN, VK_TAB, 0, 0, {}};
+    EXPECT_TRUE(g_app->PreTranslateMessage(&next));
+    EXPECT_NE(GetFocus(), first);
+    EXPECT_TRUE(IsChild(button, GetFocus()));
+    SendMessageW(button, WM_COMMAND, IDCANCEL, 0);
+    ovtest::PumpPending();
+    EXPECT_FALSE(IsWindow(button));
 }
 
 // Find and Replace as an author uses them: the find text typed into the dialog's edit window, in Greek and with

@@ -195,6 +195,7 @@ public:
     static constexpr INT_PTR kCancelAnswer = 1;
     static constexpr std::array kLimits{FieldLimit{IDC_CMD_FIELD1, 4}, FieldLimit{IDC_CMD_FIELD2, 4},
                                         FieldLimit{IDC_CMD_FIELD3, 11}};
+    static constexpr int kFirstField = IDC_CMD_FIELD3;
 
     void Init() {
         CheckRadioButton(dialog_, IDC_CUR_SECOND_ABSOLUTE, IDC_CUR_COORDINATES, IDC_CUR_NAMED);

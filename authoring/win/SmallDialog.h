@@ -8,6 +8,8 @@
 // and where it needs them
 //   static constexpr std::array kLimits{FieldLimit{control, characters}, ...}
 //   void Init()                                    what else the dialog sets when it opens, after the limits
+//   static constexpr int kFirstField               the field that has the focus when it opens (0: the first
+//                                                  control the dialog manager would pick)
 //   INT_PTR OnControl(int id, int code)            its other controls; FALSE leaves one to the dialog manager
 #pragma once
 
@@ -31,6 +33,10 @@ public:
         for (const FieldLimit& field : T::kLimits)
             SendDlgItemMessageW(this->dialog_, field.control, EM_LIMITTEXT, WPARAM(field.characters), 0);
         Self().Init();
+        if constexpr (T::kFirstField != 0) {
+            SetFocus(GetDlgItem(this->dialog_, T::kFirstField));
+            return FALSE;
+        }
         return TRUE;
     }
 
@@ -43,6 +49,7 @@ public:
     }
 
     static constexpr std::array<FieldLimit, 0> kLimits{};
+    static constexpr int kFirstField = 0;
     void Init() {}
     INT_PTR OnControl(int, int) { return FALSE; }
 

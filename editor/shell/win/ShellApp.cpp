@@ -332,9 +332,25 @@ BOOL CAuthorApp::InitInstance() {
     return TRUE;
 }
 
+namespace {
+
+// A dialog box owned by the frame.
+bool IsFrameDialog(HWND window) {
+    wchar_t name[8] = {};
+    return GetWindow(window, GW_OWNER) == Shell().frame && GetClassNameW(window, name, 8) &&
+           std::wstring_view(name) == L"#32770";
+}
+
+}  // namespace
+
 BOOL CAuthorApp::PreTranslateMessage(MSG* msg) {
     ShellState& s = Shell();
     if (HWND dialog = ModelessDialog(); dialog && IsDialogMessageW(dialog, msg)) return TRUE;
+    // Other modeless dialogs of the frame (several Button dialogs can be open at once) take their own keys too:
+    // Tab, the arrows, Enter and Esc.
+    if (HWND dialog = GetAncestor(msg->hwnd, GA_ROOT); dialog && dialog != s.frame && IsFrameDialog(dialog) &&
+                                                        IsDialogMessageW(dialog, msg))
+        return TRUE;
     if (s.frame && s.accelerators && TranslateAcceleratorW(s.frame, s.accelerators, msg)) return TRUE;
     if (g_frame && g_frame->PreTranslateMessage(msg)) return TRUE;
     return ovfw::CWinApp::PreTranslateMessage(msg);
