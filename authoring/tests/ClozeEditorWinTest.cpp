@@ -25,6 +25,7 @@
 #include "Shell.h"
 #include "ZelauthShell.h"
 #include "ZelauthStart.h"
+#include "ovkey.h"
 #include "paths/TestPaths.h"
 #include "wintest/WinTest.h"
 
@@ -126,6 +127,8 @@ TEST_F(ClozeAuthoring, TheTeacherMarksBlanksGivesAnswersAndSaves) {
     EXPECT_EQ(boxes->Texts().size(), 1u);
     boxes.reset();
     EXPECT_EQ(SendDlgItemMessageW(dialog, IDC_CLOZE_BLANKS, LB_GETCOUNT, 0, 0), 3);
+    // Each blank's item is high enough for the text drawn in it.
+    EXPECT_EQ(SendDlgItemMessageW(dialog, IDC_CLOZE_BLANKS, LB_GETITEMHEIGHT, 0, 0), 27);
 
     // The marked passage takes no typing; a click into a blank makes it the current one.
     const std::wstring before = mletest::Text(passage);
@@ -244,6 +247,49 @@ TEST_F(ClozeAuthoring, ChangeAndCancelOnANewTask) {
     EXPECT_EQ(task.Word(1), kTaskUnset);
     EXPECT_EQ(mletest::Text(main), L"One deux three.");
     EXPECT_EQ(Mle_GetReadOnly(main), 0);
+}
+
+// Arabic typed through its keyboard takes its joined forms; the cloze editor keeps them in the passage and the
+// blank, and its list of blanks draws the blank whole, down to the line where the letters join.
+TEST_F(ClozeAuthoring, AnArabicBlankKeepsItsJoinedLetters) {
+    HWND main = GetPaneWnd(kPaneMainText);
+    mletest::Load(main, L"");
+    SetFocus(main);
+    ASSERT_TRUE(LoadKeyBindings(LangByName, reinterpret_cast<LONG_PTR>("Arabic"), nullptr, nullptr, 0, 0));
+    Type(main, L";jf hg,g] hg]vs");  // "the boy wrote the lesson"
+    LoadKeyBindings(LangByName, reinterpret_cast<LONG_PTR>("Western European"), nullptr, nullptr, 0, 0);
+    Command(IDM_TASK_CLOZE);
+    HWND dialog = ModelessDialog();
+    ASSERT_TRUE(dialog);
+    HWND passage = GetDlgItem(dialog, IDC_CLOZE_PASSAGE);
+    const std::wstring line = LineOf(passage, 0);
+    const size_t from = line.find(L' ') + 1, to = line.find(L' ', from);
+    ASSERT_NE(to, std::wstring::npos) << base::NarrowAnsi(line);
+    Mle_SelectRange(passage, int32_t(from), 0, int32_t(to), 0);
+    {
+        ovtest::BoxAnswerer boxes(dialog);
+        boxes.AnswerYes(true);
+        SendMessageW(dialog, WM_COMMAND, IDC_CLOZE_ADD_MARK, 0);
+    }
+    LessonNode *mark = nullptr, *sub = nullptr;
+    ASSERT_EQ(GetCurrentMark(&mark, &sub), 1);
+    EXPECT_EQ(*mark->Text(), u"\u0627\uFEDF\uFEEE\uFEDF\uFEAA");  // alef, then lam, waw, lam, dal joined
+
+    HWND list = GetDlgItem(dialog, IDC_CLOZE_BLANKS);
+    RECT item{};
+    ASSERT_NE(SendMessageW(list, LB_GETITEMRECT, 0, LPARAM(&item)), LB_ERR);
+    UpdateWindow(dialog);
+    const ovtest::WindowPixels px = ovtest::WindowContents(list);
+    const uint32_t paper = px.At(item.right - 2, item.bottom - 2);
+    int lowest = -1;
+    for (int y = std::max<int>(item.top, 0); y < std::min<int>(item.bottom, px.height); ++y)
+        for (int x = std::max<int>(item.left, 0); x < std::min<int>(item.right, px.width); ++x)
+            if (px.At(x, y) != paper) lowest = y - item.top;
+    // The letters hang from the item's top; a list of too low items cut them off above where they join.
+    EXPECT_GT(lowest, 16) << "of " << item.bottom - item.top;
+    ovtest::CaptureWindow(dialog, L"cloze-arabic");
+    SendMessageW(dialog, WM_COMMAND, IDOK, 0);
+    EXPECT_FALSE(IsWindow(dialog));
 }
 
 }  // namespace

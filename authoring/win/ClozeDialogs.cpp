@@ -34,7 +34,7 @@ namespace {
 
 constexpr UINT kPickMark = WM_USER + 55;
 constexpr UINT kCmdAppendTask = 1318;
-constexpr int kBlankColumnWidth = 130;
+constexpr int kBlankColumnWidth = 130, kBlankItemWidth = 30, kBlankItemHeight = 27;
 constexpr int kTaskMarkingOptionsDialog = 52;
 
 // The open editor: its window, the lesson and task it works on, and the session on that task.
@@ -288,6 +288,10 @@ public:
         // An earlier task's passage is marked from the start; the slot's may be edited here until its first mark.
         if (!session->OnSlot() || CountBlankMarks(session->Task()) > 0) HookPassage(passage);
         EnableDlgItem(dialog_, IDC_CLOZE_OPTIONS, TRUE);
+        // The items' height is given here: the list measures them while the dialog is being made, before this
+        // object exists (and under Wine the answer was not kept either), and a lower item cuts the letters off
+        // above the line where they join.
+        SendDlgItemMessageW(dialog_, IDC_CLOZE_BLANKS, LB_SETITEMHEIGHT, 0, kBlankItemHeight);
         FillClozeBlankList(dialog_);
         return TRUE;
     }
@@ -329,8 +333,8 @@ public:
         switch (msg) {
         case WM_MEASUREITEM: {
             auto* m = reinterpret_cast<MEASUREITEMSTRUCT*>(lp);
-            m->itemWidth = 30;
-            m->itemHeight = 27;
+            m->itemWidth = kBlankItemWidth;
+            m->itemHeight = kBlankItemHeight;
             return TRUE;
         }
         case WM_CHARTOITEM: {
