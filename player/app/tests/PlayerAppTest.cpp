@@ -301,13 +301,17 @@ TEST(ChainedBlocks, ChainAndFree) {
     EXPECT_EQ(Blk_FreeChain(first), 0);
 }
 
-TEST(PlayerPaths, ExtensionComesOffTheFileNameOnly) {
+TEST(PlayerPaths, TheLastDotOfTheFileNameEndsTheBase) {
     struct Case { const char* in; const char* out; };
     const Case kCases[] = {
         {"lesson1.ovl", "lesson1"},
         {"C:\\v1.2\\hello", "C:\\v1.2\\hello"},
         {"C:\\v1.2\\hello.zel", "C:\\v1.2\\hello"},
-        {"a.b\\c.d.e", "a.b\\c"},
+        {"a.b\\c.d.e", "a.b\\c.d"},
+        {"C:\\my.lessons\\unit 2.verbs.ova", "C:\\my.lessons\\unit 2.verbs"},
+        {"D:lesson.zel", "D:lesson"},
+        {"D:.\\x", "D:.\\x"},
+        {"lesson.", "lesson"},
         {"", ""},
     };
     for (const Case& c : kCases) EXPECT_EQ(PathWithoutExtension(c.in), c.out) << c.in;

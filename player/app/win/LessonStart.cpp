@@ -69,8 +69,9 @@ lessonfile::LessonHost& Lsn_LessonHost() {
 
 std::string PathWithoutExtension(const std::string& path) {
     const size_t name = path.find_last_of("\\/:");
-    const size_t dot = path.find('.', name == std::string::npos ? 0 : name + 1);
-    return dot == std::string::npos ? path : path.substr(0, dot);
+    const size_t dot = path.rfind('.');
+    if (dot == std::string::npos || (name != std::string::npos && dot < name)) return path;
+    return path.substr(0, dot);
 }
 
 int Lsn_Start(LPSTR path) {
