@@ -212,20 +212,27 @@ std::vector<LabelEntry> SkipListEntries(std::string_view text) {
 
 namespace {
 
-// The label of the task a run request's number means, empty when there is none or more than one.
+// The label of the task a run request's number means, empty when there is none or more than one. A task's
+// label is the author's prefix and its number; the opener and closer of its group carry one more letter before
+// that ("Ggrp2" beside "grp2"), so the shortest label that ends in the number is the task's.
 std::string SkipLabel(const TaskList& tl, const std::string& number) {
     if (tl.FindLabel(number) != 0) return number;
     std::string found;
+    bool ambiguous = false;
     for (uint16_t t = 1; t <= tl.Count(); ++t) {
         const std::string label = tl.GetLabel(t);
         if (label.size() <= number.size() || label.compare(label.size() - number.size(), number.size(), number) != 0)
             continue;
         const char before = label[label.size() - number.size() - 1];
         if ((before >= '0' && before <= '9') || before == '.') continue;
-        if (!found.empty() && found != label) return std::string();
-        found = label;
+        if (found.empty() || label.size() < found.size()) {
+            found = label;
+            ambiguous = false;
+        } else if (label.size() == found.size() && label != found) {
+            ambiguous = true;
+        }
     }
-    return found;
+    return ambiguous ? std::string() : found;
 }
 
 }  // namespace

@@ -144,11 +144,11 @@ TEST(TaskSequence, RunRequestTaskText) {
     };
     for (const Case& c : kCases) EXPECT_EQ(SkipListEntries(c.text), c.entries) << c.text;
 
-    // Numbers find tasks whose labels carry a prefix.
+    // Numbers find tasks whose labels carry a prefix, not the opener and closer of their group.
     TaskList tl;
-    flowtest::Build(tl, {{"Q1"}, {"Q2"}, {"Q3"}, {"Q12"}, {"G4"}, {"5"}});
-    EXPECT_EQ(SetSkipListAside(tl, "1--2,12,5,99"), (List{1, 2, 4, 6}));
-    EXPECT_EQ(tl.Members(kPlayList), (List{3, 5}));
+    flowtest::Build(tl, {{"Q1"}, {"Q2"}, {"Q3"}, {"Q12"}, {"G4"}, {"5"}, {"GQ1"}, {"EQ1"}, {"A7"}, {"B7"}});
+    EXPECT_EQ(SetSkipListAside(tl, "1--2,12,5,7,99"), (List{1, 2, 4, 6}));
+    EXPECT_EQ(tl.Members(kPlayList), (List{3, 5, 7, 8, 9, 10}));
 }
 
 }  // namespace
