@@ -3,6 +3,7 @@
 // while the program runs them, and the player is started on the saved lesson.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -307,6 +308,31 @@ TEST_F(ZelauthOptions, FontCommandsWriteTheChosenFace) {
     ovtest::PumpPending();
 }
 
+// The player that the Run command started, once its main window shows; it is closed when the test is done.
+struct StartedPlayer {
+    HWND window = nullptr;
+    DWORD pid = 0;
+    HANDLE process = nullptr;
+    StartedPlayer() {
+        for (DWORD until = GetTickCount() + 20000; GetTickCount() < until; Sleep(100)) {
+            ovtest::PumpPending();
+            window = FindWindowW(L"WinOrvan", nullptr);
+            if (window && IsWindowVisible(window)) break;
+        }
+        if (!window) return;
+        GetWindowThreadProcessId(window, &pid);
+        process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, pid);
+    }
+    ~StartedPlayer() {
+        if (window) PostMessageW(window, WM_CLOSE, 0, 0);
+        if (!process) return;
+        if (WaitForSingleObject(process, 10000) != WAIT_OBJECT_0) TerminateProcess(process, 0);
+        CloseHandle(process);
+    }
+    StartedPlayer(const StartedPlayer&) = delete;
+    StartedPlayer& operator=(const StartedPlayer&) = delete;
+};
+
 TEST_F(ZelauthOptions, TheSavedScriptCarriesTheOptionsAndThePlayerRunsIt) {
     {
         ovtest::BoxAnswerer saved;   // the box that says the lesson is saved
@@ -330,16 +356,9 @@ TEST_F(ZelauthOptions, TheSavedScriptCarriesTheOptionsAndThePlayerRunsIt) {
         ovtest::CaptureWindow(d, L"zelauth-run-dialog");
         Press(d, IDOK);
     });
-    HWND player = nullptr;
-    for (DWORD until = GetTickCount() + 20000; GetTickCount() < until; Sleep(100)) {
-        ovtest::PumpPending();
-        player = FindWindowW(L"WinOrvan", nullptr);
-        if (player && IsWindowVisible(player)) break;
-    }
+    const StartedPlayer started;
+    const HWND player = started.window;
     ASSERT_TRUE(player) << "the player did not start";
-    DWORD pid = 0;
-    GetWindowThreadProcessId(player, &pid);
-    HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, pid);
     EXPECT_TRUE(IsWindowVisible(player)) << "the player runs the lesson";
     Sleep(1500);
     ovtest::CaptureWindow(player, L"zelauth-run-player");
@@ -358,12 +377,122 @@ TEST_F(ZelauthOptions, TheSavedScriptCarriesTheOptionsAndThePlayerRunsIt) {
     EXPECT_FALSE(lzelGetRunScript(&waitingPath, &waitingRanges)) << "the player took the request";
     DWORD_PTR answer = 0;
     EXPECT_TRUE(SendMessageTimeoutW(player, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer)) << "the player answers";
+}
 
-    PostMessageW(player, WM_CLOSE, 0, 0);
-    if (process) {
-        if (WaitForSingleObject(process, 10000) != WAIT_OBJECT_0) TerminateProcess(process, 0);
-        CloseHandle(process);
+BOOL CALLBACK AppendText(HWND child, LPARAM all) {
+    wchar_t text[4096] = {};
+    DWORD_PTR n = 0;
+    if (IsWindowVisible(child) &&
+        SendMessageTimeoutW(child, WM_GETTEXT, 4096, LPARAM(text), SMTO_ABORTIFHUNG, 2000, &n) && n > 0)
+        reinterpret_cast<std::wstring*>(all)->append(text).append(L"\n");
+    return TRUE;
+}
+
+struct BoxSearch {
+    DWORD pid;
+    HWND box;
+};
+
+BOOL CALLBACK FindPlayerBox(HWND w, LPARAM lp) {
+    auto* search = reinterpret_cast<BoxSearch*>(lp);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(w, &owner);
+    wchar_t cls[16] = {};
+    GetClassNameW(w, cls, 16);
+    if (owner == search->pid && IsWindowVisible(w) && std::wstring(cls) == L"#32770") search->box = w;
+    return !search->box;
+}
+
+// A message box the player (process `pid`) shows; null when none is up.
+HWND PlayerBox(DWORD pid) {
+    BoxSearch search{pid, nullptr};
+    EnumWindows(FindPlayerBox, LPARAM(&search));
+    return search.box;
+}
+
+// The texts the player's windows show now, one after the other (read from the author's process).
+std::wstring PlayerTexts(HWND player) {
+    std::wstring all;
+    EnumChildWindows(player, AppendText, LPARAM(&all));
+    return all;
+}
+
+// Run with some tasks when no player runs: the player that starts runs those tasks only, from the first of them,
+// as a running player does. The student answers each task; the first task never shows. (After the script options
+// test the task labels carry the prefix "grp": the player still finds the tasks by their numbers.)
+TEST_F(ZelauthOptions, AFreshPlayerRunsOnlyTheTasksChosen) {
+    ASSERT_EQ(FindWindowW(L"WinOrvan", nullptr), nullptr) << "a player of an earlier test still runs";
+
+    // Three tasks in a folder with a dot in its name.
+    NodePtr lesson = NewLesson();
+    const char16_t* const kWords[] = {u"one", u"two", u"three"};
+    for (const char16_t* word : kWords) {
+        LessonNode& task = *NthTask(*lesson, CountTasks(*lesson) - 1);
+        SetTaskType(task, kTaskFree);
+        SetPaneText(task, kMainTextNode, u"Question " + std::u16string(word) + u": type the word " + word + u".");
+        AddAnswer(task, 0, word, u"Right.");
+        CompleteTask(*lesson, task);
     }
+    std::filesystem::create_directory(g_data->File(L"unit.2"));
+    const std::filesystem::path path = g_data->File(L"unit.2\\three words.ova");
+    ObjectFileError error;
+    ASSERT_TRUE(WriteObjectFile(*lesson, path, &error)) << error.message;
+    const std::filesystem::path before = ZelauthLesson().fileName;
+    struct Reopen {   // the suite's lesson comes back for the tests after this one
+        std::filesystem::path path;
+        ~Reopen() {
+            ovtest::BoxAnswerer boxes;
+            OpenCommandLineLesson(("\"" + base::NarrowAnsi(path.wstring()) + "\"").c_str());
+            ovtest::PumpPending();
+        }
+    } reopen{before};
+    {
+        ovtest::BoxAnswerer boxes;
+        OpenCommandLineLesson(("\"" + base::NarrowAnsi(path.wstring()) + "\"").c_str());
+        ovtest::PumpPending();
+        ASSERT_EQ(CountTasks(Root()), 4u) << "the lesson opened";
+        Command(IDM_SAVE_SCRIPT);
+    }
+
+    AtDialog(L"Run in the Player", IDM_RUN_LESSON, [&](HWND d) {
+        Type(d, IDC_RUN_TASKS, L"2-3");
+        Press(d, IDOK);
+    });
+    const StartedPlayer started;
+    const HWND player = started.window;
+    ASSERT_TRUE(player) << "the player did not start";
+
+    // The student plays: each question is answered with its word, each continue prompt with a space, until the
+    // lesson ends and the player hides.
+    std::vector<std::wstring> questions;   // the questions in the order they showed
+    bool firstShown = false;
+    std::wstring summary;   // the lesson's closing box
+    for (DWORD until = GetTickCount() + 25000; GetTickCount() < until && IsWindowVisible(player); Sleep(200)) {
+        const std::wstring texts = PlayerTexts(player);
+        if (texts.find(L"Question one") != std::wstring::npos) firstShown = true;
+        for (const wchar_t* word : {L"two", L"three"}) {
+            const std::wstring question = L"Question " + std::wstring(word);
+            if (texts.find(question) == std::wstring::npos) continue;
+            if (std::find(questions.begin(), questions.end(), question) == questions.end()) {
+                questions.push_back(question);
+                Sleep(300);
+                ovtest::CaptureWindow(player, L"zelauth-run-fresh-" + std::wstring(word));
+                for (const wchar_t* c = word; *c; ++c) PostMessageW(player, WM_CHAR, *c, 1);
+                PostMessageW(player, WM_KEYDOWN, VK_RETURN, 1);
+                PostMessageW(player, WM_KEYUP, VK_RETURN, 0xC0000001);
+            }
+        }
+        if (texts.find(L"Press space bar") != std::wstring::npos) PostMessageW(player, WM_CHAR, L' ', 1);
+        if (HWND box = PlayerBox(started.pid)) {
+            summary = PlayerTexts(box);
+            ovtest::CaptureWindow(box, L"zelauth-run-fresh-summary");
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+        }
+    }
+    EXPECT_FALSE(firstShown) << "task 1 was played";
+    EXPECT_EQ(questions, (std::vector<std::wstring>{L"Question two", L"Question three"}));
+    EXPECT_NE(summary.find(L"You answered 2 out of 2"), std::wstring::npos) << base::NarrowAnsi(summary);
+    EXPECT_FALSE(IsWindowVisible(player)) << "the lesson did not end after task 3";
 }
 
 // A new lesson has nothing saved for the player to run, and its only task is the empty slot: the teacher is

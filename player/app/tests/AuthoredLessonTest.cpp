@@ -188,4 +188,40 @@ TEST_F(AuthoredLessonTest, OneBlankClozeAsLastTaskEndsTheLesson) {
              {{u"sit", u"dog"}, Summary(0, 1, 0, 0, 0, L"0.0"), {}}}});
 }
 
+// A player started by the authoring program finds the run request waiting when the lesson starts: the tasks
+// it leaves out are not played. A request that names another lesson leaves this one whole, and is used up.
+TEST_F(AuthoredLessonTest, AWaitingRunRequestLeavesOutTasksOfItsOwnLessonOnly) {
+    ASSERT_TRUE(Start(""));
+    const fs::path ova = folder_.File(L"free_answers.OVA"), zel = folder_.File(L"free_answers.ZEL");
+    LessonDocument built;
+    built.root = Fixture("free_answers");
+    LessonRandom random(7);
+    ASSERT_TRUE(SaveLesson(built, test::FixtureContext("", &random), ova).ok);
+    ASSERT_TRUE(lzelCompileLesson(base::NarrowAnsi(zel.wstring()).c_str()));
+    struct Case {
+        std::wstring requested;   // the lesson the request names
+        std::vector<std::u16string> answers;
+        bool firstPlayed;
+    };
+    const Case kCases[] = {
+        {ova.wstring(), {u"chat"}, false},
+        {folder_.File(L"other.OVA"), {u"Paris", u"chat"}, true},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(base::NarrowAnsi(c.requested));
+        char path[MAX_PATH] = {};
+        std::strncpy(path, base::NarrowAnsi(c.requested).c_str(), MAX_PATH - 1);
+        char skip[] = "1";
+        lzelSetRunScript(path, skip);
+        const PlayResult r = PlayLesson("free_answers.ovl", c.answers);
+        EXPECT_TRUE(r.ended) << r.shown;
+        EXPECT_EQ(r.typed, c.answers.size());
+        EXPECT_EQ(r.shown.find("capital of France") != std::string::npos, c.firstPlayed) << r.shown;
+        EXPECT_NE(r.shown.find("Translate: the cat"), std::string::npos) << r.shown;
+        LPSTR left = nullptr, ranges = nullptr;
+        EXPECT_FALSE(lzelGetRunScript(&left, &ranges)) << "the request was used up";
+        if (Player().lessonRunning) Lsn_End();
+    }
+}
+
 }  // namespace

@@ -55,6 +55,7 @@ struct PlayerState {
     bool recordsOn = true;
     int recordsWritten = 0;              // lesson lines appended to the student's records (one per lesson run)
     std::string runRange;                // task ranges handed over with a run request
+    std::string runRangeLesson;          // the lesson the request named: the ranges are for it only
     bool runRangePending = false;
     std::string authorHelp;              // the author's help file (lesson command), empty: none
     int authorHelpTopic = -1;
@@ -169,5 +170,5 @@ size_t Fb_RandomIndex(size_t count);
 
 // The folder of a lesson's path with its trailing backslash (the current folder for a bare name).
 std::string LessonFolderOf(const std::string& path);
-// The base of an 8-bit path: the extension is cut from the file-name part only, never at a '.' of a folder.
+// The base of an 8-bit path: the file name's last '.' and what follows go; a '.' of a folder never cuts it.
 std::string PathWithoutExtension(const std::string& path);

@@ -103,6 +103,7 @@ void OnRunRequest(HWND hwnd) {
         Lsn_End();
     }
     p.runRange = ranges ? ranges : "";
+    p.runRangeLesson = path;
     p.runRangePending = ranges && *ranges;
     if (ranges) GlobalFree(ranges);
     p.lessonRunning = false;
@@ -124,11 +125,42 @@ void OnRunRequest(HWND hwnd) {
     PostMessageW(hwnd, WM_COMMAND, IDM_RUN_LESSON, 0);
 }
 
+// Whether two 8-bit paths name the same lesson: the same file, whatever its extension.
+bool SameLesson(const char* a, const char* b) {
+    char fullA[MAX_PATH] = {}, fullB[MAX_PATH] = {};
+    const DWORD na = GetFullPathNameA(a, MAX_PATH, fullA, nullptr);
+    const DWORD nb = GetFullPathNameA(b, MAX_PATH, fullB, nullptr);
+    if (na == 0 || na >= MAX_PATH || nb == 0 || nb >= MAX_PATH) return false;
+    return lstrcmpiA(PathWithoutExtension(fullA).c_str(), PathWithoutExtension(fullB).c_str()) == 0;
+}
+
+// The task ranges of a run request are for the lesson it named only. A player that the authoring program
+// started finds the request still waiting when that lesson starts, and takes it then. A request or a pending
+// range for another lesson (its player was never found, or its lesson did not compile) is dropped, so that it
+// never leaves tasks out of a lesson the student chose.
+void TakeRunRange(const char* lesson) {
+    PlayerState& p = Player();
+    if (p.runRangePending && !SameLesson(p.runRangeLesson.c_str(), lesson)) {
+        p.runRange.clear();
+        p.runRangePending = false;
+    }
+    if (p.runRangePending) return;
+    LPSTR path = nullptr, ranges = nullptr;
+    if (!lzelGetRunScript(&path, &ranges)) return;
+    if (path && ranges && *ranges && SameLesson(path, lesson)) {
+        p.runRange = ranges;
+        p.runRangeLesson = path;
+        p.runRangePending = true;
+    }
+    if (ranges) GlobalFree(ranges);
+}
+
 void RunLesson(HWND hwnd) {
     PlayerState& p = Player();
     if (p.lessonRunning) Lsn_End();
     char path[MAX_PATH] = {};
     std::memcpy(path, p.lessonFile, MAX_PATH - 1);
+    TakeRunRange(path);
     if (!Lsn_Start(path)) return;
     if (p.selection) ShowWindow(p.selection, SW_HIDE);
     p.selectionShown = false;
