@@ -529,12 +529,8 @@ public:
         return ColourListItem(msg, wp, lp);
     }
 
-    // The colour lists measure their items while the dialog manager makes them, before WM_INITDIALOG makes the
-    // dialog's object: they are answered here, the rest by the object.
-    static INT_PTR Procedure(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
-        if (msg == WM_MEASUREITEM) return ColourListItem(msg, wp, lp);
-        return ovw::DialogProc<T>(dialog, msg, wp, lp);
-    }
+    // The colour lists measure their items while the dialog manager makes them, before the object is made.
+    static INT_PTR Early(HWND, UINT msg, WPARAM wp, LPARAM lp) { return ColourListItem(msg, wp, lp); }
 
 protected:
     using ovw::DialogObject<T>::dialog_;
@@ -708,11 +704,11 @@ INT_PTR CALLBACK AnswerDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 INT_PTR CALLBACK JumbleDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
-    return JumbleDialog::Procedure(dialog, msg, wp, lp);
+    return ovw::DialogProc<JumbleDialog>(dialog, msg, wp, lp);
 }
 
 INT_PTR CALLBACK MatchingDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
-    return MatchingDialog::Procedure(dialog, msg, wp, lp);
+    return ovw::DialogProc<MatchingDialog>(dialog, msg, wp, lp);
 }
 
 HWND OpenJumbleDlg(HWND parent) { return OpenGenerator(parent, IDD_JUMBLE, JumbleDlgProc, 8); }

@@ -23,4 +23,8 @@ public:
     INT_PTR OnMessage(UINT msg, WPARAM, LPARAM lp) {
         return msg == WM_MEASUREITEM || msg == WM_DRAWITEM ? AnswerColourListItem(msg, lp) : FALSE;
     }
+    // The colour lists are measured as the dialog manager makes them, before the object is made.
+    static INT_PTR Early(HWND, UINT msg, WPARAM, LPARAM lp) {
+        return msg == WM_MEASUREITEM ? AnswerColourListItem(msg, lp) : FALSE;
+    }
 };

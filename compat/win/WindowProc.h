@@ -39,6 +39,7 @@ struct WindowKind {
         }
     }
     static LRESULT NotMade(HWND) { return FALSE; }
+    template <class T>
     static LRESULT Unserved(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) { return DefWindowProcW(hwnd, msg, wp, lp); }
     static LRESULT Failed(UINT msg) { return FailedAnswer(msg); }
     // A window whose WM_NCCREATE answers FALSE is not created, and no WM_NCDESTROY is promised for it.
@@ -59,7 +60,20 @@ struct DialogKind {
         EndDialog(dialog, -1);
         return FALSE;
     }
-    static INT_PTR Unserved(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+    // Owner-drawn controls are measured while the dialog manager makes them, before WM_INITDIALOG: a T that
+    // declares a static Early(HWND, UINT, WPARAM, LPARAM) answers those; the rest are left to the dialog manager.
+    template <class T>
+    static INT_PTR Unserved(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
+        if constexpr (requires { T::Early(dialog, msg, wp, lp); }) {
+            try {
+                return T::Early(dialog, msg, wp, lp);
+            } catch (...) {
+                return FALSE;
+            }
+        } else {
+            return FALSE;
+        }
+    }
     static INT_PTR Failed(UINT) { return FALSE; }
     static bool Refused(UINT, INT_PTR) { return false; }
 };
@@ -76,7 +90,7 @@ typename Kind::Result Serve(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept 
         if (!self) return Kind::NotMade(hwnd);
         SetWindowLongPtrW(hwnd, Offset, reinterpret_cast<LONG_PTR>(self));
     }
-    if (!self) return Kind::Unserved(hwnd, msg, wp, lp);
+    if (!self) return Kind::template Unserved<T>(hwnd, msg, wp, lp);
     typename Kind::Result result;
     try {
         result = self->Dispatch(msg, wp, lp);
@@ -126,7 +140,8 @@ LRESULT CALLBACK StatelessWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) 
 // unless its owner fixes another place).
 //  - WM_INITDIALOG makes the T (with the creation parameter when T takes it) and then passes the message on;
 //    when the T cannot be made the dialog ends with -1 at once.
-//  - Messages before WM_INITDIALOG are left to the dialog manager (FALSE).
+//  - Messages before WM_INITDIALOG go to T::Early (static) when T declares it, else to the dialog manager
+//    (FALSE).
 //  - WM_NCDESTROY deletes the T after its Dispatch and clears the window long.
 // An exception from T answers FALSE.
 template <class T, int Offset = DWLP_USER>

@@ -170,6 +170,38 @@ TEST_F(WinSupport, DialogObjectLivesFromInitDialogToNcDestroy) {
     EXPECT_EQ(g_seen, (std::vector<UINT>{WM_INITDIALOG, WM_NCDESTROY}));
 }
 
+// A dialog with an owner-drawn list, which the dialog manager measures while it makes the dialog: before
+// WM_INITDIALOG, so before the dialog's object exists.
+struct MeasuredDialog {
+    static constexpr int kList = 300;
+    static constexpr UINT kItemHeight = 31;
+    explicit MeasuredDialog(HWND) {}
+    static INT_PTR Early(HWND, UINT msg, WPARAM wp, LPARAM lp) {
+        if (msg != WM_MEASUREITEM || wp != kList) return FALSE;
+        reinterpret_cast<MEASUREITEMSTRUCT*>(lp)->itemHeight = kItemHeight;
+        return TRUE;
+    }
+    INT_PTR Dispatch(UINT, WPARAM, LPARAM) { return FALSE; }
+};
+
+struct ListDialog {
+    DLGTEMPLATE header{WS_POPUP | WS_CAPTION, 0, 1, 0, 0, 100, 50};
+    WORD menu = 0, windowClass = 0, title = 0;
+    alignas(DWORD) DLGITEMTEMPLATE list{WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS,
+                                        0, 5, 5, 80, 60, WORD(MeasuredDialog::kList)};
+    WORD listClass[2] = {0xFFFF, 0x0085};  // a combo box
+    WORD listTitle = 0, listData = 0;
+};
+
+TEST_F(WinSupport, AnOwnerDrawnListIsMeasuredBeforeTheDialogsObjectExists) {
+    alignas(DWORD) ListDialog templ;
+    HWND d = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), &templ.header, nullptr,
+                                        ovw::DialogProc<MeasuredDialog>, 0);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(SendDlgItemMessageW(d, MeasuredDialog::kList, CB_GETITEMHEIGHT, 0, 0), LRESULT(MeasuredDialog::kItemHeight));
+    DestroyWindow(d);
+}
+
 TEST_F(WinSupport, FieldTextIsCutAtItsLimitAndARefusedFieldIsSelectedWhole) {
     alignas(DWORD) EmptyDialog templ;
     templ.header.style |= WS_VISIBLE;

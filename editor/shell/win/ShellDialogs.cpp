@@ -496,9 +496,12 @@ public:
         return FALSE;
     }
 
-    // The colour swatches of the owner-drawn combo box.
+    // The colour swatches of the owner-drawn combo box, measured first as the dialog manager makes it.
     INT_PTR OnMessage(UINT msg, WPARAM, LPARAM lp) {
         return msg == WM_MEASUREITEM || msg == WM_DRAWITEM ? AnswerColourListItem(msg, lp) : FALSE;
+    }
+    static INT_PTR Early(HWND, UINT msg, WPARAM, LPARAM lp) {
+        return msg == WM_MEASUREITEM ? AnswerColourListItem(msg, lp) : FALSE;
     }
 
 private:
