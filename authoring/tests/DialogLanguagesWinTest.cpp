@@ -1,7 +1,9 @@
 // Every dialog of the authoring program's resource module, in every language it is held in, made in the running
-// program: its texts fit their controls and no control lies outside the dialog, where the author could not reach it.
+// program: its texts fit their controls, no control lies outside the dialog, where the author could not reach it,
+// and it holds the controls its English copy holds.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -83,6 +85,16 @@ BOOL CALLBACK CollectCutButtons(HWND child, LPARAM param) {
     return TRUE;
 }
 
+// The controls a dialog is made of, in their order: each language's copy of a template holds the same ones, for
+// the program reaches them by their ids whatever language the author reads.
+BOOL CALLBACK ListControls(HWND child, LPARAM param) {
+    if (GetParent(child) != GetAncestor(child, GA_ROOT)) return TRUE;  // parts of a control
+    wchar_t kind[32]{};
+    GetClassNameW(child, kind, 32);
+    *reinterpret_cast<std::wstring*>(param) += std::to_wstring(GetDlgCtrlID(child)) + L" " + kind + L"\n";
+    return TRUE;
+}
+
 }  // namespace
 
 TEST(ZelauthDialogs, EveryDialogFitsInEveryLanguage) {
@@ -95,6 +107,7 @@ TEST(ZelauthDialogs, EveryDialogFitsInEveryLanguage) {
     EnumResourceNamesW(module, MAKEINTRESOURCEW(5), OnName, reinterpret_cast<LONG_PTR>(&templates));
     EXPECT_GT(templates.size(), 20u);
     const DLGPROC quiet = [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; };
+    std::map<unsigned, std::map<LANGID, std::wstring>> controls;  // by dialog, by language
     for (const Template& t : templates) {
         HRSRC found = FindResourceExW(module, MAKEINTRESOURCEW(5), MAKEINTRESOURCEW(t.id), t.language);
         const auto* templ = static_cast<LPCDLGTEMPLATEW>(LockResource(LoadResource(module, found)));
@@ -115,9 +128,16 @@ TEST(ZelauthDialogs, EveryDialogFitsInEveryLanguage) {
         std::wstring cut;
         EnumChildWindows(dialog, CollectCutButtons, reinterpret_cast<LPARAM>(&cut));
         EXPECT_EQ(cut, L"") << "dialog " << t.id << " of language " << t.language;
+        EnumChildWindows(dialog, ListControls, reinterpret_cast<LPARAM>(&controls[t.id][t.language]));
         if (t.language == 0x040A)  // the Spanish ones, to be looked at
             ovtest::CaptureWindow(dialog, L"zelauth-dialog-es-" + std::to_wstring(t.id));
         DestroyWindow(dialog);
+    }
+    for (const auto& [id, languages] : controls) {
+        const auto english = languages.find(0x0409);
+        if (english == languages.end()) continue;
+        for (const auto& [language, list] : languages)
+            EXPECT_EQ(list, english->second) << "dialog " << id << " of language " << language;
     }
     StopZelauth(app);
 }
