@@ -41,7 +41,8 @@ void Writer::Passage(LessonNode& task, const std::vector<LessonNode*>& list, siz
     size_t floorLine = lineStart.size(), floorText = 0;
     markCounter_ = subCounter_ = 1;
     // A line cut at the length limit (or before a blank that no longer fits) goes on in the next script
-    // line, marked so that the compiler joins the two; a line feed of the passage starts a new line.
+    // line, marked so that the compiler joins the two; a line end of the passage (CR LF, a lone CR or a lone
+    // LF) ends the script line.
     auto endLine = [&](bool lineEnd, size_t textAt, bool cut) {
         if (lineEnd && !cut) line += out_.KeywordText(ss::LineEnd);  // after a cut, the next line's start ends this one
         out_.Wide(line);
@@ -83,7 +84,11 @@ void Writer::Passage(LessonNode& task, const std::vector<LessonNode*>& list, siz
             floorText = i;
             continue;
         }
-        if (c == u'\n') {
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+            ++i;
+            continue;
+        }
+        if (c == u'\n' || c == u'\r') {  // the next line's start ends this one
             endLine(false, i + 1, false);
             ++i;
             continue;

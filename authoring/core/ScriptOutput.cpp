@@ -12,6 +12,20 @@ bool IsControl(char16_t c) { return c < 0x20 || c == 0x7F; }
 
 }  // namespace
 
+std::u16string TextWithLineFeeds(std::u16string_view text) {
+    std::u16string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\r') {
+            out.push_back(u'\n');
+            if (i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+        } else {
+            out.push_back(text[i]);
+        }
+    }
+    return out;
+}
+
 std::u16string JoinMark() {
     const std::string_view word = ovscript::Text(ovscript::Kw::Join);
     return u"<" + std::u16string(word.begin(), word.end()) + u">";
@@ -127,9 +141,7 @@ size_t LineBreakBackoff(std::u16string_view text, size_t pos) {
 
 size_t ScriptOutput::TextLines(std::u16string_view raw, std::u16string_view firstPrefix,
                                std::u16string_view nextPrefix, std::u16string_view lineType, size_t maxLength) {
-    std::u16string text;  // texts keep lines apart with line feeds alone
-    for (char16_t c : raw)
-        if (c != u'\r') text.push_back(c);
+    const std::u16string text = TextWithLineFeeds(raw);
     std::u16string buffer(firstPrefix);
     buffer += lineType;
     if (text.empty()) {
@@ -140,7 +152,7 @@ size_t ScriptOutput::TextLines(std::u16string_view raw, std::u16string_view firs
     for (size_t i = 0; i < text.size();) {
         const char16_t c = text[i];
         if (c == u'\n') {
-            buffer.push_back(c);
+            buffer += KeywordText(448);
             text_ += buffer;
             ++lines;
             buffer.assign(nextPrefix);

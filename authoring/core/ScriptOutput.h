@@ -74,6 +74,10 @@ private:
     mutable std::set<uint16_t> missing_;
 };
 
+// A text's line ends as the writers walk them: CR LF, a lone CR and a lone LF each become one line feed, which
+// the writers put into the script as the line-end keyword, so that every line of a script ends alike.
+std::u16string TextWithLineFeeds(std::u16string_view text);
+
 // What the line breaker writes after the prefixes of a line that goes on from a line it cut: the compiler
 // joins the two script lines into one line of the window again.
 std::u16string JoinMark();

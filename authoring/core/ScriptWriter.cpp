@@ -506,10 +506,13 @@ void Writer::MarkedText(const std::u16string& text, uint16_t w3) {
     if (text.empty()) return;
     if (w3 & opt3::kFeedbackMarkers) out_.Keyword(ss::NothingFeedbackFollowsSeparatorDirectly);
     const std::u16string next = (w3 & opt3::kFeedbackMarkers) ? out_.Format(ss::FeedbackContinuationLineMarkerMode, {0u}) : out_.KeywordText(ss::FeedbackContinuationLineAnswerVideo);
-    for (char16_t c : text) {
-        if (c == u'\r') continue;
-        out_.Char(c);
-        if (c == u'\n') out_.Wide(next);
+    for (char16_t c : TextWithLineFeeds(text)) {
+        if (c != u'\n') {
+            out_.Char(c);
+            continue;
+        }
+        out_.Keyword(ss::LineEnd);
+        out_.Wide(next);
     }
 }
 

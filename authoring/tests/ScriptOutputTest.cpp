@@ -54,44 +54,42 @@ TEST(ScriptOutputTest, LineBreaking) {
         {"a blank before the limit ends the line", words, {231, 20}},
         {"an underscore begins the next line", underscore, {230, 21}},
         {"a line feed ends a line", u"ab\ncd", {3, 2}},
+        {"so do CR LF and a lone CR", u"ab\r\ncd\ref", {3, 3, 2}},
     };
     for (const Case& c : kCases) {
         ScriptOutput out(strings);
         const size_t lines = out.TextLines(c.text, u"", u"", u"", 240);
         EXPECT_EQ(lines, c.lineLengths.size()) << c.what;
-        // Every cut (a CR LF here, where the prefixes are empty) is followed by the join mark, which the
-        // compiler reads to make one line of the two again; a line feed of the text is not.
-        std::u16string t = out.Text();
+        // Every line ends in CR LF (the prefixes are empty here). A cut is followed by the join mark, which the
+        // compiler reads to make one line of the two again; a line end of the text is not.
+        const std::u16string t = out.Text();
         const std::u16string mark = JoinMark();
-        for (size_t at = t.find(u"\r\n"); at != std::u16string::npos; at = t.find(u"\r\n", at + 2)) {
-            EXPECT_EQ(t.compare(at + 2, mark.size(), mark), 0) << c.what;
-            t.erase(at + 2, mark.size());
-        }
-        EXPECT_EQ(t.find(mark), std::u16string::npos) << c.what;
-        // Split the output at the line ends the breaker wrote.
-        std::vector<size_t> lengths;
-        size_t at = 0;
-        while (at < t.size()) {
-            size_t crlf = t.find(u"\r\n", at), lf = t.find(u'\n', at);
-            size_t end = std::min(crlf, lf);
+        std::vector<size_t> lengths;  // a line's characters, and 1 for a line end of the text
+        std::u16string joined;
+        for (size_t at = 0; at < t.size();) {
+            size_t end = t.find(u"\r\n", at);
             if (end == std::u16string::npos) end = t.size();
-            lengths.push_back(end - at + (end == lf && end != crlf ? 1 : 0));
-            at = end == t.size() ? end : end + (end == crlf ? 2 : 1);
+            const bool cut = end < t.size() && t.compare(end + 2, mark.size(), mark) == 0;
+            const bool textEnd = end < t.size() && !cut;
+            lengths.push_back(end - at + (textEnd ? 1 : 0));
+            joined += t.substr(at, end - at) + (textEnd ? u"\n" : u"");
+            at = end == t.size() ? end : end + 2 + (cut ? mark.size() : 0);
         }
+        EXPECT_EQ(joined.find(mark), std::u16string::npos) << c.what;
         EXPECT_EQ(lengths, c.lineLengths) << c.what;
-        EXPECT_EQ(StripAll(t), StripAll(c.text)) << c.what;
+        EXPECT_EQ(StripAll(joined), StripAll(c.text)) << c.what;
     }
     // A text that ends with a line feed ends with an empty line that still carries its prefixes, so that what the
     // writer puts after the text stays on a line of the text's window.
     ScriptOutput trailing(strings);
     EXPECT_EQ(trailing.TextLines(u"ab\ncd\n", u"?", u"?", u"", 240), 3u);
-    EXPECT_EQ(trailing.Text(), u"?ab\n?cd\n?");
+    EXPECT_EQ(trailing.Text(), u"?ab\r\n?cd\r\n?");
     ScriptOutput empty(strings);
     EXPECT_EQ(empty.TextLines(u"", u"\r\n!", u"!", u"T", 240), 0u);
     EXPECT_EQ(empty.Text(), u"\r\n!T");
     ScriptOutput prefixed(strings);
     prefixed.TextLines(u"a\nb", u"\r\n?", u"?", u"", 240);
-    EXPECT_EQ(prefixed.Text(), u"\r\n?a\n?b");
+    EXPECT_EQ(prefixed.Text(), u"\r\n?a\r\n?b");
     ScriptOutput cut(strings);
     cut.TextLines(u"abc def", u"\r\n&", u"&", u"<R>", 4);
     EXPECT_EQ(cut.Text(), u"\r\n&<R>abc \r\n&<R>" + JoinMark() + u"def");

@@ -317,6 +317,70 @@ TEST(ScriptWriterTest, LongPassagesBreakWithoutLosingText) {
     EXPECT_EQ(CompiledLabels(text, &errors), (std::vector<std::string>{"1", "0"})) << errors;
 }
 
+// Texts come from the panes with their lines ended by Return (CR LF), by a lone LF or by a lone CR; every
+// line of the script ends in CR LF all the same, each text line stays a line of its own, and it compiles.
+TEST(ScriptWriterTest, EveryLineOfTheScriptEndsInCrLf) {
+    const std::u16string mixed = u"one\r\ntwo\nthree\rfour";
+    auto checkEnds = [](const std::u16string& text) {
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == u'\r') EXPECT_TRUE(i + 1 < text.size() && text[i + 1] == u'\n') << "lone CR at " << i;
+            if (text[i] == u'\n') EXPECT_TRUE(i > 0 && text[i - 1] == u'\r') << "lone LF at " << i;
+        }
+    };
+    auto hasLine = [](const std::u16string& text, std::u16string_view line) {
+        return text.find(u"\r\n" + std::u16string(line) + u"\r\n") != std::u16string::npos;
+    };
+    {
+        SCOPED_TRACE("free answers");
+        NodePtr root = NewLesson();
+        FindOrCreateChild(*root, kLessonTextNode).SetText(u"Lesson\rtext\nhere");
+        LessonNode& t = *NthTask(*root, 0);
+        SetTaskType(t, kTaskFree);
+        SetPaneText(t, kDirectionsNode, u"Read\r\nthen type.");
+        SetPaneText(t, kMainTextNode, mixed);
+        AddAnswer(t, 0, u"yes", u"Right\ragain");
+        AddAnswer(t, 1, u"no", u"Wrong\nagain");
+        CompleteTask(*root, t);
+        const std::u16string text = Script(*root);
+        checkEnds(text);
+        EXPECT_TRUE(hasLine(text, u"Ctext")) << Utf8(text);
+        EXPECT_TRUE(hasLine(text, u"?three")) << Utf8(text);
+        std::string errors;
+        std::optional<lessonfile::Lesson> lesson = Compiled(text, &errors);
+        ASSERT_TRUE(lesson) << errors << Utf8(text);
+        auto task = std::find_if(lesson->tasks.begin(), lesson->tasks.end(),
+                                 [](const lessonfile::Task& x) { return x.label == "1"; });
+        ASSERT_NE(task, lesson->tasks.end());
+        ASSERT_TRUE(task->body.question);
+        // Each line of the pane text is a group of its own in the compiled question.
+        for (std::u16string_view word : {u"one", u"two", u"three", u"four"}) {
+            const std::string bytes(reinterpret_cast<const char*>(word.data()), word.size() * 2);
+            size_t holding = 0;
+            for (const auto& group : task->body.question->groups) {
+                const std::string g(group.begin(), group.end());
+                if (g.find(bytes) != std::string::npos) ++holding;
+            }
+            EXPECT_EQ(holding, 1u) << Utf8(std::u16string(word));
+        }
+    }
+    {
+        SCOPED_TRACE("cloze passage");
+        NodePtr root = NewLesson();
+        LessonNode& t = *NthTask(*root, 0);
+        SetTaskType(t, kTaskCloze);
+        SetPaneText(t, kMainTextNode, u"The cat\r\nsat on\nthe\rmat.");
+        ClozeEditor ed(*root, t);
+        ASSERT_TRUE(ed.Begin().done);
+        ASSERT_TRUE(ed.AddMark({4, 0, 7, 0}).done);
+        ed.Finish();
+        const std::u16string text = Script(*root);
+        checkEnds(text);
+        EXPECT_TRUE(hasLine(text, u"/sat on")) << Utf8(text);
+        std::string errors;
+        EXPECT_EQ(CompiledLabels(text, &errors), (std::vector<std::string>{"1", "0"})) << errors << Utf8(text);
+    }
+}
+
 TEST(ScriptWriterTest, NewLessonWritesNoTask) {
     NodePtr root = NewLesson();
     const std::u16string text = Script(*root);
