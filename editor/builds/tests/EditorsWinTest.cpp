@@ -128,7 +128,8 @@ void ExpectFrame(const wchar_t* title, RECT normal) {
 }
 
 // A document in two scripts opened into a pane (a UTF-8 file named with its format, and a file of the suite's
-// own format, which keeps the engine's embedding controls), written to and saved in its format.
+// own format), written to and saved in its format: the file receives the text, without the embedding controls
+// the window shows it with.
 void OpenEditAndSave(int pane, const std::wstring& name, const std::wstring& text, bool utf8) {
     const std::u16string own = u"\xFEFFOV" + std::u16string(text.begin(), text.end());
     g_data->Write(name, utf8 ? Utf8(text) : std::string(reinterpret_cast<const char*>(own.data()), own.size() * 2));
@@ -142,9 +143,9 @@ void OpenEditAndSave(int pane, const std::wstring& name, const std::wstring& tex
     SendMessageW(GetPaneWnd(pane), EM_REPLACESEL, 0, LPARAM(L" \u0416!"));
     EXPECT_EQ(DoMenuCommand(Shell().frame, IDM_SAVE, 0), 1);
     EXPECT_EQ(PlainText(GetPaneWnd(pane)), text + L" \u0416!");
-    const std::wstring shown = mletest::Text(GetPaneWnd(pane));
-    const std::u16string savedOwn = u"\xFEFFOV" + std::u16string(shown.begin(), shown.end());
-    EXPECT_EQ(FileBytes(path), utf8 ? Utf8(shown)
+    const std::wstring written = text + L" \u0416!";
+    const std::u16string savedOwn = u"\xFEFFOV" + std::u16string(written.begin(), written.end());
+    EXPECT_EQ(FileBytes(path), utf8 ? Utf8(written)
                                     : std::string(reinterpret_cast<const char*>(savedOwn.data()), savedOwn.size() * 2));
     EXPECT_FALSE(Mle_GetModified(GetPaneWnd(pane)));
     // Saved documents go to the top of the recent list with their format.
@@ -269,6 +270,23 @@ TEST_F(Versedit, StartsEmptyWithTheFullMenus) {
 TEST_F(Versedit, OpensAndSavesDocumentsInTwoScripts) {
     OpenEditAndSave(0, L"armenian.txt", L"\u0532\u0561\u0580\u0587 hello", true);
     OpenEditAndSave(5, L"korean.ovt", L"\uC548\uB155 \u65E5\u672C", false);
+}
+
+// Arabic, Hebrew and Latin in one line of a UTF-8 file: the pane shows the Arabic joined, and saving it again
+// writes the file's own letters, with no joined forms or embeddings of the window's.
+TEST_F(Versedit, ArabicSavedAsUtf8ComesBackAsItWasOpened) {
+    const std::wstring text = L"Latin \u0645\u0631\u062D\u0628\u0627 \u05E9\u05DC\u05D5\u05DD end.\r\n"
+                              L"\u0644\u0627 \u0633\u0644\u0627\u0645";
+    g_data->Write(L"arabic.txt", Utf8(text));
+    Activate(1);
+    const std::wstring path = g_data->File(L"arabic.txt");
+    ASSERT_EQ(DoMenuCommand(Shell().frame, IDM_OPEN, LPARAM((path + L" (UTF-8)").c_str())), 1);
+    EXPECT_NE(mletest::Text(GetPaneWnd(1)).find(L"\u202B\uFEE3"), std::wstring::npos);
+    UpdateWindow(GetPaneWnd(1));
+    EXPECT_FALSE(ovtest::CaptureWindow(GetPaneWnd(1), L"versedit-arabic-utf8").empty());
+    Mle_SetModified(GetPaneWnd(1), 1);
+    ASSERT_EQ(DoMenuCommand(Shell().frame, IDM_SAVE, 0), 1);
+    EXPECT_EQ(FileBytes(path), Utf8(text));
 }
 
 TEST_F(Versedit, CloseAsksEachChangedPane) { CloseAsksEachChangedPane(); }

@@ -90,9 +90,14 @@ bool HasArabic(std::u16string_view text) {
     return false;
 }
 
-std::u16string ShapeArabicLine(std::u16string_view line) {
+std::u16string ShapeArabicLine(std::u16string_view line, std::vector<uint8_t>* sources) {
     std::u16string out;
     out.reserve(line.size() + 8);
+    if (sources) sources->clear();
+    auto put = [&](char16_t c, uint8_t source) {
+        out.push_back(c);
+        if (sources) sources->push_back(source);
+    };
     bool run = false;
     for (size_t i = 0; i < line.size(); ++i) {
         const char16_t c = line[i];
@@ -102,16 +107,17 @@ std::u16string ShapeArabicLine(std::u16string_view line) {
             size_t j = i + 1;
             while (j < line.size() && line[j] == 0) ++j;
             const char16_t n = j < line.size() ? line[j] : u'\r';
-            if (!run) out.push_back(0x202B);
+            if (!run) put(0x202B, kShownOnly);
             run = true;
-            out.push_back(GetArabicForm(c, ClassifyArabicContext(p, n)));
+            const char16_t form = GetArabicForm(c, ClassifyArabicContext(p, n));
+            put(form, form == c ? 0 : uint8_t(c & 0xFF));
             continue;
         }
         if (run && !IsSeparator(c)) {
-            out.push_back(0x202A);
+            put(0x202A, kShownOnly);
             run = false;
         }
-        out.push_back(c);
+        put(c, 0);
     }
     return out;
 }

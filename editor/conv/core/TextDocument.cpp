@@ -34,7 +34,7 @@ void AddDecodedLine(std::u16string text, bool hardEnd, std::vector<DocLine>& lin
 void FinishLine(DocLine& line, uint32_t format, const ConvTable& table, SurrogateMap& map) {
     if (format == kFormatOther && table.Kind() == ConvKind::Remap) Decode16BitLine(table, line.text);
     FoldSurrogates(line.text, map, IsUtf16Format(format));
-    if (HasArabic(line.text)) line.text = ShapeArabicLine(line.text);
+    if (HasArabic(line.text)) line.text = ShapeArabicLine(line.text, &line.sources);
 }
 
 void PutUtf16(std::u16string_view units, bool bigEndian, std::string& out) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace conv {
@@ -80,8 +81,11 @@ DocStart CheckDocumentStart(uint32_t format, base::ByteSpan file, const AskWarni
 
 // A line of an edit window: its text and whether it ends hard (CR LF in the file) or wraps softly.
 struct DocLine {
+    DocLine(std::u16string line = {}, bool hard = false) : text(std::move(line)), hardEnd(hard) {}
     std::u16string text;
     bool hardEnd = false;
+    // For a shaped line, what each character of `text` stands for (see ShapeArabicLine); empty otherwise.
+    std::vector<uint8_t> sources;
 };
 
 // The lines of a file read as `start` says. Format 8 reads through `table`, which must be loaded. Lines end at

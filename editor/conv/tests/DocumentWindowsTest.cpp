@@ -108,6 +108,55 @@ TEST_F(DocumentWindows, EveryFormatRoundTripsThroughAnEditWindow) {
     }
 }
 
+// Arabic, Hebrew and Latin in one line are shown with joined forms and embeddings, but a save gives the file
+// back the characters it held, in every format that can hold them; embeddings the author wrote stay.
+TEST_F(DocumentWindows, MixedDirectionsComeBackAsTheyWere) {
+    conv::SetConversionsFolder("conversions");
+    const std::vector<conv::DocLine> unicode = {
+        {u"Latin \u0645\u0631\u062D\u0628\u0627 \u0628\u0643\u0645 \u05E9\u05DC\u05D5\u05DD end.", true},
+        {u"\u0644\u0627 \u0633\u0644\u0627\u0645\u060C \u0649\u0654 ok", true},
+        {u"\u202Eabc\u202C and \u202Bxyz\u202C, \uFEF5 as written", true},
+        {u"\u05E2\u05D1\u05E8\u05D9\u05EA 12 \u0639\u0631\u0628\u064A", false},
+    };
+    // Windows 1256 holds Arabic and Latin only.
+    const std::vector<conv::DocLine> arabicOnly = {
+        {u"caf\u00E9 \u0645\u0631\u062D\u0628\u0627 \u0628\u0643\u0645 end", true},
+        {u"\u0639\u0631\u0628\u064A 12", false},
+    };
+    const struct {
+        uint32_t format;
+        int choice;
+        const std::vector<conv::DocLine>* lines;
+    } cases[] = {{5, -1, &unicode}, {1, -1, &unicode}, {2, -1, &unicode}, {3, -1, &unicode},
+                 {4, -1, &unicode}, {6, -1, &unicode}, {8, 34, &arabicOnly}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        conv::ClearSurrogateMap(map);
+        conv::ConvTable table;
+        if (c.choice >= 0) {
+            ASSERT_TRUE(conv::LoadByteConvTable(c.choice));
+            table = conv::LoadedConvTable();
+            conv::ReleaseConvTable();
+        }
+        const std::string bytes = conv::EncodeDocument(c.format, *c.lines, table, map);
+        const std::wstring path = folder.File(L"mixed" + std::to_wstring(c.format) + L".txt");
+        WriteAll(path, bytes);
+        const std::u16string name = conv::DocFormatName(c.format).data();
+        std::thread chooser;
+        if (c.choice >= 0) chooser = ChooseConversionEachTime(c.choice, 2);
+        std::optional<ovtest::DialogWatcher> warning;
+        if (c.format == 3) warning.emplace(IDC_TRIWARN_SECOND);
+        const std::wstring named = path + std::wstring(name.begin(), name.end());
+        ASSERT_NE(conv::LoadTextFile(module.Get(), window, conv::kCmdOpenActive, map, named.c_str()), 0);
+        if (warning) EXPECT_TRUE(warning->WaitHandled());
+        // The window shows the Arabic joined, inside embeddings of its own.
+        EXPECT_NE(LineText(window, 0).find(u"\u202B\uFEE3"), std::u16string::npos);
+        ASSERT_NE(conv::SaveTextFile(module.Get(), window, conv::kCmdSaveActive, false, map), 0);
+        if (chooser.joinable()) chooser.join();
+        EXPECT_EQ(ReadAll(path), bytes);
+    }
+}
+
 TEST_F(DocumentWindows, SupplementaryCharactersAndAFailedSave) {
 
     // U+1D11E from a BOM file is held as its placeholder and written back as its pair.

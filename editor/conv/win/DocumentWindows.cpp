@@ -63,6 +63,7 @@ int LoadTextFile(HINSTANCE module, HWND window, int command, SurrogateMap& map, 
     // The engine's lines: a line longer than a line can hold goes on in pieces that end softly; the last line
     // of the file has no end, so a file without a final line end comes back without one.
     std::u16string text;
+    std::vector<uint8_t> sources;  // what the characters of shaped lines stand for
     std::vector<mle::MleTextLine> engineLines;
     for (size_t i = 0; i < lines.size(); ++i) {
         const DocLine& line = lines[i];
@@ -77,9 +78,13 @@ int LoadTextFile(HINSTANCE module, HWND window, int command, SurrogateMap& map, 
             engineLines.push_back({text.size() + from, n, end, false});
             from += n;
         } while (from < line.text.size());
+        if (!line.sources.empty()) sources.resize(text.size(), 0);
         text += line.text;
+        if (!line.sources.empty()) sources.insert(sources.end(), line.sources.begin(), line.sources.end());
     }
-    if (!mle::Mle_SetTextLines(editor->Edit(), text.data(), engineLines)) return 0;
+    sources.resize(sources.empty() ? 0 : text.size(), 0);
+    if (!mle::Mle_SetTextLines(editor->Edit(), text.data(), engineLines, sources.empty() ? nullptr : sources.data()))
+        return 0;
     SetDocumentTitle(window, slot);
     InvalidateRect(window, nullptr, TRUE);
     return 1;
@@ -100,7 +105,8 @@ int SaveTextFile(HINSTANCE module, HWND window, int command, bool saveAs, const 
     for (int32_t l = 0; l < e->d.numLines; ++l) {
         const mle::MleLine* line = mle::Mle_GetLnRec(e, l);
         DocLine out;
-        for (uint32_t k = 0; line && k < line->length; ++k) out.text.push_back(char16_t(line->cells[k].ch));
+        // The file gets the characters the cells stand for, not the forms and embeddings they are shown with.
+        if (line) mle::Mle_AppendStoredChars(line->cells, line->length, out.text);
         out.hardEnd = mle::Mle_GetLnEnd(e, l) == mle::kEndHard;
         lines.push_back(std::move(out));
     }

@@ -56,7 +56,7 @@ int Mode12(MleEdit* e, int32_t line, MleLine* ln) {
             v.size() + (ln->length - i) < kMaxLineLength) {
             const char16_t control = (st.currentLevel & 1) ? kLre : kRle;
             if (ovr2l::Mle_Level(control, &st)) {
-                v.push_back(MleCell{control, 0, 0});
+                v.push_back(MleCell{control, 0, kCellShownOnly});
                 ln->flags |= kLineBidi;
                 if (caretHere && int32_t(i) < e->d.caretCol) ++caret;  // a control before the caret
             } else {
@@ -77,7 +77,7 @@ int8_t Mode13Pass(std::vector<MleCell>& v, int32_t& caret, MleCell end) {
         if (caret > int32_t(i)) --caret;
     };
     auto insert = [&](size_t i, char16_t ch) {
-        v.insert(v.begin() + ptrdiff_t(i), MleCell{ch, 0, 0});
+        v.insert(v.begin() + ptrdiff_t(i), MleCell{ch, 0, kCellShownOnly});
         if (caret >= int32_t(i)) ++caret;
     };
     // Controls at the end govern nothing: all of them go, so that normalising again changes nothing.
@@ -332,11 +332,11 @@ int DoByPosition(MleEdit* e, MleTypedInput* input) {
     k = lang.FixPosition(p1, k, n1);
     if (p1Counts) p1 = lang.FixPosition(p2, p1, k);
     if (n1Counts) n1 = lang.FixPosition(k, n1, n2);
-    if (p1Counts) ln->cells[a.p1].ch = p1;
+    if (p1Counts) Mle_SetCellForm(ln->cells[a.p1], p1);
     const bool kRightOnly = ovr2l::Mle_RgtLnk(k) || ovr2l::Mle_NoLnk(k);
-    if (n1Counts && !kRightOnly) ln->cells[a.n1].ch = n1;
+    if (n1Counts && !kRightOnly) Mle_SetCellForm(ln->cells[a.n1], n1);
     if (!typedMark) input->chars[0] = k;
-    if (kRightOnly && n1Counts) ln->cells[a.n1].ch = lang.FixPosition(0, At(ln, a.n1), n2);
+    if (kRightOnly && n1Counts) Mle_SetCellForm(ln->cells[a.n1], lang.FixPosition(0, At(ln, a.n1), n2));
     RecomputeCaretX(e);
     return 1;
 }
@@ -365,8 +365,8 @@ int DoByPosition(MleEdit* e) {
     LamAlef(&p1, &k);
     k = lang.FixPosition(p1, k, n1);
     if (p1Counts) p1 = lang.FixPosition(p2, p1, k);
-    if (p1Counts) ln->cells[a.p1].ch = p1;
-    if (k != 0 && a.k >= 0) ln->cells[a.k].ch = k;
+    if (p1Counts) Mle_SetCellForm(ln->cells[a.p1], p1);
+    if (k != 0 && a.k >= 0) Mle_SetCellForm(ln->cells[a.k], k);
     RecomputeCaretX(e);
     if (borrowed >= 0) lang.Restore(borrowed);
     return 1;

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "BidiLevels.h"
@@ -19,9 +20,14 @@ namespace mle {
 struct MleCell {
     uint16_t ch;     // UCS-2 code unit
     uint8_t state;   // Hangul composition state kept with a composed syllable, else 0
-    uint8_t unused;
+    // What the cell stands for when its character is only there for display: 0 the character itself; for an
+    // embedding control, kCellShownOnly (put in by the normal form or the shaping of loaded text, so nothing
+    // of the author's); for any other character, the low byte of the Arabic letter U+06xx whose positional
+    // form it shows. The text that leaves the window for a file is made of what the cells stand for.
+    uint8_t source;
 };
 static_assert(sizeof(MleCell) == 4, "cells are moved as fixed 32-bit units");
+inline constexpr uint8_t kCellShownOnly = 1;
 
 enum : uint8_t { kLineBidi = 1, kLineKorean = 2 };
 enum : int8_t { kDirUnknown = -1, kDirLtr = 0, kDirRtl = 1 };
@@ -280,7 +286,14 @@ struct MleTextLine {
 };
 // Replaces the whole text by lines whose ends the caller gives; 0, and the text as it was, when a line is too
 // long or memory runs out.
-int Mle_SetTextLines(MleEdit* e, const char16_t* text, const std::vector<MleTextLine>& lines);
+// `sources`, when given, holds what each character of the text stands for (MleCell::source).
+int Mle_SetTextLines(MleEdit* e, const char16_t* text, const std::vector<MleTextLine>& lines,
+                     const uint8_t* sources = nullptr);
+// The characters that cells stand for, as a file keeps them: display-only embeddings left out and positional
+// forms given back as the letters they show.
+void Mle_AppendStoredChars(const MleCell* cells, uint32_t n, std::u16string& out);
+// Gives a cell a positional form, remembering the letter it shows the first time a letter U+06xx is formed.
+void Mle_SetCellForm(MleCell& cell, char16_t form);
 // Measures every line again after a font change; soft ends, caret and undo stay; with word wrap on,
 // paragraphs are wrapped again.
 int Mle_Remeasure(MleEdit* e);

@@ -581,7 +581,8 @@ int Mle_SetText(MleEdit* e, const char16_t* text, size_t n) {
     return Mle_SetTextLines(e, text, FindLines(text, n));
 }
 
-int Mle_SetTextLines(MleEdit* e, const char16_t* text, const std::vector<MleTextLine>& lines) {
+int Mle_SetTextLines(MleEdit* e, const char16_t* text, const std::vector<MleTextLine>& lines,
+                     const uint8_t* sources) {
     for (const MleTextLine& s : lines)
         if (s.length > kMaxLineLength) return 0;
     // The new table is built whole before the old text goes, so a failure leaves the window as it was.
@@ -599,7 +600,8 @@ int Mle_SetTextLines(MleEdit* e, const char16_t* text, const std::vector<MleText
             ok = false;
             break;
         }
-        for (uint32_t k = 0; k < len; ++k) ln.cells[k] = MleCell{text[s.from + k], 0, 0};
+        for (uint32_t k = 0; k < len; ++k)
+            ln.cells[k] = MleCell{text[s.from + k], 0, sources ? sources[s.from + k] : uint8_t(0)};
         ln.cells[len] = MleCell{s.end, 0, 0};
         ln.length = uint16_t(len);
         ln.direction = DeriveDirection(ln.cells, len);

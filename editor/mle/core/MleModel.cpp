@@ -1,6 +1,8 @@
 // The line table of an edit window: records, cells, metrics, offsets and text taken out.
 #include "MleCore.h"
 
+#include "ArabicShaping.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -385,6 +387,22 @@ std::vector<char16_t> Mle_ToUnicode(MleEdit* e, int32_t col, int32_t line, int32
     }
     out.push_back(0);
     return out;
+}
+
+static_assert(kCellShownOnly == conv::kShownOnly, "loaded text marks its display-only embeddings as cells do");
+
+void Mle_AppendStoredChars(const MleCell* cells, uint32_t n, std::u16string& out) {
+    for (uint32_t i = 0; i < n; ++i) {
+        const MleCell& c = cells[i];
+        if (c.source == 0) out.push_back(c.ch);
+        else if (!Mle_IsBidiControl(c.ch)) out.push_back(char16_t(0x0600 | c.source));
+    }
+}
+
+void Mle_SetCellForm(MleCell& cell, char16_t form) {
+    if (cell.source == 0 && form != cell.ch && (cell.ch & 0xFF00) == 0x0600 && (cell.ch & 0xFF) != 0)
+        cell.source = uint8_t(cell.ch & 0xFF);
+    cell.ch = form;
 }
 
 std::vector<char> Mle_ToASCII(MleEdit* e, int32_t col, int32_t line, int32_t endCol, int32_t endLine) {

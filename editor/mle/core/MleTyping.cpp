@@ -225,9 +225,32 @@ int Mle_ReconvertPinyin(MleEdit* e, MleInputState* st, MleScripts* s) {
 
 namespace {
 
+// A character that only shows a letter: a positional form, the space after a lam-alef, the sign of a letter
+// the form table did not know.
+bool IsShownForm(char16_t ch) {
+    return (ch >= 0xFB50 && ch <= 0xFDFF) || (ch >= 0xFE70 && ch <= 0xFEFF) || (ch >= 0xF8D8 && ch <= 0xF8DD) ||
+           ch == 0x200B || ch == 0x0600;
+}
+
+// The typed letter has gone in before the caret, perhaps behind an embedding that the typing rule put in
+// front of it: the cells remember what they stand for, so that the letter as typed is what a file receives.
+void RememberTyped(MleEdit* e, char16_t typed, bool prepended) {
+    MleLine* ln = Mle_GetLnRec(e, e->d.caretLine);
+    const int32_t c = ln && ln->cells ? std::min<int32_t>(e->d.caretCol, ln->length) : 0;
+    if (c < 1) return;
+    MleCell& letter = ln->cells[c - 1];
+    if ((typed & 0xFF00) == 0x0600 && (typed & 0xFF) != 0 && letter.source == 0 && letter.ch != typed &&
+        IsShownForm(letter.ch))
+        letter.source = uint8_t(typed & 0xFF);
+    if (prepended && c >= 2 && Mle_IsBidiControl(ln->cells[c - 2].ch) && ln->cells[c - 2].source == 0)
+        ln->cells[c - 2].source = kCellShownOnly;
+}
+
 // Direction: a right-to-left character after a replaced part has that part deleted first, then gets the
 // embedding control or positional form the caret's level asks for; then the record goes in.
 void PutInTyped(MleEdit* e, MleTypedInput* in, uint8_t attrs[2], bool withAttrs) {
+    char16_t typed = 0;
+    bool prepended = false;
     if (in->count && !Mle_IsSeparator(in->chars[0]) && !Mle_IsBidiControl(in->chars[0])) {
         if (ovr2l::Mle_IsCharR_L(in->chars[0]) && in->replace) {
             PutIn(e, nullptr, 0, in->replace, nullptr, kRtlDeleteFlags);
@@ -235,10 +258,13 @@ void PutInTyped(MleEdit* e, MleTypedInput* in, uint8_t attrs[2], bool withAttrs)
         }
         Mle_Eval_Level(e);
         const uint8_t before = in->count;
+        if (before == 1) typed = in->chars[0];
         Mle_ApplyTypingRule(e, in);
-        if (attrs && in->count > before) attrs[1] = attrs[0], attrs[0] = 0;
+        prepended = in->count > before;
+        if (attrs && prepended) attrs[1] = attrs[0], attrs[0] = 0;
     }
     PutIn(e, in->chars, in->count, in->replace, withAttrs ? attrs : nullptr, withAttrs ? kKoreanFlags : kTypedFlags);
+    if (typed) RememberTyped(e, typed, prepended);
 }
 
 }  // namespace

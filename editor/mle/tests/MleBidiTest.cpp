@@ -1,6 +1,8 @@
 // The bidirectional normal form, the caret level, the typing rule and the positional forms of the sample
 // Arabic language.
+#include "ArabicShaping.h"
 #include "MleTestSupport.h"
+#include "MleTyping.h"
 #include "core/KeyboardTables.h"
 #include "paths/TestPaths.h"
 
@@ -216,6 +218,61 @@ TEST(MleBidi, PositionalFormsOfTypedArabic) {
         EXPECT_EQ(Cells(t), c.cells) << mletest::Show(c.typed);
         EXPECT_EQ(mletest::CheckInvariants(&t.e), "");
     }
+}
+
+// The window shows Arabic in joined forms and every direction change behind an embedding, but what the cells
+// stand for, which is what a file receives, is the text as it was typed or loaded: after typing, after
+// loading shaped text, and after edits that form the letters around them again or normalise the line.
+TEST(MleBidi, StoredTextIsTheTextTypedOrLoaded) {
+    auto stored = [](Engine& t) {
+        std::u16string out;
+        for (int32_t l = 0; l < t.e.d.numLines; ++l)
+            Mle_AppendStoredChars(t.e.d.lineTable[l].cells, t.e.d.lineTable[l].length, out);
+        return out;
+    };
+    const std::u16string typed[] = {
+        u"\u0628\u0628\u0628",
+        u"\u0644\u0627 \u0633\u0644\u0627\u0645",
+        u"\u0628\u064E\u0628",
+        u"ab \u0628\u0627\u0628 cd",
+        u"\u05E9\u05DC x \u0645\u0631\u062D\u0628\u0627 12 y",
+        u"own \u202Eembedding\u202C kept",
+    };
+    for (const std::u16string& text : typed) {
+        Engine t;
+        ArabicLanguage arabic;
+        ASSERT_TRUE(arabic.loaded);
+        t.e.language = &arabic;
+        MleInputState st;
+        MleScripts scripts;
+        for (char16_t ch : text) Mle_TypeChar(&t.e, &st, &scripts, ch, kTyped, 0);
+        EXPECT_EQ(mletest::Show(stored(t)), mletest::Show(text));
+    }
+
+    // Loaded as the document loader gives it: shaped, with what each character stands for.
+    const std::u16string line = u"Latin \u0645\u0631\u062D\u0628\u0627 \u05E9\u05DC\u05D5\u05DD \u0649\u0654 end";
+    std::vector<uint8_t> sources;
+    const std::u16string shaped = conv::ShapeArabicLine(line, &sources);
+    ASSERT_EQ(sources.size(), shaped.size());
+    Engine t;
+    ArabicLanguage arabic;
+    t.e.language = &arabic;
+    ASSERT_TRUE(Mle_SetTextLines(&t.e, shaped.data(), {{0, shaped.size(), kEndEmpty, false}}, sources.data()));
+    EXPECT_NE(Line(t), Back(line));  // shown otherwise
+    EXPECT_EQ(mletest::Show(stored(t)), mletest::Show(line));
+    // Deleting the reh joins meem and hah anew and normalises the line; typing it back restores the word.
+    const int32_t reh = 8;  // after "Latin ", the embedding and meem
+    ASSERT_EQ(t.e.d.lineTable[0].cells[reh].source, 0x31);
+    Mle_Replace(&t.e, reh, 0, reh + 1, 0, nullptr, 0, 0, nullptr, kDelForward);
+    std::u16string without = line;
+    without.erase(7, 1);
+    EXPECT_EQ(mletest::Show(stored(t)), mletest::Show(without));
+    t.SetCaret(reh, 0);
+    MleInputState st;
+    MleScripts scripts;
+    Mle_TypeChar(&t.e, &st, &scripts, u'\u0631', kTyped, 0);
+    EXPECT_EQ(mletest::Show(stored(t)), mletest::Show(line));
+    EXPECT_EQ(mletest::CheckInvariants(&t.e), "");
 }
 
 TEST(MleBidi, EmptyLineCaretAtTheMarginOfItsDirection) {
