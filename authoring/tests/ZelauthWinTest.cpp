@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "AuthorApp.h"
@@ -971,3 +972,104 @@ TEST_F(ZelauthPrint, CancelInThePrintingBoxAbandonsTheJob) {
     EXPECT_FALSE(ovtest::FindShownDialog(L""));
 }
 
+namespace {
+
+// The Print dialog's answer: pages `from` to `to`, printed to file.
+void PrintRangeToFile(HWND dialog, const wchar_t* from, const wchar_t* to) {
+    constexpr int kAllPages = 0x420, kPageRange = 0x422, kPrintToFile = 0x410, kFromPage = 0x480, kToPage = 0x481;
+    if (from) {
+        SendMessageW(GetDlgItem(dialog, kAllPages), BM_SETCHECK, BST_UNCHECKED, 0);
+        SendMessageW(GetDlgItem(dialog, kPageRange), BM_SETCHECK, BST_CHECKED, 0);
+        SetDlgItemTextW(dialog, kFromPage, from);
+        SetDlgItemTextW(dialog, kToPage, to);
+    }
+    SendMessageW(GetDlgItem(dialog, kPrintToFile), BM_SETCHECK, BST_CHECKED, 0);
+}
+
+std::string FileBytes(const std::wstring& path) {
+    std::ifstream in(std::filesystem::path(path), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The pages of the printer's PostScript: each starts at a "%%Page:" line.
+int PageStarts(const std::string& postscript) {
+    int pages = 0;
+    for (size_t at = 0; (at = postscript.find("\n%%Page:", at)) != std::string::npos; ++at) ++pages;
+    return pages;
+}
+
+bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+}  // namespace
+
+// Print to file with a page range: a text of three pages printed whole gives three pages, and pages 2 to 3 of
+// it exactly two (print-to-pdf.sh reads their headers from the folder it names in OV_PRINT_FILES); a range
+// beyond the text is said to be so. A name with
+// characters no file may have is refused before anything is printed; a file that another program holds open
+// is reported by name and stays as it was. Neither leaves a file behind.
+TEST_F(ZelauthPrint, PrintToFileWritesThePagesAskedForAndLosesNothing) {
+    wchar_t tag[64] = {}, shared[MAX_PATH] = {};
+    GetEnvironmentVariableW(L"OV_PRINT_TAG", tag, 64);
+    GetEnvironmentVariableW(L"OV_PRINT_FILES", shared, MAX_PATH);
+    const std::wstring folder = shared[0] ? shared : g_data->Path();
+    HWND pane = GetPaneWnd(kPaneMainText);
+    ASSERT_TRUE(pane);
+    ActivatePane(kPaneMainText);
+    SetWindowTextW(pane, (std::wstring(tag[0] ? tag : L"ovprint") + L"_file").c_str());
+    std::wstring text;
+    for (int line = 1; line <= 80; ++line) text += L"Line " + std::to_wstring(line) + L" of three pages.\n";
+    mletest::Load(pane, text);
+
+    const std::wstring whole = folder + L"\\whole.ps", range = folder + L"\\range.ps";
+    for (const auto& [from, to, file] : {std::tuple{(const wchar_t*)nullptr, L"", whole}, {L"2", L"3", range}}) {
+        Answers print(std::vector<Answer>{{IDOK, L"", 0, [&](HWND d) { PrintRangeToFile(d, from, to); }},
+                                          {IDOK, file}});
+        Command(IDM_PRINT);
+        EXPECT_EQ(print.Texts().size(), 2u);
+    }
+    EXPECT_EQ(PageStarts(FileBytes(whole)), 3);
+    EXPECT_EQ(PageStarts(FileBytes(range)), 2);
+    {  // A range beyond the text: said, and nothing asked for or printed.
+        Answers print(std::vector<Answer>{{IDOK, L"", 0, [&](HWND d) { PrintRangeToFile(d, L"4", L"5"); }}, {IDOK}});
+        Command(IDM_PRINT);
+        const std::vector<std::wstring>& texts = print.Texts();
+        ASSERT_EQ(texts.size(), 2u);
+        EXPECT_NE(texts[1].find(L"The document has only 3 pages."), std::wstring::npos) << texts[1];
+    }
+
+    const std::wstring kept = g_data->File(L"kept.ps");
+    ASSERT_TRUE(g_data->Write(L"kept.ps", "kept"));
+    HANDLE held = CreateFileW(kept.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const struct {
+        std::wstring file;
+        int answer;          // to the box after the file's name
+        std::wstring says;   // in that box
+        int last;            // answer to the box after it
+    } cases[] = {
+        {g_data->File(L"bad|name.ps"), IDOK, L"Invalid character", IDCANCEL},  // then the name is not given
+        {kept, IDYES, L"already exists", IDOK},  // replace it: the holder refuses
+    };
+    for (const auto& c : cases) {
+        Answers print(std::vector<Answer>{{IDOK, L"", 0, [&](HWND d) { PrintRangeToFile(d, nullptr, nullptr); }},
+                                          {IDOK, c.file}, {c.answer}, {c.last, L"", 0, [](HWND box) {
+                                              ovtest::CaptureWindow(box, L"zelauth-print-file-refused");
+                                          }}});
+        Command(IDM_PRINT);
+        const std::vector<std::wstring>& texts = print.Texts();
+        ASSERT_EQ(texts.size(), 4u) << c.file;
+        EXPECT_NE(texts[2].find(c.says), std::wstring::npos) << texts[2];
+        if (c.file == kept)
+            EXPECT_NE(texts[3].find(L"The document could not be printed to " + kept + L"."), std::wstring::npos)
+                << texts[3];
+        else
+            EXPECT_FALSE(Exists(c.file));
+    }
+    CloseHandle(held);
+    EXPECT_EQ(FileBytes(kept), "kept");
+    WIN32_FIND_DATAW found{};
+    HANDLE left = FindFirstFileW(g_data->File(L"prn*.tmp").c_str(), &found);
+    EXPECT_EQ(left, INVALID_HANDLE_VALUE) << found.cFileName;
+    if (left != INVALID_HANDLE_VALUE) FindClose(left);
+    EXPECT_FALSE(ovtest::FindShownDialog(L""));
+}

@@ -4,14 +4,14 @@
 # lists as its default printer. The PDF pages each job writes become PNG pictures in the captures folder for a
 # person to look at, and their text is checked here: every page's header and page number, a page range, and
 # the page the player's PRINT command printed, and the pane the authoring program printed (and not the job
-# it cancelled).
+# it cancelled), and the pages it printed to a file.
 #
 #   print-to-pdf.sh <winrun> <prefix> <captures folder> <printer test program> <player print test program>
 #                   [<authoring program test>]
 set -euo pipefail
 winrun=$1 prefix=$2 captures=$3 program=$4 player=$5 author=${6:-}
 
-for tool in cupsd lpadmin lpstat pdftoppm pdftotext pdfinfo; do
+for tool in cupsd lpadmin lpstat pdftoppm pdftotext pdfinfo ps2pdf; do
   command -v "$tool" >/dev/null || { echo "print-to-pdf: $tool is missing (tools/setup-machine.sh installs it)"; exit 1; }
 done
 [ -x /usr/lib/cups/backend/cups-pdf ] || { echo "print-to-pdf: the cups-pdf backend is missing"; exit 1; }
@@ -68,7 +68,10 @@ touch "$dir/start"
 OV_PRINT_TAG=$tag "$winrun" --prefix "$prefix" "$program" --gtest_filter='PrynterPrint*' || status=$?
 OV_PRINT_TAG=$tag "$winrun" --prefix "$prefix" "$player" || status=$?
 if [ -n "$author" ]; then
-  OV_PRINT_TAG=$tag "$winrun" --prefix "$prefix" "$author" --gtest_filter='ZelauthPrint*' || status=$?
+  # Its files printed to file land in this run's folder, as Wine names it.
+  mkdir -p "$dir/files"
+  OV_PRINT_TAG=$tag OV_PRINT_FILES="Z:${dir//\//\\}\\files" "$winrun" --prefix "$prefix" "$author" \
+    --gtest_filter='ZelauthPrint*' || status=$?
 fi
 for _ in $(seq 100); do [ -z "$(lpstat -o 2>/dev/null)" ] && break; sleep 0.1; done
 sleep 1
@@ -120,6 +123,19 @@ if [ -n "$author" ]; then
     check "${pane[0]}" "Document: ${tag}_pane  Page: 1" "Document: ${tag}_pane  Page: 2" \
       "Latin: The quick brown fox" "Greek:" "Hebrew:" "Arabic:" "Chinese:"
     pdftoppm -r 60 -png -f 1 -l 1 "${pane[0]}" "$captures/zelauth-print-pane"
+  fi
+fi
+# Pages 2 and 3 printed to a file: the printer's PostScript, turned into PDF here, holds their headers and
+# not page 1's.
+if [ -n "$author" ]; then
+  if ! ps2pdf "$dir/files/range.ps" "$dir/files/range.pdf" 2>/dev/null; then
+    echo "print-to-pdf: no readable file of the pages printed to file"; status=1
+  else
+    check "$dir/files/range.pdf" "Document: ${tag}_file  Page: 2" "Document: ${tag}_file  Page: 3" "Line 80 of"
+    if pdftotext "$dir/files/range.pdf" - | grep -q "Page: 1\|Line 1 of"; then
+      echo "print-to-pdf: page 1 was printed to the file"; status=1
+    fi
+    pdftoppm -r 60 -png "$dir/files/range.pdf" "$captures/zelauth-print-file"
   fi
 fi
 cancelled=()

@@ -8,9 +8,11 @@
 
 #include <commdlg.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <optional>
 
 namespace printjob {
 
@@ -152,8 +154,8 @@ bool PrintPages(HDC dc, const DOCINFOW& info, std::span<printer::LineBox> boxes,
     }
     if (failed || stopped) {
         AbortDoc(dc);
-    } else {
-        EndDoc(dc);
+    } else if (EndDoc(dc) <= 0) {
+        failed = true;
     }
     return !failed;
 }
@@ -233,6 +235,83 @@ bool PrintPagesWithStatus(HINSTANCE instance, HWND owner, const PrintingBoxIds& 
     printing = Printing{};
     if (cancelled) *cancelled = stopped;
     return printed;
+}
+
+// --- The pages and the output a Print dialog asked for --------------------------------------------------
+
+PageSpan ChosenPages(const PRINTDLGW& pd, int pages) {
+    if (!(pd.Flags & PD_PAGENUMS)) return {1, pages};
+    return {std::max<int>(1, pd.nFromPage), std::min<int>(pages, pd.nToPage)};
+}
+
+bool AskOutputFile(HWND owner, std::wstring* file) {
+    wchar_t name[MAX_PATH * 2] = {};
+    OPENFILENAMEW ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = owner;
+    ofn.lpstrFile = name;
+    ofn.nMaxFile = DWORD(std::size(name));
+    ofn.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT;
+    if (!GetSaveFileNameW(&ofn)) return false;
+    *file = name;
+    return true;
+}
+
+FileOutput::~FileOutput() {
+    if (!job_.empty()) DeleteFileW(job_.c_str());
+}
+
+bool FileOutput::Open() {
+    // The target must take a write now: a name the file system refuses, or a file that may not be replaced,
+    // is found before any page is printed.
+    const bool existed = GetFileAttributesW(target_.c_str()) != INVALID_FILE_ATTRIBUTES;
+    HANDLE probe = CreateFileW(target_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                               existed ? OPEN_EXISTING : CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (probe == INVALID_HANDLE_VALUE) return false;
+    CloseHandle(probe);
+    if (!existed) DeleteFileW(target_.c_str());
+    wchar_t full[MAX_PATH * 2] = {};
+    wchar_t* name = nullptr;
+    if (!GetFullPathNameW(target_.c_str(), DWORD(std::size(full)), full, &name) || !name) return false;
+    const std::wstring folder(full, name);
+    wchar_t job[MAX_PATH * 2] = {};
+    if (!GetTempFileNameW(folder.c_str(), L"prn", 0, job)) return false;
+    job_ = job;
+    return true;
+}
+
+bool FileOutput::Commit() {
+    if (job_.empty() || !MoveFileExW(job_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING)) return false;
+    job_.clear();
+    return true;
+}
+
+JobEnd PrintChosenPages(HINSTANCE instance, HWND owner, const PrintingBoxIds& box, std::wstring_view docName,
+                        std::wstring_view printer, const PRINTDLGW& pd, std::span<printer::LineBox> boxes,
+                        const printer::PageSetup& setup, printer::LineDevice& device, std::u16string_view title,
+                        int pages, std::wstring* file) {
+    const PageSpan span = ChosenPages(pd, pages);
+    if (pages <= 0 || span.first > span.last) return JobEnd::NoPages;
+    const std::wstring name(docName);
+    DOCINFOW info{};
+    info.cbSize = sizeof info;
+    info.lpszDocName = name.c_str();
+    std::wstring target;
+    std::optional<FileOutput> output;
+    if (pd.Flags & PD_PRINTTOFILE) {
+        if (!AskOutputFile(owner, &target)) return JobEnd::NoFileName;
+        if (file) *file = target;
+        output.emplace(target);
+        if (!output->Open()) return JobEnd::FileFailed;
+        info.lpszOutput = output->Path();
+    }
+    bool cancelled = false;
+    if (!PrintPagesWithStatus(instance, owner, box, docName, printer, pd.hDC, info, boxes, setup, device, title,
+                              span.first, span.last, pages, &cancelled))
+        return output ? JobEnd::FileFailed : JobEnd::PrinterFailed;
+    if (cancelled) return JobEnd::Cancelled;
+    if (output && !output->Commit()) return JobEnd::FileFailed;
+    return JobEnd::Printed;
 }
 
 // --- Settings dialog -------------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "ovkey.h"
 
 #include <windows.h>
+#include <commdlg.h>
 
 #include <functional>
 #include <span>
@@ -110,5 +111,51 @@ bool PrintPagesWithStatus(HINSTANCE instance, HWND owner, const PrintingBoxIds& 
                           std::span<printer::LineBox> boxes, const printer::PageSetup& setup,
                           printer::LineDevice& device, std::u16string_view title, int first, int last, int pages,
                           bool* cancelled = nullptr);
+
+}  // namespace printjob
+
+namespace printjob {
+
+// The pages a Print dialog's answer asks for out of a document of `pages` pages: every page, or its page range
+// cut to the document (first > last when the range lies wholly beyond it).
+struct PageSpan {
+    int first, last;
+};
+PageSpan ChosenPages(const PRINTDLGW& pd, int pages);
+
+// Asks over `owner` for the name of the file a job printed to file goes to; false when none is given.
+bool AskOutputFile(HWND owner, std::wstring* file);
+
+// The output of a job printed to file. The job is written to a file of its own in the target's folder, which
+// takes the target's place only once the job is complete: a job that fails or is stopped leaves no file behind
+// and an existing file as it was.
+class FileOutput {
+public:
+    explicit FileOutput(std::wstring target) : target_(std::move(target)) {}
+    ~FileOutput();
+    FileOutput(const FileOutput&) = delete;
+    FileOutput& operator=(const FileOutput&) = delete;
+
+    // Makes the job's file beside the target; false when the target cannot be written there.
+    bool Open();
+    // Where the job writes (DOCINFO's output).
+    const wchar_t* Path() const { return job_.c_str(); }
+    // The complete job replaces the target; false when it cannot.
+    bool Commit();
+
+private:
+    std::wstring target_, job_;
+};
+
+// How a job that a Print dialog asked for ended.
+enum class JobEnd { Printed, NoPages, NoFileName, Cancelled, PrinterFailed, FileFailed };
+
+// The pages the Print dialog's answer `pd` asked for of `pages` paginated pages, printed on its device context
+// under the printing status box (PrintPagesWithStatus) as document `docName`. With Print to File the user names
+// the file first (`file` tells which), and the job reaches it through a FileOutput.
+JobEnd PrintChosenPages(HINSTANCE instance, HWND owner, const PrintingBoxIds& box, std::wstring_view docName,
+                        std::wstring_view printer, const PRINTDLGW& pd, std::span<printer::LineBox> boxes,
+                        const printer::PageSetup& setup, printer::LineDevice& device, std::u16string_view title,
+                        int pages, std::wstring* file = nullptr);
 
 }  // namespace printjob

@@ -252,26 +252,6 @@ void EndHiddenStart() {
     PostMessageW(g.frame, WM_CLOSE, 0, 0);
 }
 
-bool AskOutputFile(wchar_t* file, DWORD size) {
-    OPENFILENAMEW ofn{};
-    ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = g.frame;
-    ofn.lpstrFile = file;
-    ofn.nMaxFile = size;
-    ofn.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT;
-    return GetSaveFileNameW(&ofn) != 0;
-}
-
-// One print job of pages `first` to `last` under the printing status box, which can cancel it. False when the
-// printer failed.
-bool PrintPages(HDC dc, const DOCINFOW& info, const printer::PageSetup& setup, printer::LineDevice& device,
-                int first, int last, int pages) {
-    const printjob::PrintingBoxIds box{IDD_PRYNTER_PRINTING, IDC_PRINTING_DOC, IDC_PRINTING_PRINTER,
-                                       IDC_PRINTING_PAGE, Text(IDS_PAGE)};
-    return printjob::PrintPagesWithStatus(g.instance, g.frame, box, g.doc.title, PrinterName(), dc, info,
-                                          g.doc.boxes, setup, device, Title16(), first, last, pages);
-}
-
 // The print command: the Print dialog, then the pages asked for, each below its header.
 void PrintDocument() {
     PRINTDLGW pd{};
@@ -307,21 +287,11 @@ void PrintDocument() {
         const printer::PageSetup setup = Setup(rect, false);
         DocumentDevice device(dc, rect.left, rect.right);
         const int pages = printer::Paginate(g.doc.boxes, setup, device);
-        int first = 1, last = pages;
-        if (pd.Flags & PD_PAGENUMS) {
-            first = std::max<int>(1, pd.nFromPage);
-            last = std::min<int>(pages, pd.nToPage);
-        }
-        // Print to file: the printer's output goes to a file the user names.
-        wchar_t output[MAX_PATH * 2] = {};
-        const bool toFile = (pd.Flags & PD_PRINTTOFILE) != 0;
-        if (pages > 0 && first <= last && (!toFile || AskOutputFile(output, DWORD(std::size(output))))) {
-            DOCINFOW info{};
-            info.cbSize = sizeof info;
-            info.lpszDocName = g.doc.title.c_str();
-            if (toFile) info.lpszOutput = output;
-            failed = !PrintPages(dc, info, setup, device, first, last, pages);
-        }
+        const printjob::PrintingBoxIds box{IDD_PRYNTER_PRINTING, IDC_PRINTING_DOC, IDC_PRINTING_PRINTER,
+                                           IDC_PRINTING_PAGE, Text(IDS_PAGE)};
+        const printjob::JobEnd end = printjob::PrintChosenPages(g.instance, g.frame, box, g.doc.title, PrinterName(),
+                                                                pd, g.doc.boxes, setup, device, Title16(), pages);
+        failed = end == printjob::JobEnd::PrinterFailed || end == printjob::JobEnd::FileFailed;
     }
     DeleteDC(dc);
     if (failed && !g.hidden)

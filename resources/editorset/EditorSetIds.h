@@ -58,6 +58,10 @@
 #define IDC_PRINT_TRUETYPE                   439
 #define IDC_PRINT_BITMAP                     440
 #define IDD_PRINTING                         79  // the printing status box, with Cancel
+#define IDD_SELECT_PRINTER                   14  // the choice of printing: ends with 1 TrueType, 2 graphics, 0 none
+#define IDC_SELPRINTER_TRUETYPE              1024
+#define IDC_SELPRINTER_GRAPHICS              1025
+#define IDC_SELPRINTER_HELP                  1038
 #define IDC_PRINTING_DOC                     441
 #define IDC_PRINTING_PRINTER                 442
 #define IDC_PRINTING_PAGE                    443

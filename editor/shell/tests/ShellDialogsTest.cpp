@@ -1,6 +1,7 @@
 // The small dialogs under Wine: a language added from the data folder (the current folder left alone) and
 // deleted again, each through winorvan.ini; the fonts of the current language; the colour of script commands
-// written to the settings file; message boxes from strings; a dialog the module cannot make; the About box.
+// written to the settings file; message boxes from strings; a dialog the module cannot make; the About box; the
+// choice of printing.
 #include "ShellDialogs.h"
 
 #include <gtest/gtest.h>
@@ -228,6 +229,28 @@ TEST(ShellDialogs, AboutBox) {
     EXPECT_NE(date.find(L"\tTime: "), std::wstring::npos) << date;
     EXPECT_NE(memory.find(L" KB Free"), std::wstring::npos) << memory;
     EXPECT_NE(disk.find(L" MB Free"), std::wstring::npos) << disk;
+}
+
+// The choice of printing answers which button ended it, and 0 when it is closed; the first picture is kept.
+TEST(ShellDialogs, SelectPrinterAnswersTheChosenPrinting) {
+    const struct {
+        int button;  // 0: closed from its system menu
+        INT_PTR answer;
+    } cases[] = {{IDC_SELPRINTER_TRUETYPE, 1}, {IDC_SELPRINTER_GRAPHICS, 2}, {0, 0}};
+    bool captured = false;
+    for (const auto& c : cases) {
+        std::thread user = shelltest::OnDialog(L"Select printer utility", [&](HWND dialog) {
+            if (!captured) captured = !ovtest::CaptureWindow(dialog, L"editor-select-printer").empty();
+            if (c.button) {
+                shelltest::Press(dialog, c.button);
+            } else {
+                PostMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+            }
+        });
+        EXPECT_EQ(RunModalDialog(Module(), nullptr, IDD_SELECT_PRINTER, SelPrinterDlgProc, 0), c.answer) << c.button;
+        user.join();
+    }
+    EXPECT_TRUE(captured);
 }
 
 }  // namespace

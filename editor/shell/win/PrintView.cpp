@@ -8,6 +8,7 @@
 #include "Guards.h"
 #include "MleWindow.h"
 #include "PrintJob.h"
+#include "ResourceText.h"
 #include "Shell.h"
 #include "ShellState.h"
 
@@ -77,7 +78,11 @@ bool CUnicodePrintView::Print() {
     PRINTDLGW pd{};
     pd.lStructSize = sizeof pd;
     pd.hwndOwner = owner_;
-    pd.Flags = PD_RETURNDC | PD_NOSELECTION | PD_NOPAGENUMS | PD_USEDEVMODECOPIESANDCOLLATE;
+    pd.Flags = PD_RETURNDC | PD_NOSELECTION | PD_USEDEVMODECOPIESANDCOLLATE;
+    pd.nMinPage = 1;
+    pd.nMaxPage = 0xFFFF;
+    pd.nFromPage = 1;
+    pd.nToPage = 0xFFFF;
     pd.nCopies = 1;
     if (!PrintDlgW(&pd)) return false;
     const std::wstring printerName = printjob::PrinterName(pd.hDevNames);
@@ -85,7 +90,9 @@ bool CUnicodePrintView::Print() {
     if (pd.hDevNames) GlobalFree(pd.hDevNames);
     HDC dc = pd.hDC;
     if (!dc) return false;
-    bool printed = false;
+    printjob::JobEnd end = printjob::JobEnd::NoPages;
+    int pages = 0;
+    std::wstring file;
     {
         ovw::SavedDC saved(dc);
         printjob::PreparePrintDC(dc);
@@ -94,23 +101,32 @@ bool CUnicodePrintView::Print() {
         setup.lineSpacing = settings_.lineSpacing;
         setup.header = settings_.header != 0 && !hidden_;
         printjob::LinesDevice device(dc, lines_, boxes_, settings_, setup.rect.left, setup.rect.right);
-        const int pages = printer::Paginate(boxes_, setup, device);
-        if (pages > 0) {
-            DOCINFOW info{};
-            info.cbSize = sizeof info;
-            info.lpszDocName = title_.c_str();
-            const std::u16string title(title_.begin(), title_.end());
-            const printjob::PrintingBoxIds box{IDD_PRINTING, IDC_PRINTING_DOC, IDC_PRINTING_PRINTER,
-                                               IDC_PRINTING_PAGE, L"Page %s"};
-            bool cancelled = false;
-            const bool ok = printjob::PrintPagesWithStatus(reinterpret_cast<HINSTANCE>(Shell().resources), owner_,
-                                                           box, title_, printerName, dc, info, boxes_, setup, device,
-                                                           title, 1, pages, pages, &cancelled);
-            printed = ok && !cancelled;
-        }
+        pages = printer::Paginate(boxes_, setup, device);
+        const std::u16string title(title_.begin(), title_.end());
+        const printjob::PrintingBoxIds box{IDD_PRINTING, IDC_PRINTING_DOC, IDC_PRINTING_PRINTER, IDC_PRINTING_PAGE,
+                                           L"Page %s"};
+        end = printjob::PrintChosenPages(reinterpret_cast<HINSTANCE>(Shell().resources), owner_, box, title_,
+                                         printerName, pd, boxes_, setup, device, title, pages, &file);
     }
     DeleteDC(dc);
-    return printed;
+    switch (end) {
+    case printjob::JobEnd::Printed: return true;
+    case printjob::JobEnd::NoPages:
+        if (pages > 0)
+            MessageBoxW(owner_, ovw::FillIn(L"The document has only %s pages.", {std::to_wstring(pages)}).c_str(),
+                        L"Print", MB_OK | MB_ICONINFORMATION);
+        break;
+    case printjob::JobEnd::FileFailed:
+        MessageBoxW(owner_, ovw::FillIn(L"The document could not be printed to %s.", {file}).c_str(), L"Print",
+                    MB_OK | MB_ICONSTOP);
+        break;
+    case printjob::JobEnd::PrinterFailed:
+        MessageBoxW(owner_, L"The document could not be printed.", L"Print", MB_OK | MB_ICONSTOP);
+        break;
+    case printjob::JobEnd::NoFileName:
+    case printjob::JobEnd::Cancelled: break;
+    }
+    return false;
 }
 
 bool PrintSelection(HWND edit) {
