@@ -423,7 +423,7 @@ std::wstring PlayerTexts(HWND player) {
 TEST_F(ZelauthOptions, AFreshPlayerRunsOnlyTheTasksChosen) {
     ASSERT_EQ(FindWindowW(L"WinOrvan", nullptr), nullptr) << "a player of an earlier test still runs";
 
-    // Three tasks in a folder with a dot in its name.
+    // Three tasks in a lesson and a folder with dots in their names.
     NodePtr lesson = NewLesson();
     const char16_t* const kWords[] = {u"one", u"two", u"three"};
     for (const char16_t* word : kWords) {
@@ -434,7 +434,7 @@ TEST_F(ZelauthOptions, AFreshPlayerRunsOnlyTheTasksChosen) {
         CompleteTask(*lesson, task);
     }
     std::filesystem::create_directory(g_data->File(L"unit.2"));
-    const std::filesystem::path path = g_data->File(L"unit.2\\three words.ova");
+    const std::filesystem::path path = g_data->File(L"unit.2\\three.words.ova");
     ObjectFileError error;
     ASSERT_TRUE(WriteObjectFile(*lesson, path, &error)) << error.message;
     const std::filesystem::path before = ZelauthLesson().fileName;

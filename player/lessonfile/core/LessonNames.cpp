@@ -104,10 +104,12 @@ bool IsRecordingName(std::string_view name, std::string* why) {
 
 std::string_view FileTitle(std::string_view name) { return name.substr(FilePartStart(name)); }
 
+// The extension is what follows the file name's last dot: "unit.2.zel" is the lesson "unit.2", as the
+// selection window and the authoring program name it.
 std::string WithoutExtension(std::string_view name) {
     const size_t file = FilePartStart(name);
-    const size_t dot = name.find('.', file);
-    return std::string(name.substr(0, dot));
+    const size_t dot = name.rfind('.');
+    return std::string(name.substr(0, dot == std::string_view::npos || dot < file ? name.size() : dot));
 }
 
 std::string WithExtension(std::string_view name, std::string_view extension) {

@@ -79,7 +79,8 @@ TEST(LessonNames, ExtensionsChangeOnlyInTheFileNamePart) {
     const Case kCases[] = {
         {"glue.glu", "glue.ovl", "glue"},
         {"glue", "glue.ovl", "glue"},
-        {"a.b.glu", "a.ovl", "a"},
+        {"a.b.glu", "a.b.ovl", "a.b"},
+        {"unit.", "unit.ovl", "unit"},
         {"my.folder\\glue.glu", "my.folder\\glue.ovl", "my.folder\\glue"},
         {"my.folder/glue", "my.folder/glue.ovl", "my.folder/glue"},
     };

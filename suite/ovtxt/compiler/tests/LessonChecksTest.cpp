@@ -187,6 +187,17 @@ TEST(LessonChecksTest, AMissingOutputFolderIsSaidAsSuch) {
     EXPECT_FALSE(fs::exists(dir.Path() / "missing"));
 }
 
+// A lesson named with dots keeps its whole name: the compiled lesson is what the player looks for.
+TEST(LessonChecksTest, ALessonNamedWithDotsKeepsItsWholeName) {
+    TempFolder dir;
+    fs::create_directory(dir.Path() / "unit.2");
+    const fs::path script = dir.Path() / "unit.2" / "three.words.zel";
+    WriteBytes(script, Script(u"#1\n?q\n+a\n"));
+    EXPECT_TRUE(CompileLessonFile(script).ok);
+    EXPECT_TRUE(fs::exists(dir.Path() / "unit.2" / "three.words.ovl"));
+    EXPECT_FALSE(fs::exists(dir.Path() / "unit.2" / "three.ovl"));
+}
+
 // A write that fails (the disk full, the new file not creatable) keeps the good compiled lesson; only a
 // script with errors removes it. The log says what happened, ending with a line end.
 TEST(LessonChecksTest, AFailedWriteKeepsTheGoodCompiledLesson) {
