@@ -239,6 +239,19 @@ bool PrintPagesWithStatus(HINSTANCE instance, HWND owner, const PrintingBoxIds& 
 
 // --- The pages and the output a Print dialog asked for --------------------------------------------------
 
+PRINTDLGW PrintDialogSetup(HWND owner) {
+    PRINTDLGW pd{};
+    pd.lStructSize = sizeof pd;
+    pd.hwndOwner = owner;
+    pd.Flags = PD_RETURNDC | PD_NOSELECTION | PD_USEDEVMODECOPIESANDCOLLATE;
+    pd.nMinPage = 1;
+    pd.nMaxPage = 0xFFFF;
+    pd.nFromPage = 1;
+    pd.nToPage = 0xFFFF;
+    pd.nCopies = 1;
+    return pd;
+}
+
 PageSpan ChosenPages(const PRINTDLGW& pd, int pages) {
     if (!(pd.Flags & PD_PAGENUMS)) return {1, pages};
     return {std::max<int>(1, pd.nFromPage), std::min<int>(pages, pd.nToPage)};

@@ -116,6 +116,10 @@ bool PrintPagesWithStatus(HINSTANCE instance, HWND owner, const PrintingBoxIds& 
 
 namespace printjob {
 
+// A Print dialog over `owner` that returns the printer's context, offers no selection, and asks for every page
+// from the first up (the copies left to the printer).
+PRINTDLGW PrintDialogSetup(HWND owner);
+
 // The pages a Print dialog's answer asks for out of a document of `pages` pages: every page, or its page range
 // cut to the document (first > last when the range lies wholly beyond it).
 struct PageSpan {

@@ -254,17 +254,9 @@ void EndHiddenStart() {
 
 // The print command: the Print dialog, then the pages asked for, each below its header.
 void PrintDocument() {
-    PRINTDLGW pd{};
-    pd.lStructSize = sizeof pd;
-    pd.hwndOwner = g.frame;
+    PRINTDLGW pd = printjob::PrintDialogSetup(g.frame);
     pd.hDevMode = g.devMode;
     pd.hDevNames = g.devNames;
-    pd.Flags = PD_RETURNDC | PD_NOSELECTION | PD_USEDEVMODECOPIESANDCOLLATE;
-    pd.nMinPage = 1;
-    pd.nMaxPage = 0xFFFF;
-    pd.nFromPage = 1;
-    pd.nToPage = 0xFFFF;
-    pd.nCopies = 1;
     if (!PrintDlgW(&pd)) {
         if (CommDlgExtendedError() == PDERR_NODEFAULTPRN && !g.hidden)
             MessageBoxW(g.frame, Text(IDS_NO_PRINTER).c_str(), Text(IDS_APP_TITLE).c_str(), MB_OK | MB_ICONSTOP);

@@ -75,15 +75,7 @@ bool CUnicodePrintView::PrintText(HGLOBAL block) {
 }
 
 bool CUnicodePrintView::Print() {
-    PRINTDLGW pd{};
-    pd.lStructSize = sizeof pd;
-    pd.hwndOwner = owner_;
-    pd.Flags = PD_RETURNDC | PD_NOSELECTION | PD_USEDEVMODECOPIESANDCOLLATE;
-    pd.nMinPage = 1;
-    pd.nMaxPage = 0xFFFF;
-    pd.nFromPage = 1;
-    pd.nToPage = 0xFFFF;
-    pd.nCopies = 1;
+    PRINTDLGW pd = printjob::PrintDialogSetup(owner_);
     if (!PrintDlgW(&pd)) return false;
     const std::wstring printerName = printjob::PrinterName(pd.hDevNames);
     if (pd.hDevMode) GlobalFree(pd.hDevMode);
