@@ -205,6 +205,7 @@ TEST(MleBidi, PositionalFormsOfTypedArabic) {
     const Case cases[] = {
         {u"\u0628\u0628\u0628", {0x202B, 0xFE91, 0xFE92, 0xFE90}},   // beh: initial, medial, final
         {u"\u0644\u0627", {0x202B, 0xFEFB, 0x200B}},                 // lam + alef: the ligature and a zero width
+        {u"\u0633\u0644\u0627", {0x202B, 0xFEB3, 0xFEFC, 0x200B}},     // after a joining letter, its final form
         {u"\u0628\u064E\u0628", {0x202B, 0xFE91, 0x064E, 0xFE90}},   // a haraka between joined letters
         {u"\u0628\u0627\u0628", {0x202B, 0xFE91, 0xFE8E, 0x0628}},   // alef joins only the letter before it
         {u"\u0628 \u0628", {0x202B, 0x0628, 0x20, 0x0628}},          // a blank breaks the join on both sides
