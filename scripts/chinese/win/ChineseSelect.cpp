@@ -105,8 +105,20 @@ class SelectionDialog {
 public:
     SelectionDialog(HWND dialog, LPARAM lp) : dialog_(dialog), s_(*reinterpret_cast<Selection*>(lp)) {}
 
+    // The list's items are measured as the dialog manager makes it, before this object exists, and again
+    // as items are added.
+    static INT_PTR Early(HWND dialog, UINT msg, WPARAM, LPARAM lp) {
+        if (msg != WM_MEASUREITEM) return FALSE;
+        auto* m = reinterpret_cast<MEASUREITEMSTRUCT*>(lp);
+        m->itemWidth = kItemWidth;
+        m->itemHeight = kItemHeight;
+        SetWindowLongPtrW(dialog, DWLP_MSGRESULT, TRUE);
+        return TRUE;
+    }
+
     INT_PTR Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
         switch (msg) {
+        case WM_MEASUREITEM: return Early(dialog_, msg, wp, lp);
         case WM_INITDIALOG:
             KeyIsHelpTopicOK(dialog_, kSelectionHelp, IDC_CSEL_HELP);
             Fill();
@@ -199,13 +211,6 @@ private:
 };
 
 INT_PTR CALLBACK SelectionProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_MEASUREITEM) {
-        auto* m = reinterpret_cast<MEASUREITEMSTRUCT*>(lp);
-        m->itemWidth = kItemWidth;
-        m->itemHeight = kItemHeight;
-        SetWindowLongPtrW(dialog, DWLP_MSGRESULT, TRUE);
-        return TRUE;
-    }
     return ovw::DialogProc<SelectionDialog>(dialog, msg, wp, lp);
 }
 

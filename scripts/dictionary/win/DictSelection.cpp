@@ -53,8 +53,20 @@ class SelectionDialog {
 public:
     SelectionDialog(HWND dialog, LPARAM lp) : dialog_(dialog), block_(*reinterpret_cast<SelectionBlock*>(lp)) {}
 
+    // The list's items are measured as the dialog manager makes it, before this object exists, and again
+    // as items are added.
+    static INT_PTR Early(HWND dialog, UINT msg, WPARAM, LPARAM lp) {
+        if (msg != WM_MEASUREITEM) return FALSE;
+        auto* m = reinterpret_cast<MEASUREITEMSTRUCT*>(lp);
+        m->itemWidth = kCell;
+        m->itemHeight = (g_lastFlags & kSelectWholeEntries) ? 2 * kCell : kCell;
+        SetWindowLongPtrW(dialog, DWLP_MSGRESULT, TRUE);
+        return TRUE;
+    }
+
     INT_PTR Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
         switch (msg) {
+        case WM_MEASUREITEM: return Early(dialog_, msg, wp, lp);
         case WM_INITDIALOG: return OnInitDialog();
         case WM_DRAWITEM: return OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lp));
         case WM_COMMAND: return OnCommand(LOWORD(wp), HIWORD(wp));
@@ -218,14 +230,6 @@ void DrawListItem(const DRAWITEMSTRUCT& item, DWORD rop, UINT frameWhen, const s
 }
 
 INT_PTR CALLBACK DictSelectionDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
-    // Items are measured while the list is made, before the dialog is initialised.
-    if (msg == WM_MEASUREITEM) {
-        auto* m = reinterpret_cast<MEASUREITEMSTRUCT*>(lp);
-        m->itemWidth = kCell;
-        m->itemHeight = (g_lastFlags & kSelectWholeEntries) ? 2 * kCell : kCell;
-        SetWindowLongPtrW(dialog, DWLP_MSGRESULT, TRUE);
-        return TRUE;
-    }
     return ovw::DialogProc<SelectionDialog>(dialog, msg, wp, lp);
 }
 
