@@ -2,6 +2,8 @@
 // tasks and media are written by ClozeWriter.cpp and MediaWriter.cpp.
 #include "ScriptWriterInternal.h"
 
+#include <algorithm>
+
 #include "ObjectFile.h"
 #include "OrvanKeywords.h"
 
@@ -34,6 +36,13 @@ const std::u16string& TextOf(const LessonNode* node) {
 
 // An answer's text as it goes before its ";": a ";" of a typed answer is escaped (an answer that begins with
 // a command keeps its commands as they are), and line ends become blanks.
+// A choice shown on one line of the question: each line break of the author's text becomes a blank.
+std::u16string OneLine(std::u16string_view text) {
+    std::u16string out = TextWithLineFeeds(text);
+    std::replace(out.begin(), out.end(), u'\n', u' ');
+    return out;
+}
+
 std::u16string AnswerText(std::u16string_view text) {
     std::u16string out;
     const bool action = !text.empty() && text[0] == u'<' && !(text.size() > 1 && text[1] == u'<');
@@ -590,8 +599,8 @@ void Writer::TwoChoiceAnswers(const LessonNode& task, char16_t key1, char16_t ke
     const LessonNode* a1 = NodeNthChildOfType(&task, 1, kAnswerNode);
     if (!a0 || !a1) return;
     const uint16_t w3 = LessonOptions().Word(3);
-    const std::u16string& t0 = TextOf(a0);
-    const std::u16string& t1 = TextOf(a1);
+    const std::u16string t0 = OneLine(TextOf(a0));
+    const std::u16string t1 = OneLine(TextOf(a1));
     // An empty choice has no first character: its key is the fallback key.
     // The first character stands between brackets of its own: a "<" there is written as a literal "<".
     auto first = [](const std::u16string& t) {
@@ -659,7 +668,7 @@ void Writer::ChoiceAnswers(const LessonNode& task) {
         const uint16_t kind = x.Word(0);
         if (kind <= 3) {
             out_.Line(ss::MultipleChoiceLine, {uint32_t(o.Word(8)), letter, letter});
-            out_.Wide(TextOf(&x));
+            out_.Wide(OneLine(TextOf(&x)));
             out_.Line(ss::NothingChoice, {letter});
         }
         const LessonNode* fx = FirstChildOfType(&x, kTextItem);
@@ -714,7 +723,7 @@ void Writer::JumbleAnswers(const LessonNode& task) {
         if (fx && fx->HasText()) {
             out_.Keyword(ss::SeparatesAnswerFeedback);
             out_.Wide(u"<" + base::Widen(ovscript::Text(ovscript::Kw::Centre)) + u">");
-            out_.Wide(TextOf(fx));
+            MarkedText(TextOf(fx), 0);   // its own line breaks continue the feedback
         }
         out_.Keyword(ss::LineEnd);
     }

@@ -457,5 +457,24 @@ TEST(ScriptWriterTest, SavedLessonsReopenAndCompile) {
     fs::remove_all(dir);
 }
 
+// A line break the author typed into a choice or into the feedback of a choice, jumble or matching task: the
+// choice stays on its line, the feedback goes on on lines of its own, and the script compiles.
+TEST(ScriptWriterTest, LineBreaksInChoicesAndTheirFeedbackKeepTheScriptWhole) {
+    for (TaskType type : {kTaskChoice, kTaskTwoChoice, kTaskJumble, kTaskMatching}) {
+        SCOPED_TRACE(int(type));
+        NodePtr root = NewLesson();
+        LessonNode& t = *NthTask(*root, 0);
+        SetTaskType(t, type);
+        SetPaneText(t, kMainTextNode, u"Pick one.");
+        AddAnswer(t, 0, u"first\r\nline", u"Right\r\nindeed");
+        AddAnswer(t, 1, u"second", u"Wrong\nagain");
+        CompleteTask(*root, t);
+        const std::u16string text = Script(*root);
+        EXPECT_EQ(text.find(u"\nline"), std::u16string::npos) << Utf8(text);
+        std::string errors;
+        EXPECT_TRUE(Compiled(text, &errors)) << errors << Utf8(text);
+    }
+}
+
 }  // namespace
 }  // namespace ovauthor::test
