@@ -8,6 +8,8 @@
 namespace ovauthor {
 namespace {
 
+namespace ss = ovscript::ss;
+
 std::u16string Widened(std::string_view s) { return std::u16string(s.begin(), s.end()); }
 
 std::u16string Dec(uint32_t v) { return Widened(std::to_string(v)); }
@@ -24,8 +26,10 @@ std::u16string Present(std::u16string_view field) {
     return IsAbsentOperand(field) ? std::u16string() : Field(field);
 }
 
-constexpr uint16_t kButtonKindWords[] = {815, 828, 827, 828, 853, 854, 855};
-constexpr uint16_t kButtonEventWords[] = {858, 859, 899, 897};
+constexpr uint16_t kButtonKindWords[] = {ss::ButtonKind2,        ss::ButtonKind4,        ss::ButtonKind1,
+                                         ss::ButtonKind4,        ss::ButtonKindCheckBox, ss::ButtonKindGroupBox,
+                                         ss::ButtonKindRadio};
+constexpr uint16_t kButtonEventWords[] = {ss::EventClicked, ss::EventChecked, ss::EventUnchecked, ss::EventDragDrop};
 
 }  // namespace
 
@@ -33,37 +37,37 @@ bool IsAbsentOperand(std::u16string_view field) { return field == u"0"; }
 
 uint16_t ButtonLabelPrefixId(int paneNodeType) {
     switch (paneNodeType) {
-    case kPane1TextNode: return 829;
-    case kDirectionsNode: return 830;
-    case kLessonTextNode: return 831;
-    default: return 812;
+    case kPane1TextNode: return ss::ButtonLabelText;
+    case kDirectionsNode: return ss::ButtonLabelDirections;
+    case kLessonTextNode: return ss::ButtonLabelLessonText;
+    default: return ss::ButtonLabelQuestion;
     }
 }
 
 std::u16string CommandComposer::PairOperand(std::u16string_view a, std::u16string_view b) const {
     if (IsAbsentOperand(a) && IsAbsentOperand(b)) return {};
-    return Format(898, {Present(a), Present(b)});
+    return Format(ss::CaretPosition, {Present(a), Present(b)});
 }
 
 std::u16string CommandComposer::SizeOperand(std::u16string_view value) const {
     if (IsAbsentOperand(value)) return {};
-    return Format(411, {Field(value)});
+    return Format(ss::NothingPicturesKeepTheirOwn, {Field(value)});
 }
 
 std::u16string CommandComposer::ExtraOperand(std::u16string_view value) const {
     if (IsAbsentOperand(value)) return {};
-    return Format(898, {Field(value), std::u16string()});
+    return Format(ss::CaretPosition, {Field(value), std::u16string()});
 }
 
 std::u16string CommandComposer::ButtonHead(std::u16string_view label) const {
-    return S(813) + S(825) + S(824) + u" " + std::u16string(label);
+    return S(ss::OpensButtonCommand) + S(ss::ButtonCommandName) + S(ss::CommandName) + u" " + std::u16string(label);
 }
 
 ButtonTexts CommandComposer::Button(const ButtonFields& f) const {
     const int kind = std::clamp(f.kind, 0, 6);
     const bool graphic = kind == kButtonKindGraphic;
-    const std::u16string sep = S(618) + u" ";
-    const std::u16string close = S(253);
+    const std::u16string sep = S(ss::OperandSeparator) + u" ";
+    const std::u16string close = S(ss::ClosesCommandBuiltDialog);
     const std::u16string h0 = ButtonHead(f.label);
     const std::u16string h = h0 + sep;
 
@@ -73,12 +77,12 @@ ButtonTexts CommandComposer::Button(const ButtonFields& f) const {
     out += SizeOperand(f.size);
     out += h;
     // The author's text stands in double quotes: a quote or backslash of its own is escaped.
-    out += S(814) + sep + u"\"" + (graphic ? std::u16string() : EscapeInQuotes(f.text)) + u"\"" + sep;
+    out += S(ss::CreatesButton) + sep + u"\"" + (graphic ? std::u16string() : EscapeInQuotes(f.text)) + u"\"" + sep;
     out += S(kButtonKindWords[kind]) + sep + (graphic ? u"0" : Field(f.width)) + sep +
            (graphic ? u"0" : Field(f.height)) + close;
     if (kind == 0 || kind == 1) {
-        out += h + S(857) + sep + ColourName(f.buttonColour) + close;
-        out += h + S(856) + sep + ColourName(f.captionColour) + close;
+        out += h + S(ss::ButtonColour) + sep + ColourName(f.buttonColour) + close;
+        out += h + S(ss::CaptionColour) + sep + ColourName(f.captionColour) + close;
     }
     if (graphic) {
         const std::u16string picture = f.picture.empty() ? u"filename.bmp" : f.picture.substr(0, 255);
@@ -92,47 +96,51 @@ ButtonTexts CommandComposer::Button(const ButtonFields& f) const {
     if (f.event == kButtonEventDragDrop) event += u" " + f.paneWord + u"n";
     event += close;
     t.answer = h0 + event;
-    t.feedback = IsAbsentOperand(f.state) ? f.command : h + S(818) + u" " + Field(f.state) + close + f.command;
+    t.feedback = IsAbsentOperand(f.state) ? f.command
+                                          : h + S(ss::ButtonState) + u" " + Field(f.state) + close + f.command;
     return t;
 }
 
 std::u16string CommandComposer::Draw(const DrawFields& f) const {
     std::u16string out = PairOperand(f.pairA, f.pairB) + SizeOperand(f.size);
-    out += S(5850) + u" " + f.name.substr(0, 49) + u" ";
-    static constexpr uint16_t kShapeWords[] = {5852, 5851, 5853};
+    out += S(ss::DrawingCommand) + u" " + f.name.substr(0, 49) + u" ";
+    static constexpr uint16_t kShapeWords[] = {ss::ShapeLine, ss::ShapeBox, ss::ShapeEllipse};
     if (f.shape >= 0 && f.shape < 3) out += S(kShapeWords[f.shape]) + u" ";
-    const std::u16string sep = S(618);
+    const std::u16string sep = S(ss::OperandSeparator);
     out += Field(f.a) + sep + Field(f.b) + sep + Field(f.pen, 1) + sep + ColourName(f.colour);
-    if (f.filled) out += u" " + S(5854);
+    if (f.filled) out += u" " + S(ss::FilledShape);
     else if (f.shape != 0) out += u" " + ColourName(f.secondColour);
-    out += S(253) + ExtraOperand(f.extra);
+    out += S(ss::ClosesCommandBuiltDialog) + ExtraOperand(f.extra);
     return out;
 }
 
 LinkTexts CommandComposer::TextLink(int colour, int style, uint32_t n, std::u16string_view text) const {
     std::u16string colourWord, styleWord;
-    if (colour == 22) colourWord = S(5987);
-    else if (colour >= 0 && colour <= 7) colourWord = S(uint16_t(222 + colour));
-    else if (colour >= 8 && colour <= 21) colourWord = S(uint16_t(226 + colour));
-    if (style >= 0 && style <= 3) styleWord = S(uint16_t(230 + style));
+    if (colour == 22) colourWord = S(ss::Colour22TextLinksItem);
+    else if (colour >= 0 && colour <= 7) colourWord = S(uint16_t(ss::Colour0 + colour));
+    else if (colour >= 8 && colour <= 21) colourWord = S(uint16_t(ss::Colour8 + (colour - 8)));
+    if (style >= 0 && style <= 3) styleWord = S(uint16_t(ss::StyleUnderline + style));
     LinkTexts t;
-    t.text = Format(900, {colourWord, styleWord, n}) + std::u16string(text) + Format(901, {n, styleWord, colourWord});
-    t.answer = Format(893, {n, n});
+    t.text = Format(ss::OpensTextLinkN, {colourWord, styleWord, n}) + std::u16string(text) +
+             Format(ss::ClosesTextLinkN, {n, styleWord, colourWord});
+    t.answer = Format(ss::TextLinkAnswerLastCharacter, {n, n});
     if (!t.answer.empty()) t.answer.pop_back();
     return t;
 }
 
 std::u16string CommandComposer::NumberedTagOpen(uint16_t commandId, uint32_t n) const {
-    return (commandId ? S(commandId) : std::u16string()) + S(851) + Dec(n) + S(513);
+    return (commandId ? S(commandId) : std::u16string()) + S(ss::OpensNumberedTagNumberFollow) + Dec(n) +
+           S(ss::ClosesCommandOpenedKeyword);
 }
 
 std::u16string CommandComposer::NumberedTagClose(uint16_t commandId, uint32_t n) const {
-    return S(852) + Dec(n) + S(513) + (commandId ? S(commandId) : std::u16string());
+    return S(ss::ClosesNumberedTagNumberFollow) + Dec(n) + S(ss::ClosesCommandOpenedKeyword) +
+           (commandId ? S(commandId) : std::u16string());
 }
 
 std::u16string CommandComposer::LinkNumberPrefix() const {
     // The opening of a link without colour and style, up to its number.
-    const std::u16string opening = Format(900, {std::u16string(), std::u16string(), uint32_t(7)});
+    const std::u16string opening = Format(ss::OpensTextLinkN, {std::u16string(), std::u16string(), uint32_t(7)});
     const size_t at = opening.rfind(u'7');
     return at == std::u16string::npos ? std::u16string() : opening.substr(0, at);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "LessonNode.h"
+#include "OrvanKeywords.h"
 #include "ScriptOutput.h"
 
 #include <cstdint>
@@ -26,9 +27,9 @@ constexpr int kButtonEventDragDrop = 3;
 constexpr int kButtonEventNone = 4;
 constexpr int kStylePlain = 4;
 
-// The command list: item 0 is "No command", item n (1..213) the string 5900 + n.
+// The command list: item 0 is "No command", item n (1..213) the string kCommandListBase + n.
 constexpr int kCommandListItems = 214;
-constexpr uint16_t kCommandListBase = 5900;
+constexpr uint16_t kCommandListBase = ovscript::ss::CommandListStyleBold - 1;
 
 // A number field's text "0" (exactly) marks an absent operand.
 bool IsAbsentOperand(std::u16string_view field);
@@ -83,8 +84,8 @@ public:
     std::u16string S(uint16_t id) const { return out_.KeywordText(id); }
     std::u16string Format(uint16_t id, const std::vector<ScriptArg>& args) const { return out_.Format(id, args); }
 
-    // The optional operands: a pair from two fields (format 898), a size (format 411), an extra operand
-    // (format 898 with an empty second value); each empty when its fields are absent.
+    // The optional operands: a pair from two fields (CaretPosition), a size (NothingPicturesKeepTheirOwn),
+    // an extra operand (CaretPosition with an empty second value); each empty when its fields are absent.
     std::u16string PairOperand(std::u16string_view a, std::u16string_view b) const;
     std::u16string SizeOperand(std::u16string_view value) const;
     std::u16string ExtraOperand(std::u16string_view value) const;
@@ -102,7 +103,7 @@ public:
 
     // Where the numbers of buttons, drawings, links and numbered tags already used in a lesson start.
     std::u16string LinkNumberPrefix() const;
-    std::u16string TagNumberPrefix() const { return S(851); }
+    std::u16string TagNumberPrefix() const { return S(ovscript::ss::OpensNumberedTagNumberFollow); }
 
 private:
     ScriptOutput out_;

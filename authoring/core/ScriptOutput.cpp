@@ -152,7 +152,7 @@ size_t ScriptOutput::TextLines(std::u16string_view raw, std::u16string_view firs
     for (size_t i = 0; i < text.size();) {
         const char16_t c = text[i];
         if (c == u'\n') {
-            buffer += KeywordText(448);
+            buffer += KeywordText(ovscript::ss::LineEnd);
             text_ += buffer;
             ++lines;
             buffer.assign(nextPrefix);
@@ -165,7 +165,7 @@ size_t ScriptOutput::TextLines(std::u16string_view raw, std::u16string_view firs
             size_t n = std::min(LineBreakBackoff(text, i), column);
             i -= n;
             buffer.resize(buffer.size() - n);
-            buffer += KeywordText(448);
+            buffer += KeywordText(ovscript::ss::LineEnd);
             text_ += buffer;
             ++lines;
             buffer.assign(nextPrefix);

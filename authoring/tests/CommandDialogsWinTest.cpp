@@ -30,6 +30,7 @@
 namespace {
 
 using namespace ovauthor;
+namespace ss = ovscript::ss;
 
 CAuthorApp* g_app = nullptr;
 ovtest::TempFolder* g_data = nullptr;
@@ -132,21 +133,21 @@ TEST_F(CommandDialogs, MenuCommandsEncloseTheSelectionOrGoToTheCaret) {
     mletest::Load(pane, L"hello world");
     Select(pane, 6, 0, 11, 0);
     FrameCommand(IDM_ENCLOSE_BOLD);
-    EXPECT_EQ(mletest::Text(pane), L"hello " + S(231) + L"world" + S(231));
+    EXPECT_EQ(mletest::Text(pane), L"hello " + S(ss::StyleBold) + L"world" + S(ss::StyleBold));
     // Nothing selected: an empty pair at the caret; an insertion puts its command in once.
     mletest::Load(pane, L"ab");
     Mle_SetCaret(pane, 1, 0);
     FrameCommand(IDM_ENCLOSE_OLIVE);
-    EXPECT_EQ(mletest::Text(pane), L"a" + S(234) + S(234) + L"b");
+    EXPECT_EQ(mletest::Text(pane), L"a" + S(ss::Colour8) + S(ss::Colour8) + L"b");
     mletest::Load(pane, L"ab");
     Mle_SetCaret(pane, 1, 0);
     FrameCommand(IDM_INSERT_TAG_FIRST + 1);
-    EXPECT_EQ(mletest::Text(pane), L"a" + S(477) + L"b");
+    EXPECT_EQ(mletest::Text(pane), L"a" + S(ss::MenuPrologueHeading) + L"b");
     // A selection over lines is enclosed as it stands.
     mletest::Load(pane, L"one two\nthree\nfour five");
     Select(pane, 4, 0, 4, 2);
     FrameCommand(IDM_ENCLOSE_RED);
-    EXPECT_EQ(mletest::Text(pane), L"one " + S(223) + L"two\r\nthree\r\nfour" + S(223) + L" five");
+    EXPECT_EQ(mletest::Text(pane), L"one " + S(ss::Colour1) + L"two\r\nthree\r\nfour" + S(ss::Colour1) + L" five");
 }
 
 TEST_F(CommandDialogs, NumberedTagsFollowOneAnotherAndTheTagNumberDialog) {
@@ -159,7 +160,8 @@ TEST_F(CommandDialogs, NumberedTagsFollowOneAnotherAndTheTagNumberDialog) {
     CaretToEnd(pane);
     Select(pane, 15, 0, 16, 0);
     FrameCommand(IDM_NUMBERED_TAG_FIRST);  // underlined
-    EXPECT_EQ(mletest::Text(pane), L"<M:T1>a<M:T/1> " + S(230) + L"<M:T2>b<M:T/2>" + S(230));
+    const std::wstring underline = S(ss::StyleUnderline);
+    EXPECT_EQ(mletest::Text(pane), L"<M:T1>a<M:T/1> " + underline + L"<M:T2>b<M:T/2>" + underline);
 
     // The tag number refuses 0 and 65537 with its message and takes 65536 and 10.
     auto typed = [](const wchar_t* text) {
@@ -197,10 +199,10 @@ TEST_F(CommandDialogs, ATaskDialogsFieldsTakeTheCommands) {
     Mle_SetCaret(field, 3, 0);
     FrameCommand(IDM_INSERT_TAG_FIRST + 1);
     EXPECT_EQ(mletest::Text(command), L"abc");
-    EXPECT_EQ(mletest::Text(field), L"xyz" + S(477));
+    EXPECT_EQ(mletest::Text(field), L"xyz" + S(ss::MenuPrologueHeading));
     Select(command, 1, 0, 2, 0);
     FrameCommand(IDM_ENCLOSE_BOLD);
-    EXPECT_EQ(mletest::Text(command), L"a" + S(231) + L"b" + S(231) + L"c");
+    EXPECT_EQ(mletest::Text(command), L"a" + S(ss::StyleBold) + L"b" + S(ss::StyleBold) + L"c");
 
     mletest::Load(field, L"");
     {
@@ -287,7 +289,7 @@ TEST_F(CommandDialogs, AButtonMadeThroughItsDialogBecomesAnAnswer) {
     EXPECT_NE(dialog, ModelessDialog());
     wchar_t label[64] = {};
     GetDlgItemTextW(dialog, IDC_CMD_NAME, label, 64);
-    EXPECT_EQ(std::wstring(label), S(812) + L"1");
+    EXPECT_EQ(std::wstring(label), S(ss::ButtonLabelQuestion) + L"1");
     mletest::Load(GetDlgItem(dialog, IDC_CMD_TEXT), L"Press \"me\"");
     mletest::Load(GetDlgItem(dialog, IDC_CMD_EDIT), L"Well done!");
     CheckRadioButton(dialog, IDC_CMD_KIND_RIGHT, IDC_CMD_KIND_WAIT, IDC_CMD_KIND_RIGHT);
@@ -320,13 +322,13 @@ TEST_F(CommandDialogs, AButtonMadeThroughItsDialogBecomesAnAnswer) {
     dialog = ovtest::FindShownDialog(L"Button");
     ASSERT_TRUE(dialog);
     GetDlgItemTextW(dialog, IDC_CMD_NAME, label, 64);
-    EXPECT_EQ(std::wstring(label), S(812) + L"2");
+    EXPECT_EQ(std::wstring(label), S(ss::ButtonLabelQuestion) + L"2");
     SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
     FrameCommand(IDM_BUTTON_COMMAND);
     dialog = ovtest::FindShownDialog(L"Button");
     ASSERT_TRUE(dialog);
     GetDlgItemTextW(dialog, IDC_CMD_NAME, label, 64);
-    EXPECT_EQ(std::wstring(label), S(812) + L"3");
+    EXPECT_EQ(std::wstring(label), S(ss::ButtonLabelQuestion) + L"3");
     SendDlgItemMessageW(dialog, IDC_CMD_BUTTON_EVENT, CB_SETCURSEL, kButtonEventNone, 0);
     SendDlgItemMessageW(dialog, IDC_CMD_BUTTON_KIND, CB_SETCURSEL, 6, 0);
     mletest::Load(pane, L"");
@@ -367,12 +369,13 @@ TEST_F(CommandDialogs, ATextLinkMadeThroughItsDialogBecomesAnAnswer) {
     ASSERT_TRUE(task);
     const LessonNode* text = FirstChildOfType(task, kMainTextNode);
     ASSERT_TRUE(text && text->Text());
-    EXPECT_EQ(Wide(*text->Text()), L"Click the word " + S(5987) + L"<M:L11>here<M:L11/>" + S(5987) + L".\r\nSecond line");
+    const std::wstring gray = S(ss::Colour22TextLinksItem);
+    EXPECT_EQ(Wide(*text->Text()), L"Click the word " + gray + L"<M:L11>here<M:L11/>" + gray + L".\r\nSecond line");
     ASSERT_EQ(CountTaskAnswers(*task), 1u);
     const LessonNode* answer = NodeNthChildOfType(task, 0, kAnswerNode);
     EXPECT_EQ(Wide(*answer->Text()), L"<SPAN L11, L11/>");
     EXPECT_EQ(answer->Word(0), 0);
-    EXPECT_EQ(Wide(*FirstChildOfType(answer, kTextItem)->Text()), S(5901));
+    EXPECT_EQ(Wide(*FirstChildOfType(answer, kTextItem)->Text()), S(ss::CommandListStyleBold));
     EXPECT_EQ(CountTasks(Root()), current + 2);
 }
 
@@ -397,7 +400,8 @@ TEST_F(CommandDialogs, DrawingsSizesAndTheSavedScriptCompiles) {
         }}});
         FrameCommand(IDM_PICTURE_SIZE);
     }
-    EXPECT_EQ(mletest::Text(pane), L"Click the word " + S(5987) + L"<M:L11>here<M:L11/>" + S(5987) +
+    const std::wstring gray = S(ss::Colour22TextLinksItem);
+    EXPECT_EQ(mletest::Text(pane), L"Click the word " + gray + L"<M:L11>here<M:L11/>" + gray +
                                        L".\r\nSecond line<DRAW box1 BOX 100,100,2,BLACK GRAY>\r\n<SIZE: AUTO>");
     ovtest::PumpPending();
     EXPECT_FALSE(ovtest::CaptureWindow(Shell().frame, L"command-dialogs-frame").empty());

@@ -70,7 +70,7 @@ private:
         SendDlgItemMessageW(d, IDC_CMD_NAME, EM_LIMITTEXT, 49, 0);
         SetDlgItemTextW(d, IDC_CMD_NAME, label.c_str());
         HWND text = GetDlgItem(d, IDC_CMD_TEXT);
-        SetEditWindowText(text, Composer().Format(689, {}).substr(0, 24));
+        SetEditWindowText(text, Composer().Format(ovscript::ss::DefaultCaption, {}).substr(0, 24));
         ShowScrollBar(text, SB_HORZ, FALSE);  // one line: the whole field shows the text
         InitCommandEdit(d);
     }

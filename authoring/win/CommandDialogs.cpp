@@ -114,7 +114,7 @@ unsigned NextButtonNumber(const std::u16string& labelPrefix) {
 
 unsigned PeekDrawingNumber(int shape) {
     if (shape < 0 || shape > 2) return 0;
-    const std::u16string prefix = Composer().S(5850) + u" " + kShapeNames[shape];
+    const std::u16string prefix = Composer().S(ovscript::ss::DrawingCommand) + u" " + kShapeNames[shape];
     unsigned& counter = g_drawingCounters[size_t(shape)];
     counter = std::max(counter, HighestInLesson(prefix) + 1);
     return counter;
@@ -202,7 +202,8 @@ void CommandListPick(HWND dialog) {
 }
 
 void InitCommandEdit(HWND dialog) {
-    if (HWND edit = GetDlgItem(dialog, kCmdEdit)) SetEditWindowText(edit, Composer().Format(140, {}).substr(0, 124));
+    if (HWND edit = GetDlgItem(dialog, kCmdEdit))
+        SetEditWindowText(edit, Composer().Format(ovscript::ss::DefaultCommand, {}).substr(0, 124));
 }
 
 void FillTextList(HWND dialog, int control, const char16_t* const* items, size_t count, int selected) {

@@ -18,6 +18,7 @@
 #include "TextFit.h"
 
 using namespace ovauthor;
+namespace ss = ovscript::ss;
 
 namespace {
 
@@ -76,7 +77,8 @@ INT_PTR CommandHelp(ULONG_PTR topic) {
 struct CommandRange {
     uint16_t first, last;
 };
-constexpr CommandRange kCommandLists[] = {{5901, 6113}, {861, 892}, {5751, 5804}};
+constexpr CommandRange kCommandLists[] = {
+    {ss::CommandListStyleBold, ss::CommandListTimeLimitTimeLimitOff}, {861, 892}, {5751, 5804}};
 constexpr int kCommandListWidths[] = {47, 43, 35};
 
 // One of three lists of commands (the creation parameter, 1 to 3); OK puts the command chosen or typed in.
@@ -255,13 +257,17 @@ private:
 
 // ---- The frame's commands ----
 
-constexpr uint16_t kTagInserts[] = {220, 477, 255};
-constexpr uint16_t kEnclose1[] = {223, 222, 224, 225, 226, 227, 228, 229, 231, 232, 230, 233};
+constexpr uint16_t kTagInserts[] = {ss::NothingResponseLineType, ss::MenuPrologueHeading, 255};
+constexpr uint16_t kEnclose1[] = {ss::Colour1,   ss::Colour0,     ss::Colour2,      ss::Colour3,
+                                  ss::Colour4,   ss::Colour5,     ss::Colour6,      ss::Colour7,
+                                  ss::StyleBold, ss::StyleItalic, ss::StyleUnderline, ss::StyleStrikeOut};
 constexpr uint16_t kInsert1[] = {561, 560, 559, 566, 562, 565, 564, 563, 553, 552, 551, 558,
                                  554, 557, 556, 555, 567, 568, 569, 570, 571, 572, 573};
 constexpr uint16_t kEncloseCommand[] = {574};
 constexpr uint16_t kInsert2[] = {616, 576, 577, 578, 579, 580, 581, 582, 583, 584, 585, 586, 587};
-constexpr uint16_t kEnclose2[] = {234, 235, 236, 237, 238, 239, 240, 241, 242, 243, 244, 245, 246, 247};
+constexpr uint16_t kEnclose2[] = {ss::Colour8,  ss::Colour9,  ss::Colour10, ss::Colour11, ss::Colour12,
+                                  ss::Colour13, ss::Colour14, ss::Colour15, ss::Colour16, ss::Colour17,
+                                  ss::Colour18, ss::Colour19, ss::Colour20, ss::Colour21};
 constexpr uint16_t kInsert3[] = {601, 602, 604, 603, 605, 606, 607, 608, 609, 610, 611, 612, 613, 614, 615};
 constexpr uint16_t kInsert4[] = {691, 692, 693, 694, 695};
 constexpr uint16_t kInsert5[] = {801, 802, 803, 804, 805, 806, 807};
@@ -280,7 +286,8 @@ constexpr InsertionRange kInsertions[] = {
     {IDM_INSERT_GROUP3_FIRST, kInsert3, false, false}, {IDM_INSERT_GROUP4_FIRST, kInsert4, false, false},
     {IDM_INSERT_GROUP5_FIRST, kInsert5, false, false},
 };
-constexpr uint16_t kNumberedTagCommands[] = {0, 230, 256, 223, 244, 232, 574};
+constexpr uint16_t kNumberedTagCommands[] = {0,           ss::StyleUnderline, 256, ss::Colour1,
+                                             ss::Colour18, ss::StyleItalic,   574};
 
 void RunInsertion(uint16_t stringId, bool enclose) {
     if (ModelessDialog()) {
@@ -343,7 +350,7 @@ void InsertCommandWithText(UINT stringId, const char* text) {
     if (!pane) return;
     const std::string given = text ? text : "";
     ReplaceSelection(pane, Composer().S(uint16_t(stringId)) + std::u16string(given.begin(), given.end()) +
-                               Composer().S(513));
+                               Composer().S(ss::ClosesCommandOpenedKeyword));
 }
 
 int DlgEncloseSelectionInCommand(UINT stringId) {

@@ -24,6 +24,7 @@
 namespace {
 
 using namespace ovauthor;
+namespace ss = ovscript::ss;
 
 constexpr UINT kAreaAdded = 4052;   // to the picture dialog: wParam the text's length, lParam the text
 constexpr int kCollapse = 63;       // pixels the picture dialog hides below its buttons until an area is added
@@ -155,9 +156,10 @@ private:
             return;
         }
         const int kind = CheckedAnswerKind(d_, 0);
-        const std::u16string mark = Composer().S(uint16_t(5762 + kind)).substr(0, 1);
+        const std::u16string mark = Composer().S(uint16_t(ss::AnswerKindMarkCorrect + kind)).substr(0, 1);
         const std::string name = base::NarrowAnsi(ovw::FieldText(d_, IDC_GRAPHIC_PAIR_1, kMaxPictureName));
-        const std::u16string area = Composer().Format(895, {name, s_.rect[0], s_.rect[1], s_.rect[2], s_.rect[3]});
+        const std::u16string area = Composer().Format(ss::AreaAnswerLastCharacterDropped,
+                                                      {name, s_.rect[0], s_.rect[1], s_.rect[2], s_.rect[3]});
         const std::u16string answer = area.empty() ? area : area.substr(0, area.size() - 1);
         const std::u16string feedback = EditWindowText(GetDlgItem(d_, IDC_GRAPHIC_AREA_TEXT));
         if (s_.standalone) {
@@ -259,8 +261,9 @@ private:
         const std::u16string field206 = ReadField(d_, IDC_GRAPHIC_STEP);
         std::u16string out = c.PairOperand(ReadField(d_, IDC_GRAPHIC_PAIR_1), ReadField(d_, IDC_GRAPHIC_PAIR_2)) +
                              c.SizeOperand(ReadField(d_, IDC_GRAPHIC_SIZE));
-        out += c.Format(450, {name, FileNameToIdentifier(name)});
-        out += c.Format(898, {u"+" + field206, std::u16string(u"1")}) + c.Format(411, {std::u16string(u"0")});
+        out += c.Format(ss::PictureName, {name, FileNameToIdentifier(name)});
+        out += c.Format(ss::CaretPosition, {u"+" + field206, std::u16string(u"1")}) +
+               c.Format(ss::NothingPicturesKeepTheirOwn, {std::u16string(u"0")});
         out += c.ExtraOperand(ReadField(d_, IDC_GRAPHIC_EXTRA));
         HWND target = GetCommandTarget(true);
         if (!target) return;
