@@ -14,6 +14,7 @@
 #include "MleEditor.h"
 #include "MleWindow.h"
 #include "OptionsDialogs.h"
+#include "OptionsDlgIds.h"
 #include "ScriptColours.h"
 #include "Shell.h"
 #include "ShellDialogs.h"
@@ -85,7 +86,8 @@ void ErrorBox(HWND owner, const std::wstring& text) {
 
 LessonStrings ProgramLessonStrings() {
     LessonStrings strings;
-    if (const WCHAR* text = GetUserIntText(26)) strings.defaultResponse = reinterpret_cast<const char16_t*>(text);
+    if (const WCHAR* text = GetUserIntText(shell::kUserIntDefaultResponse))
+        strings.defaultResponse = reinterpret_cast<const char16_t*>(text);
     return strings;
 }
 
@@ -99,7 +101,7 @@ void TaskOptions(HWND dialog, int fresh) {
         NodeAppendChild(*task, NewResponseTexts(ProgramLessonStrings()));
         parameter = fresh;
     }
-    RunModalDialog(Shell().resources, dialog, 33, OAOptDlgProc, parameter);
+    RunModalDialog(Shell().resources, dialog, IDD_OPTIONS, OAOptDlgProc, parameter);
 }
 
 // ---- the answer dialog
@@ -307,9 +309,12 @@ private:
     // The empty last task set up for the mode: its type, its default answers and the current one.
     void SetUpLastTask(LessonNode& task) {
         static const DefaultAnswer kEmpty[] = {{0, 0, 0}};
-        static const DefaultAnswer kTrueFalse[] = {{0, 22, IDS_ANSWER_TRUE}, {1, 23, IDS_ANSWER_FALSE}};
-        static const DefaultAnswer kFalseTrue[] = {{1, 22, IDS_ANSWER_TRUE}, {0, 23, IDS_ANSWER_FALSE}};
-        static const DefaultAnswer kTwoChoice[] = {{0, 28, IDS_ANSWER_CHOICE_A}, {0, 29, IDS_ANSWER_CHOICE_B}};
+        static const DefaultAnswer kTrueFalse[] = {{0, shell::kUserIntAnswerTrue, IDS_ANSWER_TRUE},
+                                                   {1, shell::kUserIntAnswerFalse, IDS_ANSWER_FALSE}};
+        static const DefaultAnswer kFalseTrue[] = {{1, shell::kUserIntAnswerTrue, IDS_ANSWER_TRUE},
+                                                   {0, shell::kUserIntAnswerFalse, IDS_ANSWER_FALSE}};
+        static const DefaultAnswer kTwoChoice[] = {{0, shell::kUserIntChoiceA, IDS_ANSWER_CHOICE_A},
+                                                   {0, shell::kUserIntChoiceB, IDS_ANSWER_CHOICE_B}};
         struct SetUp {
             TaskType type;
             const DefaultAnswer* answers;

@@ -64,10 +64,12 @@ bool IsEditWindow(HWND w) { return w && Mle_GetData(w); }
 
 // The picture folder of the rich-text window library, empty when the library or its answer is missing.
 std::string PictureFolder() {
+    constexpr WORD kGetPictureFolderOrdinal = 110;
     HMODULE library = LoadLibraryW(L"ovrtw.dll");
     if (!library) return {};
     using GetFolder = int(WINAPI*)(char*, int);
-    auto get = reinterpret_cast<GetFolder>(reinterpret_cast<void*>(GetProcAddress(library, MAKEINTRESOURCEA(110))));
+    auto get = reinterpret_cast<GetFolder>(
+        reinterpret_cast<void*>(GetProcAddress(library, MAKEINTRESOURCEA(kGetPictureFolderOrdinal))));
     char folder[260] = {};
     const bool ok = get && get(folder, 260);
     FreeLibrary(library);

@@ -122,7 +122,8 @@ public:
             End(1);
             return;
         }
-        ovw::FittedMessageBox(dialog_, ResString(IDS_TAG_NUMBER_RANGE).c_str(), ResString(1).substr(0, 29).c_str(),
+        ovw::FittedMessageBox(dialog_, ResString(IDS_TAG_NUMBER_RANGE).c_str(),
+                              ResString(IDS_PROGRAM_NAME).substr(0, 29).c_str(),
                               MB_OK | MB_ICONEXCLAMATION);
     }
 };
@@ -321,7 +322,7 @@ void OpenTextLink(HWND frame) {
     EditSelection(source, &start, &end);
     if (start.y != end.y || end.x - start.x > 200) {
         ovw::FittedMessageBox(frame, ResString(IDS_LINK_SELECTION_TOO_LONG).substr(0, 255).c_str(),
-                              ResString(1).substr(0, 29).c_str(), MB_OK | MB_ICONEXCLAMATION);
+                              ResString(IDS_PROGRAM_NAME).substr(0, 29).c_str(), MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     RunModalDialog(Shell().resources, frame, IDD_TEXT_LINK, TextLinkDlgProc, 0);

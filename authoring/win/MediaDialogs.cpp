@@ -285,11 +285,11 @@ public:
             if (h_.clip) SetField8(dialog_, IDC_CLIP_NAME, h_.clip->Text8At(video::kName, kClipNameCapacity));
         }
         if (h_.clip) {
-            CheckLowestBit(dialog_, 510, 7, h_.clip->U16At(video::kPlayback));
-            CheckLowestBit(dialog_, 500, 4, h_.clip->U16At(video::kDisplay));
-            CheckLowestBit(dialog_, 520, 3, h_.clip->U16At(video::kSource));
-            CheckLowestBit(dialog_, 523, 4, h_.clip->U16At(video::kSound));
-            CheckLowestBit(dialog_, 527, 2, h_.clip->U16At(video::kControls));
+            CheckLowestBit(dialog_, IDC_VIDEO_PLACE_FIRST, 7, h_.clip->U16At(video::kPlayback));
+            CheckLowestBit(dialog_, IDC_VIDEO_DISPLAY_FIRST, 4, h_.clip->U16At(video::kDisplay));
+            CheckLowestBit(dialog_, IDC_VIDEO_SOURCE_FIRST, 3, h_.clip->U16At(video::kSource));
+            CheckLowestBit(dialog_, IDC_VIDEO_SOUND_FIRST, 4, h_.clip->U16At(video::kSound));
+            CheckLowestBit(dialog_, IDC_VIDEO_CONTROLS_FIRST, 2, h_.clip->U16At(video::kControls));
         }
         EnableDlgItem(dialog_, IDC_VIDEO_SPARE_1, FALSE);
         EnableDlgItem(dialog_, IDC_VIDEO_SPARE_2, FALSE);
@@ -302,7 +302,8 @@ public:
 
     INT_PTR OnCommand(int id, int) {
         WinControls c(dialog_);
-        if ((id >= 500 && id <= 503) || (id >= 510 && id <= 528)) {
+        if ((id >= IDC_VIDEO_DISPLAY_FIRST && id <= IDC_VIDEO_DISPLAY_LAST) ||
+            (id >= IDC_VIDEO_PLACE_FIRST && id <= IDC_VIDEO_CONTROLS_LAST)) {
             VideoClicked(c, id);
             return TRUE;
         }
@@ -331,12 +332,13 @@ private:
         SubDialog(IDD_RECTANGLE, ovw::DialogProc<VideoSizeDialog>);
         if (!h_.clip) return;
         if (!IsFullRect(*h_.clip, video::kRect)) {
-            if (int b = CheckedButton(dialog_, 500, 503)) rememberedDisplay_ = b;
-            if (int b = CheckedButton(dialog_, 510, 516)) rememberedPlace_ = b;
-            for (int id = 500; id <= 516; ++id) CheckDlgButton(dialog_, id, BST_UNCHECKED);
+            if (int b = CheckedButton(dialog_, IDC_VIDEO_DISPLAY_FIRST, IDC_VIDEO_DISPLAY_LAST)) rememberedDisplay_ = b;
+            if (int b = CheckedButton(dialog_, IDC_VIDEO_PLACE_FIRST, IDC_VIDEO_PLACE_LAST)) rememberedPlace_ = b;
+            for (int id = IDC_VIDEO_DISPLAY_FIRST; id <= IDC_VIDEO_PLACE_LAST; ++id)
+                CheckDlgButton(dialog_, id, BST_UNCHECKED);
         } else if (rememberedDisplay_ && rememberedPlace_) {
-            CheckRadioButton(dialog_, 500, 503, rememberedDisplay_);
-            CheckRadioButton(dialog_, 510, 516, rememberedPlace_);
+            CheckRadioButton(dialog_, IDC_VIDEO_DISPLAY_FIRST, IDC_VIDEO_DISPLAY_LAST, rememberedDisplay_);
+            CheckRadioButton(dialog_, IDC_VIDEO_PLACE_FIRST, IDC_VIDEO_PLACE_LAST, rememberedPlace_);
         }
     }
 
@@ -345,10 +347,11 @@ private:
         SubDialog(IDD_VIDEO_POSITION, ovw::DialogProc<VideoPositionDialog>);
         if (!h_.clip) return;
         if (h_.clip->U16At(video::kPosition) || h_.clip->U16At(video::kPosition + 2)) {
-            if (int b = CheckedButton(dialog_, 510, 516)) rememberedPlace_ = b;
-            for (int id = 510; id <= 516; ++id) CheckDlgButton(dialog_, id, BST_UNCHECKED);
+            if (int b = CheckedButton(dialog_, IDC_VIDEO_PLACE_FIRST, IDC_VIDEO_PLACE_LAST)) rememberedPlace_ = b;
+            for (int id = IDC_VIDEO_PLACE_FIRST; id <= IDC_VIDEO_PLACE_LAST; ++id)
+                CheckDlgButton(dialog_, id, BST_UNCHECKED);
         } else if (rememberedPlace_) {
-            CheckRadioButton(dialog_, 510, 516, rememberedPlace_);
+            CheckRadioButton(dialog_, IDC_VIDEO_PLACE_FIRST, IDC_VIDEO_PLACE_LAST, rememberedPlace_);
         }
     }
 
@@ -360,11 +363,11 @@ private:
             NodePtr holder = NodeCreate(kLessonTextNode);
             work = NodeCopyTree(NewVideoClip(*holder));
         }
-        work->SetU16At(video::kPlayback, GroupBits(dialog_, 510, 7));
-        work->SetU16At(video::kDisplay, GroupBits(dialog_, 500, 4));
-        work->SetU16At(video::kSource, GroupBits(dialog_, 520, 3));
-        work->SetU16At(video::kSound, GroupBits(dialog_, 523, 4));
-        work->SetU16At(video::kControls, GroupBits(dialog_, 527, 2));
+        work->SetU16At(video::kPlayback, GroupBits(dialog_, IDC_VIDEO_PLACE_FIRST, 7));
+        work->SetU16At(video::kDisplay, GroupBits(dialog_, IDC_VIDEO_DISPLAY_FIRST, 4));
+        work->SetU16At(video::kSource, GroupBits(dialog_, IDC_VIDEO_SOURCE_FIRST, 3));
+        work->SetU16At(video::kSound, GroupBits(dialog_, IDC_VIDEO_SOUND_FIRST, 4));
+        work->SetU16At(video::kControls, GroupBits(dialog_, IDC_VIDEO_CONTROLS_FIRST, 2));
         work->SetText8At(video::kName, kClipNameCapacity, name);
         if (InsertAtCommandTarget(VideoCommandText(*work, KeywordTableStrings()))) Inserted();
     }
@@ -381,7 +384,7 @@ public:
     INT_PTR OnInitDialog() {
         h_.parent = GetActivePaneNode();
         task_ = GetCurrentTask(Root());
-        EnableDlgItem(dialog_, 1204, FALSE);
+        EnableDlgItem(dialog_, IDC_AUDIO_PLAYBACK, FALSE);
         if (newClip_) {
             h_.clip = &NewAudioClip(h_.Holder(), Strings());
         } else {
@@ -390,7 +393,7 @@ public:
         if (const LessonNode* clip = h_.clip) {
             if (!newClip_) SetField8(dialog_, IDC_CLIP_NAME, clip->Text8At(audio::kName, kClipNameCapacity));
             if (clip->U16At(audio::kPlayFile) & 1) CheckDlgButton(dialog_, IDC_AUDIO_PLAY_FILE, BST_CHECKED);
-            CheckLowestBit(dialog_, 1200, 5, clip->U16At(audio::kMode));
+            CheckLowestBit(dialog_, IDC_AUDIO_MODE_FIRST, 5, clip->U16At(audio::kMode));
             SetDlgItemInt(dialog_, IDC_FIELD_2, clip->ByteAt(audio::kSeconds), FALSE);
             SetField8(dialog_, IDC_FIELD_1, clip->Text8At(audio::kRecordFile, kClipNameCapacity));
             SetField8(dialog_, IDC_FIELD_3, clip->Text8At(audio::kText703, kClipNameCapacity));
@@ -447,7 +450,7 @@ private:
         if (NothingChosen()) return Drop();
         NodePtr work = h_.clip ? NodeCopyTree(*h_.clip) : NodeCreate(kAudioClip);
         work->SetU16At(audio::kPlayFile, IsDlgButtonChecked(dialog_, IDC_AUDIO_PLAY_FILE) == BST_CHECKED ? 1 : 0);
-        work->SetU16At(audio::kMode, GroupBits(dialog_, 1200, 5));
+        work->SetU16At(audio::kMode, GroupBits(dialog_, IDC_AUDIO_MODE_FIRST, 5));
         work->SetText8At(audio::kName, kClipNameCapacity, Field8(dialog_, IDC_CLIP_NAME, kMaxClipName));
         work->SetText8At(audio::kRecordFile, kClipNameCapacity, Field8(dialog_, IDC_FIELD_1, kMaxClipName));
         // Seconds are kept in one byte: a longer recording is cut to the longest it can hold.

@@ -119,7 +119,8 @@ LessonNode& OptionsOfMode(int mode) { return mode == kModeLesson ? LessonOptions
 
 // The task boxes a cloze task has no use for.
 void DisableClozeTaskBoxes(HWND dialog) {
-    for (int id : {405, 409, 414, 415}) EnableDlgItem(dialog, id, FALSE);
+    for (int id : {IDC_OPT_EVERY_CORRECT, IDC_OPT_BLANK_AS_LONG, IDC_OPT_RUN_AGAIN, IDC_OPT_SHUFFLE_CHOICES})
+        EnableDlgItem(dialog, id, FALSE);
 }
 
 class OptionsDialog : public ovw::DialogObject<OptionsDialog> {
@@ -139,7 +140,7 @@ public:
             }
         }
         SetCheckBits(dialog_, options.Word(3), IDC_OPT_TASK_BITS, 16);
-        if (mode_ == kModeNewSequence) CheckDlgButton(dialog_, 405, BST_CHECKED);
+        if (mode_ == kModeNewSequence) CheckDlgButton(dialog_, IDC_OPT_EVERY_CORRECT, BST_CHECKED);
         SetDlgItemInt(dialog_, IDC_OPT_FIELD_701, options.Word(4), FALSE);
         SetDlgItemInt(dialog_, IDC_OPT_FIELD_702, options.Word(5), FALSE);
 
@@ -152,7 +153,7 @@ public:
                 item.SetText(u"");
                 continue;
             }
-            const WCHAR* author = GetUserIntText(26);
+            const WCHAR* author = GetUserIntText(shell::kUserIntDefaultResponse);
             std::wstring text = author && *author ? std::wstring(author) : ResString(IDS_DEFAULT_RESPONSE);
             item.SetText(std::u16string(text.begin(), text.end()).substr(0, 250));
         }
@@ -210,14 +211,15 @@ public:
     INT_PTR OnInitDialog() {
         Title(dialog_, mode_ == 0 ? IDS_TITLE_LESSON_MORE_OPTIONS : IDS_TITLE_TASK_MORE_OPTIONS);
         if (mode_ != 0 && IsClozeTask(CurrentTask()))
-            for (int id : {419, 421, 422, 423, 427, IDC_OPT_FIELD_703, IDC_OPT_FIELD_704, IDC_OPT_FIELD_705})
+            for (int id : {IDC_OPT_ASK_COUNT, IDC_OPT_CASE, IDC_OPT_ACCENTS, IDC_OPT_AT_MOST,
+                           IDC_OPT_FEEDBACK_IN_QUESTION, IDC_OPT_FIELD_703, IDC_OPT_FIELD_704, IDC_OPT_FIELD_705})
                 EnableDlgItem(dialog_, id, FALSE);
         const LessonNode& options = Options();
         for (const NumberField& f : kMoreFields) SetDlgItemInt(dialog_, f.control, options.Word(f.word), FALSE);
         SetCheckBits(dialog_, options.Word(9), IDC_OPT_MORE_BITS, 12);
         if (mode_ == 3) {
-            CheckDlgButton(dialog_, 424, BST_UNCHECKED);
-            CheckDlgButton(dialog_, 421, BST_CHECKED);
+            CheckDlgButton(dialog_, IDC_OPT_QUESTION_IN_PLACE, BST_UNCHECKED);
+            CheckDlgButton(dialog_, IDC_OPT_CASE, BST_CHECKED);
         }
         return TRUE;
     }
@@ -464,14 +466,14 @@ private:
         if (Checked(dialog_, IDC_SCRIPT_PREFIX_ON)) {
             const std::wstring typed = ovw::FieldText(dialog_, IDC_SCRIPT_PREFIX, kPrefixFieldChars);
             if (typed.size() > kMaxLabelPrefixLength) {
-                Box(dialog_, IDS_PREFIX_TOO_LONG, ResString(1).c_str());
+                Box(dialog_, IDS_PREFIX_TOO_LONG, ResString(IDS_PROGRAM_NAME).c_str());
                 SetDlgItemTextW(dialog_, IDC_SCRIPT_PREFIX, L"");
                 return TRUE;
             }
             prefix = base::NarrowAnsi(typed);
             // A character outside the 8-bit code page is refused as any other the script cannot carry.
             const bool exact = base::WidenAnsi(prefix) == typed;
-            if (!exact) Box(dialog_, IDS_PREFIX_BAD_CHARACTER, ResString(1).c_str());
+            if (!exact) Box(dialog_, IDS_PREFIX_BAD_CHARACTER, ResString(IDS_PROGRAM_NAME).c_str());
             if (!exact || !ValidateLabelPrefix(prefix.c_str(), dialog_)) {
                 ovw::ReselectField(dialog_, IDC_SCRIPT_PREFIX);
                 return TRUE;
@@ -558,10 +560,10 @@ public:
         if (const LessonNode* refs = FirstChildOfType(&CurrentTask(), kTutorialRefs))
             for (int k = 1; k <= kTutorialFields; ++k) {
                 const std::string text = refs->Text8At(size_t(k - 1) * kTutorialFieldCapacity, kTutorialFieldCapacity);
-                SetDlgItemTextW(dialog_, 700 + k, base::WidenAnsi(text).c_str());
+                SetDlgItemTextW(dialog_, IDC_TUTORIAL_FIELD_FIRST + k - 1, base::WidenAnsi(text).c_str());
             }
         for (int k = 1; k <= kTutorialFields; ++k)
-            SendDlgItemMessageW(dialog_, 700 + k, EM_LIMITTEXT, kTutorialFieldCapacity - 1, 0);
+            SendDlgItemMessageW(dialog_, IDC_TUTORIAL_FIELD_FIRST + k - 1, EM_LIMITTEXT, kTutorialFieldCapacity - 1, 0);
         return TRUE;
     }
 
@@ -570,7 +572,8 @@ public:
         case IDOK: {
             LessonNode& refs = FindOrCreateChild(CurrentTask(), kTutorialRefs);
             for (int k = 1; k <= kTutorialFields; ++k) {
-                const std::string text = base::NarrowAnsi(ovw::FieldText(dialog_, 700 + k, kTutorialFieldCapacity - 1));
+                const std::string text = base::NarrowAnsi(
+                    ovw::FieldText(dialog_, IDC_TUTORIAL_FIELD_FIRST + k - 1, kTutorialFieldCapacity - 1));
                 refs.SetText8At(size_t(k - 1) * kTutorialFieldCapacity, kTutorialFieldCapacity, text);
             }
             Changed();
@@ -635,7 +638,7 @@ int SetCheckBits(HWND dialog, WORD word, int first, int n) {
 }
 
 int ValidateLabelPrefix(const char* prefix, HWND dialog) {
-    const std::wstring caption = ResString(1);
+    const std::wstring caption = ResString(IDS_PROGRAM_NAME);
     switch (CheckLabelPrefix(prefix ? prefix : "")) {
     case LabelPrefixCheck::kOk: return 1;
     case LabelPrefixCheck::kTooLong: Box(dialog, IDS_PREFIX_TOO_LONG, caption.c_str()); return 0;

@@ -11,6 +11,7 @@
 #include "AnsiText.h"
 #include "AuthorHost.h"
 #include "DialogFields.h"
+#include "EditorSetIds.h"
 #include "LessonDocument.h"
 #include "ObjectFile.h"
 #include "OptionsDialogs.h"
@@ -32,7 +33,7 @@ constexpr size_t kSkipBlockBytes = kMaxSkipListLength + 1;
 
 void Warn(UINT stringId, std::initializer_list<std::wstring_view> values = {}) {
     const std::wstring text = FillValues(ResString(stringId), values);
-    MessageBoxW(Shell().frame, text.c_str(), ResString(1).c_str(), MB_OK | MB_ICONEXCLAMATION);
+    MessageBoxW(Shell().frame, text.c_str(), ResString(IDS_PROGRAM_NAME).c_str(), MB_OK | MB_ICONEXCLAMATION);
 }
 
 // The lesson's path as the 8-bit text the request carries; the short form when a character of the long one

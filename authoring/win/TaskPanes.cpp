@@ -1,9 +1,12 @@
 // The panes bound to the lesson's nodes, and the task list of the program's lesson over them.
 #include "TaskPanes.h"
 
+#include "AnswerDlgIds.h"
 #include "AuthorHost.h"
 #include "MleEditor.h"
 #include "MleWindow.h"
+#include "OptionsDlgIds.h"
+#include "OvarcIds.h"
 #include "Shell.h"
 #include "ZelauthShell.h"
 
@@ -24,8 +27,8 @@ constexpr TaskPaneRole kTaskPaneRoles[] = {
 };
 
 // Controls of a task dialog bound like panes, in the order GetActivePaneNode asks them.
-constexpr int kDialogNodeControls[] = {125, 183, 192, 194};
-constexpr int kPassageControl = 183;
+constexpr int kDialogNodeControls[] = {IDC_ANSWER_FEEDBACK, IDC_CLOZE_PASSAGE, IDC_CLOZE_FEEDBACK, IDC_DIRECTIONS_TEXT};
+constexpr int kPassageControl = IDC_CLOZE_PASSAGE;
 
 WNDPROC g_markProcedure = nullptr;  // the cloze editor's mark procedure, as last installed
 HWND g_markWindow = nullptr;        // the window it is installed on
@@ -207,27 +210,28 @@ void RenumberTaskGroups() { ovauthor::RenumberTaskGroups(*ZelauthLesson().root);
 
 namespace {
 
-// The radio button of an answer's kind (111-114 for kinds 0-3), checked in the answer dialog.
+// The radio button of an answer's kind (one per kind 0-3), checked in the answer dialog.
 void CheckKindButton(HWND dialog, const LessonNode& answer) {
     const uint16_t kind = answer.Word(0);
-    CheckRadioButton(dialog, 111, 114, kind <= 3 ? 111 + kind : 111);
+    CheckRadioButton(dialog, IDC_ANSWER_KIND_FIRST, IDC_ANSWER_KIND_LAST,
+                     kind <= 3 ? IDC_ANSWER_KIND_FIRST + kind : IDC_ANSWER_KIND_FIRST);
 }
 
 void BindAnswerFields(HWND dialog, LessonNode& answer) {
-    DlgItemBindNode(dialog, 124, &answer);
-    DlgItemBindNode(dialog, 125, FirstChildOfType(&answer, kTextItem));
-    Send(GetDlgItem(dialog, 124), kMleReloadNode);
-    Send(GetDlgItem(dialog, 125), kMleReloadNode);
+    DlgItemBindNode(dialog, IDC_ANSWER_TEXT, &answer);
+    DlgItemBindNode(dialog, IDC_ANSWER_FEEDBACK, FirstChildOfType(&answer, kTextItem));
+    Send(GetDlgItem(dialog, IDC_ANSWER_TEXT), kMleReloadNode);
+    Send(GetDlgItem(dialog, IDC_ANSWER_FEEDBACK), kMleReloadNode);
 }
 
 }  // namespace
 
 LessonNode& AddTaskAnswerInDlg(HWND dialog, LessonNode& task) {
-    DlgItemStoreText(dialog, 124);
-    DlgItemStoreText(dialog, 125);
+    DlgItemStoreText(dialog, IDC_ANSWER_TEXT);
+    DlgItemStoreText(dialog, IDC_ANSWER_FEEDBACK);
     LessonNode& answer = AddTaskAnswer(task);
-    DlgItemBindNode(dialog, 124, &answer);
-    Send(GetDlgItem(dialog, 124), kMleReloadNode);
+    DlgItemBindNode(dialog, IDC_ANSWER_TEXT, &answer);
+    Send(GetDlgItem(dialog, IDC_ANSWER_TEXT), kMleReloadNode);
     return answer;
 }
 
@@ -236,16 +240,19 @@ void StartTaskAnswers(HWND dialog, LessonNode* task) {
     task->SetWord(1, kTaskChoice);
     task->SetWord(0, uint16_t(GetCurrentTaskIndex(*ZelauthLesson().root)));
     task->SetWord(2, 0);
-    for (int control : {178, 185, 177}) EnableWindow(GetDlgItem(dialog, control), FALSE);
+    for (int control : {IDC_ANSWER_PREVIOUS, IDC_ANSWER_DELETE, IDC_ANSWER_NEXT})
+        EnableWindow(GetDlgItem(dialog, control), FALSE);
     AddTaskAnswerInDlg(dialog, *task);
     LessonNode& first = *FirstChildOfType(task, kAnswerNode);
     CheckKindButton(dialog, first);
-    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(111, BN_CLICKED), LPARAM(GetDlgItem(dialog, 111)));
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_ANSWER_KIND_FIRST, BN_CLICKED),
+                 LPARAM(GetDlgItem(dialog, IDC_ANSWER_KIND_FIRST)));
     NodeAppendChild(first, NodeCreate(kTextItem));
-    DlgItemBindNode(dialog, 124, &first);
-    DlgItemBindNode(dialog, 125, NodeNthChildOfType(&first, CountChildrenOfType(&first, kTextItem) - 1, kTextItem));
-    Send(GetDlgItem(dialog, 124), kMleReloadNode);
-    Send(GetDlgItem(dialog, 125), kMleReloadNode);
+    DlgItemBindNode(dialog, IDC_ANSWER_TEXT, &first);
+    DlgItemBindNode(dialog, IDC_ANSWER_FEEDBACK,
+                    NodeNthChildOfType(&first, CountChildrenOfType(&first, kTextItem) - 1, kTextItem));
+    Send(GetDlgItem(dialog, IDC_ANSWER_TEXT), kMleReloadNode);
+    Send(GetDlgItem(dialog, IDC_ANSWER_FEEDBACK), kMleReloadNode);
 }
 
 void ShowCurrentAnswer(HWND dialog, LessonNode* task) {

@@ -1,6 +1,7 @@
 // The library's application object: the window class registered when the library loads, the shared menus
 // made by InitializeUniDLL and freed when it unloads.
 #include "Application.h"
+#include "EditorSetIds.h"
 #include "UniDll.h"
 #include "versed32.h"
 #include "ovkey.h"
@@ -100,9 +101,11 @@ extern "C" int WINAPI InitializeUniDLL(HWND) {
     LibraryState& g = State();
     if (!g.popup) {
         using LoadMenuProc = HMENU(WINAPI*)(LPCSTR);
+        constexpr WORD kLoadMenuOrdinal = 7;  // the resource module's menu loader
         if (HMODULE module = Resources()) {
-            auto load = reinterpret_cast<LoadMenuProc>(reinterpret_cast<void*>(GetProcAddress(module, MAKEINTRESOURCEA(7))));
-            if (load) g.popup = load(MAKEINTRESOURCEA(1));
+            auto load = reinterpret_cast<LoadMenuProc>(
+                reinterpret_cast<void*>(GetProcAddress(module, MAKEINTRESOURCEA(kLoadMenuOrdinal))));
+            if (load) g.popup = load(MAKEINTRESOURCEA(IDR_MAIN_MENU));
         }
     }
     if (!g.languages) {

@@ -20,6 +20,7 @@
 #define IDC_TRIWARN_SECOND                   1002
 #define IDD_CONVERSIONS                      59  // choice of a conversion table
 #define IDC_CONVERSION_LIST                  100
+#define IDC_MESSAGE_TEXT                     101  // a message dialog's text, given as its parameter
 
 // ---- Copying, moving and appending files (filedlg.rc)
 #define IDD_FILE_MANAGEMENT                  70

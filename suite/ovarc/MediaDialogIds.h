@@ -25,10 +25,13 @@
 // Video dialog 35: radio groups 500-503 (display), 510-516 (place), 520-522 (what plays), 523-526 (sound),
 // 527-528 (media controls); 529 and 530 stay disabled; the three sub-dialog buttons.
 #define IDC_VIDEO_DISPLAY_FIRST              500
+#define IDC_VIDEO_DISPLAY_LAST               503
 #define IDC_VIDEO_PLACE_FIRST                510
+#define IDC_VIDEO_PLACE_LAST                 516
 #define IDC_VIDEO_SOURCE_FIRST               520
 #define IDC_VIDEO_SOUND_FIRST                523
 #define IDC_VIDEO_CONTROLS_FIRST             527
+#define IDC_VIDEO_CONTROLS_LAST              528
 #define IDC_VIDEO_SPARE_1                    529
 #define IDC_VIDEO_SPARE_2                    530
 #define IDC_VIDEO_CUSTOMISE                  1100
@@ -38,6 +41,7 @@
 // Audio dialog 34: radio group 1200-1204, check box 1205 (play a file).
 #define IDC_AUDIO_MODE_FIRST                 1200
 #define IDC_AUDIO_RECORD                     1203
+#define IDC_AUDIO_PLAYBACK                   1204   // plays back the recording; kept disabled
 #define IDC_AUDIO_PLAY_FILE                  1205
 
 // Speech dialog 72: a check box per command, their second fields, the grammar window and the two lists.

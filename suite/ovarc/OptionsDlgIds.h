@@ -20,6 +20,16 @@
 #define IDC_OPT_WIDTH_BITS                   351   // 351-353: word 2
 #define IDC_OPT_TASK_BITS                    400   // 400-415: word 3
 #define IDC_OPT_MORE_BITS                    416   // 416-427: word 9
+#define IDC_OPT_EVERY_CORRECT                405   // word 3 bits 5, 9, 14 and 15
+#define IDC_OPT_BLANK_AS_LONG                409
+#define IDC_OPT_RUN_AGAIN                    414
+#define IDC_OPT_SHUFFLE_CHOICES              415
+#define IDC_OPT_ASK_COUNT                    419   // word 9 bits 3, 5-8 and 11
+#define IDC_OPT_CASE                         421
+#define IDC_OPT_ACCENTS                      422
+#define IDC_OPT_AT_MOST                      423
+#define IDC_OPT_QUESTION_IN_PLACE            424
+#define IDC_OPT_FEEDBACK_IN_QUESTION         427
 #define IDC_OPT_FIELD_701                    701
 #define IDC_OPT_FIELD_702                    702
 #define IDC_OPT_FIELD_703                    703

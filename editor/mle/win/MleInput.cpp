@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "EditorSetIds.h"
 #include "MleEditor.h"
 #include "MleHost.h"
 #include "MleKeys.h"
@@ -296,8 +297,8 @@ class WindowUndoNotices : public mle::MleUndoNotices {
 public:
     void Refused() override {
         const HINSTANCE module = GetModuleHandleW(nullptr);
-        std::wstring text = ovw::LoadResourceString(module, 735).substr(0, 255);
-        std::wstring caption = ovw::LoadResourceString(module, 736).substr(0, 80);
+        std::wstring text = ovw::LoadResourceString(module, IDS_UNDO_FULL).substr(0, 255);
+        std::wstring caption = ovw::LoadResourceString(module, IDS_UNDO_CAPTION).substr(0, 80);
         if (text.empty()) text = L"Not able to record the present Undo action.\nNot enough space in the Undo buffer";
         if (caption.empty()) caption = L"Undo action message";
         MessageBoxW(GetActiveWindow(), text.c_str(), caption.c_str(), MB_OK | MB_ICONINFORMATION);

@@ -15,7 +15,7 @@ inline constexpr int kCarriedPane = 4;
 struct MenuState {
     int currentPane = -1;  // 0..5, -1 for none
     bool modelessOpen = false;
-    bool modelessHasInsertControl = false;  // the modeless dialog has control 192, 194 or 220
+    bool modelessHasInsertControl = false;  // the modeless dialog is the cloze, directions or button one
     bool currentPaneEmpty = true;
     bool activePaneEmpty = true;
     bool activePaneWritable = false;

@@ -60,6 +60,12 @@ inline constexpr size_t kUserIntSlots = 11;
 inline constexpr size_t kUserIntMaxUnits = 90000;  // characters of the file looked at
 inline constexpr size_t kUserIntLineChars = 255;   // characters kept of a text line
 using UserIntTexts = std::array<std::u16string, kUserIntSlots>;  // empty: the built-in text is used
+// The sections the programs ask for by name.
+inline constexpr int kUserIntAnswerTrue = 22;       // a true/false task's two answers
+inline constexpr int kUserIntAnswerFalse = 23;
+inline constexpr int kUserIntDefaultResponse = 26;  // the feedback to any other answer
+inline constexpr int kUserIntChoiceA = 28;          // a two-choice task's two answers
+inline constexpr int kUserIntChoiceB = 29;
 
 // The slot of a section number; -1 for the sections the shell does not read.
 int UserIntSlot(int section);

@@ -4,10 +4,13 @@
 #include <vector>
 
 #include "AnsiText.h"
+#include "CommandDialogIds.h"
 #include "EditorSetIds.h"
 #include "MainFrame.h"
 #include "MenuRules.h"
 #include "MleWindow.h"
+#include "OptionsDlgIds.h"
+#include "OvarcIds.h"
 #include "ShellLists.h"
 #include "ovchn.h"
 #include "ovkrn.h"
@@ -36,7 +39,10 @@ shell::MenuState CurrentMenuState() {
     if (!isPane) st.currentPane = -1;
     HWND dialog = ModelessDialog();
     st.modelessOpen = dialog != nullptr;
-    st.modelessHasInsertControl = dialog && (GetDlgItem(dialog, 192) || GetDlgItem(dialog, 194) || GetDlgItem(dialog, 220));
+    // The cloze feedback, the lesson directions and the button command (the generators' kind shares its number).
+    st.modelessHasInsertControl = dialog && (GetDlgItem(dialog, IDC_CLOZE_FEEDBACK) ||
+                                             GetDlgItem(dialog, IDC_DIRECTIONS_TEXT) ||
+                                             GetDlgItem(dialog, IDC_CMD_BUTTON_KIND));
     st.currentPaneEmpty = !pane || Mle_IsWindowEmpty(pane);
     st.activePaneEmpty = st.currentPaneEmpty;
     st.activePaneWritable = pane && !Mle_GetReadOnly(pane);

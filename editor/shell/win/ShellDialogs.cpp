@@ -209,13 +209,13 @@ public:
     }
 };
 
-// A message in the dialog's text field 101, given as the dialog's parameter.
+// A message in the dialog's text field, given as the dialog's parameter.
 class MessageDialog : public ShowingBox<MessageDialog> {
 public:
     MessageDialog(HWND dialog, LPARAM text) : ShowingBox(dialog), text_(reinterpret_cast<const wchar_t*>(text)) {}
 
     INT_PTR OnInitDialog() {
-        if (text_) SetDlgItemTextW(dialog_, 101, text_);
+        if (text_) SetDlgItemTextW(dialog_, IDC_MESSAGE_TEXT, text_);
         return TRUE;
     }
 

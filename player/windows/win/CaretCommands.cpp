@@ -38,10 +38,12 @@ CaretPos FindMark(HWND w, const std::string& name) {
 // GetLangID of the language information library, bound on first use.
 UINT LanguageId(const std::string& name) {
     using GetLangIdFn = UINT(WINAPI*)(int, LONG_PTR);
+    constexpr WORD kGetLangIdOrdinal = 33;
     static GetLangIdFn fn = [] {
         HMODULE lib = LoadLibraryW(L"ovkey.dll");
-        return lib ? reinterpret_cast<GetLangIdFn>(reinterpret_cast<void*>(GetProcAddress(lib, MAKEINTRESOURCEA(33))))
-                   : nullptr;
+        if (!lib) return GetLangIdFn(nullptr);
+        return reinterpret_cast<GetLangIdFn>(
+            reinterpret_cast<void*>(GetProcAddress(lib, MAKEINTRESOURCEA(kGetLangIdOrdinal))));
     }();
     return fn ? fn(0, reinterpret_cast<LONG_PTR>(name.c_str())) : 0;
 }
