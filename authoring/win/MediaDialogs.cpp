@@ -416,7 +416,7 @@ public:
     }
 
     INT_PTR OnCommand(int id, int) {
-        if (id >= 1200 && id <= IDC_AUDIO_PLAY_FILE) {
+        if (id >= IDC_AUDIO_MODE_FIRST && id <= IDC_AUDIO_PLAY_FILE) {
             WinControls c(dialog_);
             AudioClicked(c, id);
             return TRUE;

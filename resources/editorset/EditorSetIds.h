@@ -272,6 +272,7 @@
 #define IDM_OPEN_SCRIPT                      1102
 #define IDM_SAVE_SCRIPT                      1103
 #define IDM_SAVE_SCRIPT_AS                   1104
+#define IDM_FILE_POPUP_HEADING               1112  // a popup heading of the File menu, set with the script items
 #define IDM_PRINT                            1105
 #define IDM_CREATE_KEYBOARD                  1106
 #define IDM_CREATE_CHAR_INFO                 1107

@@ -2,6 +2,8 @@
 
 #include <initializer_list>
 
+#include "EditorSetIds.h"
+
 namespace editors {
 
 namespace {
@@ -18,24 +20,24 @@ shell::MenuTable EditorMenuRules(Edition edition, const shell::MenuState& s) {
     shell::MenuTable t;
     // File. Only the dictionary-module editor converts scripts (to HTML); it keeps its documents as they are,
     // and prints, like the others save, only a pane that holds something.
-    Set(t, {1409}, dictionary);
-    Set(t, {1111}, true);
-    Set(t, {1208, 1209}, !s.modelessOpen);
-    Set(t, {1106, 1107}, full && !s.activePaneEmpty);
-    Set(t, {1109, 1114}, !dictionary && !s.activePaneEmpty);
-    if (dictionary) Set(t, {1105, 1115}, !s.activePaneEmpty);
+    Set(t, {IDM_CONVERT_SCRIPT}, dictionary);
+    Set(t, {IDM_NEW}, true);
+    Set(t, {IDM_FIND, IDM_REPLACE}, !s.modelessOpen);
+    Set(t, {IDM_CREATE_KEYBOARD, IDM_CREATE_CHAR_INFO}, full && !s.activePaneEmpty);
+    Set(t, {IDM_SAVE_AS, IDM_SAVE}, !dictionary && !s.activePaneEmpty);
+    if (dictionary) Set(t, {IDM_PRINT, IDM_PRINT_SELECTION}, !s.activePaneEmpty);
     // Edit.
     for (const shell::MenuItemState& item : shell::EditMenuRules(s)) t.push_back(item);
-    if (!full) Set(t, {1221}, false);
+    if (!full) Set(t, {IDM_SET_FONTS}, false);
     // Language menu: only the full editor adds and deletes languages.
-    if (!full) Set(t, {3001, 3002}, false);
+    if (!full) Set(t, {IDM_ADD_LANGUAGE, IDM_DELETE_LANGUAGE}, false);
     // Tools: the Chinese items in Chinese, the Korean ones in Korean.
-    t.push_back({1606, s.chinese, s.chineseStatusVisible});
-    for (uint16_t id = 1620; id <= 1630; ++id) Set(t, {id}, s.chinese);
-    Set(t, {1601}, s.chinese);
-    Set(t, {1640, 1641}, s.korean);
+    t.push_back({IDM_CHINESE_STATUS, s.chinese, s.chineseStatusVisible});
+    for (uint16_t id = IDM_CHINESE_RESELECT; id <= IDM_CHINESE_DISK_MODE; ++id) Set(t, {id}, s.chinese);
+    Set(t, {IDM_CHINESE_OPTIONS}, s.chinese);
+    Set(t, {IDM_HANJA_TO_HANGUL, IDM_HANGUL_TO_HANJA}, s.korean);
     // Desktop Settings: only the full editor saves the layout.
-    if (!full) Set(t, {1603}, false);
+    if (!full) Set(t, {IDM_DESKTOP_SAVE}, false);
     return t;
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "AuthorHostCore.h"
+#include "EditorSetIds.h"
 #include "LessonNode.h"
 #include "MleEditor.h"
 #include "MleUndo.h"
@@ -131,10 +132,10 @@ void NumLockChanged() { RefreshStatusBar(); }
 
 int DialogEditReturnKey(HWND window) {
     switch (GetDlgCtrlID(window)) {
-    case 201:
+    case IDC_FIND_TEXT:  // also the replacement of the Replace dialog
         if (Host().modelessDialog) PostMessageW(Host().modelessDialog, WM_COMMAND, IDOK, 0);
         return 1;
-    case 202:
+    case IDC_REPLACE_FIND_TEXT:
         PostMessageW(window, WM_CHAR, VK_TAB, 0);
         return 1;
     default:

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "EditorSetIds.h"
+
 namespace shell {
 
 namespace {
@@ -18,88 +20,91 @@ public:
 };
 
 // The task-type items and the task-list items of the Task menu.
-const std::vector<uint16_t> kTaskTypesBut1311 = {1310, 1312, 1301, 1320, 1340, 1341, 1343, 1342, 1309};
-const std::vector<uint16_t> kTaskLists = {1314, 1315, 1316, 1317, 1319};
+const std::vector<uint16_t> kTaskTypesButAnswers = {IDM_TASK_FREE_ANSWER, IDM_TASK_MULTIPLE_CHOICE, IDM_TASK_TRUE,
+                                                    IDM_TASK_FALSE,       IDM_TASK_TWO_CHOICE,      IDM_CLOZE_EDITOR,
+                                                    IDM_MATCHING,         IDM_JUMBLE,               IDM_TASK_CLOZE};
+const std::vector<uint16_t> kTaskLists = {IDM_GO_TO_TASK, IDM_ARRANGE_TASKS, IDM_NEXT_TASK, IDM_PREVIOUS_TASK,
+                                          IDM_DELETE_TASK};
 
 }  // namespace
 
 MenuTable FileMenuRules(const MenuState& s) {
     Table t;
     const bool scratch = s.currentPane == kScratchPane;
-    t.Set({1101, 1102, 1103, 1104, 1112}, !scratch);
-    t.Set({1111, 1409}, true);  // the export of a script to XML works on files: open in every state
-    t.Set({1208, 1209}, !s.modelessOpen);
-    t.Set({1106, 1107, 1109, 1114}, !s.currentPaneEmpty);
+    t.Set({IDM_NEW_SCRIPT, IDM_OPEN_SCRIPT, IDM_SAVE_SCRIPT, IDM_SAVE_SCRIPT_AS, IDM_FILE_POPUP_HEADING}, !scratch);
+    t.Set({IDM_NEW, IDM_CONVERT_SCRIPT}, true);  // the export of a script to XML works on files: open in every state
+    t.Set({IDM_FIND, IDM_REPLACE}, !s.modelessOpen);
+    t.Set({IDM_CREATE_KEYBOARD, IDM_CREATE_CHAR_INFO, IDM_SAVE_AS, IDM_SAVE}, !s.currentPaneEmpty);
     return t.items;
 }
 
 MenuTable EditMenuRules(const MenuState& s) {
     Table t;
-    t.Set({1201}, s.undoPos != 0 && !s.readOnly);
-    t.Set({1202}, s.undoPos != s.undoCount && !s.readOnly);
+    t.Set({IDM_UNDO}, s.undoPos != 0 && !s.readOnly);
+    t.Set({IDM_REDO}, s.undoPos != s.undoCount && !s.readOnly);
     if (s.hasSelection) {
-        t.Set({1204, 1207}, !s.readOnly);
-        t.Set({1205}, true);
-        t.Range(1222, 1227, true);
+        t.Set({IDM_CUT, IDM_DELETE}, !s.readOnly);
+        t.Set({IDM_COPY}, true);
+        t.Range(IDM_COPY_UTF8, IDM_COPY_HEX_BASIC, true);
     } else {
-        t.Set({1204, 1205, 1207}, false);
-        t.Range(1222, 1227, false);
+        t.Set({IDM_CUT, IDM_COPY, IDM_DELETE}, false);
+        t.Range(IDM_COPY_UTF8, IDM_COPY_HEX_BASIC, false);
     }
-    t.Set({1206, 1218}, s.clipboardHasText && !s.readOnly);
-    t.Set({1203}, !s.activePaneEmpty);
-    t.Set({1212}, s.activePaneWritable && !s.modelessOpen);
+    t.Set({IDM_PASTE, IDM_PASTE_AS}, s.clipboardHasText && !s.readOnly);
+    t.Set({IDM_SELECT_ALL}, !s.activePaneEmpty);
+    t.Set({IDM_UNICODE_INPUT}, s.activePaneWritable && !s.modelessOpen);
     return t.items;
 }
 
 MenuTable OptionsMenuRules(const MenuState& s) {
     Table t;
-    t.Set({1608, 1609}, true);
-    t.Set({1607}, s.currentPane != kScratchPane);
+    t.Set({IDM_MARKING_OPTIONS, IDM_GENERAL_OPTIONS}, true);
+    t.Set({IDM_TUTORIAL_REFERENCES}, s.currentPane != kScratchPane);
     return t.items;
 }
 
 MenuTable TaskMenuRules(const MenuState& s) {
     Table t;
-    t.Set({1342}, false);
+    t.Set({IDM_JUMBLE}, false);
     if (s.modelessOpen || s.currentPane == kScratchPane) {
-        t.Set(kTaskTypesBut1311, false);
+        t.Set(kTaskTypesButAnswers, false);
         t.Set(kTaskLists, false);
         return t.items;
     }
     const int last = s.taskCount - 1;
     const int i = s.taskIndex;
     if (i >= last) {
-        t.Set(kTaskTypesBut1311, true);
-        t.Set({1314, 1315}, true);
-        t.Set({1316}, false);
-        t.Set({1317}, i != 0);
+        t.Set(kTaskTypesButAnswers, true);
+        t.Set({IDM_GO_TO_TASK, IDM_ARRANGE_TASKS}, true);
+        t.Set({IDM_NEXT_TASK}, false);
+        t.Set({IDM_PREVIOUS_TASK}, i != 0);
     } else {
-        t.Set(kTaskTypesBut1311, false);
+        t.Set(kTaskTypesButAnswers, false);
         t.Set(kTaskLists, false);
         switch (s.taskType) {
-            case 1: t.Set({1310}, true); break;
-            case 16: t.Set({1311}, true); break;
-            case 2: t.Set({1312}, true); break;
-            case 4: t.Set({1301}, true); break;
-            case 8: t.Set({1320}, true); break;
-            case 9: t.Set({1343}, true); break;
-            case 7: t.Set({1342}, true); break;
-            case 3: t.Set({1340}, true); break;
-            case 32: t.Set({1309, 1341}, true); break;
+            case 1: t.Set({IDM_TASK_FREE_ANSWER}, true); break;
+            case 16: t.Set({IDM_TASK_ANSWERS}, true); break;
+            case 2: t.Set({IDM_TASK_MULTIPLE_CHOICE}, true); break;
+            case 4: t.Set({IDM_TASK_TRUE}, true); break;
+            case 8: t.Set({IDM_TASK_FALSE}, true); break;
+            case 9: t.Set({IDM_MATCHING}, true); break;
+            case 7: t.Set({IDM_JUMBLE}, true); break;
+            case 3: t.Set({IDM_TASK_TWO_CHOICE}, true); break;
+            case 32: t.Set({IDM_TASK_CLOZE, IDM_CLOZE_EDITOR}, true); break;
             case 64: break;
             default:
-                t.Set(kTaskTypesBut1311, true);
+                t.Set(kTaskTypesButAnswers, true);
                 t.Set(kTaskLists, true);
                 break;
         }
     }
-    t.Set({1319}, i < last);
-    if (i <= last) t.Set({1314, 1315}, true);
-    t.Set({1317}, i != 0);
-    if (i < last) t.Set({1316}, true);
+    t.Set({IDM_DELETE_TASK}, i < last);
+    if (i <= last) t.Set({IDM_GO_TO_TASK, IDM_ARRANGE_TASKS}, true);
+    t.Set({IDM_PREVIOUS_TASK}, i != 0);
+    if (i < last) t.Set({IDM_NEXT_TASK}, true);
     if (s.currentPane != 0) {
-        t.Set({1311}, false);
-        t.Set(kTaskTypesBut1311, false);
+        t.Set({IDM_TASK_ANSWERS}, false);
+        t.Set(kTaskTypesButAnswers, false);
     }
     return t.items;
 }
@@ -107,22 +112,23 @@ MenuTable TaskMenuRules(const MenuState& s) {
 MenuTable InsertMenuRules(const MenuState& s) {
     Table t;
     if (s.currentPane == kCarriedPane || s.currentPane == kScratchPane || s.modelessHasInsertControl) {
-        t.Set({1302, 1303, 1338, 1324, 1339}, false);
-        t.Set({1304}, true);
+        t.Set({IDM_AUDIO_CLIP, IDM_VIDEO_CLIP, IDM_HOT_AREA, IDM_BUTTON_COMMAND, IDM_TEXT_LINK}, false);
+        t.Set({IDM_GRAPHIC_COMMAND}, true);
     } else {
-        t.Set({1302, 1303, 1304, 1338, 1324, 1339}, true);
+        t.Set({IDM_AUDIO_CLIP, IDM_VIDEO_CLIP, IDM_GRAPHIC_COMMAND, IDM_HOT_AREA, IDM_BUTTON_COMMAND, IDM_TEXT_LINK},
+              true);
     }
-    t.Set({1325, 1326, 1403, 1404, 1405}, true);
+    t.Set({IDM_DRAW_COMMAND, IDM_COMMAND_LIST_1, IDM_SPEECH_COMMAND, IDM_COMMAND_LIST_2, IDM_COMMAND_LIST_3}, true);
     if (s.chinese) {
-        t.items.push_back({1606, true, s.chineseStatusVisible});
-        t.Range(1620, 1630, true);
-        t.Set({1601}, true);
+        t.items.push_back({IDM_CHINESE_STATUS, true, s.chineseStatusVisible});
+        t.Range(IDM_CHINESE_RESELECT, IDM_CHINESE_DISK_MODE, true);
+        t.Set({IDM_CHINESE_OPTIONS}, true);
     } else {
-        t.Set({1606}, false);
-        t.Range(1620, 1630, false);
-        t.Set({1601}, false);
+        t.Set({IDM_CHINESE_STATUS}, false);
+        t.Range(IDM_CHINESE_RESELECT, IDM_CHINESE_DISK_MODE, false);
+        t.Set({IDM_CHINESE_OPTIONS}, false);
     }
-    t.Set({1640, 1641}, s.korean);
+    t.Set({IDM_HANJA_TO_HANGUL, IDM_HANGUL_TO_HANJA}, s.korean);
     return t.items;
 }
 
