@@ -11,6 +11,7 @@
 #include "MleFindWin.h"
 #include "OvarcIds.h"
 #include "AnsiText.h"
+#include "FileDialogs.h"
 #include "FileMgmtDialog.h"
 #include "PackageDialogs.h"
 #include "PrintView.h"
@@ -235,17 +236,17 @@ int DoMenuCommand(HWND frame, UINT id, LPARAM lp) {
         if (lesson) return SaveScript(frame, true);
         break;
     case IDM_CREATE_KEYBOARD:
-        CompileKeyboardFile(GetActivePane(), 26);
+        CompileKeyboardFile(GetActivePane(), conv::kCmdKeyboardFile);
         return 1;
     case IDM_CREATE_CHAR_INFO:
-        CompileCharInfoFile(GetActivePane(), 37);
+        CompileCharInfoFile(GetActivePane(), conv::kCmdCharInfoFile);
         return 1;
     case IDM_OPEN: {
         if (!conv::AskSaveChanges(module, GetActivePane(), IDS_OPEN_FILE_PROMPT, false)) return 0;
         conv::SurrogateMap* map = SurrogateMapOnce();
         HWND pane = GetActivePane();
         if (!map || !pane) return 1;
-        if (conv::LoadTextFile(module, pane, 27, *map, reinterpret_cast<const wchar_t*>(lp))) {
+        if (conv::LoadTextFile(module, pane, conv::kCmdOpenActive, *map, reinterpret_cast<const wchar_t*>(lp))) {
             Status(IDS_MSG_FILE_OPENED, DocTitle(GetPaneIndex(pane)));
             SetModifiedMarker(pane, 0);
             RememberDocument(pane);
@@ -257,7 +258,8 @@ int DoMenuCommand(HWND frame, UINT id, LPARAM lp) {
         HWND target = id == IDM_SAVE_AS && lp ? reinterpret_cast<HWND>(lp) : GetActivePane();
         conv::SurrogateMap* map = SurrogateMapOnce();
         if (!target || !map) return id == IDM_SAVE ? 1 : 0;
-        if (!conv::SaveTextFile(module, target, 28, id == IDM_SAVE_AS, *map)) return id == IDM_SAVE ? 1 : 0;
+        if (!conv::SaveTextFile(module, target, conv::kCmdSaveActive, id == IDM_SAVE_AS, *map))
+            return id == IDM_SAVE ? 1 : 0;
         Status(IDS_MSG_FILE_SAVED, DocTitle(GetPaneIndex(target)));
         SetModifiedMarker(target, 0);
         RememberDocument(target);
