@@ -3,6 +3,7 @@
 // ScriptStrings source (the program's resource module; in tests and tools the keyword table itself).
 #pragma once
 
+#include "OrvanKeywords.h"
 #include "TextHelpers.h"
 
 #include <cstdint>
@@ -57,7 +58,7 @@ public:
     // WriteScriptLine: the keyword as a format ("%%", "%W id", "%w id", "%h text", then %s %u %d %c).
     void Line(uint16_t id, const std::vector<ScriptArg>& args = {});
     std::u16string Format(uint16_t id, const std::vector<ScriptArg>& args = {}) const;
-    void Number(uint32_t value) { Line(541, {value}); }
+    void Number(uint32_t value) { Line(ovscript::ss::Number, {value}); }
     // WriteTextLines: the text as script lines with prefixes; returns the number of lines written.
     size_t TextLines(std::u16string_view text, std::u16string_view firstPrefix, std::u16string_view nextPrefix,
                      std::u16string_view lineType, size_t maxLength);

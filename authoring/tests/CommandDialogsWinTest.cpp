@@ -249,7 +249,8 @@ TEST_F(CommandDialogs, EachCommandListHoldsItsCommands) {
         LRESULT count;
         size_t width;
     };
-    const Case cases[] = {{IDM_COMMAND_LIST_1, 5901, 213, 47}, {IDM_COMMAND_LIST_2, 861, 32, 43},
+    const Case cases[] = {{IDM_COMMAND_LIST_1, ss::CommandListStyleBold, 213, 47},
+                          {IDM_COMMAND_LIST_2, 861, 32, 43},
                           {IDM_COMMAND_LIST_3, 5751, 54, 35}};
     ActivatePane(kPaneScratch);
     HWND pane = GetPaneWnd(kPaneScratch);

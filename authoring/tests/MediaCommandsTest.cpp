@@ -11,6 +11,7 @@
 namespace {
 
 using namespace ovauthor;
+namespace ss = ovscript::ss;
 
 const KeywordTableStrings& Strings() {
     static const KeywordTableStrings strings;
@@ -62,19 +63,24 @@ TEST(VideoCommand, SettingsGiveTheirKeywordsInOrder) {
     auto root = NewLesson();
     LessonNode& clip = NewVideoClip(*root);
     clip.SetText8At(video::kName, kClipNameCapacity, "scene");
-    const std::u16string name = u"scene" + K(513);
+    const std::u16string sep = K(ss::OperandSeparator), close = K(ss::ClosesCommandOpenedKeyword);
+    const std::u16string name = K(ss::PlaysVideoClipNameFollow) + u"scene" + close;
+    const std::u16string muted = K(ss::VideoSoundVideoMute);
     // New clip: display bit 1, place bit 3 (middle), source bit 0, sound bit 0, controls bit 0.
-    EXPECT_EQ(VideoCommandText(clip, Strings()), K(641) + K(647) + K(651) + name + K(654) + K(658));
+    EXPECT_EQ(VideoCommandText(clip, Strings()), K(ss::VideoSizeVideoFull) + K(ss::VideoPlaceVideoMiddle) + name +
+                                                     muted + K(ss::ShowsMediaControls));
 
     // Display bit 0 with place bit 3 leaves the middle place out.
     clip.SetU16At(video::kDisplay, 0x01);
-    EXPECT_EQ(VideoCommandText(clip, Strings()), K(640) + K(651) + name + K(654) + K(658));
+    EXPECT_EQ(VideoCommandText(clip, Strings()),
+              K(ss::VideoSizeVideoHalf) + name + muted + K(ss::ShowsMediaControls));
 
     // A customised size writes its four numbers instead of both the display and the place keyword.
     const uint16_t size[4] = {10, 10, 50, 50};
     for (size_t i = 0; i < 4; ++i) clip.SetU16At(video::kRect + 2 * i, size[i]);
-    const std::u16string rect = K(664) + u"10" + K(618) + u"10" + K(618) + u"50" + K(618) + u"50" + K(513);
-    EXPECT_EQ(VideoCommandText(clip, Strings()), rect + K(651) + name + K(654) + K(658));
+    const std::u16string rect =
+        K(ss::VideoRectangleFourNumbersFollow) + u"10" + sep + u"10" + sep + u"50" + sep + u"50" + close;
+    EXPECT_EQ(VideoCommandText(clip, Strings()), rect + name + muted + K(ss::ShowsMediaControls));
 
     // A position is written whenever it is set, with or without a customised size; a crop comes last.
     const uint16_t full[4] = {0, 0, 100, 100};
@@ -82,9 +88,10 @@ TEST(VideoCommand, SettingsGiveTheirKeywordsInOrder) {
     clip.SetU16At(video::kPosition, 7);
     clip.SetU16At(video::kCrop, 3);
     clip.SetU16At(video::kControls, 0x02);
-    EXPECT_EQ(VideoCommandText(clip, Strings()), K(640) + K(666) + u"7" + K(618) + u"0" + K(513) + K(651) + name +
-                                                     K(654) + K(659) + K(665) + u"3" + K(618) + u"0" + K(618) +
-                                                     u"100" + K(618) + u"100" + K(513));
+    EXPECT_EQ(VideoCommandText(clip, Strings()),
+              K(ss::VideoSizeVideoHalf) + K(ss::VideoPositionCodesTwoNumbers) + u"7" + sep + u"0" + close + name +
+                  muted + K(ss::HidesMediaControls) + K(ss::VideoCropFourNumbersFollow) + u"3" + sep + u"0" + sep +
+                  u"100" + sep + u"100" + close);
 }
 
 TEST(AudioCommand, RecordingFileOrClip) {
@@ -94,13 +101,16 @@ TEST(AudioCommand, RecordingFileOrClip) {
     EXPECT_EQ(AudioCommandText(clip, Strings()), u"");
     clip.SetText8At(audio::kName, kClipNameCapacity, "hello");
     clip.SetU16At(audio::kMode, 0x02);
-    EXPECT_EQ(AudioCommandText(clip, Strings()), K(671) + K(675) + u"hello" + K(513));
+    const std::u16string close = K(ss::ClosesCommandOpenedKeyword);
+    EXPECT_EQ(AudioCommandText(clip, Strings()),
+              K(ss::SoundChannelSoundRight) + K(ss::PlaysClipNameFollow) + u"hello" + close);
     clip.SetU16At(audio::kPlayFile, 1);
-    EXPECT_EQ(AudioCommandText(clip, Strings()), K(676) + u"sound.wav" + K(513));
+    EXPECT_EQ(AudioCommandText(clip, Strings()), K(ss::PlaysFileNameFollow) + u"sound.wav" + close);
     // Recording wins over a file; the length is in milliseconds, up to 255 seconds.
     clip.SetU16At(audio::kMode, 0x08);
     clip.SetByteAt(audio::kSeconds, 7);
-    EXPECT_EQ(AudioCommandText(clip, Strings()), K(673) + u"record.wav" + K(540) + u"7000" + K(513));
+    EXPECT_EQ(AudioCommandText(clip, Strings()),
+              K(ss::RecordsFileMillisecondsFollow) + u"record.wav" + K(ss::SecondSeparatorFiller) + u"7000" + close);
     clip.SetByteAt(audio::kSeconds, 200);
     EXPECT_NE(AudioCommandText(clip, Strings()).find(u"200000"), std::u16string::npos);
 }

@@ -33,6 +33,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace ovauthor;
+namespace ss = ovscript::ss;
 
 CAuthorApp* g_app = nullptr;
 ovtest::TempFolder* g_data = nullptr;
@@ -137,7 +138,8 @@ TEST_F(ZelauthMedia, TheAudioClipIsChosenFromTheClipFileAndItsCommandStartsALine
     });
     // Only the sound's clips: the video file's clip is not offered.
     EXPECT_EQ(clips, std::vector<std::wstring>{L"greeting"});
-    EXPECT_EQ(mletest::Text(pane), L"Listen to the greeting.\r\n" + K(672) + K(675) + L"greeting" + K(513));
+    EXPECT_EQ(mletest::Text(pane), L"Listen to the greeting.\r\n" + K(ss::SoundChannelSoundBoth) +
+                                       K(ss::PlaysClipNameFollow) + L"greeting" + K(ss::ClosesCommandOpenedKeyword));
     // The command is the clip's record: no clip node stays behind, and the title names none.
     EXPECT_FALSE(FirstChildOfType(GetPaneNode(pane), kAudioClip));
     EXPECT_EQ(WindowTitle(pane), L"Document1 : 1 *");
@@ -167,8 +169,11 @@ TEST_F(ZelauthMedia, TheVideoDialogsSizeShapesTheCommandAndItsNewClipLeavesNoTra
     });
     // The film's clip, not the sound's.
     EXPECT_EQ(clips, std::vector<std::wstring>{L"scene"});
-    const std::wstring rect = K(664) + L"10" + K(618) + L"10" + K(618) + L"50" + K(618) + L"50" + K(513);
-    EXPECT_EQ(mletest::Text(pane), rect + K(651) + L"scene" + K(513) + K(654) + K(658));
+    const std::wstring sep = K(ss::OperandSeparator), close = K(ss::ClosesCommandOpenedKeyword);
+    const std::wstring rect =
+        K(ss::VideoRectangleFourNumbersFollow) + L"10" + sep + L"10" + sep + L"50" + sep + L"50" + close;
+    EXPECT_EQ(mletest::Text(pane), rect + K(ss::PlaysVideoClipNameFollow) + L"scene" + close +
+                                       K(ss::VideoSoundVideoMute) + K(ss::ShowsMediaControls));
     EXPECT_FALSE(FirstChildOfType(GetPaneNode(pane), kVideoClip));
     mletest::Load(pane, L"");
 }
