@@ -2,6 +2,7 @@
 #include "MediaCommands.h"
 
 #include "ClipFile.h"
+#include "MediaDialogIds.h"
 #include "NodeTypes.h"
 #include "TextHelpers.h"
 
@@ -114,124 +115,122 @@ void EnableRange(DialogControls& c, int first, int last, bool on) {
 void EnableAll(DialogControls& c, std::initializer_list<int> ids, bool on) {
     for (int id : ids) c.Enable(id, on);
 }
+// Watching to the end and stereo sound exclude each other: with `button` not chosen `other` is open again;
+// chosen while `other` is, `other` falls back to its group's first button and is closed.
+void ExcludeEachOther(DialogControls& c, int button, int other, int fallback) {
+    if (!c.Checked(button)) {
+        c.Enable(other, true);
+    } else if (c.Checked(other)) {
+        c.Check(other, false);
+        c.Check(fallback, true);
+        c.Enable(other, false);
+    }
+}
 
 // Video dialog controls: the display group 500-503, the place group 510-516, the source group 520-522, the
 // sound group 523-526, the controls group 527-528, and the Customise, Crop and Specify buttons.
-constexpr int kCustomise = 1100, kCrop = 1101, kSpecify = 1102;
+constexpr int kCustomise = IDC_VIDEO_CUSTOMISE, kCrop = IDC_VIDEO_CROP, kSpecify = IDC_VIDEO_SPECIFY;
 
 void VideoCommonRule(DialogControls& c) {
-    if (c.Checked(500)) {
-        EnableRange(c, 510, 516, false);
+    if (c.Checked(IDC_VIDEO_DISPLAY_FIRST)) {
+        EnableRange(c, IDC_VIDEO_PLACE_FIRST, IDC_VIDEO_PLACE_LAST, false);
         EnableAll(c, {kCustomise, kSpecify}, false);
     } else {
-        EnableRange(c, 510, 516, true);
+        EnableRange(c, IDC_VIDEO_PLACE_FIRST, IDC_VIDEO_PLACE_LAST, true);
         EnableAll(c, {kCustomise, kCrop, kSpecify}, true);
     }
-    if (c.Checked(522)) {
-        EnableRange(c, 500, 503, false);
-        EnableRange(c, 510, 516, false);
+    if (c.Checked(IDC_VIDEO_SOURCE_LAST)) {
+        EnableRange(c, IDC_VIDEO_DISPLAY_FIRST, IDC_VIDEO_DISPLAY_LAST, false);
+        EnableRange(c, IDC_VIDEO_PLACE_FIRST, IDC_VIDEO_PLACE_LAST, false);
         EnableAll(c, {kCustomise, kCrop, kSpecify}, false);
-    } else if (!c.Checked(500)) {
-        EnableRange(c, 500, 503, true);
-        EnableRange(c, 510, 516, true);
+    } else if (!c.Checked(IDC_VIDEO_DISPLAY_FIRST)) {
+        EnableRange(c, IDC_VIDEO_DISPLAY_FIRST, IDC_VIDEO_DISPLAY_LAST, true);
+        EnableRange(c, IDC_VIDEO_PLACE_FIRST, IDC_VIDEO_PLACE_LAST, true);
         EnableAll(c, {kCustomise, kCrop, kSpecify}, true);
     }
-    if (c.Checked(521)) c.Enable(500, false);
+    if (c.Checked(IDC_VIDEO_SOURCE_2)) c.Enable(IDC_VIDEO_DISPLAY_FIRST, false);
 }
 
 }  // namespace
 
 void VideoInitialEnabling(DialogControls& c, bool newClip) {
     if (newClip) {
-        if (c.Checked(521)) c.Enable(500, false);
-        if (c.Checked(522)) EnableRange(c, 510, 516, false);
+        if (c.Checked(IDC_VIDEO_SOURCE_2)) c.Enable(IDC_VIDEO_DISPLAY_FIRST, false);
+        if (c.Checked(IDC_VIDEO_SOURCE_LAST)) EnableRange(c, IDC_VIDEO_PLACE_FIRST, IDC_VIDEO_PLACE_LAST, false);
         return;
     }
-    if (c.Checked(500)) {
-        EnableAll(c, {521, kCustomise, kSpecify}, false);
-        EnableRange(c, 510, 516, false);
+    if (c.Checked(IDC_VIDEO_DISPLAY_FIRST)) {
+        EnableAll(c, {IDC_VIDEO_SOURCE_2, kCustomise, kSpecify}, false);
+        EnableRange(c, IDC_VIDEO_PLACE_FIRST, IDC_VIDEO_PLACE_LAST, false);
     }
-    if (c.Checked(521)) c.Enable(500, false);
-    if (c.Checked(522)) {
-        EnableRange(c, 500, 503, false);
-        EnableRange(c, 510, 516, false);
+    if (c.Checked(IDC_VIDEO_SOURCE_2)) c.Enable(IDC_VIDEO_DISPLAY_FIRST, false);
+    if (c.Checked(IDC_VIDEO_SOURCE_LAST)) {
+        EnableRange(c, IDC_VIDEO_DISPLAY_FIRST, IDC_VIDEO_DISPLAY_LAST, false);
+        EnableRange(c, IDC_VIDEO_PLACE_FIRST, IDC_VIDEO_PLACE_LAST, false);
         EnableAll(c, {kCustomise, kCrop, kSpecify}, false);
     }
 }
 
 void VideoClicked(DialogControls& c, int id) {
-    if (id == 500) {
+    if (id == IDC_VIDEO_DISPLAY_FIRST) {
         // The own size excludes the places, the whole clip (521), the customised size and the position.
-        EnableRange(c, 520, 522, true);
+        EnableRange(c, IDC_VIDEO_SOURCE_FIRST, IDC_VIDEO_SOURCE_LAST, true);
         c.Enable(kCrop, true);
-        EnableRange(c, 510, 516, false);
-        EnableAll(c, {521, kCustomise, kSpecify}, false);
-    } else if (id >= 501 && id <= 503) {
-        EnableRange(c, 510, 516, true);
-        EnableRange(c, 520, 522, true);
+        EnableRange(c, IDC_VIDEO_PLACE_FIRST, IDC_VIDEO_PLACE_LAST, false);
+        EnableAll(c, {IDC_VIDEO_SOURCE_2, kCustomise, kSpecify}, false);
+    } else if (id > IDC_VIDEO_DISPLAY_FIRST && id <= IDC_VIDEO_DISPLAY_LAST) {
+        EnableRange(c, IDC_VIDEO_PLACE_FIRST, IDC_VIDEO_PLACE_LAST, true);
+        EnableRange(c, IDC_VIDEO_SOURCE_FIRST, IDC_VIDEO_SOURCE_LAST, true);
         EnableAll(c, {kCustomise, kCrop, kSpecify}, true);
-    } else if (id >= 510 && id <= 516) {
-        c.Enable(521, true);
-    } else if (id == 520) {
-        EnableRange(c, 500, 503, true);
-        const bool own = c.Checked(500);
-        EnableRange(c, 510, 516, !own);
+    } else if (id >= IDC_VIDEO_PLACE_FIRST && id <= IDC_VIDEO_PLACE_LAST) {
+        c.Enable(IDC_VIDEO_SOURCE_2, true);
+    } else if (id == IDC_VIDEO_SOURCE_FIRST) {
+        EnableRange(c, IDC_VIDEO_DISPLAY_FIRST, IDC_VIDEO_DISPLAY_LAST, true);
+        const bool own = c.Checked(IDC_VIDEO_DISPLAY_FIRST);
+        EnableRange(c, IDC_VIDEO_PLACE_FIRST, IDC_VIDEO_PLACE_LAST, !own);
         EnableAll(c, {kCustomise, kSpecify}, !own);
         if (!own) c.Enable(kCrop, true);
-        if (c.Checked(520)) c.Enable(526, true);
-    } else if (id == 521) {
-        EnableRange(c, 500, 503, true);
-        c.Enable(500, false);
-        EnableRange(c, 510, 516, true);
+        if (c.Checked(IDC_VIDEO_SOURCE_FIRST)) c.Enable(IDC_VIDEO_SOUND_LAST, true);
+    } else if (id == IDC_VIDEO_SOURCE_2) {
+        EnableRange(c, IDC_VIDEO_DISPLAY_FIRST, IDC_VIDEO_DISPLAY_LAST, true);
+        c.Enable(IDC_VIDEO_DISPLAY_FIRST, false);
+        EnableRange(c, IDC_VIDEO_PLACE_FIRST, IDC_VIDEO_PLACE_LAST, true);
         EnableAll(c, {kCustomise, kCrop, kSpecify}, true);
-        if (c.Checked(521)) c.Enable(526, true);
-    } else if (id == 522) {
-        EnableRange(c, 500, 503, false);
-        EnableRange(c, 510, 516, false);
+        if (c.Checked(IDC_VIDEO_SOURCE_2)) c.Enable(IDC_VIDEO_SOUND_LAST, true);
+    } else if (id == IDC_VIDEO_SOURCE_LAST) {
+        EnableRange(c, IDC_VIDEO_DISPLAY_FIRST, IDC_VIDEO_DISPLAY_LAST, false);
+        EnableRange(c, IDC_VIDEO_PLACE_FIRST, IDC_VIDEO_PLACE_LAST, false);
         EnableAll(c, {kCustomise, kCrop, kSpecify}, false);
-        if (!c.Checked(522)) {
-            c.Enable(526, true);
-        } else if (c.Checked(526)) {
-            // 522 and 526 exclude each other: the sound choice falls back to the group's first button.
-            c.Check(526, false);
-            c.Check(523, true);
-            c.Enable(526, false);
-        }
-    } else if (id >= 523 && id <= 526) {
-        EnableRange(c, 523, 526, true);
-        EnableRange(c, 500, 503, true);
-        if (!c.Checked(526)) {
-            c.Enable(522, true);
-        } else if (c.Checked(522)) {
-            c.Check(522, false);
-            c.Check(520, true);
-            c.Enable(522, false);
-        }
+        ExcludeEachOther(c, IDC_VIDEO_SOURCE_LAST, IDC_VIDEO_SOUND_LAST, IDC_VIDEO_SOUND_FIRST);
+    } else if (id >= IDC_VIDEO_SOUND_FIRST && id <= IDC_VIDEO_SOUND_LAST) {
+        EnableRange(c, IDC_VIDEO_SOUND_FIRST, IDC_VIDEO_SOUND_LAST, true);
+        EnableRange(c, IDC_VIDEO_DISPLAY_FIRST, IDC_VIDEO_DISPLAY_LAST, true);
+        ExcludeEachOther(c, IDC_VIDEO_SOUND_LAST, IDC_VIDEO_SOURCE_LAST, IDC_VIDEO_SOURCE_FIRST);
         VideoCommonRule(c);
-    } else if (id == 527 || id == 528) {
-        EnableRange(c, 500, 503, true);
-        EnableRange(c, 523, 526, true);
+    } else if (id == IDC_VIDEO_CONTROLS_FIRST || id == IDC_VIDEO_CONTROLS_LAST) {
+        EnableRange(c, IDC_VIDEO_DISPLAY_FIRST, IDC_VIDEO_DISPLAY_LAST, true);
+        EnableRange(c, IDC_VIDEO_SOUND_FIRST, IDC_VIDEO_SOUND_LAST, true);
         VideoCommonRule(c);
     }
 }
 
 void AudioClicked(DialogControls& c, int id) {
-    if (id >= 1200 && id <= 1204) {
-        const bool record = c.Checked(1203);
-        EnableAll(c, {1203, 701, 702}, record);
-    } else if (id == 1205) {
-        if (c.Checked(1205)) {
-            if (c.Checked(1203)) {
-                c.Check(1203, false);
-                c.Check(1200, true);
+    if (id >= IDC_AUDIO_MODE_FIRST && id <= IDC_AUDIO_PLAYBACK) {
+        const bool record = c.Checked(IDC_AUDIO_RECORD);
+        EnableAll(c, {IDC_AUDIO_RECORD, IDC_FIELD_1, IDC_FIELD_2}, record);
+    } else if (id == IDC_AUDIO_PLAY_FILE) {
+        if (c.Checked(IDC_AUDIO_PLAY_FILE)) {
+            if (c.Checked(IDC_AUDIO_RECORD)) {
+                c.Check(IDC_AUDIO_RECORD, false);
+                c.Check(IDC_AUDIO_MODE_FIRST, true);
             }
-            EnableAll(c, {1203, 1204}, false);
-            EnableRange(c, 701, 704, false);
-            c.Enable(705, true);
+            EnableAll(c, {IDC_AUDIO_RECORD, IDC_AUDIO_PLAYBACK}, false);
+            EnableRange(c, IDC_FIELD_1, IDC_FIELD_4, false);
+            c.Enable(IDC_FIELD_5, true);
         } else {
-            c.Enable(1203, true);
-            c.Enable(1204, false);
-            EnableRange(c, 701, 705, false);
+            c.Enable(IDC_AUDIO_RECORD, true);
+            c.Enable(IDC_AUDIO_PLAYBACK, false);
+            EnableRange(c, IDC_FIELD_1, IDC_FIELD_5, false);
         }
     }
 }

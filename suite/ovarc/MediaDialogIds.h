@@ -29,7 +29,10 @@
 #define IDC_VIDEO_PLACE_FIRST                510
 #define IDC_VIDEO_PLACE_LAST                 516
 #define IDC_VIDEO_SOURCE_FIRST               520
+#define IDC_VIDEO_SOURCE_2                   521
+#define IDC_VIDEO_SOURCE_LAST                522
 #define IDC_VIDEO_SOUND_FIRST                523
+#define IDC_VIDEO_SOUND_LAST                 526
 #define IDC_VIDEO_CONTROLS_FIRST             527
 #define IDC_VIDEO_CONTROLS_LAST              528
 #define IDC_VIDEO_SPARE_1                    529
