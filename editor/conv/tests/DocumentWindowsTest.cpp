@@ -148,7 +148,9 @@ TEST_F(DocumentWindows, MixedDirectionsComeBackAsTheyWere) {
         if (c.format == 3) warning.emplace(IDC_TRIWARN_SECOND);
         const std::wstring named = path + std::wstring(name.begin(), name.end());
         ASSERT_NE(conv::LoadTextFile(module.Get(), window, conv::kCmdOpenActive, map, named.c_str()), 0);
-        if (warning) EXPECT_TRUE(warning->WaitHandled());
+        if (warning) {
+            EXPECT_TRUE(warning->WaitHandled());
+        }
         // The window shows the Arabic joined, inside embeddings of its own.
         EXPECT_NE(LineText(window, 0).find(u"\u202B\uFEE3"), std::u16string::npos);
         ASSERT_NE(conv::SaveTextFile(module.Get(), window, conv::kCmdSaveActive, false, map), 0);
