@@ -24,6 +24,8 @@ packages=(
   # the pinyin dictionary (readings, traditional forms) and the tagged Chinese word list (frequencies, parts
   # of speech) the build makes the Chinese library's dictionary from
   rime-data-terra-pinyin python3-jieba
+  # the reading dictionary (kana readings with their kanji forms) the build makes the Japanese dictionary from
+  skkdic
   # the font engine that draws the Cangjie keys' radicals from the CJK font at build time
   libfreetype-dev
   # the printer's tests: a print server with a PDF queue, the PDF's pages as pictures and text, and a Chinese,

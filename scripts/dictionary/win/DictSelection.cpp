@@ -31,23 +31,6 @@ struct SelectionBlock {
     DictSelection* result;
 };
 
-// The library's file of that name: in the library's folder, else the data folder.
-std::string LibraryFile(const char* name) {
-    HMODULE self = nullptr;
-    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCWSTR>(&DictSelectionDlgProc), &self);
-    char path[MAX_PATH] = {};
-    const DWORD n = GetModuleFileNameA(self, path, MAX_PATH);
-    std::string own(path, n < MAX_PATH ? n : 0);
-    const size_t slash = own.find_last_of("\\/");
-    if (slash != std::string::npos) {
-        own = own.substr(0, slash + 1) + name;
-        if (GetFileAttributesA(own.c_str()) != INVALID_FILE_ATTRIBUTES) return own;
-    }
-    char found[MAX_PATH] = {};
-    if (FindDataFile(name, 1, found, MAX_PATH)) return found;
-    return own.empty() ? std::string(name) : own;
-}
 
 class SelectionDialog {
 public:
@@ -159,6 +142,23 @@ private:
 };
 
 }  // namespace
+
+std::string LibraryFile(const char* name) {
+    HMODULE self = nullptr;
+    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       reinterpret_cast<LPCWSTR>(&DictSelectionDlgProc), &self);
+    char path[MAX_PATH] = {};
+    const DWORD n = GetModuleFileNameA(self, path, MAX_PATH);
+    std::string own(path, n < MAX_PATH ? n : 0);
+    const size_t slash = own.find_last_of("\\/");
+    if (slash != std::string::npos) {
+        own = own.substr(0, slash + 1) + name;
+        if (GetFileAttributesA(own.c_str()) != INVALID_FILE_ATTRIBUTES) return own;
+    }
+    char found[MAX_PATH] = {};
+    if (FindDataFile(name, 1, found, MAX_PATH)) return found;
+    return own.empty() ? std::string(name) : own;
+}
 
 std::wstring OvresString(UINT id) {
     char buffer[256] = {};

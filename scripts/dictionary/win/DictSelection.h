@@ -39,6 +39,9 @@ int RunDictSelection(const SelectionLibrary& library, HWND owner, const WCHAR* r
 // digit typed into a list selects the item that many below the top one, when there is such an item (-2, the
 // key is handled), other characters are left to the list (-1).
 std::wstring OvresString(UINT id);
+// The file of that name in the folder of the library this code is linked into, else in the data folder (else
+// the name beside the library).
+std::string LibraryFile(const char* name);
 bool FileOpens(const char* path);
 INT_PTR DigitToItem(HWND list, WCHAR c);
 // What both dialogs answer alike: digits typed into the list, and Close, which ends the dialog with 0; FALSE for
