@@ -316,14 +316,17 @@ int Mle_TypeChar(MleEdit* e, MleInputState* st, MleScripts* s, char16_t ch, int 
         }
         if (s->JpnIsInputActive()) {
             MleTypedInput cand{};
-            int32_t from = 0, to = 0;
-            if (s->J_Convert(&cand, &from, &to) == 1) {
-                Mle_Replace(e, from, d.caretLine, to, d.caretLine, nullptr, 0, 0, nullptr, kDelForward);
+            int32_t col = 0, line = 0, endCol = 0, endLine = 0;
+            const int r = s->J_Convert(&cand, &col, &line, &endCol, &endLine);
+            if (r == 1) {
+                Mle_Replace(e, col, line, endCol, endLine, nullptr, 0, 0, nullptr, kDelForward);
+                Mle_MoveCaretTo(e, col, line);
                 PutIn(e, cand.chars, cand.count, 0, nullptr, kInsSplit);
                 s->J_ResetSegment();
                 s->J_MarkSegment(1);
                 return 1;
             }
+            if (r == 0) return 0;  // the reading stays for another try; the blank does not go into it
         }
         if (dictionary && (mode == kConvDictionary || mode == kConvHangul || mode == kConvWord)) {
             uint16_t& counter = Mle_DictionaryCounter();

@@ -85,11 +85,12 @@ public:
     }
     // --- Japanese input
     virtual bool JpnIsInputActive() { return false; }
-    // A blank while the segment is active: 1 with a candidate in `out`, whose segment range (col..endCol on the
-    // caret line) is replaced.
-    virtual int J_Convert(MleTypedInput* out, int32_t* col, int32_t* endCol) {
-        (void)out, (void)col, (void)endCol;
-        return 0;
+    // A blank while composing: 1 with the conversion in `out`, which takes the place of the segment's range
+    // (col, line)..(endCol, endLine); 2 when there is no reading (the blank goes in); 0 when nothing was
+    // converted (the reading stays as it is and the blank is dropped).
+    virtual int J_Convert(MleTypedInput* out, int32_t* col, int32_t* line, int32_t* endCol, int32_t* endLine) {
+        (void)out, (void)col, (void)line, (void)endCol, (void)endLine;
+        return 2;
     }
     virtual void J_ResetSegment() {}
     virtual void J_MarkSegment(int) {}
