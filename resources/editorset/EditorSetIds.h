@@ -22,6 +22,19 @@
 #define IDC_CONVERSION_LIST                  100
 #define IDC_MESSAGE_TEXT                     101  // a message dialog's text, given as its parameter
 
+// ---- The Japanese dictionary (jpndlg.rc): dialog 16 searches it (201 the search text, an edit window; 1302 the
+// hits), dialog 15 adds a word (208 its reading and 209 its written form, edit windows; 210 its part of speech)
+#define IDD_JPN_ADD_WORD                     15
+#define IDD_JPN_DICTIONARY                   16
+#define IDC_JPN_SEARCH_TEXT                  201
+#define IDC_JPN_YOMI                         208
+#define IDC_JPN_KAKI                         209
+#define IDC_JPN_HINSHI                       210
+#define IDC_JPN_FIND_KANJI                   1300
+#define IDC_JPN_FIND_KANA                    1301
+#define IDC_JPN_HITS                         1302
+#define IDC_JPN_ADD                          3
+
 // ---- Copying, moving and appending files (filedlg.rc)
 #define IDD_FILE_MANAGEMENT                  70
 // The modeless Find (18) and Replace (19) dialogs; their text fields are the program's edit windows: the find

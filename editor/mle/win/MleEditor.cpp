@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "JpnInput.h"
 #include "MleHost.h"
 #include "MleInput.h"
 #include "MleSelectWin.h"
@@ -15,7 +16,8 @@ namespace {
 
 HWND g_lastFocus = nullptr;
 UINT g_inputCodePage = CP_ACP;
-MleJapaneseProc g_japaneseProc = nullptr;
+LRESULT JapaneseFront(HWND window, UINT msg, WPARAM wp, LPARAM lp, int) { return OvjpnWndProc(window, msg, wp, lp); }
+MleJapaneseProc g_japaneseProc = JapaneseFront;
 
 // The Chinese library's process-wide search mode, menu and Cangjie input, when the library is loaded.
 template <class F>
@@ -162,6 +164,7 @@ void CMleEditor::ChangeLanguage(UINT languageId) {
         if (auto state = ChineseProc<HWND(WINAPI*)(HWND, int)>("ChnResetCangjieState"))
             state(Window(), reset(WORD(languageId)));
     }
+    J_SetMode(Window(), J_IsInputActive() ? 2 : 1);
     mle::Mle_PositionCaret(Edit(), KeyIsLangRightToLeft(languageId));
 }
 
@@ -360,6 +363,11 @@ LRESULT Mle_WndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp, int dialogField
         // The Cangjie input window only for a Cangjie language.
         if (auto cangjie = ChineseProc<int(WINAPI*)()>("IsLangCangjie"); cangjie && cangjie())
             if (auto focus = ChineseProc<LRESULT(WINAPI*)(HWND)>("ChnFocusCangjieInput")) focus(window);
+        // Japanese mode follows the focus from one edit window to the next.
+        if (HWND from = reinterpret_cast<HWND>(wp); from && from != window && GetEditorObject(from) && J_IsInputActive()) {
+            J_SetMode(from, 1);
+            J_SetMode(window, 2);
+        }
         g_lastFocus = window;
         object->OnSetFocusAt(POINT{e->d.caretX, e->d.caretY});
         if (mle::Mle_GetLnLen(e, e->d.caretLine) == 0)

@@ -153,8 +153,8 @@ LRESULT CALLBACK DLGChildWndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp);
 LRESULT PaneWndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp, int dialogField);
 LRESULT Mle_WndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp, int dialogField);
 
-// The Japanese input window's procedure, which gets an edit window's messages while it is in Japanese mode;
-// until one is installed the messages go to the edit window itself.
+// The Japanese input window's procedure, which gets an edit window's messages while it is in Japanese mode
+// (OvjpnWndProc unless another is installed; null: the messages go to the edit window itself).
 using MleJapaneseProc = LRESULT (*)(HWND window, UINT msg, WPARAM wp, LPARAM lp, int dialogField);
 void Mle_SetJapaneseProc(MleJapaneseProc proc);
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "EditorSetIds.h"
+#include "JpnInput.h"
 #include "MleEditor.h"
 #include "MleHost.h"
 #include "MleKeys.h"
@@ -178,7 +179,22 @@ public:
     int LanguageXSelect(const std::u16string& text, uint32_t flags, mle::MleChoice* out, bool* empty) override {
         return Select(x().LanguageXSelect, text, flags, out, empty);
     }
-    bool JpnIsInputActive() override { return x().JpnIsInputActive && x().JpnIsInputActive(); }
+    // Typing composes Japanese only in a window whose Japanese mode is on.
+    bool LibraryJpnActive() { return x().JpnIsInputActive && x().JpnIsInputActive(); }
+    bool JpnIsInputActive() override {
+        if (!LibraryJpnActive()) return false;
+        CMleEditor* ed = window ? GetEditorObject(window) : nullptr;
+        return !ed || ed->IsJapaneseMode();
+    }
+    int J_Convert(mle::MleTypedInput* out, int32_t* col, int32_t* line, int32_t* endCol, int32_t* endLine) override {
+        mle::JpnPoint from, to;
+        const int r = ::J_Convert(window, out, &from, &to);
+        *col = from.col, *line = from.line, *endCol = to.col, *endLine = to.line;
+        return r;
+    }
+    void J_ResetSegment() override { ::J_ResetSegment(window); }
+    void J_MarkSegment(int how) override { ::J_MarkSegment(window, how, 0); }
+    void J_ReadSegment(char16_t typed) override { ::J_ReadSegment(window, typed); }
     // After a language change: the Cangjie window opened for a Cangjie language, else hidden.
     void ResetCangjie(UINT languageId) {
         if (x().ChnResetCangjieState)
@@ -332,6 +348,8 @@ void TypeReturn(HWND window, Target& t) {
 }  // namespace
 
 mle::MleUndoNotices* Mle_WindowUndoNotices() { return &g_undoNotices; }
+
+bool Mle_JapaneseInputOn() { return g_scripts ? g_scripts->JpnIsInputActive() : g_libraries.LibraryJpnActive(); }
 
 mle::MleScripts* Mle_Scripts() { return g_scripts ? g_scripts : &g_libraries; }
 void Mle_SetScripts(mle::MleScripts* scripts) { g_scripts = scripts; }
@@ -517,6 +535,8 @@ LRESULT Mle_OnKeyUp(HWND window, mle::MleData*, WPARAM vk, LPARAM lp) {
         const UINT previous = GetPrevLangID();
         const UINT current = GetLangID(LangCurrent, 0);
         if (previous != current) {
+            const bool japanese = J_IsInputActive();
+            if (japanese) J_SetMode(window, 1);
             const MleWinHost& host = Mle_Host();
             HMENU menu = host.GetLanguageMenu();
             // The language popup's place in the menu bar, one further while a maximised pane's system menu leads.
@@ -525,8 +545,10 @@ LRESULT Mle_OnKeyUp(HWND window, mle::MleData*, WPARAM vk, LPARAM lp) {
                                 position, menu ? 1 : 0)) {
                 SetPrevLangID(current);
                 host.SetWindowLanguage(window, previous);
-                host.UpdateChineseStatusWnd();
             }
+            // On again when the language now current is typed in Japanese.
+            if (japanese || J_IsInputActive()) J_SetMode(window, J_IsInputActive() ? 2 : 1);
+            host.UpdateChineseStatusWnd();
         }
         const UINT now = GetLangID(LangCurrent, 0);
         Mle_PositionCaret(window, KeyIsLangRightToLeft(now));

@@ -35,3 +35,5 @@ mle::MleUndoNotices* Mle_WindowUndoNotices();
 // The script libraries' exports that typing calls. Filled on first use; tests put stand-ins in.
 mle::MleScripts* Mle_Scripts();
 void Mle_SetScripts(mle::MleScripts* scripts);  // null: the libraries again
+// Whether the Japanese input library reports Japanese input on (a stand-in's answer while one is in).
+bool Mle_JapaneseInputOn();

@@ -7,6 +7,8 @@
 #include "TextDocument.h"
 #include "EditorSetIds.h"
 #include "MainFrame.h"
+#include "JpnDictionary.h"
+#include "JpnInput.h"
 #include "MleEditor.h"
 #include "MleFindWin.h"
 #include "OvarcIds.h"
@@ -92,6 +94,7 @@ int LanguageCommand(HWND frame, UINT id) {
     SetPrevLangID(index == 0 ? before : first);
     ShowChineseStatusWnd(IsLangChinese() ? 1 : 0);
     HWND pane = GetActivePane();
+    if (HWND edit = GetCurrentEditor() ? GetCurrentEditor() : pane) J_SetMode(edit, J_IsInputActive() ? 2 : 1);
     if (pane) Mle_PositionCaret(pane, IsRightLeft(LangCurrent, 0) ? 1 : 0);
     if (pane) ChnResetCangjieState(pane, IsLangCangjie());
     char name[80] = {};
@@ -373,6 +376,7 @@ int DoMenuCommand(HWND frame, UINT id, LPARAM lp) {
     case IDM_ADD_LANGUAGE: return LanguageListCommand(frame, true);
     case IDM_DELETE_LANGUAGE: return LanguageListCommand(frame, false);
     case IDM_SET_TOOLS: ShowToolsDialog(); return 1;
+    case IDM_JAPANESE_DICTIONARY: J_EditDictionary(frame); return 1;
     case IDM_SORT_LINES:
         if (HWND pane = GetActivePane(); pane && !Mle_GetReadOnly(pane)) SortLines(pane);
         return 1;

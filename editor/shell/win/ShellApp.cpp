@@ -13,6 +13,7 @@
 #include "TextDocument.h"
 #include "EditorSetIds.h"
 #include "MainFrame.h"
+#include "JpnInput.h"
 #include "MleEditor.h"
 #include "MleFindWin.h"
 #include "MleHost.h"
@@ -184,6 +185,12 @@ int CreateWorkspace(const char* /*commandLine*/, int show) {
     UpdateWindow(s.frame);
     if (Build().lesson) Build().lesson->NewLesson();
     if (IsLangChinese()) ShowChineseStatusWnd(1);
+    // Japanese input on for the pane typed into first.
+    if (J_IsInputActive()) {
+        HWND pane = GetCurrentEditor() ? GetCurrentEditor() : GetActivePane();
+        if (!pane) pane = GetPaneWnd(kPaneCount - 1);
+        if (pane) J_SetMode(pane, 2);
+    }
     // A text taken along from another program (the player's Dictionary Mode puts it on the clipboard).
     if (Build().pasteAtStart) {
         HWND edit = GetCurrentEditor() ? GetCurrentEditor() : GetActivePane();

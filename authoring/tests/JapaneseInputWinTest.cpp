@@ -1,0 +1,204 @@
+// Japanese typed into the authoring program's panes, in this process under Wine, through the Japanese input
+// library: romaji through the Japanese keyboard into a highlighted reading, Space converting it, the clauses
+// moved between, a candidate chosen from the library's list, Enter committing, and the text saved.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+#include "EditorSetIds.h"
+#include "JpnInput.h"
+#include "MainFrame.h"
+#include "MleEditor.h"
+#include "MleEditorFixture.h"
+#include "MleHost.h"
+#include "Shell.h"
+#include "ShellState.h"
+#include "ZelauthShell.h"
+#include "ZelauthStart.h"
+#include "ovkey.h"
+#include "wintest/WinTest.h"
+
+namespace {
+
+class JapaneseInput : public ZelauthSuite {
+protected:
+    static void SetUpTestSuite() { StartSuite(); }
+};
+
+int LanguageIndex(const char* wanted) {
+    for (int i = 0; i < 64; ++i) {
+        char name[80] = {};
+        if (!GetLangName(name, LangByIndex, i)) return -1;
+        if (std::strcmp(name, wanted) == 0) return i;
+    }
+    return -1;
+}
+
+void Type(HWND pane, const std::wstring& text) {
+    for (wchar_t ch : text) SendMessageW(pane, WM_CHAR, ch, 1);
+}
+
+void Key(HWND pane, UINT vk) {
+    SendMessageW(pane, WM_KEYDOWN, vk, 1);
+    SendMessageW(pane, WM_KEYUP, vk, LPARAM(0xC0000001));
+}
+
+// Pixels of a colour (within a margin) in what the screen shows of the window.
+int CountColor(HWND window, uint32_t rgb) {
+    const ovtest::WindowPixels pixels = ovtest::ScreenContents(window);
+    int n = 0;
+    for (int y = 0; y < pixels.height; ++y)
+        for (int x = 0; x < pixels.width; ++x) {
+            const uint32_t p = pixels.At(x, y);
+            bool close = true;
+            for (int shift : {0, 8, 16}) close = close && std::abs(int((p >> shift) & 0xFF) - int((rgb >> shift) & 0xFF)) < 0x30;
+            n += close ? 1 : 0;
+        }
+    return n;
+}
+
+void Capture(HWND window, const wchar_t* name) {
+    ovtest::PumpPending();
+    ovtest::SaveCapture(ovtest::ScreenContents(window), name);
+}
+
+// The candidate list the library shows: the candidate it offers (the one after the clause's text) taken.
+std::thread TakeOfferedCandidate(bool* shown) {
+    return std::thread([shown] {
+        HWND list = ovtest::WaitForShownDialog(L"Candidates", 8000);
+        *shown = list != nullptr;
+        if (list) PostMessageW(list, WM_COMMAND, IDOK, 0);
+    });
+}
+
+TEST_F(JapaneseInput, KanaConvertedClauseChosenCommittedAndSaved) {
+    const int japanese = LanguageIndex("Japanese");
+    ASSERT_GE(japanese, 0);
+    ActivatePane(kPaneScratch);
+    HWND pane = GetPaneWnd(kPaneScratch);
+    mletest::Load(pane, L"");
+    FrameCommand(IDM_LANGUAGE_FIRST + UINT(japanese));
+    ASSERT_TRUE(J_IsInputActive()) << "the library reports no Japanese input for the Japanese language";
+    ASSERT_TRUE(GetEditorObject(pane)->IsJapaneseMode());
+
+    const std::wstring reading = L"\x304B\x3093\x3058\x3092\x304B\x304F";  // kanji o kaku
+    Type(pane, L"kanjiwokaku");
+    EXPECT_EQ(mletest::Text(pane), reading);
+    EXPECT_EQ(J_Composition().readingLength, 6u);
+    EXPECT_GT(CountColor(pane, 0x00007F), 0) << "the reading is drawn in its colour";
+    Capture(pane, L"japanese-reading");
+
+    Type(pane, L" ");
+    const std::wstring converted = mletest::Text(pane);
+    ASSERT_EQ(J_Composition().converting, 1);
+    const uint32_t clauses = J_ConversionRecord().clauseCount;
+    ASSERT_GE(clauses, 2u);
+    EXPECT_NE(converted, reading);
+    EXPECT_TRUE(std::any_of(converted.begin(), converted.end(), [](wchar_t c) { return c >= 0x4E00 && c <= 0x9FFF; }))
+        << "converted into kanji";
+    EXPECT_GT(CountColor(pane, 0xFF7F00), 0) << "the converted segment is drawn in its colour";
+    Capture(pane, L"japanese-converted");
+
+    // To the first clause, then on clause by clause to the last.
+    Key(pane, VK_RIGHT);
+    EXPECT_EQ(J_Composition().currentClause, 0u);
+    while (J_Composition().currentClause + 1 < clauses) Key(pane, VK_RIGHT);
+    EXPECT_EQ(J_Composition().clauseSelected, 1);
+    Capture(pane, L"japanese-clause");
+
+    bool listShown = false;
+    std::thread answer = TakeOfferedCandidate(&listShown);
+    Type(pane, L" ");
+    answer.join();
+    EXPECT_TRUE(listShown);
+    const std::wstring chosen = mletest::Text(pane);
+    EXPECT_NE(chosen, converted) << "another candidate for the last clause";
+    EXPECT_EQ(chosen.substr(0, J_ConversionRecord().clauseStart[clauses - 1]),
+              converted.substr(0, J_ConversionRecord().clauseStart[clauses - 1]));
+    EXPECT_EQ(J_Composition().currentClause, clauses) << "on past the clause just chosen";
+    Capture(pane, L"japanese-candidate");
+
+    Type(pane, L"\r");
+    EXPECT_EQ(J_Composition().converting, 0);
+    EXPECT_EQ(mletest::Text(pane), chosen) << "Enter commits and adds no line";
+    EXPECT_EQ(SendMessageW(pane, WM_GETTEXTLENGTH, 0, 0), LRESULT(chosen.size()));
+
+    // Saved as a text document: the file holds the converted text.
+    const std::wstring path = data_->File(L"japanese.txt");
+    std::thread save([&] {
+        HWND box = ovtest::WaitForShownDialog(L"", 8000);
+        if (!box) return;
+        HWND name = GetDlgItem(box, 0x47c) ? GetDlgItem(box, 0x47c) : GetDlgItem(box, 0x480);
+        SetWindowTextW(name, path.c_str());
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+    });
+    FrameCommand(IDM_SAVE_AS);
+    save.join();
+    ovtest::PumpPending();
+    std::ifstream in(std::filesystem::path(path), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::wstring saved;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) saved += wchar_t(uint8_t(bytes[i]) | uint8_t(bytes[i + 1]) << 8);
+    EXPECT_NE(saved.find(chosen), std::wstring::npos) << "the saved file holds the committed text";
+    EXPECT_EQ(saved.find(reading), std::wstring::npos);
+
+    mletest::Load(pane, L"");
+    Mle_SetModified(pane, 0);
+}
+
+// While kana are typed a click is refused; on a converted segment it commits. A language change commits too and
+// switches the mode off; the focus carries the mode from pane to pane.
+TEST_F(JapaneseInput, ClicksLanguageChangesAndFocus) {
+    const int japanese = LanguageIndex("Japanese");
+    ASSERT_GE(japanese, 0);
+    ActivatePane(kPaneScratch);
+    HWND pane = GetPaneWnd(kPaneScratch);
+    mletest::Load(pane, L"");
+    FrameCommand(IDM_LANGUAGE_FIRST + UINT(japanese));
+    ASSERT_TRUE(GetEditorObject(pane)->IsJapaneseMode());
+
+    Type(pane, L"kana");
+    SendMessageW(pane, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 1));
+    SendMessageW(pane, WM_LBUTTONUP, 0, MAKELPARAM(1, 1));
+    EXPECT_EQ(J_Composition().readingLength, 2u) << "the click is refused while kana are typed";
+    EXPECT_EQ(GetEditorObject(pane)->Edit()->d.caretCol, 2);
+
+    Type(pane, L" ");
+    ASSERT_EQ(J_Composition().converting, 1);
+    const std::wstring converted = mletest::Text(pane);
+    SendMessageW(pane, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 1));
+    SendMessageW(pane, WM_LBUTTONUP, 0, MAKELPARAM(1, 1));
+    EXPECT_EQ(J_Composition().converting, 0) << "a click commits the conversion";
+    EXPECT_EQ(mletest::Text(pane), converted);
+
+    // Focus from this pane to another edit pane: the mode goes with it.
+    HWND other = GetPaneWnd(kPaneDirections);
+    ActivatePane(kPaneDirections);
+    SetFocus(other);
+    ovtest::PumpPending();
+    EXPECT_TRUE(GetEditorObject(other)->IsJapaneseMode());
+    EXPECT_FALSE(GetEditorObject(pane)->IsJapaneseMode());
+
+    // A reading left open is committed by a change to another language, whose typing is not composed.
+    mletest::Load(other, L"");
+    Type(other, L"ka");
+    FrameCommand(IDM_LANGUAGE_FIRST);
+    EXPECT_FALSE(GetEditorObject(other)->IsJapaneseMode());
+    EXPECT_EQ(J_Composition().readingLength, 0u);
+    Type(other, L"b ");
+    EXPECT_EQ(mletest::Text(other), L"\x304B" L"b ");
+
+    for (HWND w : {pane, other}) {
+        mletest::Load(w, L"");
+        Mle_SetModified(w, 0);
+    }
+}
+
+}  // namespace
