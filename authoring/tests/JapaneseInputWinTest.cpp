@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -29,7 +30,11 @@ namespace {
 
 class JapaneseInput : public ZelauthSuite {
 protected:
-    static void SetUpTestSuite() { StartSuite(); }
+    static void SetUpTestSuite() {
+        StartSuite();
+        // The conversion dictionary beside the program's other data.
+        if (data_) ovtest::CopyDataFiles(*data_, {L"ovjpn.dic"});
+    }
 };
 
 int LanguageIndex(const char* wanted) {
@@ -39,6 +44,13 @@ int LanguageIndex(const char* wanted) {
         if (std::strcmp(name, wanted) == 0) return i;
     }
     return -1;
+}
+
+std::string Units(const std::wstring& text) {
+    std::string out;
+    char unit[8];
+    for (wchar_t ch : text) std::snprintf(unit, sizeof unit, "%04X ", unsigned(ch)), out += unit;
+    return out;
 }
 
 void Type(HWND pane, const std::wstring& text) {
@@ -52,6 +64,7 @@ void Key(HWND pane, UINT vk) {
 
 // Pixels of a colour (within a margin) in what the screen shows of the window.
 int CountColor(HWND window, uint32_t rgb) {
+    ovtest::PumpPending();
     const ovtest::WindowPixels pixels = ovtest::ScreenContents(window);
     int n = 0;
     for (int y = 0; y < pixels.height; ++y)
@@ -84,14 +97,16 @@ TEST_F(JapaneseInput, KanaConvertedClauseChosenCommittedAndSaved) {
     ActivatePane(kPaneScratch);
     HWND pane = GetPaneWnd(kPaneScratch);
     mletest::Load(pane, L"");
+    J_SetMode(pane, 1);  // nothing left of another test's composition
     FrameCommand(IDM_LANGUAGE_FIRST + UINT(japanese));
     ASSERT_TRUE(J_IsInputActive()) << "the library reports no Japanese input for the Japanese language";
     ASSERT_TRUE(GetEditorObject(pane)->IsJapaneseMode());
 
-    const std::wstring reading = L"\x304B\x3093\x3058\x3092\x304B\x304F";  // kanji o kaku
-    Type(pane, L"kanjiwokaku");
+    // watashi wa gakusei desu
+    const std::wstring reading = L"\x308F\x305F\x3057\x306F\x304C\x304F\x305B\x3044\x3067\x3059";
+    Type(pane, L"watashihagakuseidesu");
     EXPECT_EQ(mletest::Text(pane), reading);
-    EXPECT_EQ(J_Composition().readingLength, 6u);
+    EXPECT_EQ(J_Composition().readingLength, 10u);
     EXPECT_GT(CountColor(pane, 0x00007F), 0) << "the reading is drawn in its colour";
     Capture(pane, L"japanese-reading");
 
@@ -99,7 +114,7 @@ TEST_F(JapaneseInput, KanaConvertedClauseChosenCommittedAndSaved) {
     const std::wstring converted = mletest::Text(pane);
     ASSERT_EQ(J_Composition().converting, 1);
     const uint32_t clauses = J_ConversionRecord().clauseCount;
-    ASSERT_GE(clauses, 2u);
+    ASSERT_GE(clauses, 2u) << Units(converted);
     EXPECT_NE(converted, reading);
     EXPECT_TRUE(std::any_of(converted.begin(), converted.end(), [](wchar_t c) { return c >= 0x4E00 && c <= 0x9FFF; }))
         << "converted into kanji";
@@ -161,6 +176,7 @@ TEST_F(JapaneseInput, ClicksLanguageChangesAndFocus) {
     ActivatePane(kPaneScratch);
     HWND pane = GetPaneWnd(kPaneScratch);
     mletest::Load(pane, L"");
+    J_SetMode(pane, 1);  // nothing left of another test's composition
     FrameCommand(IDM_LANGUAGE_FIRST + UINT(japanese));
     ASSERT_TRUE(GetEditorObject(pane)->IsJapaneseMode());
 
@@ -180,6 +196,7 @@ TEST_F(JapaneseInput, ClicksLanguageChangesAndFocus) {
 
     // Focus from this pane to another edit pane: the mode goes with it.
     HWND other = GetPaneWnd(kPaneDirections);
+    SetFocus(pane);
     ActivatePane(kPaneDirections);
     SetFocus(other);
     ovtest::PumpPending();

@@ -363,8 +363,9 @@ LRESULT Mle_WndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp, int dialogField
         // The Cangjie input window only for a Cangjie language.
         if (auto cangjie = ChineseProc<int(WINAPI*)()>("IsLangCangjie"); cangjie && cangjie())
             if (auto focus = ChineseProc<LRESULT(WINAPI*)(HWND)>("ChnFocusCangjieInput")) focus(window);
-        // Japanese mode follows the focus from one edit window to the next.
-        if (HWND from = reinterpret_cast<HWND>(wp); from && from != window && GetEditorObject(from) && J_IsInputActive()) {
+        // Japanese mode follows the focus from the edit window that had it last, whatever window had the focus
+        // in between (the MDI client while panes change).
+        if (HWND from = g_lastFocus; from && from != window && GetEditorObject(from) && J_IsInputActive()) {
             J_SetMode(from, 1);
             J_SetMode(window, 2);
         }
