@@ -219,3 +219,60 @@ TEST_F(JapaneseInput, ClicksLanguageChangesAndFocus) {
 }
 
 }  // namespace
+
+namespace {
+
+void TypeInto(HWND field, const std::wstring& text) {
+    for (wchar_t ch : text) SendMessageW(field, kMleInsertChar, ch, 0);
+}
+
+// The dictionary dialog from the menu: a reading nobody has is not found, is added through the Add dialog, and is
+// found afterwards by its reading and by its written form.
+TEST_F(JapaneseInput, DictionarySearchedAndAWordAdded) {
+    const std::wstring reading = L"\x306C\x306C\x306C", written = L"\x7E6D\x7E6D";  // nunu nu, an unlikely word
+    LRESULT before = -1, afterKana = -1, afterKanji = -1;
+    bool added = false;
+    std::thread user([&] {
+        HWND dialog = ovtest::WaitForShownDialog(L"Edit Japanese Dictionary", 8000);
+        if (!dialog) return;
+        HWND list = GetDlgItem(dialog, IDC_JPN_HITS);
+        TypeInto(GetDlgItem(dialog, IDC_JPN_SEARCH_TEXT), reading);
+        SendMessageW(dialog, WM_COMMAND, IDC_JPN_FIND_KANA, 0);
+        before = SendMessageW(list, LB_GETCOUNT, 0, 0);
+
+        PostMessageW(dialog, WM_COMMAND, IDC_JPN_ADD, 0);
+        if (HWND add = ovtest::WaitForShownDialog(L"Add to dictionary", 8000)) {
+            TypeInto(GetDlgItem(add, IDC_JPN_YOMI), reading);
+            TypeInto(GetDlgItem(add, IDC_JPN_KAKI), written);
+            SetDlgItemTextW(add, IDC_JPN_HINSHI, L"0");
+            RedrawWindow(add, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            Sleep(200);
+            ovtest::SaveCapture(ovtest::ScreenContents(add), L"japanese-add-word");
+            SendMessageW(add, WM_COMMAND, IDOK, 0);
+            added = true;
+        }
+        for (int i = 0; i < 400 && IsWindowEnabled(dialog) == FALSE; ++i) Sleep(10);
+        SendMessageW(dialog, WM_COMMAND, IDC_JPN_FIND_KANA, 0);
+        afterKana = SendMessageW(list, LB_GETCOUNT, 0, 0);
+        SendMessageW(list, LB_SETCURSEL, 0, 0);
+        RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        Sleep(200);
+        ovtest::SaveCapture(ovtest::ScreenContents(dialog), L"japanese-dictionary");
+        // The written form searched as the kanji text.
+        HWND field = GetDlgItem(dialog, IDC_JPN_SEARCH_TEXT);
+        SendMessageW(field, kMleSelectAll, 0, 0);
+        SendMessageW(field, WM_CHAR, 8, 0);
+        TypeInto(field, written);
+        SendMessageW(dialog, WM_COMMAND, IDC_JPN_FIND_KANJI, 0);
+        afterKanji = SendMessageW(list, LB_GETCOUNT, 0, 0);
+        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    FrameCommand(IDM_JAPANESE_DICTIONARY);
+    user.join();
+    EXPECT_EQ(before, 0);
+    EXPECT_TRUE(added);
+    EXPECT_EQ(afterKana, 1);
+    EXPECT_EQ(afterKanji, 1);
+}
+
+}  // namespace
