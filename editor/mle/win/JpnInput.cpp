@@ -286,9 +286,22 @@ LRESULT CALLBACK OvjpnWndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
         }
         return 0;
     }
-    case WM_KEYDOWN:
-        if (!mine || Down(VK_CONTROL) || Down(VK_MENU)) return normal(wp);
-        if (g_comp.readingLength) {
+    case WM_KEYDOWN: {
+        if (!mine) return normal(wp);
+        const bool plain = !Down(VK_CONTROL) && !Down(VK_MENU);
+        if (g_comp.converting) {
+            // Only the clause keys act on a converted segment; every other key waits for the commit.
+            const bool shift = Down(VK_SHIFT);
+            if (!plain) return 0;
+            switch (wp) {
+            case VK_END: ClauseKey(window, mle::JpnClauseKey::End); break;
+            case VK_LEFT: ClauseKey(window, shift ? mle::JpnClauseKey::ShiftLeft : mle::JpnClauseKey::Left); break;
+            case VK_RIGHT: ClauseKey(window, shift ? mle::JpnClauseKey::ShiftRight : mle::JpnClauseKey::Right); break;
+            default: break;
+            }
+            return 0;
+        }
+        if (g_comp.readingLength && plain) {
             const mle::JpnEditKey key = EditKeyOf(wp);
             if (key == mle::JpnEditKey::Other) return normal(wp);
             if (mle::J_EditKey(e, &g_comp, key, Mle_Scripts())) {
@@ -300,17 +313,8 @@ LRESULT CALLBACK OvjpnWndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
             Repaint(window);
             return r;
         }
-        if (g_comp.converting) {
-            const bool shift = Down(VK_SHIFT);
-            switch (wp) {
-            case VK_END: ClauseKey(window, mle::JpnClauseKey::End); break;
-            case VK_LEFT: ClauseKey(window, shift ? mle::JpnClauseKey::ShiftLeft : mle::JpnClauseKey::Left); break;
-            case VK_RIGHT: ClauseKey(window, shift ? mle::JpnClauseKey::ShiftRight : mle::JpnClauseKey::Right); break;
-            default: break;  // every other key waits for the commit
-            }
-            return 0;
-        }
         return normal(wp);
+    }
     case WM_PAINT: {
         const LRESULT r = normal(wp);
         if (mine && Composing()) DrawHighlights(window);
