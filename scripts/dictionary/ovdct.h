@@ -30,8 +30,8 @@ struct OnlineResult {
 // The on-line dictionary (dialog 201) over `dictionary` and `index` (full paths), searching `highlighted` (or
 // `clipboard`, which may be null, when the Source radio says so) under `mode` (the option word's bits; 0x20000
 // closes at once on one entry or none, 0x1000000 stays open when none). 1 when Close handed back the chosen
-// entry's field (the whole line for field 1); 0 otherwise, also for a missing file (a box names it) or a null
-// text, path or result.
+// entry's field (the whole line for field 1), or closed a viewer (0x10000), which hands back nothing; 0
+// otherwise, also for a missing file (a box names it) or a null text, path or result.
 int WINAPI OnlineSelect(HWND owner, const WCHAR* highlighted, DWORD mode, OnlineResult* result,
                         const char* dictionary, const char* index, const WCHAR* clipboard);
 INT_PTR CALLBACK OnlineSearchDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);

@@ -152,12 +152,17 @@ TEST_F(DictSelectionTest, OnlineDictionaryHandsBackTheChosenEntry) {
     EXPECT_EQ(std::wstring(result.text, 8), L"chatter/");
     EXPECT_EQ(result.count, std::wstring(result.text).size());
     {
-        // Anywhere, as a viewer: the matches in the definitions highlighted; Close hands back nothing and says so.
+        // Anywhere, as a viewer: the matches in the definitions highlighted; Close ends it with nothing handed back.
         SelectionDriver driver(0, IDOK, L"online-dictionary-anywhere", L"On-line Dictionary");
-        EXPECT_EQ(online(nullptr, L"chat", 0x18001, &result, dic.c_str(), idx.c_str(), L"cat"), 0);
+        EXPECT_EQ(online(nullptr, L"chat", 0x18001, &result, dic.c_str(), idx.c_str(), L"cat"), 1);
         EXPECT_GT(driver.Count(), 10);
     }
     EXPECT_EQ(result.count, 0);
+    {
+        // Cancel ends a viewer with 0.
+        SelectionDriver driver(0, IDCANCEL, L"", L"On-line Dictionary");
+        EXPECT_EQ(online(nullptr, L"chat", 0x18001, &result, dic.c_str(), idx.c_str(), nullptr), 0);
+    }
     EXPECT_EQ(online(nullptr, nullptr, 0x502, &result, dic.c_str(), idx.c_str(), nullptr), 0);
     {
         ovtest::DialogWatcher box(IDOK);

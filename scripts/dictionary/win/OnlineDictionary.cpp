@@ -246,9 +246,14 @@ private:
         }
     }
 
-    // Close: the chosen entry's field goes to the caller unless the dialog is a viewer. The dialog ends with 1
-    // only when a text was handed back.
+    // Close: the chosen entry's field goes to the caller unless the dialog is a viewer. A viewer closed so ends
+    // with 1, having nothing to hand back by its nature; any other dialog ends with 1 only when a text was
+    // handed back.
     void Close() {
+        if (mode_ & kViewer) {
+            EndDialog(dialog_, 1);
+            return;
+        }
         const LRESULT selected = SendMessageW(List(), LB_GETCURSEL, 0, 0);
         std::u16string text;
         if (selected >= 0)
