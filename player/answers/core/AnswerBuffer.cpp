@@ -52,6 +52,16 @@ std::u16string AnswerBuffer::WordBeforeCaret(AnswerKeyboard& kbd) {
     return text_.substr(start, caret_ - start);
 }
 
+std::u16string AnswerBuffer::KoreanBeforeCaret(int mode) const {
+    constexpr size_t kMostLookedUp = 4;
+    if (caret_ == 0) return {};
+    if (mode == 0) return IsComposable(text_[caret_ - 1]) ? text_.substr(caret_ - 1, 1) : std::u16string();
+    bool (*const belongs)(char16_t) = mode == 1 ? ovkrn::IsHanja : ovkrn::IsHangul;
+    size_t start = caret_;
+    while (start > 0 && caret_ - start < kMostLookedUp && belongs(text_[start - 1])) --start;
+    return text_.substr(start, caret_ - start);
+}
+
 TypeOutcome AnswerBuffer::TypeChar(char16_t ch, const TypingContext& ctx, AnswerKeyboard& kbd) {
     wordTooLong_ = false;
     if (ctx.deadKey != 0 && ch == ctx.deadKey && ch != 0x71) {

@@ -109,6 +109,9 @@ public:
     int LevelAt(size_t pos, int baseLevel) const;
     // The run of letters and digits before the caret; empty when it is longer than kMaxWordBeforeCaret.
     std::u16string WordBeforeCaret(AnswerKeyboard& kbd);
+    // Korean text before the caret: mode 0 the syllable or initial consonant right before it (else nothing),
+    // mode 1 up to four hanja, mode 2 up to four Hangul syllables.
+    std::u16string KoreanBeforeCaret(int mode) const;
 
     // The Hangul flag byte of each character: how its syllable was typed (see the Korean composer).
     uint8_t HangulFlags(size_t pos) const { return pos < hangul_.size() ? hangul_[pos] : 0; }

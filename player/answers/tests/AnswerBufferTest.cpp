@@ -318,3 +318,35 @@ TEST(AnswerBuffer, ChosenCharactersReplaceWhatWasTyped) {
         EXPECT_EQ(b.Caret(), c.caret) << Show(c.keys);
     }
 }
+
+// What a Korean selection looks up before the caret: one composable character, or a run of at most four hanja
+// or Hangul syllables that stops at anything else.
+TEST(AnswerBuffer, KoreanTextBeforeTheCaret) {
+    TableKeyboard kbd = Latin();
+    struct Case {
+        const char16_t* keys;
+        int mode;
+        const char* text;
+    };
+    const Case cases[] = {
+        {u"a\uD55C", 0, "<D55C>"},                                  // a syllable
+        {u"\uD55C\u1100", 0, "<1100>"},                             // an initial consonant alone
+        {u"\uD55Ca", 0, ""},
+        {u"", 0, ""},
+        {u"x\u97D3\u570B", 1, "<97D3><570B>"},                     // hanja after a letter
+        {u"\u5927\u97D3\u6C11\u570B\u4EBA", 1, "<97D3><6C11><570B><4EBA>"},  // four at most
+        {u"\u97D3\u570B\uD55C", 1, ""},                             // a syllable before the caret
+        {u"\u97D3 \u570B<", 1, ""},                                 // the caret after the blank
+        {u"\u97D3\u570B<", 1, "<97D3>"},                             // only what lies before the caret
+        {u"\u5927\uD55C\uBBFC\uAD6D", 2, "<D55C><BBFC><AD6D>"},     // stops at the hanja
+        {u"\uB300\uD55C\uBBFC\uAD6D\uC5B4", 2, "<D55C><BBFC><AD6D><C5B4>"},
+        {u"\uD55C\u1100", 2, ""},                                   // an initial is no syllable
+        {u"\uF000", 1, "<F000>"},                                   // the private hanja forms count
+    };
+    for (const Case& c : cases) {
+        AnswerBuffer b;
+        TypingContext ctx;
+        Feed(b, c.keys, ctx, kbd);
+        EXPECT_EQ(Show(b.KoreanBeforeCaret(c.mode)), c.text) << Show(c.keys) << " mode " << c.mode;
+    }
+}

@@ -206,6 +206,7 @@ int MarkText(HWND window, POINT from, POINT to) {
         text.push_back(char16_t(buffer[i]));
     }
     Flow_Variables().SetMark(text);
+    State().marked = text;
     ShowFeedback({}, kKindTextMarked, kTaskFeedbackDiagnostic | kTaskDefaultVerdict, text);
     return 1;
 }

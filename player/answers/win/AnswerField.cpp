@@ -137,7 +137,14 @@ bool AnswerField::ReplaceBeforeCaret(size_t k, std::u16string_view chars, size_t
         MessageBeep(0);
         return false;
     }
+    const ULONGLONG metric = rtw_ ? RTW_GetLineMetric(rtw_, line_) : 0;
     Echo(shown);
+    // Chosen characters of another height change the answer line's measure: the lines under it move, so the
+    // whole text is drawn again rather than the answer line alone.
+    if (rtw_ && RTW_GetLineMetric(rtw_, line_) != metric) {
+        InvalidateRect(rtw_, nullptr, TRUE);
+        UpdateWindow(rtw_);
+    }
     return true;
 }
 

@@ -115,6 +115,7 @@ void Answers_Install(AnswersHooks hooks) {
 
 void Answers_StartLesson() {
     AnswersState& s = State();
+    s.marked.clear();
     s.used.clear();
     for (uint16_t& f : s.familyLast) f = 0;
     s.actionText.clear();
@@ -126,6 +127,7 @@ void Answers_StartLesson() {
 
 void Answers_EndLesson() {
     AnswersState& s = State();
+    s.marked.clear();
     s.used.clear();
     s.field.Reset(false);
     s.field.Attach(nullptr, 1, 1);

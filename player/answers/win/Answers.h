@@ -64,6 +64,11 @@ void Answers_Reset(bool erase);
 // stands (the task's question may still be running), and is judged as if the student had typed it.
 void Answers_SpokenAnswer(const std::u16string& text);
 
+// Look Up Word: the text last marked in a lesson window (once), else the answer, in the on-line dictionary of
+// the current language's dictionary files, found in the folder that [WinOrvan] Dictionaries of the settings at
+// `iniPath` names. A look-up without a choice, or whose files cannot be opened, shows the text as marked text.
+void Answers_LookUpWord(const std::string& iniPath);
+
 // The answer being typed (tests and the Previous Answer command read it).
 std::u16string Answers_Text();
 // The text of the last action given (the transcript's student response for actions).

@@ -184,6 +184,11 @@ void ApplyDecision(uint16_t t, const AnswerDecision& d, const TaskAnswerState& s
     p.attempted = uint16_t(p.attempted + d.scoreAdd);
 }
 
+size_t TaskMaxLength() {
+    player::TaskList* tl = Tasks();
+    return tl ? tl->GetMaxAnswerLength(tl->GetCurrent()) : 0;
+}
+
 bool LessonRuns() { return Tasks() != nullptr && Lesson().question && IsWindow(Lesson().question); }
 
 }  // namespace answerswin

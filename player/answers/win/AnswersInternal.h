@@ -40,6 +40,7 @@ struct AnswersState {
     std::set<std::pair<uint16_t, size_t>> used;
     uint16_t familyLast[kFamilies] = {};
     std::u16string actionText;
+    std::u16string marked;   // text marked with the right button that no look-up has taken yet
 };
 
 AnswersState& State();
@@ -97,12 +98,21 @@ HWND CurrentLessonWindow();
 void PostAdvance();
 void CaretAfterAnchor();
 bool LessonRuns();
+// The current task's maximum answer length (0: none).
+size_t TaskMaxLength();
 
 // The Chinese keys (ChineseKeys.cpp): Space, F7 and F8 choose characters for the pinyin before the caret, F4
 // chooses the last ones again; true when the key was one of them in a Chinese language. Whether a typed blank
 // goes, since the Space before it chose characters.
 bool ChineseKey(UINT vk);
 bool DropsBlank(wchar_t ch);
+
+// The Korean keys (KoreanKeys.cpp): F7 turns the hanja before the caret into Hangul, F8 the Hangul syllables
+// into hanja, both chosen in the Korean library's selection dialog; true when the key was one of them in a
+// Korean language.
+bool KoreanKey(UINT vk);
+// The characters chosen for the Korean text that `flags` name (the library's selection flags) take its place.
+void Ans_KoreanSelect(DWORD flags);
 
 // The task's side of judging, from the lesson progress; `lastTask` is the task last tried in this way.
 ovanswers::TaskAnswerState AnswerState(uint16_t t, const TaskLists& lists, uint16_t lastTask);
@@ -122,6 +132,11 @@ void ShowFeedback(ByteSpan section, uint16_t kind, uint32_t flags, std::u16strin
 
 // Typed answers (TypedAnswerInput.cpp).
 void EvaluateAnswer();
+
+// Look Up Word (WordLookUp.cpp): `text` in the on-line dictionary of the current language, the dictionary
+// folder read from the settings at `iniPath`; without a choice, `text` is shown as marked text. 1 when the
+// dictionary was closed with Close.
+int Ans_LookUpWord(std::u16string_view text, const std::string& iniPath);
 
 // Actions (ActionAnswers.cpp).
 struct SpanPlace {

@@ -36,11 +36,6 @@ void PaintStatus() {
     if (HWND main = Lesson().main) PaintStatusButtons(FindWindowExW(main, nullptr, L"StatusWindow", nullptr));
 }
 
-size_t MaxLength() {
-    player::TaskList* tl = Tasks();
-    return tl ? tl->GetMaxAnswerLength(tl->GetCurrent()) : 0;
-}
-
 // The pinyin before the caret looked up and replaced by the characters chosen.
 void SelectBeforeCaret() {
     if (!(ChnGetSearchMode() & kModeNoConvert)) g_converted = false;
@@ -60,7 +55,7 @@ void SelectBeforeCaret() {
     if (!ChineseSelect(&r, typed.c_str(), ChnGetSearchMode())) return;
     g_last = r;
     g_lastPinyin = pinyin;
-    s.field.ReplaceBeforeCaret(pinyin.size(), Chosen(r), MaxLength());
+    s.field.ReplaceBeforeCaret(pinyin.size(), Chosen(r), TaskMaxLength());
 }
 
 // F4: the characters of the last choice, still before the caret, chosen again from the same pinyin.
@@ -75,7 +70,7 @@ void Reselect() {
     const std::wstring typed(g_lastPinyin.begin(), g_lastPinyin.end());
     ChineseSelection r{};
     if (ChineseSelect(&r, typed.c_str(), ChnGetSearchMode()) &&
-        s.field.ReplaceBeforeCaret(last.size(), Chosen(r), MaxLength()))
+        s.field.ReplaceBeforeCaret(last.size(), Chosen(r), TaskMaxLength()))
         g_last = r;
     SetSrchMode(saved & kAnyTone);
 }
@@ -140,7 +135,7 @@ bool Answers_ChineseSysKey(UINT vk, bool alt) {
                 ChnSetSearchMode(saved);
                 const std::u16string last = Chosen(g_last);
                 if (!g_converted && !last.empty() && LessonRuns())
-                    State().field.ReplaceBeforeCaret(0, last, MaxLength());
+                    State().field.ReplaceBeforeCaret(0, last, TaskMaxLength());
                 PaintStatus();
                 return false;
             }

@@ -104,6 +104,7 @@ bool Answers_OnKeyDown(HWND, UINT vk) {
         }
         s.keyConsumed = false;
         if (ChineseKey(vk)) return true;
+        if (KoreanKey(vk)) return true;
         switch (vk) {
         case VK_ESCAPE:
         case VK_CANCEL:

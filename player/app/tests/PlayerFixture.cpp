@@ -24,6 +24,25 @@ DWORD g_answeredAt = 0;
 
 bool PromptOn() { return Lesson().promptWait || Lesson().diagnosticWait; }
 
+bool AnswerAwaited() {
+    PlayerState& p = Player();
+    return p.lessonRunning && !p.waitCommand && Lesson().question && p.tasks.Exists() && p.tasks.GetCurrent() &&
+           !PromptOn();
+}
+
+void TypeKeys(std::u16string_view keys) {
+    HWND main = Player().main;
+    for (char16_t k : keys) {
+        if (k == u'\b') PostMessageW(main, WM_KEYDOWN, VK_BACK, 1);
+        else PostMessageW(main, WM_CHAR, WPARAM(k), 1);
+    }
+    ovtest::PumpPending();
+}
+
+bool QuestionShows(const std::u16string& text) {
+    return Dump(Lesson().question).find(std::wstring(text.begin(), text.end())) != std::wstring::npos;
+}
+
 void CALLBACK PlayTick(HWND, UINT, UINT_PTR, DWORD) {
     if (g_done && g_done()) g_hit = true;
     if (PromptOn() && GetTickCount() - g_answeredAt > 200) {

@@ -32,6 +32,12 @@ void CompileScript(const std::wstring& path, const std::u16string& script);
 
 // A continue prompt or the Diagnostic wait is on.
 bool PromptOn();
+// The lesson waits for the student's answer to a task, with no prompt or wait on.
+bool AnswerAwaited();
+// Keys as the main window gets them: characters, and '\b' as the Backspace key; then the pending messages run.
+void TypeKeys(std::u16string_view keys);
+// The Question window shows `text`.
+bool QuestionShows(const std::u16string& text);
 // Pumps until `done` holds, also inside the player's nested waits, answering each prompt with the space bar.
 bool Play(std::function<bool()> done, DWORD timeoutMs = 10000);
 

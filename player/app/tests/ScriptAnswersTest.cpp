@@ -12,26 +12,6 @@
 
 namespace {
 
-// The lesson waits for the student's answer to a task.
-bool AnswerAwaited() {
-    PlayerState& p = Player();
-    return p.lessonRunning && !p.waitCommand && Lesson().question && p.tasks.Exists() && p.tasks.GetCurrent() &&
-           !PromptOn();
-}
-
-// Keys as the main window gets them: characters, and '\b' as the Backspace key.
-void Type(std::u16string_view keys) {
-    HWND main = Player().main;
-    for (char16_t k : keys) {
-        if (k == u'\b') {
-            PostMessageW(main, WM_KEYDOWN, VK_BACK, 1);
-        } else {
-            PostMessageW(main, WM_CHAR, WPARAM(k), 1);
-        }
-    }
-    ovtest::PumpPending();
-}
-
 std::string Hex(std::u16string_view s) {
     std::string out;
     for (char16_t c : s) {
@@ -40,11 +20,6 @@ std::string Hex(std::u16string_view s) {
         out += buf;
     }
     return out;
-}
-
-// What the Question window shows.
-bool Shows(const std::u16string& text) {
-    return Dump(Lesson().question).find(std::wstring(text.begin(), text.end())) != std::wstring::npos;
 }
 
 }  // namespace
@@ -76,9 +51,9 @@ TEST_F(PlayerAppTest, KoreanAndPinyinAnswersComposeWhileTyped) {
         {u"dj", u"\uD55C\uAD6D\uC5B4"},           // 한국어: the ㅇ starts a syllable of its own
     };
     for (const Step& s : korean) {
-        Type(s.keys);
+        TypeKeys(s.keys);
         EXPECT_EQ(Answers_Text(), s.answer) << Hex(Answers_Text());
-        EXPECT_TRUE(Shows(s.answer)) << Hex(s.answer);
+        EXPECT_TRUE(QuestionShows(s.answer)) << Hex(s.answer);
     }
     ovtest::CaptureWindow(p.main, L"answer_hangul");
     const Step backspaces[] = {
@@ -90,13 +65,13 @@ TEST_F(PlayerAppTest, KoreanAndPinyinAnswersComposeWhileTyped) {
         {u"\b", u"\uD558"},                       // 하
     };
     for (const Step& s : backspaces) {
-        Type(s.keys);
+        TypeKeys(s.keys);
         EXPECT_EQ(Answers_Text(), s.answer) << Hex(Answers_Text());
-        EXPECT_TRUE(Shows(s.answer)) << Hex(s.answer) << "\n" << base::NarrowAnsi(Dump(Lesson().question));
-        EXPECT_FALSE(Shows(u"\uD55C\uAD6D\uC5B4"));  // what is gone is blanked
+        EXPECT_TRUE(QuestionShows(s.answer)) << Hex(s.answer) << "\n" << base::NarrowAnsi(Dump(Lesson().question));
+        EXPECT_FALSE(QuestionShows(u"\uD55C\uAD6D\uC5B4"));  // what is gone is blanked
     }
     ovtest::CaptureWindow(p.main, L"answer_hangul_backspace");
-    Type(u"srnrdj");
+    TypeKeys(u"srnrdj");
     EXPECT_EQ(Answers_Text(), u"\uD55C\uAD6D\uC5B4");
     PostMessageW(p.main, WM_KEYDOWN, VK_RETURN, 1);
     ASSERT_TRUE(Play([] { return AnswerAwaited() && IsLangChinese(); }));
@@ -109,9 +84,9 @@ TEST_F(PlayerAppTest, KoreanAndPinyinAnswersComposeWhileTyped) {
         {u"2", u"zh\u014Dnggu\u00F3"},
     };
     for (const Step& s : pinyin) {
-        Type(s.keys);
+        TypeKeys(s.keys);
         EXPECT_EQ(Answers_Text(), s.answer) << Hex(Answers_Text());
-        EXPECT_TRUE(Shows(s.answer)) << Hex(s.answer);
+        EXPECT_TRUE(QuestionShows(s.answer)) << Hex(s.answer);
     }
     ovtest::CaptureWindow(p.main, L"answer_pinyin");
     PostMessageW(p.main, WM_KEYDOWN, VK_RETURN, 1);
@@ -169,7 +144,7 @@ TEST_F(PlayerAppTest, CangjieCharactersChosenInTheCangjieWindow) {
     PostMessageW(code, WM_KEYDOWN, VK_RETURN, 1);
     ovtest::PumpPending();
     EXPECT_EQ(Answers_Text(), u"\u660E") << Hex(Answers_Text());
-    EXPECT_TRUE(Shows(u"\u660E"));
+    EXPECT_TRUE(QuestionShows(u"\u660E"));
     ovtest::CaptureWindow(p.main, L"cangjie-player-answer");
 
     SetForegroundWindow(p.main);
@@ -200,13 +175,13 @@ TEST_F(PlayerAppTest, PinyinChosenAsCharactersWithTheSpaceKey) {
     // The Space key types its blank too (as the keyboard's key press does), which goes with the choice.
     const std::u16string prc = u"\u4E2D\u534E\u4EBA\u6C11\u5171\u548C\u56FD";
     auto choose = [&] {
-        Type(u"zhonghuarenmingongheguo");
+        TypeKeys(u"zhonghuarenmingongheguo");
         PostMessageW(p.main, WM_KEYDOWN, VK_SPACE, 1);
         ovtest::PumpPending();
     };
     choose();
     EXPECT_EQ(Answers_Text(), prc) << Hex(Answers_Text());
-    EXPECT_TRUE(Shows(prc));
+    EXPECT_TRUE(QuestionShows(prc));
     ovtest::CaptureWindow(p.main, L"answer_pinyin_chosen");
     // Pinyin typed straight after chosen characters is looked up alone. With nothing to look up the blank is
     // typed, and F10 then puts the last choice in again.

@@ -376,6 +376,9 @@ int Player_Command(HWND hwnd, UINT id, UINT) {
     case IDM_SAVE_AS: SaveWindowText(nullptr, nullptr); return 1;
     case IDM_COPY_WINDOW: CopyWindowText(nullptr); return 1;
     case IDM_DICTIONARY_MODE: Player_DictionaryMode(); return 1;
+    case IDM_LOOK_UP_WORD:
+        if (lessonInput) Answers_LookUpWord(p.iniPath);
+        return 1;
     default:
         break;
     }
@@ -733,9 +736,9 @@ void Menu_Update(HMENU menu) {
         if (p.main) DrawMenuBar(p.main);
         return;
     }
-    // Items whose features this player does not have: the Japanese dictionary, word look-up and the popup edit
-    // window. They stay gray rather than do nothing.
-    for (UINT id : {UINT(IDM_JAPANESE_DICTIONARY), UINT(IDM_LOOK_UP_WORD), UINT(IDM_POPUP_EDIT), UINT(IDM_CLOSE_EDIT)})
+    // Items whose features this player does not have: the Japanese dictionary and the popup edit window. They
+    // stay gray rather than do nothing.
+    for (UINT id : {UINT(IDM_JAPANESE_DICTIONARY), UINT(IDM_POPUP_EDIT), UINT(IDM_CLOSE_EDIT)})
         Enable(menu, id, false);
     // Play Video with a video clip open, Play Audio with a sound ready to play again; the Media Controls item
     // with either, checked while its window shows.
@@ -766,6 +769,7 @@ void Menu_Update(HMENU menu) {
     Enable(menu, IDM_PASS_BACK, p.lessonRunning && (flags & player::kTaskPassAllowed) != 0);
     Enable(menu, IDM_PASS_FORWARD, p.lessonRunning && (flags & player::kTaskPassAllowed) != 0);
     Enable(menu, IDM_PREVIOUS_ANSWER, p.lessonRunning);
+    Enable(menu, IDM_LOOK_UP_WORD, p.lessonRunning);
     const bool chinese = IsLangChinese() != 0;
     for (UINT id = IDM_CHINESE_RESELECT; id <= IDM_CHINESE_DISK_MODE; ++id) Enable(menu, id, chinese);
     Enable(menu, IDM_CHINESE_STATUS, chinese);
