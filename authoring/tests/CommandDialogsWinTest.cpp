@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -483,6 +484,136 @@ TEST_F(CommandDialogs, CommandDialogsOpenOverThePanesAndAnEarlierTaskKeepsTheAut
         FrameCommand(IDM_DRAW_COMMAND);
     }
     EXPECT_GE(drawing.top, client.y) << "over the frame's menu or title bar";
+}
+
+
+// The string `id` of one language's copy of its string block; nothing when that copy lacks the block.
+std::optional<std::wstring> BlockString(HMODULE module, UINT id, LANGID language) {
+    HRSRC found = FindResourceExW(module, MAKEINTRESOURCEW(6), MAKEINTRESOURCEW(id / 16 + 1), language);
+    if (!found) return std::nullopt;
+    const auto* p = static_cast<const WCHAR*>(LockResource(LoadResource(module, found)));
+    const WCHAR* end = p + SizeofResource(module, found) / sizeof(WCHAR);
+    for (UINT i = 0; i < id % 16 && p < end; ++i) p += 1 + *p;
+    if (p >= end || p + 1 + *p > end) return std::wstring();
+    return std::wstring(p + 1, p + 1 + *p);
+}
+
+BOOL CALLBACK CollectLanguage(HMODULE, LPCWSTR, LPCWSTR, WORD language, LONG_PTR param) {
+    reinterpret_cast<std::vector<LANGID>*>(param)->push_back(language);
+    return TRUE;
+}
+
+// Where a language of the module holds the block of string `id` but not the English text (a translated block
+// would hide a script string that only English holds from an author who reads that language).
+std::wstring LanguagesWithoutTheString(UINT id) {
+    const HMODULE module = HMODULE(Shell().resources);
+    const std::optional<std::wstring> english = BlockString(module, id, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
+    std::vector<LANGID> languages;
+    EnumResourceLanguagesW(module, MAKEINTRESOURCEW(6), MAKEINTRESOURCEW(id / 16 + 1), CollectLanguage,
+                           reinterpret_cast<LONG_PTR>(&languages));
+    std::wstring missing;
+    for (LANGID language : languages)
+        if (BlockString(module, id, language) != english) missing += L" " + std::to_wstring(language);
+    return missing;
+}
+
+// Every command of the Insert menu's groups, of the style and colour commands and of the numbered tags puts a
+// command into an empty line that compiles as a Question line of a task.
+TEST_F(CommandDialogs, EveryInsertionCommandGivesALineThatCompiles) {
+    struct Range {
+        UINT first, last;
+    };
+    const Range ranges[] = {{IDM_INSERT_TAG_FIRST, IDM_INSERT_TAG_FIRST + 2},
+                            {IDM_NUMBERED_TAGS, IDM_NUMBERED_TAG_FIRST + 5},
+                            {IDM_ENCLOSE_RED, IDM_INSERT_GROUP1_FIRST + 22},
+                            {IDM_ENCLOSE_COMMAND, IDM_INSERT_GROUP2_FIRST + 12},
+                            {IDM_ENCLOSE_OLIVE, IDM_ENCLOSE_LT_GRAY},
+                            {IDM_INSERT_GROUP3_FIRST, IDM_INSERT_GROUP3_FIRST + 14},
+                            {IDM_INSERT_GROUP4_FIRST, IDM_INSERT_GROUP4_FIRST + 4},
+                            {IDM_INSERT_GROUP5_FIRST, IDM_INSERT_GROUP5_FIRST + 6}};
+    ActivatePane(kPaneScratch);
+    HWND pane = GetPaneWnd(kPaneScratch);
+    std::string faults;
+    for (const Range& range : ranges) {
+        for (UINT id = range.first; id <= range.last; ++id) {
+            mletest::Load(pane, L"");
+            FrameCommand(id);
+            const std::wstring text = mletest::Text(pane);
+            // The first of them puts in the writer's empty response line type: nothing.
+            if (text.empty() && id != IDM_INSERT_TAG_FIRST) faults += std::to_string(id) + " puts nothing in\n";
+            if (text.find(L'\n') != std::wstring::npos) faults += std::to_string(id) + " puts in more than a line\n";
+            const std::wstring script = std::wstring(1, L'\xFEFF') + L"OVCInsertions\r\n#1\r\n?" + text + L"\r\n+a;ok\r\n";
+            std::vector<uint8_t> bytes;
+            for (wchar_t c : script) {
+                bytes.push_back(uint8_t(c));
+                bytes.push_back(uint8_t(c >> 8));
+            }
+            const ovscript::CompileResult r = ovscript::CompileLesson(bytes);
+            for (const ovscript::Diagnostic& d : r.errors)
+                faults += std::to_string(id) + " " + Narrow(text) + ": " + d.message + "\n";
+        }
+    }
+    EXPECT_EQ(faults, "");
+
+    mletest::Load(pane, L"");
+}
+
+// The script strings, which the writer and the Insert menu put in, stand in every language the module holds their
+// string blocks in.
+TEST_F(CommandDialogs, ScriptStringsStandInEveryLanguage) {
+    std::wstring missing;
+    for (const ovscript::ScriptStringInfo& s : ovscript::AllScriptStrings())
+        if (s.id != 910)  // the editor set's document format name, which the module keeps under that id
+            if (const std::wstring m = LanguagesWithoutTheString(s.id); !m.empty())
+                missing += std::to_wstring(s.id) + m + L"\n";
+    EXPECT_EQ(missing, L"");
+}
+
+// The popup of the menu bar's Insert menu (the one holding the picture command) at `position`.
+HMENU InsertSubmenu(int position) {
+    HMENU bar = GetMenu(Shell().frame);
+    for (int i = 0; bar && i < GetMenuItemCount(bar); ++i) {
+        HMENU menu = GetSubMenu(bar, i);
+        if (menu && GetMenuState(menu, IDM_GRAPHIC_COMMAND, MF_BYCOMMAND) != UINT(-1))
+            return position < 0 ? menu : GetSubMenu(menu, position);
+    }
+    return nullptr;
+}
+
+// The author picks commands from the Insert menu's groups by their names: each puts its command at the caret, or
+// around the selection.
+TEST_F(CommandDialogs, InsertMenuItemsPutInTheCommandsTheyName) {
+    struct Case {
+        int popup;           // position in the Insert menu
+        int item;            // position in that popup
+        const wchar_t* name;
+        const wchar_t* before;
+        int selected;        // characters selected from the caret on
+        const wchar_t* after;
+    };
+    const Case cases[] = {
+        {10, 0, L"Task &Number", L"Task ", 0, L"Task <TASK NUMBER>"},
+        {11, 3, L"Tutorial Window &2", L"", 0, L"<WINDOW TUTORIAL 2>"},
+        {12, 14, L"Clear Text Window", L"x", 0, L"x<CLEAR WINDOW TEXT>"},
+        {13, 1, L"&Wait One Second", L"Wait", 0, L"Wait<WAIT 1>"},
+        {3, 4, L"&Highlight", L"a word", 4, L"a <HIGHLIGHT>word<HIGHLIGHT>"},
+    };
+    ActivatePane(kPaneScratch);
+    HWND pane = GetPaneWnd(kPaneScratch);
+    for (const Case& c : cases) {
+        HMENU popup = InsertSubmenu(c.popup);
+        ASSERT_TRUE(popup) << c.popup;
+        wchar_t name[64] = {};
+        GetMenuStringW(popup, UINT(c.item), name, 64, MF_BYPOSITION);
+        EXPECT_EQ(std::wstring(name), c.name);
+        mletest::Load(pane, c.before);
+        const int caret = int(wcslen(c.before)) - c.selected;
+        if (c.selected) Select(pane, caret, 0, caret + c.selected, 0);
+        else Mle_SetCaret(pane, caret, 0);
+        FrameCommand(GetMenuItemID(popup, c.item));
+        EXPECT_EQ(mletest::Text(pane), c.after) << Narrow(name);
+    }
+    mletest::Load(pane, L"");
 }
 
 }  // namespace

@@ -258,13 +258,13 @@ private:
 
 // ---- The frame's commands ----
 
-constexpr uint16_t kTagInserts[] = {ss::NothingResponseLineType, ss::MenuPrologueHeading, 255};
+constexpr uint16_t kTagInserts[] = {ss::NothingResponseLineType, ss::MenuPrologueHeading, ss::InsertScoreReport};
 constexpr uint16_t kEnclose1[] = {ss::Colour1,   ss::Colour0,     ss::Colour2,      ss::Colour3,
                                   ss::Colour4,   ss::Colour5,     ss::Colour6,      ss::Colour7,
                                   ss::StyleBold, ss::StyleItalic, ss::StyleUnderline, ss::StyleStrikeOut};
 constexpr uint16_t kInsert1[] = {561, 560, 559, 566, 562, 565, 564, 563, 553, 552, 551, 558,
                                  554, 557, 556, 555, 567, 568, 569, 570, 571, 572, 573};
-constexpr uint16_t kEncloseCommand[] = {574};
+constexpr uint16_t kEncloseCommand[] = {ss::EncloseHighlight};
 constexpr uint16_t kInsert2[] = {616, 576, 577, 578, 579, 580, 581, 582, 583, 584, 585, 586, 587};
 constexpr uint16_t kEnclose2[] = {ss::Colour8,  ss::Colour9,  ss::Colour10, ss::Colour11, ss::Colour12,
                                   ss::Colour13, ss::Colour14, ss::Colour15, ss::Colour16, ss::Colour17,
@@ -287,8 +287,8 @@ constexpr InsertionRange kInsertions[] = {
     {IDM_INSERT_GROUP3_FIRST, kInsert3, false, false}, {IDM_INSERT_GROUP4_FIRST, kInsert4, false, false},
     {IDM_INSERT_GROUP5_FIRST, kInsert5, false, false},
 };
-constexpr uint16_t kNumberedTagCommands[] = {0,           ss::StyleUnderline, 256, ss::Colour1,
-                                             ss::Colour18, ss::StyleItalic,   574};
+constexpr uint16_t kNumberedTagCommands[] = {0,           ss::StyleUnderline, ss::NumberedTagBold, ss::Colour1,
+                                             ss::Colour18, ss::StyleItalic,   ss::EncloseHighlight};
 
 void RunInsertion(uint16_t stringId, bool enclose) {
     if (ModelessDialog()) {
@@ -305,7 +305,7 @@ void RunInsertion(uint16_t stringId, bool enclose) {
 
 void RunNumberedTags(uint16_t commandId) {
     if (ModelessDialog()) {
-        DlgEncloseSelectionInCommand(254);
+        DlgEncloseSelectionInCommand(ss::EncloseInTaskDialogField);
         return;
     }
     HWND pane = GetActivePane();

@@ -1,9 +1,10 @@
 // Every language of the editor modules holds the same strings, menu items, keys and dialog controls as English;
-// Japanese holds only the About box and the program and pane titles, and the authoring program's module its
-// script strings in English only.
+// Japanese holds only the About box and the program and pane titles, and the authoring program's module its own
+// messages in English only and its script strings, which are not translated, in every language.
 #include "ResourceInventory.h"
 
 #include "EditorSetIds.h"
+#include "OrvanKeywords.h"
 #include "OvarcIds.h"
 
 #include <gtest/gtest.h>
@@ -31,15 +32,18 @@ TEST(ResourceLanguages, EditorModulesHoldTheSameIdsInEveryLanguage) {
     }
 }
 
-TEST(ResourceLanguages, AuthoringModuleAddsEnglishScriptStringsToTheEditorSet) {
+TEST(ResourceLanguages, AuthoringModuleAddsScriptStringsInEveryLanguage) {
     const Inventory editorSet = ReadInventory(L"ovcrc.dll");
     const Inventory inventory = ReadInventory(L"ovarc.dll");
     ASSERT_TRUE(editorSet.count(kEnglish) && inventory.count(kEnglish));
     LanguageRules rules = EditorSetRules();
-    // Its own menu bar stands in every language; only strings of its own are English alone.
+    // Its own menu bar and its script strings stand in every language; only its messages are English alone.
+    std::set<Entry> scriptStrings;
+    for (const ovscript::ScriptStringInfo& s : ovscript::AllScriptStrings()) scriptStrings.insert(String(s.id));
     for (const Entry& e : inventory.at(kEnglish))
-        if (e.kind == Kind::String && !editorSet.at(kEnglish).count(e)) rules.englishOnly.insert(e);
-    EXPECT_FALSE(rules.englishOnly.empty());  // the script strings
+        if (e.kind == Kind::String && !editorSet.at(kEnglish).count(e) && !scriptStrings.count(e))
+            rules.englishOnly.insert(e);
+    EXPECT_TRUE(rules.englishOnly.count(String(IDS_MARK_TOUCHED)));
     ExpectSameIds(L"ovarc.dll", inventory, rules);
 }
 
