@@ -106,7 +106,11 @@ std::u16string GetPathFileName(std::u16string_view path) {
 
 std::u16string ComposeDocumentTitle(std::u16string_view windowTitle, std::u16string_view slotTitle) {
     const size_t sep = windowTitle.find(u" : ");
-    std::u16string out(windowTitle.substr(0, sep));
+    std::u16string_view kept = windowTitle.substr(0, sep);
+    // The text was just loaded or saved: a changes marker the title carried goes, or it would stand before the
+    // file name where clearing the marker no longer finds it.
+    if (kept.size() >= 2 && kept.substr(kept.size() - 2) == u" *") kept.remove_suffix(2);
+    std::u16string out(kept);
     return out.append(u" : ").append(slotTitle);
 }
 

@@ -59,7 +59,8 @@ std::u16string ReplaceExtension(std::u16string_view name, std::u16string_view ex
 void TrimTrailingLF(std::u16string& text);
 std::u16string GetPathFolder(std::u16string_view path);
 std::u16string GetPathFileName(std::u16string_view path);
-// A window title after a load or save: its text up to " : ", then " : " and the slot's title.
+// A window title after a load or save: its text up to " : " without a changes marker " *", then " : " and the
+// slot's title.
 std::u16string ComposeDocumentTitle(std::u16string_view windowTitle, std::u16string_view slotTitle);
 
 // The three-button warnings of a load, by message id, and their answers.

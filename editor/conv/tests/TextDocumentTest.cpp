@@ -56,7 +56,8 @@ TEST(DocSlots, PathHelpers) {
     EXPECT_EQ(ReplaceExtension(u"a.b\\kbd", u".OVK"), u"a.b\\kbd.OVK");
     EXPECT_EQ(GetPathFolder(u"c:\\x\\y.txt"), u"c:\\x");
     EXPECT_EQ(GetPathFileName(u"c:\\x\\y.txt"), u"y.txt");
-    EXPECT_EQ(ComposeDocumentTitle(u"Document 1 : old.txt", u"new.txt"), u"Document 1 : new.txt");
+    for (const char16_t* before : {u"Document 1 : old.txt", u"Document 1 *", u"Document 1 * : old.txt *", u"Document 1"})
+        EXPECT_EQ(ComposeDocumentTitle(before, u"new.txt"), u"Document 1 : new.txt");
     std::u16string s = u"ab\n";
     TrimTrailingLF(s);
     EXPECT_EQ(s, u"ab");
