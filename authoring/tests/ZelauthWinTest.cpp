@@ -909,16 +909,32 @@ TEST_F(Zelauth, CloseAsksForChangedPanesAndACancelKeepsTheProgram) {
         EXPECT_EQ(SendMessageW(frame, WM_QUERYENDSESSION, 0, 0), FALSE);
     }
 
-    SetLessonModified(frame, 0);
-    for (int n = 0; n < kPaneCount; ++n) Mle_SetModified(GetPaneWnd(n), 0);
-    SendMessageW(frame, WM_CLOSE, 0, 0);
+    // "Save, then exit" whose file dialog is cancelled saved nothing: the program stays with its changes.
+    {
+        Answers answers({IDC_TRIWARN_FIRST, IDCANCEL});
+        SendMessageW(frame, WM_CLOSE, 0, 0);
+        ASSERT_EQ(answers.Texts().size(), 2u);
+    }
+    ASSERT_TRUE(IsWindow(frame));
+    EXPECT_NE(Mle_GetModified(GetPaneWnd(0)), 0);
+
+    // Saved, it exits.
+    for (int n = 1; n < kPaneCount; ++n) Mle_SetModified(GetPaneWnd(n), 0);
+    const std::wstring lesson = g_data->File(L"closing.OVA");
+    {
+        Answers answers(std::vector<Answer>{{IDC_TRIWARN_FIRST}, {IDOK, lesson}, {IDOK}});
+        SendMessageW(frame, WM_CLOSE, 0, 0);
+        ASSERT_EQ(answers.Texts().size(), 3u);
+    }
+    EXPECT_NE(GetFileAttributesW(lesson.c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_FALSE(IsWindow(frame));
     EXPECT_EQ(MainFrame()->m_hWnd, nullptr);
     EXPECT_EQ(GetUserIntText(22), nullptr);
     EXPECT_EQ(IniValue("ZelAuth", "File1").rfind(Narrow(g_data->File(L"notes.txt")) + " (", 0), 0u);
     EXPECT_EQ(IniValue("ZelAuth", "File2"), "C:\\texts\\first.txt (UTF-8)");
-    EXPECT_EQ(IniValue("ZelAuth", "Script1"), Narrow(g_data->File(L"colours.OVA")));
-    EXPECT_EQ(IniValue("ZelAuth", "Script2"), "C:\\lessons\\colours.ova");
+    EXPECT_EQ(IniValue("ZelAuth", "Script1"), Narrow(lesson));
+    EXPECT_EQ(IniValue("ZelAuth", "Script2"), Narrow(g_data->File(L"colours.OVA")));
+    EXPECT_EQ(IniValue("ZelAuth", "Script3"), "C:\\lessons\\colours.ova");
 }
 
 }  // namespace

@@ -183,7 +183,8 @@ TEST_F(FileDialogs, EachCommandHasItsTitleAndFilesAndTheLessonKeepsItsExtension)
 
 namespace {
 
-// A frame that records the save commands the question sends it and answers them as told.
+// A frame that records the save commands the question sends it and answers them as told: as the program's frame
+// does, 0 when the save happened and 1 when it did not.
 struct Frame {
     static LRESULT CALLBACK Proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         if (msg == WM_COMMAND && (LOWORD(wp) == IDM_SAVE_AS || LOWORD(wp) == IDM_SAVE_SCRIPT_AS)) {
@@ -198,7 +199,7 @@ struct Frame {
         bool operator==(const Command&) const = default;
     };
     static inline std::vector<Command> commands;
-    static inline LRESULT saveResult = 1;
+    static inline LRESULT saveResult = 0;
 };
 
 HWND MakeFrame() {
@@ -248,11 +249,11 @@ TEST(SavePrompts, AWindowsChangesAreSavedLetGoOrTheCloseStops) {
         int expected;
         bool saveSent;
     } cases[] = {
-        {false, 0, 1, conv::kSaveNothingModified, false},
-        {true, IDC_TRIWARN_SECOND, 1, conv::kSaveDeclined, false},
-        {true, IDCANCEL, 1, conv::kSaveCancelled, false},
-        {true, IDC_TRIWARN_FIRST, 1, conv::kSaveDone, true},
-        {true, IDC_TRIWARN_FIRST, 0, conv::kSaveCancelled, true},  // a failed save keeps the window open
+        {false, 0, 0, conv::kSaveNothingModified, false},
+        {true, IDC_TRIWARN_SECOND, 0, conv::kSaveDeclined, false},
+        {true, IDCANCEL, 0, conv::kSaveCancelled, false},
+        {true, IDC_TRIWARN_FIRST, 0, conv::kSaveDone, true},
+        {true, IDC_TRIWARN_FIRST, 1, conv::kSaveCancelled, true},  // a failed save keeps the window open
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected);
@@ -278,7 +279,7 @@ TEST(SavePrompts, TheLessonIsSavedThenTheSixthPaneIsAskedOnItsOwn) {
     HWND lessonPane = MakePane(frame, 1);
     HWND sixth = MakePane(frame, 5);
     Frame::commands.clear();
-    Frame::saveResult = 1;
+    Frame::saveResult = 0;
 
     // Nothing changed: no question.
     EXPECT_EQ(conv::AskSaveChangesEx(module.Get(), frame, IDS_EXIT_PROMPT, true), conv::kSaveNothingModified);

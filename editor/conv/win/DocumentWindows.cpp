@@ -170,8 +170,10 @@ int AskSaveChangesEx(HINSTANCE module, HWND window, int messageId, bool lesson) 
     const int answer = ShowTriWarn(module, window, messageId);
     if (answer == kTriWarnSecond) return kSaveDeclined;
     if (answer != kTriWarnFirst) return kSaveCancelled;
+    // The frame answers its save commands with 1 when the save did not happen (cancelled or failed), 0 when
+    // it did: only a save that happened lets the close go on.
     const WPARAM command = lesson ? IDM_SAVE_SCRIPT_AS : IDM_SAVE_AS;
-    if (!SendMessageW(frame, WM_COMMAND, command, lesson ? 0 : reinterpret_cast<LPARAM>(window)))
+    if (SendMessageW(frame, WM_COMMAND, command, lesson ? 0 : reinterpret_cast<LPARAM>(window)) != 0)
         return kSaveCancelled;
     if (lesson) {
         for (int i = 0; i <= kLastLessonPane; ++i)
