@@ -193,6 +193,19 @@ TEST_F(PackageDialogs, PacksChosenLessonFilesIntoAnArchiveInTheirFolder) {
     EXPECT_NE(got[0].text.find(L"green.png"), std::wstring::npos) << got[0].text;
     EXPECT_EQ(ReadAll(folder.File(L"Listening.zip")), before);
 
+    // A name that is not one file of the folder is refused, and no archive is made.
+    for (const wchar_t* bad : {L"unit:7", L"sub\\unit7", L"../unit7", L"unit?"}) {
+        SetDlgItemTextW(dialog, IDC_ZIP_NAME, bad);
+        got = Click(dialog, IDC_ZIP_CREATE);
+        ASSERT_EQ(got.size(), 1u) << Joined(got);
+        EXPECT_NE(got[0].text.find(L"cannot be used here"), std::wstring::npos) << got[0].text;
+    }
+    const std::vector<std::wstring> left = {L"Listening.zip", L"listen.mmd", L"listen.zel", L"my notes.txt"};
+    std::vector<std::wstring> files;
+    for (const auto& e : fs::directory_iterator(fs::path(folder.Path()))) files.push_back(e.path().filename().wstring());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, left);
+
     // An empty name does nothing.
     SetDlgItemTextW(dialog, IDC_ZIP_NAME, L"");
     EXPECT_TRUE(Click(dialog, IDC_ZIP_CREATE).empty());

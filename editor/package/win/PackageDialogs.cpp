@@ -203,7 +203,10 @@ private:
         const std::wstring title = ModuleString(dialog_, IDS_PROGRAM_NAME);
         if (name.size() < 4 || _wcsicmp(name.c_str() + name.size() - 4, L".zip") != 0) name += L".zip";
         const std::string archive = folder_ + "\\" + base::NarrowAnsi(name);
-        if (base::WidenAnsi(archive) != base::WidenAnsi(folder_) + L"\\" + name) {
+        // A name is one file of the files' folder: no folder, drive or stream (a colon would put the archive in a
+        // hidden stream of another file), and only characters the system's code page keeps.
+        if (name.find_first_of(L"\\/:*?\"<>|") != std::wstring::npos ||
+            base::WidenAnsi(archive) != base::WidenAnsi(folder_) + L"\\" + name) {
             Box(dialog_, name + L"\n\nThis name holds characters that cannot be used here.", title, MB_OK | MB_ICONEXCLAMATION);
             return;
         }
