@@ -24,14 +24,14 @@ TEST_F(SampleLanguages, TheTableHoldsTheDefaultLanguageThenTheListedOnes) {
         const char* dictionary;
     };
     const Row rows[] = {
-        {"Western European", 0, 1, 0, 0, 0, "latin1.dic"},
+        {"Western European", 0, 1, 0, 0, 0, "engfra.dic"},
         {"Greek", 1, 2, 0, 0, 161, "greek.dic"},
         {"Russian", 2, 3, 0, 0, 204, "russian.dic"},
         {"Hebrew", 3, 4, 1, 0, 177, "hebrew.dic"},
         {"Arabic", 4, 101, 1, 1, 178, "arabic.dic"},
         {"Chinese (Mandarin)", 5, 41, 0, 0, 134, "mandarin.dic"},
         {"Japanese", 6, 81, 0, 0, 128, "japanese.dic"},
-        {"Korean", 7, 22, 0, 0, 129, "hanja.dic"},
+        {"Korean", 7, 22, 0, 0, 129, "ovkrn.dic"},
     };
     ASSERT_EQ(ovkey.LanguageCount(), std::size(rows));
     for (size_t i = 0; i < std::size(rows); ++i) {

@@ -260,10 +260,10 @@ namespace {
 // The dictionary of the current language in the folder the settings name: the on-line dictionary opens on it,
 // and the entry chosen there comes back. Without that folder the language's bare file names are used.
 TEST(ShellDialogs, LookUpInTheCurrentLanguagesDictionary) {
-    ASSERT_EQ(LoadKeyBindings(LangByIndex, 0, nullptr, nullptr, 0, 0), 1);  // Western European: latin1.dic
+    ASSERT_EQ(LoadKeyBindings(LangByIndex, 0, nullptr, nullptr, 0, 0), 1);  // Western European: engfra.dic
     ovtest::TempFolder dictionaries;
-    ASSERT_TRUE(CopyFileW(ovtest::DataPath(L"engfra.dic").c_str(), dictionaries.File(L"latin1.dic").c_str(), FALSE));
-    ASSERT_TRUE(CopyFileW(ovtest::DataPath(L"engfra.idx").c_str(), dictionaries.File(L"latin1.idx").c_str(), FALSE));
+    ASSERT_TRUE(CopyFileW(ovtest::DataPath(L"engfra.dic").c_str(), dictionaries.File(L"engfra.dic").c_str(), FALSE));
+    ASSERT_TRUE(CopyFileW(ovtest::DataPath(L"engfra.idx").c_str(), dictionaries.File(L"engfra.idx").c_str(), FALSE));
     const std::string ini = base::NarrowAnsi(dictionaries.File(L"settings.ini"));
     WritePrivateProfileStringA("WinOrvan", "Dictionaries", base::NarrowAnsi(dictionaries.Path()).c_str(), ini.c_str());
 
@@ -280,11 +280,16 @@ TEST(ShellDialogs, LookUpInTheCurrentLanguagesDictionary) {
     EXPECT_GT(entries, 0);
     EXPECT_FALSE(chosen.empty());
 
-    // No folder in the settings: the bare name, which the current folder does not hold.
+    // No folder in the settings: the bare name, which the current folder (an empty one) does not hold.
+    ovtest::TempFolder empty;
+    wchar_t current[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, current);
+    SetCurrentDirectoryW(empty.Path().c_str());
     ovtest::DialogWatcher box(IDOK);
     EXPECT_EQ(LookUpInDictionary(nullptr, L"abandon", base::NarrowAnsi(dictionaries.File(L"none.ini")).c_str()), 0);
+    SetCurrentDirectoryW(current);
     ASSERT_TRUE(box.WaitHandled());
-    EXPECT_NE(box.Text().find(L"latin1.dic"), std::wstring::npos) << box.Text();
+    EXPECT_NE(box.Text().find(L"engfra.dic"), std::wstring::npos) << box.Text();
 }
 
 }  // namespace

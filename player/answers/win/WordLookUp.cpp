@@ -18,11 +18,17 @@ namespace {
 // Anything in all fields, as a viewer that stays open when nothing is found.
 constexpr DWORD kLookUpMode = 0x1018001;
 
-// The current language's dictionary (which 0) or index (1) in `folder`; false, after the library's box naming
-// the file, when the path is longer than the library opens.
+// The current language's dictionary (which 0) or index (1) in `folder`, or among the data files when the
+// settings name no folder; false, after the library's box naming the file, when the path is longer than the
+// library opens.
 bool LookUpFile(const std::string& folder, int which, const char* fallback, std::string* path) {
     char name[MAX_PATH] = {};
     GetDictFileName(name, which, LangCurrent, 0);
+    char found[MAX_PATH] = {};
+    if (folder.empty() && FindDataFile(name[0] ? name : fallback, 0, found, MAX_PATH)) {
+        *path = found;
+        return true;
+    }
     if (LookUpFilePath(folder, name, fallback, path)) return true;
     std::u16string text = Resource(IDS_DCT_CANNOT_OPEN, u"Cannot open file: %s");
     const std::u16string wide(path->begin(), path->end());

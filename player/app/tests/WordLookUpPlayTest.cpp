@@ -120,12 +120,9 @@ std::string Marked(const std::vector<std::string>& texts) {
 }  // namespace
 
 TEST_F(PlayerAppTest, HanjaChosenAndWordsLookedUpWhileAnswering) {
-    // The Western European language's dictionary: the English-French one the build makes, in a folder of its own.
-    const std::wstring dictionaries = folder_.File(L"dictionaries");
-    ASSERT_TRUE(CreateDirectoryW(dictionaries.c_str(), nullptr));
-    ASSERT_TRUE(CopyFileW(ovtest::DataPath(L"engfra.dic").c_str(), (dictionaries + L"\\latin1.dic").c_str(), FALSE));
-    ASSERT_TRUE(CopyFileW(ovtest::DataPath(L"engfra.idx").c_str(), (dictionaries + L"\\latin1.idx").c_str(), FALSE));
-    Set(L"Dictionaries", dictionaries.c_str());
+    // The dictionaries are those of the data folder: the Western European language's is the English-French one
+    // the build makes.
+    Set(L"Dictionaries", folder_.Path().c_str());
     ASSERT_TRUE(Start(""));
     CompileScript(folder_.File(L"hanja.zel"),
                   u"OVCHanja\r\n"
@@ -233,6 +230,19 @@ TEST_F(PlayerAppTest, HanjaChosenAndWordsLookedUpWhileAnswering) {
         EXPECT_EQ(Marked(feedback.Texts()), "Text marked: <m>cat");
     }
     {
+        // With no folder in the settings the dictionaries are the data folder's, wherever the current folder is.
+        Set(L"Dictionaries", L"");
+        ovtest::TempFolder elsewhere;
+        SetCurrentDirectoryW(elsewhere.Path().c_str());
+        FeedbackReader feedback;
+        DialogDriver driver(L"On-line Dictionary", 0, IDOK, L"");
+        PostMessageW(p.main, WM_COMMAND, IDM_LOOK_UP_WORD, 0);
+        ovtest::PumpPending();
+        EXPECT_GT(driver.Items(), 0);
+        SetCurrentDirectoryW(folder_.Path().c_str());
+        EXPECT_TRUE(feedback.Texts().empty()) << Joined(feedback.Texts());
+    }
+    {
         // Without the dictionary the library names the file it misses, and the answer is shown as marked text.
         Set(L"Dictionaries", folder_.File(L"nowhere").c_str());
         FeedbackReader feedback;
@@ -242,7 +252,7 @@ TEST_F(PlayerAppTest, HanjaChosenAndWordsLookedUpWhileAnswering) {
         ASSERT_TRUE(box.WaitHandled());
         EXPECT_EQ(box.Caption(), L"OVDCT.DLL");
         EXPECT_NE(box.Text().find(L"Cannot open file: "), std::wstring::npos) << base::NarrowAnsi(box.Text());
-        EXPECT_NE(box.Text().find(L"nowhere\\latin1.dic"), std::wstring::npos) << base::NarrowAnsi(box.Text());
+        EXPECT_NE(box.Text().find(L"nowhere\\engfra.dic"), std::wstring::npos) << base::NarrowAnsi(box.Text());
         ASSERT_TRUE(ovtest::PumpUntil([] { return !FeedbackReader::Texts().empty() && !PromptOn(); }, 5000));
         EXPECT_EQ(Marked(feedback.Texts()), "Text marked: <m>cat");
     }
