@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -113,6 +114,27 @@ TEST_F(SpokenAnswersTest, TheSettingsChooseTheBackEndAndEveryCallIsBound) {
         ini.v = &values;
         EXPECT_EQ(SelectSpeechBackEnd(ini) != nullptr, c.engine) << c.recog << " " << c.library;
     }
+}
+
+// The sample as it ships, its set-up untouched, played where a student plays it: in the lesson's own folder,
+// which the selection window makes the current one; the set-up finds the data folder's speech files from there.
+// It runs before any other test sets the speech system up in this process.
+TEST_F(SpokenAnswersTest, TheShippedSetUpFindsTheSpeechFilesFromTheLessonsFolder) {
+    Set(L"Recog", L"VXAPI");
+    Set(L"SpeechDLL", L"VXAPI1_1.dll");
+    std::error_code error;
+    std::filesystem::copy(std::filesystem::path(ovtest::DataPath(L"speech")), std::filesystem::path(folder_.File(L"speech")),
+                          std::filesystem::copy_options::recursive, error);
+    ASSERT_FALSE(error) << error.message();
+    ASSERT_TRUE(CopyFileW(ovtest::DataPath(L"lessons\\spoken.cfg").c_str(), folder_.File(L"lessons\\spoken.cfg").c_str(), FALSE));
+    AnswerByWaveFiles({L"yes", L"three", L"no"});
+    ASSERT_TRUE(Start(""));
+    ASSERT_TRUE(SetCurrentDirectoryW(folder_.File(L"lessons").c_str()));
+    const PlayResult r = PlayLesson(base::NarrowAnsi(folder_.File(L"lessons\\spoken.ovl")), {}, 30000);
+    SetCurrentDirectoryW(folder_.Path().c_str());
+    EXPECT_TRUE(r.ended) << r.shown;
+    EXPECT_EQ(r.typed, 0u);
+    EXPECT_EQ(r.LastBox().substr(0, 24), L"You answered 3 out of 3\n");
 }
 
 TEST_F(SpokenAnswersTest, TheSampleIsAnsweredByWaveFilesRecognisedAndScored) {
