@@ -10,7 +10,8 @@
 
 namespace ovw {
 
-// String `id` of `module`, whatever its length; empty when the module has none.
+// String `id` of `module`, whatever its length, in the thread's language, or in English when that language's
+// table lacks it; empty when the module has none.
 std::wstring LoadResourceString(HINSTANCE module, UINT id);
 
 // `format` with each "%s" replaced by the next argument and "%%" by "%"; a "%s" beyond the arguments stays as

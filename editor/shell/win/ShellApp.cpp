@@ -60,11 +60,7 @@ int GetPaneIndex(HWND window) {
 
 std::wstring ResString(UINT id) { return ovw::LoadResourceString(Shell().resources, id); }
 
-std::string ResString8(UINT id) {
-    char buffer[512] = {};
-    LoadStringA(Shell().resources, id, buffer, sizeof buffer);
-    return buffer;
-}
+std::string ResString8(UINT id) { return base::NarrowAnsi(ResString(id)).substr(0, 511); }
 
 HMENU ResLoadMenu(UINT id) { return LoadMenuW(Shell().resources, MAKEINTRESOURCEW(id)); }
 HACCEL ResLoadAccelerators(UINT id) { return LoadAcceleratorsW(Shell().resources, MAKEINTRESOURCEW(id)); }
