@@ -14,13 +14,11 @@
 
 namespace ovauthor {
 
-// The display lists of the command dialogs (the same in every language of the program).
-inline constexpr const char16_t* kTextStyleNames[] = {u"Underline", u"Bold", u"Italic", u"Strikeout", u"Plain"};
-inline constexpr const char16_t* kButtonKindNames[] = {
-    u"3-D Unicode Button", u"2-D Unicode Button", u"Windows Text Button", u"Button with Graphic",
-    u"Checkbox",           u"Groupbox",           u"Radio Button"};
-inline constexpr const char16_t* kButtonEventNames[] = {u"Clicked", u"Checked", u"Unchecked", u"Drag and Drop",
-                                                         u"No Action"};
+// The lists of the command dialogs: text styles, button kinds and button events. The dialogs show them from the
+// program's strings in the author's language and write the lesson by index.
+constexpr int kTextStyleCount = 5;   // Underline, Bold, Italic, Strikeout, Plain
+constexpr int kButtonKindCount = 7;  // 3-D and 2-D Unicode, Windows text, with graphic, check box, group box, radio
+constexpr int kButtonEventCount = 5; // Clicked, Checked, Unchecked, Drag and Drop, No Action
 constexpr int kButtonKindGraphic = 3;
 constexpr int kButtonKindGroupBox = 5;
 constexpr int kButtonEventDragDrop = 3;
@@ -40,8 +38,8 @@ uint16_t ButtonLabelPrefixId(int paneNodeType);
 
 // What the button dialog holds when OK is pressed.
 struct ButtonFields {
-    int kind = 0;                 // index into kButtonKindNames
-    int event = 0;                // index into kButtonEventNames
+    int kind = 0;                 // index into the button kinds
+    int event = 0;                // index into the button events
     std::u16string label;         // field 708
     std::u16string text;          // edit 124
     std::u16string width = u"105", height = u"25";  // 701, 702

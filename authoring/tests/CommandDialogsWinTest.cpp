@@ -86,18 +86,6 @@ std::function<void(HWND)> Click(std::initializer_list<int> controls) {
     };
 }
 
-void Select(HWND edit, int startCol, int startLine, int endCol, int endLine) {
-    Mle_SetCaret(edit, endCol, endLine);
-    Mle_SetSel(edit, startCol, startLine, endCol, endLine);
-    Mle_SetSelFlag(edit, 1);
-}
-
-void CaretToEnd(HWND edit) {
-    const int last = Mle_GetNumLns(edit) - 1;
-    Mle_SetSelFlag(edit, 0);
-    Mle_SetCaret(edit, Mle_GetLnRec(edit, last)->length, last);
-}
-
 LessonNode& Root() { return *ZelauthLesson().root; }
 
 // A window standing for an open task dialog with its command field (125) and its second field (194); not a
@@ -132,7 +120,7 @@ TEST_F(CommandDialogs, MenuCommandsEncloseTheSelectionOrGoToTheCaret) {
     ActivatePane(kPaneScratch);
     HWND pane = GetPaneWnd(kPaneScratch);
     mletest::Load(pane, L"hello world");
-    Select(pane, 6, 0, 11, 0);
+    mletest::Select(pane, 6, 0, 11, 0);
     FrameCommand(IDM_ENCLOSE_BOLD);
     EXPECT_EQ(mletest::Text(pane), L"hello " + S(ss::StyleBold) + L"world" + S(ss::StyleBold));
     // Nothing selected: an empty pair at the caret; an insertion puts its command in once.
@@ -146,7 +134,7 @@ TEST_F(CommandDialogs, MenuCommandsEncloseTheSelectionOrGoToTheCaret) {
     EXPECT_EQ(mletest::Text(pane), L"a" + S(ss::MenuPrologueHeading) + L"b");
     // A selection over lines is enclosed as it stands.
     mletest::Load(pane, L"one two\nthree\nfour five");
-    Select(pane, 4, 0, 4, 2);
+    mletest::Select(pane, 4, 0, 4, 2);
     FrameCommand(IDM_ENCLOSE_RED);
     EXPECT_EQ(mletest::Text(pane), L"one " + S(ss::Colour1) + L"two\r\nthree\r\nfour" + S(ss::Colour1) + L" five");
 }
@@ -155,11 +143,11 @@ TEST_F(CommandDialogs, NumberedTagsFollowOneAnotherAndTheTagNumberDialog) {
     ActivatePane(kPaneScratch);
     HWND pane = GetPaneWnd(kPaneScratch);
     mletest::Load(pane, L"a b");
-    Select(pane, 0, 0, 1, 0);
+    mletest::Select(pane, 0, 0, 1, 0);
     FrameCommand(IDM_NUMBERED_TAGS);
     EXPECT_EQ(mletest::Text(pane), L"<M:T1>a<M:T/1> b");
-    CaretToEnd(pane);
-    Select(pane, 15, 0, 16, 0);
+    mletest::CaretToEnd(pane);
+    mletest::Select(pane, 15, 0, 16, 0);
     FrameCommand(IDM_NUMBERED_TAG_FIRST);  // underlined
     const std::wstring underline = S(ss::StyleUnderline);
     EXPECT_EQ(mletest::Text(pane), L"<M:T1>a<M:T/1> " + underline + L"<M:T2>b<M:T/2>" + underline);
@@ -195,13 +183,13 @@ TEST_F(CommandDialogs, ATaskDialogsFieldsTakeTheCommands) {
     HWND dialog = OpenTaskDialog(&command, &field);
     ASSERT_TRUE(dialog && command && field);
     mletest::Load(command, L"abc");
-    Select(command, 1, 0, 2, 0);
+    mletest::Select(command, 1, 0, 2, 0);
     mletest::Load(field, L"xyz");
     Mle_SetCaret(field, 3, 0);
     FrameCommand(IDM_INSERT_TAG_FIRST + 1);
     EXPECT_EQ(mletest::Text(command), L"abc");
     EXPECT_EQ(mletest::Text(field), L"xyz" + S(ss::MenuPrologueHeading));
-    Select(command, 1, 0, 2, 0);
+    mletest::Select(command, 1, 0, 2, 0);
     FrameCommand(IDM_ENCLOSE_BOLD);
     EXPECT_EQ(mletest::Text(command), L"a" + S(ss::StyleBold) + L"b" + S(ss::StyleBold) + L"c");
 
@@ -280,7 +268,7 @@ TEST_F(CommandDialogs, AButtonMadeThroughItsDialogBecomesAnAnswer) {
     ActivatePane(kPaneMainText);
     HWND pane = GetPaneWnd(kPaneMainText);
     mletest::Load(pane, L"Press the button: ");
-    CaretToEnd(pane);
+    mletest::CaretToEnd(pane);
     const size_t tasks = CountTasks(Root());
     const size_t current = GetCurrentTaskIndex(Root());
     ASSERT_EQ(current + 1, tasks);
@@ -346,14 +334,14 @@ TEST_F(CommandDialogs, ATextLinkMadeThroughItsDialogBecomesAnAnswer) {
     ActivatePane(kPaneMainText);
     HWND pane = GetPaneWnd(kPaneMainText);
     mletest::Load(pane, L"Click the word here.\r\nSecond line");
-    Select(pane, 15, 0, 4, 1);
+    mletest::Select(pane, 15, 0, 4, 1);
     {
         Author author({{nullptr}});
         FrameCommand(IDM_TEXT_LINK);
         ASSERT_EQ(author.Texts().size(), 1u);
         EXPECT_NE(author.Texts()[0].find(L"200"), std::wstring::npos) << author.Texts()[0];
     }
-    Select(pane, 15, 0, 19, 0);
+    mletest::Select(pane, 15, 0, 19, 0);
     const size_t current = GetCurrentTaskIndex(Root());
     {
         Author author({{[](HWND box) {
@@ -390,7 +378,7 @@ TEST_F(CommandDialogs, DrawingsSizesAndTheSavedScriptCompiles) {
     FrameCommand(IDM_PREVIOUS_TASK);  // back to the link's task: the empty last task is never written
     ovtest::PumpPending();
     ActivatePane(kPaneMainText);
-    CaretToEnd(pane);
+    mletest::CaretToEnd(pane);
     {
         Author author({{Click({IDC_CMD_KIND_WRONG})}});
         FrameCommand(IDM_DRAW_COMMAND);
@@ -608,7 +596,7 @@ TEST_F(CommandDialogs, InsertMenuItemsPutInTheCommandsTheyName) {
         EXPECT_EQ(std::wstring(name), c.name);
         mletest::Load(pane, c.before);
         const int caret = int(wcslen(c.before)) - c.selected;
-        if (c.selected) Select(pane, caret, 0, caret + c.selected, 0);
+        if (c.selected) mletest::Select(pane, caret, 0, caret + c.selected, 0);
         else Mle_SetCaret(pane, caret, 0);
         FrameCommand(GetMenuItemID(popup, c.item));
         EXPECT_EQ(mletest::Text(pane), c.after) << Narrow(name);

@@ -10,6 +10,7 @@
 #include "AnswerDlgIds.h"
 #include "AuthorHost.h"
 #include "AuthoringCommands.h"
+#include "CommandDialogIds.h"
 #include "EditorSetIds.h"
 #include "MleEditor.h"
 #include "MleWindow.h"
@@ -81,7 +82,7 @@ void ForgetDialog(HWND dialog) {
 }
 
 void ErrorBox(HWND owner, const std::wstring& text) {
-    MessageBoxW(owner, text.c_str(), L"Error", MB_OK | MB_ICONEXCLAMATION);
+    MessageBoxW(owner, text.c_str(), ResString(IDS_ERROR_CAPTION).c_str(), MB_OK | MB_ICONEXCLAMATION);
 }
 
 LessonStrings ProgramLessonStrings() {
@@ -554,8 +555,9 @@ protected:
             }
             SendDlgItemMessageW(dialog_, id, CB_SETCURSEL, id == IDC_GEN_BACK_COLOUR ? 22 : 2, 0);
         }
-        for (const wchar_t* kind : {L"3-D Unicode Button", L"2-D Unicode Button", L"Windows Text Button"})
-            SendDlgItemMessageW(dialog_, IDC_GEN_KIND, CB_ADDSTRING, 0, LPARAM(kind));
+        // The first three button kinds of the button dialog, in the author's language.
+        for (UINT id = IDS_BUTTON_KIND_FIRST; id < IDS_BUTTON_KIND_FIRST + 3; ++id)
+            SendDlgItemMessageW(dialog_, IDC_GEN_KIND, CB_ADDSTRING, 0, LPARAM(ResString(id).c_str()));
         SendDlgItemMessageW(dialog_, IDC_GEN_KIND, CB_SETCURSEL, 0, 0);
     }
 
@@ -584,10 +586,10 @@ protected:
         case GeneratorProblem::kNone:
             return true;
         case GeneratorProblem::kNoWords:
-            ErrorBox(dialog_, L"Type something in the Jumble window!");
+            ErrorBox(dialog_, ResString(IDS_JUMBLE_NO_WORDS));
             return false;
         case GeneratorProblem::kNoPair:
-            ErrorBox(dialog_, L"Must have at least one column matched!");
+            ErrorBox(dialog_, ResString(IDS_MATCHING_NO_PAIR));
             return false;
         case GeneratorProblem::kTooManyWords:
             ErrorBox(dialog_, ResString(IDS_JUMBLE_TOO_MANY_WORDS));

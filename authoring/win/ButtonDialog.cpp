@@ -26,9 +26,9 @@ public:
         InitButtonDlg(GetActivePaneNodeType());
         FillColourList(dialog_, IDC_CMD_COLOUR1, 22);
         FillColourList(dialog_, IDC_CMD_COLOUR2, 2);
-        FillTextList(dialog_, IDC_CMD_BUTTON_KIND, kButtonKindNames, std::size(kButtonKindNames), 0);
-        FillTextList(dialog_, IDC_CMD_BUTTON_EVENT, kButtonEventNames, std::size(kButtonEventNames),
-                     ModelessDialog() ? kButtonEventNone : 0);
+        FillStringList(dialog_, IDC_CMD_BUTTON_KIND, IDS_BUTTON_KIND_FIRST, kButtonKindCount, 0);
+        FillStringList(dialog_, IDC_CMD_BUTTON_EVENT, IDS_BUTTON_EVENT_FIRST, kButtonEventCount,
+                       ModelessDialog() ? kButtonEventNone : 0);
         FillCommandList(dialog_);
         SetFocus(GetDlgItem(dialog_, IDC_CMD_TEXT));
         return FALSE;

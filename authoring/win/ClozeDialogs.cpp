@@ -479,7 +479,9 @@ private:
         }
         if (session->CancelDropsMarks()) {
             const std::wstring text = ResString(IDS_CLOZE_CANCEL_MARKS);
-            if (MessageBoxW(dialog_, text.c_str(), L"Message", MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK) return;
+            if (MessageBoxW(dialog_, text.c_str(), ResString(IDS_MESSAGE).c_str(), MB_OKCANCEL | MB_ICONEXCLAMATION) !=
+                IDOK)
+                return;
         }
         session->Cancel();
         LockMainPane(session->Task());

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AuthorHost.h"
+#include "CommandDialogIds.h"
 #include "EditorSetIds.h"
 #include "LessonNode.h"
 #include "MleEditor.h"
@@ -186,7 +187,7 @@ void FillCommandList(HWND dialog) {
     HWND list = GetDlgItem(dialog, kCmdCommandList);
     if (!list) return;
     SendMessageW(list, CB_RESETCONTENT, 0, 0);
-    SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"No command"));
+    SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ResString(IDS_NO_COMMAND).c_str()));
     for (int n = 1; n < kCommandListItems; ++n) {
         std::u16string item = Composer().S(uint16_t(kCommandListBase + n)).substr(0, 47);
         SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
@@ -208,11 +209,12 @@ void InitCommandEdit(HWND dialog) {
         SetEditWindowText(edit, Composer().Format(ovscript::ss::DefaultCommand, {}).substr(0, 124));
 }
 
-void FillTextList(HWND dialog, int control, const char16_t* const* items, size_t count, int selected) {
+void FillStringList(HWND dialog, int control, UINT firstId, int count, int selected) {
     HWND list = GetDlgItem(dialog, control);
     if (!list) return;
     SendMessageW(list, CB_RESETCONTENT, 0, 0);
-    for (size_t i = 0; i < count; ++i) SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(items[i]));
+    for (int i = 0; i < count; ++i)
+        SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ResString(firstId + UINT(i)).c_str()));
     SendMessageW(list, CB_SETCURSEL, WPARAM(selected), 0);
 }
 

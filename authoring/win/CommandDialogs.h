@@ -56,14 +56,15 @@ std::u16string EditWindowText(HWND edit, POINT start = {}, POINT end = {});
 // The selection of an edit window in text order; false when nothing is selected.
 bool EditSelection(HWND edit, POINT* start, POINT* end);
 
-// The command list 218: "No command" and strings 5901..6113; item 0 selected.
+// The command list 218: "No command" (in the author's language) and strings 5901..6113; item 0 selected.
 void FillCommandList(HWND dialog);
 // A selection change of the command list: the item's command replaces the selection of the command edit.
 void CommandListPick(HWND dialog);
 // The command edit 125 receives its opening text (string 140).
 void InitCommandEdit(HWND dialog);
-// A list's items from display texts, `selected` chosen.
-void FillTextList(HWND dialog, int control, const char16_t* const* items, size_t count, int selected);
+// A list's items from `count` of the program's strings from `firstId` on, in the author's language; `selected`
+// chosen.
+void FillStringList(HWND dialog, int control, UINT firstId, int count, int selected);
 // A colour list with the 23 script colours, `selected` chosen.
 void FillColourList(HWND dialog, int control, int selected);
 // The picture list: pictures of the current folder, then of the picture folder; the first chosen.

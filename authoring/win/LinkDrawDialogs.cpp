@@ -31,7 +31,7 @@ public:
         EnableLinkLook(false);
         FillCommandList(d);
         FillColourList(d, IDC_CMD_LINK_COLOUR, 0);
-        FillTextList(d, IDC_CMD_LINK_STYLE, kTextStyleNames, std::size(kTextStyleNames), 0);
+        FillStringList(d, IDC_CMD_LINK_STYLE, IDS_TEXT_STYLE_FIRST, kTextStyleCount, 0);
         return TRUE;
     }
 

@@ -291,7 +291,8 @@ protected:
     // OK's check: with box 212 checked a width below the longest answer is raised, shown and refused once.
     bool WidthHoldsLongest(size_t longest) {
         if (!(words_[0] & opt0::kFixedWidth) || words_[6] >= longest) return true;
-        MessageBoxW(box_, ResString(IDS_BLANK_WIDTH_RAISED).c_str(), L"Message", MB_OK | MB_ICONEXCLAMATION);
+        MessageBoxW(box_, ResString(IDS_BLANK_WIDTH_RAISED).c_str(), ResString(IDS_MESSAGE).c_str(),
+                    MB_OK | MB_ICONEXCLAMATION);
         CheckDlgButton(box_, IDC_OPT_FIXED_WIDTH, BST_CHECKED);
         RaiseWidth(longest);
         ShowWidth();

@@ -56,3 +56,6 @@
 // Ours: what the generators refuse.
 #define IDS_JUMBLE_TOO_MANY_WORDS            7430
 #define IDS_JUMBLE_WORD_TOO_LONG             7431
+#define IDS_JUMBLE_NO_WORDS                  7432  // the jumble window is empty
+#define IDS_MATCHING_NO_PAIR                 7433  // no row of the matching task has both its items
+#define IDS_ERROR_CAPTION                    7434  // the caption of the answer and generator dialogs' refusals

@@ -61,3 +61,8 @@
 #define IDS_TAG_NUMBER_RANGE                 389
 #define IDS_LINK_SELECTION_TOO_LONG          392
 #define IDS_BUTTON_LABEL_NOT_PLAIN           7401
+// The lists of the command dialogs, in the author's language; the dialogs write the lesson by the item's index.
+#define IDS_NO_COMMAND                       7410  // item 0 of the command list
+#define IDS_TEXT_STYLE_FIRST                 7411  // 7411..7415: Underline, Bold, Italic, Strikeout, Plain
+#define IDS_BUTTON_KIND_FIRST                7416  // 7416..7422: the seven button kinds
+#define IDS_BUTTON_EVENT_FIRST               7423  // 7423..7427: Clicked .. No Action

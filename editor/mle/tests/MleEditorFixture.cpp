@@ -98,6 +98,18 @@ std::wstring Text(HWND w) {
     return s;
 }
 
+void Select(HWND w, int startCol, int startLine, int endCol, int endLine) {
+    Mle_SetCaret(w, endCol, endLine);
+    Mle_SetSel(w, startCol, startLine, endCol, endLine);
+    Mle_SetSelFlag(w, 1);
+}
+
+void CaretToEnd(HWND w) {
+    const int last = Mle_GetNumLns(w) - 1;
+    Mle_SetSelFlag(w, 0);
+    Mle_SetCaret(w, Mle_GetLnRec(w, last)->length, last);
+}
+
 void Load(HWND w, const std::wstring& text) {
     HGLOBAL block = AllocWideBuffer(text.size() + 1);
     std::copy(text.begin(), text.end(), LockBuffer(block));

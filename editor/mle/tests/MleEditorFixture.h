@@ -26,6 +26,10 @@ struct EditFixture {
 // The whole text with CR LF at hard ends.
 std::wstring Text(HWND w);
 void Load(HWND w, const std::wstring& text);
+// A selection made as the author makes it (the caret at its end), and the caret put at the end of the text with
+// no selection.
+void Select(HWND w, int startCol, int startLine, int endCol, int endLine);
+void CaretToEnd(HWND w);
 // Pixels of one colour inside an area of the window.
 int CountPixels(HWND w, uint32_t colour, RECT area);
 

@@ -1,9 +1,12 @@
 // Every language of the editor modules holds the same strings, menu items, keys and dialog controls as English;
-// Japanese holds only the About box and the program and pane titles, and the authoring program's module its own
-// messages in English only and its script strings, which are not translated, in every language.
+// Japanese holds only the About box and the program and pane titles. The authoring program's module holds its
+// messages and its script strings, which are not translated, in every language, and the other texts that go into
+// a lesson in English only.
 #include "ResourceInventory.h"
 
 #include "EditorSetIds.h"
+#include "MediaDialogIds.h"
+#include "OptionsDlgIds.h"
 #include "OrvanKeywords.h"
 #include "OvarcIds.h"
 
@@ -32,18 +35,34 @@ TEST(ResourceLanguages, EditorModulesHoldTheSameIdsInEveryLanguage) {
     }
 }
 
-TEST(ResourceLanguages, AuthoringModuleAddsScriptStringsInEveryLanguage) {
+// What the authoring program writes into a lesson besides its script strings is English whatever language the
+// author reads: the pane placement, the media words and file names, the area's format and default name, the
+// texts the answer dialog inserts, and the default answers and prologues it writes.
+std::set<Entry> EnglishLessonTexts() {
+    std::set<Entry> texts;
+    for (const auto& range :
+         {Strings(IDS_SUBST_FIRST, IDS_ENCODING_FIRST + 1),
+          Strings(IDS_ANSWER_INSERT_FIRST + 1, IDS_ANSWER_INSERT_LAST),
+          Strings(IDS_MATCHING_PROLOGUE_2, IDS_JUMBLE_PROLOGUE_2)})
+        texts.insert(range.begin(), range.end());
+    for (unsigned id : {IDS_PANE_PLACEMENT, IDS_AUDIO_PLAY_FILE, IDS_AUDIO_RECORD_FILE, IDS_AREA_RECT_FORMAT,
+                        IDS_AREA_DEFAULT_NAME, IDS_DEFAULT_RESPONSE, IDS_ANSWER_TRUE, IDS_ANSWER_FALSE,
+                        IDS_ANSWER_CHOICE_A, IDS_ANSWER_CHOICE_B})
+        texts.insert(String(id));
+    return texts;
+}
+
+// Its menu bar, messages, titles, list texts and script strings stand in every language; only the other texts
+// that go into a lesson are English alone.
+TEST(ResourceLanguages, AuthoringModuleHoldsItsStringsInEveryLanguage) {
     const Inventory editorSet = ReadInventory(L"ovcrc.dll");
     const Inventory inventory = ReadInventory(L"ovarc.dll");
     ASSERT_TRUE(editorSet.count(kEnglish) && inventory.count(kEnglish));
     LanguageRules rules = EditorSetRules();
-    // Its own menu bar and its script strings stand in every language; only its messages are English alone.
     std::set<Entry> scriptStrings;
     for (const ovscript::ScriptStringInfo& s : ovscript::AllScriptStrings()) scriptStrings.insert(String(s.id));
-    for (const Entry& e : inventory.at(kEnglish))
-        if (e.kind == Kind::String && !editorSet.at(kEnglish).count(e) && !scriptStrings.count(e))
-            rules.englishOnly.insert(e);
-    EXPECT_TRUE(rules.englishOnly.count(String(IDS_MARK_TOUCHED)));
+    for (const Entry& e : EnglishLessonTexts())
+        if (!editorSet.at(kEnglish).count(e) && !scriptStrings.count(e)) rules.englishOnly.insert(e);
     ExpectSameIds(L"ovarc.dll", inventory, rules);
 }
 
