@@ -236,6 +236,22 @@
 #define IDS_INDEX_OFFSETS                    738
 #define IDS_INDEX_DONE                       739
 
+// Messages and captions of the editors' printing, keyboard compiler, Unicode value, Paste As and file opening
+#define IDS_KEYBOARD_CAPTION                 7701
+#define IDS_PRINT_CAPTION                    7702
+#define IDS_PRINT_PAGE                       7703  // %s: the page being printed
+#define IDS_PRINT_ONLY_PAGES                 7704  // %s: the number of pages
+#define IDS_PRINT_TO_FILE_FAILED             7705  // %s: the file
+#define IDS_PRINT_FAILED                     7706
+#define IDS_PRINT_SELECT_TEXT                7707
+#define IDS_PRINT_SELECTION                  7708
+#define IDS_SETTINGS_RANGE                   7709  // %s: the lowest value, %s: the highest
+#define IDS_SETTINGS_CAPTION                 7710
+#define IDS_UNICODE_VALUE_CAPTION            7711
+#define IDS_PASTE_AS_UNICODE                 7712
+#define IDS_PASTE_AS_ANSI                    7713
+#define IDS_CANNOT_OPEN_FILE                 7714  // %s: the file, %s: the system's reason on a line of its own
+
 // File management messages
 #define IDS_FILE_MANAGEMENT                  902
 #define IDS_COPY_FILE                        903

@@ -32,7 +32,7 @@ void OpenFailed(HINSTANCE module, HWND owner, const std::wstring& path, DWORD er
         Box(module, owner, ovw::FillIn(ovw::LoadResourceString(module, id), {path}), MB_ICONSTOP);
         return;
     }
-    Box(module, owner, ovw::FillIn(std::wstring_view(L"Could not open\nfile '%s'%s"), {path, SystemReason(error)}),
+    Box(module, owner, ovw::FillIn(ovw::LoadResourceString(module, IDS_CANNOT_OPEN_FILE), {path, SystemReason(error)}),
         MB_ICONEXCLAMATION);
 }
 

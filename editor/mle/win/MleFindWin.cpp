@@ -15,14 +15,9 @@ namespace {
 
 HMODULE g_strings = nullptr;
 
-std::wstring Text(UINT id, const wchar_t* english) {
-    std::wstring s = ovw::LoadResourceString(g_strings ? g_strings : GetModuleHandleW(nullptr), id);
-    return s.empty() ? english : s;
-}
-
 int Ask(HWND owner, UINT id, const wchar_t* english, UINT buttons) {
-    return MessageBoxW(owner, Text(id, english).c_str(), Text(IDS_FIND_CAPTION, L"Find Message ...").c_str(),
-                       buttons | MB_ICONEXCLAMATION);
+    return MessageBoxW(owner, Mle_String(id, english).c_str(),
+                       Mle_String(IDS_FIND_CAPTION, L"Find Message ...").c_str(), buttons | MB_ICONEXCLAMATION);
 }
 
 bool AskWrap(HWND owner) {
@@ -93,6 +88,11 @@ bool ReplaceSelection(FindRecord* r, mle::MleEdit* e) {
 }  // namespace
 
 void Mle_SetFindResources(HMODULE module) { g_strings = module; }
+
+std::wstring Mle_String(UINT id, const wchar_t* english) {
+    std::wstring s = ovw::LoadResourceString(g_strings ? g_strings : GetModuleHandleW(nullptr), id);
+    return s.empty() ? english : s;
+}
 
 int WINAPI FindUStr(FindRecord* r) {
     if (!Searchable(r)) return 0;

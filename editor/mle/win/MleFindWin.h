@@ -7,10 +7,15 @@
 #include <windows.h>
 #include <commdlg.h>
 
+#include <string>
+
 using FindRecord = FINDREPLACEW;
 
-// The module whose strings the boxes show (the program's own until set).
+// The module whose strings the edit windows' boxes show (find, undo, Unicode value): the program's resource
+// module once set, the program itself until then.
 void Mle_SetFindResources(HMODULE module);
+// The string `id` of that module, `english` when the module lacks it.
+std::wstring Mle_String(UINT id, const wchar_t* english);
 
 // Searches the record's owner from its caret; 1 with the match selected, else 0 (also for an empty text, an
 // owner that is no edit window or a zero instance handle).

@@ -7,6 +7,7 @@
 #include "EditorSetIds.h"
 #include "JpnInput.h"
 #include "MleEditor.h"
+#include "MleFindWin.h"
 #include "MleHost.h"
 #include "MleKeys.h"
 #include "MleSelectWin.h"
@@ -312,11 +313,10 @@ void UnmarkDeadKey(HWND window) {
 class WindowUndoNotices : public mle::MleUndoNotices {
 public:
     void Refused() override {
-        const HINSTANCE module = GetModuleHandleW(nullptr);
-        std::wstring text = ovw::LoadResourceString(module, IDS_UNDO_FULL).substr(0, 255);
-        std::wstring caption = ovw::LoadResourceString(module, IDS_UNDO_CAPTION).substr(0, 80);
-        if (text.empty()) text = L"Not able to record the present Undo action.\nNot enough space in the Undo buffer";
-        if (caption.empty()) caption = L"Undo action message";
+        const std::wstring text = Mle_String(IDS_UNDO_FULL, L"Not able to record the present Undo action.\n"
+                                                             L"Not enough space in the Undo buffer")
+                                      .substr(0, 255);
+        const std::wstring caption = Mle_String(IDS_UNDO_CAPTION, L"Undo action message").substr(0, 80);
         MessageBoxW(GetActiveWindow(), text.c_str(), caption.c_str(), MB_OK | MB_ICONINFORMATION);
     }
     void Status(int id) override { Mle_Host().StatusMessage(window, id); }

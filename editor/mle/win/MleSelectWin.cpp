@@ -7,15 +7,18 @@
 
 #include "ConvTable.h"
 #include "Guards.h"
+#include "EditorSetIds.h"
 #include "MleEditor.h"
+#include "MleFindWin.h"
 #include "MleHost.h"
 #include "MleSelect.h"
+#include "AnsiText.h"
 #include "ovkey.h"
 
 namespace {
 
 constexpr int kStatusPasted = 715, kStatusWait = 710, kStatusBlank = 719;
-constexpr const char* kConvCaption = "Author/Versedit";
+constexpr const wchar_t* kConvCaption = L"Author/Versedit";
 
 // The selection being made with the mouse or the keyboard, one for the process.
 struct Selecting {
@@ -354,7 +357,8 @@ int Mle_CopyAsFormat(HWND window, POINT start, POINT end, int mode) {
 
 int Mle_ShowUnicodeValues(HWND window, POINT start, POINT end) {
     const std::string text = mle::Mle_CopyAsText(SelectionText(window, start, end, 1), 2);
-    MessageBoxA(window, text.c_str(), "Unicode Value", MB_OK | MB_ICONINFORMATION);
+    MessageBoxW(window, base::WidenAnsi(text).c_str(), Mle_String(IDS_UNICODE_VALUE_CAPTION, L"Unicode Value").c_str(),
+                MB_OK | MB_ICONINFORMATION);
     return 1;
 }
 
@@ -446,10 +450,12 @@ int ChooseFitting(HWND window, bool unicode) {
         const int choice = host.ChooseConversion(host.FrameWindow(window));
         if (choice < 0) return -1;
         if (mle::Mle_IsUnicodeConversion(choice) == unicode) return choice;
-        MessageBoxA(window,
-                    unicode ? "Clipboard contains Unicode text, use 'Paste As' only for 16-bit conversions"
-                            : "Clipboard contains ANSI text, use 'Paste As' only for non-16-bit conversions",
-                    kConvCaption, MB_OK | MB_ICONINFORMATION);
+        const std::wstring text =
+            unicode ? Mle_String(IDS_PASTE_AS_UNICODE,
+                                 L"Clipboard contains Unicode text, use 'Paste As' only for 16-bit conversions")
+                    : Mle_String(IDS_PASTE_AS_ANSI,
+                                 L"Clipboard contains ANSI text, use 'Paste As' only for non-16-bit conversions");
+        MessageBoxW(window, text.c_str(), kConvCaption, MB_OK | MB_ICONINFORMATION);
     }
 }
 

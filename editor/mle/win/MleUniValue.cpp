@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "MleFindWin.h"
 #include "MleTyping.h"
 #include "ResourceText.h"
 #include "WindowProc.h"
@@ -14,13 +15,8 @@ constexpr UINT kEnterFullValue = 725, kMessageCaption = 726, kOnlyHexDigits = 72
 // The field's own procedure, kept for the whole process while a value dialog is up.
 WNDPROC g_fieldProc = nullptr;
 
-std::wstring Text(UINT id, const wchar_t* english) {
-    std::wstring s = ovw::LoadResourceString(GetModuleHandleW(nullptr), id);
-    return s.empty() ? english : s;
-}
-
 void Warn(HWND owner, UINT id, const wchar_t* english) {
-    MessageBoxW(owner, Text(id, english).c_str(), Text(kMessageCaption, L"Message").c_str(),
+    MessageBoxW(owner, Mle_String(id, english).c_str(), Mle_String(kMessageCaption, L"Message").c_str(),
                 MB_OK | MB_ICONEXCLAMATION);
 }
 

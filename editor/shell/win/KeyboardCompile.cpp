@@ -61,7 +61,8 @@ int Compile(HINSTANCE module, HWND window, int command, const wchar_t* output, k
         return 0;
     }
     const std::wstring done = ovw::LoadResourceString(module, keyboard ? IDS_KEYBOARD_CREATED : IDS_CHAR_INFO_CREATED);
-    ovw::FittedMessageBox(frame, done.c_str(), L"Keyboard", MB_OK | MB_ICONINFORMATION);
+    ovw::FittedMessageBox(frame, done.c_str(), ovw::LoadResourceString(module, IDS_KEYBOARD_CAPTION).c_str(),
+                          MB_OK | MB_ICONINFORMATION);
     return 1;
 }
 

@@ -96,7 +96,7 @@ bool CUnicodePrintView::Print() {
         pages = printer::Paginate(boxes_, setup, device);
         const std::u16string title(title_.begin(), title_.end());
         const printjob::PrintingBoxIds box{IDD_PRINTING, IDC_PRINTING_DOC, IDC_PRINTING_PRINTER, IDC_PRINTING_PAGE,
-                                           L"Page %s"};
+                                           ResString(IDS_PRINT_PAGE)};
         end = printjob::PrintChosenPages(reinterpret_cast<HINSTANCE>(Shell().resources), owner_, box, title_,
                                          printerName, pd, boxes_, setup, device, title, pages, &file);
     }
@@ -105,15 +105,16 @@ bool CUnicodePrintView::Print() {
     case printjob::JobEnd::Printed: return true;
     case printjob::JobEnd::NoPages:
         if (pages > 0)
-            MessageBoxW(owner_, ovw::FillIn(L"The document has only %s pages.", {std::to_wstring(pages)}).c_str(),
-                        L"Print", MB_OK | MB_ICONINFORMATION);
+            MessageBoxW(owner_, ovw::FillIn(ResString(IDS_PRINT_ONLY_PAGES), {std::to_wstring(pages)}).c_str(),
+                        ResString(IDS_PRINT_CAPTION).c_str(), MB_OK | MB_ICONINFORMATION);
         break;
     case printjob::JobEnd::FileFailed:
-        MessageBoxW(owner_, ovw::FillIn(L"The document could not be printed to %s.", {file}).c_str(), L"Print",
-                    MB_OK | MB_ICONSTOP);
+        MessageBoxW(owner_, ovw::FillIn(ResString(IDS_PRINT_TO_FILE_FAILED), {file}).c_str(),
+                    ResString(IDS_PRINT_CAPTION).c_str(), MB_OK | MB_ICONSTOP);
         break;
     case printjob::JobEnd::PrinterFailed:
-        MessageBoxW(owner_, L"The document could not be printed.", L"Print", MB_OK | MB_ICONSTOP);
+        MessageBoxW(owner_, ResString(IDS_PRINT_FAILED).c_str(), ResString(IDS_PRINT_CAPTION).c_str(),
+                    MB_OK | MB_ICONSTOP);
         break;
     case printjob::JobEnd::NoFileName:
     case printjob::JobEnd::Cancelled: break;
@@ -125,7 +126,8 @@ bool PrintSelection(HWND edit) {
     if (!edit) return false;
     POINT start{}, end{};
     if (!Mle_GetSelection(edit, &start, &end)) {
-        MessageBoxW(Shell().frame, L"Select text to be printed", L"PrintSelection", MB_OK | MB_ICONINFORMATION);
+        MessageBoxW(Shell().frame, ResString(IDS_PRINT_SELECT_TEXT).c_str(), ResString(IDS_PRINT_SELECTION).c_str(),
+                    MB_OK | MB_ICONINFORMATION);
         return false;
     }
     HGLOBAL block = Mle_ToUnicode(edit, start.x, start.y, end.x, end.y, 1);
@@ -145,7 +147,8 @@ void ShowPrintSettings(HWND owner) {
     printjob::SettingsDialogIds ids{IDC_PRINT_HEADER,  IDC_PRINT_TOP,      IDC_PRINT_BOTTOM,   IDC_PRINT_RIGHT,
                                     IDC_PRINT_LEFT,    IDC_PRINT_SPACING,  IDC_PRINT_KERNING,  IDC_PRINT_FONTSIZE,
                                     IDC_PRINT_TRUETYPE, IDC_PRINT_BITMAP, 0,           true,
-                                    L"",               L"Enter a number from %s to %s.", L"Settings"};
+                                    L"",               ResString(IDS_SETTINGS_RANGE),
+                                    ResString(IDS_SETTINGS_CAPTION)};
     CAuthorApp& app = App();
     if (!printjob::EditPrintSettings(reinterpret_cast<HINSTANCE>(Shell().resources), owner, IDD_PRINT_SETTINGS, ids,
                                      app.print))

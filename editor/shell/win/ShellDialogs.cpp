@@ -173,7 +173,8 @@ int MessageBoxFromString(HINSTANCE module, UINT stringId, UINT style, std::initi
 
 int KeyboardMessageBox(HINSTANCE module, HWND frame, UINT stringId, std::wstring_view value1, std::wstring_view value2) {
     const std::wstring text = FillValues(ovw::LoadResourceString(module, stringId), {value1, value2});
-    ovw::FittedMessageBox(frame, text.c_str(), L"Keyboard", MB_OK | MB_ICONEXCLAMATION);
+    ovw::FittedMessageBox(frame, text.c_str(), ovw::LoadResourceString(module, IDS_KEYBOARD_CAPTION).c_str(),
+                          MB_OK | MB_ICONEXCLAMATION);
     return 0;
 }
 
