@@ -88,6 +88,7 @@ public:
 
     void Home() { CancelAccent(), caret_ = 0; }
     void End() { CancelAccent(), caret_ = text_.size(); }
+    void SetCaret(size_t pos) { CancelAccent(), caret_ = pos < text_.size() ? pos : text_.size(); }
     void MoveLeft(bool word);
     void MoveRight(bool word);
     // The arrow keys without Ctrl: one character towards that side of the screen. In right-to-left text that is

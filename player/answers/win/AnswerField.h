@@ -56,6 +56,16 @@ public:
     void CancelAccent() { buffer_.CancelAccent(); }
 
     const AnswerBuffer& Buffer() const { return buffer_; }
+    // Changes the answer through `edit`, then shows it.
+    template <class Edit>
+    void EditBuffer(Edit edit) {
+        const size_t shown = buffer_.Text().size();
+        edit(buffer_);
+        Echo(shown);
+    }
+    HWND Rtw() const { return rtw_; }
+    int Line() const { return line_; }
+    int Column() const { return column_; }
 
 private:
     // Writes the answer from the anchor, blanks what an earlier longer answer left, and places the caret.

@@ -114,6 +114,12 @@ bool KoreanKey(UINT vk);
 // The characters chosen for the Korean text that `flags` name (the library's selection flags) take its place.
 void Ans_KoreanSelect(DWORD flags);
 
+// The Japanese composition (JapaneseKeys.cpp) while the Japanese input library says its input is on: a key or a
+// typed character it takes (true), and the composition forgotten with the answer.
+bool JapaneseKey(UINT vk);
+bool JapaneseChar(wchar_t ch, const ovanswers::TypingContext& ctx);
+void JapaneseReset();
+
 // The task's side of judging, from the lesson progress; `lastTask` is the task last tried in this way.
 ovanswers::TaskAnswerState AnswerState(uint16_t t, const TaskLists& lists, uint16_t lastTask);
 // Carries a decision's effect on the task and the lesson progress out: tries, retire, outcome, score.

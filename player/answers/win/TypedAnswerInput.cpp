@@ -92,6 +92,7 @@ bool Answers_OnKeyDown(HWND, UINT vk) {
         AnswersState& s = State();
         if (!LessonRuns()) return false;
         AttachField();
+        if (JapaneseKey(vk)) return true;
         if (vk == VK_RETURN) {
             s.keyConsumed = false;
             s.field.OnKey(VK_RETURN, false);
@@ -140,6 +141,7 @@ bool Answers_OnChar(HWND, wchar_t ch) {
         ctx.maxLength = tl->GetMaxAnswerLength(tl->GetCurrent());
         const player::flow::LessonProgress& p = Flow_Progress();
         if (HWND rtw = QuestionRtw()) ctx.baseLevel = RTW_GetAnswerExtent(rtw, int(p.anchorLine), int(p.anchorColumn));
+        if (JapaneseChar(ch, ctx)) return true;
         s.field.OnChar(ch, ctx, s.keyboard);
         return true;
     } catch (...) {
@@ -149,6 +151,7 @@ bool Answers_OnChar(HWND, wchar_t ch) {
 
 void Answers_Reset(bool erase) {
     try {
+        JapaneseReset();
         State().field.Reset(erase);
     } catch (...) {
     }

@@ -150,6 +150,16 @@ void Observe(PlayResult& r) {
     r.shown += lines;
 }
 
+// An answer typed and Enter pressed; a line feed in it is a press of Enter too (one that commits a Japanese
+// composition before the answer's own).
+void PostTyped(HWND main, std::u16string_view answer) {
+    for (char16_t ch : answer) {
+        if (ch == u'\n') PostMessageW(main, WM_KEYDOWN, VK_RETURN, 1);
+        else PostMessageW(main, WM_CHAR, WPARAM(ch), 1);
+    }
+    PostMessageW(main, WM_KEYDOWN, VK_RETURN, 1);
+}
+
 void CALLBACK StudentTick(HWND, UINT, UINT_PTR, DWORD) {
     // A capture pumps messages, and with them this timer: a tick inside a tick would answer one wait twice,
     // and the second space would be typed into the answer.
@@ -189,8 +199,7 @@ void CALLBACK StudentTick(HWND, UINT, UINT_PTR, DWORD) {
         if (a.look) {
             a.look();
         } else if (!a.typed.empty()) {
-            for (char16_t ch : a.typed) PostMessageW(p.main, WM_CHAR, WPARAM(ch), 1);
-            PostMessageW(p.main, WM_KEYDOWN, VK_RETURN, 1);
+            PostTyped(p.main, a.typed);
         } else {
             // The mouse on the Question window's items, posted so that the player runs them in its own loop.
             HWND rtw = Wnd_GetRichText(Lesson().question);
@@ -214,8 +223,7 @@ void CALLBACK StudentTick(HWND, UINT, UINT_PTR, DWORD) {
     }
     if (!p.lessonRunning || p.waitCommand || !Lesson().question || s.next >= s.answers->size()) return;
     s.lastAction = now;
-    for (char16_t ch : (*s.answers)[s.next]) PostMessageW(p.main, WM_CHAR, WPARAM(ch), 1);
-    PostMessageW(p.main, WM_KEYDOWN, VK_RETURN, 1);
+    PostTyped(p.main, (*s.answers)[s.next]);
     ++s.next;
     s.result->typed = s.next;
 }

@@ -135,7 +135,7 @@ TEST_F(RecordsTest, StudentLogsInAndEachRunAndAnswerIsLogged) {
     EXPECT_EQ(StudentLoginName(), u"ann");
 
     const std::vector<std::u16string> answers = {u"bonsoir", u"bonjour", u"HOLA", u"καλημερα",
-                                                 u"привет", u"こんにちは", u"שלום"};
+                                                 u"привет", u"こんにちは\n", u"שלום"};
     for (int run = 1; run <= 2; ++run) {
         const PlayResult r = PlayLesson("lessons\\greetings.ovl", answers);
         ASSERT_TRUE(r.ended) << run;
@@ -171,8 +171,11 @@ TEST_F(RecordsTest, StudentLogsInAndEachRunAndAnswerIsLogged) {
         EXPECT_EQ(f[3], tasks[k]) << i;
         EXPECT_EQ(f[4], attempts[k]) << i;
         EXPECT_EQ(f[5], k == 0 ? u"Incorrect" : u"Correct") << i;
-        // The Hebrew answer keeps the right-to-left embedding that the answer field put in front of it.
-        EXPECT_EQ(f[6], (k == 6 ? u"\u202B" : u"") + answers[k]) << i;
+        // The Hebrew answer keeps the right-to-left embedding that the answer field put in front of it; the Enter
+        // that committed the Japanese one is no part of it.
+        std::u16string answer = answers[k];
+        std::erase(answer, u'\n');
+        EXPECT_EQ(f[6], (k == 6 ? u"\u202B" : u"") + answer) << i;
         EXPECT_EQ(f[7].rfind(u"0.", 0), 0u) << N(f[7]);
         EXPECT_EQ(f[7].size(), 32u) << N(f[7]);
     }

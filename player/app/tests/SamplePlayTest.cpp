@@ -25,10 +25,10 @@ TEST_F(PlayerAppTest, SampleLessonsPlayToTheirScore) {
     // and a variable.
     const std::vector<Sample> kSamples = {
         {"lessons\\greetings.ovl",
-         {u"bonsoir", u"bonjour", u"HOLA", u"καλημερα", u"привет", u"こんにちは", u"שלום"},
+         {u"bonsoir", u"bonjour", u"HOLA", u"καλημερα", u"привет", u"こんにちは\n", u"שלום"},
          Summary(6, 6, 5, 1, 0, L"5.5"), {}, nullptr},
         // Typed on the Latin keys that the lesson names: each task's language set the keyboard that maps them.
-        {"lessons\\greetings.ovl", {u"bonjour", u"hola", u"kalhmera", u"ghbdtn", u"こんにちは", u"akuo"},
+        {"lessons\\greetings.ovl", {u"bonjour", u"hola", u"kalhmera", u"ghbdtn", u"こんにちは\n", u"akuo"},
          Summary(6, 6, 6, 0, 0, L"6.0"), {}, nullptr},
         // Arabic, a Korean choice and mistakes marked by SHOW ERRORS.
         {"lessons\\scripts.ovl",

@@ -9,11 +9,16 @@ namespace ovjpn {
 namespace {
 
 // Particles, copulas and inflection endings that attach to the clause before them.
-constexpr std::array<std::u16string_view, 44> kTails = {
+constexpr std::array<std::u16string_view, 55> kTails = {
     u"は", u"が", u"を", u"に", u"で", u"と", u"の", u"も", u"へ", u"や", u"か", u"ね", u"よ", u"な", u"わ",
     u"から", u"まで", u"より", u"けど", u"ので", u"のに", u"だ", u"です", u"でした", u"ます", u"ました",
     u"ません", u"ない", u"なかった", u"た", u"だった", u"て", u"ている", u"てる", u"たい", u"れる", u"られる",
-    u"う", u"よう", u"ば", u"ても", u"でも", u"って", u"さん"};
+    u"う", u"よう", u"ば", u"ても", u"でも", u"って", u"さん", u"する", u"します", u"しました", u"して",
+    u"した", u"しない", u"される", u"できる", u"ています", u"ていました", u"ていない"};
+// The endings among them that follow the stem of an inflected word.
+constexpr std::array<std::u16string_view, 15> kEndings = {
+    u"ます", u"ました", u"ません", u"ない", u"なかった", u"た", u"て", u"ている", u"てる", u"たい",
+    u"れる", u"られる", u"う", u"よう", u"ば"};
 
 // The last kana of the plain forms of inflected words: adjectives and verbs as a dictionary gives them.
 constexpr std::u16string_view kPlainEndings = u"いうくぐすつぬぶむる";
@@ -24,6 +29,9 @@ constexpr int kWord = 100, kShortWord = 160, kKanaRun = 200, kKanaEach = 50, kTa
 // Added to a word or kana that begins with a particle right after a word, and to a word that reads as a shorter
 // word and a particle (きょうは: 今日 and は rather than 教派).
 constexpr int kParticleFirst = 30, kParticleLast = 30;
+// Taken off an inflected word that an ending follows, among the candidates (ふっています: 降っています before
+// 払底ます).
+constexpr int kEndingFirst = 5;
 
 bool IsHiragana(char16_t c) { return c >= 0x3041 && c <= 0x3096; }
 
@@ -43,17 +51,18 @@ std::u16string ToKatakana(std::u16string_view text) {
 }
 
 std::u16string_view OkuriLetters(char16_t c) {
-    // Rows of the kana table (small kana with their rows), each with the letters its romaji can begin with.
+    // Rows of the kana table, each with the letters its romaji can begin with; a small kana other than っ
+    // begins no inflection.
     struct Row {
         std::u16string_view kana, letters;
     };
     static constexpr Row kRows[] = {
-        {u"ぁあ", u"a"}, {u"ぃい", u"i"}, {u"ぅう", u"u"}, {u"ぇえ", u"e"}, {u"ぉお", u"o"},
+        {u"あ", u"a"}, {u"い", u"i"}, {u"う", u"u"}, {u"え", u"e"}, {u"お", u"o"},
         {u"かきくけこ", u"k"}, {u"がぎぐげご", u"g"}, {u"さすせそ", u"s"}, {u"し", u"s"},
         {u"ざずぜぞ", u"z"}, {u"じ", u"jz"}, {u"たてと", u"t"}, {u"ちつ", u"tc"}, {u"っ", u"tkcps"},
         {u"だぢづでど", u"d"}, {u"なにぬねの", u"n"}, {u"はひへほ", u"h"}, {u"ふ", u"hf"},
-        {u"ばびぶべぼ", u"b"}, {u"ぱぴぷぺぽ", u"p"}, {u"まみむめも", u"m"}, {u"ゃやゅゆょよ", u"y"},
-        {u"らりるれろ", u"r"}, {u"ゎわを", u"w"}, {u"ん", u"n"}};
+        {u"ばびぶべぼ", u"b"}, {u"ぱぴぷぺぽ", u"p"}, {u"まみむめも", u"m"}, {u"やゆよ", u"y"},
+        {u"らりるれろ", u"r"}, {u"わを", u"w"}, {u"ん", u"n"}};
     for (const auto& row : kRows)
         if (row.kana.find(c) != std::u16string_view::npos) return row.letters;
     return {};
@@ -161,8 +170,8 @@ std::vector<std::u16string> KanaConverter::Candidates(std::u16string_view readin
                 tails[i] = std::min(tails[i], tails[i + t.size()] + 1);
     // Each way to read the clause as one word and its tails, at the cost the division gives it; the cheapest
     // first, and of equal ones the longer word. Of two words that cover as much, an inflected one in its plain
-    // form (ending in い or a kana of the u column) comes first (よい: 良い before 宵), any other after the word
-    // (あめ: 雨 before 編め).
+    // form (ending in い or a kana of the u column) or followed by an ending comes first (よい: 良い before 宵,
+    // のみます: 飲みます before 蚤ます), any other after the word (あめ: 雨 before 編め).
     struct Reading {
         int cost;
         std::vector<std::u16string> forms;
@@ -179,7 +188,12 @@ std::vector<std::u16string> KanaConverter::Candidates(std::u16string_view readin
         const std::u16string_view word = reading.substr(0, cover);
         Reading inflected{kWord + tailCost, {}};
         if (cover >= 2) inflected.forms = with(Inflected(word.substr(0, cover - 1), word.back()));
-        const bool plainForm = cover >= 2 && kPlainEndings.find(word.back()) != std::u16string_view::npos;
+        // An inflected word first when it stands in its plain form or an ending follows it.
+        bool endingNext = false;
+        for (const auto& e : kEndings) endingNext |= std::u16string_view(tail).substr(0, e.size()) == e;
+        const bool plainForm =
+            cover >= 2 && (endingNext || kPlainEndings.find(word.back()) != std::u16string_view::npos);
+        if (endingNext) inflected.cost -= kEndingFirst;
         const Reading plain{(cover == 1 ? kShortWord : kWord) + (EndsInTail(word) ? kParticleLast : 0) + tailCost,
                             with(Words(word))};
         if (plainForm) readings.push_back(inflected);
