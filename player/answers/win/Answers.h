@@ -59,6 +59,8 @@ void Answers_ShowCorrect(uint16_t task);
 // The task's expected actions and then its correct typed answers, as the score transcript lists them.
 std::vector<std::u16string> Answers_CorrectTexts(uint16_t task);
 void Answers_Reset(bool erase);
+// The current language changed: an open Japanese composition is committed as it stands.
+void Answers_LanguageChanged();
 
 // A spoken answer: `text` becomes the answer of the waiting task, shown where the Question window's caret
 // stands (the task's question may still be running), and is judged as if the student had typed it.

@@ -119,6 +119,7 @@ void Ans_KoreanSelect(DWORD flags);
 bool JapaneseKey(UINT vk);
 bool JapaneseChar(wchar_t ch, const ovanswers::TypingContext& ctx);
 void JapaneseReset();
+void EndComposition();
 
 // The task's side of judging, from the lesson progress; `lastTask` is the task last tried in this way.
 ovanswers::TaskAnswerState AnswerState(uint16_t t, const TaskLists& lists, uint16_t lastTask);

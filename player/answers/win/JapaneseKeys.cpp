@@ -99,12 +99,16 @@ void DrawComposition() {
     if (wasShown) RTW_SetCaretVisible(rtw, 1);
 }
 
+}  // namespace
+
 // Commits an open composition: the whole answer shown again in the colour in force.
 void EndComposition() {
     if (g_composition.GetState() == JapaneseComposition::kNone) return;
     g_composition.Commit();
     State().field.EditBuffer([](AnswerBuffer&) {});
 }
+
+namespace {
 
 std::optional<KeyPress> KeyOf(UINT vk) {
     switch (vk) {
@@ -161,3 +165,10 @@ bool JapaneseChar(wchar_t ch, const TypingContext& ctx) {
 void JapaneseReset() { g_composition.Commit(); }
 
 }  // namespace answerswin
+
+void Answers_LanguageChanged() {
+    try {
+        answerswin::EndComposition();
+    } catch (...) {
+    }
+}

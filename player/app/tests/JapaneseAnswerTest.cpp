@@ -48,6 +48,14 @@ TEST_F(PlayerAppTest, JapaneseAnswersConvertedClauseByClause) {
     const uint16_t first = p.tasks.GetCurrent();
     {
         ovtest::BoxAnswerer boxes;
+        // A language change commits the composition as it stands; Backspace then takes it back as plain text.
+        Type(u"ka");
+        EXPECT_TRUE(Has(FormatOf(u"か"), L"c=FF0000")) << FormatOf(u"か");
+        Player_UseLessonLanguage("Western European");
+        EXPECT_FALSE(Has(FormatOf(u"か"), L"c=FF0000")) << FormatOf(u"か");
+        Player_UseLessonLanguage("Japanese");
+        Key(VK_BACK);
+        EXPECT_EQ(Answers_Text(), u"");
         Type(u"watashihagakuseidesu");
         EXPECT_EQ(Answers_Text(), u"わたしはがくせいです");
         Key(VK_SPACE);

@@ -278,6 +278,7 @@ void LanguageChanged() {
     if (p.chineseStatus) ShowWindow(p.chineseStatus, IsLangChinese() ? SW_SHOWNA : SW_HIDE);
     if (p.main) ChnResetCangjieState(p.main, IsLangCangjie());
     p.lessonLanguage = GetLangID(LangCurrent, 0);
+    Answers_LanguageChanged();
 }
 
 // F3: the previous language and the lesson language change places.
