@@ -81,15 +81,22 @@ bool Shown(const PlayResult& r, const std::wstring& text) {
     return std::any_of(r.boxes.begin(), r.boxes.end(), [&](const std::wstring& b) { return b.find(text) != std::wstring::npos; });
 }
 
-TEST_F(PlayerAppTest, MailSendsTheCaptureFileAndReportsEachFailure) {
-    ovtest::TempFolder mailbox;
-    MailServer server(mailbox.Path());
-    ASSERT_NE(server.Port(), 0) << "the mail server did not start";
-    ProviderSettings settings;
-    settings.Point(server.Port());
-    SetMapiPresent(L"1");
-    ASSERT_TRUE(Start(""));
+// A mail server on 127.0.0.1 that the provider's settings point at, Simple MAPI offered, the player started.
+class MailTest : public PlayerAppTest {
+protected:
+    void SetUp() override {
+        PlayerAppTest::SetUp();
+        ASSERT_NE(server_.Port(), 0) << "the mail server did not start";
+        settings_.Point(server_.Port());
+        SetMapiPresent(L"1");
+        ASSERT_TRUE(Start(""));
+    }
+    ovtest::TempFolder mailbox_;
+    MailServer server_{mailbox_.Path()};
+    ProviderSettings settings_;
+};
 
+TEST_F(MailTest, MailSendsTheCaptureFileAndReportsEachFailure) {
     // The window's text saved beside the capture file shows what the capture file held.
     const std::u16string text = u"Mail me: \u0395\u03BB\u03BB\u03B7\u03BD\u03B9\u03BA\u03AC \u4E2D\u6587 "
                                 u"\u0627\u0644\u0639\u0631\u0628\u064A\u0629";
@@ -106,7 +113,7 @@ TEST_F(PlayerAppTest, MailSendsTheCaptureFileAndReportsEachFailure) {
     EXPECT_TRUE(Shown(r, L"Mail sent successfully.")) << r.boxes.size();
     const Bytes copy = ReadAll(folder_.File(L"copy.txt"));
     ASSERT_GT(copy.size(), 6u);
-    EXPECT_EQ(ReadAll(mailbox.File(L"msg1.mailto.ov")), copy);
+    EXPECT_EQ(ReadAll(mailbox_.File(L"msg1.mailto.ov")), copy);
     EXPECT_FALSE(Exists(folder_.File(L"mailto.tmp")));
 
     // The server refuses the recipient: the student is told, nothing arrives, no capture file stays.
@@ -114,11 +121,11 @@ TEST_F(PlayerAppTest, MailSendsTheCaptureFileAndReportsEachFailure) {
     ASSERT_TRUE(r.ended) << r.shown;
     EXPECT_TRUE(Shown(r, L"Could not send message."));
     EXPECT_FALSE(Shown(r, L"Mail sent successfully."));
-    EXPECT_FALSE(Exists(mailbox.File(L"msg2.eml")));
+    EXPECT_FALSE(Exists(mailbox_.File(L"msg2.eml")));
     EXPECT_FALSE(Exists(folder_.File(L"mailto.tmp")));
 
     // No server listens where the settings point.
-    settings.Point(1);
+    settings_.Point(1);
     r = PlayLesson("mail.ovl", {});
     ASSERT_TRUE(r.ended) << r.shown;
     EXPECT_TRUE(Shown(r, L"Could not send message."));
@@ -126,7 +133,7 @@ TEST_F(PlayerAppTest, MailSendsTheCaptureFileAndReportsEachFailure) {
     EXPECT_FALSE(Exists(folder_.File(L"mailto.tmp")));
 
     // Without settings the provider refuses the logon; without Simple MAPI nothing is loaded at all.
-    settings.Remove();
+    settings_.Remove();
     r = PlayLesson("mail.ovl", {});
     EXPECT_TRUE(Shown(r, L"Could not logon to MAPI to sent message."));
     EXPECT_FALSE(Exists(folder_.File(L"mailto.tmp")));
@@ -135,7 +142,22 @@ TEST_F(PlayerAppTest, MailSendsTheCaptureFileAndReportsEachFailure) {
     SetMapiPresent(L"1");
     EXPECT_TRUE(Shown(r, L"MAPI failed to initialize.  Could not send message."));
     EXPECT_FALSE(Exists(folder_.File(L"mailto.tmp")));
-    EXPECT_FALSE(Exists(mailbox.File(L"msg2.eml")));
+    EXPECT_FALSE(Exists(mailbox_.File(L"msg2.eml")));
+}
+
+// The sample lesson as a student plays it: a sentence of several words is taken as the answer, and the message
+// carries the student's sentence, not a later question.
+TEST_F(MailTest, TheSampleMailsTheStudentsSentence) {
+    const std::u16string sentence = u"My week was long and sunny.";
+    const PlayResult r = PlayLesson("lessons\\mailtext.ovl", {sentence});
+    ASSERT_TRUE(r.ended) << r.shown;
+    EXPECT_TRUE(Shown(r, L"Mail sent successfully.")) << r.boxes.size();
+    const std::string feedback = Joined(Feedback(r.diagnostics));
+    EXPECT_NE(feedback.find("Thank you"), std::string::npos) << feedback;
+    EXPECT_EQ(feedback.find("Incorrect"), std::string::npos) << feedback;
+    const Bytes sent = ReadAll(mailbox_.File(L"msg1.mailto.ov"));
+    const std::u16string text(reinterpret_cast<const char16_t*>(sent.data()), sent.size() / 2);
+    EXPECT_NE(text.find(sentence), std::u16string::npos);
 }
 
 }  // namespace
