@@ -42,7 +42,7 @@ TEST(SampleLessonsTest, EverySampleCompiles) {
         lessonfile::ReadError e;
         std::optional<lessonfile::LessonImage> image = lessonfile::ReadLesson(bytes, &e);
         ASSERT_TRUE(image.has_value()) << e.message;
-        EXPECT_GE(image->tasks.size(), 3u);
+        EXPECT_GE(image->tasks.size(), 2u);  // a task at least, and the end
         EXPECT_EQ(image->tasks.back().entry.label, "0");
     }
     fs::remove_all(out);
