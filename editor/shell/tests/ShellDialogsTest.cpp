@@ -258,7 +258,8 @@ TEST(ShellDialogs, SelectPrinterAnswersTheChosenPrinting) {
 namespace {
 
 // The dictionary of the current language in the folder the settings name: the on-line dictionary opens on it,
-// and the entry chosen there comes back. Without that folder the language's bare file names are used.
+// and the entry chosen there comes back. Without that folder the language's files are looked up among the data
+// files, and else taken as bare names.
 TEST(ShellDialogs, LookUpInTheCurrentLanguagesDictionary) {
     ASSERT_EQ(LoadKeyBindings(LangByIndex, 0, nullptr, nullptr, 0, 0), 1);  // Western European: engfra.dic
     ovtest::TempFolder dictionaries;
@@ -290,6 +291,27 @@ TEST(ShellDialogs, LookUpInTheCurrentLanguagesDictionary) {
     SetCurrentDirectoryW(current);
     ASSERT_TRUE(box.WaitHandled());
     EXPECT_NE(box.Text().find(L"engfra.dic"), std::wstring::npos) << box.Text();
+
+    // Once the data files hold the dictionary, it is found there whatever the current folder.
+    const std::wstring data = shelltest::DataFolder() + L"\\";
+    for (const wchar_t* name : {L"engfra.dic", L"engfra.idx"})
+        ASSERT_TRUE(CopyFileW(ovtest::DataPath(name).c_str(), (data + name).c_str(), FALSE));
+    // Whichever shows first, the dictionary or the box that says a file is missing, is answered.
+    std::wstring shown;
+    std::thread reader([&] {
+        if (HWND dialog = ovtest::WaitForShownDialog(L"")) {
+            wchar_t title[128] = {};
+            GetWindowTextW(dialog, title, 128);
+            shown = title;
+            shelltest::Press(dialog, shown.rfind(L"On-line Dictionary", 0) == 0 ? IDCANCEL : IDOK);
+        }
+    });
+    SetCurrentDirectoryW(empty.Path().c_str());
+    LookUpInDictionary(nullptr, L"abandon", base::NarrowAnsi(dictionaries.File(L"none.ini")).c_str());
+    SetCurrentDirectoryW(current);
+    reader.join();
+    EXPECT_EQ(shown.rfind(L"On-line Dictionary", 0), 0u) << shown;
+    for (const wchar_t* name : {L"engfra.dic", L"engfra.idx"}) DeleteFileW((data + name).c_str());
 }
 
 }  // namespace

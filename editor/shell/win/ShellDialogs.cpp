@@ -593,11 +593,15 @@ std::wstring ClipboardText(HWND window) {
 }
 
 // The current language's dictionary or index file in `folder`, or `fallback` when the language names none.
+// Without a folder the file is looked up among the data files, where the player finds it too, and else taken
+// as a bare name.
 std::string DictionaryPath(const std::string& folder, int which, const char* fallback) {
-    char name[16] = {};
+    char name[MAX_PATH] = {};
     GetDictFileName(name, which, LangCurrent, 0);
     const std::string file = name[0] ? name : fallback;
-    return folder.empty() ? file : folder + "\\" + file;
+    if (!folder.empty()) return folder + "\\" + file;
+    char found[MAX_PATH] = {};
+    return FindDataFile(file.c_str(), 1, found, MAX_PATH) ? std::string(found) : file;
 }
 
 }  // namespace
