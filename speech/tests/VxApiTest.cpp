@@ -160,6 +160,17 @@ TEST(VxApi, PlayerSequenceBeforeAndAfterSetUp) {
     EXPECT_GT(conf, 0.0f);
     EXPECT_LE(conf, 1.0f);
     EXPECT_EQ(p.wordInfo(rec, 1, words), 1);
+    // Each word's times (in 100 ns) lie inside the utterance, the second after the first.
+    auto wordTimes = Bind<int(WINAPI*)(void*, int, double*, double*)>(lib, "vxRecGetWordTimes");
+    const double length = double(std::filesystem::file_size(utterances + "\\sentence.wav") - 44) / (16000 * 2) * 1e7;
+    double start[2] = {}, end[2] = {};
+    for (int w = 0; w < 2; ++w) ASSERT_EQ(wordTimes(rec, w + 1, &start[w], &end[w]), 1) << w + 1;
+    EXPECT_GE(start[0], 0.0);
+    EXPECT_LT(start[0], end[0]);
+    EXPECT_LE(end[0], start[1]);
+    EXPECT_LT(start[1], end[1]);
+    EXPECT_LE(end[1], length);
+    EXPECT_EQ(wordTimes(rec, 3, &start[0], &end[0]), -1);   // no third word
     EXPECT_EQ(p.finalise(rec), 1);
     EXPECT_EQ(p.wholeSent(rec), -1);   // not prepared again
     ASSERT_EQ(p.prepare(rec, good, (utterances + "\\outside.wav").c_str(), nullptr), 1);
