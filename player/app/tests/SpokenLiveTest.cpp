@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -93,7 +94,16 @@ void ExpectJudged(const PlayResult& r) {
 TEST_F(SpokenLiveTest, TheSampleIsAnsweredAloud) {
     const PlayResult r = PlayAloud(L"VXAPI", L"VXAPI1_1.dll", L"spoken_live");
     ExpectJudged(r);
-    EXPECT_NE(r.boxes.size(), 0u);
+    // Before the lesson's score, the recogniser's word scores: numbers, each followed by a blank.
+    bool scores = false;
+    for (size_t i = 0; i + 1 < r.boxes.size(); ++i) {
+        std::wistringstream in(r.boxes[i]);
+        double value = 0;
+        size_t numbers = 0;
+        while (in >> value) ++numbers;
+        scores |= numbers > 0 && in.eof() && r.boxes[i].back() == L' ';
+    }
+    EXPECT_TRUE(scores) << r.boxes.size() << " boxes";
 }
 
 TEST_F(SpokenLiveTest, TheSecondRecogniserPassesTheSameLesson) {
