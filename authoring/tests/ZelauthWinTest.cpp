@@ -21,6 +21,7 @@
 #include "OvarcIds.h"
 #include "PrintView.h"
 #include "../../editor/shell/tests/ShellWinTestHelpers.h"
+#include "ShellDialogs.h"
 #include "StatusBar.h"
 #include "ZelauthShell.h"
 #include "ZelauthStart.h"
@@ -279,6 +280,47 @@ TEST_F(Zelauth, ContextHelpTurnsTheNextCommandIntoAHelpRequest) {
     MSG other{Shell().frame, WM_KEYDOWN, VK_F2, 0, 0, {}};
     MsgFilterFunc(MSGF_MENU, 0, reinterpret_cast<LPARAM>(&other));
     EXPECT_EQ(TakeHelpRequest(), WPARAM(-1));
+}
+
+// The help file has no compiler here, so the help viewer's calls are read from their arguments.
+struct HelpCall {
+    std::string file;
+    UINT command = 0;
+    ULONG_PTR data = 0;
+    std::string key;
+};
+std::vector<HelpCall> g_helpCalls;
+
+BOOL WINAPI RecordHelpCall(HWND, LPCSTR file, UINT command, ULONG_PTR data) {
+    g_helpCalls.push_back({file, command, data, command == HELP_PARTIALKEY ? reinterpret_cast<const char*>(data) : ""});
+    return TRUE;
+}
+
+TEST_F(Zelauth, HelpCommandsOpenTheProgramsHelpFileAtTheirTopic) {
+    SetHelpViewer(RecordHelpCall);
+    g_helpCalls.clear();
+    Command(IDM_HELP_INDEX);
+    Command(IDM_HELP_SEARCH);
+    Command(IDM_HELP_CONTENTS);
+    SendMessageW(Shell().frame, kFrameHelpRequest, IDM_CASCADE, 0);   // a command chosen in help mode
+    SetHelpViewer(nullptr);
+    const struct {
+        UINT command;
+        ULONG_PTR data;
+    } expected[] = {{HELP_CONTEXT, 52271}, {HELP_PARTIALKEY, 0}, {HELP_CONTENTS, 0}, {HELP_CONTEXT, IDM_CASCADE}};
+    ASSERT_EQ(g_helpCalls.size(), std::size(expected));
+    char program[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, program, MAX_PATH);
+    std::string folder = program;
+    folder.resize(folder.find_last_of('\\') + 1);
+    for (size_t i = 0; i < g_helpCalls.size(); ++i) {
+        EXPECT_EQ(g_helpCalls[i].file, folder + "zelauth.hlp") << i;
+        EXPECT_EQ(g_helpCalls[i].command, expected[i].command) << i;
+        if (expected[i].command != HELP_PARTIALKEY) {
+            EXPECT_EQ(g_helpCalls[i].data, expected[i].data) << i;
+        }
+    }
+    EXPECT_EQ(g_helpCalls[1].key, "");   // the search opens on an empty key
 }
 
 TEST_F(Zelauth, ALanguageCommandMakesTheLanguageCurrent) {

@@ -30,6 +30,7 @@ std::string g_languageFile;
 bool g_nothingToOffer = false;
 
 std::string g_helpFile = "zelauth.hlp";
+HelpViewer g_helpViewer = WinHelpA;
 
 std::wstring ControlText(HWND dialog, int control, int chars) {
     std::wstring text(size_t(chars) + 1, L'\0');
@@ -180,12 +181,14 @@ int KeyboardMessageBox(HINSTANCE module, HWND frame, UINT stringId, std::wstring
 
 void SetHelpFileName(const char* name) { g_helpFile = name ? name : ""; }
 
+void SetHelpViewer(HelpViewer viewer) { g_helpViewer = viewer ? viewer : WinHelpA; }
+
 int ShowHelpTopic(HWND frame, UINT command, ULONG_PTR data) {
     char program[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, program, MAX_PATH);
     std::string path = program;
     path = path.substr(0, path.find_last_of('\\') + 1) + g_helpFile;
-    WinHelpA(frame, path.c_str(), command, data);
+    g_helpViewer(frame, path.c_str(), command, data);
     return 1;
 }
 

@@ -37,6 +37,10 @@ int KeyboardMessageBox(HINSTANCE module, HWND frame, UINT stringId, std::wstring
 void SetHelpFileName(const char* name);
 // Opens the help file with a help command and its data over `frame`; 1.
 int ShowHelpTopic(HWND frame, UINT command, ULONG_PTR data);
+// The help viewer ShowHelpTopic calls: the system's, unless another one with its arguments is set (null: the
+// system's again).
+using HelpViewer = BOOL(WINAPI*)(HWND, LPCSTR, UINT, ULONG_PTR);
+void SetHelpViewer(HelpViewer viewer);
 
 // Owner-drawn colour lists (each item's data a COLORREF): the measure request gives 16 pixels for the selection
 // field and 20 for the items; an item is drawn as a swatch with its selection and focus frames. TRUE when `msg`
