@@ -162,6 +162,14 @@ TEST_F(PlayerAppTest, DownloadDialogFetchesLessonsByFtpAndHttp) {
         SetDlgItemTextW(dlg, IDC_DL_PASSWORD, L"chalk");
         Click(dlg, IDC_DL_CONNECT);
         EXPECT_TRUE(WaitFor([&] { return Items(list).size() == 2; }));
+        // ... and its lessons are fetched under that login.
+        DeleteFileW((here + L"\\Unit1.OVL").c_str());
+        DeleteFileW((here + L"\\unit2.zip").c_str());
+        SelectAll(list, true);
+        Click(dlg, IDC_DL_DOWNLOAD);
+        EXPECT_TRUE(WaitFor([&] { return Bytes(here + L"\\unit2.zip").size() == 10240; }));
+        EXPECT_EQ(Bytes(here + L"\\Unit1.OVL"), Bytes(root + L"\\lessons\\Unit1.OVL"));
+        EXPECT_TRUE(NoLeftovers(here));
         // A folder that is not there.
         SetDlgItemTextW(dlg, IDC_DL_URL, (L"127.0.0.1:" + std::to_wstring(ftp) + L"/nowhere").c_str());
         EXPECT_EQ(ClickExpectingBox(dlg, IDC_DL_CONNECT), L"Directory Inaccessible|nowhere");
