@@ -1,8 +1,7 @@
 // The lesson commands that reach files beside the lesson: glue and include files, the author's help file and
-// topic, a help file opened at once, documents opened in their own program, saving a window's text and
-// printing it, mailing it. Every
-// name is checked to stay in the lesson's folder before anything is opened; a name that does not is told to
-// the student and the command does nothing.
+// topic, a help file opened at once, documents opened in their own program, saving a window's text, printing
+// it, mailing it, capturing the popup edit window's text. Every name is checked to stay in the lesson's folder
+// before anything is opened; a name that does not is told to the student and the command does nothing.
 #include "OvresIds.h"
 #include "Player.h"
 
@@ -102,10 +101,13 @@ intptr_t OpenDocument(HWND, const CommandOperand& o) {
 
 // The text of window `number` for SAVE: the popup edit window's (5) or a lesson window's, at most 9,999 units.
 bool WindowText(HWND receiving, uint16_t number, std::u16string* text) {
-    if (number == kPopupEditWindow) return Wnd_GetEditWindowText(Lesson().popupEdit, text);
+    if (number == kPopupEditWindow) return Popup_GetText(player::kMaxSavedText - 1, text);
     HWND window = number == 0 ? receiving : Wnd_FromNumber(number);
     return Wnd_GetText(window, text);
 }
+
+// The most that CAPTURE takes of the popup edit window's text.
+constexpr size_t kMaxCapturedText = 255;
 
 // A new file of `text` at `path`, else (the lesson's folder may be read-only) in the capture folder under
 // `name`'s own file name. The path written; empty when neither was.
@@ -141,6 +143,19 @@ intptr_t Save(HWND w, const CommandOperand& o) {
     return WriteNewTextFile(path, name, text).empty() ? 0 : 1;
 }
 
+// CAPTURE: the popup edit window's text, at most 255 units, in a new file of the lesson's folder, without the
+// line end that closes the window's last line. Nothing is written without the window; a name that leaves the
+// folder is refused.
+intptr_t Capture(HWND, const CommandOperand& o) {
+    if (!Popup_Window()) return 0;
+    player::OperandReader r(o.block);
+    const std::string name = Lsn_ConfinedName(r.Text16(lessonfile::kMaxPath + 1));
+    std::u16string text;
+    if (name.empty() || !Popup_GetText(kMaxCapturedText, &text)) return 0;
+    if (text.size() >= 2 && text.compare(text.size() - 2, 2, u"\r\n") == 0) text.resize(text.size() - 2);
+    return base::WriteFileReplacing(LessonFolderPath(name.c_str()), player::SavedTextBytes(text, true)) ? 1 : 0;
+}
+
 intptr_t Mail(HWND w, const CommandOperand& o) {
     const auto m = player::ReadMail(o.block);
     if (!m) return 0;
@@ -158,13 +173,17 @@ intptr_t Html(HWND, const CommandOperand& o) {
 // and ends. The player does not wait for it.
 intptr_t Print(HWND w, const CommandOperand& o) {
     const UINT number = UINT(o.value);
-    if (number == kPopupEditWindow) return 0;  // the edit-window library's popup is not built
-    HWND target = Wnd_Target(w, number);
-    const UINT kind = Wnd_Kind(target);
-    if (!target || (number == 0 && kind != kDiagnosticWindow && kind != kDirectionsWindow && !IsTutorialKind(kind)))
-        return 0;
     std::u16string text;
-    if (!Wnd_GetText(target, &text)) return 0;
+    if (number == kPopupEditWindow) {
+        if (!Popup_GetText(player::kMaxSavedText - 1, &text)) return 0;
+    } else {
+        HWND target = Wnd_Target(w, number);
+        const UINT kind = Wnd_Kind(target);
+        if (!target ||
+            (number == 0 && kind != kDiagnosticWindow && kind != kDirectionsWindow && !IsTutorialKind(kind)))
+            return 0;
+        if (!Wnd_GetText(target, &text)) return 0;
+    }
     wchar_t file[MAX_PATH] = {};
     if (!GetFullPathNameW(kPrintFile, MAX_PATH, file, nullptr)) return 0;
     if (!base::WriteFileReplacing(file, player::SavedTextBytes(text, true))) return 0;
@@ -203,6 +222,7 @@ void InstallFileCommands() {
     Lsn_SetWindowHandler(op::kOpen, OpenDocument);
     Lsn_SetWindowHandler(op::kSave, Save);
     Lsn_SetWindowHandler(op::kPrintWindow, Print);
+    Lsn_SetWindowHandler(op::kCapture, Capture);
     Lsn_SetWindowHandler(op::kMail, Mail);
     Lsn_SetWindowHandler(op::kHtml, Html);
     Lsn_SetCommandHandler(op::kHelpTopic, [](player::WindowId, uint16_t, const CommandOperand& o) -> intptr_t {

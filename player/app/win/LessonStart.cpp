@@ -163,8 +163,7 @@ int Lsn_End() {
         p.runRangePending = false;
 
         LessonState& s = Lesson();
-        if (s.popupEdit && IsWindow(s.popupEdit)) SendMessageW(s.popupEdit, WM_CLOSE, 0, 0);
-        s.popupEdit = nullptr;
+        Popup_Destroy();
         LessonWindows_DestroyAll();
         p.lessonRunning = false;
 

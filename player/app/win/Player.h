@@ -141,6 +141,19 @@ int Player_About(HWND owner);
 // -1 when it cannot be shown.
 int Player_Download(HWND owner);
 
+// ---- The popup edit window (window number 5 of the lesson commands)
+// The window while it exists, else null.
+HWND Popup_Window();
+// Pops it up over the lesson (the edit-window library's menus built once, before the first window) and gives it
+// the focus; 1 when it was made. Only while a lesson runs without a wait command, and never a second one.
+int Popup_Show(HWND main);
+// Closes it and repaints the main window; 1 when there was one. Only while a lesson runs without a wait command.
+int Popup_Close(HWND main);
+// Takes it away whatever runs (the lesson's end, the main window's end).
+void Popup_Destroy();
+// Its text, hard line ends as CR LF, at most `maxUnits` units; false when there is no window.
+bool Popup_GetText(size_t maxUnits, std::u16string* text);
+
 // ---- Lesson selection window
 // Creates the window (hidden) for the window-size mode and the list's ListBoxDisplay setting; false on failure.
 // The selection window's command that opens the run-request path.

@@ -374,6 +374,12 @@ int Player_Command(HWND hwnd, UINT id, UINT) {
     case IDM_MEDIA_CONTROLS:
         Media_ToggleControls();
         return 1;
+    case IDM_POPUP_EDIT:
+        Popup_Show(hwnd);
+        return 1;
+    case IDM_CLOSE_EDIT:
+        Popup_Close(hwnd);
+        return 1;
     case IDM_SAVE_AS: SaveWindowText(nullptr, nullptr); return 1;
     case IDM_COPY_WINDOW: CopyWindowText(nullptr); return 1;
     case IDM_DICTIONARY_MODE: Player_DictionaryMode(); return 1;
@@ -455,6 +461,7 @@ LRESULT PlayerWindow::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_DESTROY:
         if (p.helpUsed) WinHelpA(hwnd_, nullptr, HELP_QUIT, 0);
         if (p.lessonRunning) Lsn_End();
+        Popup_Destroy();
         p.main = nullptr;
         PostQuitMessage(0);
         return 0;
@@ -588,6 +595,9 @@ LRESULT PlayerWindow::OnClose() {
 LRESULT PlayerWindow::OnSetFocus() {
     PlayerState& p = Player();
     KeySetBrowserClient(hwnd_, kBrowserChar);
+    // The popup edit window types in a language of its own: back here, the lesson's is current again.
+    if (Popup_Window() && GetCurrentLangOffset() != 0xFFFF && GetLangID(LangCurrent, 0) != p.lessonLanguage)
+        LoadKeyBindings(LangByLanguageID, LONG_PTR(p.lessonLanguage), p.languageMenu, hwnd_, 3, 1);
     if (HWND q = Lesson().question) {
         const uint16_t task = p.lessonRunning && p.tasks.Exists() ? p.tasks.GetCurrent() : 0;
         const bool shown = task == 0 || (p.tasks.GetFlags(task) & player::kTaskShowCaret) != 0;
@@ -737,10 +747,8 @@ void Menu_Update(HMENU menu) {
         if (p.main) DrawMenuBar(p.main);
         return;
     }
-    // Items whose features this player does not have: the Japanese dictionary and the popup edit window. They
-    // stay gray rather than do nothing.
-    for (UINT id : {UINT(IDM_JAPANESE_DICTIONARY), UINT(IDM_POPUP_EDIT), UINT(IDM_CLOSE_EDIT)})
-        Enable(menu, id, false);
+    // The Japanese dictionary is a feature this player does not have: its item stays gray rather than do nothing.
+    Enable(menu, IDM_JAPANESE_DICTIONARY, false);
     // Play Video with a video clip open, Play Audio with a sound ready to play again; the Media Controls item
     // with either, checked while its window shows.
     Enable(menu, IDM_PLAY_VIDEO, p.lessonRunning && Media_VideoOpen());
@@ -758,6 +766,8 @@ void Menu_Update(HMENU menu) {
     const uint16_t task = p.lessonRunning && p.tasks.Exists() ? p.tasks.GetCurrent() : 0;
     const uint32_t flags = task ? p.tasks.GetFlags(task) : 0;
     Enable(menu, IDM_QUIT_LESSON, p.lessonRunning);
+    Enable(menu, IDM_POPUP_EDIT, p.lessonRunning);
+    Enable(menu, IDM_CLOSE_EDIT, p.lessonRunning);
     // Saving and copying a window's text, unless the settings turn them off.
     ProfileIni settings(p.iniPath);
     const bool saving = p.lessonRunning && player::SaveAsEnabled(settings);

@@ -5,7 +5,6 @@
 #include "LessonReader.h"
 #include "LessonWindows.h"
 #include "LessonWriter.h"
-#include "MleEditor.h"
 #include "ovrtw.h"
 #include "lesson/LessonTest.h"
 #include "wintest/WinTest.h"
@@ -456,39 +455,3 @@ TEST_F(LessonWindowsTest, MultiWindowLessonLayout) {
 }
 
 }  // namespace
-
-// The popup edit window that SAVE can name (window 5): its text read from the edit engine's block, hard line ends
-// as CR LF, cut to what SAVE writes; a window without an engine has none.
-TEST(PopupEditWindow, TextForSave) {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = DLGChildWndProc;
-    wc.cbWndExtra = sizeof(LONG_PTR);
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"OADLGChild";
-    RegisterClassW(&wc);
-    HWND edit = CreateWindowExW(0, L"OADLGChild", L"", WS_OVERLAPPED, 0, 0, 300, 200, nullptr, nullptr,
-                                GetModuleHandleW(nullptr), nullptr);
-    ASSERT_TRUE(edit);
-    SendMessageW(edit, EM_REPLACESEL, 0, LPARAM(L"Shalom: \x05E9\x05DC\x05D5\x05DD\r\nsecond line"));
-    std::u16string text;
-    ASSERT_TRUE(Wnd_GetEditWindowText(edit, &text));
-    EXPECT_EQ(text.substr(0, 8), u"Shalom: ");
-    EXPECT_NE(text.find(u"\x05E9\x05DC\x05D5\x05DD"), std::u16string::npos);
-    EXPECT_EQ(text.substr(text.size() - 13), u"\r\nsecond line");
-
-    std::wstring many;
-    for (int i = 0; i < 250; ++i) many += std::wstring(48, L'a') + L"\r\n";
-    HGLOBAL block = AllocWideBuffer(many.size() + 1);
-    std::copy(many.begin(), many.end(), LockBuffer(block));
-    UnlockBuffer(block);
-    Mle_SetText(edit, block);
-    GlobalFree(block);
-    ASSERT_TRUE(Wnd_GetEditWindowText(edit, &text));
-    EXPECT_EQ(text.size(), 9999u);
-
-    DestroyWindow(edit);
-    EXPECT_FALSE(Wnd_GetEditWindowText(edit, &text));
-    HWND plain = CreateWindowExW(0, L"STATIC", L"x", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-    EXPECT_FALSE(Wnd_GetEditWindowText(plain, &text));
-    DestroyWindow(plain);
-}

@@ -193,9 +193,6 @@ LRESULT Lsn_DispatchCommand(HWND window, UINT msg, WPARAM wp, LPARAM lp);
 // The whole text of a lesson window (lines ending in CR LF), at most 9,999 UTF-16 units; false when the window
 // has no rich-text control.
 bool Wnd_GetText(HWND window, std::u16string* text);
-// The whole text of an edit window (the edit engine's block at its window long 0; hard line ends as CR LF), at
-// most 9,999 UTF-16 units; false when the window is none or holds no engine.
-bool Wnd_GetEditWindowText(HWND window, std::u16string* text);
 // Tells the student that a file the lesson names is not a file of the lesson's folder (`why` says what the name
 // has), in a message box; the command that named it does nothing.
 void Lsn_RefuseFileName(std::u16string_view name, const std::string& why);

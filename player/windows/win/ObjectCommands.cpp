@@ -6,7 +6,6 @@
 #include "WinHelpers.h"
 
 #include "ImageSource.h"
-#include "MleCore.h"
 #include "TextFit.h"
 #include "LessonNames.h"
 #include "ovrtw.h"
@@ -156,20 +155,6 @@ bool Wnd_GetText(HWND window, std::u16string* text) {
         return false;
     buffer.resize(std::char_traits<char16_t>::length(buffer.c_str()));
     *text = std::move(buffer);
-    return true;
-}
-
-bool Wnd_GetEditWindowText(HWND window, std::u16string* text) {
-    if (!window || !IsWindow(window) || !text) return false;
-    const auto* data = reinterpret_cast<const mle::MleData*>(GetWindowLongPtrW(window, 0));
-    if (!data || !data->lineTable) return false;
-    // The engine reads the block's lines only; a view of the block is enough.
-    mle::MleEdit view;
-    view.d = *data;
-    std::vector<char16_t> units = mle::Mle_ToUnicode(&view, 0, 0, 0, 0, 1);
-    if (!units.empty()) units.pop_back();  // the terminator
-    if (units.size() > player::kMaxSavedText - 1) units.resize(player::kMaxSavedText - 1);
-    text->assign(units.begin(), units.end());
     return true;
 }
 

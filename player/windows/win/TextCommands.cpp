@@ -313,8 +313,13 @@ void InstallTextCommands() {
         return f.empty() ? 0 : Wnd_InsertText(w, reinterpret_cast<const wchar_t*>(f.c_str()), int(f.size()));
     });
     on(op::kShowWindow, [](HWND w, uint16_t, Op o) -> intptr_t {
+        // The popup edit window is the main window's to make: it is asked as by Shift+F12.
+        if (o.value == kPopupEditWindow) {
+            if (Lesson().main) SendMessageW(Lesson().main, WM_COMMAND, IDM_POPUP_EDIT, 0);
+            return 1;
+        }
         const UINT number = o.value & 0xFF;
-        if (number == kPopupEditWindow) return 0;  // the popup edit window is the edit-window library's
+        if (number == kPopupEditWindow) return 0;  // no timed pop-up of it
         HWND target = number == 0 ? w : Wnd_FromNumber(number);
         const UINT kind = Wnd_Kind(target);
         if (!target || (number == 0 && kind != kDirectionsWindow && !IsTutorialKind(kind))) return 0;
@@ -340,7 +345,11 @@ void InstallTextCommands() {
     });
     on(op::kHideWindow, [](HWND w, uint16_t, Op o) -> intptr_t {
         LessonState& s = Lesson();
-        if (o.value == kPopupEditWindow) return 0;
+        // The popup edit window is closed by the main window, as by Shift+F11.
+        if (o.value == kPopupEditWindow) {
+            if (s.main) SendMessageW(s.main, WM_COMMAND, IDM_CLOSE_EDIT, 0);
+            return 1;
+        }
         HWND target = Wnd_Target(w, o.value);
         const UINT kind = Wnd_Kind(target);
         if (!target || (o.value == 0 && kind != kDiagnosticWindow && kind != kDirectionsWindow &&
@@ -353,9 +362,7 @@ void InstallTextCommands() {
         }
         return 1;
     });
-    // Capturing goes through the edit-window library, which this player does not have yet: it fails and
-    // changes nothing. Printing is the program's (its file commands).
-    on(op::kCapture, [](HWND, uint16_t, Op) -> intptr_t { return 0; });
+    // Capturing the popup edit window's text and printing are the program's (its file commands).
     on(op::kScoreReport, [](HWND w, uint16_t, Op) -> intptr_t { return ScoreReport(w); });
     on(op::kAnswerBlank, [](HWND w, uint16_t, Op o) -> intptr_t { return AnswerBlank(w, o); });
 }
