@@ -92,7 +92,8 @@ TEST_F(PopupEditTest, TheStudentWritesInThePopupAndTheLessonSavesAndCapturesIt) 
     CompileScript(folder_.File(L"popup.zel"),
                   u"OVCPopup\r\n"
                   u"#1\r\n?Write in the edit window, then answer yes.<SHOW WINDOW POPUP>\r\n+yes;Right.\r\n"
-                  u"#2\r\n?Saved.<SAVE popup.txt, POPUP><CAPTURE cap.txt>\r\n+yes;Right.\r\n"
+                  u"#2\r\n/A passage to read beside the edit window.\r\n"
+                  u"?Saved.<SAVE popup.txt, POPUP><CAPTURE cap.txt>\r\n+yes;Right.\r\n"
                   u"#3\r\n?Captured.<CAPTURE long.txt>\r\n+yes;Right.\r\n"
                   u"#4\r\n?Closed.<HIDE WINDOW POPUP><CAPTURE none.txt>\r\n+yes;Right.\r\n");
     PlayerState& p = Player();
@@ -137,6 +138,9 @@ TEST_F(PopupEditTest, TheStudentWritesInThePopupAndTheLessonSavesAndCapturesIt) 
     ASSERT_TRUE(AnswerYes());
     EXPECT_EQ(ReadAll(folder_.File(L"popup.txt")), SignedText(written + u"\r\n"));
     EXPECT_EQ(ReadAll(folder_.File(L"cap.txt")), SignedText(written));
+    // The passage's Text window, laid out over the Question window, leaves the popup in front of it.
+    ASSERT_TRUE(Lesson().text && IsWindowVisible(Lesson().text));
+    EXPECT_EQ(GetWindow(p.main, GW_CHILD), popup);
 
     // CAPTURE takes at most 255 units of it.
     SetFocus(popup);

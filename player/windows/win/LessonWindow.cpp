@@ -594,6 +594,9 @@ void Wnd_Arrange() {
             for (HWND t : s.tutorials)
                 if (t && IsWindowVisible(t))
                     SetWindowPos(t, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            // The student's popup edit window stays in front of the lesson's windows: nothing else raises it.
+            if (s.popupEdit && IsWindow(s.popupEdit))
+                SetWindowPos(s.popupEdit, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         }
     }
     if (!Wnd_GetPlaced(s.question)) {
