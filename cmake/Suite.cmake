@@ -95,6 +95,22 @@ function(ov_add_dll name)
   endif()
 endfunction()
 
+# A program that exports procedures by name from its .def, undecorated in the 32-bit build too. The procedures
+# named after KEEP (window or dialog procedures: four arguments) are called by nothing in the program itself, so
+# the linker is told to take them from their libraries all the same.
+function(ov_export_procedures target def)
+  cmake_parse_arguments(arg "" "" "KEEP" ${ARGN})
+  target_link_options(${target} PRIVATE -Wl,--kill-at -Wl,--enable-stdcall-fixup ${def})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${def})
+  foreach(proc IN LISTS arg_KEEP)
+    if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+      target_link_options(${target} PRIVATE "-Wl,--undefined=_${proc}@16")
+    else()
+      target_link_options(${target} PRIVATE "-Wl,--undefined=${proc}")
+    endif()
+  endforeach()
+endfunction()
+
 # A GoogleTest executable: one per module, since every process under Wine costs about a second.
 # Windows tests get the shared window-test helpers; host tests run under the sanitizers.
 function(ov_add_test name)

@@ -5,10 +5,10 @@
 
 namespace ovauthor { class LessonNode; }
 
-INT_PTR CALLBACK OAClozeDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
+extern "C" INT_PTR CALLBACK OAClozeDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
 INT_PTR CALLBACK ChangeMarkDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
-INT_PTR CALLBACK OAMoreAnswerDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
-INT_PTR CALLBACK OAAddWordDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
+extern "C" INT_PTR CALLBACK OAMoreAnswerDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
+extern "C" INT_PTR CALLBACK OAAddWordDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
 // The subclass of the editor's passage: clicks pick marks, keys change nothing.
 LRESULT CALLBACK OAMarkWndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp);
 

@@ -94,7 +94,7 @@ void FinishCommandAnswer(HWND frame, const CommandAnswer& a, const std::u16strin
                          const std::u16string& feedback);
 
 // The dialog procedures and the commands that open them.
-INT_PTR CALLBACK GenButtonDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
+extern "C" INT_PTR CALLBACK GenButtonDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
 INT_PTR CALLBACK TextLinkDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
 INT_PTR CALLBACK DrawCmdDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
 INT_PTR CALLBACK CommandListDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);

@@ -66,16 +66,42 @@ TEST(ModuleExports, SameNamesAtSameOrdinalsInBothBuilds) {
     EXPECT_GT(compared, 0) << "no DLLs in " << win64;
 }
 
-// The clip editor is a program that exports its window and dialog procedures at fixed ordinals.
-TEST(ModuleExports, TheClipEditorExportsItsProceduresByOrdinal) {
+// The programs that export their window and dialog procedures: by name at fixed ordinals, in both builds. The
+// text editor and the composition editor, built from the same shell as the dictionary-module editor, export none.
+TEST(ModuleExports, ProgramsExportTheirProceduresAtFixedOrdinals) {
     fs::path win64, win32;
     if (!WindowsBuilds(&win64, &win32)) GTEST_SKIP() << "configure with OV_WIN64_BIN and OV_WIN32_BIN";
-    const std::map<uint32_t, std::string> expected = {
-        {1, "MainWndProc"},   {2, "WaveWndProc"},     {3, "AboutDlgProc"},     {4, "ButtonProc"},
-        {5, "ComboBoxProc"},  {6, "ScrollBarProc"},   {7, "ClipNameDlgProc"},  {8, "SelectionDlgProc"},
-        {9, "GotoDlgProc"},   {10, "VideoWndProc"}};
-    EXPECT_EQ(ExportsOf(win64 / "clipdesk.exe", 0x8664), expected);
-    EXPECT_EQ(ExportsOf(win32 / "clipdesk.exe", 0x14c), expected);
+    struct Program {
+        const char* file;
+        std::map<uint32_t, std::string> exports;
+    };
+    const Program programs[] = {
+        {"clipdesk.exe",
+         {{1, "MainWndProc"}, {2, "WaveWndProc"}, {3, "AboutDlgProc"}, {4, "ButtonProc"}, {5, "ComboBoxProc"},
+          {6, "ScrollBarProc"}, {7, "ClipNameDlgProc"}, {8, "SelectionDlgProc"}, {9, "GotoDlgProc"},
+          {10, "VideoWndProc"}}},
+        // Ordinal 12 is the Generate Index dialog's, which the editors do not have.
+        {"glossmod.exe",
+         {{1, "OAAboutDlgProc"}, {2, "OAConversionsDlgProc"}, {3, "OALangAddDlgProc"}, {4, "OALangDelDlgProc"},
+          {5, "OAToolsDlgProc"}, {6, "OAUValInDlgProc"}, {7, "CopyrightProc"}, {8, "DLGChildWndProc"},
+          {9, "EditUniWndProc"}, {10, "EnumPrintProc"}, {11, "FindTextProc"}, {13, "MDIChildWndProc"},
+          {14, "MLMessageDlgProc"}, {15, "MsgFilterFunc"}, {16, "SB_WndProc"}, {17, "SelPrinterDlgProc"},
+          {18, "TriWarnDlgProc"}, {19, "OvjpnWndProc"}}},
+        {"zelauth.exe",
+         {{1, "CopyrightProc"}, {2, "DLGChildWndProc"}, {3, "EditUniWndProc"}, {4, "EnumPrintProc"},
+          {5, "GenButtonDlgProc"}, {6, "MDIChildWndProc"}, {7, "MLMessageDlgProc"}, {8, "MsgFilterFunc"},
+          {9, "OAAboutDlgProc"}, {10, "OAAddWordDlgProc"}, {11, "OAAudioDlgProc"}, {12, "OAClozeDlgProc"},
+          {13, "OAFaceNameDlgProc"}, {14, "OAGraphicDlgProc"}, {15, "OALangAddDlgProc"}, {16, "OALangDelDlgProc"},
+          {17, "OAMoreAnswerDlgProc"}, {18, "OAToolsDlgProc"}, {19, "OAUValInDlgProc"}, {20, "OAVideoCropDlgProc"},
+          {21, "OAVideoCustomizeDlgProc"}, {22, "OAVideoDlgProc"}, {23, "OAVideoSpecifyDlgProc"},
+          {24, "TriWarnDlgProc"}}},
+        {"versedit.exe", {}},
+        {"draftpad.exe", {}},
+    };
+    for (const Program& p : programs) {
+        EXPECT_EQ(ExportsOf(win64 / p.file, 0x8664), p.exports) << p.file;
+        EXPECT_EQ(ExportsOf(win32 / p.file, 0x14c), p.exports) << p.file;
+    }
 }
 
 }  // namespace

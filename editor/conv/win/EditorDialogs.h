@@ -11,12 +11,12 @@ inline constexpr int kTriWarnFirst = 1000, kTriWarnSecond = 1002, kTriWarnCancel
 // The warning of `messageId` (its text; the strings messageId + 1 and + 2 on the two buttons) over `owner`;
 // 1000 for the first button, 1002 for the second, 2 for Cancel (also when the dialog cannot be shown).
 int ShowTriWarn(HINSTANCE module, HWND owner, int messageId);
-INT_PTR CALLBACK TriWarnDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
+extern "C" INT_PTR CALLBACK TriWarnDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
 
 // The choice of a conversion (captioned "Convert from" when loading, "Convert to" otherwise): the index 0..100
 // chosen, or -1 when cancelled.
 int ChooseConversion(HINSTANCE module, HWND owner, bool loading);
 // Initial parameter: the module in the high bits, bit 0 set when loading.
-INT_PTR CALLBACK OAConversionsDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
+extern "C" INT_PTR CALLBACK OAConversionsDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
 
 }  // namespace conv

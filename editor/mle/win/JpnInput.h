@@ -12,7 +12,7 @@
 #include "MleJapanese.h"
 
 // The Japanese-mode front of an edit window's procedure; what it does not take goes to the window's own.
-LRESULT CALLBACK OvjpnWndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp);
+extern "C" LRESULT CALLBACK OvjpnWndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp);
 
 // Japanese mode of an edit window: 1 off, 2 on. Switching it off commits a composition of that window.
 void J_SetMode(HWND window, int mode);

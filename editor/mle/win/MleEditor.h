@@ -148,8 +148,8 @@ CMleEditor* GetEditorObject(HWND window);
 IMleEditor* VerseditGetInterface(HWND window);
 
 // The window procedures: panes, dialog fields, and both through PaneWndProc with the dialog-field flag.
-LRESULT CALLBACK MDIChildWndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp);
-LRESULT CALLBACK DLGChildWndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp);
+extern "C" LRESULT CALLBACK MDIChildWndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp);
+extern "C" LRESULT CALLBACK DLGChildWndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp);
 LRESULT PaneWndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp, int dialogField);
 LRESULT Mle_WndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp, int dialogField);
 

@@ -51,7 +51,7 @@ int LanguageMenuPosition();
 // modeless dialog of the moment. Null, after a box, when the dialog cannot be made.
 HWND OpenFindDialog();
 HWND OpenReplaceDialog();
-INT_PTR CALLBACK FindTextProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
+extern "C" INT_PTR CALLBACK FindTextProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
 INT_PTR CALLBACK ReplaceTextProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
 // Keeps a copy of the Find dialog's record (its text copied) for FindAgain.
 void SaveFindRecord(const struct tagFINDREPLACEW& record);

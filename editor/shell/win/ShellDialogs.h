@@ -52,14 +52,14 @@ BOOL AnswerColourListItem(UINT msg, LPARAM lp);
 
 // Dialog procedures: About (dialog 20), the one-button message (parameter: the text, a const wchar_t*), delete
 // and add a language (21, 22), the font face (54).
-INT_PTR CALLBACK OAAboutDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
-INT_PTR CALLBACK MLMessageDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
-INT_PTR CALLBACK OALangDelDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
-INT_PTR CALLBACK OALangAddDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
-INT_PTR CALLBACK OAFaceNameDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
+extern "C" INT_PTR CALLBACK OAAboutDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
+extern "C" INT_PTR CALLBACK MLMessageDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
+extern "C" INT_PTR CALLBACK OALangDelDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
+extern "C" INT_PTR CALLBACK OALangAddDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
+extern "C" INT_PTR CALLBACK OAFaceNameDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
 // The choice of printing (dialog 14): TrueType ends it with 1, Graphics with 2, closing it with 0; Help shows
 // the help topic of printing.
-INT_PTR CALLBACK SelPrinterDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
+extern "C" INT_PTR CALLBACK SelPrinterDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
 
 // The same dialogs with their answers as text: the installed language chosen for deletion, the INI file of the
 // language chosen to be added, the font chosen; empty when nothing was chosen. The language dialogs and the font

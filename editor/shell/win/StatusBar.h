@@ -16,7 +16,7 @@ ATOM RegisterStatusBarClass(HINSTANCE instance);
 // The frame shows and hides it (its menu item 1611) and leaves it its height below the MDI client; the bar
 // places itself along the frame's bottom edge whenever it is told of a new size (WM_SIZE).
 HWND CreateStatusBar(HWND frame, HINSTANCE module);
-LRESULT CALLBACK SB_WndProc(HWND bar, UINT msg, WPARAM wp, LPARAM lp);
+extern "C" LRESULT CALLBACK SB_WndProc(HWND bar, UINT msg, WPARAM wp, LPARAM lp);
 
 // The bar's height (0 when there is none), shown or not.
 int StatusBarHeight();

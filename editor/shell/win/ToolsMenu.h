@@ -21,4 +21,4 @@ int RemoveToolsItems(HMENU toolsMenu);
 int RunTool(HINSTANCE module, const std::string& iniPath, UINT id);
 // The Set Tools dialog over `frame`; on OK the section is rewritten in list order and the menu rebuilt. 1.
 int ShowToolsDialog(HINSTANCE module, HWND frame, const std::string& iniPath, HMENU toolsMenu);
-INT_PTR CALLBACK OAToolsDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
+extern "C" INT_PTR CALLBACK OAToolsDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
