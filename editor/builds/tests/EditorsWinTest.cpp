@@ -342,6 +342,38 @@ TEST_F(Glossmod, ConvertsALessonScriptToAPage) {
     EXPECT_EQ(page.substr(page.size() - 15), "</BODY>\n</HTML>");
 }
 
+// Create Keyboard, whose item this edition keeps gray, compiles all the same when the command comes, and the
+// keyboard file carries the older header's mark.
+TEST_F(Glossmod, CompiledKeyboardsCarryTheOlderHeaderMark) {
+    mletest::Load(GetActivePane(), L"[map] a {00E1}\r\n[alpha] a b\r\n[punctuation] . ,\r\n[space] {0020}\r\n"
+                                   L"[digit] 0 1\r\n[vowel] a\r\n[upper/lower] A a\r\n[accent/noaccent] {00E1} a\r\n"
+                                   L"[accents]\r\nacute '\r\n[acute]\r\na {00E1}\r\n[endv1]\r\n");
+    const std::wstring keyboard = g_data->File(L"GLOSS.OVK");
+    std::wstring done;
+    std::thread user([&] {
+        HWND files = ovtest::WaitForShownDialog(L"Save Keyboard File As", 8000);
+        if (!files) return;
+        HWND name = GetDlgItem(files, 0x47c);
+        if (!name) name = GetDlgItem(files, 0x480);
+        SetWindowTextW(name, keyboard.c_str());
+        PostMessageW(files, WM_COMMAND, IDOK, 0);
+        if (HWND box = ovtest::WaitForShownDialog(L"Keyboard", 8000)) {
+            wchar_t text[128] = {};
+            GetDlgItemTextW(box, 0xFFFF, text, 128);  // the message box's text
+            done = text;
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+        }
+    });
+    Command(IDM_CREATE_KEYBOARD);
+    user.join();
+    EXPECT_EQ(done, L"Language keyboard file successfully created");
+    const std::string bytes = FileBytes(keyboard);
+    ASSERT_GT(bytes.size(), 68u);
+    EXPECT_EQ(bytes.substr(0, 12), "WinOrvan-K\r\n");
+    EXPECT_EQ(bytes[62], '&');
+    EXPECT_EQ(bytes[63], 'D');
+}
+
 TEST_F(Glossmod, CloseAsksEachChangedPane) { CloseAsksEachChangedPane(); }
 
 }  // namespace

@@ -65,6 +65,7 @@ ShellBuild Editor(const wchar_t* module, int at, shell::FrameSize (*size)(std::s
 ShellBuild MakeGlossmod() {
     ShellBuild b = Editor(L"ovcrcdic.dll", 100, Dictionary, L"userint.ini", true, Rules<Edition::Glossmod>);
     b.ConvertScript = ConvertToHtml;
+    b.compiledFileMark = '&';  // its compiled keyboards carry the older header's mark
     return b;
 }
 

@@ -41,10 +41,15 @@ struct CompileOutput {
     CompileError error;          // when not ok
 };
 
+// Byte 62 of the compiled file's header: the end-of-text mark, or the '&' of the older header that the
+// dictionary-module editor writes. Readers look at neither.
+constexpr uint8_t kHeaderMark = 0x1A;
+constexpr uint8_t kOldGenHeaderMark = '&';
+
 // Compiles a source held in memory. Never throws.
 CompileOutput CompileKeyboard(std::string_view source);
 CompileOutput CompileCharInfo(std::string_view source);
-CompileOutput Compile(SourceKind kind, std::string_view source);
+CompileOutput Compile(SourceKind kind, std::string_view source, uint8_t headerMark = kHeaderMark);
 
 // The error message: `format` with its %s replaced by the word and its %u by the line ("%%" gives "%").
 std::string FormatCompileError(std::string_view format, const CompileError& error);

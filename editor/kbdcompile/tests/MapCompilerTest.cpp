@@ -3,6 +3,8 @@
 #include "ByteCursor.h"
 #include "InfTokenizer.h"
 #include "MapCompiler.h"
+#include "core/CharInfoTables.h"
+#include "core/KeyboardTables.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +71,29 @@ TEST(MapCompiler, KeyboardLayout) {
                                         0x0201, 'a', 'e', 0xE6, 0x0628, 0xFE91, 0xFE92, 0xFE90,
                                         'a', 0xE1, 'a', 0xE0, 'e', 0xE8};
     for (size_t i = 0; i < code.size(); ++i) EXPECT_EQ(base::LeU16At(b, 253 + 2 * i), code[i]) << i;
+}
+
+// The dictionary-module editor's older header differs in its byte 62 alone, and the language library reads both
+// kinds of file with it as it reads them with the end-of-text mark.
+TEST(MapCompiler, OlderHeaderMarkChangesByte62Only) {
+    const std::string sources[] = {
+        KeyboardSource().Text(),
+        "[non-spacingmarks] {0301}\n[punctuation] . ,\n[upper/lower] A a\n[accent/noaccent] {00E1} a\n[endv1]\n"};
+    for (SourceKind kind : {SourceKind::Keyboard, SourceKind::CharInfo}) {
+        const std::string& source = sources[kind == SourceKind::Keyboard ? 0 : 1];
+        const CompileOutput plain = Compile(kind, source);
+        const CompileOutput older = Compile(kind, source, kOldGenHeaderMark);
+        ASSERT_TRUE(plain.ok && older.ok);
+        ASSERT_EQ(older.bytes.size(), plain.bytes.size());
+        EXPECT_EQ(older.bytes[62], '&');
+        std::vector<uint8_t> same = older.bytes;
+        same[62] = 0x1A;
+        EXPECT_EQ(same, plain.bytes);
+        const ovkey::LoadResult read = kind == SourceKind::Keyboard
+                                           ? ovkey::KeyboardTables().Read(older.bytes.data(), older.bytes.size())
+                                           : ovkey::CharInfoTables().Read(older.bytes.data(), older.bytes.size());
+        EXPECT_EQ(read, ovkey::LoadResult::Ok);
+    }
 }
 
 TEST(MapCompiler, OptionalSectionsAndCharInfoLayout) {

@@ -35,7 +35,8 @@ std::string WindowSource(HWND window) {
     return text;
 }
 
-int Compile(HINSTANCE module, HWND window, int command, const wchar_t* output, kbdcompile::SourceKind kind) {
+int Compile(HINSTANCE module, HWND window, int command, const wchar_t* output, kbdcompile::SourceKind kind,
+            uint8_t headerMark) {
     if (!window || !Mle_GetData(window)) return 0;
     const bool keyboard = kind == kbdcompile::SourceKind::Keyboard;
     std::wstring path = output ? output : L"";
@@ -49,7 +50,7 @@ int Compile(HINSTANCE module, HWND window, int command, const wchar_t* output, k
         path = chosen;
     }
     HWND frame = GetMainFrame() ? GetMainFrame() : GetParent(window);
-    const kbdcompile::CompileOutput result = kbdcompile::Compile(kind, WindowSource(window));
+    const kbdcompile::CompileOutput result = kbdcompile::Compile(kind, WindowSource(window), headerMark);
     if (!result.ok) {
         KeyboardMessageBox(module, frame, IDS_PARSE_ERROR, base::WidenAnsi(result.error.word),
                            std::to_wstring(result.error.line));
@@ -68,10 +69,10 @@ int Compile(HINSTANCE module, HWND window, int command, const wchar_t* output, k
 
 }  // namespace
 
-int CompileKeyboardFile(HINSTANCE module, HWND window, int command, const wchar_t* output) {
-    return Compile(module, window, command, output, kbdcompile::SourceKind::Keyboard);
+int CompileKeyboardFile(HINSTANCE module, HWND window, int command, const wchar_t* output, uint8_t headerMark) {
+    return Compile(module, window, command, output, kbdcompile::SourceKind::Keyboard, headerMark);
 }
 
-int CompileCharInfoFile(HINSTANCE module, HWND window, int command, const wchar_t* output) {
-    return Compile(module, window, command, output, kbdcompile::SourceKind::CharInfo);
+int CompileCharInfoFile(HINSTANCE module, HWND window, int command, const wchar_t* output, uint8_t headerMark) {
+    return Compile(module, window, command, output, kbdcompile::SourceKind::CharInfo, headerMark);
 }

@@ -73,6 +73,9 @@ struct ShellBuild {
     // The conversion of the File Management dialog's Convert command: the script file `source` into `target`;
     // false with `error` when it failed. Null: the program converts nothing.
     bool (*ConvertScript)(const wchar_t* source, const wchar_t* target, std::wstring* error) = nullptr;
+    // Byte 62 of the header of the keyboard and character-information files the program compiles: the
+    // end-of-text mark, or the '&' of the dictionary-module editor's older header.
+    uint8_t compiledFileMark = 0x1A;
 };
 
 // The record of the running program; set once before the application starts.

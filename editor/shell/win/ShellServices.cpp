@@ -131,5 +131,9 @@ void LookUpSelection(HWND edit) {
     LookUpInDictionary(edit, text.c_str(), IniPath());
 }
 
-int CompileKeyboardFile(HWND pane, int command) { return CompileKeyboardFile(Resources(), pane, command); }
-int CompileCharInfoFile(HWND pane, int command) { return CompileCharInfoFile(Resources(), pane, command); }
+int CompileKeyboardFile(HWND pane, int command) {
+    return CompileKeyboardFile(Resources(), pane, command, nullptr, Build().compiledFileMark);
+}
+int CompileCharInfoFile(HWND pane, int command) {
+    return CompileCharInfoFile(Resources(), pane, command, nullptr, Build().compiledFileMark);
+}
