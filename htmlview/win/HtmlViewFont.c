@@ -1,8 +1,8 @@
-/* Text of the HTML view: measuring and drawing, each run of text in a face that has its letters. The engine
-   asks for one face per CSS family and draws whatever that face lacks as empty boxes; here a run whose letters
-   the family's face does not all have goes to the first face of the suite's font table (ovfnt32.inf, read
-   from the current folder, the player's data folder) that has the first missing one. The engine hands over
-   text a word or a line at a time, so a run is nearly always of one script.
+/* Text of the HTML view: measuring and drawing, each piece of a text in a face that has its letters. The engine
+   asks for one face per CSS family and draws whatever that face lacks as empty boxes; here a text is cut into
+   pieces: letters the family's face has stay in it, and a letter it lacks goes, with the letters after it that
+   the same face has, to the first face of the suite's font table (ovfnt32.inf, read from the current folder,
+   the player's data folder) that has it. A heading "Hello — שלום — 안녕" is thus drawn in three faces.
 
    Measuring works on UTF-16 and hands positions back as offsets into the engine's UTF-8. */
 #include "utils/config.h"
@@ -33,6 +33,7 @@ enum { kMaxFaces = 24, kFaceChars = LF_FACESIZE };
 struct Face {
   wchar_t name[kFaceChars];
   GLYPHSET *glyphs; /* NULL: not known yet; the face is left out when it is not installed */
+  HFONT probe;      /* the face at one size, for asking it about single letters */
   bool missing;
 };
 
@@ -45,6 +46,7 @@ static void AddFace(const wchar_t *name) {
     if (_wcsicmp(g_faces[i].name, name) == 0) return;
   wcscpy(g_faces[g_faceCount].name, name);
   g_faces[g_faceCount].glyphs = NULL;
+  g_faces[g_faceCount].probe = NULL;
   g_faces[g_faceCount].missing = false;
   ++g_faceCount;
 }
@@ -126,17 +128,31 @@ static struct Face *FaceNamed(const wchar_t *name) {
   return &g_faces[g_faceCount - 1];
 }
 
+/* Whether the face has a glyph of its own for `c`. The ranges the system reports for a face can hold letters it
+   draws only as boxes, so a letter inside them is asked of the face itself. */
 static bool Has(struct Face *face, wchar_t c) {
+  static HDC probeDC;
   if (face == NULL || face->missing) return false;
   if (face->glyphs == NULL && (face->glyphs = GlyphsOf(face->name)) == NULL) {
     face->missing = true;
     return false;
   }
-  for (DWORD i = 0; i < face->glyphs->cRanges; ++i) {
+  bool inRange = false;
+  for (DWORD i = 0; i < face->glyphs->cRanges && !inRange; ++i) {
     const WCRANGE *r = &face->glyphs->ranges[i];
-    if (c >= r->wcLow && c < r->wcLow + r->cGlyphs) return true;
+    inRange = c >= r->wcLow && c < r->wcLow + r->cGlyphs;
   }
-  return false;
+  if (!inRange) return false;
+  if (probeDC == NULL && (probeDC = CreateCompatibleDC(NULL)) == NULL) return true;
+  if (face->probe == NULL)
+    face->probe = CreateFontW(-16, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                              CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, face->name);
+  if (face->probe == NULL) return true;
+  HGDIOBJ old = SelectObject(probeDC, face->probe);
+  WORD glyph = 0xFFFF;
+  const DWORD got = GetGlyphIndicesW(probeDC, &c, 1, &glyph, GGI_MARK_NONEXISTING_GLYPHS);
+  SelectObject(probeDC, old);
+  return got != GDI_ERROR && glyph != 0xFFFF;
 }
 
 /* Characters every face may lack without a box being drawn: spaces, controls, joiners and marks of direction. */
@@ -145,18 +161,56 @@ static bool Invisible(wchar_t c) {
          (c >= 0xD800 && c <= 0xDFFF) || c == 0xFEFF;
 }
 
+/* The face that draws `c`: `current` (the face of the piece before it) when it has it, else the family's own
+   face, else the first face of the table that has it; the family's own face when none has it (its box). */
+static struct Face *FaceFor(struct Face *own, struct Face *current, wchar_t c) {
+  if (current != NULL && (Invisible(c) || Has(current, c))) return current;
+  if (Invisible(c) || Has(own, c)) return own;
+  for (int f = 0; f < g_faceCount; ++f)
+    if (&g_faces[f] != own && Has(&g_faces[f], c)) return &g_faces[f];
+  return own;
+}
+
+/* A run of a text that one face draws: units [start, end). */
+struct Piece {
+  int start, end;
+  struct Face *face;
+};
+
+/* The pieces of `text` in a buffer the caller frees (at most `n`, at least one), their count in `count`; the
+   family's face and its kind in `face` and `family`. */
+static struct Piece *Pieces(const plot_font_style_t *style, const wchar_t *text, int n, int *count,
+                            wchar_t face[kFaceChars], DWORD *family) {
+  FamilyFace(style, face, family);
+  struct Face *own = FaceNamed(face);
+  struct Piece *pieces = malloc(sizeof(struct Piece) * (size_t)(n > 0 ? n : 1));
+  if (pieces == NULL) return NULL;
+  *count = 0;
+  struct Face *current = NULL;
+  for (int i = 0; i < n; ++i) {
+    struct Face *f = FaceFor(own, current, text[i]);
+    if (f != current || *count == 0) pieces[(*count)++] = (struct Piece){i, i, f};
+    pieces[*count - 1].end = i + 1;
+    current = f;
+  }
+  if (*count == 0) pieces[(*count)++] = (struct Piece){0, 0, own};
+  return pieces;
+}
+
+static HFONT PieceFont(const plot_font_style_t *style, const struct Piece *piece, const wchar_t *face,
+                       DWORD family) {
+  return MakeFont(style, piece->face != NULL && piece->face->name[0] ? piece->face->name : face, family);
+}
+
 HFONT HtmlView_FontFor(const plot_font_style_t *style, const wchar_t *text, int n) {
   wchar_t face[kFaceChars];
   DWORD family;
-  FamilyFace(style, face, &family);
-  struct Face *own = FaceNamed(face);
-  for (int i = 0; i < n; ++i) {
-    if (Invisible(text[i]) || Has(own, text[i])) continue;
-    for (int f = 0; f < g_faceCount; ++f)
-      if (&g_faces[f] != own && Has(&g_faces[f], text[i])) return MakeFont(style, g_faces[f].name, family);
-    break; /* no face has it: the family's face draws its box */
-  }
-  return MakeFont(style, face, family);
+  int count = 0;
+  struct Piece *pieces = Pieces(style, text, n, &count, face, &family);
+  if (pieces == NULL) return MakeFont(style, face, family);
+  HFONT font = PieceFont(style, &pieces[0], face, family);
+  free(pieces);
+  return font;
 }
 
 /* The engine's own call, for the few places that measure without a text. */
@@ -195,24 +249,55 @@ static wchar_t *Wide(const char *utf8, size_t len, int *n, size_t **bytes) {
 
 /* ---- Measuring. */
 
+/* Walks the pieces of `w` on a screen DC: the width of the whole text, or with `limit` >= 0 the count of units
+   that fit in `limit` pixels (`fit`) and their width. */
+static bool Measure(const plot_font_style_t *style, const wchar_t *w, int n, int limit, int *fit, int *width) {
+  wchar_t face[kFaceChars];
+  DWORD family;
+  int count = 0;
+  struct Piece *pieces = Pieces(style, w, n, &count, face, &family);
+  if (pieces == NULL) return false;
+  HDC hdc = GetDC(NULL);
+  bool ok = true;
+  *width = 0;
+  if (fit != NULL) *fit = 0;
+  for (int p = 0; p < count && ok; ++p) {
+    const struct Piece *piece = &pieces[p];
+    const int units = piece->end - piece->start;
+    if (units == 0) continue;
+    HFONT font = PieceFont(style, piece, face, family);
+    HGDIOBJ old = SelectObject(hdc, font);
+    SIZE size = {0, 0};
+    if (limit < 0) {
+      ok = GetTextExtentPoint32W(hdc, w + piece->start, units, &size) != 0;
+      *width += size.cx;
+    } else {
+      int inside = 0;
+      ok = GetTextExtentExPointW(hdc, w + piece->start, units, limit - *width, &inside, NULL, &size) != 0;
+      if (ok && inside > 0) ok = GetTextExtentPoint32W(hdc, w + piece->start, inside, &size) != 0;
+      if (ok) {
+        *fit = piece->start + inside;
+        if (inside > 0) *width += size.cx;
+      }
+      if (inside < units) p = count; /* the rest does not fit */
+    }
+    SelectObject(hdc, old);
+    DeleteObject(font);
+  }
+  ReleaseDC(NULL, hdc);
+  free(pieces);
+  return ok;
+}
+
 static nserror Width(const plot_font_style_t *style, const char *utf8, size_t len, int *width) {
   *width = 0;
   if (len == 0) return NSERROR_OK;
   int n = 0;
   wchar_t *w = Wide(utf8, len, &n, NULL);
   if (w == NULL) return NSERROR_NOMEM;
-  HDC hdc = GetDC(NULL);
-  HFONT font = HtmlView_FontFor(style, w, n);
-  HGDIOBJ old = SelectObject(hdc, font);
-  SIZE size;
-  const BOOL ok = GetTextExtentPoint32W(hdc, w, n, &size);
-  SelectObject(hdc, old);
-  DeleteObject(font);
-  ReleaseDC(NULL, hdc);
+  const bool ok = Measure(style, w, n, -1, NULL, width);
   free(w);
-  if (!ok) return NSERROR_INVALID;
-  *width = size.cx;
-  return NSERROR_OK;
+  return ok ? NSERROR_OK : NSERROR_INVALID;
 }
 
 static nserror Position(const plot_font_style_t *style, const char *utf8, size_t len, int x, size_t *offset,
@@ -224,19 +309,11 @@ static nserror Position(const plot_font_style_t *style, const char *utf8, size_t
   size_t *bytes = NULL;
   wchar_t *w = Wide(utf8, len, &n, &bytes);
   if (w == NULL) return NSERROR_NOMEM;
-  HDC hdc = GetDC(NULL);
-  HFONT font = HtmlView_FontFor(style, w, n);
-  HGDIOBJ old = SelectObject(hdc, font);
-  int fit = 0;
-  SIZE size = {0, 0};
-  const BOOL ok = GetTextExtentExPointW(hdc, w, n, x, &fit, NULL, &size) &&
-                  (fit == 0 || GetTextExtentPoint32W(hdc, w, fit, &size));
-  SelectObject(hdc, old);
-  DeleteObject(font);
-  ReleaseDC(NULL, hdc);
+  int fit = 0, width = 0;
+  const bool ok = Measure(style, w, n, x, &fit, &width);
   if (ok) {
     *offset = bytes[fit < 0 ? 0 : fit > n ? n : fit];
-    *actual = fit == 0 ? 0 : size.cx;
+    *actual = width;
   }
   free(w);
   free(bytes);
@@ -303,18 +380,33 @@ static nserror Text(const struct redraw_context *ctx, const struct plot_font_sty
   int n = 0;
   wchar_t *w = Wide(utf8, len, &n, NULL);
   if (w == NULL) return NSERROR_NOMEM;
-  HFONT font = HtmlView_FontFor(style, w, n);
-  HGDIOBJ old = SelectObject(plot_hdc, font);
+  wchar_t face[kFaceChars];
+  DWORD family;
+  int count = 0;
+  struct Piece *pieces = Pieces(style, w, n, &count, face, &family);
+  if (pieces == NULL) {
+    free(w);
+    return NSERROR_NOMEM;
+  }
   HRGN region = CreateRectRgnIndirect(&g_clip);
   SelectClipRgn(plot_hdc, region);
   SetTextAlign(plot_hdc, TA_BASELINE | TA_LEFT);
   SetBkMode(plot_hdc, TRANSPARENT);
   SetTextColor(plot_hdc, (DWORD)(style->foreground & 0x00FFFFFF));
-  TextOutW(plot_hdc, x, y, w, n);
+  for (int p = 0; p < count; ++p) {
+    const int units = pieces[p].end - pieces[p].start;
+    if (units == 0) continue;
+    HFONT font = PieceFont(style, &pieces[p], face, family);
+    HGDIOBJ old = SelectObject(plot_hdc, font);
+    TextOutW(plot_hdc, x, y, w + pieces[p].start, units);
+    SIZE size = {0, 0};
+    if (GetTextExtentPoint32W(plot_hdc, w + pieces[p].start, units, &size)) x += size.cx;
+    SelectObject(plot_hdc, old);
+    DeleteObject(font);
+  }
   SelectClipRgn(plot_hdc, NULL);
   DeleteObject(region);
-  SelectObject(plot_hdc, old);
-  DeleteObject(font);
+  free(pieces);
   free(w);
   return NSERROR_OK;
 }
