@@ -7,9 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Guards.h"
 #include "ShellState.h"
-#include "TextFit.h"
 #include "ZelauthStart.h"
 #include "wintest/WinTest.h"
 
@@ -28,60 +26,6 @@ BOOL CALLBACK OnLanguage(HMODULE, LPCWSTR, LPCWSTR name, WORD language, LONG_PTR
 
 BOOL CALLBACK OnName(HMODULE module, LPCWSTR type, LPWSTR name, LONG_PTR param) {
     if (IS_INTRESOURCE(name)) EnumResourceLanguagesW(module, type, name, OnLanguage, param);
-    return TRUE;
-}
-
-struct Outside {
-    RECT client;
-    std::wstring found;
-};
-
-BOOL CALLBACK CollectOutside(HWND child, LPARAM param) {
-    auto& o = *reinterpret_cast<Outside*>(param);
-    if (GetParent(child) != GetAncestor(child, GA_ROOT)) return TRUE;  // parts of a control
-    RECT r;
-    GetWindowRect(child, &r);
-    MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&r), 2);
-    if (r.left < o.client.left || r.top < o.client.top || r.right > o.client.right || r.bottom > o.client.bottom)
-        o.found += L"control " + std::to_wstring(GetDlgCtrlID(child)) + L" ends at " + std::to_wstring(r.right) +
-                   L"," + std::to_wstring(r.bottom) + L"\n";
-    return TRUE;
-}
-
-// The system cuts the text of a button, check box, radio button or group box at the control's edge: the text and
-// the room the control keeps beside it (the button's edges, the box, the frame's corner) must fit its width.
-BOOL CALLBACK CollectCutButtons(HWND child, LPARAM param) {
-    wchar_t kind[16]{};
-    GetClassNameW(child, kind, 16);
-    if (_wcsicmp(kind, L"Button") != 0) return TRUE;
-    int room = 0;
-    switch (GetWindowLongW(child, GWL_STYLE) & BS_TYPEMASK) {
-    case BS_PUSHBUTTON:
-    case BS_DEFPUSHBUTTON: room = 6; break;
-    case BS_CHECKBOX:
-    case BS_AUTOCHECKBOX:
-    case BS_RADIOBUTTON:
-    case BS_AUTORADIOBUTTON:
-    case BS_3STATE:
-    case BS_AUTO3STATE: room = 17; break;
-    case BS_GROUPBOX: room = 16; break;
-    default: return TRUE;  // drawn by the dialog
-    }
-    wchar_t text[256]{};
-    GetWindowTextW(child, text, 256);
-    if (!*text) return TRUE;
-    RECT client{};
-    GetClientRect(child, &client);
-    int ink = 0;
-    {
-        ovw::WindowDC dc(child);
-        ovw::SelectGuard keep(dc, reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0)));
-        ink = ovw::InkWidth(dc, text, DT_SINGLELINE, 4 * client.right);
-    }
-    if (ink + room > client.right)
-        *reinterpret_cast<std::wstring*>(param) += L"\"" + std::wstring(text) + L"\" needs " +
-                                                   std::to_wstring(ink + room) + L", has " +
-                                                   std::to_wstring(client.right) + L"\n";
     return TRUE;
 }
 
@@ -120,14 +64,9 @@ TEST(ZelauthDialogs, EveryDialogFitsInEveryLanguage) {
         // unmeasured.
         ShowWindow(dialog, SW_SHOWNA);
         ovtest::PumpPending();
-        Outside outside{};
-        GetClientRect(dialog, &outside.client);
-        EnumChildWindows(dialog, CollectOutside, reinterpret_cast<LPARAM>(&outside));
-        EXPECT_EQ(outside.found, L"") << "dialog " << t.id << " of language " << t.language;
+        EXPECT_EQ(ovtest::ControlsOutside(dialog), L"") << "dialog " << t.id << " of language " << t.language;
         EXPECT_EQ(ovtest::UnfittingTexts(dialog), L"") << "dialog " << t.id << " of language " << t.language;
-        std::wstring cut;
-        EnumChildWindows(dialog, CollectCutButtons, reinterpret_cast<LPARAM>(&cut));
-        EXPECT_EQ(cut, L"") << "dialog " << t.id << " of language " << t.language;
+        EXPECT_EQ(ovtest::CutButtonTexts(dialog), L"") << "dialog " << t.id << " of language " << t.language;
         EnumChildWindows(dialog, ListControls, reinterpret_cast<LPARAM>(&controls[t.id][t.language]));
         if (t.language == 0x040A)  // the Spanish ones, to be looked at
             ovtest::CaptureWindow(dialog, L"zelauth-dialog-es-" + std::to_wstring(t.id));

@@ -9,6 +9,7 @@
 #include "Guards.h"
 
 #include <algorithm>
+#include <cwctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -114,6 +115,104 @@ BOOL CALLBACK CollectUnfitting(HWND w, LPARAM lp) {
 std::wstring UnfittingTexts(HWND box) {
     std::wstring out;
     EnumChildWindows(box, CollectUnfitting, reinterpret_cast<LPARAM>(&out));
+    return out;
+}
+
+namespace {
+
+// The system cuts the text of a button, check box, radio button or group box at the control's edge: the text and
+// the room the control keeps beside it (the button's edges, the box, the frame's corner) must fit its width.
+BOOL CALLBACK CollectCutButtons(HWND child, LPARAM param) {
+    if (_wcsicmp(ClassName(child).c_str(), L"Button") != 0) return TRUE;
+    int room = 0;
+    switch (GetWindowLongW(child, GWL_STYLE) & BS_TYPEMASK) {
+    case BS_PUSHBUTTON:
+    case BS_DEFPUSHBUTTON: room = 6; break;
+    case BS_CHECKBOX:
+    case BS_AUTOCHECKBOX:
+    case BS_RADIOBUTTON:
+    case BS_AUTORADIOBUTTON:
+    case BS_3STATE:
+    case BS_AUTO3STATE: room = 17; break;
+    case BS_GROUPBOX: room = 16; break;
+    default: return TRUE;  // drawn by the dialog
+    }
+    const std::wstring text = WindowText(child);
+    if (text.empty()) return TRUE;
+    RECT client{};
+    GetClientRect(child, &client);
+    int ink = 0;
+    {
+        ovw::WindowDC dc(child);
+        ovw::SelectGuard keep(dc, reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0)));
+        ink = ovw::InkWidth(dc, text, DT_SINGLELINE, 4 * client.right);
+    }
+    if (ink + room > client.right)
+        *reinterpret_cast<std::wstring*>(param) += L"\"" + text + L"\" needs " + std::to_wstring(ink + room) +
+                                                   L", has " + std::to_wstring(client.right) + L"\n";
+    return TRUE;
+}
+
+struct Outside {
+    RECT client;
+    std::wstring found;
+};
+
+BOOL CALLBACK CollectOutside(HWND child, LPARAM param) {
+    auto& o = *reinterpret_cast<Outside*>(param);
+    if (GetParent(child) != GetAncestor(child, GA_ROOT)) return TRUE;  // parts of a control
+    RECT r;
+    GetWindowRect(child, &r);
+    MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&r), 2);
+    if (r.left < o.client.left || r.top < o.client.top || r.right > o.client.right || r.bottom > o.client.bottom)
+        o.found += L"control " + std::to_wstring(GetDlgCtrlID(child)) + L" ends at " + std::to_wstring(r.right) +
+                   L"," + std::to_wstring(r.bottom) + L"\n";
+    return TRUE;
+}
+
+BOOL CALLBACK CollectAccessKeys(HWND child, LPARAM param) {
+    if (GetParent(child) != GetAncestor(child, GA_ROOT)) return TRUE;  // parts of a control
+    const std::wstring text = WindowText(child);
+    if (GetWindowLongW(child, GWL_STYLE) & SS_NOPREFIX && _wcsicmp(ClassName(child).c_str(), L"Static") == 0)
+        return TRUE;
+    if (_wcsicmp(ClassName(child).c_str(), L"Edit") == 0) return TRUE;
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != L'&') continue;
+        if (text[i + 1] == L'&') {
+            ++i;
+            continue;
+        }
+        (*reinterpret_cast<std::map<wchar_t, std::vector<std::wstring>>*>(param))[towupper(text[i + 1])].push_back(text);
+        break;
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+std::wstring CutButtonTexts(HWND dialog) {
+    std::wstring out;
+    EnumChildWindows(dialog, CollectCutButtons, reinterpret_cast<LPARAM>(&out));
+    return out;
+}
+
+std::wstring ControlsOutside(HWND dialog) {
+    Outside outside{};
+    GetClientRect(dialog, &outside.client);
+    EnumChildWindows(dialog, CollectOutside, reinterpret_cast<LPARAM>(&outside));
+    return outside.found;
+}
+
+std::wstring RepeatedAccessKeys(HWND dialog) {
+    std::map<wchar_t, std::vector<std::wstring>> keys;
+    EnumChildWindows(dialog, CollectAccessKeys, reinterpret_cast<LPARAM>(&keys));
+    std::wstring out;
+    for (const auto& [key, texts] : keys) {
+        if (texts.size() < 2) continue;
+        out += std::wstring(1, key) + L":";
+        for (const std::wstring& t : texts) out += L" \"" + t + L"\"";
+        out += L"\n";
+    }
     return out;
 }
 

@@ -97,6 +97,17 @@ HWND WaitForShownDialog(const std::wstring& prefix, DWORD timeoutMs = 10000);
 // text fits. Callable from another thread than the box's.
 std::wstring UnfittingTexts(HWND box);
 
+// The buttons, check boxes, radio buttons and group boxes of a dialog whose text, with the room the control keeps
+// beside it, is wider than the control (the system cuts it at the edge), each with its measure; empty when none.
+std::wstring CutButtonTexts(HWND dialog);
+
+// The controls of a dialog that reach outside its client area, where no one could reach them; empty when none.
+std::wstring ControlsOutside(HWND dialog);
+
+// The access keys (the letters after "&") that more than one control of a dialog has, with the controls' texts;
+// empty when each key leads to one control.
+std::wstring RepeatedAccessKeys(HWND dialog);
+
 // Answers every dialog or message box of this process (but `except`, the dialog under test) with IDOK, on a second
 // thread, from its construction to its destruction, and keeps their texts and captions in the order they came.
 class BoxAnswerer {
