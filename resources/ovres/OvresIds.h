@@ -98,6 +98,17 @@
 #define IDS_UNPACK_REPLACE                           10131  // selection window: %1 the archive, %2 the files, a line each
 #define IDS_UNPACK_FAILED                            10132  // selection window: %1 the archive, %2 the reader's reason
 
+// Player: messages of the download dialog
+#define IDS_DL_FOLDER_INACCESSIBLE                   10141  // caption of a box that shows the folder
+#define IDS_DL_NO_CONNECTION                         10142
+#define IDS_DL_BAD_PASSWORD                          10143
+#define IDS_DL_NO_FILE_FOUND                         10144
+#define IDS_DL_CANNOT_CONNECT                        10145  // %s: the address
+#define IDS_DL_CANNOT_CREATE                         10146
+#define IDS_DL_CANNOT_WRITE                          10147  // %s: the file
+#define IDS_DL_INVALID_URL                           10148  // %s: the address as typed
+#define IDS_DL_NOTHING_CHOSEN                        10149
+
 // Player: Download button, drag descriptions, student-record messages, edit-window title (English only)
 #define IDS_DOWNLOAD_BUTTON                          10101
 #define IDS_DRAG                                     10103

@@ -239,4 +239,41 @@ TEST_F(PlayerAppTest, DownloadDialogFetchesLessonsByFtpAndHttp) {
     EXPECT_TRUE(NoLeftovers(here));
 }
 
+// A French student's dialog: its texts, its refusals in French, and every text whole.
+TEST_F(PlayerAppTest, DownloadDialogSpeaksTheStudentsLanguage) {
+    const int ftp = Port("ftp");
+    ASSERT_NE(ftp, 0) << "the download peers are not running";
+    Set(L"DefaultFTPSite", (L"127.0.0.1:" + std::to_wstring(ftp) + L"/nowhere").c_str());
+    ASSERT_TRUE(Start(""));
+    const LANGID french = MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH);
+    const LCID oldLocale = GetThreadLocale();
+    const LANGID oldLanguage = GetThreadUILanguage();
+    SetThreadLocale(MAKELCID(french, SORT_DEFAULT));
+    SetThreadUILanguage(french);
+    const std::wstring title = ovwin::ResourceString(IDS_PLAYER_TITLE);
+
+    std::thread student([&] {
+        HWND dlg = ovtest::WaitForShownDialog(L"Télécharger des exercices depuis Internet");
+        ASSERT_NE(dlg, nullptr);
+        wchar_t text[128] = {};
+        GetDlgItemTextW(dlg, IDC_DL_DOWNLOAD, text, 128);
+        EXPECT_STREQ(text, L"&Télécharger");
+        EXPECT_EQ(ovtest::UnfittingTexts(dlg), L"");
+        EXPECT_EQ(ovtest::CutButtonTexts(dlg), L"");
+        ovtest::CaptureWindow(dlg, L"download_dialog_fr");
+        EXPECT_EQ(ClickExpectingBox(dlg, IDC_DL_DOWNLOAD), L"|Aucun fichier à télécharger");
+        EXPECT_EQ(ClickExpectingBox(dlg, IDC_DL_CONNECT), L"Répertoire inaccessible|nowhere");
+        Click(dlg, IDC_DL_HTTP);
+        EXPECT_TRUE(WaitFor([&] { return IsDlgButtonChecked(dlg, IDC_DL_HTTP) == BST_CHECKED; }));
+        SetDlgItemTextW(dlg, IDC_DL_URL, L"");
+        EXPECT_EQ(ClickExpectingBox(dlg, IDC_DL_CONNECT), title + L"|URL non valide : http://");
+        Click(dlg, IDC_DL_DONE);
+    });
+    const int result = Player_Download(Player().selection);
+    student.join();
+    SetThreadLocale(oldLocale);
+    SetThreadUILanguage(oldLanguage);
+    EXPECT_EQ(result, 0);
+}
+
 }  // namespace

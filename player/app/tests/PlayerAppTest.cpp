@@ -572,7 +572,8 @@ TEST_F(PlayerAppTest, AboutBoxShowsTheVersionAndLocalFigures) {
 TEST_F(PlayerAppTest, MessageBoxTextsFitTheirBoxesInEveryLanguage) {
     ASSERT_TRUE(Start(""));
     const UINT kBoxTexts[] = {10005, 10006, 10008, 10009, 10010, 10011, 10012, 10013, 10014, 10017, 10018,
-                              10019, 10022, 10023, 10045, 10073, 10074, 10077, 10100, 10110, 10111};
+                              10019, 10022, 10023, 10045, 10073, 10074, 10077, 10100, 10110, 10111,
+                              10142, 10143, 10144, 10145, 10146, 10147, 10148, 10149};
     for (LANGID lang : {LANGID(1033), LANGID(1034), LANGID(1036), LANGID(1040), LANGID(1043)}) {
         const LCID old = GetThreadLocale();
         SetThreadLocale(MAKELCID(lang, SORT_DEFAULT));

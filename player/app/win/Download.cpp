@@ -14,6 +14,7 @@
 #include "Internet.h"
 #include "LessonWindows.h"
 #include "ResourceModules.h"
+#include "ResourceText.h"
 #include "WinHelpers.h"
 #include "WindowProc.h"
 
@@ -37,6 +38,8 @@ int Box(HWND owner, const std::wstring& text, const std::wstring& caption, UINT 
     return PlayerBoxW(owner, text, caption, flags);
 }
 std::wstring Title() { return ovwin::ResourceString(IDS_PLAYER_TITLE); }
+// Message `id` in the language of the moment, its "%s" filled with `arg`.
+std::wstring Text(UINT id, std::wstring_view arg = {}) { return ovw::FillIn(ovwin::ResourceString(id), {arg}); }
 
 // A file being received: written under a temporary name in the current folder, kept under its own name
 // only by Commit.
@@ -115,7 +118,7 @@ public:
 
     int ListFtpFolder(const std::string& folder) {
         if (!folder.empty() && !FtpSetCurrentDirectoryW(ftp_.Get(), W(folder).c_str())) {
-            Box(parent_, W(folder), L"Directory Inaccessible", MB_OK | MB_ICONEXCLAMATION);
+            Box(parent_, W(folder), Text(IDS_DL_FOLDER_INACCESSIBLE), MB_OK | MB_ICONEXCLAMATION);
             return 0;
         }
         Clear();
@@ -148,7 +151,7 @@ public:
         http_.Reset(InternetConnectW(session_.Get(), W(t.host).c_str(), t.port ? t.port : INTERNET_DEFAULT_HTTP_PORT,
                                      nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 1));
         if (!http_) {
-            Box(parent_, L"Access denied: Could not establish connection", Title(), MB_OK | MB_ICONEXCLAMATION);
+            Box(parent_, Text(IDS_DL_NO_CONNECTION), Title(), MB_OK | MB_ICONEXCLAMATION);
             return 0;
         }
         target_ = {};
@@ -161,7 +164,7 @@ public:
                                                   FLAGS_ERROR_UI_FLAGS_GENERATE_DATA | FLAGS_ERROR_UI_FLAGS_CHANGE_OPTIONS,
                                                   nullptr);
             if (answer != ERROR_INTERNET_FORCE_RETRY) {
-                Box(parent_, L"Access denied: Invalid password", Title(), MB_OK | MB_ICONEXCLAMATION);
+                Box(parent_, Text(IDS_DL_BAD_PASSWORD), Title(), MB_OK | MB_ICONEXCLAMATION);
                 return 0;
             }
             KeepCredentials(request.Get());
@@ -169,7 +172,7 @@ public:
             status = request ? StatusOf(request.Get()) : 0;
         }
         if (status != HTTP_STATUS_OK) {
-            Box(parent_, L"Access denied: Could not establish connection", Title(), MB_OK | MB_ICONEXCLAMATION);
+            Box(parent_, Text(IDS_DL_NO_CONNECTION), Title(), MB_OK | MB_ICONEXCLAMATION);
             return 0;
         }
         const std::string file = t.File();
@@ -194,7 +197,7 @@ public:
                 ++found;
             }
         }
-        if (found == 0) Box(parent_, L"No file found!", Title(), MB_OK | MB_ICONINFORMATION);
+        if (found == 0) Box(parent_, Text(IDS_DL_NO_FILE_FOUND), Title(), MB_OK | MB_ICONINFORMATION);
         return 1;
     }
 
@@ -203,12 +206,12 @@ public:
         const std::wstring server = L"http://" + W(host_) + W(object);
         NetHandle request(http_ ? Get(object) : nullptr);
         if (!request || StatusOf(request.Get()) != HTTP_STATUS_OK) {
-            Box(parent_, L"Unable to connect to " + server + L" server", Title(), MB_OK | MB_ICONEXCLAMATION);
+            Box(parent_, Text(IDS_DL_CANNOT_CONNECT, server), Title(), MB_OK | MB_ICONEXCLAMATION);
             return 0;
         }
         IncomingFile file;
         if (!file.Ok()) {
-            Box(parent_, L"Unable to create a file for writing on local machine", Title(), MB_OK | MB_ICONSTOP);
+            Box(parent_, Text(IDS_DL_CANNOT_CREATE), Title(), MB_OK | MB_ICONSTOP);
             return 0;
         }
         wchar_t lengthText[32] = {};
@@ -220,23 +223,23 @@ public:
         for (;;) {
             DWORD got = 0;
             if (!InternetReadFile(request.Get(), buffer, sizeof buffer, &got)) {
-                Box(parent_, L"Unable to connect to " + server + L" server", Title(), MB_OK | MB_ICONEXCLAMATION);
+                Box(parent_, Text(IDS_DL_CANNOT_CONNECT, server), Title(), MB_OK | MB_ICONEXCLAMATION);
                 return 0;
             }
             if (got == 0) break;
             if (!file.Write(buffer, got)) {
-                Box(parent_, L"Unable to write to file: " + name + L" on local machine", Title(), MB_OK | MB_ICONSTOP);
+                Box(parent_, Text(IDS_DL_CANNOT_WRITE, name), Title(), MB_OK | MB_ICONSTOP);
                 return 0;
             }
             total += got;
         }
         // A transfer cut short leaves nothing behind.
         if (sized && total != expected) {
-            Box(parent_, L"Unable to connect to " + server + L" server", Title(), MB_OK | MB_ICONEXCLAMATION);
+            Box(parent_, Text(IDS_DL_CANNOT_CONNECT, server), Title(), MB_OK | MB_ICONEXCLAMATION);
             return 0;
         }
         if (!file.Commit(name, true)) {
-            Box(parent_, L"Unable to write to file: " + name + L" on local machine", Title(), MB_OK | MB_ICONSTOP);
+            Box(parent_, Text(IDS_DL_CANNOT_WRITE, name), Title(), MB_OK | MB_ICONSTOP);
             return 0;
         }
         return 1;
@@ -348,7 +351,7 @@ void Connect(HWND dlg, CDownloadList& list) {
     }
     download::HttpTarget t;
     if (!download::SplitHttpAddress(A(url), &t)) {
-        Box(dlg, L"Invalid URL: http://" + url, Title(), MB_OK | MB_ICONSTOP);
+        Box(dlg, Text(IDS_DL_INVALID_URL, url), Title(), MB_OK | MB_ICONSTOP);
         return;
     }
     list.SetHost(t.host + (t.port ? ":" + std::to_string(t.port) : std::string()));
@@ -360,7 +363,7 @@ void Download(HWND dlg, HWND listView, CDownloadList& list) {
     for (int i = ListView_GetNextItem(listView, -1, LVNI_SELECTED); i >= 0; i = ListView_GetNextItem(listView, i, LVNI_SELECTED))
         chosen.push_back(i);
     if (chosen.empty()) {
-        Box(dlg, L"No files to download", L"", MB_OK);
+        Box(dlg, Text(IDS_DL_NOTHING_CHOSEN), L"", MB_OK);
         return;
     }
     const bool ftp = IsDlgButtonChecked(dlg, IDC_DL_FTP) == BST_CHECKED;

@@ -21,12 +21,6 @@ TEST(ResourceLanguages, PlayerModuleHoldsTheSameIdsInEveryLanguage) {
                                       IDS_PAGE_HALFWIDTH_AND_FULLWIDTH_FORMS_SPECIALS_UNDEFINED),
                               Strings(IDS_INI_FONTSIZE, IDS_INI_PITCH)})
         rules.englishOnly.insert(range.begin(), range.end());
-    // The login, user-information and download dialogs.
-    for (unsigned dialog : {IDD_USER_INFO, IDD_LOGIN, IDD_DOWNLOAD}) {
-        rules.englishOnly.insert(Dialog(dialog));
-        for (const Entry& e : inventory.at(kEnglish))
-            if (e.kind == Kind::DialogControl && e.owner == dialog) rules.englishOnly.insert(e);
-    }
     // The Media Controls window's button images.
     rules.englishOnly.insert(Entry{Kind::Other, 2, IDB_MEDIA_BUTTONS});   // type 2: bitmap
     // The help item on converting lesson scripts is in the Spanish and Dutch selection menus only.
