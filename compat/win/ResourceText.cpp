@@ -33,4 +33,13 @@ std::wstring LoadResourceString(HINSTANCE module, UINT id) {
     return n > 0 && p ? std::wstring(p, size_t(n)) : EnglishString(module, id);
 }
 
+std::wstring LoadResourceFilter(HINSTANCE module, UINT id) {
+    std::wstring filter = LoadResourceString(module, id);
+    if (filter.empty()) return std::wstring(2, L'\0');
+    const wchar_t separator = filter.back();
+    for (wchar_t& c : filter)
+        if (c == separator) c = L'\0';
+    return filter + L'\0';
+}
+
 }  // namespace ovw

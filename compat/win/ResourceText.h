@@ -14,6 +14,10 @@ namespace ovw {
 // table lacks it; empty when the module has none.
 std::wstring LoadResourceString(HINSTANCE module, UINT id);
 
+// Filter string `id` of `module` for the system's file dialogs: its last character separates the entries and
+// becomes the terminators the dialog reads.
+std::wstring LoadResourceFilter(HINSTANCE module, UINT id);
+
 // `format` with each "%s" replaced by the next argument and "%%" by "%"; a "%s" beyond the arguments stays as
 // written, and nothing else is interpreted. A translated string is never handed to a formatting function, so a
 // stray directive in it cannot read past the arguments.

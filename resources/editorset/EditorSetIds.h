@@ -274,6 +274,48 @@
 #define IDS_ZIP_CREATED                      934
 #define IDS_CHOOSE_ZIP_FILES                 936
 
+// Messages of the File Management, packaging and upload dialogs
+#define IDS_FM_HELP_UNAVAILABLE              7720
+#define IDS_FM_REPLACE                       7721  // %s: the destination
+#define IDS_FM_ERRORS                        7722  // heads the list of what was wrong, a line each
+#define IDS_FM_SOURCE1_BLANK                 7723
+#define IDS_FM_SOURCE2_BLANK                 7724
+#define IDS_FM_DESTINATION_BLANK             7725
+#define IDS_FM_SAME_FILES                    7726
+#define IDS_FM_SOURCE1_IS_DESTINATION        7727
+#define IDS_FM_SOURCE2_IS_DESTINATION        7728
+#define IDS_FM_MOVE_FAILED                   7729
+#define IDS_FM_CONVERT_FAILED                7730
+#define IDS_FM_COPY_FAILED                   7731
+#define IDS_FM_APPEND_FAILED                 7732
+#define IDS_FM_CANNOT_OPEN_SOURCE1           7733
+#define IDS_FM_CANNOT_OPEN_SOURCE2           7734
+#define IDS_FM_CANNOT_OPEN_DESTINATION       7735
+#define IDS_ZIP_TOO_MANY_CHOSEN              7740
+#define IDS_ZIP_TOO_MANY_FILES               7741  // %s: the most an archive takes, %s: the number chosen
+#define IDS_ZIP_NAME_NOT_PACKABLE            7742  // %s: the file
+#define IDS_ZIP_NAME_NOT_USABLE              7743  // %s: the archive's name
+#define IDS_ZIP_PATHS_TOO_LONG               7744
+#define IDS_ZIP_NOT_CREATED                  7745  // %s: the packer's reason
+#define IDS_UPLOAD_FTP_CAPTION               7750
+#define IDS_UPLOAD_HTTP_CAPTION              7751
+#define IDS_UPLOAD_NO_SERVER                 7752
+#define IDS_UPLOAD_CHOOSE_FILES              7753
+#define IDS_UPLOAD_FOLDER_INACCESSIBLE       7754  // caption of a box that shows the folder
+#define IDS_UPLOAD_FTP_FAILED                7755
+#define IDS_UPLOAD_FILES_SENT                7756  // %s: the number of files
+#define IDS_UPLOAD_NO_REQUEST                7757
+#define IDS_UPLOAD_CANNOT_OPEN               7758  // caption of a box that shows the file
+#define IDS_UPLOAD_CANNOT_READ               7759  // caption of a box that shows the file
+#define IDS_UPLOAD_SEND_FAILED               7760  // %s: the system's reason
+#define IDS_UPLOAD_WRITE_FAILED              7761
+#define IDS_UPLOAD_CLOSE_FAILED              7762  // %s: the system's reason
+#define IDS_UPLOAD_REFUSED                   7763  // %s: the file, %s: the server's status and its reason
+#define IDS_UPLOAD_CHECK_LOGIN               7764
+#define IDS_UPLOAD_CHECK_FOLDER              7765
+#define IDS_UPLOAD_BYTES_WRITTEN             7766  // %s: the number of bytes
+#define IDS_FILTER_ALL_FILES                 7767  // the filter of the files these dialogs choose
+
 // Conversion names in the order of the conversion list (choice = id - IDS_CONVERSION_FIRST)
 #define IDS_CONVERSION_FIRST                 5001  // to IDS_CONVERSION_FIRST + 100
 

@@ -30,17 +30,6 @@ wchar_t g_ownBuffer[MAX_PATH];
 wchar_t* g_buffer = g_ownBuffer;
 DWORD g_bufferSize = MAX_PATH;
 
-// A filter string of the module with its separator (its last character) turned into the terminators the
-// dialog reads.
-std::wstring LoadFilter(HINSTANCE module, UINT id) {
-    std::wstring filter = ovw::LoadResourceString(module, id);
-    if (filter.empty()) return std::wstring(2, L'\0');
-    const wchar_t separator = filter.back();
-    for (wchar_t& c : filter)
-        if (c == separator) c = L'\0';
-    return filter + L'\0';
-}
-
 }  // namespace
 
 void SetFileDlgBuffer(wchar_t* buffer, DWORD size) {
@@ -54,7 +43,7 @@ const wchar_t* RunFileDialog(HINSTANCE module, HWND owner, int command, const wc
         if (k.command == command) kind = &k;
     if (!kind) return nullptr;
     const bool formats = kind->filter == IDS_FILTER_FORMATS;
-    const std::wstring filter = LoadFilter(module, kind->filter);
+    const std::wstring filter = ovw::LoadResourceFilter(module, kind->filter);
     const std::wstring title = ovw::LoadResourceString(module, kind->title);
 
     std::wstring initial = initialName ? initialName : L"";

@@ -213,13 +213,26 @@ TEST_F(FileMgmtDialog, TitleAndControlsFollowTheCommand) {
     EXPECT_TRUE(IsWindowVisible(dialog));
 }
 
+// The dialog and its refusals in every language of the module: every text shows whole, and a refusal speaks the
+// teacher's language.
 TEST_F(FileMgmtDialog, EveryLanguageShowsItsTextsWhole) {
-    for (LANGID language : {MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), MAKELANGID(LANG_SPANISH, SUBLANG_SPANISH),
-                            MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH), MAKELANGID(LANG_ITALIAN, SUBLANG_ITALIAN),
-                            MAKELANGID(LANG_DUTCH, SUBLANG_DUTCH)}) {
+    struct Language {
+        LANGID id;
+        const wchar_t* heading;   // of the list of what was wrong
+    };
+    for (const Language& l : {Language{MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), L"The following error(s) occurred:"},
+                              Language{MAKELANGID(LANG_SPANISH, SUBLANG_SPANISH), L"Se han producido los siguientes errores:"},
+                              Language{MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH), L"Les erreurs suivantes se sont produites :"},
+                              Language{MAKELANGID(LANG_ITALIAN, SUBLANG_ITALIAN), L"Si sono verificati i seguenti errori:"},
+                              Language{MAKELANGID(LANG_DUTCH, SUBLANG_DUTCH), L"De volgende fouten zijn opgetreden:"}}) {
+        const LANGID language = l.id;
         HRSRC found = FindResourceExW(module, MAKEINTRESOURCEW(5) /* RT_DIALOG */, MAKEINTRESOURCEW(IDD_FILE_MANAGEMENT), language);
         ASSERT_NE(found, nullptr) << language;
         auto* dlg = static_cast<const DLGTEMPLATE*>(LockResource(LoadResource(module, found)));
+        const LCID oldLocale = GetThreadLocale();
+        const LANGID oldLanguage = GetThreadUILanguage();
+        SetThreadLocale(MAKELCID(language, SORT_DEFAULT));
+        SetThreadUILanguage(language);
         HWND shown = CreateDialogIndirectParamW(module, dlg, nullptr, package::FileMgmtDlgProc, IDM_APPEND_FILE);
         ASSERT_NE(shown, nullptr);
         ShowWindow(shown, SW_SHOW);
@@ -227,7 +240,17 @@ TEST_F(FileMgmtDialog, EveryLanguageShowsItsTextsWhole) {
         EXPECT_EQ(ovtest::UnfittingTexts(shown), L"") << language;
         if (language == MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)) ovtest::CaptureWindow(shown, L"file_management_70_append");
         if (language == MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH)) ovtest::CaptureWindow(shown, L"file_management_70_fr");
+        // Every name left blank: the longest list of what was wrong.
+        {
+            ovtest::DialogWatcher box(IDOK, 10000, program);
+            SendMessageW(shown, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            ASSERT_TRUE(box.WaitHandled()) << language;
+            EXPECT_EQ(box.Text().rfind(l.heading, 0), 0u) << language;
+            EXPECT_EQ(box.Unfitting(), L"") << language;
+        }
         DestroyWindow(shown);
+        SetThreadLocale(oldLocale);
+        SetThreadUILanguage(oldLanguage);
     }
 }
 

@@ -340,11 +340,25 @@ TEST_F(PackageDialogs, SendsByHttpPutAndChecksTheServersAnswer) {
 
 namespace {
 
-// Both dialogs in every language of the module: every text shows whole.
+// Both dialogs in every language of the module: every text shows whole, and the upload's refusal of a missing
+// server speaks the teacher's language.
 TEST_F(PackageDialogs, EveryLanguageShowsItsTextsWhole) {
-    for (LANGID language : {MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), MAKELANGID(LANG_SPANISH, SUBLANG_SPANISH),
-                            MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH), MAKELANGID(LANG_ITALIAN, SUBLANG_ITALIAN),
-                            MAKELANGID(LANG_DUTCH, SUBLANG_DUTCH)}) {
+    struct Language {
+        LANGID id;
+        const wchar_t* ftpCaption;
+        const wchar_t* noServer;   // the start of the refusal
+    };
+    for (const Language& l :
+         {Language{MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), L"FTP TRANSFER", L"Type the server to send to"},
+          Language{MAKELANGID(LANG_SPANISH, SUBLANG_SPANISH), L"TRANSFERENCIA FTP", L"Escriba el servidor al que enviar"},
+          Language{MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH), L"TRANSFERT FTP", L"Tapez le serveur de destination"},
+          Language{MAKELANGID(LANG_ITALIAN, SUBLANG_ITALIAN), L"TRASFERIMENTO FTP", L"Digita il server a cui inviare"},
+          Language{MAKELANGID(LANG_DUTCH, SUBLANG_DUTCH), L"FTP-OVERDRACHT", L"Typ de server waarnaar u wilt verzenden"}}) {
+        const LANGID language = l.id;
+        const LCID oldLocale = GetThreadLocale();
+        const LANGID oldLanguage = GetThreadUILanguage();
+        SetThreadLocale(MAKELCID(language, SORT_DEFAULT));
+        SetThreadUILanguage(language);
         for (int id : {IDD_ZIP_FILES, IDD_UPLOAD}) {
             HRSRC found = FindResourceExW(module, MAKEINTRESOURCEW(5) /* RT_DIALOG */, MAKEINTRESOURCEW(id), language);
             ASSERT_NE(found, nullptr) << language << " " << id;
@@ -357,8 +371,19 @@ TEST_F(PackageDialogs, EveryLanguageShowsItsTextsWhole) {
             EXPECT_EQ(ovtest::UnfittingTexts(shown), L"") << language << " " << id;
             if (language == MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH))
                 ovtest::CaptureWindow(shown, id == IDD_ZIP_FILES ? L"package_zip_files_76_fr" : L"package_upload_77_fr");
+            if (id == IDD_UPLOAD) {
+                SetDlgItemTextW(shown, IDC_UPLOAD_SITE, L"");
+                SetDlgItemTextW(shown, IDC_UPLOAD_FILE, L"C:\\lessons\\unit1.zel");
+                ovtest::DialogWatcher box(IDOK, 10000, l.ftpCaption);
+                SendMessageW(shown, WM_COMMAND, MAKEWPARAM(IDC_UPLOAD_SEND, BN_CLICKED), 0);
+                ASSERT_TRUE(box.WaitHandled()) << language;
+                EXPECT_EQ(box.Text().rfind(l.noServer, 0), 0u) << language;
+                EXPECT_EQ(box.Unfitting(), L"") << language;
+            }
             DestroyWindow(shown);
         }
+        SetThreadLocale(oldLocale);
+        SetThreadUILanguage(oldLanguage);
     }
 }
 

@@ -12,6 +12,8 @@
 #include <commdlg.h>
 
 #include <filesystem>
+#include <initializer_list>
+#include <utility>
 #include <string>
 
 namespace package {
@@ -22,6 +24,8 @@ namespace {
 constexpr size_t kNameChars = MAX_PATH - 1;
 constexpr size_t kTitleChars = 99;
 constexpr size_t kCaptionChars = 49;
+// Each item of a list of errors stands on a line of its own.
+constexpr wchar_t kItem[] = L"\n  -- ";
 
 HINSTANCE ModuleOf(HWND dialog) { return reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(dialog, GWLP_HINSTANCE)); }
 
@@ -98,7 +102,7 @@ public:
                 return TRUE;
             case IDCANCEL: EndDialog(dialog_, 1); return TRUE;
             case IDC_FILE_HELP:
-                Box(dialog_, L"Help currently unavailable on this subject", MB_OK | MB_ICONQUESTION);
+                Box(dialog_, ModuleString(dialog_, IDS_FM_HELP_UNAVAILABLE), MB_OK | MB_ICONQUESTION);
                 return TRUE;
             case IDC_FILE_BROWSE_SOURCE1: Browse(IDC_FILE_SOURCE1, IDS_SELECT_SOURCE1, false); return TRUE;
             case IDC_FILE_BROWSE_SOURCE2: Browse(IDC_FILE_SOURCE2, IDS_SELECT_SOURCE2, false); return TRUE;
@@ -129,10 +133,11 @@ private:
     void Browse(int edit, UINT titleId, bool save) {
         wchar_t file[MAX_PATH] = {};
         const std::wstring title = ModuleString(dialog_, titleId);
+        const std::wstring filter = ovw::LoadResourceFilter(ModuleOf(dialog_), IDS_FILTER_ALL_FILES);
         OPENFILENAMEW ofn{};
         ofn.lStructSize = sizeof ofn;
         ofn.hwndOwner = dialog_;
-        ofn.lpstrFilter = L"All Files\0*.*\0";
+        ofn.lpstrFilter = filter.c_str();
         ofn.lpstrFile = file;
         ofn.nMaxFile = MAX_PATH;
         ofn.lpstrTitle = title.c_str();
@@ -148,7 +153,7 @@ private:
     bool MayReplace(const std::wstring& destination) {
         const DWORD attributes = GetFileAttributesW(destination.c_str());
         if (attributes == INVALID_FILE_ATTRIBUTES || destination == confirmed_) return true;
-        return Box(dialog_, destination + L" already exists.\nDo you want to replace it?",
+        return Box(dialog_, ovw::FillIn(ModuleString(dialog_, IDS_FM_REPLACE), {destination}),
                    MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
     }
 
@@ -191,7 +196,7 @@ private:
         if (!MayReplace(destination)) return;
         std::wstring why;
         if (!convert_(source.c_str(), destination.c_str(), &why)) {
-            Box(dialog_, L"Error in Convert Operation\n  -- " + why, MB_OK | MB_ICONSTOP);
+            Box(dialog_, ModuleString(dialog_, IDS_FM_CONVERT_FAILED) + kItem + why, MB_OK | MB_ICONSTOP);
             return;
         }
         Done(IDS_FILE_CONVERTED, {source, destination});
@@ -206,41 +211,46 @@ private:
 }  // namespace
 
 void ReportFileMgmtError(HWND dialog, int kind, int a, int b, int c) {
-    const std::wstring head = L"The following error(s) occurred:";
-    std::wstring text;
-    UINT icon = MB_ICONEXCLAMATION;
+    // A heading, then what was wrong, a line each.
+    auto text = [dialog](UINT heading, std::initializer_list<std::pair<bool, UINT>> items) {
+        std::wstring out = ModuleString(dialog, heading);
+        for (const auto& [wrong, item] : items)
+            if (wrong) out += kItem + ModuleString(dialog, item);
+        return out;
+    };
     switch (kind) {
     case 1:
-        text = head + (a == 0 ? L"\n  -- Source file 1 was left blank" : L"") +
-               (b == 0 ? L"\n  -- Destination file was left blank" : L"");
+        Box(dialog, text(IDS_FM_ERRORS, {{a == 0, IDS_FM_SOURCE1_BLANK}, {b == 0, IDS_FM_DESTINATION_BLANK}}),
+            MB_OK | MB_ICONEXCLAMATION);
         break;
-    case 2: text = head + L"\n  -- Source and Destination files identical"; break;
+    case 2: Box(dialog, text(IDS_FM_ERRORS, {{true, IDS_FM_SAME_FILES}}), MB_OK | MB_ICONEXCLAMATION); break;
     case 3:
-        text = a == IDM_MOVE_FILE        ? L"Error in Move File Operation"
-               : a == IDM_CONVERT_SCRIPT ? L"Error in Convert Operation"
-                                         : L"Error in Copy File Operation";
-        icon = MB_ICONSTOP;
+        Box(dialog,
+            text(a == IDM_MOVE_FILE        ? IDS_FM_MOVE_FAILED
+                 : a == IDM_CONVERT_SCRIPT ? IDS_FM_CONVERT_FAILED
+                                           : IDS_FM_COPY_FAILED,
+                 {}),
+            MB_OK | MB_ICONSTOP);
         break;
     case 4:
-        text = head + (a == 0 ? L"\n  -- Source file 1 was left blank" : L"") +
-               (b == 0 ? L"\n  -- Source file 2 was left blank" : L"") +
-               (c == 0 ? L"\n  -- Destination file was left blank" : L"");
+        Box(dialog,
+            text(IDS_FM_ERRORS,
+                 {{a == 0, IDS_FM_SOURCE1_BLANK}, {b == 0, IDS_FM_SOURCE2_BLANK}, {c == 0, IDS_FM_DESTINATION_BLANK}}),
+            MB_OK | MB_ICONEXCLAMATION);
         break;
     case 5:
-        text = head + (a == 0 ? L"\n  -- Source file 1 identical to Destination file" : L"") +
-               (b == 0 ? L"\n  -- Source file 2 identical to Destination file" : L"");
+        Box(dialog,
+            text(IDS_FM_ERRORS, {{a == 0, IDS_FM_SOURCE1_IS_DESTINATION}, {b == 0, IDS_FM_SOURCE2_IS_DESTINATION}}),
+            MB_OK | MB_ICONEXCLAMATION);
         break;
     case 6:
-        text = std::wstring(L"Error in Copy Files Operation") +
-               (a == 1   ? L"\n  -- Couldn't open Source File 1"
-                : a == 2 ? L"\n  -- Couldn't open Source File 2"
-                : a == 3 ? L"\n  -- Couldn't open Destination File"
-                         : L"");
-        icon = MB_ICONSTOP;
+        Box(dialog,
+            text(IDS_FM_APPEND_FAILED, {{a == 1, IDS_FM_CANNOT_OPEN_SOURCE1}, {a == 2, IDS_FM_CANNOT_OPEN_SOURCE2},
+                                        {a == 3, IDS_FM_CANNOT_OPEN_DESTINATION}}),
+            MB_OK | MB_ICONSTOP);
         break;
-    default: return;
+    default: break;
     }
-    Box(dialog, text, MB_OK | icon);
 }
 
 INT_PTR CALLBACK FileMgmtDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {

@@ -23,6 +23,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -30,8 +31,6 @@ namespace package {
 
 namespace {
 
-constexpr wchar_t kFtpTitle[] = L"FTP TRANSFER";
-constexpr wchar_t kHttpTitle[] = L"HTTP TRANSFER";
 constexpr DWORD kBlockBytes = 1024;
 // A multiple choice of files comes back as the folder and the names in one buffer.
 constexpr DWORD kChoiceChars = 32768;
@@ -39,6 +38,10 @@ constexpr DWORD kChoiceChars = 32768;
 HINSTANCE ModuleOf(HWND dialog) { return reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(dialog, GWLP_HINSTANCE)); }
 
 std::wstring ModuleString(HWND dialog, UINT id) { return ovw::LoadResourceString(ModuleOf(dialog), id); }
+// String `id` of the dialog's module with its "%s" filled in.
+std::wstring ModuleText(HWND dialog, UINT id, std::initializer_list<std::wstring_view> args) {
+    return ovw::FillIn(ModuleString(dialog, id), args);
+}
 
 int Box(HWND owner, const std::wstring& text, const std::wstring& caption, UINT flags) {
     return ovw::FittedMessageBox(owner, text.c_str(), caption.c_str(), flags);
@@ -103,18 +106,19 @@ struct Choice {
 };
 
 bool ChooseFiles(HWND owner, const std::wstring& title, Choice* out) {
+    const std::wstring filter = ovw::LoadResourceFilter(ModuleOf(owner), IDS_FILTER_ALL_FILES);
     std::vector<wchar_t> buffer(kChoiceChars, L'\0');
     OPENFILENAMEW ofn{};
     ofn.lStructSize = sizeof ofn;
     ofn.hwndOwner = owner;
-    ofn.lpstrFilter = L"All Files\0*.*\0";
+    ofn.lpstrFilter = filter.c_str();
     ofn.lpstrFile = buffer.data();
     ofn.nMaxFile = DWORD(buffer.size());
     ofn.lpstrTitle = title.c_str();
     ofn.Flags = OFN_ALLOWMULTISELECT | OFN_EXPLORER | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_NOREADONLYRETURN;
     if (!GetOpenFileNameW(&ofn)) {
         if (CommDlgExtendedError() == FNERR_BUFFERTOOSMALL)
-            Box(owner, L"Too many files were chosen at once. Choose fewer files.", title, MB_OK | MB_ICONEXCLAMATION);
+            Box(owner, ModuleString(owner, IDS_ZIP_TOO_MANY_CHOSEN), title, MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     out->first = buffer.data();
@@ -169,8 +173,9 @@ private:
         const std::wstring title = ModuleString(dialog_, IDS_CHOOSE_ZIP_FILES);
         if (!ChooseFiles(dialog_, title, &choice)) return;
         if (choice.names.size() > kMaxPackageFiles) {
-            Box(dialog_, L"At most " + std::to_wstring(kMaxPackageFiles) + L" files go into one archive; " +
-                    std::to_wstring(choice.names.size()) + L" were chosen.",
+            Box(dialog_,
+                ModuleText(dialog_, IDS_ZIP_TOO_MANY_FILES,
+                           {std::to_wstring(kMaxPackageFiles), std::to_wstring(choice.names.size())}),
                 title, MB_OK | MB_ICONEXCLAMATION);
             return;
         }
@@ -181,9 +186,7 @@ private:
             // The packer takes 8-bit paths: a name the code page cannot write would name another file.
             std::string narrow = base::NarrowAnsi(path);
             if (base::WidenAnsi(narrow) != path) {
-                Box(dialog_, path + L"\n\nThis file's name holds characters that cannot be packed here. Rename it "
-                                    L"and choose it again.",
-                    title, MB_OK | MB_ICONEXCLAMATION);
+                Box(dialog_, ModuleText(dialog_, IDS_ZIP_NAME_NOT_PACKABLE, {path}), title, MB_OK | MB_ICONEXCLAMATION);
                 return;
             }
             entries.push_back(std::move(narrow));
@@ -207,7 +210,7 @@ private:
         // hidden stream of another file), and only characters the system's code page keeps.
         if (name.find_first_of(L"\\/:*?\"<>|") != std::wstring::npos ||
             base::WidenAnsi(archive) != base::WidenAnsi(folder_) + L"\\" + name) {
-            Box(dialog_, name + L"\n\nThis name holds characters that cannot be used here.", title, MB_OK | MB_ICONEXCLAMATION);
+            Box(dialog_, ModuleText(dialog_, IDS_ZIP_NAME_NOT_USABLE, {name}), title, MB_OK | MB_ICONEXCLAMATION);
             return;
         }
         char temp[MAX_PATH + 1] = {};
@@ -217,11 +220,9 @@ private:
         if (result == zip::kDzipOk) {
             Box(GetFocus(), ModuleString(dialog_, IDS_ZIP_CREATED), title, MB_OK | MB_ICONINFORMATION);
         } else if (result == kListTooLong) {
-            Box(dialog_, L"The archive was not created: the paths of the chosen files are too long together. Choose "
-                         L"fewer files, or files in a folder with a shorter path.",
-                title, MB_OK | MB_ICONSTOP);
+            Box(dialog_, ModuleString(dialog_, IDS_ZIP_PATHS_TOO_LONG), title, MB_OK | MB_ICONSTOP);
         } else {
-            Box(dialog_, L"The archive was not created.\n\n" + base::WidenAnsi(zip::LastDzipError()), title,
+            Box(dialog_, ModuleText(dialog_, IDS_ZIP_NOT_CREATED, {base::WidenAnsi(zip::LastDzipError())}), title,
                 MB_OK | MB_ICONSTOP);
         }
     }
@@ -334,7 +335,7 @@ private:
 
     void OnChoose() {
         Choice choice;
-        if (!ChooseFiles(dialog_, L"Choose file to send", &choice)) return;
+        if (!ChooseFiles(dialog_, ModuleString(dialog_, IDS_UPLOAD_CHOOSE_FILES), &choice)) return;
         SetDlgItemTextW(dialog_, IDC_UPLOAD_FILE, choice.first.c_str());
         EnableWindow(GetDlgItem(dialog_, IDC_UPLOAD_FILE), FALSE);
         FillList(dialog_, IDC_UPLOAD_LIST, choice.names);
@@ -360,9 +361,9 @@ private:
         const UploadSite site = SplitUploadSite(Utf8(siteText));
         std::string host;
         uint16_t port = 0;
+        const std::wstring caption = ModuleString(dialog_, http ? IDS_UPLOAD_HTTP_CAPTION : IDS_UPLOAD_FTP_CAPTION);
         if (!base::SplitHostPort(site.server, &host, &port)) {
-            Box(dialog_, L"Type the server to send to, such as \"lessons.example.org/unit1\" (without ftp:// or http://).",
-                http ? kHttpTitle : kFtpTitle, MB_OK | MB_ICONEXCLAMATION);
+            Box(dialog_, ModuleString(dialog_, IDS_UPLOAD_NO_SERVER), caption, MB_OK | MB_ICONEXCLAMATION);
             return;
         }
         const bool login = IsDlgButtonChecked(dialog_, IDC_UPLOAD_LOGIN) == BST_CHECKED;
@@ -399,14 +400,14 @@ private:
                 break;
             }
             if (!site.folder.empty() && !FtpSetCurrentDirectoryW(connection.Get(), FromUtf8(site.folder).c_str()))
-                Box(dialog_, FromUtf8(site.folder), L"Directory inaccessible. Uploading into the root...", MB_OK | MB_ICONSTOP);
+                Box(dialog_, FromUtf8(site.folder), ModuleString(dialog_, IDS_UPLOAD_FOLDER_INACCESSIBLE), MB_OK | MB_ICONSTOP);
             if (FtpPutFileW(connection.Get(), local.c_str(), remote.c_str(), FTP_TRANSFER_TYPE_BINARY, 1))
                 ++sent;
             else
-                Box(dialog_, remote + L"\n\n" + ovw::LastInternetError(), L"FTP TRANSFER FAILED", MB_OK | MB_ICONSTOP);
+                Box(dialog_, remote + L"\n\n" + ovw::LastInternetError(), ModuleString(dialog_, IDS_UPLOAD_FTP_FAILED), MB_OK | MB_ICONSTOP);
         }
         if (IsDlgButtonChecked(dialog_, IDC_UPLOAD_REPORT) == BST_CHECKED)
-            Box(dialog_, std::to_wstring(sent) + L" files transferred", http ? kHttpTitle : kFtpTitle, MB_OK);
+            Box(dialog_, ModuleText(dialog_, IDS_UPLOAD_FILES_SENT, {std::to_wstring(sent)}), caption, MB_OK);
     }
 
     HWND dialog_;
@@ -437,30 +438,31 @@ int HttpPutFile(HINTERNET connection, const wchar_t* localPath, const wchar_t* o
         // password then go with the second.
         std::wstring login;
         Wiped<std::wstring> wipeLogin(login);
+        const std::wstring caption = ModuleString(owner, IDS_UPLOAD_HTTP_CAPTION);
         for (int attempt = 0;; ++attempt) {
             ovw::NetHandle request(HttpOpenRequestW(connection, L"PUT", object, nullptr, nullptr, nullptr,
                                                     INTERNET_FLAG_KEEP_CONNECTION | INTERNET_FLAG_NO_CACHE_WRITE, 0));
             if (!request) {
-                Box(owner, L"Failed to open request handle", kHttpTitle, MB_OK | MB_ICONEXCLAMATION);
+                Box(owner, ModuleString(owner, IDS_UPLOAD_NO_REQUEST), caption, MB_OK | MB_ICONEXCLAMATION);
                 return 0;
             }
             if (!login.empty()) HttpAddRequestHeadersW(request.Get(), login.c_str(), DWORD(-1), HTTP_ADDREQ_FLAG_ADD | HTTP_ADDREQ_FLAG_REPLACE);
             HANDLE file = CreateFileW(localPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
             if (file == INVALID_HANDLE_VALUE) {
-                Box(owner, localPath, L"Failed to open local file", MB_OK | MB_ICONEXCLAMATION);
+                Box(owner, localPath, ModuleString(owner, IDS_UPLOAD_CANNOT_OPEN), MB_OK | MB_ICONEXCLAMATION);
                 return 0;
             }
             ovw::Handle fileGuard(file);
             LARGE_INTEGER size{};
             if (!GetFileSizeEx(file, &size) || size.QuadPart > 0xFFFFFFFFLL) {
-                Box(owner, localPath, L"Failed reading file", MB_OK | MB_ICONEXCLAMATION);
+                Box(owner, localPath, ModuleString(owner, IDS_UPLOAD_CANNOT_READ), MB_OK | MB_ICONEXCLAMATION);
                 return 0;
             }
             INTERNET_BUFFERSW body{};
             body.dwStructSize = sizeof body;
             body.dwBufferTotal = DWORD(size.QuadPart);
             if (!HttpSendRequestExW(request.Get(), &body, nullptr, 0, 0)) {
-                Box(owner, L"Error sending request to the server\n\n" + ovw::LastInternetError(), kHttpTitle,
+                Box(owner, ModuleText(owner, IDS_UPLOAD_SEND_FAILED, {ovw::LastInternetError()}), caption,
                     MB_OK | MB_ICONEXCLAMATION);
                 return 0;
             }
@@ -469,23 +471,24 @@ int HttpPutFile(HINTERNET connection, const wchar_t* localPath, const wchar_t* o
             for (;;) {
                 DWORD got = 0;
                 if (!ReadFile(file, block, kBlockBytes, &got, nullptr)) {
-                    Box(owner, localPath, L"Failed reading file", MB_OK | MB_ICONEXCLAMATION);
+                    Box(owner, localPath, ModuleString(owner, IDS_UPLOAD_CANNOT_READ), MB_OK | MB_ICONEXCLAMATION);
                     return 0;
                 }
                 if (got == 0) break;
                 DWORD put = 0;
                 if (!InternetWriteFile(request.Get(), block, got, &put) || put != got) {
-                    Box(owner, L"Failed writing file to remote server", kHttpTitle, MB_OK | MB_ICONEXCLAMATION);
+                    Box(owner, ModuleString(owner, IDS_UPLOAD_WRITE_FAILED), caption, MB_OK | MB_ICONEXCLAMATION);
                     return 0;
                 }
                 written += put;
             }
             if (written != uint64_t(size.QuadPart)) {
-                Box(owner, localPath, L"Failed reading file", MB_OK | MB_ICONEXCLAMATION);
+                Box(owner, localPath, ModuleString(owner, IDS_UPLOAD_CANNOT_READ), MB_OK | MB_ICONEXCLAMATION);
                 return 0;
             }
             if (!HttpEndRequestW(request.Get(), nullptr, 0, 0)) {
-                Box(owner, L"Can not close connection\n\n" + ovw::LastInternetError(), kHttpTitle, MB_OK | MB_ICONEXCLAMATION);
+                Box(owner, ModuleText(owner, IDS_UPLOAD_CLOSE_FAILED, {ovw::LastInternetError()}), caption,
+                    MB_OK | MB_ICONEXCLAMATION);
                 return 0;
             }
             const DWORD status = StatusOf(request.Get());
@@ -494,17 +497,16 @@ int HttpPutFile(HINTERNET connection, const wchar_t* localPath, const wchar_t* o
                 if (!login.empty()) continue;
             }
             if (status < 200 || status > 299) {
-                std::wstring text = L"The server did not take " + LastComponent(localPath) + L": it answered " +
-                                    std::to_wstring(status);
+                std::wstring answer = std::to_wstring(status);
                 const std::wstring reason = StatusText(request.Get());
-                if (!reason.empty()) text += L" " + reason;
-                if (status == HTTP_STATUS_DENIED) text += L".\n\nCheck the user name and password.";
-                else if (status == HTTP_STATUS_NOT_FOUND) text += L".\n\nCheck the folder named in the site.";
-                else text += L".";
-                Box(owner, text, kHttpTitle, MB_OK | MB_ICONEXCLAMATION);
+                if (!reason.empty()) answer += L" " + reason;
+                std::wstring text = ModuleText(owner, IDS_UPLOAD_REFUSED, {LastComponent(localPath), answer});
+                if (status == HTTP_STATUS_DENIED) text += L"\n\n" + ModuleString(owner, IDS_UPLOAD_CHECK_LOGIN);
+                else if (status == HTTP_STATUS_NOT_FOUND) text += L"\n\n" + ModuleString(owner, IDS_UPLOAD_CHECK_FOLDER);
+                Box(owner, text, caption, MB_OK | MB_ICONEXCLAMATION);
                 return 0;
             }
-            Box(owner, L"Actual bytes written " + std::to_wstring(written), kHttpTitle, MB_OK);
+            Box(owner, ModuleText(owner, IDS_UPLOAD_BYTES_WRITTEN, {std::to_wstring(written)}), caption, MB_OK);
             return 1;
         }
     } catch (...) {
