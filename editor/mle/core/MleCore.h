@@ -127,12 +127,21 @@ public:
     virtual void Beep() {}
 };
 
-// The undo buffer's writer (kinds: 1 deleted text, 2 inserted range, 4 line break).
+// The undo buffer's writer (kinds: 1 deleted text, 2 inserted range, 4 line break). `sources`, when given,
+// holds what each of the n characters of the text stands for (MleCell::source), so that a text put back by undo
+// or redo is stored as it was, not as the forms it was shown with.
 class MleUndoRecorder {
 public:
     virtual ~MleUndoRecorder() = default;
     virtual void SaveUndo(int /*kind*/, int32_t /*col*/, int32_t /*line*/, int32_t /*endCol*/, int32_t /*endLine*/,
-                          const char16_t* /*text*/, uint32_t /*n*/, uint32_t /*flags*/) {}
+                          const char16_t* /*text*/, uint32_t /*n*/, uint32_t /*flags*/, const uint8_t* /*sources*/) {}
+};
+
+// What the characters of one undo record stand for, kept beside the undo buffer (whose records hold only the
+// characters shown): the record's text, to recognise it by, and one source per character.
+struct MleUndoSources {
+    std::u16string text;
+    std::vector<uint8_t> sources;
 };
 
 // The host program's part: the editor-error box with its location tag ("Mle_Insert #2"), the
@@ -155,6 +164,9 @@ struct MleEdit {
     MleHostHooks hooks{};
     uint32_t textColor = 0;
     uint16_t fontStyle = 0;
+    // One entry per record of the undo buffer, in its order; an entry with no sources for a record whose
+    // characters all stand for themselves.
+    std::vector<MleUndoSources> undoSources;
 };
 
 // Engine-wide values, one per process, shared by all edit windows.
@@ -226,12 +238,14 @@ enum : uint32_t {
     kInsAttrs = 0x2000,
 };
 
+// `sources`, when given, holds what each of the n characters of `text` stands for (MleCell::source); without it
+// every inserted character stands for itself.
 int Mle_Replace(MleEdit* e, int32_t col, int32_t line, int32_t endCol, int32_t endLine, const char16_t* text,
-                uint32_t n, uint32_t count, const uint8_t* attrs, uint32_t flags);
+                uint32_t n, uint32_t count, const uint8_t* attrs, uint32_t flags, const uint8_t* sources = nullptr);
 int Mle_Delete(MleEdit* e, int32_t col, int32_t line, int32_t endCol, int32_t endLine, uint32_t count,
                uint32_t flags);
 uint32_t Mle_Insert(MleEdit* e, int32_t col, int32_t line, const char16_t* text, uint32_t n, const uint8_t* attrs,
-                    uint32_t flags);
+                    uint32_t flags, const uint8_t* sources = nullptr);
 
 // One line of split text: its characters and its end cell.
 struct SplitLine {
@@ -247,10 +261,15 @@ std::vector<SplitLine> Mle_SplitIntoLines(const char16_t* text, uint32_t n);
 int Mle_DeleteLines(MleEdit* e, int32_t first, int32_t last);
 
 // A new text block of the range (all zero: the whole text). Mode 0 end cells as characters, 1 hard ends as CR
-// LF, 2 no ends. Ends with a 0 unit.
+// LF, 2 no ends. Ends with a 0 unit. `stored`: the characters the cells stand for (Mle_AppendStoredChars), as
+// the text leaves the window for the clipboard, rather than the forms and embeddings it is shown with.
 std::vector<char16_t> Mle_ToUnicode(MleEdit* e, int32_t col, int32_t line, int32_t endCol, int32_t endLine,
-                                    int mode);
-std::vector<char> Mle_ToASCII(MleEdit* e, int32_t col, int32_t line, int32_t endCol, int32_t endLine);
+                                    int mode, bool stored = false);
+std::vector<char> Mle_ToASCII(MleEdit* e, int32_t col, int32_t line, int32_t endCol, int32_t endLine,
+                              bool stored = false);
+// What each unit of Mle_ToUnicode's mode 0 text of the range stands for (MleCell::source; 0 for line ends),
+// without the final 0.
+std::vector<uint8_t> Mle_RangeSources(MleEdit* e, int32_t col, int32_t line, int32_t endCol, int32_t endLine);
 int Mle_IsTxPosR_LChar(MleEdit* e);
 
 // --- Bidirectional normal form and caret level -------------------------------------------------------------

@@ -33,16 +33,18 @@ void PositionalFormsAfterEdit(MleEdit* e) {
 }
 
 uint32_t InsertLines(MleEdit* e, int32_t c, int32_t l, const char16_t* text, uint32_t n, const uint8_t* attrs,
-                     uint32_t flags) {
+                     uint32_t flags, const uint8_t* sources) {
     std::vector<SplitLine> produced = Mle_SplitIntoLines(text, n);
     if (produced.empty()) produced.push_back(SplitLine{{}, kEndEmpty, kDirUnknown, false, false});
-    if (attrs) {  // one composition byte per inserted character, in text order
-        uint32_t k = 0, at = 0;
+    if (attrs || sources) {  // one composition byte and one source per inserted character, in text order
+        uint32_t at = 0;
         for (SplitLine& p : produced) {
             for (MleCell& cell : p.cells) {
                 while (at < n && IsBreak(text[at])) ++at;
-                if (at < n) cell.state = attrs[at++];
-                ++k;
+                if (at >= n) break;
+                if (attrs) cell.state = attrs[at];
+                if (sources) cell.source = sources[at];
+                ++at;
             }
         }
     }
@@ -105,7 +107,7 @@ uint32_t InsertLines(MleEdit* e, int32_t c, int32_t l, const char16_t* text, uin
     if (!(flags & kNoUndo) && e->undo) {
         std::vector<char16_t> copy(text, text + n);
         e->undo->SaveUndo(2, c, l, int32_t(std::min<uint32_t>(lastLen, kMaxLineLength)), last, copy.data(), n,
-                          flags & kUndoChain);
+                          flags & kUndoChain, sources);
     }
     Mle_CalcScreenLns(e, e->d.topLine);
     return rewrapped << 16;
@@ -181,8 +183,11 @@ int Mle_Delete(MleEdit* e, int32_t c, int32_t l, int32_t ec, int32_t el, uint32_
         if (c - int32_t(count) >= 0 && count > 0) {
             if (!(flags & kNoUndo) && e->undo) {
                 std::vector<char16_t> gone;
-                for (int32_t i = c - int32_t(count); i < c; ++i) gone.push_back(ln.cells[i].ch);
-                e->undo->SaveUndo(1, c - int32_t(count), l, c, l, gone.data(), count, flags & kUndoChain);
+                std::vector<uint8_t> sources;
+                for (int32_t i = c - int32_t(count); i < c; ++i)
+                    gone.push_back(ln.cells[i].ch), sources.push_back(ln.cells[i].source);
+                e->undo->SaveUndo(1, c - int32_t(count), l, c, l, gone.data(), count, flags & kUndoChain,
+                                  sources.data());
             }
             std::memmove(ln.cells + c - count, ln.cells + c, (ln.length - c + 1) * sizeof(MleCell));
             ln.length = uint16_t(ln.length - count);
@@ -200,8 +205,11 @@ int Mle_Delete(MleEdit* e, int32_t c, int32_t l, int32_t ec, int32_t el, uint32_
         if (c >= 0 && c + count <= ln.length) {
             if (!(flags & kNoUndo) && e->undo) {
                 std::vector<char16_t> gone;
-                for (uint32_t i = 0; i < count; ++i) gone.push_back(ln.cells[c + i].ch);
-                e->undo->SaveUndo(1, c, l, c + int32_t(count), l, gone.data(), count, flags & kUndoChain);
+                std::vector<uint8_t> sources;
+                for (uint32_t i = 0; i < count; ++i)
+                    gone.push_back(ln.cells[c + i].ch), sources.push_back(ln.cells[c + i].source);
+                e->undo->SaveUndo(1, c, l, c + int32_t(count), l, gone.data(), count, flags & kUndoChain,
+                                  sources.data());
             }
             std::memmove(ln.cells + c, ln.cells + c + count, (ln.length - c - count + 1) * sizeof(MleCell));
             ln.length = uint16_t(ln.length - count);
@@ -222,8 +230,11 @@ int Mle_Delete(MleEdit* e, int32_t c, int32_t l, int32_t ec, int32_t el, uint32_
         ec = std::clamp<int32_t>(ec, 0, second.length);
         if (!(flags & kNoUndo) && e->undo) {
             std::vector<char16_t> gone = Mle_ToUnicode(e, c, l, ec, el, 0);
-            if (l == el && c == ec) gone.assign(1, 0);
-            e->undo->SaveUndo(1, c, l, ec, el, gone.data(), uint32_t(gone.size() - 1), flags & kUndoChain);
+            std::vector<uint8_t> sources = Mle_RangeSources(e, c, l, ec, el);
+            if (l == el && c == ec) gone.assign(1, 0), sources.clear();
+            sources.resize(gone.size(), 0);
+            e->undo->SaveUndo(1, c, l, ec, el, gone.data(), uint32_t(gone.size() - 1), flags & kUndoChain,
+                              sources.data());
         }
         if (l != el) {
             std::vector<MleCell> joined(first.cells, first.cells + c);
@@ -281,7 +292,7 @@ int Mle_Delete(MleEdit* e, int32_t c, int32_t l, int32_t ec, int32_t el, uint32_
 }
 
 uint32_t Mle_Insert(MleEdit* e, int32_t c, int32_t l, const char16_t* text, uint32_t n, const uint8_t* attrs,
-                    uint32_t flags) {
+                    uint32_t flags, const uint8_t* sources) {
     MleData& d = e->d;
     if (!d.lineTable) {
         Error(e, "Mle_Insert #2");
@@ -290,7 +301,7 @@ uint32_t Mle_Insert(MleEdit* e, int32_t c, int32_t l, const char16_t* text, uint
     if (!text || l < 0 || l >= d.numLines || c < 0 || c > int32_t(d.lineTable[l].length)) return 0;
     View(e).HideCaret();
     if (!(flags & kInsAttrs)) attrs = nullptr;
-    if ((flags & kInsSplit) && Mle_HasLineBreak(text, n)) return InsertLines(e, c, l, text, n, attrs, flags);
+    if ((flags & kInsSplit) && Mle_HasLineBreak(text, n)) return InsertLines(e, c, l, text, n, attrs, flags, sources);
     if (n && text[n - 1] == 0) --n;
     if (n == 0) return d.lineTable[l].height;
     MleLine* ln = &d.lineTable[l];
@@ -299,7 +310,7 @@ uint32_t Mle_Insert(MleEdit* e, int32_t c, int32_t l, const char16_t* text, uint
             View(e).Beep();
             return 0;
         }
-        const uint32_t r = InsertLines(e, c, l, text, n, attrs, flags);
+        const uint32_t r = InsertLines(e, c, l, text, n, attrs, flags, sources);
         d.caretCol = c + int32_t(n), d.caretLine = l;
         CarryCaret(e);
         return r;
@@ -309,7 +320,8 @@ uint32_t Mle_Insert(MleEdit* e, int32_t c, int32_t l, const char16_t* text, uint
         return 0;
     }
     std::memmove(ln->cells + c + n, ln->cells + c, (ln->length - c + 1) * sizeof(MleCell));
-    for (uint32_t i = 0; i < n; ++i) ln->cells[c + i] = MleCell{text[i], uint8_t(attrs ? attrs[i] : 0), 0};
+    for (uint32_t i = 0; i < n; ++i)
+        ln->cells[c + i] = MleCell{text[i], uint8_t(attrs ? attrs[i] : 0), uint8_t(sources ? sources[i] : 0)};
     const uint32_t oldLength = ln->length;
     ln->length = uint16_t(ln->length + n);
     int h = ln->height, dsc = ln->maxDescent;
@@ -347,7 +359,7 @@ uint32_t Mle_Insert(MleEdit* e, int32_t c, int32_t l, const char16_t* text, uint
     }
     if (!(flags & kNoUndo) && e->undo) {
         std::vector<char16_t> copy(text, text + n);  // the caller's text is never written
-        e->undo->SaveUndo(2, c, l, d.caretCol, d.caretLine, copy.data(), n, flags & kUndoChain);
+        e->undo->SaveUndo(2, c, l, d.caretCol, d.caretLine, copy.data(), n, flags & kUndoChain, sources);
     }
     if (n == 1 && text[0] != kZwj && (Mle_IsSeparator(text[0]) || (flags & kNoUndo))) {
         const int32_t keepCol = d.caretCol, keepLine = d.caretLine;
@@ -362,7 +374,7 @@ uint32_t Mle_Insert(MleEdit* e, int32_t c, int32_t l, const char16_t* text, uint
 }
 
 int Mle_Replace(MleEdit* e, int32_t c, int32_t l, int32_t ec, int32_t el, const char16_t* text, uint32_t n,
-                uint32_t count, const uint8_t* attrs, uint32_t flags) {
+                uint32_t count, const uint8_t* attrs, uint32_t flags, const uint8_t* sources) {
     MleData& d = e->d;
     if (d.readOnly) return 0;
     if (!d.lineTable) {
@@ -386,7 +398,8 @@ int Mle_Replace(MleEdit* e, int32_t c, int32_t l, int32_t ec, int32_t el, const 
         const bool lines = (flags & kInsSplit) && Mle_HasLineBreak(text, n);
         const int32_t before = d.numLines, at = d.caretLine;
         const int32_t tail = int32_t(Mle_GetLnLen(e, d.caretLine)) - d.caretCol;  // what follows the caret
-        const uint32_t r = Mle_Insert(e, d.caretCol, d.caretLine, text, n, attrs, flags | (count ? uint32_t(kUndoChain) : 0u));
+        const uint32_t r = Mle_Insert(e, d.caretCol, d.caretLine, text, n, attrs,
+                                      flags | (count ? uint32_t(kUndoChain) : 0u), sources);
         if (lines && d.numLines >= before) {
             d.caretLine = std::min(at + d.numLines - before, d.numLines - 1);
             d.caretCol = std::max(int32_t(Mle_GetLnLen(e, d.caretLine)) - tail, 0);

@@ -502,7 +502,7 @@ int Mle_NewLnCreate(MleEdit* e, uint16_t endChar, uint32_t flags) {
         Error(e, "Mle_NewLnCreate #3");
         return 0;
     }
-    if (!(flags & kNoUndo) && e->undo) e->undo->SaveUndo(4, c, l, c, l, nullptr, 0, flags & kUndoChain);
+    if (!(flags & kNoUndo) && e->undo) e->undo->SaveUndo(4, c, l, c, l, nullptr, 0, flags & kUndoChain, nullptr);
     ln = &d.lineTable[l];
     const bool rtlBefore = Mle_IsTxPosR_LChar(e);
     std::memcpy(fresh.cells, ln->cells + c, (size_t(rest) + 1) * sizeof(MleCell));

@@ -359,14 +359,13 @@ void Mle_UpdateLineMetrics(MleEdit* e, int32_t line) {
 
 // --- Text out ----------------------------------------------------------------------------------------------
 
-std::vector<char16_t> Mle_ToUnicode(MleEdit* e, int32_t col, int32_t line, int32_t endCol, int32_t endLine,
-                                    int mode) {
-    std::vector<char16_t> out;
-    if (!e->d.lineTable) {
-        Error(e, "Mle_ToUnicode #1");
-        out.push_back(0);
-        return out;
-    }
+namespace {
+
+// Calls `cells` with the characters of each line of a range (all zero: the whole text) and `end` with the end
+// cell of each line but the last; false without a line table.
+template <class Cells, class End>
+bool WalkRange(MleEdit* e, int32_t col, int32_t line, int32_t endCol, int32_t endLine, Cells cells, End end) {
+    if (!e->d.lineTable) return false;
     if (col == 0 && line == 0 && endCol == 0 && endLine == 0) {
         endLine = e->d.numLines - 1;
         endCol = int32_t(Mle_GetLnLen(e, endLine));
@@ -378,14 +377,47 @@ std::vector<char16_t> Mle_ToUnicode(MleEdit* e, int32_t col, int32_t line, int32
         const MleLine& ln = e->d.lineTable[l];
         const uint32_t from = l == line ? std::min<uint32_t>(uint32_t(std::max(col, 0)), ln.length) : 0;
         const uint32_t to = l == endLine ? std::min<uint32_t>(uint32_t(std::max(endCol, 0)), ln.length) : ln.length;
-        for (uint32_t i = from; i < to; ++i) out.push_back(ln.cells[i].ch);
-        if (l < endLine && mode != 2) {
-            const char16_t end = ln.cells[ln.length].ch;
+        cells(ln.cells + from, to - from);
+        if (l < endLine) end(char16_t(ln.cells[ln.length].ch));
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<char16_t> Mle_ToUnicode(MleEdit* e, int32_t col, int32_t line, int32_t endCol, int32_t endLine,
+                                    int mode, bool stored) {
+    std::vector<char16_t> out;
+    std::u16string kept;
+    const bool walked = WalkRange(
+        e, col, line, endCol, endLine,
+        [&](const MleCell* cells, uint32_t n) {
+            if (stored) {
+                kept.clear();
+                Mle_AppendStoredChars(cells, n, kept);
+                out.insert(out.end(), kept.begin(), kept.end());
+            } else {
+                for (uint32_t i = 0; i < n; ++i) out.push_back(cells[i].ch);
+            }
+        },
+        [&](char16_t end) {
+            if (mode == 2) return;
             out.push_back(end);
             if (mode == 1 && end == kEndHard) out.push_back(10);
-        }
-    }
+        });
+    if (!walked) Error(e, "Mle_ToUnicode #1");
     out.push_back(0);
+    return out;
+}
+
+std::vector<uint8_t> Mle_RangeSources(MleEdit* e, int32_t col, int32_t line, int32_t endCol, int32_t endLine) {
+    std::vector<uint8_t> out;
+    WalkRange(
+        e, col, line, endCol, endLine,
+        [&](const MleCell* cells, uint32_t n) {
+            for (uint32_t i = 0; i < n; ++i) out.push_back(cells[i].source);
+        },
+        [&](char16_t) { out.push_back(0); });
     return out;
 }
 
@@ -405,8 +437,8 @@ void Mle_SetCellForm(MleCell& cell, char16_t form) {
     cell.ch = form;
 }
 
-std::vector<char> Mle_ToASCII(MleEdit* e, int32_t col, int32_t line, int32_t endCol, int32_t endLine) {
-    const std::vector<char16_t> wide = Mle_ToUnicode(e, col, line, endCol, endLine, 1);
+std::vector<char> Mle_ToASCII(MleEdit* e, int32_t col, int32_t line, int32_t endCol, int32_t endLine, bool stored) {
+    const std::vector<char16_t> wide = Mle_ToUnicode(e, col, line, endCol, endLine, 1, stored);
     std::vector<char> out;
     out.reserve(wide.size());
     for (char16_t ch : wide) out.push_back(ch > 0xFF ? ' ' : char(ch));

@@ -125,8 +125,34 @@ struct TableLoad {
 
 }  // namespace
 
-bool Mle_DecodePasteAs(int choice, const std::string& bytes, std::u16string* out, std::string* box) {
+std::u16string Mle_ShapePasted(std::u16string_view text, std::vector<uint8_t>* sources) {
+    sources->clear();
+    if (!conv::HasArabic(text)) return std::u16string(text);
+    std::u16string out;
+    std::vector<uint8_t> lineSources;
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t j = i;
+        while (j < text.size() && !detail::IsBreak(text[j])) ++j;
+        const std::u16string_view line = text.substr(i, j - i);
+        if (conv::HasArabic(line)) {
+            out += conv::ShapeArabicLine(line, &lineSources);
+            sources->resize(out.size() - lineSources.size(), 0);
+            sources->insert(sources->end(), lineSources.begin(), lineSources.end());
+        } else {
+            out += line;
+        }
+        if (j < text.size()) out.push_back(text[j++]);
+        i = j;
+    }
+    sources->resize(out.size(), 0);
+    return out;
+}
+
+bool Mle_DecodePasteAs(int choice, const std::string& bytes, std::u16string* out, std::string* box,
+                       std::vector<uint8_t>* sources) {
     out->clear();
+    if (sources) sources->clear();
     if (Mle_IsUnicodeConversion(choice)) return false;
     const TableLoad load(choice, box);
     if (!load.ok) return false;
@@ -152,13 +178,28 @@ bool Mle_DecodePasteAs(int choice, const std::string& bytes, std::u16string* out
         *out = std::move(decoded);
         return true;
     }
-    // Shaped line by line into a text of its own size: shaping may add characters.
-    ForEachLine(decoded, [&](std::u16string_view line) { *out += conv::ShapeArabicLine(line); }, *out);
+    // Shaped line by line into a text of its own size: shaping may add characters. The letters shown in their
+    // forms are remembered, so that the window's text stands for what was pasted.
+    std::vector<uint8_t> lineSources;
+    ForEachLine(
+        decoded,
+        [&](std::u16string_view line) {
+            const std::u16string shaped = conv::ShapeArabicLine(line, &lineSources);
+            if (sources) {
+                sources->resize(out->size(), 0);
+                sources->insert(sources->end(), lineSources.begin(), lineSources.end());
+            }
+            *out += shaped;
+        },
+        *out);
+    if (sources) sources->resize(out->size(), 0);
     return true;
 }
 
-bool Mle_RemapPasteAs(int choice, const std::u16string& text, std::u16string* out, std::string* box) {
+bool Mle_RemapPasteAs(int choice, const std::u16string& text, std::u16string* out, std::string* box,
+                      std::vector<uint8_t>* sources) {
     out->clear();
+    if (sources) sources->clear();
     if (!Mle_IsUnicodeConversion(choice)) return false;
     const TableLoad load(choice, box);
     if (!load.ok) return false;
@@ -170,6 +211,9 @@ bool Mle_RemapPasteAs(int choice, const std::u16string& text, std::u16string* ou
             *out += units;
         },
         *out);
+    std::vector<uint8_t> shapedSources;
+    if (conv::HasArabic(*out)) *out = Mle_ShapePasted(*out, &shapedSources);
+    if (sources) *sources = std::move(shapedSources);
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "MleCore.h"
@@ -34,15 +35,24 @@ std::string Mle_CopyAsText(const std::u16string& units, int mode);
 // The placeholders of supplementary characters put back as their surrogate pairs (no map: the text as it is).
 std::u16string Mle_UnfoldForExport(const char16_t* text, size_t n, const conv::SurrogateMap* map);
 
+// Pasted text as the window keeps it: each line that holds Arabic letters shaped into their presentation forms
+// inside embeddings of its own, the line ends as they were. `sources` receives what each character of the
+// result stands for (MleCell::source), so that the window shows the forms and a file still gets the letters.
+std::u16string Mle_ShapePasted(std::u16string_view text, std::vector<uint8_t>* sources);
+
 // Paste As. A choice whose table maps UTF-16 to UTF-16 is for Unicode clipboard text, every other one for 8-bit
 // text.
 bool Mle_IsUnicodeConversion(int choice);
 // Decodes 8-bit clipboard text (lines split at CR LF, CR or LF are decoded one by one and joined again with
 // CR LF) through the table of `choice`: single-byte, double-byte and modal double-byte, three-byte codes, each
-// by its own decoder. Text with Arabic letters is shaped into its presentation forms. False, with the loader's
-// message in `box`, when the table cannot be loaded; nothing else is changed then.
-bool Mle_DecodePasteAs(int choice, const std::string& bytes, std::u16string* out, std::string* box);
-// Remaps Unicode clipboard text through the table of a Unicode choice, line by line.
-bool Mle_RemapPasteAs(int choice, const std::u16string& text, std::u16string* out, std::string* box);
+// by its own decoder. Text with Arabic letters is shaped into its presentation forms, and `sources` (when given)
+// receives what each character of the result stands for; empty when each stands for itself. False, with the
+// loader's message in `box`, when the table cannot be loaded; nothing else is changed then.
+bool Mle_DecodePasteAs(int choice, const std::string& bytes, std::u16string* out, std::string* box,
+                       std::vector<uint8_t>* sources = nullptr);
+// Remaps Unicode clipboard text through the table of a Unicode choice, line by line; Arabic letters in the
+// result are shaped as Mle_ShapePasted does.
+bool Mle_RemapPasteAs(int choice, const std::u16string& text, std::u16string* out, std::string* box,
+                      std::vector<uint8_t>* sources = nullptr);
 
 }  // namespace mle

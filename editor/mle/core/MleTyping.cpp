@@ -27,9 +27,11 @@ const MleLine* CaretLine(MleEdit* e) {
 
 int32_t CaretCol(MleEdit* e, const MleLine* ln) { return std::clamp<int32_t>(e->d.caretCol, 0, ln->length); }
 
-// Replaces `replace` characters before the caret by `text`.
-void PutIn(MleEdit* e, const char16_t* text, uint32_t n, uint32_t replace, const uint8_t* attrs, uint32_t flags) {
-    Mle_Replace(e, e->d.caretCol, e->d.caretLine, 0, 0, n ? text : nullptr, n, replace, attrs, flags);
+// Replaces `replace` characters before the caret by `text`, whose characters stand for `sources` (none: each
+// for itself).
+void PutIn(MleEdit* e, const char16_t* text, uint32_t n, uint32_t replace, const uint8_t* attrs, uint32_t flags,
+           const uint8_t* sources = nullptr) {
+    Mle_Replace(e, e->d.caretCol, e->d.caretLine, 0, 0, n ? text : nullptr, n, replace, attrs, flags, sources);
 }
 
 void FromChoice(const MleChoice& choice, uint32_t replace, MleTypedInput* out) {
@@ -232,25 +234,24 @@ bool IsShownForm(char16_t ch) {
            ch == 0x200B || ch == 0x0600;
 }
 
-// The typed letter has gone in before the caret, perhaps behind an embedding that the typing rule put in
-// front of it: the cells remember what they stand for, so that the letter as typed is what a file receives.
-void RememberTyped(MleEdit* e, char16_t typed, bool prepended) {
-    MleLine* ln = Mle_GetLnRec(e, e->d.caretLine);
-    const int32_t c = ln && ln->cells ? std::min<int32_t>(e->d.caretCol, ln->length) : 0;
-    if (c < 1) return;
-    MleCell& letter = ln->cells[c - 1];
-    if ((typed & 0xFF00) == 0x0600 && (typed & 0xFF) != 0 && letter.source == 0 && letter.ch != typed &&
-        IsShownForm(letter.ch))
-        letter.source = uint8_t(typed & 0xFF);
-    if (prepended && c >= 2 && Mle_IsBidiControl(ln->cells[c - 2].ch) && ln->cells[c - 2].source == 0)
-        ln->cells[c - 2].source = kCellShownOnly;
+// What the characters of a typed input stand for once the typing rule has had it: the letter (last) the one
+// typed when it shows it in a form of its own, the embeddings put in front of it nothing. The cells and the
+// undo record both keep this, so that the letter as typed is what a file receives, after undo and redo too.
+void TypedSources(const MleTypedInput& in, char16_t typed, uint8_t prepended, uint8_t* sources) {
+    std::fill(sources, sources + in.count, uint8_t(0));
+    for (uint8_t i = 0; i < prepended && i < in.count; ++i)
+        if (Mle_IsBidiControl(in.chars[i])) sources[i] = kCellShownOnly;
+    if (!typed || in.count == 0) return;
+    const char16_t letter = in.chars[in.count - 1];
+    if ((typed & 0xFF00) == 0x0600 && (typed & 0xFF) != 0 && letter != typed && IsShownForm(letter))
+        sources[in.count - 1] = uint8_t(typed & 0xFF);
 }
 
 // Direction: a right-to-left character after a replaced part has that part deleted first, then gets the
 // embedding control or positional form the caret's level asks for; then the record goes in.
 void PutInTyped(MleEdit* e, MleTypedInput* in, uint8_t attrs[2], bool withAttrs) {
     char16_t typed = 0;
-    bool prepended = false;
+    uint8_t prepended = 0;
     if (in->count && !Mle_IsSeparator(in->chars[0]) && !Mle_IsBidiControl(in->chars[0])) {
         if (ovr2l::Mle_IsCharR_L(in->chars[0]) && in->replace) {
             PutIn(e, nullptr, 0, in->replace, nullptr, kRtlDeleteFlags);
@@ -260,11 +261,13 @@ void PutInTyped(MleEdit* e, MleTypedInput* in, uint8_t attrs[2], bool withAttrs)
         const uint8_t before = in->count;
         if (before == 1) typed = in->chars[0];
         Mle_ApplyTypingRule(e, in);
-        prepended = in->count > before;
+        prepended = uint8_t(in->count > before ? in->count - before : 0);
         if (attrs && prepended) attrs[1] = attrs[0], attrs[0] = 0;
     }
-    PutIn(e, in->chars, in->count, in->replace, withAttrs ? attrs : nullptr, withAttrs ? kKoreanFlags : kTypedFlags);
-    if (typed) RememberTyped(e, typed, prepended);
+    uint8_t sources[sizeof(in->chars) / sizeof(in->chars[0])];
+    TypedSources(*in, typed, prepended, sources);
+    PutIn(e, in->chars, in->count, in->replace, withAttrs ? attrs : nullptr, withAttrs ? kKoreanFlags : kTypedFlags,
+          sources);
 }
 
 }  // namespace

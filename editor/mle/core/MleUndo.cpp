@@ -1,6 +1,7 @@
 #include "MleUndo.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -20,7 +21,8 @@ uint8_t* Base(MleEdit* e) { return reinterpret_cast<uint8_t*>(e->d.undoBuffer); 
 // Records are packed without gaps, so a header can stand at any even address: it is copied, never cast.
 struct Stored {
     MleUndoRec head;
-    std::vector<char16_t> text;  // without its terminator
+    std::vector<char16_t> text;    // without its terminator
+    std::vector<uint8_t> sources;  // what each character of the text stands for; empty: each itself
 };
 
 MleUndoRec HeadAt(const uint8_t* base, uint32_t offset) {
@@ -42,16 +44,36 @@ uint32_t OffsetAfter(const uint8_t* base, int32_t n) {
 Stored Record(MleEdit* e, int32_t index) {
     const uint8_t* base = Base(e);
     const uint32_t off = OffsetAfter(base, index);
-    Stored s{HeadAt(base, off), {}};
+    Stored s{HeadAt(base, off), {}, {}};
     s.text.resize(s.head.length);
     if (s.head.length) std::memcpy(s.text.data(), base + off + kHeader, size_t(s.head.length) * 2);
     while (!s.text.empty() && s.text.back() == 0) s.text.pop_back();
+    // The sources kept beside the buffer count only for the record they were kept with.
+    if (size_t(index) < e->undoSources.size()) {
+        const MleUndoSources& kept = e->undoSources[size_t(index)];
+        if (!kept.sources.empty() && kept.sources.size() == s.text.size() &&
+            std::equal(s.text.begin(), s.text.end(), kept.text.begin(), kept.text.end()))
+            s.sources = kept.sources;
+    }
     return s;
 }
 
 void DropHistory(MleEdit* e, MleUndoNotices* notices) {
     if (notices) notices->Refused();
     e->d.undoPos = e->d.undoCount = 0;
+    e->undoSources.clear();
+}
+
+// The sources of a new record at `index`; those of the redo part it overwrites go.
+void KeepSources(MleEdit* e, int32_t index, const char16_t* text, uint32_t n, const uint8_t* sources) {
+    e->undoSources.resize(size_t(index));
+    MleUndoSources kept;
+    while (n && text && text[n - 1] == 0) --n;
+    if (sources && text && std::any_of(sources, sources + n, [](uint8_t s) { return s != 0; })) {
+        kept.text.assign(text, n);
+        kept.sources.assign(sources, sources + n);
+    }
+    e->undoSources.push_back(std::move(kept));
 }
 
 // One round: the oldest records, up to about kUndoRound bytes and never past the insertion point, leave the
@@ -66,6 +88,8 @@ void DiscardRound(MleEdit* e, uint32_t* insertAt) {
     }
     std::memmove(base, base + passed, *insertAt - passed);
     *insertAt -= passed;
+    e->undoSources.erase(e->undoSources.begin(),
+                         e->undoSources.begin() + std::min<std::ptrdiff_t>(records, std::ptrdiff_t(e->undoSources.size())));
     e->d.undoPos -= records;
     e->d.undoCount -= records;
 }
@@ -78,24 +102,28 @@ void CaretTo(MleEdit* e, const MleUndoRec& r) {
 }
 
 // A deleted text comes back line by line, each of its line ends made a line end again (an inserted text that
-// ends with a line end would leave no line after it). An inserted text is put in again as it went in.
+// ends with a line end would leave no line after it). An inserted text is put in again as it went in. Either
+// way its cells stand again for what they stood for: a joined form for its letter, an embedding the window put
+// in for nothing.
 void InsertText(MleEdit* e, const Stored& r) {
-    auto put = [&](const char16_t* p, size_t n) {
-        if (n) Mle_Replace(e, e->d.caretCol, e->d.caretLine, 0, 0, p, uint32_t(n), 0, nullptr, kInsSplit | kNoUndo);
+    auto put = [&](size_t from, size_t n) {
+        if (n)
+            Mle_Replace(e, e->d.caretCol, e->d.caretLine, 0, 0, r.text.data() + from, uint32_t(n), 0, nullptr,
+                        kInsSplit | kNoUndo, r.sources.empty() ? nullptr : r.sources.data() + from);
     };
     if ((r.head.kind & ~kUndoChained) != kUndoDeleted) {
-        put(r.text.data(), r.text.size());
+        put(0, r.text.size());
         return;
     }
     size_t from = 0;
     for (size_t i = 0; i < r.text.size(); ++i) {
         const char16_t ch = r.text[i];
         if (!detail::IsBreak(ch)) continue;
-        put(r.text.data() + from, i - from);
+        put(from, i - from);
         Mle_NewLnCreate(e, ch == kEndSoft || ch == kEndPara ? ch : char16_t(kEndHard), kNoUndo);
         from = i + 1;
     }
-    put(r.text.data() + from, r.text.size() - from);
+    put(from, r.text.size() - from);
 }
 
 void DeleteRange(MleEdit* e, const MleUndoRec& r) {
@@ -118,6 +146,7 @@ int Mle_AllocUndo(MleEdit* e) {
     if (!block) return 0;
     e->d.undoBuffer = reinterpret_cast<intptr_t>(block);
     e->d.undoPos = e->d.undoCount = 0;
+    e->undoSources.clear();
     return 1;
 }
 
@@ -125,12 +154,16 @@ void Mle_FreeUndo(MleEdit* e) {
     std::free(Base(e));
     e->d.undoBuffer = 0;
     e->d.undoPos = e->d.undoCount = 0;
+    e->undoSources.clear();
 }
 
-void Mle_ClearUndo(MleEdit* e) { e->d.undoPos = e->d.undoCount = 0; }
+void Mle_ClearUndo(MleEdit* e) {
+    e->d.undoPos = e->d.undoCount = 0;
+    e->undoSources.clear();
+}
 
 int Mle_SaveUndo(MleEdit* e, int32_t col, int32_t line, int32_t endCol, int32_t endLine, const char16_t* text,
-                 uint32_t n, uint32_t kind, MleUndoNotices* notices) {
+                 uint32_t n, uint32_t kind, MleUndoNotices* notices, const uint8_t* sources) {
     const uint32_t what = kind & ~uint32_t(kUndoChained);
     if (what != kUndoDeleted && what != kUndoInserted && what != kUndoLineBreak) return 1;
     uint8_t* base = Base(e);
@@ -175,6 +208,7 @@ int Mle_SaveUndo(MleEdit* e, int32_t col, int32_t line, int32_t endCol, int32_t 
         else std::memset(t, 0, size_t(n) * 2);
         std::memset(t + size_t(n) * 2, 0, 2);
     }
+    KeepSources(e, d.undoPos, length ? text : nullptr, n, sources);
     d.undoPos = d.undoCount = d.undoPos + 1;
     return 1;
 }

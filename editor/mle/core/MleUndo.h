@@ -54,8 +54,10 @@ void Mle_ClearUndo(MleEdit* e);
 // Records one action: kind 1 with the deleted text of n units, kind 2 with the inserted text, kind 4 with none;
 // kUndoChained on kind 2 ties it to the record before. 1 when recorded (any other kind records nothing and
 // answers 1); 0 when refused: the box is shown and the whole history dropped, the edit itself goes on.
+// `sources` (n bytes, or none) is what the text's characters stand for (MleCell::source): kept beside the
+// buffer, it is given back to the cells when undo or redo puts the text in again.
 int Mle_SaveUndo(MleEdit* e, int32_t col, int32_t line, int32_t endCol, int32_t endLine, const char16_t* text,
-                 uint32_t n, uint32_t kind, MleUndoNotices* notices = nullptr);
+                 uint32_t n, uint32_t kind, MleUndoNotices* notices = nullptr, const uint8_t* sources = nullptr);
 // 1 when an action was undone or redone, 0 when there was nothing to do.
 int Mle_Undo(MleEdit* e, MleUndoNotices* notices = nullptr);
 int Mle_Redo(MleEdit* e, MleUndoNotices* notices = nullptr);
@@ -65,8 +67,9 @@ class MleUndoHistory : public MleUndoRecorder {
 public:
     MleUndoHistory(MleEdit* e, MleUndoNotices* notices) : e_(e), notices_(notices) {}
     void SaveUndo(int kind, int32_t col, int32_t line, int32_t endCol, int32_t endLine, const char16_t* text,
-                  uint32_t n, uint32_t flags) override {
-        Mle_SaveUndo(e_, col, line, endCol, endLine, text, n, uint32_t(kind) | (flags & kUndoChained), notices_);
+                  uint32_t n, uint32_t flags, const uint8_t* sources) override {
+        Mle_SaveUndo(e_, col, line, endCol, endLine, text, n, uint32_t(kind) | (flags & kUndoChained), notices_,
+                     sources);
     }
     int Undo() { return Mle_Undo(e_, notices_); }
     int Redo() { return Mle_Redo(e_, notices_); }

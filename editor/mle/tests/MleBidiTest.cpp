@@ -1,8 +1,11 @@
 // The bidirectional normal form, the caret level, the typing rule and the positional forms of the sample
 // Arabic language.
 #include "ArabicShaping.h"
+#include "MleKeys.h"
+#include "MleSelect.h"
 #include "MleTestSupport.h"
 #include "MleTyping.h"
+#include "MleUndo.h"
 #include "core/KeyboardTables.h"
 #include "paths/TestPaths.h"
 
@@ -274,6 +277,100 @@ TEST(MleBidi, StoredTextIsTheTextTypedOrLoaded) {
     Mle_TypeChar(&t.e, &st, &scripts, u'\u0631', kTyped, 0);
     EXPECT_EQ(mletest::Show(stored(t)), mletest::Show(line));
     EXPECT_EQ(mletest::CheckInvariants(&t.e), "");
+}
+
+// Undo and redo put text back as its cells stood for it: Arabic typed, then taken away by Backspace, by a
+// deletion across lines and by undoing a pasted text, comes back stored as the letters typed or pasted, while
+// the window shows it joined again; the embeddings the window added stay the window's.
+TEST(MleBidi, UndoAndRedoPutBackTheLettersTheFormsStandFor) {
+    Engine t;
+    ArabicLanguage arabic;
+    ASSERT_TRUE(arabic.loaded);
+    t.e.language = &arabic;
+    MleUndoHistory history(&t.e, nullptr);
+    t.e.undo = &history;
+    ASSERT_TRUE(Mle_AllocUndo(&t.e));
+    MleInputState st;
+    MleScripts scripts;
+    auto stored = [&] {
+        std::vector<char16_t> units = Mle_ToUnicode(&t.e, 0, 0, 0, 0, 1, true);
+        return std::u16string(units.begin(), units.end() - 1);
+    };
+    auto shown = [&] {
+        std::vector<char16_t> units = Mle_ToUnicode(&t.e, 0, 0, 0, 0, 1);
+        return std::u16string(units.begin(), units.end() - 1);
+    };
+    const std::u16string first = u"ab \u0645\u0631\u062D\u0628\u0627 \u0628\u0643\u0645";
+    const std::u16string second = u"\u0644\u0627 \u0633\u0644\u0627\u0645 ok";
+    for (char16_t ch : first) Mle_TypeChar(&t.e, &st, &scripts, ch, kTyped, 0);
+    Mle_NewLnCreate(&t.e, kEndHard, 0);
+    for (char16_t ch : second) Mle_TypeChar(&t.e, &st, &scripts, ch, kTyped, 0);
+    auto withoutEmbeddings = [](std::u16string text) {
+        std::erase_if(text, [](char16_t c) { return Mle_IsBidiControl(c); });
+        return text;
+    };
+    const std::u16string typed = first + u"\r\n" + second;
+    ASSERT_EQ(mletest::Show(stored()), mletest::Show(typed));
+    const std::u16string joined = shown();
+    ASSERT_NE(joined.find(u"\uFEE3"), std::u16string::npos);  // meem, initial
+
+    // Backspace over "ok" and the meem before it: undone one by one, redone, undone again.
+    t.SetCaret(int32_t(t.e.d.lineTable[1].length), 1);
+    for (int i = 0; i < 4; ++i) Mle_vkBack(&t.e, &scripts);
+    std::u16string cut = typed;
+    cut.resize(cut.size() - 4);
+    EXPECT_EQ(mletest::Show(stored()), mletest::Show(cut));
+    for (int i = 0; i < 4; ++i) ASSERT_EQ(history.Undo(), 1);
+    EXPECT_EQ(mletest::Show(stored()), mletest::Show(typed));
+    for (int i = 0; i < 4; ++i) ASSERT_EQ(history.Redo(), 1);
+    EXPECT_EQ(mletest::Show(stored()), mletest::Show(cut));
+    for (int i = 0; i < 4; ++i) ASSERT_EQ(history.Undo(), 1);
+    EXPECT_EQ(mletest::Show(stored()), mletest::Show(typed));
+
+    // A deletion from inside the first Arabic word to inside the second line, embeddings and line end with it.
+    Mle_Replace(&t.e, 6, 0, 4, 1, nullptr, 0, 0, nullptr, kDelForward);
+    EXPECT_EQ(mletest::Show(stored()), mletest::Show(first.substr(0, 5) + second.substr(3)));
+    ASSERT_EQ(history.Undo(), 1);
+    EXPECT_EQ(mletest::Show(stored()), mletest::Show(typed));
+    EXPECT_EQ(mletest::Show(withoutEmbeddings(shown())), mletest::Show(withoutEmbeddings(joined)));
+    ASSERT_EQ(history.Redo(), 1);
+    ASSERT_EQ(history.Undo(), 1);
+    EXPECT_EQ(mletest::Show(stored()), mletest::Show(typed));
+
+    // A pasted text of two lines, shaped as a paste shapes it, then undone and redone.
+    const std::u16string pasted = u"\u0628\u064A\u062A x\r\n\u0643\u062A\u0627\u0628";
+    std::vector<uint8_t> sources;
+    const std::u16string shaped = Mle_ShapePasted(pasted, &sources);
+    ASSERT_EQ(sources.size(), shaped.size());
+    t.SetCaret(int32_t(t.e.d.lineTable[1].length), 1);
+    Mle_Replace(&t.e, t.e.d.caretCol, 1, 0, 0, shaped.data(), uint32_t(shaped.size()), 0, nullptr,
+                kInsSplit, sources.data());
+    EXPECT_EQ(mletest::Show(stored()), mletest::Show(typed + pasted));
+    ASSERT_EQ(history.Undo(), 1);
+    EXPECT_EQ(mletest::Show(stored()), mletest::Show(typed));
+    ASSERT_EQ(history.Redo(), 1);
+    EXPECT_EQ(mletest::Show(stored()), mletest::Show(typed + pasted));
+    EXPECT_EQ(mletest::CheckInvariants(&t.e), "");
+    Mle_FreeUndo(&t.e);
+}
+
+// Pasted text keeps its line ends; only its lines with Arabic are shaped, and what the shaped characters stand
+// for gives back the text pasted.
+TEST(MleBidi, PastedArabicIsShapedAndStandsForItsLetters) {
+    const std::u16string pasted = u"one\n\u0645\u0631\u062D\u0628\u0627 two\r\n\r\nthree\u2029\u0644\u0627";
+    std::vector<uint8_t> sources;
+    const std::u16string shaped = Mle_ShapePasted(pasted, &sources);
+    ASSERT_EQ(sources.size(), shaped.size());
+    EXPECT_EQ(shaped.substr(0, 5), u"one\n\u202B");
+    EXPECT_NE(shaped.find(u"\uFEE3"), std::u16string::npos);
+    std::vector<MleCell> cells;
+    for (size_t i = 0; i < shaped.size(); ++i) cells.push_back(MleCell{shaped[i], 0, sources[i]});
+    std::u16string back;
+    Mle_AppendStoredChars(cells.data(), uint32_t(cells.size()), back);
+    EXPECT_EQ(mletest::Show(back), mletest::Show(pasted));
+    // Text without Arabic is left as it is.
+    EXPECT_EQ(Mle_ShapePasted(u"plain\r\ntext", &sources), u"plain\r\ntext");
+    EXPECT_TRUE(sources.empty());
 }
 
 TEST(MleBidi, EmptyLineCaretAtTheMarginOfItsDirection) {

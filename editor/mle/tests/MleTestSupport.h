@@ -54,7 +54,7 @@ struct UndoRecord {
 class RecordingUndo : public mle::MleUndoRecorder {
 public:
     void SaveUndo(int kind, int32_t col, int32_t line, int32_t endCol, int32_t endLine, const char16_t* text,
-                  uint32_t n, uint32_t flags) override {
+                  uint32_t n, uint32_t flags, const uint8_t* /*sources*/) override {
         records.push_back({kind, col, line, endCol, endLine, text ? std::u16string(text, n) : std::u16string(), flags});
     }
     std::vector<UndoRecord> records;
