@@ -16,6 +16,8 @@
 #include "MainFrame.h"
 #include "MleEditor.h"
 #include "MleEditorFixture.h"
+#include "MleSelectWin.h"
+#include "MleWindow.h"
 #include "ShellWinTestHelpers.h"
 #include "ovkey.h"
 #include "wintest/WinTest.h"
@@ -82,6 +84,8 @@ void StartEdition(Edition edition) {
     const std::string ini = Narrow(g_data->File(L"winorvan.ini"));
     WritePrivateProfileStringA("ZelAuth", "File2", "C:\\texts\\second.txt (UTF-8)", ini.c_str());
     WritePrivateProfileStringA("ZelAuth", "File4", "C:\\texts\\fourth.txt (UTF-8)", ini.c_str());
+    // The conversion tables are the build's, not copied.
+    WritePrivateProfileStringA("WinOrvan", "Conversions", Narrow(ovtest::DataPath(L"conversions")).c_str(), ini.c_str());
     PutOnClipboard(kTaken);
     KeySetDataFolderPath(Narrow(g_data->Path()).c_str());
     SetCurrentDirectoryW(g_data->Path().c_str());
@@ -287,6 +291,83 @@ TEST_F(Versedit, ArabicSavedAsUtf8ComesBackAsItWasOpened) {
     Mle_SetModified(GetPaneWnd(1), 1);
     ASSERT_EQ(DoMenuCommand(Shell().frame, IDM_SAVE, 0), 1);
     EXPECT_EQ(FileBytes(path), Utf8(text));
+}
+
+// Arabic pasted through a conversion, cut, put back by Undo, copied and pasted again: the pane shows it joined
+// throughout, while the clipboard and the saved file get the letters themselves, never their joined forms.
+TEST_F(Versedit, PastedArabicUndoneCopiedAndSavedAsItsLetters) {
+    const std::wstring word1 = L"\u0645\u0631\u062D\u0628\u0627", word2 = L"\u0628\u0643\u0645";
+    const std::wstring text = L"Latin " + word1 + L" " + word2;
+    g_data->Write(L"pasted.txt", "Latin ");
+    Activate(2);
+    HWND pane = GetPaneWnd(2);
+    Mle_SetModified(pane, 0);
+    const std::wstring path = g_data->File(L"pasted.txt");
+    ASSERT_EQ(DoMenuCommand(Shell().frame, IDM_OPEN, LPARAM((path + L" (UTF-8)").c_str())), 1);
+    auto clipboard = [] {
+        std::wstring out;
+        if (!OpenClipboard(nullptr)) return out;
+        if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
+            out = static_cast<const wchar_t*>(GlobalLock(h));
+            GlobalUnlock(h);
+        }
+        CloseClipboard();
+        return out;
+    };
+    auto shown = [&] { return mletest::Text(pane); };
+
+    // Paste As, Windows 1256 (Arabic): the bytes of the two words.
+    Mle_MoveCaretTo(pane, 6, 0);
+    const char bytes[] = "\xE3\xD1\xCD\xC8\xC7\x20\xC8\xDF\xE3";
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, sizeof bytes);
+    memcpy(GlobalLock(block), bytes, sizeof bytes);
+    GlobalUnlock(block);
+    SetClipboardData(CF_TEXT, block);
+    CloseClipboard();
+    std::thread chooser([] {
+        HWND dialog = ovtest::WaitForShownDialog(L"Convert", 10000);
+        if (!dialog) return;
+        SendMessageW(GetDlgItem(dialog, IDC_CONVERSION_LIST), LB_SETCURSEL, 34, 0);
+        PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    });
+    DoMenuCommand(Shell().frame, IDM_PASTE_AS, 0);
+    chooser.join();
+    const std::wstring joined = shown();
+    ASSERT_NE(joined.find(L"\u202B\uFEE3"), std::wstring::npos) << "the pasted words are shown joined";
+
+    // Cut the second word: the clipboard holds its letters; Undo puts it back as it was shown.
+    const int32_t at = int32_t(joined.rfind(L' ')) + 1;
+    Mle_SelectRange(pane, at, 0, int32_t(joined.size()), 0);
+    DoMenuCommand(Shell().frame, IDM_CUT, 0);
+    EXPECT_EQ(clipboard(), word2);
+    EXPECT_EQ(shown(), joined.substr(0, size_t(at)));
+    DoMenuCommand(Shell().frame, IDM_UNDO, 0);
+    EXPECT_EQ(shown(), joined);
+    // Backspace over the last letter, which the letter before now ends; undone as well.
+    Mle_MoveCaretTo(pane, int32_t(joined.size()), 0);
+    SendMessageW(pane, WM_KEYDOWN, VK_BACK, 0);
+    SendMessageW(pane, WM_KEYUP, VK_BACK, 0);
+    EXPECT_EQ(shown(), joined.substr(0, joined.size() - 2) + L"\uFEDA");  // kaf, now final
+    DoMenuCommand(Shell().frame, IDM_UNDO, 0);
+    EXPECT_EQ(shown(), joined);
+    UpdateWindow(pane);
+    EXPECT_FALSE(ovtest::CaptureWindow(pane, L"versedit-arabic-undone").empty());
+    ASSERT_EQ(DoMenuCommand(Shell().frame, IDM_SAVE, 0), 1);
+    EXPECT_EQ(FileBytes(path), Utf8(text));
+
+    // Copy all: the letters; pasted at the end, shown joined and saved as the letters again.
+    DoMenuCommand(Shell().frame, IDM_SELECT_ALL, 0);
+    DoMenuCommand(Shell().frame, IDM_COPY, 0);
+    EXPECT_EQ(clipboard(), text);
+    Mle_ClearSelection(pane);
+    Mle_MoveCaretTo(pane, int32_t(joined.size()), 0);
+    SendMessageW(pane, EM_REPLACESEL, 0, LPARAM(L" "));
+    DoMenuCommand(Shell().frame, IDM_PASTE, 0);
+    EXPECT_NE(shown().find(L"\uFEE3", joined.size()), std::wstring::npos) << "pasted again, joined";
+    ASSERT_EQ(DoMenuCommand(Shell().frame, IDM_SAVE, 0), 1);
+    EXPECT_EQ(FileBytes(path), Utf8(text + L" " + text));
 }
 
 TEST_F(Versedit, CloseAsksEachChangedPane) { CloseAsksEachChangedPane(); }

@@ -82,11 +82,12 @@ private:
     bool open_;
 };
 
-// The selection's text with the placeholders of supplementary characters put back.
-std::u16string SelectionText(HWND window, POINT start, POINT end, int mode) {
+// The selection's text with the placeholders of supplementary characters put back; `stored`: the characters
+// the cells stand for, the letters rather than the joined forms and embeddings they are shown with.
+std::u16string SelectionText(HWND window, POINT start, POINT end, int mode, bool stored) {
     mle::MleEdit* e = EditOf(window);
     if (!e) return {};
-    std::vector<char16_t> units = mle::Mle_ToUnicode(e, start.x, start.y, end.x, end.y, mode);
+    std::vector<char16_t> units = mle::Mle_ToUnicode(e, start.x, start.y, end.x, end.y, mode, stored);
     if (!units.empty() && units.back() == 0) units.pop_back();
     return mle::Mle_UnfoldForExport(units.data(), units.size(), Mle_Host().GetSurrogateMap());
 }
@@ -95,15 +96,25 @@ void Status(HWND window, int id) { Mle_Host().StatusMessage(window, id); }
 
 // Inserts text at the caret as a paste does; a text of several lines leaves the caret before it. The text goes
 // in with its terminator: the engine closes the text's last line at it, so a line break that ends the text keeps
-// its line instead of being swallowed.
-void InsertAtCaret(HWND window, const WCHAR* text, size_t n, uint32_t flags) {
+// its line instead of being swallowed. `sources` (n bytes, or empty) is what its characters stand for.
+void InsertAtCaret(HWND window, const char16_t* text, size_t n, uint32_t flags,
+                   std::vector<uint8_t> sources = {}) {
     mle::MleEdit* e = EditOf(window);
     if (!e || n == 0) return;
     const POINT at = Caret(e);
-    const bool lines = mle::Mle_HasLineBreak(reinterpret_cast<const char16_t*>(text), uint32_t(n));
-    mle::Mle_Replace(e, at.x, at.y, 0, 0, reinterpret_cast<const char16_t*>(text), uint32_t(n + 1), 0, nullptr,
-                     flags);
+    const bool lines = mle::Mle_HasLineBreak(text, uint32_t(n));
+    if (!sources.empty()) sources.resize(n + 1, 0);
+    mle::Mle_Replace(e, at.x, at.y, 0, 0, text, uint32_t(n + 1), 0, nullptr, flags,
+                     sources.empty() ? nullptr : sources.data());
     if (lines) mle::Mle_MoveCaretTo(e, at.x, at.y);
+}
+
+// Pasted text goes in as the window keeps it: Arabic in its joined forms, standing for the letters pasted.
+void InsertPasted(HWND window, const WCHAR* text, size_t n, uint32_t flags) {
+    std::vector<uint8_t> sources;
+    const std::u16string shaped =
+        mle::Mle_ShapePasted(std::u16string_view(reinterpret_cast<const char16_t*>(text), n), &sources);
+    InsertAtCaret(window, shaped.data(), shaped.size(), flags, std::move(sources));
 }
 
 void MarkModified(HWND window) {
@@ -327,7 +338,7 @@ int Mle_AutoScrollSelect(HWND window, const RECT* client, int x, int y) {
 // --- Copying ----------------------------------------------------------------------------------------------------
 
 int Mle_CopyUnicode(HWND window, POINT start, POINT end) {
-    std::u16string text = SelectionText(window, start, end, 0);
+    std::u16string text = SelectionText(window, start, end, 0, true);
     Clipboard clip(window);
     if (!clip) return 0;
     EmptyClipboard();
@@ -338,7 +349,7 @@ int Mle_CopyUnicode(HWND window, POINT start, POINT end) {
 int Mle_CopyAnsi(HWND window, POINT start, POINT end) {
     mle::MleEdit* e = EditOf(window);
     if (!e) return 0;
-    std::vector<char> text = mle::Mle_ToASCII(e, start.x, start.y, end.x, end.y);
+    std::vector<char> text = mle::Mle_ToASCII(e, start.x, start.y, end.x, end.y, true);
     if (text.empty() || text.back() != 0) text.push_back(0);
     Clipboard clip(window);
     if (!clip) return 0;
@@ -347,7 +358,7 @@ int Mle_CopyAnsi(HWND window, POINT start, POINT end) {
 }
 
 int Mle_CopyAsFormat(HWND window, POINT start, POINT end, int mode) {
-    const std::string text = mle::Mle_CopyAsText(SelectionText(window, start, end, 1), mode);
+    const std::string text = mle::Mle_CopyAsText(SelectionText(window, start, end, 1, true), mode);
     Clipboard clip(window);
     if (!clip) return 0;
     EmptyClipboard();
@@ -356,7 +367,7 @@ int Mle_CopyAsFormat(HWND window, POINT start, POINT end, int mode) {
 }
 
 int Mle_ShowUnicodeValues(HWND window, POINT start, POINT end) {
-    const std::string text = mle::Mle_CopyAsText(SelectionText(window, start, end, 1), 2);
+    const std::string text = mle::Mle_CopyAsText(SelectionText(window, start, end, 1, false), 2);
     MessageBoxW(window, base::WidenAnsi(text).c_str(), Mle_String(IDS_UNICODE_VALUE_CAPTION, L"Unicode Value").c_str(),
                 MB_OK | MB_ICONINFORMATION);
     return 1;
@@ -425,7 +436,7 @@ int Mle_PasteUnicode(HWND window) {
     size_t n = 0;
     WCHAR* text = CopyUnicodeClipboard(window, &n);
     if (!text) return 0;
-    InsertAtCaret(window, text, n, mle::kInsSplit | mle::kInsBidi);
+    InsertPasted(window, text, n, mle::kInsSplit | mle::kInsBidi);
     delete[] text;
     Status(window, kStatusPasted);
     return 1;
@@ -435,7 +446,7 @@ int Mle_PasteAnsi(HWND window) {
     size_t n = 0;
     WCHAR* text = Mle_GetAnsiClipboard(window, &n);
     if (!text) return 0;
-    InsertAtCaret(window, text, n, mle::kInsSplit);
+    InsertPasted(window, text, n, mle::kInsSplit);
     delete[] text;
     Status(window, kStatusPasted);
     return 1;
@@ -460,14 +471,15 @@ int ChooseFitting(HWND window, bool unicode) {
 }
 
 // The converted text replaces the selection; a failed conversion has changed nothing.
-int InsertConverted(HWND window, bool ok, const std::u16string& text, const std::string& box) {
+int InsertConverted(HWND window, bool ok, const std::u16string& text, std::vector<uint8_t> sources,
+                    const std::string& box) {
     Status(window, kStatusBlank);
     if (!ok) {
         if (!box.empty()) MessageBoxA(window, box.c_str(), conv::kConvTableCaption, MB_OK | MB_ICONSTOP);
         return 0;
     }
     EditReplaceSelection(window, nullptr);
-    InsertAtCaret(window, reinterpret_cast<const WCHAR*>(text.c_str()), text.size(), mle::kInsSplit);
+    InsertAtCaret(window, text.c_str(), text.size(), mle::kInsSplit, std::move(sources));
     InvalidateRect(window, nullptr, FALSE);
     return 1;
 }
@@ -483,8 +495,9 @@ int PasteAsAnsi(HWND window) {
     Status(window, kStatusWait);
     std::u16string text;
     std::string box;
-    const bool ok = mle::Mle_DecodePasteAs(choice, bytes, &text, &box);
-    return InsertConverted(window, ok, text, box);
+    std::vector<uint8_t> sources;
+    const bool ok = mle::Mle_DecodePasteAs(choice, bytes, &text, &box, &sources);
+    return InsertConverted(window, ok, text, std::move(sources), box);
 }
 
 int PasteAsUnicode(HWND window) {
@@ -499,8 +512,9 @@ int PasteAsUnicode(HWND window) {
     Status(window, kStatusWait);
     std::u16string text;
     std::string box;
-    const bool ok = mle::Mle_RemapPasteAs(choice, source, &text, &box);
-    return InsertConverted(window, ok, text, box);
+    std::vector<uint8_t> sources;
+    const bool ok = mle::Mle_RemapPasteAs(choice, source, &text, &box, &sources);
+    return InsertConverted(window, ok, text, std::move(sources), box);
 }
 
 namespace {

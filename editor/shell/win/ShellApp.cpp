@@ -7,9 +7,11 @@
 
 #include "AnsiText.h"
 #include "AuthorApp.h"
+#include "ConvTable.h"
 #include "PrintView.h"
 #include "Controls3d.h"
 #include "DocumentWindows.h"
+#include "EditorDialogs.h"
 #include "TextDocument.h"
 #include "EditorSetIds.h"
 #include "MainFrame.h"
@@ -306,6 +308,26 @@ void ShowChineseStatusWnd(int show) {
 
 // ---- Application ----------------------------------------------------------------------------------------------
 
+namespace {
+
+// The conversion tables lie in the folder that [WinOrvan] Conversions of the settings names; a relative name lies
+// beside the settings file.
+void UseConversionsFolder() {
+    char folder[MAX_PATH] = {};
+    GetPrivateProfileStringA("WinOrvan", "Conversions", "", folder, MAX_PATH, IniPath());
+    std::string path = folder;
+    const bool absolute = (path.size() > 1 && path[1] == ':') || (!path.empty() && path[0] == '\\');
+    if (!absolute) {
+        std::string base = IniPath();
+        const size_t slash = base.find_last_of("\\/");
+        base.erase(slash == std::string::npos ? 0 : slash + 1);
+        path = base + path;
+    }
+    conv::SetConversionsFolder(path);
+}
+
+}  // namespace
+
 BOOL CAuthorApp::InitInstance() {
     ShellState& s = Shell();
     s.instance = m_hInstance;
@@ -319,9 +341,12 @@ BOOL CAuthorApp::InitInstance() {
     PrintSettingsFile settings(printIniPath);
     printer::ReadPrintSettings(settings, print);
     InstallAuthorHost();
+    UseConversionsFolder();
     {
         MleWinHost host = Mle_Host();
         host.FindAgain = [](HWND) { FindAgain(); };
+        // Paste As asks for its conversion in the program's own dialog.
+        host.ChooseConversion = [](HWND owner) { return conv::ChooseConversion(Shell().resources, owner, true); };
         // Shift+right click shows the lesson's popup; a program without lessons has none.
         if (!Build().lesson) host.shiftPopup = -1;
         Mle_SetHost(host);
