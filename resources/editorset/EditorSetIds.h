@@ -80,6 +80,14 @@
 #define IDC_PRINTING_PRINTER                 442
 #define IDC_PRINTING_PAGE                    443
 
+// ---- Generate Index (genidxdlg.rc): the dictionary and index files of the dictionaries' folder and the language
+// whose settings name them
+#define IDD_GENERATE_INDEX                   12
+#define IDC_GENIDX_DICTIONARY                1410
+#define IDC_GENIDX_INDEX                     1411
+#define IDC_GENIDX_LANGUAGE                  1412
+#define IDC_GENIDX_HELP                      1038
+
 // ---- Packaging lesson files into an archive, and sending files to a server (packdlg.rc)
 #define IDD_ZIP_FILES                        76
 #define IDC_ZIP_NAME                         1442  // the archive's name, without ".zip"
@@ -251,6 +259,9 @@
 #define IDS_PASTE_AS_UNICODE                 7712
 #define IDS_PASTE_AS_ANSI                    7713
 #define IDS_CANNOT_OPEN_FILE                 7714  // %s: the file, %s: the system's reason on a line of its own
+#define IDS_INDEX_NO_DICTIONARY              7715  // %s: the dictionary
+#define IDS_INDEX_NOT_WRITTEN                7716  // %s: the index
+#define IDS_INDEX_NAME_TOO_LONG              7717  // %s: the file name, %s: the language
 
 // File management messages
 #define IDS_FILE_MANAGEMENT                  902

@@ -19,6 +19,7 @@
 #include "MleSelectWin.h"
 #include "MleWindow.h"
 #include "ShellWinTestHelpers.h"
+#include "StatusBar.h"
 #include "ovkey.h"
 #include "wintest/WinTest.h"
 
@@ -453,6 +454,40 @@ TEST_F(Glossmod, CompiledKeyboardsCarryTheOlderHeaderMark) {
     EXPECT_EQ(bytes.substr(0, 12), "WinOrvan-K\r\n");
     EXPECT_EQ(bytes[62], '&');
     EXPECT_EQ(bytes[63], 'D');
+}
+
+// Generate Index from the Tools menu: the dialog offers the dictionaries of the data folder (the settings name
+// no other), the index is built with its progress on the status bar, and the chosen language's settings name the
+// dictionary and the index.
+TEST_F(Glossmod, GeneratesTheIndexOfADictionary) {
+    EXPECT_EQ(States({IDM_GENERATE_INDEX}), "E");
+    const std::u16string text = u"\xFEFF" u"kimchi/\xAE40\xCE58\r\n";
+    ASSERT_TRUE(g_data->Write(L"gloss.dic", std::string(reinterpret_cast<const char*>(text.data()), text.size() * 2)));
+    std::vector<std::wstring> offered;
+    std::thread user([&] {
+        HWND d = ovtest::WaitForShownDialog(L"Generate index", 8000);
+        if (!d) return;
+        for (LRESULT i = 0, n = SendDlgItemMessageW(d, IDC_GENIDX_DICTIONARY, CB_GETCOUNT, 0, 0); i < n; ++i) {
+            wchar_t item[MAX_PATH] = {};
+            SendDlgItemMessageW(d, IDC_GENIDX_DICTIONARY, CB_GETLBTEXT, WPARAM(i), reinterpret_cast<LPARAM>(item));
+            offered.push_back(item);
+        }
+        SetDlgItemTextW(d, IDC_GENIDX_INDEX, L"gloss.idx");
+        SetDlgItemTextW(d, IDC_GENIDX_LANGUAGE, L"Korean");
+        ovtest::CaptureWindow(d, L"editor-glossmod-generate-index");
+        PostMessageW(d, WM_COMMAND, IDOK, 0);
+    });
+    Command(IDM_GENERATE_INDEX);
+    user.join();
+    EXPECT_EQ(offered, std::vector<std::wstring>{L"gloss.dic"});
+    EXPECT_EQ(StatusFieldText(StatusField::Message), L"Indexing on file " + g_data->File(L"gloss.dic") + L" completed.");
+    EXPECT_EQ(FileBytes(g_data->File(L"gloss.idx")).size(), 4u * 8);
+    const std::string korean = Narrow(g_data->File(L"korean.ini"));
+    char value[32] = {};
+    GetPrivateProfileStringA("Dictionary", "DictFile", "", value, sizeof value, korean.c_str());
+    EXPECT_STREQ(value, "gloss.dic");
+    GetPrivateProfileStringA("Dictionary", "IndexFile", "", value, sizeof value, korean.c_str());
+    EXPECT_STREQ(value, "gloss.idx");
 }
 
 TEST_F(Glossmod, CloseAsksEachChangedPane) { CloseAsksEachChangedPane(); }

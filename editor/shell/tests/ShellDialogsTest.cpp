@@ -1,15 +1,20 @@
 // The small dialogs under Wine: a language added from the data folder (the current folder left alone) and
 // deleted again, each through winorvan.ini; the fonts of the current language; the colour of script commands
 // written to the settings file; message boxes from strings; a dialog the module cannot make; the About box; the
-// choice of printing.
+// choice of printing; the dictionary look-up; Generate Index.
 #include "ShellDialogs.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <fstream>
 
 #include "AnsiText.h"
+#include "DictionaryIndex.h"
+#include "DictionarySources.h"
 #include "EditorSetIds.h"
+#include "FileIO.h"
 #include "OvarcIds.h"
 #include "ShellTestData.h"
 #include "ShellText.h"
@@ -26,9 +31,9 @@ std::wstring CurrentFolder() {
     return folder;
 }
 
-std::vector<std::wstring> ComboEntries(HWND dialog) {
+std::vector<std::wstring> ComboEntries(HWND dialog, int control = IDC_SHELL_CHOICE) {
     std::vector<std::wstring> out;
-    HWND combo = GetDlgItem(dialog, IDC_SHELL_CHOICE);
+    HWND combo = GetDlgItem(dialog, control);
     for (LRESULT i = 0, n = SendMessageW(combo, CB_GETCOUNT, 0, 0); i < n; ++i) {
         wchar_t text[80] = {};
         SendMessageW(combo, CB_GETLBTEXT, WPARAM(i), reinterpret_cast<LPARAM>(text));
@@ -312,6 +317,177 @@ TEST(ShellDialogs, LookUpInTheCurrentLanguagesDictionary) {
     reader.join();
     EXPECT_EQ(shown.rfind(L"On-line Dictionary", 0), 0u) << shown;
     for (const wchar_t* name : {L"engfra.dic", L"engfra.idx"}) DeleteFileW((data + name).c_str());
+}
+
+}  // namespace
+
+namespace {
+
+// Generate Index as a user runs it: `look` sees the dialog as it opens, then the fields given are typed (null:
+// left as offered) and `button` pressed; the text of the box that follows, if one does.
+struct IndexRun {
+    int result = -1;
+    std::wstring box;
+};
+
+IndexRun RunGenerateIndex(const std::string& ini, const wchar_t* dictionary, const wchar_t* index,
+                          const wchar_t* language, std::function<void(HWND)> look = {}, int button = IDOK) {
+    IndexRun run;
+    std::atomic<bool> done{false};
+    std::thread user([&] {
+        HWND dialog = ovtest::WaitForShownDialog(L"Generate index");
+        if (!dialog) return;
+        if (look) look(dialog);
+        for (const auto& [control, text] : {std::pair{IDC_GENIDX_DICTIONARY, dictionary}, {IDC_GENIDX_INDEX, index},
+                                            {IDC_GENIDX_LANGUAGE, language}})
+            if (text) SetDlgItemTextW(dialog, control, text);
+        shelltest::Press(dialog, button);
+        while (!done) {
+            if (HWND box = ovtest::FindShownDialog(L"Zelauth")) {
+                run.box = shelltest::StaticTexts(box);
+                PostMessageW(box, WM_COMMAND, IDOK, 0);
+                shelltest::WaitGone(box);
+            }
+            Sleep(10);
+        }
+    });
+    run.result = GenerateDictionaryIndex(Module(), nullptr, ini.c_str(), nullptr);
+    done = true;
+    user.join();
+    return run;
+}
+
+std::string LanguageSetting(const std::string& ini, const char* key) {
+    char value[MAX_PATH] = {};
+    GetPrivateProfileStringA("Dictionary", key, "", value, MAX_PATH, ini.c_str());
+    return value;
+}
+
+// The index the dialog builds over a folder of dictionaries is the one the dictionary library builds, and the
+// language chosen (in any case, the default one too) then names the dictionary and the index in its settings.
+// A language that is not installed is refused and the dialog stays; a dictionary that cannot be opened, an
+// index without a name and names too long for a language's settings are each told in a box, and the settings
+// are left as they were.
+TEST(ShellDialogs, GenerateIndexOfADictionaryForALanguage) {
+    ovtest::TempFolder folder;
+    const std::string dictionary = ovdct::DictionaryBytes(u"\xFEFF" u"cat/chat\r\ndog/chien\r\n\xAC00\x0416/x\r\n");
+    ASSERT_TRUE(folder.Write(L"small.dic", dictionary));
+    ASSERT_TRUE(folder.Write(L"old.idx", "stale"));
+    ASSERT_TRUE(folder.Write(L"notes.txt", "not offered"));
+    const std::string ini = base::NarrowAnsi(folder.File(L"settings.ini"));
+    WritePrivateProfileStringA("WinOrvan", "Dictionaries", base::NarrowAnsi(folder.Path()).c_str(), ini.c_str());
+    char path[MAX_PATH] = {};
+    ASSERT_TRUE(GetLangIniFileFromId(1, MAX_PATH, path));  // Greek
+    const std::string greek = path;
+    ASSERT_TRUE(GetDefaultLangIni(MAX_PATH, path));
+    const std::string latin = path;
+    const std::pair<std::string, std::string> saved[] = {
+        {LanguageSetting(greek, "DictFile"), LanguageSetting(greek, "IndexFile")},
+        {LanguageSetting(latin, "DictFile"), LanguageSetting(latin, "IndexFile")}};
+
+    std::vector<std::wstring> dictionaries, indexes, languages;
+    std::wstring chosenDictionary, chosenIndex, refusal;
+    bool stayedOpen = false;
+    IndexRun run = RunGenerateIndex(ini, nullptr, L"small.idx", L"greek", [&](HWND dialog) {
+        dictionaries = ComboEntries(dialog, IDC_GENIDX_DICTIONARY);
+        indexes = ComboEntries(dialog, IDC_GENIDX_INDEX);
+        languages = ComboEntries(dialog, IDC_GENIDX_LANGUAGE);
+        wchar_t text[MAX_PATH] = {};
+        GetDlgItemTextW(dialog, IDC_GENIDX_DICTIONARY, text, MAX_PATH);
+        chosenDictionary = text;
+        GetDlgItemTextW(dialog, IDC_GENIDX_INDEX, text, MAX_PATH);
+        chosenIndex = text;
+        ovtest::CaptureWindow(dialog, L"shell_dialog12_generate_index");
+        SetDlgItemTextW(dialog, IDC_GENIDX_LANGUAGE, L"Klingon");
+        shelltest::Press(dialog, IDOK);
+        if (HWND box = ovtest::WaitForShownDialog(L"Zelauth")) {
+            refusal = shelltest::StaticTexts(box);
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+            shelltest::WaitGone(box);
+        }
+        stayedOpen = IsWindow(dialog) && IsWindowVisible(dialog);
+    });
+    EXPECT_EQ(run.result, 1);
+    EXPECT_EQ(run.box, L"");
+    EXPECT_EQ(dictionaries, std::vector<std::wstring>{L"small.dic"});
+    EXPECT_EQ(indexes, std::vector<std::wstring>{L"old.idx"});
+    EXPECT_EQ(chosenDictionary, L"small.dic");
+    EXPECT_EQ(chosenIndex, L"old.idx");
+    ASSERT_FALSE(languages.empty());
+    EXPECT_EQ(languages.front(), L"Western European");
+    EXPECT_EQ(std::count(languages.begin(), languages.end(), L"Greek"), 1);
+    EXPECT_EQ(refusal, L"Please choose a language from the list.");
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(ovdct::BuildDictionaryIndex(folder.File(L"small.dic"), folder.File(L"expected.idx")),
+              ovdct::IndexResult::Ok);
+    base::Bytes built, expected;
+    ASSERT_TRUE(base::ReadFileBytes(folder.File(L"small.idx"), SIZE_MAX, &built));
+    ASSERT_TRUE(base::ReadFileBytes(folder.File(L"expected.idx"), SIZE_MAX, &expected));
+    EXPECT_EQ(built.size(), 4u * 18);  // the word characters: neither the mark, the separators nor the line ends
+    EXPECT_EQ(built, expected);
+    EXPECT_EQ(LanguageSetting(greek, "DictFile"), "small.dic");
+    EXPECT_EQ(LanguageSetting(greek, "IndexFile"), "small.idx");
+
+    // The default language, which winorvan.ini lists under no number, keeps its own settings file.
+    run = RunGenerateIndex(ini, nullptr, L"small.idx", L"Western European");
+    EXPECT_EQ(run.result, 1);
+    EXPECT_EQ(LanguageSetting(latin, "DictFile"), "small.dic");
+    EXPECT_EQ(LanguageSetting(latin, "IndexFile"), "small.idx");
+
+    const std::wstring longName = L"a-long-index-name.idx";
+    const struct {
+        const wchar_t *dictionary, *index;
+        int result;
+        std::wstring box;
+        const wchar_t* written;  // the index left in the folder, null: none
+    } failures[] = {
+        {L"none.dic", L"other.idx", 0,
+         L"The dictionary " + folder.File(L"none.dic") + L" could not be opened. No index was built.", nullptr},
+        {L"small.dic", L"", 0, L"The index " + folder.Path() + L"\\ could not be written. No index was built.",
+         nullptr},
+        {L"small.dic", longName.c_str(), 1,
+         L"The index is built, but " + longName + L" cannot be recorded for Greek: the names of a language's "
+         L"dictionary and index files have at most 14 characters.", longName.c_str()},
+    };
+    for (const auto& f : failures) {
+        run = RunGenerateIndex(ini, f.dictionary, f.index, L"Greek");
+        EXPECT_EQ(run.result, f.result) << f.index;
+        EXPECT_EQ(run.box, f.box);
+        EXPECT_EQ(GetFileAttributesW(folder.File(f.written ? f.written : L"other.idx").c_str()) !=
+                      INVALID_FILE_ATTRIBUTES,
+                  f.written != nullptr)
+            << f.index;
+        EXPECT_EQ(LanguageSetting(greek, "DictFile"), "small.dic");
+        EXPECT_EQ(LanguageSetting(greek, "IndexFile"), "small.idx");
+    }
+    // Only the dictionaries, the indexes and the settings are left in the folder: no working file.
+    std::vector<std::wstring> left;
+    WIN32_FIND_DATAW found{};
+    HANDLE search = FindFirstFileW(folder.File(L"*").c_str(), &found);
+    ASSERT_NE(search, INVALID_HANDLE_VALUE);
+    do {
+        if (found.cFileName[0] != L'.') left.push_back(found.cFileName);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::wstring>{longName, L"expected.idx", L"notes.txt", L"old.idx", L"settings.ini",
+                                                L"small.dic", L"small.idx"}));
+
+    // Without a dictionaries folder in the settings, the data folder's dictionaries are offered, where the
+    // look-up finds them; Cancel builds nothing.
+    const std::wstring inData = shelltest::DataFolder() + L"\\genidx.dic";
+    ASSERT_TRUE(CopyFileW(folder.File(L"small.dic").c_str(), inData.c_str(), FALSE));
+    run = RunGenerateIndex(base::NarrowAnsi(folder.File(L"none.ini")), nullptr, nullptr, nullptr, [&](HWND dialog) {
+        dictionaries = ComboEntries(dialog, IDC_GENIDX_DICTIONARY);
+    }, IDCANCEL);
+    DeleteFileW(inData.c_str());
+    EXPECT_EQ(run.result, 0);
+    EXPECT_EQ(dictionaries, std::vector<std::wstring>{L"genidx.dic"});
+
+    for (const auto& [file, values] : {std::pair{greek, saved[0]}, {latin, saved[1]}}) {
+        WritePrivateProfileStringA("Dictionary", "DictFile", values.first.c_str(), file.c_str());
+        WritePrivateProfileStringA("Dictionary", "IndexFile", values.second.c_str(), file.c_str());
+    }
 }
 
 }  // namespace

@@ -325,6 +325,7 @@ int DoMenuCommand(HWND frame, UINT id, LPARAM lp) {
         PostMessageW(frame, WM_FONTCHANGE, 0, 0);
         return 1;
     case IDM_LOOK_UP_WORD: LookUpSelection(EditWindow()); return 1;
+    case IDM_GENERATE_INDEX: GenerateDictionaryIndex(GetActivePane() ? GetActivePane() : frame); return 1;
     case IDM_PRINT: PrintActivePane(); return 1;
     case IDM_PRINT_SELECTION: PrintSelection(EditWindow()); return 1;
     case IDM_PRINT_SETTINGS: ShowPrintSettings(frame); return 1;

@@ -110,5 +110,6 @@ void ShowAboutBox(HWND owner);                   // dialog 20
 bool ShowHighlightCommands(HWND owner);          // dialog 75
 int ShowFontsDialog();
 void LookUpSelection(HWND edit);
+int GenerateDictionaryIndex(HWND window);      // dialog 12, then the index; 1 when built
 int CompileKeyboardFile(HWND pane, int command);
 int CompileCharInfoFile(HWND pane, int command);

@@ -131,6 +131,10 @@ void LookUpSelection(HWND edit) {
     LookUpInDictionary(edit, text.c_str(), IniPath());
 }
 
+int GenerateDictionaryIndex(HWND window) {
+    return GenerateDictionaryIndex(Resources(), window, IniPath(), Shell().statusBar);
+}
+
 int CompileKeyboardFile(HWND pane, int command) {
     return CompileKeyboardFile(Resources(), pane, command, nullptr, Build().compiledFileMark);
 }
