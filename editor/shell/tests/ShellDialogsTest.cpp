@@ -372,7 +372,8 @@ TEST(ShellDialogs, GenerateIndexOfADictionaryForALanguage) {
     ovtest::TempFolder folder;
     const std::string dictionary = ovdct::DictionaryBytes(u"\xFEFF" u"cat/chat\r\ndog/chien\r\n\xAC00\x0416/x\r\n");
     ASSERT_TRUE(folder.Write(L"small.dic", dictionary));
-    ASSERT_TRUE(folder.Write(L"old.idx", "stale"));
+    ASSERT_TRUE(folder.Write(L"other.dic", dictionary));
+    ASSERT_TRUE(folder.Write(L"other.idx", "stale"));
     ASSERT_TRUE(folder.Write(L"notes.txt", "not offered"));
     const std::string ini = base::NarrowAnsi(folder.File(L"settings.ini"));
     WritePrivateProfileStringA("WinOrvan", "Dictionaries", base::NarrowAnsi(folder.Path()).c_str(), ini.c_str());
@@ -385,18 +386,23 @@ TEST(ShellDialogs, GenerateIndexOfADictionaryForALanguage) {
         {LanguageSetting(greek, "DictFile"), LanguageSetting(greek, "IndexFile")},
         {LanguageSetting(latin, "DictFile"), LanguageSetting(latin, "IndexFile")}};
 
-    std::vector<std::wstring> dictionaries, indexes, languages;
-    std::wstring chosenDictionary, chosenIndex, refusal;
+    // The index follows the dictionary chosen: the one listed of its name, else its name typed.
+    std::vector<std::wstring> dictionaries, indexes, languages, chosen;
+    std::wstring refusal;
     bool stayedOpen = false;
-    IndexRun run = RunGenerateIndex(ini, nullptr, L"small.idx", L"greek", [&](HWND dialog) {
+    auto choice = [](HWND dialog) {
+        wchar_t dic[MAX_PATH] = {}, idx[MAX_PATH] = {};
+        GetDlgItemTextW(dialog, IDC_GENIDX_DICTIONARY, dic, MAX_PATH);
+        GetDlgItemTextW(dialog, IDC_GENIDX_INDEX, idx, MAX_PATH);
+        return std::wstring(dic) + L" " + idx;
+    };
+    IndexRun run = RunGenerateIndex(ini, nullptr, nullptr, L"greek", [&](HWND dialog) {
         dictionaries = ComboEntries(dialog, IDC_GENIDX_DICTIONARY);
         indexes = ComboEntries(dialog, IDC_GENIDX_INDEX);
         languages = ComboEntries(dialog, IDC_GENIDX_LANGUAGE);
-        wchar_t text[MAX_PATH] = {};
-        GetDlgItemTextW(dialog, IDC_GENIDX_DICTIONARY, text, MAX_PATH);
-        chosenDictionary = text;
-        GetDlgItemTextW(dialog, IDC_GENIDX_INDEX, text, MAX_PATH);
-        chosenIndex = text;
+        chosen.push_back(choice(dialog));
+        shelltest::PickListEntry(dialog, IDC_GENIDX_DICTIONARY, 1);
+        chosen.push_back(choice(dialog));
         ovtest::CaptureWindow(dialog, L"shell_dialog12_generate_index");
         SetDlgItemTextW(dialog, IDC_GENIDX_LANGUAGE, L"Klingon");
         shelltest::Press(dialog, IDOK);
@@ -409,10 +415,9 @@ TEST(ShellDialogs, GenerateIndexOfADictionaryForALanguage) {
     });
     EXPECT_EQ(run.result, 1);
     EXPECT_EQ(run.box, L"");
-    EXPECT_EQ(dictionaries, std::vector<std::wstring>{L"small.dic"});
-    EXPECT_EQ(indexes, std::vector<std::wstring>{L"old.idx"});
-    EXPECT_EQ(chosenDictionary, L"small.dic");
-    EXPECT_EQ(chosenIndex, L"old.idx");
+    EXPECT_EQ(dictionaries, (std::vector<std::wstring>{L"other.dic", L"small.dic"}));
+    EXPECT_EQ(indexes, std::vector<std::wstring>{L"other.idx"});
+    EXPECT_EQ(chosen, (std::vector<std::wstring>{L"other.dic other.idx", L"small.dic small.idx"}));
     ASSERT_FALSE(languages.empty());
     EXPECT_EQ(languages.front(), L"Western European");
     EXPECT_EQ(std::count(languages.begin(), languages.end(), L"Greek"), 1);
@@ -427,9 +432,11 @@ TEST(ShellDialogs, GenerateIndexOfADictionaryForALanguage) {
     EXPECT_EQ(built, expected);
     EXPECT_EQ(LanguageSetting(greek, "DictFile"), "small.dic");
     EXPECT_EQ(LanguageSetting(greek, "IndexFile"), "small.idx");
+    ASSERT_TRUE(base::ReadFileBytes(folder.File(L"other.idx"), SIZE_MAX, &built));
+    EXPECT_EQ(std::string(built.begin(), built.end()), "stale");
 
     // The default language, which winorvan.ini lists under no number, keeps its own settings file.
-    run = RunGenerateIndex(ini, nullptr, L"small.idx", L"Western European");
+    run = RunGenerateIndex(ini, L"small.dic", L"small.idx", L"Western European");
     EXPECT_EQ(run.result, 1);
     EXPECT_EQ(LanguageSetting(latin, "DictFile"), "small.dic");
     EXPECT_EQ(LanguageSetting(latin, "IndexFile"), "small.idx");
@@ -441,7 +448,7 @@ TEST(ShellDialogs, GenerateIndexOfADictionaryForALanguage) {
         std::wstring box;
         const wchar_t* written;  // the index left in the folder, null: none
     } failures[] = {
-        {L"none.dic", L"other.idx", 0,
+        {L"none.dic", L"none.idx", 0,
          L"The dictionary " + folder.File(L"none.dic") + L" could not be opened. No index was built.", nullptr},
         {L"small.dic", L"", 0, L"The index " + folder.Path() + L"\\ could not be written. No index was built.",
          nullptr},
@@ -453,7 +460,7 @@ TEST(ShellDialogs, GenerateIndexOfADictionaryForALanguage) {
         run = RunGenerateIndex(ini, f.dictionary, f.index, L"Greek");
         EXPECT_EQ(run.result, f.result) << f.index;
         EXPECT_EQ(run.box, f.box);
-        EXPECT_EQ(GetFileAttributesW(folder.File(f.written ? f.written : L"other.idx").c_str()) !=
+        EXPECT_EQ(GetFileAttributesW(folder.File(f.written ? f.written : L"none.idx").c_str()) !=
                       INVALID_FILE_ATTRIBUTES,
                   f.written != nullptr)
             << f.index;
@@ -470,8 +477,8 @@ TEST(ShellDialogs, GenerateIndexOfADictionaryForALanguage) {
     } while (FindNextFileW(search, &found));
     FindClose(search);
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::wstring>{longName, L"expected.idx", L"notes.txt", L"old.idx", L"settings.ini",
-                                                L"small.dic", L"small.idx"}));
+    EXPECT_EQ(left, (std::vector<std::wstring>{longName, L"expected.idx", L"notes.txt", L"other.dic", L"other.idx",
+                                                L"settings.ini", L"small.dic", L"small.idx"}));
 
     // Without a dictionaries folder in the settings, the data folder's dictionaries are offered, where the
     // look-up finds them; Cancel builds nothing.

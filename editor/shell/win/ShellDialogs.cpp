@@ -695,14 +695,19 @@ public:
         folder_ = DictionaryFolder(request_.iniPath);
         ListFiles(IDC_GENIDX_DICTIONARY, L"*.dic");
         ListFiles(IDC_GENIDX_INDEX, L"*.idx");
+        NameIndexAfter(ControlText(dialog_, IDC_GENIDX_DICTIONARY));
         HWND combo = ResetChoice(dialog_, kLanguageNameChars - 1, IDC_GENIDX_LANGUAGE);
         languages_ = InstalledLanguages(0);
         for (const std::string& name : languages_) AddChoice(combo, name);
         return TRUE;
     }
 
-    INT_PTR OnCommand(int id, int) {
+    INT_PTR OnCommand(int id, int code) {
         switch (id) {
+        case IDC_GENIDX_DICTIONARY:
+            if (code != CBN_SELCHANGE) return FALSE;
+            NameIndexAfter(ChosenItem(id));
+            return TRUE;
         case IDOK: return Accept();
         case IDCANCEL: return End(0);
         case IDC_GENIDX_HELP:
@@ -725,6 +730,29 @@ private:
             FindClose(search);
         }
         SendMessageW(combo, CB_SETCURSEL, 0, 0);
+    }
+
+    // The index takes the dictionary's name, listed or not, so that OK never writes one dictionary's index over
+    // another's.
+    void NameIndexAfter(const std::wstring& dictionary) {
+        if (dictionary.empty()) return;
+        const std::wstring index = std::filesystem::path(dictionary).replace_extension(L".idx").wstring();
+        HWND combo = GetDlgItem(dialog_, IDC_GENIDX_INDEX);
+        const LRESULT listed =
+            SendMessageW(combo, CB_FINDSTRINGEXACT, WPARAM(-1), reinterpret_cast<LPARAM>(index.c_str()));
+        SendMessageW(combo, CB_SETCURSEL, WPARAM(listed), 0);
+        if (listed == CB_ERR) SetWindowTextW(combo, index.c_str());
+    }
+
+    // The list item just chosen in a combo box (its text field follows only after the notice).
+    std::wstring ChosenItem(int control) {
+        HWND combo = GetDlgItem(dialog_, control);
+        const LRESULT at = SendMessageW(combo, CB_GETCURSEL, 0, 0);
+        const LRESULT length = at == CB_ERR ? CB_ERR : SendMessageW(combo, CB_GETLBTEXTLEN, WPARAM(at), 0);
+        if (length == CB_ERR) return {};
+        std::wstring text(size_t(length) + 1, L'\0');
+        text.resize(size_t(SendMessageW(combo, CB_GETLBTEXT, WPARAM(at), reinterpret_cast<LPARAM>(text.data()))));
+        return text;
     }
 
     // A language is taken only when it is installed: its settings file is the one to name the dictionary.
