@@ -246,7 +246,8 @@ TEST(Versed32Windows, TwoWindowsTypedInTheirOwnLanguages) {
     TypeKeys(L"!");
     ASSERT_TRUE(ovtest::PumpUntil([&] { return v.Text(latin).size() == 13; }));
     EXPECT_EQ(v.Text(latin), L"Hello, world!");
-    EXPECT_EQ(v.Text(other), L"\x03BA\x03B1\x03BB\x03B7\x03BC\x03B5\x03C1\x03B1\r\n\x202B\xFE91\xFE92\xFE90\r\n");
+    // One Enter typed, one line end: the last line has none.
+    EXPECT_EQ(v.Text(other), L"\x03BA\x03B1\x03BB\x03B7\x03BC\x03B5\x03C1\x03B1\r\n\x202B\xFE91\xFE92\xFE90");
     SetFocus(other);
     EXPECT_EQ(CurrentLanguage(), arabic);
     ovtest::CaptureWindow(host.Window(), L"versed32_two_windows");

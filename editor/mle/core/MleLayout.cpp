@@ -510,7 +510,6 @@ int Mle_NewLnCreate(MleEdit* e, uint16_t endChar, uint32_t flags) {
     fresh.direction = kDirUnknown;
     if (rest > 0) fresh.flags |= kLineBidi;
     const bool softCarried = Mle_IsSoftEnd(fresh.cells[rest].ch);
-    if (fresh.cells[rest].ch == kEndEmpty) fresh.cells[rest].ch = endChar;
     d.lineTable[l + 1] = fresh;
     ln->length = uint16_t(c);
     ln->cells[c] = MleCell{endChar, 0, 0};

@@ -1,6 +1,7 @@
 // The window's history: records replayed backwards and forwards, chained steps, the oldest records dropped in
 // rounds, and refused records.
 #include "MleTestSupport.h"
+#include "MleKeys.h"
 #include "MleUndo.h"
 
 #include <gtest/gtest.h>
@@ -160,4 +161,24 @@ TEST(MleUndo, RecordLayout) {
     // Kinds other than the three record nothing and answer 1.
     EXPECT_EQ(Mle_SaveUndo(&t.e, 0, 0, 0, 0, nullptr, 0, 8), 1);
     EXPECT_EQ(t.e.d.undoCount, 1);
+}
+
+// A document's last line has no end: a line break made or put back at its end leaves the new last line without
+// one, so that a saved text gains no line end the author did not type.
+TEST(MleUndo, TheLastLineKeepsNoEndThroughBreaksAndJoins) {
+    History t;
+    const std::u16string text = u"abcxyz";
+    const std::vector<MleTextLine> lines = {{0, 3, kEndHard, false}, {3, 3, kEndHard, false}, {6, 0, kEndEmpty, false}};
+    ASSERT_EQ(Mle_SetTextLines(&t.e, text.data(), lines, nullptr), 1);
+    const std::vector<std::string> loaded = t.Lines();
+    ASSERT_EQ(loaded, (std::vector<std::string>{"abc|13", "xyz|13", "|0"}));
+    t.SetCaret(0, 2);
+    for (int i = 0; i < 3; ++i) Mle_vkBack(&t.e, nullptr);   // the join, then two letters
+    EXPECT_EQ(t.Lines(), (std::vector<std::string>{"abc|13", "x|0"}));
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(t.history.Undo(), 1);
+    EXPECT_EQ(t.Lines(), loaded);
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(t.history.Redo(), 1);
+    EXPECT_EQ(t.Lines(), (std::vector<std::string>{"abc|13", "x|0"}));
+    Mle_NewLnCreate(&t.e, kEndHard, 0);   // Enter at the end
+    EXPECT_EQ(t.Lines(), (std::vector<std::string>{"abc|13", "x|13", "|0"}));
 }

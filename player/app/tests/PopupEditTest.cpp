@@ -125,18 +125,17 @@ TEST_F(PopupEditTest, TheStudentWritesInThePopupAndTheLessonSavesAndCapturesIt) 
     EXPECT_EQ(Popup_Window(), popup);
     EXPECT_EQ(EditWindows(), 1);
 
-    // Its text closes its last line with a line end.
+    // Its text has the line ends the student typed, and none after the last line.
     const std::u16string written = u"Hello \u0395\u03BB\u03BB\u03AC\u03B4\u03B1\r\nsecond line";
     TypeIntoFocus(written);
     std::u16string text;
     ASSERT_TRUE(Popup_GetText(1000, &text));
-    EXPECT_EQ(text, written + u"\r\n");
+    EXPECT_EQ(text, written);
     ovtest::CaptureWindow(p.main, L"player_popup_edit");
 
-    // SAVE of window 5 writes its text after the signature, CAPTURE without that last line end; the answer is
-    // typed in the lesson.
+    // SAVE and CAPTURE of window 5 write its text after the signature; the answer is typed in the lesson.
     ASSERT_TRUE(AnswerYes());
-    EXPECT_EQ(ReadAll(folder_.File(L"popup.txt")), SignedText(written + u"\r\n"));
+    EXPECT_EQ(ReadAll(folder_.File(L"popup.txt")), SignedText(written));
     EXPECT_EQ(ReadAll(folder_.File(L"cap.txt")), SignedText(written));
     // The passage's Text window, laid out over the Question window, leaves the popup in front of it.
     ASSERT_TRUE(Lesson().text && IsWindowVisible(Lesson().text));

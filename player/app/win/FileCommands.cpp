@@ -143,9 +143,9 @@ intptr_t Save(HWND w, const CommandOperand& o) {
     return WriteNewTextFile(path, name, text).empty() ? 0 : 1;
 }
 
-// CAPTURE: the popup edit window's text, at most 255 units, in a new file of the lesson's folder, without the
-// line end that closes the window's last line. Nothing is written without the window; a name that leaves the
-// folder is refused.
+// CAPTURE: the popup edit window's text, at most 255 units, in a new file of the lesson's folder, without a
+// line end that closes the text. Nothing is written without the window; a name that leaves the folder is
+// refused.
 intptr_t Capture(HWND, const CommandOperand& o) {
     if (!Popup_Window()) return 0;
     player::OperandReader r(o.block);
