@@ -13,6 +13,7 @@
 #include "AuthorApp.h"
 #include "EditorBuilds.h"
 #include "EditorSetIds.h"
+#include "OvarcIds.h"
 #include "MainFrame.h"
 #include "MleEditor.h"
 #include "MleEditorFixture.h"
@@ -157,6 +158,31 @@ void OpenEditAndSave(int pane, const std::wstring& name, const std::wstring& tex
     EXPECT_EQ(GetRecentItemPath(IDM_RECENT_FIRST).rfind(path + L" (", 0), 0u);
 }
 
+// The shell's dialogs stand in the edition's resource module in each of its languages, so that Set Tools, Go to
+// Line, the language dialogs, Set Fonts and Highlight Tags open in every editor.
+void ShellDialogsStandInTheModule() {
+    const WORD languages[] = {MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), MAKELANGID(LANG_SPANISH, 0x01),
+                              MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH), MAKELANGID(LANG_ITALIAN, SUBLANG_ITALIAN),
+                              MAKELANGID(LANG_DUTCH, SUBLANG_DUTCH)};
+    for (int id : {IDD_SET_TOOLS, IDD_GO_TO_LINE, IDD_DELETE_LANGUAGE, IDD_ADD_LANGUAGE, IDD_FACE_NAME, IDD_SET_FONTS,
+                   IDD_HIGHLIGHT_COMMANDS})
+        for (WORD language : languages)
+            EXPECT_NE(FindResourceExW(Shell().resources, MAKEINTRESOURCEW(5) /* dialog */, MAKEINTRESOURCEW(id), language),
+                      nullptr)
+                << "dialog " << id << " in language " << std::hex << language;
+    // Set Tools from the menu: the dialog opens and Cancel closes it.
+    std::wstring title;
+    std::thread user([&] {
+        if (HWND dialog = ovtest::WaitForShownDialog(L"", 8000)) {
+            title = Title(dialog);
+            PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        }
+    });
+    DoMenuCommand(Shell().frame, IDM_SET_TOOLS, 0);
+    user.join();
+    EXPECT_EQ(title, L"Set Tools");
+}
+
 // The close asks for each changed pane in order; a cancel keeps the program with the later panes unasked. The
 // end of the session asks the same: work in any pane is not lost to it.
 void CloseAsksEachChangedPane() {
@@ -257,6 +283,8 @@ TEST_F(Draftpad, NewEmptiesTheActivePaneOnly) {
     EXPECT_EQ(mletest::Text(GetPaneWnd(3)), L"draft");
     Mle_SetModified(GetPaneWnd(3), 0);
 }
+
+TEST_F(Draftpad, ShellDialogsStandInItsModule) { ShellDialogsStandInTheModule(); }
 
 TEST_F(Draftpad, CloseAsksEachChangedPane) { CloseAsksEachChangedPane(); }
 
@@ -370,6 +398,8 @@ TEST_F(Versedit, PastedArabicUndoneCopiedAndSavedAsItsLetters) {
     ASSERT_EQ(DoMenuCommand(Shell().frame, IDM_SAVE, 0), 1);
     EXPECT_EQ(FileBytes(path), Utf8(text + L" " + text));
 }
+
+TEST_F(Versedit, ShellDialogsStandInItsModule) { ShellDialogsStandInTheModule(); }
 
 TEST_F(Versedit, CloseAsksEachChangedPane) { CloseAsksEachChangedPane(); }
 
@@ -489,6 +519,8 @@ TEST_F(Glossmod, GeneratesTheIndexOfADictionary) {
     GetPrivateProfileStringA("Dictionary", "IndexFile", "", value, sizeof value, korean.c_str());
     EXPECT_STREQ(value, "gloss.idx");
 }
+
+TEST_F(Glossmod, ShellDialogsStandInItsModule) { ShellDialogsStandInTheModule(); }
 
 TEST_F(Glossmod, CloseAsksEachChangedPane) { CloseAsksEachChangedPane(); }
 
