@@ -11,7 +11,8 @@ top=$PWD
 bash tools/setup-machine.sh
 
 # The host programs that generate the data folder, then the player with its libraries and the data folder.
-host_tools=(kbdcompile makecharinfo orvanc mkrendertables mkscriptstrings)
+host_tools=(kbdcompile makecharinfo orvanc mkrendertables mkscriptstrings mkdict mkjpndic mkpinyin mkselectpictures
+            mkcangjiekeys mkmediabuttons mkspeechdict)
 bash tools/build-all.sh --configure-only host win64
 echo "== building the player"
 cmake --build build/host --target "${host_tools[@]}"
