@@ -1,5 +1,5 @@
-// The speech library with live audio, run inside testing/pulsemic: what the test plays goes to a null sink
-// whose monitor is the microphone. A spoken answer is played while the library listens, recognised, saved,
+// The speech library with live audio, run inside testing/pulsemic: what the test writes into a pipe source is
+// the microphone, and what the library plays goes to a null sink that is recorded. A spoken answer is played while the library listens, recognised, saved,
 // played back and heard again; a wrong answer is heard as no sentence; the microphone is calibrated.
 #include "Wave.h"
 #include "paths/TestPaths.h"
