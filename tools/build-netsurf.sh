@@ -68,8 +68,11 @@ ns="$work/src/netsurf"
 # mingw has no regex.h: the engine's own stand-in serves, as it does for other systems without one.
 perl -0pi -e 's/(#define HAVE_REGEX\n#if \()/$1defined(_WIN32) || /' "$ns/utils/config.h"
 cp "$here/netsurf/Makefile.config" "$ns/Makefile.config"
+# The engine's makefiles split their flags at blanks: the support headers go in by a copy in the work folder, so
+# that a checkout in a folder whose name has a blank builds too.
+cp -r "$here/netsurf" "$work/support"
 make -C "$ns" -j"$jobs" TARGET=windows HOST="$triplet" CC="$cc" GCCSDK_INSTALL_ENV="$prefix" \
-  GCCSDK_INSTALL_CROSSBIN="$crossbin" OV_NETSURF_SUPPORT="$here/netsurf" Q=@ >"$work/netsurf.log" 2>&1 \
+  GCCSDK_INSTALL_CROSSBIN="$crossbin" OV_NETSURF_SUPPORT="$work/support" Q=@ >"$work/netsurf.log" 2>&1 \
   || { tail -40 "$work/netsurf.log" >&2; exit 1; }
 
 objects="$ns/build/$triplet-windows"

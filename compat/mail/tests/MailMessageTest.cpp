@@ -1,4 +1,5 @@
 // The provider's messages read back by Python's mail parser: what the recipient's program will see.
+#include "PathNames.h"
 #include "MailMessage.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,7 @@ std::string Parsed(const std::string& message) {
     const std::filesystem::path py = file.string() + ".py";
     std::ofstream(py) << script;
     std::string out;
-    if (FILE* p = popen(("/usr/bin/python3 '" + py.string() + "' '" + file.string() + "'").c_str(), "r")) {
+    if (FILE* p = popen(("/usr/bin/python3 " + base::ShellQuote(py.string()) + " " + base::ShellQuote(file.string())).c_str(), "r")) {
         char buf[4096];
         size_t n;
         while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);

@@ -2,6 +2,7 @@
 // archive holds ZIP_BENCH_MB megabytes of lesson-like files (default 5), made by zip. Besides the wall-clock
 // times, the processor time each side spent (user + system) is counted: on a shared machine the wall clock
 // mostly measures the other programs.
+#include "PathNames.h"
 #include "Unpack.h"
 
 #include <benchmark/benchmark.h>
@@ -42,7 +43,7 @@ struct Fixture {
             made += bytes.size();
         }
         archive = root / "lessons.zip";
-        if (std::system(("cd '" + (root / "src").string() + "' && zip -q -r ../lessons.zip .").c_str()) != 0) std::abort();
+        if (std::system(("cd " + base::ShellQuote((root / "src").string()) + " && zip -q -r ../lessons.zip .").c_str()) != 0) std::abort();
     }
     ~Fixture() { fs::remove_all(root); }
 };
@@ -74,7 +75,7 @@ void BM_UnpackVsUnzip(benchmark::State& state) {
         });
         oursCpu += CpuSeconds(RUSAGE_SELF) - self0;
         const double children0 = CpuSeconds(RUSAGE_CHILDREN);
-        const std::string cmd = "unzip -q '" + fx.archive.string() + "' -d '" + b.string() + "'";
+        const std::string cmd = "unzip -q " + base::ShellQuote(fx.archive.string()) + " -d " + base::ShellQuote(b.string());
         theirs += Seconds([&] {
             if (std::system(cmd.c_str()) != 0) std::abort();
         });

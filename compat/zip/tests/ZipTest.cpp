@@ -1,3 +1,4 @@
+#include "PathNames.h"
 #include "Unpack.h"
 #include "ZipReader.h"
 
@@ -111,13 +112,13 @@ TEST_F(ZipTest, UnpacksWhatZipMakesAsUnzipDoes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.archive);
-        ASSERT_EQ(Shell("cd '" + src.string() + "' && " + c.how), 0);
+        ASSERT_EQ(Shell("cd " + base::ShellQuote(src.string()) + " && " + c.how), 0);
         const fs::path ours = root_ / "ours", theirs = root_ / "theirs";
         fs::remove_all(ours), fs::remove_all(theirs);
         fs::create_directories(ours);
         const zip::UnpackResult r = zip::UnpackArchive(root_ / c.archive, ours, zip::Existing::Refuse);
         ASSERT_TRUE(r.ok) << r.error;
-        ASSERT_EQ(Shell("unzip -q '" + (root_ / c.archive).string() + "' -d '" + theirs.string() + "'"), 0);
+        ASSERT_EQ(Shell("unzip -q " + base::ShellQuote((root_ / c.archive).string()) + " -d " + base::ShellQuote(theirs.string())), 0);
         EXPECT_EQ(Tree(ours), Tree(theirs));
         EXPECT_EQ(Tree(ours).size(), 8u);
     }

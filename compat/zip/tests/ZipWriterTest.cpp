@@ -1,5 +1,6 @@
 // Archives written here pass the system's unzip test and unpack, by unzip and by our reader, to exactly the
 // files put in; names an archive may not hold are refused.
+#include "PathNames.h"
 #include "ZipReader.h"
 #include "ZipWriter.h"
 
@@ -32,8 +33,10 @@ TEST(ZipWriter, ArchivesUnpackToWhatWasPutIn) {
     fs::remove_all(dir);
     fs::create_directories(dir / "out");
     std::ofstream(dir / "a.zip", std::ios::binary).write(reinterpret_cast<const char*>(archive.data()), std::streamsize(archive.size()));
-    EXPECT_EQ(std::system(("unzip -tq '" + (dir / "a.zip").string() + "' > /dev/null").c_str()), 0);
-    ASSERT_EQ(std::system(("LC_ALL=C.UTF-8 unzip -q '" + (dir / "a.zip").string() + "' -d '" + (dir / "out").string() + "'").c_str()), 0);
+    EXPECT_EQ(std::system(("unzip -tq " + base::ShellQuote((dir / "a.zip").string()) + " > /dev/null").c_str()), 0);
+    ASSERT_EQ(std::system(("LC_ALL=C.UTF-8 unzip -q " + base::ShellQuote((dir / "a.zip").string()) + " -d " +
+                          base::ShellQuote((dir / "out").string()))
+                             .c_str()), 0);
     for (const zip::NewEntry& e : entries) {
         std::ifstream in(dir / "out" / fs::u8path(e.name), std::ios::binary);
         const std::string got((std::istreambuf_iterator<char>(in)), {});

@@ -1,6 +1,7 @@
 // The generated tables of the data folder against the converters they were made from: each code reads as the
 // source reads it, each record comes back through the line converters, writing agrees with the source except
 // where a character has several codes, and the modal 7-bit output is read by the C library's ISO-2022-JP-2.
+#include "PathNames.h"
 #include "ConvTable.h"
 #include "FileIO.h"
 #include "LineCodecs.h"
@@ -59,7 +60,7 @@ std::string RunCommand(const std::string& command, const std::string& input) {
     const auto in = std::filesystem::path(testing::TempDir()) / "convtables.in";
     std::ofstream(in, std::ios::binary) << input;
     std::string out;
-    if (FILE* p = popen((command + " < '" + in.string() + "'").c_str(), "r")) {
+    if (FILE* p = popen((command + " < " + base::ShellQuote(in.string())).c_str(), "r")) {
         char buf[4096];
         size_t n;
         while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);

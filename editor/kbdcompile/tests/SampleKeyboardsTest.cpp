@@ -1,5 +1,6 @@
 // The sample keyboard sources compile and read back, the data folder holds what they compile to, and the
 // command-line compiler leaves an earlier output as it was when a source has an error.
+#include "PathNames.h"
 #include "MapCompiler.h"
 
 #include "core/CharInfoTables.h"
@@ -65,9 +66,11 @@ protected:
     void TearDown() override { fs::remove_all(folder_); }
 
     // Runs the compiler; its exit status, and what it printed in `printed`.
-    int Run(const std::string& arguments, std::string* printed) {
+    int Run(const std::vector<std::string>& arguments, std::string* printed) {
         const fs::path log = folder_ / "log.txt";
-        const std::string command = ovtest::EnvPath("OV_KBDCOMPILE") + " " + arguments + " > " + log.string() + " 2>&1";
+        std::string command = base::ShellQuote(ovtest::EnvPath("OV_KBDCOMPILE"));
+        for (const std::string& a : arguments) command += " " + base::ShellQuote(a);
+        command += " > " + base::ShellQuote(log.string()) + " 2>&1";
         const int status = std::system(command.c_str());
         *printed = ReadText(log);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -87,12 +90,12 @@ TEST_F(CommandLine, AFailedCompileLeavesTheEarlierOutput) {
     Write("bad.map", "[map] a b\n\n\n[alpha] {XYZ}\n");
     const fs::path out = folder_ / "TEST.OVK";
     std::string printed;
-    ASSERT_EQ(Run((folder_ / "good.map").string() + " " + out.string(), &printed), 0) << printed;
+    ASSERT_EQ(Run({(folder_ / "good.map").string(), out.string()}, &printed), 0) << printed;
     EXPECT_NE(printed.find("Language keyboard file successfully created"), std::string::npos) << printed;
     const std::vector<uint8_t> before = ReadBytes(out);
     EXPECT_EQ(before, CompileKeyboard(good).bytes);
 
-    EXPECT_EQ(Run((folder_ / "bad.map").string() + " " + out.string(), &printed), 1);
+    EXPECT_EQ(Run({(folder_ / "bad.map").string(), out.string()}, &printed), 1);
     EXPECT_NE(printed.find("ERROR - Can't parse at `alpha]' near line 3"), std::string::npos) << printed;
     EXPECT_EQ(ReadBytes(out), before);
     // Nothing is left beside it either.
@@ -102,13 +105,13 @@ TEST_F(CommandLine, AFailedCompileLeavesTheEarlierOutput) {
 
     // The output's extension chooses the kind; .ogi is character information.
     Write("info.inf", "[non-spacingmarks]\n[punctuation] !\n[upper/lower]\n[accent/noaccent]\n[endv1]\n");
-    ASSERT_EQ(Run((folder_ / "info.inf").string() + " " + (folder_ / "x.ogi").string(), &printed), 0) << printed;
+    ASSERT_EQ(Run({(folder_ / "info.inf").string(), (folder_ / "x.ogi").string()}, &printed), 0) << printed;
     EXPECT_NE(printed.find("Global language information file successfully created"), std::string::npos);
-    EXPECT_EQ(Run("--keyboard " + (folder_ / "info.inf").string() + " " + (folder_ / "y.ogi").string(), &printed),
+    EXPECT_EQ(Run({"--keyboard", (folder_ / "info.inf").string(), (folder_ / "y.ogi").string()}, &printed),
               1);
     EXPECT_FALSE(fs::exists(folder_ / "y.ogi"));
-    EXPECT_EQ(Run((folder_ / "missing.map").string() + " " + out.string(), &printed), 2);
-    EXPECT_EQ(Run("", &printed), 2);
+    EXPECT_EQ(Run({(folder_ / "missing.map").string(), out.string()}, &printed), 2);
+    EXPECT_EQ(Run({}, &printed), 2);
 }
 
 }  // namespace

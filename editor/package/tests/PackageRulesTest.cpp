@@ -1,6 +1,7 @@
 // Packing chosen files through the packing call's block: the block's fields, the file list and its bounds,
 // archives of real files checked by the system's unzip and by our reader (names and sizes), refused blocks and
 // unreadable files that leave an older archive as it was; and how a typed upload site splits.
+#include "PathNames.h"
 #include "PackageRules.h"
 #include "ZipReader.h"
 
@@ -116,7 +117,7 @@ TEST_F(PackFolder, ArchivesHoldTheChosenFilesUnderTheirOwnNames) {
     const std::string archive = (dir / "lesson" / "Unit1.zip").string();
     ASSERT_EQ(package::ZipFileList(paths, archive, "/tmp/"), zip::kDzipOk) << zip::LastDzipError();
     EXPECT_TRUE(zip::LastDzipError().empty());
-    EXPECT_EQ(std::system(("unzip -tq '" + archive + "' > /dev/null").c_str()), 0);
+    EXPECT_EQ(std::system(("unzip -tq " + base::ShellQuote(archive) + " > /dev/null").c_str()), 0);
 
     const std::string bytes = Read(archive);
     zip::Archive read;
@@ -143,7 +144,7 @@ TEST_F(PackFolder, ArchivesHoldTheChosenFilesUnderTheirOwnNames) {
     const utimbuf times{std::mktime(&when), std::mktime(&when)};
     ASSERT_EQ(utime(paths[0].c_str(), &times), 0);
     ASSERT_EQ(package::ZipFileList(paths, archive, "/tmp/"), zip::kDzipOk);
-    EXPECT_EQ(std::system(("unzip -Z -T '" + archive + "' | grep -q '20240305.102030 Unit1.zel'").c_str()), 0);
+    EXPECT_EQ(std::system(("unzip -Z -T " + base::ShellQuote(archive) + " | grep -q '20240305.102030 Unit1.zel'").c_str()), 0);
 
     // Packing again replaces the archive with the new one.
     ASSERT_EQ(package::ZipFileList({paths[0]}, archive, "/tmp/"), zip::kDzipOk);

@@ -112,16 +112,7 @@ class WebServer {
 public:
     explicit WebServer(const ovtest::TempFolder& site) : site_(site) {
         const std::wstring script = ovtest::SourcePath(L"player\\app\\tests\\html_server.py");
-        const std::string cmd = "/usr/bin/python3 \"" + UnixPath(script) + "\" \"" + UnixPath(site.Path()) + "\"";
-        std::wstring line(cmd.begin(), cmd.end());
-        STARTUPINFOW si{};
-        si.cb = sizeof si;
-        PROCESS_INFORMATION pi{};
-        if (!CreateProcessW(L"Z:\\usr\\bin\\python3", line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
-                            &pi))
-            return;
-        CloseHandle(pi.hThread);
-        CloseHandle(pi.hProcess);
+        if (!StartPython(script, site.Path())) return;
         for (int i = 0; i < 200 && port_ == 0; ++i) {
             char text[16] = {};
             HANDLE h = CreateFileW(site.File(L"port").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,

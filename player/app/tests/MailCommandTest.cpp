@@ -24,15 +24,7 @@ class MailServer {
 public:
     explicit MailServer(const std::wstring& folder) : folder_(folder) {
         const std::wstring script = ovtest::SourcePath(L"compat\\mail\\tests\\smtp_sink.py");
-        const std::string cmd = "/usr/bin/python3 \"" + UnixPath(script) + "\" \"" + UnixPath(folder) + "\"";
-        std::wstring line(cmd.begin(), cmd.end());
-        STARTUPINFOW si{};
-        si.cb = sizeof si;
-        PROCESS_INFORMATION pi{};
-        if (!CreateProcessW(L"Z:\\usr\\bin\\python3", line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-            return;
-        CloseHandle(pi.hThread);
-        CloseHandle(pi.hProcess);
+        if (!StartPython(script, folder)) return;
         for (int i = 0; i < 200 && port_ == 0; ++i) {
             const Bytes p = ReadAll(folder + L"\\port");
             if (!p.empty()) port_ = std::stoi(std::string(p.begin(), p.end()));

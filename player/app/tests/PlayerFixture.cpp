@@ -1,6 +1,8 @@
 // The player's Wine tests' shared fixture and student; see PlayerFixture.h.
 #include "PlayerFixture.h"
 
+#include "PathNames.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -385,4 +387,26 @@ std::string UnixPath(const std::wstring& path) {
     std::string out(unix);
     HeapFree(GetProcessHeap(), 0, unix);
     return out;
+}
+
+bool StartPython(const std::wstring& script, const std::wstring& folder) {
+    // Wine hands a Linux program its command line in the system's own encoding, UTF-8 here: the Linux paths are
+    // widened from it, not byte by byte, so that a folder named with letters past ASCII arrives as it is.
+    const auto wide = [](const std::string& utf8) {
+        std::wstring out(utf8.size(), L'\0');
+        out.resize(size_t(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), out.data(), int(out.size()))));
+        return out;
+    };
+    const std::string unixScript = UnixPath(script), unixFolder = UnixPath(folder);
+    if (unixScript.empty() || unixFolder.empty()) return false;
+    std::wstring line = L"/usr/bin/python3 " + base::QuoteArgument(wide(unixScript)) + L" " +
+                        base::QuoteArgument(wide(unixFolder));
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessW(L"Z:\\usr\\bin\\python3", line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+        return false;
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return true;
 }

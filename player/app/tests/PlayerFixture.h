@@ -26,6 +26,9 @@ bool HasText(HWND w, const wchar_t* text);
 std::string PlainLines(const std::wstring& dump);
 // A Windows path as the Linux programs beside Wine (a test's servers) see it; empty when Wine does not say.
 std::string UnixPath(const std::wstring& path);
+// Starts the machine's python3 beside Wine on `script` with `folder` as its argument (a test's server); false
+// when it could not be started.
+bool StartPython(const std::wstring& script, const std::wstring& folder);
 void WriteUtf16File(const std::wstring& path, const std::u16string& text);
 // A script written with the suite's signature and compiled by the text-services library.
 void CompileScript(const std::wstring& path, const std::u16string& script);

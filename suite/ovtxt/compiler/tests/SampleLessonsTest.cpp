@@ -1,4 +1,5 @@
 // The sample lessons of data/lessons: each compiles, and the command-line compiler writes them.
+#include "PathNames.h"
 #include "ScriptBuilder.h"
 
 #include "CompileFiles.h"
@@ -10,6 +11,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+
+#include <unistd.h>
 
 namespace ovscript::test {
 namespace {
@@ -49,16 +52,18 @@ TEST(SampleLessonsTest, EverySampleCompiles) {
 }
 
 TEST(SampleLessonsTest, CommandLineCompilerReportsAndExits) {
-    fs::path dir = fs::temp_directory_path() / "ovscript-orvanc";
+    fs::path dir = fs::path(testing::TempDir()) / ("ovscript-orvanc-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     const Bytes bad = Script(u"#\n");
     std::ofstream(dir / "bad.zel", std::ios::binary).write(reinterpret_cast<const char*>(bad.data()), std::streamsize(bad.size()));
-    const std::string orvanc = ovtest::EnvPath("OV_ORVANC");
-    EXPECT_NE(std::system((orvanc + " " + (dir / "bad.zel").string() + " 2>/dev/null").c_str()), 0);
+    const std::string orvanc = base::ShellQuote(ovtest::EnvPath("OV_ORVANC"));
+    EXPECT_NE(std::system((orvanc + " " + base::ShellQuote((dir / "bad.zel").string()) + " 2>/dev/null").c_str()), 0);
     EXPECT_TRUE(fs::exists(dir / "bad.log"));
     ASSERT_FALSE(Samples().empty());
-    EXPECT_EQ(std::system((orvanc + " --out-dir " + dir.string() + " " + Samples().front().string()).c_str()), 0);
+    EXPECT_EQ(std::system((orvanc + " --out-dir " + base::ShellQuote(dir.string()) + " " +
+                           base::ShellQuote(Samples().front().string())).c_str()),
+              0);
     EXPECT_TRUE(fs::exists(dir / Samples().front().filename().replace_extension(".ovl")));
     fs::remove_all(dir);
 }
