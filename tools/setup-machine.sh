@@ -58,6 +58,14 @@ update() {
   updated=1
 }
 
+# The 32-bit Windows build's tests run under Wine's 32-bit loader, from Debian's i386 architecture.
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  echo "Adding the i386 architecture for Wine's 32-bit loader"
+  $sudo dpkg --add-architecture i386
+  updated=0
+fi
+packages+=(wine32:i386)
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

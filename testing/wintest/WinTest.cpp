@@ -351,13 +351,15 @@ void BoxAnswerer::CaptureFirst(const std::wstring& prefix, const std::wstring& n
     captureName_ = name;
 }
 
-TempFolder::TempFolder() {
+TempFolder::TempFolder(Name kind) {
     wchar_t base[MAX_PATH] = {};
     GetTempPathW(MAX_PATH, base);
     static unsigned serial = 0;
+    const wchar_t* const suffix = kind == Name::kWestern ? L" Lecci\u00F3n de Jos\u00E9.v2"
+                                                         : L" \u039C\u03AC\u03B8\u03B7\u03BC\u03B1 \u65E5\u672C.v2";
     for (;;) {
         path_ = std::wstring(base) + L"ovtest-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                std::to_wstring(++serial);
+                std::to_wstring(++serial) + suffix;
         if (CreateDirectoryW(path_.c_str(), nullptr)) break;
         if (GetLastError() != ERROR_ALREADY_EXISTS) break;
     }

@@ -143,9 +143,13 @@ private:
 };
 
 // A fresh empty folder for one test, with everything in it removed at the end.
+// A fresh folder of the system's temporary folder, removed with what it holds. Its name is a user's kind of name:
+// a blank, a dot and an accented letter, which the system's 8-bit code page holds, unless `kind` asks for one
+// in Greek and Japanese, which only the wide calls reach.
 class TempFolder {
 public:
-    TempFolder();
+    enum class Name { kWestern, kBeyondCodePage };
+    explicit TempFolder(Name kind = Name::kWestern);
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
