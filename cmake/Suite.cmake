@@ -124,6 +124,8 @@ function(ov_add_test name)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES TIMEOUT 600 ENVIRONMENT "GTEST_COLOR=no")
   if(OV_WINDOWS)
+    # Every Wine test watches its display for message boxes left unanswered, and stops with their text.
+    target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/testing/wintest/BoxWatch.cpp)
     target_link_libraries(${name} PRIVATE ovtesting)
     ov_wine_slot(${name})
   else()

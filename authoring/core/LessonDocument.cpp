@@ -1,5 +1,6 @@
 // Open and Save of the lesson document.
 #include "LessonDocument.h"
+#include "FileIO.h"
 
 #include "EditorSetIds.h"
 #include "ObjectFile.h"
@@ -15,7 +16,7 @@ const int kMsgDamagedObjectFile = IDS_OBJECT_FILE_DAMAGED;
 DocumentResult OpenLesson(LessonDocument& doc, const std::filesystem::path& path) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
-        return {false, kMsgCannotOpenOrCreate, "cannot open " + path.string()};
+        return {false, kMsgCannotOpenOrCreate, "cannot open " + base::PathString(path)};
     ObjectFileError error;
     NodePtr root = ReadObjectFile(path, &error);
     if (!root) return {false, kMsgDamagedObjectFile, error.message};

@@ -1,5 +1,6 @@
 // Reading and writing the lesson object file.
 #include "ObjectFile.h"
+#include "FileIO.h"
 
 #include "ByteCursor.h"
 
@@ -169,16 +170,16 @@ bool WriteObjectFile(const LessonNode& root, const std::filesystem::path& path, 
 NodePtr ReadObjectFile(const std::filesystem::path& path, ObjectFileError* error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        if (error) *error = {"cannot open " + path.string(), 0};
+        if (error) *error = {"cannot open " + base::PathString(path), 0};
         return nullptr;
     }
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) {
-        if (error) *error = {"cannot read " + path.string(), 0};
+        if (error) *error = {"cannot read " + base::PathString(path), 0};
         return nullptr;
     }
     NodePtr root = DecodeObjectFile(bytes, error);
-    if (!root && error) error->message = path.filename().string() + " is not a sound lesson object file: " + error->message;
+    if (!root && error) error->message = base::PathString(path.filename()) + " is not a sound lesson object file: " + error->message;
     return root;
 }
 

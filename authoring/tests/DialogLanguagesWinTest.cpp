@@ -50,7 +50,7 @@ TEST(ZelauthDialogs, EveryDialogFitsInEveryLanguage) {
     std::vector<Template> templates;
     EnumResourceNamesW(module, MAKEINTRESOURCEW(5), OnName, reinterpret_cast<LONG_PTR>(&templates));
     EXPECT_GT(templates.size(), 20u);
-    const DLGPROC quiet = [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; };
+    const DLGPROC quiet = [](HWND, UINT, WPARAM, LPARAM) CALLBACK -> INT_PTR { return FALSE; };
     std::map<unsigned, std::map<LANGID, std::wstring>> controls;  // by dialog, by language
     for (const Template& t : templates) {
         HRSRC found = FindResourceExW(module, MAKEINTRESOURCEW(5), MAKEINTRESOURCEW(t.id), t.language);

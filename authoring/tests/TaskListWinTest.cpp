@@ -98,7 +98,7 @@ protected:
 
 // The dialogs' texts fit their controls in every language of the program.
 TEST_F(TaskListWin, TheDialogsTextsFitInEveryLanguage) {
-    const DLGPROC quiet = [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; };
+    const DLGPROC quiet = [](HWND, UINT, WPARAM, LPARAM) CALLBACK -> INT_PTR { return FALSE; };
     for (LANGID language : {0x0409, 0x040A, 0x000A, 0x040C, 0x0410, 0x0413})
         for (int id : {IDD_GO_TO_TASK, IDD_ARRANGE_TASKS, IDD_CHANGE_TASK_TYPE}) {
             HMODULE module = Shell().resources;

@@ -63,7 +63,7 @@ std::wstring BoxText(HWND box) {
     std::wstring all = WindowTitle(box);
     EnumChildWindows(
         box,
-        [](HWND child, LPARAM lp) {
+        [](HWND child, LPARAM lp) CALLBACK {
             if (shelltest::ClassOf(child) == L"Static")
                 *reinterpret_cast<std::wstring*>(lp) += L"|" + WindowTitle(child);
             return TRUE;

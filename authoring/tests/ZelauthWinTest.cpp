@@ -554,7 +554,7 @@ TEST_F(Zelauth, StatusBarToolsAndDialogsThroughTheFrame) {
 
     // A tool whose command line prints the folder it runs in.
     const std::wstring where = g_data->File(L"where.txt");
-    WritePrivateProfileStringA("Tools", "Where", ("C:\\windows\\system32\\cmd.exe /c cd > " + Narrow(where)).c_str(),
+    WritePrivateProfileStringA("Tools", "Where", ("C:\\windows\\system32\\cmd.exe /c cd > \"" + Narrow(where) + "\"").c_str(),
                                IniPath());
     std::thread tools = onDialog(L"Set Tools", [&](HWND d) { press(d, IDOK); });
     Command(IDM_SET_TOOLS);
@@ -894,7 +894,7 @@ TEST_F(Zelauth, ClipEditorStartsOnceAndComesToTheTop) {
     auto clipWindows = [&] {
         std::vector<HWND> found;
         EnumWindows(
-            [](HWND w, LPARAM lp) {
+            [](HWND w, LPARAM lp) CALLBACK {
                 wchar_t name[64] = {};
                 GetClassNameW(w, name, 64);
                 if (wcscmp(name, L"WinOrvan Multimedia Editor") == 0) reinterpret_cast<std::vector<HWND>*>(lp)->push_back(w);

@@ -141,10 +141,23 @@ std::error_code RenameOver(const std::filesystem::path& from, const std::filesys
 }
 
 void Say(std::string* error, const std::string& what, const std::filesystem::path& path, std::error_code ec) {
-    if (error) *error = what + " " + path.string() + (ec ? ": " + ec.message() : std::string());
+    if (error) *error = what + " " + PathString(path) + (ec ? ": " + ec.message() : std::string());
 }
 
 }  // namespace
+
+std::string PathString(const std::filesystem::path& path) {
+#ifdef _WIN32
+    const std::wstring& wide = path.native();
+    if (wide.empty()) return {};
+    const int n = WideCharToMultiByte(CP_ACP, 0, wide.data(), int(wide.size()), nullptr, 0, nullptr, nullptr);
+    std::string out(size_t(n > 0 ? n : 0), '\0');
+    if (n > 0) WideCharToMultiByte(CP_ACP, 0, wide.data(), int(wide.size()), out.data(), n, nullptr, nullptr);
+    return out;
+#else
+    return path.string();
+#endif
+}
 
 bool ReadFileBytes(const std::filesystem::path& path, size_t limit, Bytes* out) {
     out->clear();

@@ -11,6 +11,11 @@
 
 namespace base {
 
+// A path as 8-bit text in the encoding a std::filesystem::path is made from: the system's code page on Windows,
+// the bytes themselves elsewhere. (On Windows the library's own string() gives UTF-8, which an 8-bit call or a
+// path made again from it then reads as the code page: "José" would come back as "JosÃ©".)
+std::string PathString(const std::filesystem::path& path);
+
 // The first `limit` bytes of a file (all of it when it is shorter). False when it cannot be opened or read.
 bool ReadFileBytes(const std::filesystem::path& path, size_t limit, Bytes* out);
 

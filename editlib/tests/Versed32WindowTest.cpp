@@ -293,7 +293,7 @@ TEST(Versed32Windows, ParentNoticesMenuStatesAndCommands) {
     };
     static Seen seen;
     seen = {};
-    SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
+    SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) CALLBACK {
         HWND popup = FindWindowW(L"#32768", nullptr);
         if (!popup) return;
         KillTimer(nullptr, id);

@@ -493,9 +493,17 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
   g_host = (HWND)(INT_PTR)_wtoi64(argw[1]);
   if (!IsWindow(g_host)) return 2;
   g_dialog = GetParent(g_host);
+  /* A web address in UTF-8; a file's path in the code page, which is what the engine's file reading opens it
+     with (its file: address carries those bytes escaped and gives them back unchanged). */
   char address[2048];
-  if (!WideCharToMultiByte(CP_UTF8, 0, argw[2], -1, address, sizeof address, NULL, NULL)) return Fail("address");
+  const size_t schemeChars = wcsspn(argw[2], L"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+-.");
+  const BOOL web = schemeChars >= 2 && argw[2][schemeChars] == L':';
+  BOOL lost = FALSE;
+  if (!WideCharToMultiByte(web ? CP_UTF8 : CP_ACP, web ? 0 : WC_NO_BEST_FIT_CHARS, argw[2], -1, address,
+                           sizeof address, NULL, web ? NULL : &lost))
+    return Fail("The address is too long.");
   LocalFree(argw);
+  if (lost) return Fail("The page cannot be opened: its path has letters that the system's code page lacks.");
 
   struct netsurf_table table = {
       .misc = &misc_table,

@@ -69,7 +69,7 @@ struct Found {
 HWND FindOf(DWORD pid, const wchar_t* className, const std::wstring& caption) {
     Found f{pid, className, caption, nullptr};
     EnumWindows(
-        [](HWND w, LPARAM lp) -> BOOL {
+        [](HWND w, LPARAM lp) CALLBACK -> BOOL {
             auto* s = reinterpret_cast<Found*>(lp);
             DWORD p = 0;
             GetWindowThreadProcessId(w, &p);
@@ -359,7 +359,7 @@ TEST(PrynterLanguages, EveryDialogTextFits) {
             ASSERT_TRUE(found);
             auto* tmpl = static_cast<const DLGTEMPLATE*>(LockResource(LoadResource(program, found)));
             HWND box = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), tmpl, nullptr,
-                                                  [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; }, 0);
+                                                  [](HWND, UINT, WPARAM, LPARAM) CALLBACK -> INT_PTR { return FALSE; }, 0);
             ASSERT_TRUE(box);
             EXPECT_EQ(ovtest::UnfittingTexts(box), L"");
             if (id == IDD_PRYNTER_SETTINGS) {

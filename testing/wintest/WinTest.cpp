@@ -474,7 +474,7 @@ HWND FindShownDialog(const std::wstring& prefix) {
         HWND found = nullptr;
     } find{prefix};
     EnumWindows(
-        [](HWND w, LPARAM lp) -> BOOL {
+        [](HWND w, LPARAM lp) CALLBACK -> BOOL {
             auto* f = reinterpret_cast<Find*>(lp);
             DWORD pid = 0;
             GetWindowThreadProcessId(w, &pid);

@@ -169,7 +169,7 @@ T* DecoderHapi::Find(std::map<HapiHandle, std::unique_ptr<T>>& objects, HapiHand
 HapiHandle DecoderHapi::CreateHMMSetObject() {
     auto m = std::make_unique<Model>();
     std::filesystem::path mmf(ConfValue("MMF").value_or(""));
-    m->folder = mmf.parent_path().string();
+    m->folder = base::PathString(mmf.parent_path());
     m->phoneList = ConfValue("HMMLIST").value_or("");
     m->background = ConfValue("BKHMMNAME").has_value();
     if (auto v = ConfValue("BKLOGPROB")) m->backgroundScore = std::strtof(v->c_str(), nullptr);

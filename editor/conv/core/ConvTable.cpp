@@ -171,7 +171,7 @@ bool LoadTable(int choice, std::string* box) {
     if (choice >= 0 && choice < kConversionCount && base::ReadFileBytes(path, kLimit, &bytes) &&
         g_table.Parse(choice, bytes, &error))
         return true;
-    if (box) *box = ConvLoadMessage(error, path.string());
+    if (box) *box = ConvLoadMessage(error, base::PathString(path));
     return false;
 }
 }  // namespace

@@ -64,7 +64,7 @@ inline HWND WaitForShownBox(HWND except = nullptr) {
     } find{except};
     for (int tries = 0; tries < 1000 && !find.found; ++tries) {
         EnumWindows(
-            [](HWND w, LPARAM lp) -> BOOL {
+            [](HWND w, LPARAM lp) CALLBACK -> BOOL {
                 auto* f = reinterpret_cast<Find*>(lp);
                 DWORD pid = 0;
                 GetWindowThreadProcessId(w, &pid);

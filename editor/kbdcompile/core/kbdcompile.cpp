@@ -5,6 +5,7 @@
 // Without an option the output's extension decides: ".ogi" is character information, anything else a keyboard.
 // Exit status: 0 compiled, 1 the source has an error (the output is left as it was), 2 a file or usage problem.
 #include "LigatureTable.h"
+#include "FileIO.h"
 #include "MapCompiler.h"
 
 #include <algorithm>
@@ -24,7 +25,7 @@ int Usage() {
 bool ReadSource(const std::filesystem::path& source, std::string* text) {
     std::ifstream in(source, std::ios::binary);
     if (!in) {
-        std::fprintf(stderr, "kbdcompile: cannot open %s\n", source.string().c_str());
+        std::fprintf(stderr, "kbdcompile: cannot open %s\n", base::PathString(source).c_str());
         return false;
     }
     text->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -48,11 +49,11 @@ int CompileLigatures(const std::filesystem::path& source, const std::filesystem:
     std::vector<uint16_t> values;
     std::string error;
     if (!ovr2l::CompileLigatureTable(text, &values, &error)) {
-        std::fprintf(stderr, "%s: %s\n", source.string().c_str(), error.c_str());
+        std::fprintf(stderr, "%s: %s\n", base::PathString(source).c_str(), error.c_str());
         return 1;
     }
     if (!WriteOutput(output, ovr2l::LigatureFile(values))) return 2;
-    std::printf("%s: %zu groups\n", output.string().c_str(), values.size() / ovr2l::kGroupValues);
+    std::printf("%s: %zu groups\n", base::PathString(output).c_str(), values.size() / ovr2l::kGroupValues);
     return 0;
 }
 
@@ -84,11 +85,11 @@ int main(int argc, char** argv) {
     const kbdcompile::CompileOutput compiled = kbdcompile::Compile(kind, text);
     if (!compiled.ok) {
         const std::string message = kbdcompile::FormatCompileError(kbdcompile::kParseErrorFormat, compiled.error);
-        std::fprintf(stderr, "%s: %s\n", source.string().c_str(), message.c_str());
+        std::fprintf(stderr, "%s: %s\n", base::PathString(source).c_str(), message.c_str());
         return 1;
     }
     if (!WriteOutput(output, compiled.bytes)) return 2;
-    std::printf("%s: %s\n", output.string().c_str(),
+    std::printf("%s: %s\n", base::PathString(output).c_str(),
                 kind == kbdcompile::SourceKind::Keyboard ? kbdcompile::kKeyboardCreated
                                                          : kbdcompile::kCharInfoCreated);
     return 0;

@@ -103,7 +103,9 @@ std::vector<ToolEntry> LoadToolsTable(const std::vector<IniEntry>& tools) {
         if (out.size() == kMaxTools) break;
         if (tool.second.empty()) continue;
         const std::string_view value = tool.second;
-        const size_t blank = value.find(' ');
+        // A program in a folder whose name has a blank is written in quotes, which stay with it.
+        const size_t close = value.front() == '"' ? value.find('"', 1) : 0;
+        const size_t blank = value.find(' ', close == std::string_view::npos ? value.size() : close);
         ToolEntry e{tool.first, std::string(value.substr(0, blank)), {}};
         if (blank != std::string_view::npos) e.parameters = std::string(value.substr(blank + 1));
         out.push_back(std::move(e));
@@ -113,7 +115,10 @@ std::vector<ToolEntry> LoadToolsTable(const std::vector<IniEntry>& tools) {
 
 std::vector<IniEntry> SaveToolsTable(const std::vector<ToolEntry>& table) {
     std::vector<IniEntry> out;
-    for (const ToolEntry& e : table) out.emplace_back(e.menuText, e.commandLine + " " + e.parameters);
+    for (const ToolEntry& e : table) {
+        const bool quote = e.commandLine.find(' ') != std::string::npos && e.commandLine.front() != '"';
+        out.emplace_back(e.menuText, (quote ? '"' + e.commandLine + '"' : e.commandLine) + " " + e.parameters);
+    }
     return out;
 }
 

@@ -96,13 +96,22 @@ TEST(Tools, FolderAndTable) {
     };
     for (const auto& f : folders) EXPECT_EQ(ToolFolder(f.line), f.folder) << f.line;
 
-    const std::vector<ToolEntry> table = LoadToolsTable({{"Ed", "C:\\ed.exe -n -q"}, {"None", ""}, {"Calc", "calc.exe"}});
-    ASSERT_EQ(table.size(), 2u);
+    std::vector<ToolEntry> table = LoadToolsTable({{"Ed", "C:\\ed.exe -n -q"},
+                                                   {"None", ""},
+                                                   {"Calc", "calc.exe"},
+                                                   {"Spaced", "\"C:\\Mis cosas.v2\\ed.exe\" -n \"C:\\a b\""}});
+    ASSERT_EQ(table.size(), 3u);
     EXPECT_EQ(table[0].commandLine, "C:\\ed.exe");
     EXPECT_EQ(table[0].parameters, "-n -q");
     EXPECT_EQ(table[1].parameters, "");
-    EXPECT_EQ(SaveToolsTable(table),
-              (std::vector<IniEntry>{{"Ed", "C:\\ed.exe -n -q"}, {"Calc", "calc.exe "}}));
+    EXPECT_EQ(table[2].commandLine, "\"C:\\Mis cosas.v2\\ed.exe\"");
+    EXPECT_EQ(table[2].parameters, "-n \"C:\\a b\"");
+    // A program typed without quotes in a folder with a blank is saved in them.
+    table.push_back({"Typed", "C:\\Jos\xE9 tools\\ed.exe", "-q"});
+    EXPECT_EQ(SaveToolsTable(table), (std::vector<IniEntry>{{"Ed", "C:\\ed.exe -n -q"},
+                                                            {"Calc", "calc.exe "},
+                                                            {"Spaced", "\"C:\\Mis cosas.v2\\ed.exe\" -n \"C:\\a b\""},
+                                                            {"Typed", "\"C:\\Jos\xE9 tools\\ed.exe\" -q"}}));
 }
 
 TEST(Fonts, EveryFaceIsKeptAndWrittenBack) {

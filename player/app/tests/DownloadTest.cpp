@@ -76,7 +76,7 @@ void Click(HWND dlg, int id) { PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(id, BN_C
 // A shown dialog box of the thread of `dlg` other than `dlg` itself; null for none.
 HWND OtherBox(HWND dlg) {
     struct Find { HWND dlg, found; } f{dlg, nullptr};
-    EnumThreadWindows(GetWindowThreadProcessId(dlg, nullptr), [](HWND w, LPARAM lp) {
+    EnumThreadWindows(GetWindowThreadProcessId(dlg, nullptr), [](HWND w, LPARAM lp) CALLBACK {
         auto* find = reinterpret_cast<Find*>(lp);
         wchar_t cls[16] = {};
         GetClassNameW(w, cls, 16);
@@ -205,7 +205,7 @@ TEST_F(PlayerAppTest, DownloadDialogFetchesLessonsByFtpAndHttp) {
         HWND auth = nullptr;
         EXPECT_TRUE(WaitFor([&] {
             auth = nullptr;
-            EnumThreadWindows(GetWindowThreadProcessId(dlg, nullptr), [](HWND w, LPARAM lp) {
+            EnumThreadWindows(GetWindowThreadProcessId(dlg, nullptr), [](HWND w, LPARAM lp) CALLBACK {
                 wchar_t cls[16] = {};
                 GetClassNameW(w, cls, 16);
                 if (IsWindowVisible(w) && wcscmp(cls, L"#32770") == 0 && !GetDlgItem(w, IDC_DL_URL) &&

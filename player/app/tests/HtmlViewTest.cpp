@@ -63,7 +63,7 @@ private:
         } f;
         EnumThreadWindows(
             ui_,
-            [](HWND w, LPARAM lp) -> BOOL {
+            [](HWND w, LPARAM lp) CALLBACK -> BOOL {
                 if (GetDlgItem(w, IDC_HTML_PAGE) && GetDlgItem(w, IDC_HTML_HOME) && IsWindowVisible(w)) {
                     reinterpret_cast<Find*>(lp)->found = w;
                     return FALSE;

@@ -40,7 +40,7 @@ bool HasMainWindow(DWORD pid) {
         bool found;
     } search{pid, false};
     EnumWindows(
-        [](HWND w, LPARAM lp) -> BOOL {
+        [](HWND w, LPARAM lp) CALLBACK -> BOOL {
             auto* s = reinterpret_cast<Search*>(lp);
             DWORD p = 0;
             GetWindowThreadProcessId(w, &p);

@@ -233,7 +233,7 @@ TEST_F(FlowWinTest, TimeLimitBeforeAnyAnswerCountsTheScoredTasks) {
 TEST_F(FlowWinTest, RunRequestDuringWaitStopsTheWalk) {
     // Another lesson asked for while a WAIT runs: the wait and the walk stop, and the request is served after.
     Load({{"w", {Group({Cmd(0x505, 0x0200), Text(u"done")})}, 0, -1, true}});
-    SetTimer(main_, 77, 20, [](HWND hwnd, UINT, UINT_PTR id, DWORD) {
+    SetTimer(main_, 77, 20, [](HWND hwnd, UINT, UINT_PTR id, DWORD) CALLBACK {
         KillTimer(hwnd, id);
         PostMessageW(hwnd, kFakeRunRequest, 0, 0);
     });

@@ -13,7 +13,7 @@ TEST(PlayerDialogs, RecordAndDownloadDialogsFitInEveryLanguage) {
     ovtest::Library ovres(L"ovres.dll");
     const HMODULE module = ovres.Module();
     ASSERT_NE(module, nullptr);
-    const DLGPROC quiet = [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; };
+    const DLGPROC quiet = [](HWND, UINT, WPARAM, LPARAM) CALLBACK -> INT_PTR { return FALSE; };
     for (LANGID language : {LANGID(0x0409), LANGID(0x040A), LANGID(0x000A), LANGID(0x040C), LANGID(0x0410),
                             LANGID(0x0413)}) {
         for (unsigned id : {IDD_USER_INFO, IDD_LOGIN, IDD_DOWNLOAD}) {

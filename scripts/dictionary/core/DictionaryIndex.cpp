@@ -138,11 +138,11 @@ IndexResult BuildDictionaryIndex(const fs::path& dictionary, const fs::path& ind
     std::error_code ec;
     const uintmax_t size = fs::file_size(dictionary, ec);
     if (!in || ec || fs::is_directory(dictionary)) {
-        Fail(error, "cannot open " + dictionary.string());
+        Fail(error, "cannot open " + base::PathString(dictionary));
         return IndexResult::DictionaryMissing;
     }
     if (size > UINT32_MAX) {
-        Fail(error, dictionary.string() + " is too large for 32-bit offsets");
+        Fail(error, base::PathString(dictionary) + " is too large for 32-bit offsets");
         return IndexResult::IndexNotWritten;
     }
 
@@ -164,7 +164,7 @@ IndexResult BuildDictionaryIndex(const fs::path& dictionary, const fs::path& ind
             const char16_t c = char16_t(uint8_t(block[i]) | uint8_t(block[i + 1]) << 8);
             if (IsDictionaryDelimiter(c)) continue;
             if (!buckets.Add(DictionaryBucket(c), {c, offset})) {
-                Fail(error, "cannot write working files in " + folder.string());
+                Fail(error, "cannot write working files in " + base::PathString(folder));
                 return IndexResult::IndexNotWritten;
             }
         }
@@ -175,7 +175,7 @@ IndexResult BuildDictionaryIndex(const fs::path& dictionary, const fs::path& ind
         if (in.gcount() & 1) break;
     }
     if (!buckets.FlushAll()) {
-        Fail(error, "cannot write working files in " + folder.string());
+        Fail(error, "cannot write working files in " + base::PathString(folder));
         return IndexResult::IndexNotWritten;
     }
 
@@ -185,7 +185,7 @@ IndexResult BuildDictionaryIndex(const fs::path& dictionary, const fs::path& ind
     {
         std::ofstream out(written, std::ios::binary | std::ios::trunc);
         if (!out) {
-            Fail(error, "cannot create " + written.string());
+            Fail(error, "cannot create " + base::PathString(written));
             return IndexResult::IndexNotWritten;
         }
         std::vector<Record> records;
@@ -194,7 +194,7 @@ IndexResult BuildDictionaryIndex(const fs::path& dictionary, const fs::path& ind
             if (!buckets.Read(bucket, &records)) {
                 out.close();
                 fs::remove(written, ec);
-                Fail(error, "cannot read a working file in " + folder.string());
+                Fail(error, "cannot read a working file in " + base::PathString(folder));
                 return IndexResult::IndexNotWritten;
             }
             buckets.Remove(bucket);
@@ -211,7 +211,7 @@ IndexResult BuildDictionaryIndex(const fs::path& dictionary, const fs::path& ind
         if (!out.flush()) {
             out.close();
             fs::remove(written, ec);
-            Fail(error, "cannot write " + written.string());
+            Fail(error, "cannot write " + base::PathString(written));
             return IndexResult::IndexNotWritten;
         }
     }

@@ -3,6 +3,8 @@
 
 #include "wintest/WinTest.h"
 
+#include "AnsiText.h"
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -148,7 +150,7 @@ std::string WriteBitmap(const std::wstring& folder, const std::string& name, int
     }
     const std::wstring path = folder + L"\\" + std::wstring(name.begin(), name.end());
     std::ofstream(std::filesystem::path(path), std::ios::binary) << bytes;
-    return Utf8(path);
+    return base::NarrowAnsi(path);   // the library takes a path in the code page, as every 8-bit call does
 }
 
 }  // namespace rtwtest

@@ -2,6 +2,7 @@
 #include "CompileFiles.h"
 
 #include "FileIO.h"
+#include "PathNames.h"
 #include "LessonNames.h"
 
 #include <cstdint>
@@ -21,18 +22,20 @@ bool ReadFile(const fs::path& p, std::vector<uint8_t>* out) { return base::ReadF
 bool WriteReplacing(const fs::path& target, const std::vector<uint8_t>& bytes, std::string* error) {
     std::string why;
     if (base::WriteFileReplacing(target, bytes, &why)) return true;
-    *error = why + "; " + target.filename().string() + " is left as it was";
+    *error = why + "; " + base::PathString(target.filename()) + " is left as it was";
     return false;
 }
 
 fs::path Beside(const fs::path& source, const fs::path& outputDir, const char* extension) {
-    fs::path name = lessonfile::WithExtension(source.filename().string(), extension);
+    // In the path's own form, so that a name the code page cannot hold keeps its letters.
+    fs::path name(fs::path::string_type(base::WithoutExtension(source.filename().native())));
+    name += extension;
     return (outputDir.empty() ? source.parent_path() : outputDir) / name;
 }
 
 void AddMessages(FileCompile* r, const fs::path& source, const std::vector<Diagnostic>& list, const char* kind) {
     for (const Diagnostic& d : list)
-        r->messages.push_back(source.filename().string() + (d.line ? "(" + std::to_string(d.line) + ")" : "") +
+        r->messages.push_back(base::PathString(source.filename()) + (d.line ? "(" + std::to_string(d.line) + ")" : "") +
                               ": " + kind + ": " + d.message);
 }
 
@@ -45,7 +48,7 @@ void AddResult(FileCompile* r, const fs::path& source, const CompileResult& c) {
 bool OutputFolderExists(FileCompile* r, const fs::path& source, const fs::path& outputDir) {
     std::error_code ec;
     if (outputDir.empty() || fs::is_directory(outputDir, ec)) return true;
-    r->messages.push_back(source.filename().string() + ": error: the output folder " + outputDir.string() +
+    r->messages.push_back(base::PathString(source.filename()) + ": error: the output folder " + base::PathString(outputDir) +
                           " does not exist");
     return false;
 }
@@ -93,14 +96,14 @@ FileCompile CompileOne(const fs::path& source, const fs::path& outputDir, const 
     std::vector<uint8_t> bytes;
     Compiled c;
     if (!ReadFile(source, &bytes))
-        r.messages.push_back(source.filename().string() + ": error: cannot read " + source.string());
+        r.messages.push_back(base::PathString(source.filename()) + ": error: cannot read " + base::PathString(source));
     else
         c = compile(&r, bytes);
     if (c.output) {
         std::string error;
         r.ok = (!c.clips || WriteReplacing(Beside(source, outputDir, ".ovm"), *c.clips, &error)) &&
                WriteReplacing(r.output, *c.output, &error);
-        if (!r.ok) r.messages.push_back(source.filename().string() + ": error: " + error);
+        if (!r.ok) r.messages.push_back(base::PathString(source.filename()) + ": error: " + error);
     }
     Conclude(&r, Beside(source, outputDir, ".log"), c.faulty);
     return r;
@@ -118,7 +121,7 @@ FileCompile CompileLessonFile(const fs::path& script, const fs::path& outputDir)
         if (!c.output || !fs::exists(clipSource, ec)) return c;
         std::vector<uint8_t> clipBytes;
         if (!ReadFile(clipSource, &clipBytes)) {
-            r->messages.push_back(clipSource.filename().string() + ": error: cannot read it");
+            r->messages.push_back(base::PathString(clipSource.filename()) + ": error: cannot read it");
             c.output.reset();
             return c;
         }
