@@ -1,7 +1,9 @@
-// Part of every Wine test program: a watch over the test's display for message boxes that nobody answers. A
-// test answers the boxes it expects within seconds; a box still there after kWaitSeconds means the code under
-// test stopped on a question no test will answer, and the test would otherwise wait for ctest's time-out. The
-// watch names the box (caption and text), closes the program that shows it and ends the test as failed.
+// Part of every Wine test program: a watch over the test's display for message boxes and dialogs that nobody
+// answers. A test answers the boxes it expects within seconds and closes its dialogs well within a minute; a box
+// still there after kBoxSeconds, or the same dialog after kDialogSeconds, means that the code under test waits on
+// a question no test will answer (a driver thread that gave up, say), and the test would otherwise wait for
+// ctest's time-out. The watch names the window (caption, and a box's text), closes the program that shows it and
+// ends the test as failed.
 //
 // The display belongs to this test alone (testing/winrun gives each running test a display of its own), so every
 // box on it is the test's, whichever of its programs shows it.
@@ -14,7 +16,8 @@
 
 namespace {
 
-constexpr DWORD kWaitSeconds = 45;
+constexpr DWORD kBoxSeconds = 45;
+constexpr DWORD kDialogSeconds = 150;
 constexpr int kBoxTextId = 0xFFFF;   // the static control that holds a message box's text
 
 std::wstring TextOf(HWND w) {
@@ -23,10 +26,13 @@ std::wstring TextOf(HWND w) {
     return text;
 }
 
-bool IsMessageBox(HWND w) {
+bool IsDialog(HWND w) {
     wchar_t cls[16] = {};
     GetClassNameW(w, cls, 16);
-    if (std::wstring(cls) != L"#32770" || !IsWindowVisible(w)) return false;
+    return std::wstring(cls) == L"#32770" && IsWindowVisible(w);
+}
+
+bool IsMessageBox(HWND w) {
     HWND text = GetDlgItem(w, kBoxTextId);
     if (!text) return false;
     // A box has buttons and static texts only: a dialog of the program with fields of its own is not one.
@@ -63,7 +69,7 @@ DWORD WINAPI Watch(void*) {
         EnumWindows(
             [](HWND w, LPARAM lp) CALLBACK -> BOOL {
                 auto* s = reinterpret_cast<Scan*>(lp);
-                if (!IsMessageBox(w)) return TRUE;
+                if (!IsDialog(w)) return TRUE;
                 const auto before = s->seen->find(w);
                 (*s->now)[w] = before == s->seen->end() ? GetTickCount64() : before->second;
                 return TRUE;
@@ -71,10 +77,12 @@ DWORD WINAPI Watch(void*) {
             reinterpret_cast<LPARAM>(&scan));
         seen.swap(now);
         for (const auto& [box, since] : seen) {
-            if (GetTickCount64() - since < kWaitSeconds * 1000) continue;
-            std::fprintf(stderr, "\nA message box stayed unanswered for %lu s, so the test stops here: [%s] %s\n",
-                         static_cast<unsigned long>(kWaitSeconds), Utf8(TextOf(box)).c_str(),
-                         Utf8(TextOf(GetDlgItem(box, kBoxTextId))).c_str());
+            const bool message = IsMessageBox(box);
+            const DWORD limit = message ? kBoxSeconds : kDialogSeconds;
+            if (GetTickCount64() - since < limit * 1000ull) continue;
+            std::fprintf(stderr, "\nA %s stayed unanswered for %lu s, so the test stops here: [%s] %s\n",
+                         message ? "message box" : "dialog", static_cast<unsigned long>(limit),
+                         Utf8(TextOf(box)).c_str(), message ? Utf8(TextOf(GetDlgItem(box, kBoxTextId))).c_str() : "");
             std::fflush(stderr);
             DWORD owner = 0;
             GetWindowThreadProcessId(box, &owner);

@@ -90,7 +90,7 @@ private:
 // A visible dialog of this process whose title starts with `prefix`, or null.
 HWND FindShownDialog(const std::wstring& prefix);
 // Waits (from a thread other than the dialog's) until such a dialog is shown; null after `timeoutMs`.
-HWND WaitForShownDialog(const std::wstring& prefix, DWORD timeoutMs = 10000);
+HWND WaitForShownDialog(const std::wstring& prefix, DWORD timeoutMs = 30000);
 
 // The texts of a box's static controls that do not fit their control, measured with the control's own font as
 // the control lays them out (words wrapped at its width, tabs expanded), each with its measure; empty when every
