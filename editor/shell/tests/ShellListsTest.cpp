@@ -90,6 +90,9 @@ TEST(Tools, FolderAndTable) {
         {"C:\\Tools\\ed.exe", "C:\\Tools"},
         {"C:\\Tools\\ed.exe C:\\Docs\\a.txt", "C:\\Tools"},
         {"\"C:\\Program Files\\Ed\\ed.exe\" -n C:\\x\\y", "C:\\Program Files\\Ed"},
+        {"\"C:\\Lab Jos\xE9.v2\\ed.exe\"", "C:\\Lab Jos\xE9.v2"},
+        {"\"C:\\ed.exe\" -n", "C:\\"},
+        {"D:/tools.v2/ed.exe -n", "D:/tools.v2"},
         {"calc.exe", ""},
         {"calc.exe C:\\Docs\\a.txt", ""},
         {"", ""},
@@ -103,6 +106,17 @@ TEST(Tools, FolderAndTable) {
     EXPECT_EQ(table[1].parameters, "");
     EXPECT_EQ(SaveToolsTable(table),
               (std::vector<IniEntry>{{"Ed", "C:\\ed.exe -n -q"}, {"Calc", "calc.exe "}}));
+
+    // A program in a folder with a blank stands in quotes: it is taken whole, and its parameters come after it.
+    const std::vector<ToolEntry> spaced =
+        LoadToolsTable({{"Lab", "\"C:\\Lab Jos\xE9.v2\\ed.exe\" -n \"a b.txt\""}, {"Open", "\"C:\\no end.exe"}});
+    ASSERT_EQ(spaced.size(), 2u);
+    EXPECT_EQ(spaced[0].commandLine, "\"C:\\Lab Jos\xE9.v2\\ed.exe\"");
+    EXPECT_EQ(spaced[0].parameters, "-n \"a b.txt\"");
+    EXPECT_EQ(spaced[1].commandLine, "\"C:\\no end.exe");
+    EXPECT_EQ(spaced[1].parameters, "");
+    EXPECT_EQ(SaveToolsTable(spaced), (std::vector<IniEntry>{{"Lab", "\"C:\\Lab Jos\xE9.v2\\ed.exe\" -n \"a b.txt\""},
+                                                             {"Open", "\"C:\\no end.exe "}}));
 }
 
 TEST(Fonts, EveryFaceIsKeptAndWrittenBack) {

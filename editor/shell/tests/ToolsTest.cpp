@@ -11,6 +11,7 @@
 #include "AnsiText.h"
 #include "EditorSetIds.h"
 #include "OvarcIds.h"
+#include "PathNames.h"
 #include "ShellTestData.h"
 #include "paths/TestPaths.h"
 #include "wintest/WinTest.h"
@@ -62,7 +63,8 @@ protected:
 };
 
 TEST_F(ToolsTest, MenuItemsAndRunningFromTheToolsFolder) {
-    const std::string probe = base::NarrowAnsi(tool);
+    // The program as Set Tools stores it: in quotes, since the test's folders have blanks in their names.
+    const std::string probe = base::QuoteArgument(base::NarrowAnsi(tool));
     const std::wstring out = iniFolder.File(L"ran.txt");
     WriteTools("Nothing=\r\nA tool whose menu text is long=" + probe + " " + base::NarrowAnsi(out) +
                "\r\nMissing=C:\\no such folder\\missing.exe\r\n");
@@ -153,7 +155,7 @@ TEST_F(ToolsTest, SetToolsRewritesTheSectionInListOrder) {
     EXPECT_EQ(shownParameters, L"-r -q");
     EXPECT_EQ(addedName, L"probe");
     EXPECT_EQ(ReadAll(iniFolder.File(L"tools.ini")), "[Tools]\r\nArchive=C:\\zip.exe -9\r\nViewer=C:\\tools\\view.exe \r\nprobe=" +
-                                                       base::NarrowAnsi(tool) + " \r\n");
+                                                       base::QuoteArgument(base::NarrowAnsi(tool)) + " \r\n");
     EXPECT_EQ(MenuItems(menu), L"Set &Tools...[4051] | -[0] | Archive[4000] | Viewer[4001] | probe[4002]");
 }
 
