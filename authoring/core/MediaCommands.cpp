@@ -2,6 +2,7 @@
 #include "MediaCommands.h"
 
 #include "ClipFile.h"
+#include "EditorRules.h"
 #include "MediaDialogIds.h"
 #include "NodeTypes.h"
 #include "TextHelpers.h"
@@ -9,11 +10,8 @@
 namespace ovauthor {
 
 std::string LessonClipFilePath(std::string_view lessonPath, std::string_view suffix) {
-    if (lessonPath.empty()) return {};
-    const size_t folder = lessonPath.find_last_of("\\/");
-    const size_t nameStart = folder == std::string_view::npos ? 0 : folder + 1;
-    const size_t dot = lessonPath.find('.', nameStart);
-    return std::string(lessonPath.substr(0, dot)) + std::string(suffix);
+    // The clip editor names a clip file by the same rule.
+    return lessonPath.empty() ? std::string() : clipdesk::WithExtension(lessonPath, suffix);
 }
 
 bool DeviceTypeIsKind(uint32_t typeCode, MediaKind kind) {

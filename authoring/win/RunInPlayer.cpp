@@ -16,6 +16,7 @@
 #include "ObjectFile.h"
 #include "OptionsDialogs.h"
 #include "OptionsDlgIds.h"
+#include "PathNames.h"
 #include "RunRequest.h"
 #include "Shell.h"
 #include "ShellDialogs.h"
@@ -48,11 +49,11 @@ std::string RequestPath(const std::filesystem::path& path) {
     return narrow.size() < kPathBlockBytes ? narrow : std::string();
 }
 
-// Starts the player on the script, the path as one quoted argument (a file name holds no quote), in the data
+// Starts the player on the script, the path as one argument quoted by the command-line rules, in the data
 // folder, where the player finds its settings and languages wherever the lesson lies (the current folder is the
 // lesson's once one is opened). False with the system's reason when it could not be started.
 bool StartPlayer(const std::wstring& player, const std::filesystem::path& script, std::wstring* reason) {
-    const std::wstring parameters = L"\"" + script.wstring() + L"\"";
+    const std::wstring parameters = base::QuoteArgument(script.wstring());
     char home[MAX_PATH + 1] = {};
     const std::wstring folder = GetWinorvanHome(home) ? base::WidenAnsi(home) : std::wstring();
     SHELLEXECUTEINFOW run{};

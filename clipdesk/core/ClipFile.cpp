@@ -2,6 +2,7 @@
 #include "ClipFile.h"
 
 #include "FileIO.h"
+#include "PathNames.h"
 
 #include <charconv>
 
@@ -195,9 +196,9 @@ bool SaveClipFile(const ClipList& list, const std::string& path, std::string* wh
 
 bool GetMciDeviceType(std::string* name, const std::function<std::string(std::string_view extension)>& lookup) {
     if (!name || name->empty()) return false;
-    const size_t dot = name->find('.');
-    const std::string device = lookup ? lookup(dot == std::string::npos ? std::string_view() : std::string_view(*name).substr(dot + 1))
-                                      : std::string();
+    // The extension of the file name alone, as the media interface takes it: a dot in a folder's name
+    // ("C:\Users\j.smith\clip.wav") never starts one.
+    const std::string device = lookup ? lookup(base::ExtensionOf(*name)) : std::string();
     if (!device.empty()) *name = device;
     return true;
 }

@@ -76,8 +76,9 @@ std::optional<ClipList> LoadClipFile(const std::string& path, std::vector<Skippe
 // file is then emptied). False with `why` when it cannot be written; the old file is then unchanged.
 bool SaveClipFile(const ClipList& list, const std::string& path, std::string* why);
 
-// The media device name of a media name: the text after its first "." is looked up as a key of the "mci
-// extensions" list (`lookup`); a non-empty answer replaces the name. False when the name is empty.
+// The media device name of a media name: the extension of its file name (after the last "." of its last
+// component; none for a name without one) is looked up as a key of the "mci extensions" list (`lookup`); a
+// non-empty answer replaces the name. False when the name is empty.
 bool GetMciDeviceType(std::string* name, const std::function<std::string(std::string_view extension)>& lookup);
 
 }  // namespace clipdesk

@@ -2,6 +2,7 @@
 #include "EditorRules.h"
 
 #include "ByteCursor.h"
+#include "PathNames.h"
 #include "TextHelpers.h"
 
 #include <algorithm>
@@ -169,10 +170,9 @@ Rect PlaceVideo(int32_t clientRight, int32_t clientTop, int32_t clientBottom, ui
 }
 
 std::string WithExtension(std::string_view path, std::string_view extension) {
-    const size_t name = path.find_last_of("\\/");
-    const size_t from = name == std::string_view::npos ? 0 : name + 1;
-    const size_t dot = path.find('.', from);
-    return std::string(path.substr(0, dot)) + std::string(extension);
+    const std::string_view name = base::FileNameOf(path);
+    const size_t kept = path.size() - name.size() + std::min(name.find('.'), name.size());
+    return std::string(path.substr(0, kept)) + std::string(extension);
 }
 
 std::optional<uint32_t> ParseLocation(std::string_view text, uint32_t start, uint32_t length) {

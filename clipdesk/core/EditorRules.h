@@ -120,8 +120,9 @@ struct Rect {
 Rect PlaceVideo(int32_t clientRight, int32_t clientTop, int32_t clientBottom, uint32_t w, uint32_t h);
 
 // ---- File commands
-// `path` with the extension of its file name (the part after its last "\" or "/") replaced by `extension`
-// (".mmd", ".wav"); a dot in a folder name is not an extension.
+// `path` with its file name (its last component) cut at its first dot and `extension` (".mmd", ".wav") put in
+// its place; a dot in a folder name is not an extension. The clip files beside lessons are named by this rule,
+// which the authoring program's media dialogs look for them by ("unit1.v2.ova" has "unit1.mmd").
 std::string WithExtension(std::string_view path, std::string_view extension);
 // The go-to dialog's number: blanks, a sign, digits. None when it is not a number or lies outside
 // start..length (a negative number is outside).

@@ -125,18 +125,38 @@ TEST(ClipFile, SavingReplacesTheFileAndAnEmptyListEmptiesIt) {
     std::filesystem::remove_all(dir);
 }
 
-TEST(DeviceType, TheTextAfterTheFirstDotIsTheKey) {
-    auto lookup = [](std::string_view ext) -> std::string {
+TEST(DeviceType, TheExtensionOfTheFileNameIsTheKey) {
+    std::string asked;
+    auto lookup = [&](std::string_view ext) -> std::string {
+        asked = ext;
         if (ext == "wav") return "waveaudio";
         if (ext == "avi") return "avivideo";
         return {};
     };
-    struct Case { const char* name; const char* want; };
-    const Case cases[] = {{"hello.wav", "waveaudio"}, {"clip.avi", "avivideo"}, {"two.dots.wav", "two.dots.wav"},
-                          {"cdaudio", "cdaudio"}, {"x.mid", "x.mid"}};
-    for (const Case& c : cases) {
+    struct Case { const char* name; const char* key; const char* want; };
+    static constexpr Case kCases[] = {
+        {"hello.wav", "wav", "waveaudio"},
+        {"clip.avi", "avi", "avivideo"},
+        {"two.dots.wav", "wav", "waveaudio"},  // the last dot of the name starts its extension
+        {"x.mid", "mid", "x.mid"},
+        {"cdaudio", "", "cdaudio"},
+        // A dot in a folder's name is no extension.
+        {"C:\\Users\\j.smith\\clip.wav", "wav", "waveaudio"},
+        {"C:\\Users\\j.smith\\clip.avi", "avi", "avivideo"},
+        {"C:\\Users\\j.smith\\clip", "", "C:\\Users\\j.smith\\clip"},
+        {"/home/x/.cache/orvan/talk.wav", "wav", "waveaudio"},
+        {"/home/x/.cache/talk", "", "/home/x/.cache/talk"},
+        {"C:\\Lab Jos\xC3\xA9.v2\\unit 1\\hello.wav", "wav", "waveaudio"},
+        {"\\\\server.school\\media\\a.b.wav", "wav", "waveaudio"},
+        {"lessons.v2/clip.mid", "mid", "lessons.v2/clip.mid"},
+        {"media.wav\\noext", "", "media.wav\\noext"},
+        {"C:clip.avi", "avi", "avivideo"},
+    };
+    for (const Case& c : kCases) {
         std::string name = c.name;
+        asked = "(not asked)";
         EXPECT_TRUE(clipdesk::GetMciDeviceType(&name, lookup));
+        EXPECT_EQ(asked, c.key) << c.name;
         EXPECT_EQ(name, c.want) << c.name;
     }
     std::string empty;

@@ -189,6 +189,9 @@ TEST(FileRules, ExtensionsLocationsAndNames) {
     EXPECT_EQ(WithExtension("C:\\les.sons\\unit1", ".mmd"), "C:\\les.sons\\unit1.mmd");
     EXPECT_EQ(WithExtension("C:\\les.sons\\unit1.txt", ".mmd"), "C:\\les.sons\\unit1.mmd");
     EXPECT_EQ(WithExtension("Z:/a.b/rec.one.wav", ".wav"), "Z:/a.b/rec.wav");
+    EXPECT_EQ(WithExtension("C:\\Users\\j.smith\\take", ".wav"), "C:\\Users\\j.smith\\take.wav");
+    EXPECT_EQ(WithExtension("/home/x/.cache/unit 1.v2.txt", ".mmd"), "/home/x/.cache/unit 1.mmd");
+    EXPECT_EQ(WithExtension("C:unit1.ova", ".mmd"), "C:unit1.mmd");
     struct Case { const char* text; std::optional<uint32_t> v; };
     for (const Case& c : {Case{"  1500", 1500u}, Case{"+2000", 2000u}, Case{"2001", std::nullopt},
                           Case{"-5", std::nullopt}, Case{"99", std::nullopt}, Case{"12x", std::nullopt},

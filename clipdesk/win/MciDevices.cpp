@@ -6,6 +6,7 @@
 
 #include "AnsiText.h"
 #include "FileIO.h"
+#include "PathNames.h"
 #include "ResourceText.h"
 
 #include <algorithm>
@@ -189,10 +190,8 @@ bool GetMediaDisplayName(const std::string& mediaName, std::wstring* out, size_t
     }
     const std::wstring wide = Wide(mediaName);
     wchar_t title[MAX_PATH] = {};
-    if (GetFileTitleW(wide.c_str(), title, MAX_PATH) != 0) {
-        const size_t slash = wide.find_last_of(L"\\/");
-        lstrcpynW(title, wide.c_str() + (slash == std::wstring::npos ? 0 : slash + 1), MAX_PATH);
-    }
+    if (GetFileTitleW(wide.c_str(), title, MAX_PATH) != 0)
+        lstrcpynW(title, std::wstring(base::FileNameOf(wide)).c_str(), MAX_PATH);
     *out = std::wstring(title).substr(0, length);
     return true;
 }

@@ -4,6 +4,7 @@
 
 #include "ConvTable.h"
 #include "Conversions.h"
+#include "PathNames.h"
 #include "ovkey.h"
 
 #include <string>
@@ -18,11 +19,7 @@ void UseConfiguredFolder() {
     GetPrivateProfileStringA("WinOrvan", "Conversions", "", folder, MAX_PATH, ini);
     std::string path = folder;
     const bool absolute = (path.size() > 1 && path[1] == ':') || (!path.empty() && path[0] == '\\');
-    if (!absolute) {
-        std::string base = ini;
-        base.erase(base.find_last_of('\\') + 1);
-        path = base + path;
-    }
+    if (!absolute) path = base::JoinPath(base::FolderOf(ini), path);
     conv::SetConversionsFolder(path);
 }
 

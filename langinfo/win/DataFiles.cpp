@@ -1,6 +1,7 @@
 // Where data files are looked up: the data folder (the current directory at start, or what the host sets),
 // then the folder that holds the library itself.
 #include "Internal.h"
+#include "PathNames.h"
 
 #include <cstring>
 
@@ -39,10 +40,7 @@ const char* FindForCaller(const char* name, DataKind kind, int mustExist, char* 
 void InitFolders(HINSTANCE instance) {
     char module[MAX_PATH + 1] = {};
     const DWORD n = GetModuleFileNameA(instance, module, MAX_PATH);
-    if (n > 0 && n < MAX_PATH) {
-        g_libraryFolder.assign(module, n);
-        g_libraryFolder.erase(g_libraryFolder.find_last_of('\\') + 1);
-    }
+    if (n > 0 && n < MAX_PATH) g_libraryFolder = WithBackslash(std::string(base::FolderOf(std::string_view(module, n))));
     const DWORD need = GetCurrentDirectoryA(0, nullptr);
     std::string current(need, '\0');
     current.resize(GetCurrentDirectoryA(need, current.data()));

@@ -5,6 +5,7 @@
 
 #include "../core/LanguageSettings.h"
 #include "OvresIds.h"
+#include "PathNames.h"
 
 #include <array>
 #include <cstring>
@@ -128,11 +129,7 @@ HMENU RebuildLanguageMenu(HMENU popup, HWND frame, int position, UINT firstId, U
 // The name a language file is listed under: the file name without its extension, upper-cased, written back
 // into the caller's buffer.
 std::string ListedName(char* file) {
-    char* name = file;
-    for (char* p = file; *p; ++p) {
-        if (*p == '\\' || *p == '/') name = p + 1;
-    }
-    if (char* dot = std::strrchr(name, '.')) *dot = '\0';
+    file[base::WithoutExtension(file).size()] = '\0';
     CharUpperA(file);
     return file;
 }

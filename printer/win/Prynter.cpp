@@ -7,6 +7,7 @@
 #include "FileIO.h"
 #include "Guards.h"
 #include "PageLayout.h"
+#include "PathNames.h"
 #include "PrintDocument.h"
 #include "PrintJob.h"
 #include "PrintLine.h"
@@ -114,9 +115,8 @@ public:
 std::wstring SettingsPath() {
     wchar_t module[MAX_PATH] = {};
     const DWORD n = GetModuleFileNameW(nullptr, module, MAX_PATH);
-    std::wstring path(module, n);
-    if (path.size() >= 4) path.resize(path.size() - 4);
-    return path + L".INI";
+    // The program's own name with the extension ".INI": prynter.exe reads prynter.INI beside it.
+    return base::WithExtension(std::wstring_view(module, n), L"INI");
 }
 
 // --- Recent files ----------------------------------------------------------------------------------------
@@ -642,8 +642,7 @@ bool OpenDocument(std::wstring path) {
     }
     g.doc.boxes.assign(g.doc.lines.size(), printer::LineBox{});
     g.doc.path = path;
-    const size_t slash = path.find_last_of(L"\\/");
-    g.doc.title = slash == std::wstring::npos ? path : path.substr(slash + 1);
+    g.doc.title = base::FileNameOf(path);
     g.scroll = {};
     AddRecent(path);
     UpdateRecentMenu();

@@ -3,6 +3,7 @@
 // ovmail.ini beside this library, section [SMTP]: Host (required), Port (default 25), Sender (the From address,
 // required). The server is used as a relay: no login, no encryption.
 #include "MailMessage.h"
+#include "PathNames.h"
 
 #include <winsock2.h>
 #include <ws2tcpip.h>
@@ -31,8 +32,7 @@ std::wstring SettingsPath() {
     wchar_t path[MAX_PATH] = {};
     const DWORD n = GetModuleFileNameW(g_module, path, MAX_PATH);
     if (n == 0 || n >= MAX_PATH) return {};
-    std::wstring p(path, n);
-    return p.substr(0, p.find_last_of(L"\\/") + 1) + L"ovmail.ini";
+    return base::JoinPath(base::FolderOf(std::wstring_view(path, n)), L"ovmail.ini");
 }
 
 std::string Setting(const std::wstring& file, const wchar_t* key) {
@@ -85,11 +85,7 @@ bool ReadAttachment(const char* path, std::vector<uint8_t>* bytes) {
     return ok;
 }
 
-std::string BaseName(const char* path) {
-    std::string p(path ? path : "");
-    const size_t slash = p.find_last_of("\\/:");
-    return slash == std::string::npos ? p : p.substr(slash + 1);
-}
+std::string BaseName(const char* path) { return std::string(base::FileNameOf(path ? path : "")); }
 
 std::string DateHeader() {
     static const char* days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};

@@ -2,6 +2,7 @@
 // by name when a program connects). A recognition runs on a timer of the calling thread, so the program's
 // message loop drives it; its words reach the program's window as the command 100 with the message's number.
 #include "SmapiService.h"
+#include "PathNames.h"
 
 #include <windows.h>
 
@@ -21,8 +22,7 @@ public:
         if (module_) return true;
         wchar_t path[MAX_PATH] = {};
         const DWORD n = GetModuleFileNameW(g_instance, path, MAX_PATH);
-        std::wstring file(path, n);
-        file = file.substr(0, file.find_last_of(L"\\/") + 1) + L"VXAPI1_1.dll";
+        const std::wstring file = base::JoinPath(base::FolderOf(std::wstring_view(path, n)), L"VXAPI1_1.dll");
         HMODULE m = LoadLibraryW(file.c_str());
         if (!m) return false;
         const bool all = Bind(m, &sysInit_, "vxSysInit") && Bind(m, &sysNewExercise_, "vxSysNewExercise") &&
@@ -95,11 +95,12 @@ void CALLBACK RecognitionTick(HWND, UINT, UINT_PTR, DWORD) {
 // The library's settings: smapi.ini in the current folder, [Smapi] Config (the speech library's
 // configuration, speech\speech.cfg by default) and Exercise (none: the configuration's first).
 SmSettings Settings() {
-    wchar_t folder[MAX_PATH] = {};
-    GetCurrentDirectoryW(MAX_PATH, folder);
-    const std::wstring ini = std::wstring(folder) + L"\\smapi.ini";
+    // The folder in the code page's letters, as the 8-bit profile calls take it (a letter of a wide name
+    // cut to 8 bits would name another file); a drive's root keeps its one backslash.
+    char folder[MAX_PATH] = {};
+    GetCurrentDirectoryA(MAX_PATH, folder);
+    const std::string iniA = base::JoinPath(folder, "smapi.ini");
     char config[MAX_PATH] = {}, exercise[256] = {};
-    const std::string iniA(ini.begin(), ini.end());
     GetPrivateProfileStringA("Smapi", "Config", "speech\\speech.cfg", config, sizeof config, iniA.c_str());
     GetPrivateProfileStringA("Smapi", "Exercise", "", exercise, sizeof exercise, iniA.c_str());
     return SmSettings{config, exercise};

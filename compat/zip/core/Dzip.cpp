@@ -1,6 +1,7 @@
 #include "Dzip.h"
 
 #include "FileIO.h"
+#include "PathNames.h"
 #include "ZipWriter.h"
 
 #include <filesystem>
@@ -29,10 +30,7 @@ std::filesystem::path PathOf(const std::string& path) {
 }
 
 // The last component of a path written with '\' or '/' between its components.
-std::string OwnName(const std::string& path) {
-    const size_t cut = path.find_last_of("\\/:");
-    return cut == std::string::npos ? path : path.substr(cut + 1);
-}
+std::string OwnName(const std::string& path) { return std::string(base::FileNameOf(path)); }
 
 // The stored name: the file's own name as UTF-8, for unpackers that read it as such (the archive says so).
 std::string StoredName(const std::string& path) {

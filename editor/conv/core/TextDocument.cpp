@@ -2,6 +2,7 @@
 
 #include "ArabicShaping.h"
 #include "LineCodecs.h"
+#include "PathNames.h"
 
 #include <algorithm>
 #include <array>
@@ -62,15 +63,14 @@ void SetDocSlotFile(int slot, std::u16string_view path, uint32_t format) {
     s.path = std::u16string(path);
     s.format = format;
     s.title = GetPathFileName(s.path);
-    const size_t dot = s.title.rfind(u'.');
-    s.extension = dot == std::u16string::npos ? std::u16string() : s.title.substr(dot);
+    s.extension = s.title.substr(base::WithoutExtension(s.title).size());
 }
 
 void SetDocSlotName(std::u16string_view name, int slot) {
     if (slot == kLessonSlot) return SetDocSlotFile(slot, ReplaceExtension(name, u".OVA"), kFormatNative);
-    const size_t slash = name.rfind(u'\\');
+    // The format name stands in the file name, after the last folder separator.
     const size_t paren = name.rfind(u'(');
-    if (paren != std::u16string_view::npos && (slash == std::u16string_view::npos || paren > slash)) {
+    if (paren != std::u16string_view::npos && paren >= name.size() - base::FileNameOf(name).size()) {
         const auto it = std::find(kFormatNames.begin(), kFormatNames.end(), name.substr(paren));
         if (it != kFormatNames.end()) {
             std::u16string_view path = name.substr(0, paren);
@@ -83,11 +83,7 @@ void SetDocSlotName(std::u16string_view name, int slot) {
 }
 
 std::u16string ReplaceExtension(std::u16string_view name, std::u16string_view extension) {
-    const size_t slash = name.rfind(u'\\');
-    const size_t dot = name.rfind(u'.');
-    std::u16string out(name);
-    if (dot != std::u16string_view::npos && (slash == std::u16string_view::npos || dot > slash)) out.resize(dot);
-    return out += extension;
+    return std::u16string(base::WithoutExtension(name)).append(extension);
 }
 
 void TrimTrailingLF(std::u16string& text) {
@@ -95,13 +91,11 @@ void TrimTrailingLF(std::u16string& text) {
 }
 
 std::u16string GetPathFolder(std::u16string_view path) {
-    const size_t slash = path.rfind(u'\\');
-    return slash == std::u16string_view::npos ? std::u16string() : std::u16string(path.substr(0, slash));
+    return std::u16string(base::FolderOf(path));
 }
 
 std::u16string GetPathFileName(std::u16string_view path) {
-    const size_t slash = path.rfind(u'\\');
-    return std::u16string(slash == std::u16string_view::npos ? path : path.substr(slash + 1));
+    return std::u16string(base::FileNameOf(path));
 }
 
 std::u16string ComposeDocumentTitle(std::u16string_view windowTitle, std::u16string_view slotTitle) {

@@ -46,7 +46,7 @@ uint32_t GetDocSlotFormat(int slot);
 const std::u16string& GetDocSlotPath(int slot);
 const std::u16string& GetDocSlotTitle(int slot);
 void ClearDocSlot(int slot);
-// Sets a slot from a name. Panes: a name ending in one of the eight format names after its last backslash
+// Sets a slot from a name. Panes: a name ending in one of the eight format names after its last separator
 // ("texts\a.txt(UTF-8)", "a.txt (BOM)") gives that format and the name before it, blanks trimmed, as the path;
 // any other name is the path as it stands and keeps the slot's format (1 when none was chosen). The lesson slot
 // takes the name with the extension ".OVA" and format 1.
@@ -54,7 +54,8 @@ void SetDocSlotName(std::u16string_view name, int slot);
 // Sets a slot's path and format as they stand, with the title and extension they give.
 void SetDocSlotFile(int slot, std::u16string_view path, uint32_t format);
 
-// Path helpers (backslash-separated names).
+// Path helpers over base/core/PathNames.h ('\' or '/' between components; a dot in a folder's name is no
+// extension). The folder keeps a root's separator ("c:\").
 std::u16string ReplaceExtension(std::u16string_view name, std::u16string_view extension);
 void TrimTrailingLF(std::u16string& text);
 std::u16string GetPathFolder(std::u16string_view path);

@@ -56,6 +56,23 @@ TEST(DocSlots, PathHelpers) {
     EXPECT_EQ(ReplaceExtension(u"a.b\\kbd", u".OVK"), u"a.b\\kbd.OVK");
     EXPECT_EQ(GetPathFolder(u"c:\\x\\y.txt"), u"c:\\x");
     EXPECT_EQ(GetPathFileName(u"c:\\x\\y.txt"), u"y.txt");
+    // A dot in a folder's name is no extension, and '/' separates as '\\' does.
+    EXPECT_EQ(ReplaceExtension(u"C:\\Users\\j.smith\\kbd", u".OVK"), u"C:\\Users\\j.smith\\kbd.OVK");
+    EXPECT_EQ(ReplaceExtension(u"Z:/home/x/.cache/unit.1.map", u".OGI"), u"Z:/home/x/.cache/unit.1.OGI");
+    EXPECT_EQ(GetPathFolder(u"c:\\y.txt"), u"c:\\");
+    EXPECT_EQ(GetPathFolder(u"Z:/Lab Jos\u00E9.v2/y.txt"), u"Z:/Lab Jos\u00E9.v2");
+    EXPECT_EQ(GetPathFileName(u"Z:/Lab Jos\u00E9.v2/y.txt"), u"y.txt");
+    SetDocSlotFile(3, u"C:\\Users\\j.smith\\notes", 1);
+    EXPECT_EQ(GetDocSlot(3).extension, u"");
+    SetDocSlotFile(3, u"Z:/Lab Jos\u00E9.v2/unit 1.v2.txt", 1);
+    EXPECT_EQ(GetDocSlotTitle(3), u"unit 1.v2.txt");
+    EXPECT_EQ(GetDocSlot(3).extension, u".txt");
+    SetDocSlotName(u"Z:/Lab (old)/a.txt (UTF-8)", 3);
+    EXPECT_EQ(GetDocSlotPath(3), u"Z:/Lab (old)/a.txt");
+    EXPECT_EQ(GetDocSlotFormat(3), 5u);
+    SetDocSlotName(u"Z:/Lab (UTF-8)/a.txt", 3);
+    EXPECT_EQ(GetDocSlotPath(3), u"Z:/Lab (UTF-8)/a.txt");
+    ClearDocSlot(3);
     for (const char16_t* before : {u"Document 1 : old.txt", u"Document 1 *", u"Document 1 * : old.txt *", u"Document 1"})
         EXPECT_EQ(ComposeDocumentTitle(before, u"new.txt"), u"Document 1 : new.txt");
     std::u16string s = u"ab\n";

@@ -42,11 +42,6 @@ int ZipFileList(const std::vector<std::string>& paths, const std::string& archiv
     return dzip(&block);
 }
 
-std::string FolderOf(std::string_view path) {
-    const size_t cut = path.rfind('\\');
-    return cut == std::string_view::npos ? std::string() : std::string(path.substr(0, cut));
-}
-
 UploadSite SplitUploadSite(std::string_view site) {
     UploadSite out;
     const size_t cut = site.find_first_of("/\\");

@@ -26,9 +26,6 @@ bool JoinFileList(const std::vector<std::string>& paths, std::string* list);
 inline constexpr int kListTooLong = -1;
 int ZipFileList(const std::vector<std::string>& paths, const std::string& archivePath, const char* tempFolder);
 
-// The folder of a path (up to its last '\'), or empty when it has none.
-std::string FolderOf(std::string_view path);
-
 // A typed upload site: a server (with an optional ":port"), then optionally '/' or '\' and a folder on the
 // server, whose components may be separated by either; the folder comes back with '/' between them and no
 // separator at either end.

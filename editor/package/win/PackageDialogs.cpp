@@ -10,6 +10,7 @@
 #include "Guards.h"
 #include "Internet.h"
 #include "PackageRules.h"
+#include "PathNames.h"
 #include "ResourceText.h"
 #include "TextFit.h"
 #include "TextHelpers.h"
@@ -62,11 +63,6 @@ public:
 private:
     std::wstring text_;
 };
-
-std::wstring LastComponent(const std::wstring& path) {
-    const size_t cut = path.find_last_of(L"\\/");
-    return cut == std::wstring::npos ? path : path.substr(cut + 1);
-}
 
 std::string Utf8(const std::wstring& text) {
     const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
@@ -179,10 +175,10 @@ private:
                 title, MB_OK | MB_ICONEXCLAMATION);
             return;
         }
-        const std::wstring folder = choice.single ? choice.first.substr(0, choice.first.rfind(L'\\')) : choice.first;
         std::vector<std::string> entries;
         for (const std::wstring& name : choice.names) {
-            const std::wstring path = choice.single ? choice.first : folder + L"\\" + name;
+            // Several files come as their folder (a drive's root with its backslash) and their names.
+            const std::wstring path = choice.single ? choice.first : base::JoinPath(choice.first, name);
             // The packer takes 8-bit paths: a name the code page cannot write would name another file.
             std::string narrow = base::NarrowAnsi(path);
             if (base::WidenAnsi(narrow) != path) {
@@ -192,7 +188,7 @@ private:
             entries.push_back(std::move(narrow));
         }
         entries_ = std::move(entries);
-        folder_ = FolderOf(entries_.front());
+        folder_ = base::FolderOf(entries_.front());
         std::vector<std::wstring> shown;
         for (const std::string& entry : entries_) shown.push_back(base::WidenAnsi(entry));
         FillList(dialog_, IDC_ZIP_LIST, shown);
@@ -205,11 +201,11 @@ private:
         if (name.empty() || entries_.empty()) return;
         const std::wstring title = ModuleString(dialog_, IDS_PROGRAM_NAME);
         if (name.size() < 4 || _wcsicmp(name.c_str() + name.size() - 4, L".zip") != 0) name += L".zip";
-        const std::string archive = folder_ + "\\" + base::NarrowAnsi(name);
+        const std::string archive = base::JoinPath(folder_, base::NarrowAnsi(name));
         // A name is one file of the files' folder: no folder, drive or stream (a colon would put the archive in a
         // hidden stream of another file), and only characters the system's code page keeps.
         if (name.find_first_of(L"\\/:*?\"<>|") != std::wstring::npos ||
-            base::WidenAnsi(archive) != base::WidenAnsi(folder_) + L"\\" + name) {
+            base::WidenAnsi(archive) != base::JoinPath(base::WidenAnsi(folder_), name)) {
             Box(dialog_, ModuleText(dialog_, IDS_ZIP_NAME_NOT_USABLE, {name}), title, MB_OK | MB_ICONEXCLAMATION);
             return;
         }
@@ -373,8 +369,8 @@ private:
         const std::vector<std::wstring> names = ListedNames();
         int sent = 0;
         for (const std::wstring& name : names) {
-            const std::wstring local = names.size() > 1 ? file + L"\\" + name : file;
-            const std::wstring remote = LastComponent(local);
+            const std::wstring local = names.size() > 1 ? base::JoinPath(file, name) : file;
+            const std::wstring remote(base::FileNameOf(local));
             if (!session) {
                 Box(dialog_, ovw::LastInternetError(), L"", MB_OK | MB_ICONEXCLAMATION);
                 break;
@@ -500,7 +496,7 @@ int HttpPutFile(HINTERNET connection, const wchar_t* localPath, const wchar_t* o
                 std::wstring answer = std::to_wstring(status);
                 const std::wstring reason = StatusText(request.Get());
                 if (!reason.empty()) answer += L" " + reason;
-                std::wstring text = ModuleText(owner, IDS_UPLOAD_REFUSED, {LastComponent(localPath), answer});
+                std::wstring text = ModuleText(owner, IDS_UPLOAD_REFUSED, {base::FileNameOf(localPath), answer});
                 if (status == HTTP_STATUS_DENIED) text += L"\n\n" + ModuleString(owner, IDS_UPLOAD_CHECK_LOGIN);
                 else if (status == HTTP_STATUS_NOT_FOUND) text += L"\n\n" + ModuleString(owner, IDS_UPLOAD_CHECK_FOLDER);
                 Box(owner, text, caption, MB_OK | MB_ICONEXCLAMATION);

@@ -1,9 +1,29 @@
 #include "ShellLists.h"
 
+#include "PathNames.h"
 #include "TextHelpers.h"
 #include "core/FontInf.h"
 
 namespace shell {
+namespace {
+
+// A tool's command line: its program, taken whole with its quotation marks when it stands in them (a path that
+// holds a blank), else up to the first blank; after a blank its parameters.
+struct ToolParts {
+    std::string_view program, parameters;
+};
+
+ToolParts SplitToolCommand(std::string_view value) {
+    size_t from = 0;
+    if (!value.empty() && value.front() == '"') {
+        const size_t close = value.find('"', 1);
+        from = close == std::string_view::npos ? value.size() : close + 1;
+    }
+    const size_t blank = value.find(' ', from);
+    return {value.substr(0, blank), blank == std::string_view::npos ? std::string_view() : value.substr(blank + 1)};
+}
+
+}  // namespace
 
 std::vector<IniEntry> SectionPairs(std::string_view section) {
     std::vector<IniEntry> out;
@@ -86,15 +106,12 @@ std::string ToolCommandLine(const std::vector<IniEntry>& tools, uint16_t id) {
 }
 
 std::string ToolFolder(std::string_view commandLine) {
-    std::string_view program = base::Trim(commandLine);
+    std::string_view program = SplitToolCommand(base::Trim(commandLine)).program;
     if (!program.empty() && program.front() == '"') {
         program.remove_prefix(1);
         program = program.substr(0, program.find('"'));
-    } else {
-        program = program.substr(0, program.find(' '));
     }
-    const size_t slash = program.rfind('\\');
-    return slash == std::string_view::npos ? std::string() : std::string(program.substr(0, slash));
+    return std::string(base::FolderOf(program));
 }
 
 std::vector<ToolEntry> LoadToolsTable(const std::vector<IniEntry>& tools) {
@@ -102,23 +119,15 @@ std::vector<ToolEntry> LoadToolsTable(const std::vector<IniEntry>& tools) {
     for (const IniEntry& tool : tools) {
         if (out.size() == kMaxTools) break;
         if (tool.second.empty()) continue;
-        const std::string_view value = tool.second;
-        // A program in a folder whose name has a blank is written in quotes, which stay with it.
-        const size_t close = value.front() == '"' ? value.find('"', 1) : 0;
-        const size_t blank = value.find(' ', close == std::string_view::npos ? value.size() : close);
-        ToolEntry e{tool.first, std::string(value.substr(0, blank)), {}};
-        if (blank != std::string_view::npos) e.parameters = std::string(value.substr(blank + 1));
-        out.push_back(std::move(e));
+        const ToolParts parts = SplitToolCommand(tool.second);
+        out.push_back(ToolEntry{tool.first, std::string(parts.program), std::string(parts.parameters)});
     }
     return out;
 }
 
 std::vector<IniEntry> SaveToolsTable(const std::vector<ToolEntry>& table) {
     std::vector<IniEntry> out;
-    for (const ToolEntry& e : table) {
-        const bool quote = e.commandLine.find(' ') != std::string::npos && e.commandLine.front() != '"';
-        out.emplace_back(e.menuText, (quote ? '"' + e.commandLine + '"' : e.commandLine) + " " + e.parameters);
-    }
+    for (const ToolEntry& e : table) out.emplace_back(e.menuText, e.commandLine + " " + e.parameters);
     return out;
 }
 

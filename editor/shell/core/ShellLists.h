@@ -60,11 +60,12 @@ inline constexpr uint16_t kFirstToolId = 4000;
 std::vector<MenuItem> ToolsMenuItems(const std::vector<IniEntry>& tools);
 // The command line of the tool with menu command `id`; empty when there is none.
 std::string ToolCommandLine(const std::vector<IniEntry>& tools, uint16_t id);
-// The folder a tool starts in: its program's path up to the last backslash (a quoted program path is taken
-// whole); empty when the program is named without a folder.
+// The folder a tool starts in: the folder of its program's path (a quoted program path is taken whole); empty
+// when the program is named without a folder.
 std::string ToolFolder(std::string_view commandLine);
 
-// A row of the Set Tools table.
+// A row of the Set Tools table: its command line's program (in the quotation marks it stands in, if any) and
+// the parameters after it.
 struct ToolEntry {
     std::string menuText, commandLine, parameters;
 };

@@ -90,28 +90,33 @@ TEST(Tools, FolderAndTable) {
         {"C:\\Tools\\ed.exe", "C:\\Tools"},
         {"C:\\Tools\\ed.exe C:\\Docs\\a.txt", "C:\\Tools"},
         {"\"C:\\Program Files\\Ed\\ed.exe\" -n C:\\x\\y", "C:\\Program Files\\Ed"},
+        {"\"C:\\Lab Jos\xE9.v2\\ed.exe\"", "C:\\Lab Jos\xE9.v2"},
+        {"\"C:\\ed.exe\" -n", "C:\\"},
+        {"D:/tools.v2/ed.exe -n", "D:/tools.v2"},
         {"calc.exe", ""},
         {"calc.exe C:\\Docs\\a.txt", ""},
         {"", ""},
     };
     for (const auto& f : folders) EXPECT_EQ(ToolFolder(f.line), f.folder) << f.line;
 
-    std::vector<ToolEntry> table = LoadToolsTable({{"Ed", "C:\\ed.exe -n -q"},
-                                                   {"None", ""},
-                                                   {"Calc", "calc.exe"},
-                                                   {"Spaced", "\"C:\\Mis cosas.v2\\ed.exe\" -n \"C:\\a b\""}});
-    ASSERT_EQ(table.size(), 3u);
+    const std::vector<ToolEntry> table = LoadToolsTable({{"Ed", "C:\\ed.exe -n -q"}, {"None", ""}, {"Calc", "calc.exe"}});
+    ASSERT_EQ(table.size(), 2u);
     EXPECT_EQ(table[0].commandLine, "C:\\ed.exe");
     EXPECT_EQ(table[0].parameters, "-n -q");
     EXPECT_EQ(table[1].parameters, "");
-    EXPECT_EQ(table[2].commandLine, "\"C:\\Mis cosas.v2\\ed.exe\"");
-    EXPECT_EQ(table[2].parameters, "-n \"C:\\a b\"");
-    // A program typed without quotes in a folder with a blank is saved in them.
-    table.push_back({"Typed", "C:\\Jos\xE9 tools\\ed.exe", "-q"});
-    EXPECT_EQ(SaveToolsTable(table), (std::vector<IniEntry>{{"Ed", "C:\\ed.exe -n -q"},
-                                                            {"Calc", "calc.exe "},
-                                                            {"Spaced", "\"C:\\Mis cosas.v2\\ed.exe\" -n \"C:\\a b\""},
-                                                            {"Typed", "\"C:\\Jos\xE9 tools\\ed.exe\" -q"}}));
+    EXPECT_EQ(SaveToolsTable(table),
+              (std::vector<IniEntry>{{"Ed", "C:\\ed.exe -n -q"}, {"Calc", "calc.exe "}}));
+
+    // A program in a folder with a blank stands in quotes: it is taken whole, and its parameters come after it.
+    const std::vector<ToolEntry> spaced =
+        LoadToolsTable({{"Lab", "\"C:\\Lab Jos\xE9.v2\\ed.exe\" -n \"a b.txt\""}, {"Open", "\"C:\\no end.exe"}});
+    ASSERT_EQ(spaced.size(), 2u);
+    EXPECT_EQ(spaced[0].commandLine, "\"C:\\Lab Jos\xE9.v2\\ed.exe\"");
+    EXPECT_EQ(spaced[0].parameters, "-n \"a b.txt\"");
+    EXPECT_EQ(spaced[1].commandLine, "\"C:\\no end.exe");
+    EXPECT_EQ(spaced[1].parameters, "");
+    EXPECT_EQ(SaveToolsTable(spaced), (std::vector<IniEntry>{{"Lab", "\"C:\\Lab Jos\xE9.v2\\ed.exe\" -n \"a b.txt\""},
+                                                             {"Open", "\"C:\\no end.exe "}}));
 }
 
 TEST(Fonts, EveryFaceIsKeptAndWrittenBack) {

@@ -11,6 +11,7 @@
 #include "AnsiText.h"
 #include "EditorSetIds.h"
 #include "OvarcIds.h"
+#include "PathNames.h"
 #include "ShellTestData.h"
 #include "paths/TestPaths.h"
 #include "wintest/WinTest.h"
@@ -62,10 +63,10 @@ protected:
 };
 
 TEST_F(ToolsTest, MenuItemsAndRunningFromTheToolsFolder) {
-    const std::string probe = base::NarrowAnsi(tool);
+    // The program as Set Tools stores it: in quotes, since the test's folders have blanks in their names.
+    const std::string probe = base::QuoteArgument(base::NarrowAnsi(tool));
     const std::wstring out = iniFolder.File(L"ran.txt");
-    // Paths with blanks are written in quotes, as a user writes them.
-    WriteTools("Nothing=\r\nA tool whose menu text is long=\"" + probe + "\" \"" + base::NarrowAnsi(out) + "\"" +
+    WriteTools("Nothing=\r\nA tool whose menu text is long=" + probe + " " + base::NarrowAnsi(out) +
                "\r\nMissing=C:\\no such folder\\missing.exe\r\n");
     ASSERT_EQ(BuildToolsMenu(menu, ini, true, nullptr), 1);
     EXPECT_EQ(MenuItems(menu), L"Set &Tools...[4051] | -[0] | A tool whose menu text is long[4000] | Missing[4001]");
@@ -153,8 +154,8 @@ TEST_F(ToolsTest, SetToolsRewritesTheSectionInListOrder) {
     EXPECT_EQ(shownCommand, L"C:\\zip.exe");
     EXPECT_EQ(shownParameters, L"-r -q");
     EXPECT_EQ(addedName, L"probe");
-    EXPECT_EQ(ReadAll(iniFolder.File(L"tools.ini")), "[Tools]\r\nArchive=C:\\zip.exe -9\r\nViewer=C:\\tools\\view.exe \r\nprobe=\"" +
-                                                       base::NarrowAnsi(tool) + "\" \r\n");  // its folder has a blank
+    EXPECT_EQ(ReadAll(iniFolder.File(L"tools.ini")), "[Tools]\r\nArchive=C:\\zip.exe -9\r\nViewer=C:\\tools\\view.exe \r\nprobe=" +
+                                                       base::QuoteArgument(base::NarrowAnsi(tool)) + " \r\n");
     EXPECT_EQ(MenuItems(menu), L"Set &Tools...[4051] | -[0] | Archive[4000] | Viewer[4001] | probe[4002]");
 }
 

@@ -7,6 +7,7 @@
 #include "EditorSetIds.h"
 #include "Guards.h"
 #include "MleWindow.h"
+#include "PathNames.h"
 #include "PrintJob.h"
 #include "ResourceText.h"
 #include "Shell.h"
@@ -31,8 +32,7 @@ void PrintSettingsFile::Write(std::string_view key, std::string_view value) {
 std::wstring BuildPrinterIniPath() {
     wchar_t module[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, module, MAX_PATH);
-    const std::wstring path = module;
-    return path.substr(0, path.find_last_of(L'\\') + 1) + L"prynter.ini";
+    return base::JoinPath(base::FolderOf(module), L"prynter.ini");
 }
 
 namespace {

@@ -19,6 +19,7 @@
 #include "MleEditor.h"
 #include "MleFindWin.h"
 #include "MleHost.h"
+#include "PathNames.h"
 #include "ProgramResourceIds.h"
 #include "ResourceText.h"
 #include "WindowProc.h"
@@ -317,12 +318,7 @@ void UseConversionsFolder() {
     GetPrivateProfileStringA("WinOrvan", "Conversions", "", folder, MAX_PATH, IniPath());
     std::string path = folder;
     const bool absolute = (path.size() > 1 && path[1] == ':') || (!path.empty() && path[0] == '\\');
-    if (!absolute) {
-        std::string base = IniPath();
-        const size_t slash = base.find_last_of("\\/");
-        base.erase(slash == std::string::npos ? 0 : slash + 1);
-        path = base + path;
-    }
+    if (!absolute) path = base::JoinPath(base::FolderOf(IniPath()), path);
     conv::SetConversionsFolder(path);
 }
 

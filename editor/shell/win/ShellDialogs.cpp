@@ -10,6 +10,7 @@
 #include "EditorSetIds.h"
 #include "MleWindow.h"
 #include "OvarcIds.h"
+#include "PathNames.h"
 #include "ResourceText.h"
 #include "ShellText.h"
 #include "TextFit.h"
@@ -208,8 +209,7 @@ void SetHelpViewer(HelpViewer viewer) { g_helpViewer = viewer ? viewer : WinHelp
 int ShowHelpTopic(HWND frame, UINT command, ULONG_PTR data) {
     char program[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, program, MAX_PATH);
-    std::string path = program;
-    path = path.substr(0, path.find_last_of('\\') + 1) + g_helpFile;
+    const std::string path = base::JoinPath(base::FolderOf(program), g_helpFile);
     g_helpViewer(frame, path.c_str(), command, data);
     return 1;
 }

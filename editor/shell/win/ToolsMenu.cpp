@@ -11,6 +11,7 @@
 #include "IniSections.h"
 #include "ListTable.h"
 #include "OvarcIds.h"
+#include "PathNames.h"
 #include "ResourceText.h"
 #include "ShellDialogs.h"
 #include "ShellLists.h"
@@ -135,10 +136,13 @@ private:
         ofn.lpstrTitle = title.c_str();
         ofn.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
         if (!GetOpenFileNameW(&ofn)) return;
-        std::wstring name = fileTitle;
-        if (const size_t dot = name.rfind(L'.'); dot != std::wstring::npos && dot > 0) name.resize(dot);
+        // Named after the program's file without its extension (a name that is all extension, ".exe", stays).
+        std::wstring name(base::WithoutExtension(fileTitle));
+        if (name.empty()) name = fileTitle;
         if (name.size() > size_t(kMenuTextChars)) name.resize(size_t(kMenuTextChars));
-        tools_.Append({base::NarrowAnsi(name), base::NarrowAnsi(std::wstring_view(path)), {}});
+        // The program in quotes where its path needs them: the system then starts that program, and the program
+        // finds its own parameters after it.
+        tools_.Append({base::NarrowAnsi(name), base::NarrowAnsi(base::QuoteArgument(path)), {}});
         Show(tools_.Size() - 1);
     }
 

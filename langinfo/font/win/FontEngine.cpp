@@ -5,6 +5,7 @@
 #include "FontEngine.h"
 
 #include "GlyphAdvance.h"
+#include "PathNames.h"
 
 #include <cstring>
 #include <vector>
@@ -62,9 +63,7 @@ bool OldFontsSource(std::string* path, FILETIME* written) {
     char windows[MAX_PATH + 1] = {};
     const UINT n = GetWindowsDirectoryA(windows, MAX_PATH);
     if (n > 0 && n < MAX_PATH) {
-        std::string candidate(windows, n);
-        if (candidate.back() != '\\') candidate += '\\';
-        candidate += "WINORVAN.INI";
+        std::string candidate = base::JoinPath(std::string_view(windows, n), "WINORVAN.INI");
         if (GetFileAttributesExA(candidate.c_str(), GetFileExInfoStandard, &data) &&
             !(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
             *path = std::move(candidate);

@@ -11,6 +11,7 @@
 #include "LessonNames.h"
 #include "LessonTasks.h"
 #include "LessonWindows.h"
+#include "PathNames.h"
 #include "OutsideCommands.h"
 #include "WinHelpers.h"
 #include "ovkey.h"
@@ -30,11 +31,6 @@ constexpr wchar_t kPrintFile[] = L"~winorv.tmp";
 // A file that SAVE appends to is read whole and written again: larger ones are left alone.
 constexpr size_t kMaxAppendedFile = 16u << 20;
 
-std::string FolderOf(const std::string& path) {
-    const size_t slash = path.find_last_of("\\/");
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
-
 intptr_t Glue(HWND, const CommandOperand& o) {
     player::OperandReader r(o.block);
     const std::string name = Lsn_ConfinedName(r.Text16(lessonfile::kMaxPath + 1));
@@ -43,7 +39,7 @@ intptr_t Glue(HWND, const CommandOperand& o) {
     lessonfile::LoadedGlue glue;
     if (!Lsn_LoadGlue(name.c_str(), p.tasks.Count(), Lsn_LessonHost(), &glue)) return 0;
     static std::unique_ptr<player::FolderGlueReader> reader;
-    reader = std::make_unique<player::FolderGlueReader>(FolderOf(Lesson().lessonName));
+    reader = std::make_unique<player::FolderGlueReader>(std::string(base::FolderOf(Lesson().lessonName)));
     return player::AddGlueTasks(glue, &p.tasks, reader.get()) ? 1 : 0;
 }
 
@@ -96,7 +92,7 @@ intptr_t OpenDocument(HWND, const CommandOperand& o) {
     player::OperandReader r(o.block);
     const std::string name = Lsn_ConfinedName(r.Text16(lessonfile::kMaxPath + 1));
     if (name.empty()) return 0;
-    return Launcher_Open(name.c_str(), FolderOf(Lesson().lessonName).c_str());
+    return Launcher_Open(name.c_str(), std::string(base::FolderOf(Lesson().lessonName)).c_str());
 }
 
 // The text of window `number` for SAVE: the popup edit window's (5) or a lesson window's, at most 9,999 units.
@@ -117,8 +113,7 @@ std::string WriteNewTextFile(const std::string& path, const std::string& name, c
     ProfileIni ini(Player().iniPath);
     const std::string capture = player::CaptureFolder(ini);
     if (capture.empty()) return {};
-    const size_t slash = name.find_last_of("\\/");
-    const std::string there = capture + name.substr(slash == std::string::npos ? 0 : slash + 1);
+    const std::string there = base::JoinPath(capture, base::FileNameOf(name));
     return base::WriteFileReplacing(there, bytes) ? there : std::string();
 }
 
@@ -128,7 +123,7 @@ intptr_t Save(HWND w, const CommandOperand& o) {
     const std::string name = Lsn_ConfinedName(s->file);
     std::u16string text;
     if (name.empty() || !WindowText(w, s->window, &text)) return 0;
-    const std::string path = lessonfile::JoinPath(FolderOf(Lesson().lessonName), name);
+    const std::string path = LessonFolderPath(name.c_str());
     // Appending adds the text to the file's bytes, written beside it and put in its place: a failed write
     // leaves the file as it was.
     if (s->append) {
@@ -191,12 +186,11 @@ intptr_t Print(HWND w, const CommandOperand& o) {
     // finds its font tables; the file goes by its whole path, since the lesson's folder may be another.
     wchar_t program[MAX_PATH] = {};
     const DWORD n = GetModuleFileNameW(nullptr, program, MAX_PATH);
-    std::wstring printer(program, n);
-    printer = printer.substr(0, printer.find_last_of(L'\\') + 1) + L"prynter.exe";
+    const std::wstring printer = base::JoinPath(base::FolderOf(std::wstring_view(program, n)), L"prynter.exe");
     char home[MAX_PATH] = {};
     GetWinorvanHome(home);
     const std::wstring folder = base::WidenAnsi(home);
-    const std::wstring argument = L"\"" + std::wstring(file) + L"\"";
+    const std::wstring argument = base::QuoteArgument(file);
     if (reinterpret_cast<INT_PTR>(ShellExecuteW(Player().main, L"open", printer.c_str(), argument.c_str(),
                                                 folder.empty() ? nullptr : folder.c_str(), SW_HIDE)) > 32)
         return 1;
@@ -206,7 +200,7 @@ intptr_t Print(HWND w, const CommandOperand& o) {
 
 }  // namespace
 
-std::string LessonFolderPath(const char* name) { return lessonfile::JoinPath(FolderOf(Lesson().lessonName), name); }
+std::string LessonFolderPath(const char* name) { return base::JoinPath(base::FolderOf(Lesson().lessonName), name); }
 
 std::string SaveNewWindowFile(HWND receiving, uint16_t window, const char* name) {
     std::u16string text;

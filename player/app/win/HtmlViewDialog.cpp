@@ -10,6 +10,7 @@
 
 #include "HtmlViewHost.h"
 #include "AnsiText.h"
+#include "PathNames.h"
 #include "WinHelpers.h"
 #include "WindowProc.h"
 
@@ -27,8 +28,7 @@ std::wstring HelperPath() {
     wchar_t self[MAX_PATH] = {};
     const DWORD n = GetModuleFileNameW(nullptr, self, MAX_PATH);
     if (n == 0 || n >= MAX_PATH) return {};
-    std::wstring path(self, n);
-    return path.substr(0, path.find_last_of(L'\\') + 1) + L"htmlview.exe";
+    return base::JoinPath(base::FolderOf(std::wstring_view(self, n)), L"htmlview.exe");
 }
 
 std::wstring Utf8ToWide(const char* text, size_t n) {
@@ -70,9 +70,9 @@ public:
 private:
     INT_PTR OnInit() {
         const std::wstring helper = HelperPath();
-        std::wstring command = L"\"" + helper + L"\" " +
-                               std::to_wstring(reinterpret_cast<INT_PTR>(GetDlgItem(dlg_, IDC_HTML_PAGE))) + L" \"" +
-                               base::WidenAnsi(address_) + L"\"";
+        std::wstring command = base::QuoteArgument(helper) + L" " +
+                               std::to_wstring(reinterpret_cast<INT_PTR>(GetDlgItem(dlg_, IDC_HTML_PAGE))) + L" " +
+                               base::QuoteArgument(base::WidenAnsi(address_));
         // It runs in the player's data folder, whose font table names the faces it draws each script in.
         char home[MAX_PATH] = {};
         GetWinorvanHome(home);

@@ -7,6 +7,7 @@
 #include "Player.h"
 
 #include "LessonNames.h"
+#include "PathNames.h"
 #include "WinHelpers.h"
 
 #include <shellapi.h>
@@ -85,11 +86,9 @@ std::string FullPath(const std::string& path) {
     return ovwin::Lower(m > 0 && m < MAX_PATH ? longer : full);
 }
 
+// The extension of the file name with its dot, in lower case; empty when the name has none.
 std::string ExtensionOf(const std::string& path) {
-    const size_t slash = path.find_last_of("\\/");
-    const size_t dot = path.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
-    return ovwin::Lower(path.substr(dot));
+    return base::HasExtension(path) ? ovwin::Lower("." + std::string(base::ExtensionOf(path))) : std::string();
 }
 
 // The program that opens `document` (a confined name of `where`, or of the current folder when it is empty), or
@@ -107,10 +106,10 @@ std::string ProgramFor(const std::string& document, const std::string& where) {
         if (full.empty() || full.size() >= MAX_PATH) return {};
         std::memcpy(folder, full.c_str(), full.size() + 1);
     }
-    const std::string base = FullPath(folder);
-    const std::string file = FullPath(std::string(folder) + "\\" + document);
-    if (base.empty() || file.empty()) return {};
-    const std::string inside = base.back() == '\\' ? base : base + "\\";
+    const std::string whole = FullPath(folder);
+    const std::string file = FullPath(base::JoinPath(folder, document));
+    if (whole.empty() || file.empty()) return {};
+    const std::string inside = whole.back() == '\\' ? whole : whole + "\\";
     if (file.compare(0, inside.size(), inside) != 0) return {};
     const DWORD attributes = GetFileAttributesA(file.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return {};
@@ -179,8 +178,11 @@ int Launcher_Open(LPCSTR document, LPCSTR folder) {
         si.dwFlags = STARTF_USESHOWWINDOW;
         si.wShowWindow = SW_SHOWNORMAL;
         PROCESS_INFORMATION pi{};
-        if (!CreateProcessA(executable.c_str(), nullptr, nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS, nullptr,
-                            nullptr, &si, &pi))
+        // Its command line is its own path alone, quoted: a program in a folder with a blank would otherwise
+        // find the rest of that path as its arguments.
+        std::string commandLine = base::QuoteArgument(executable);
+        if (!CreateProcessA(executable.c_str(), commandLine.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS,
+                            nullptr, nullptr, &si, &pi))
             return 0;
         programs.push_back(Launched{executable, pi.hProcess, pi.hThread, pi.dwProcessId, pi.dwThreadId});
         return 1;

@@ -14,19 +14,17 @@
 #include "TextServices.h"
 #include "WinHelpers.h"
 #include "Guards.h"
+#include "PathNames.h"
 
 #include <cstring>
 #include <cstdlib>
 #include <ctime>
 
 std::string LessonFolderOf(const std::string& path) {
-    const size_t slash = path.find_last_of("\\/");
-    if (slash != std::string::npos) return path.substr(0, slash + 1);
+    if (const std::string_view folder = base::FolderOf(path); !folder.empty()) return std::string(folder);
     char current[MAX_PATH + 1] = {};
     const DWORD n = GetCurrentDirectoryA(MAX_PATH, current);
-    std::string folder(current, n > 0 && n < MAX_PATH ? n : 0);
-    if (!folder.empty() && folder.back() != '\\') folder += '\\';
-    return folder;
+    return std::string(current, n > 0 && n < MAX_PATH ? n : 0);
 }
 
 namespace {
@@ -67,12 +65,7 @@ lessonfile::LessonHost& Lsn_LessonHost() {
     return host;
 }
 
-std::string PathWithoutExtension(const std::string& path) {
-    const size_t name = path.find_last_of("\\/:");
-    const size_t dot = path.rfind('.');
-    if (dot == std::string::npos || (name != std::string::npos && dot < name)) return path;
-    return path.substr(0, dot);
-}
+std::string PathWithoutExtension(const std::string& path) { return std::string(base::WithoutExtension(path)); }
 
 int Lsn_Start(LPSTR path) {
     try {

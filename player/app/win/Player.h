@@ -181,7 +181,8 @@ const char16_t* Fb_RandomIncorrect();
 const std::u16string* Fb_Text(int section);
 size_t Fb_RandomIndex(size_t count);
 
-// The folder of a lesson's path with its trailing backslash (the current folder for a bare name).
+// The folder of a lesson's path (the current folder for a bare name), without a separator after it but a
+// root's ("C:\").
 std::string LessonFolderOf(const std::string& path);
 // The base of an 8-bit path: the file name's last '.' and what follows go; a '.' of a folder never cuts it.
 std::string PathWithoutExtension(const std::string& path);

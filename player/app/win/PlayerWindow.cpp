@@ -6,6 +6,7 @@
 #include "LessonFlow.h"
 #include "LessonWindows.h"
 #include "Media.h"
+#include "PathNames.h"
 #include "ovchn.h"
 #include "ovdct.h"
 #include "TextServices.h"
@@ -837,8 +838,7 @@ std::wstring Player_ComposerPath() {
     wchar_t path[MAX_PATH] = {};
     const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
     if (n == 0 || n >= MAX_PATH) return {};
-    std::wstring composer(path, n);
-    composer = composer.substr(0, composer.find_last_of(L"\\/") + 1) + L"draftpad.exe";
+    const std::wstring composer = base::JoinPath(base::FolderOf(std::wstring_view(path, n)), L"draftpad.exe");
     const DWORD attributes = GetFileAttributesW(composer.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return {};
     return composer;
@@ -848,7 +848,7 @@ int Player_DictionaryMode() {
     if (!CopyWindowText(nullptr)) return 0;
     // The editor of the player's own folder, never one that the current folder or the search path offers.
     const std::wstring composer = Player_ComposerPath();
-    std::wstring command = L"\"" + composer + L"\"";
+    std::wstring command = base::QuoteArgument(composer);
     STARTUPINFOW si{};
     si.cb = sizeof si;
     si.dwFlags = STARTF_USESHOWWINDOW;
@@ -856,9 +856,7 @@ int Player_DictionaryMode() {
     PROCESS_INFORMATION pi{};
     // The editor starts in the player's data folder, where it finds the settings and languages the player uses
     // (the player's own current folder is the lesson's).
-    const std::wstring ini = base::WidenAnsi(Player().iniPath);
-    const size_t slash = ini.find_last_of(L"\\/");
-    const std::wstring data = slash == std::wstring::npos ? std::wstring() : ini.substr(0, slash + 1);
+    const std::wstring data(base::FolderOf(base::WidenAnsi(Player().iniPath)));
     if (composer.empty() || !CreateProcessW(composer.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
                                             data.empty() ? nullptr : data.c_str(), &si, &pi)) {
         PlayerMessageBox(Player().main, MAKEINTRESOURCEA(IDS_CANNOT_RUN_TOOL), MAKEINTRESOURCEA(IDS_PLAYER_TITLE),

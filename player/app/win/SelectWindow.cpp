@@ -14,6 +14,7 @@
 #include "IdList.h"
 #include "LessonFiles.h"
 #include "LessonSelection.h"
+#include "PathNames.h"
 #include "LessonWindows.h"
 #include "ResourceModules.h"
 #include "TextServices.h"
@@ -180,16 +181,6 @@ std::string AnsiPath(const std::wstring& path) {
     WideCharToMultiByte(CP_ACP, 0, use.c_str(), -1, out.data(), m, nullptr, nullptr);
     out.resize(std::strlen(out.c_str()));
     return out;
-}
-
-std::wstring Join(const std::wstring& folder, const std::wstring& name) {
-    return folder.empty() || folder.back() == L'\\' ? folder + name : folder + L'\\' + name;
-}
-
-std::wstring ParentOf(const std::wstring& folder) {
-    const size_t slash = folder.find_last_of(L'\\');
-    if (slash == std::wstring::npos || slash + 1 >= folder.size()) return {};   // a drive's root has none
-    return slash <= 2 ? folder.substr(0, slash + 1) : folder.substr(0, slash);
 }
 
 std::wstring WidenUtf8(const std::string& s) {
@@ -612,19 +603,19 @@ private:
     void ShowFolderInfo() {
         ClearPane(folderPane_);
         Wnd_ApplyKindStyle(folderPane_, player::StyleKind::Text);
-        const std::wstring dir = Join(folderPath_, L"winorvan.dir");
+        const std::wstring dir = base::JoinPath(folderPath_, L"winorvan.dir");
         bool shown = false;
         if (!folderPath_.empty() && Exists(dir) && lzelCompileInclude(AnsiPath(dir).c_str(), 0)) {
             HWND before = Lesson().current;
             Lesson().current = folderPane_;
-            shown = Lsn_LoadInclude(AnsiPath(Join(folderPath_, L"winorvan.ovi")).c_str(), lessonfile::NameSource::Lesson,
+            shown = Lsn_LoadInclude(AnsiPath(base::JoinPath(folderPath_, L"winorvan.ovi")).c_str(), lessonfile::NameSource::Lesson,
                                     Lsn_LessonHost()) != 0;
             Lesson().current = before;
         }
         if (!shown) {
             // A folder without a description shows the picture that lies beside the settings file.
             const std::wstring ini = base::WidenAnsi(Player().iniPath);
-            const std::wstring picture = Join(ParentOf(ini), L"winorvan.bmp");
+            const std::wstring picture = base::JoinPath(base::FolderOf(ini), L"winorvan.bmp");
             RTW_InsertBitmap(Wnd_GetRichText(folderPane_), AnsiPath(picture).c_str(), "");
         }
         Repaint(folderPane_);
@@ -735,7 +726,7 @@ private:
         const DWORD n = GetFullPathNameW(given.c_str(), MAX_PATH, full, nullptr);
         if (n == 0 || n >= MAX_PATH) return;
         const std::wstring path(full, n);
-        const std::wstring folder = ParentOf(path);
+        const std::wstring folder(base::FolderOf(path));
         if (!folder.empty() && folder != folderPath_) ListPath(folder);
         OpenSelectedLesson(path);
     }

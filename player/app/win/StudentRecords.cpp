@@ -7,6 +7,7 @@
 
 #include "FileIO.h"
 #include "AnsiText.h"
+#include "PathNames.h"
 #include "LessonFlow.h"
 #include "LessonWindows.h"
 #include "ResourceModules.h"
@@ -112,9 +113,7 @@ bool InLessonFolder() {
 
 // The log of the running lesson with `suffix`: the records folder, the lesson's file name and the suffix.
 std::wstring LogPath(const wchar_t* suffix) {
-    const std::string& lesson = Lesson().lessonName;
-    const size_t slash = lesson.find_last_of("\\/");
-    const std::string file = slash == std::string::npos ? lesson : lesson.substr(slash + 1);
+    const std::string_view file = base::FileNameOf(Lesson().lessonName);
     if (file.empty()) return {};
     return Login().recordsFolder + base::WidenAnsi(file) + suffix;
 }

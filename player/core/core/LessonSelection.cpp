@@ -1,15 +1,9 @@
 #include "LessonSelection.h"
 
+#include "PathNames.h"
+
 namespace player {
 namespace {
-
-std::u16string_view ExtensionOf(std::u16string_view path) {
-    const size_t name = path.find_last_of(u"\\/:");
-    const size_t from = name == std::u16string_view::npos ? 0 : name + 1;
-    const size_t dot = path.rfind(u'.');
-    if (dot == std::u16string_view::npos || dot < from) return {};
-    return path.substr(dot + 1);
-}
 
 bool EqualsUpper(std::u16string_view ext, std::string_view upper) {
     if (ext.size() != upper.size()) return false;
@@ -23,7 +17,7 @@ bool EqualsUpper(std::u16string_view ext, std::string_view upper) {
 }  // namespace
 
 int LessonKindOfName(std::u16string_view path) {
-    const std::u16string_view ext = ExtensionOf(path);
+    const std::u16string_view ext = base::ExtensionOf(path);
     if (EqualsUpper(ext, "OVL")) return kKindCompiled;
     if (EqualsUpper(ext, "ZEL")) return kKindScript;
     if (EqualsUpper(ext, "ZIP")) return kKindArchive;
@@ -31,9 +25,7 @@ int LessonKindOfName(std::u16string_view path) {
 }
 
 std::u16string WithExtension(std::u16string_view path, std::u16string_view extension) {
-    const std::u16string_view ext = ExtensionOf(path);
-    const size_t keep = path.size() - (ext.empty() && (path.empty() || path.back() != u'.') ? 0 : ext.size() + 1);
-    return std::u16string(path.substr(0, keep)) + std::u16string(extension);
+    return std::u16string(base::WithoutExtension(path)).append(extension);
 }
 
 int FilterOfListBoxDisplay(long value) {
@@ -55,7 +47,7 @@ std::string_view FilterText(int filter) {
 }
 
 bool FilterAccepts(std::u16string_view fileName, std::string_view filterText) {
-    const std::u16string_view ext = ExtensionOf(fileName);
+    const std::u16string_view ext = base::ExtensionOf(fileName);
     if (ext.size() < 3) return false;
     size_t at = 0;
     while (at < filterText.size()) {

@@ -2,6 +2,7 @@
 #include "OutsideCommands.h"
 
 #include "LessonNames.h"
+#include "PathNames.h"
 #include "TextHelpers.h"
 
 #include <algorithm>
@@ -50,10 +51,8 @@ std::optional<std::string> LessonFileName(std::u16string_view name, std::string_
 }
 
 PictureType PictureTypeOf(const std::string& file) {
-    const size_t part = file.find_last_of("\\/");
-    const size_t dot = file.rfind('.');
-    if (dot == std::string::npos || (part != std::string::npos && dot < part)) return PictureType::Bitmap;
-    const std::string ext = base::LowerAscii(file.substr(dot + 1));
+    if (!base::HasExtension(file)) return PictureType::Bitmap;
+    const std::string ext = base::LowerAscii(std::string(base::ExtensionOf(file)));
     if (ext == "bmp") return PictureType::Bitmap;
     if (ext == "jpg" || ext == "jpeg") return PictureType::Jpeg;
     if (ext == "png") return PictureType::Png;
@@ -160,9 +159,9 @@ std::optional<HelpOperand> ReadHelp(ByteSpan block) {
     h.file = r.Text16(lessonfile::kMaxPath + 1);
     h.topic = r.U16();
     if (!r.Ok() || h.file.empty()) return std::nullopt;
-    // ".hlp" in place of the extension of the file-name part; dots in folder names are kept.
-    const size_t part = h.file.find_last_of(u"\\/");
-    h.file = h.file.substr(0, h.file.find(u'.', part == std::u16string::npos ? 0 : part + 1)) + u".hlp";
+    // ".hlp" in place of the extension of the file-name part (after its last dot, as a lesson's other file
+    // names); dots in folder names are kept.
+    h.file = base::WithExtension(h.file, u"hlp");
     return h;
 }
 

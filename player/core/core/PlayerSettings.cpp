@@ -2,6 +2,7 @@
 #include "PlayerSettings.h"
 
 #include "IniValue.h"
+#include "PathNames.h"
 #include "TextHelpers.h"
 
 #include <climits>
@@ -93,10 +94,12 @@ bool SaveAsEnabled(IniSource& ini) {
 }
 
 std::string CaptureFolder(IniSource& ini) {
-    std::string v = ini.Read(kPlayerSection, "CaptureFolder", "", 259);
-    // The folder, its backslash and the terminator must fit in 260 bytes.
-    if (v.empty() || v.size() + 1 > 259) return {};
-    return v + "\\";
+    const std::string v = ini.Read(kPlayerSection, "CaptureFolder", "", 259);
+    if (v.empty()) return {};
+    // One separator after the folder (none more when it was given with one); with the terminator it must fit
+    // in 260 bytes.
+    std::string folder = base::JoinPath(v, "");
+    return folder.size() > 259 ? std::string() : folder;
 }
 
 std::string RecordsFolder(IniSource& ini) { return ini.Read(kPlayerSection, "Records", "", 259); }

@@ -86,9 +86,9 @@ std::string ScriptsFolder(IniSource& ini);
 // [WinOrvan] SaveAs: false when it begins with D or d (saving and copying window text are disabled).
 bool SaveAsEnabled(IniSource& ini);
 
-// [WinOrvan] CaptureFolder with a backslash appended; empty when the key is empty, or when the folder
-// with its backslash would not fit a 260-byte path buffer (the caller then reports it and uses the lesson
-// folder).
+// [WinOrvan] CaptureFolder with a separator after it (a backslash appended unless it ends with one); empty
+// when the key is empty, or when the folder with its separator would not fit a 260-byte path buffer (the
+// caller then reports it and uses the lesson folder).
 std::string CaptureFolder(IniSource& ini);
 
 // The remaining keys of the player, each with its default and range.

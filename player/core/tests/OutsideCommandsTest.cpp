@@ -82,6 +82,9 @@ TEST(OutsideCommands, ObjectsPictureAndHelpBlocks) {
     EXPECT_EQ(h->file, u"notes.v1/guide.hlp");  // the extension of the file-name part only
     EXPECT_EQ(h->topic, 0);
     EXPECT_EQ(ReadHelp(Block().T(u"guide").W(12).b)->topic, 12);
+    EXPECT_EQ(ReadHelp(Block().T(u"guide").W(12).b)->file, u"guide.hlp");
+    EXPECT_EQ(ReadHelp(Block().T(u"guide.v2.hlp").W(1).b)->file, u"guide.v2.hlp");  // the last dot starts it
+    EXPECT_EQ(ReadHelp(Block().T(u"help.d\\guide").W(1).b)->file, u"help.d\\guide.hlp");
     EXPECT_FALSE(ReadHelp(Block().T(u"guide").b));  // no topic
 
     EXPECT_EQ(ReadHelpFile(Block().T(u"lesson.hlp").b), u"lesson.hlp");
@@ -97,6 +100,7 @@ TEST(OutsideCommands, PictureTypesAndConfinedNames) {
         {"cat", PictureType::Bitmap},       {"cat.BMP", PictureType::Bitmap},  {"cat.JPG", PictureType::Jpeg},
         {"cat.jpeg", PictureType::Jpeg},    {"cat.Png", PictureType::Png},     {"cat.wmf", PictureType::Metafile},
         {"cat.gif", PictureType::Unknown},  {"my.pics/cat", PictureType::Bitmap}, {"a.b.png", PictureType::Png},
+        {"my.pics\\cat", PictureType::Bitmap}, {"my.pics\\cat.wmf", PictureType::Metafile},
     };
     for (const Type& t : types) EXPECT_EQ(PictureTypeOf(t.file), t.type) << t.file;
 

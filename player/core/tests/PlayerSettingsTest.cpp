@@ -152,6 +152,10 @@ TEST(PlayerSettings, CaptureFolderFitsItsBuffer) {
     FakeIni ini;
     ini.Set("WinOrvan", "CaptureFolder", "C:\\records");
     EXPECT_EQ(CaptureFolder(ini), "C:\\records\\");
+    ini.Set("WinOrvan", "CaptureFolder", "C:\\Lab Jos\xE9.v2\\records\\");
+    EXPECT_EQ(CaptureFolder(ini), "C:\\Lab Jos\xE9.v2\\records\\");  // no second backslash
+    ini.Set("WinOrvan", "CaptureFolder", "C:\\");
+    EXPECT_EQ(CaptureFolder(ini), "C:\\");
     // 258 characters and the backslash still fit 260 bytes; 259 would leave no room for the terminator.
     ini.Set("WinOrvan", "CaptureFolder", std::string(258, 'a'));
     EXPECT_EQ(CaptureFolder(ini).size(), 259u);

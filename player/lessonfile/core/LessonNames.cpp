@@ -1,6 +1,7 @@
 // Confinement and extensions of the file names that lessons give.
 #include "LessonNames.h"
 
+#include "PathNames.h"
 #include "TextHelpers.h"
 
 #include <array>
@@ -9,13 +10,6 @@ namespace lessonfile {
 namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
-// Where the file-name part of `name` starts.
-size_t FilePartStart(std::string_view name) {
-    for (size_t i = name.size(); i > 0; --i)
-        if (IsSeparator(name[i - 1])) return i;
-    return 0;
-}
 
 // Windows opens a device, not a file, for these names whatever their extension.
 bool IsDeviceName(std::string_view component) {
@@ -102,30 +96,16 @@ bool IsRecordingName(std::string_view name, std::string* why) {
     return true;
 }
 
-std::string_view FileTitle(std::string_view name) { return name.substr(FilePartStart(name)); }
+std::string_view FileTitle(std::string_view name) { return base::FileNameOf(name); }
 
 // The extension is what follows the file name's last dot: "unit.2.zel" is the lesson "unit.2", as the
 // selection window and the authoring program name it.
-std::string WithoutExtension(std::string_view name) {
-    const size_t file = FilePartStart(name);
-    const size_t dot = name.rfind('.');
-    return std::string(name.substr(0, dot == std::string_view::npos || dot < file ? name.size() : dot));
-}
+std::string WithoutExtension(std::string_view name) { return std::string(base::WithoutExtension(name)); }
 
 std::string WithExtension(std::string_view name, std::string_view extension) {
     return WithoutExtension(name) + std::string(extension);
 }
 
-std::string JoinPath(std::string_view folder, std::string_view name) {
-#ifdef _WIN32
-    constexpr char kSeparator = '\\';
-#else
-    constexpr char kSeparator = '/';
-#endif
-    std::string path(folder);
-    if (!path.empty() && !IsSeparator(path.back())) path += kSeparator;
-    path += name;
-    return path;
-}
+std::string JoinPath(std::string_view folder, std::string_view name) { return base::JoinPath(folder, name); }
 
 }  // namespace lessonfile

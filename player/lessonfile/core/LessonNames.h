@@ -17,17 +17,18 @@ bool IsLessonMediaName(std::string_view name, std::string* why);
 // A name a lesson may record into or delete: a lesson media name of a wave file (".wav" after a title), so
 // that a lesson can neither write nor remove its own files, the student's records or anything but recordings.
 bool IsRecordingName(std::string_view name, std::string* why);
-// The part of a name after its last folder separator.
+// The part of a name after its last folder separator (base::FileNameOf).
 std::string_view FileTitle(std::string_view name);
 
-// The name with the extension of its file-name part (from that part's first '.') replaced by `extension`,
+// The name with the extension of its file-name part (from that part's last '.') replaced by `extension`,
 // which carries its own dot. Dots in folder names are kept.
 std::string WithExtension(std::string_view name, std::string_view extension);
 
 // The name without the extension of its file-name part.
 std::string WithoutExtension(std::string_view name);
 
-// `folder` and `name` joined with the platform's separator; `name` alone when `folder` is empty.
+// `folder` and `name` joined with one separator, the folder's own kind ('\' unless it has only '/'); `name`
+// alone when `folder` is empty (base::JoinPath).
 std::string JoinPath(std::string_view folder, std::string_view name);
 
 }  // namespace lessonfile

@@ -25,7 +25,7 @@ enum : UINT {
 struct MediaHooks {
     // The author's text of a section (7: the recording prompt); none when the lesson has none.
     std::function<std::optional<std::u16string>(int section)> authorText;
-    // The folder the lesson was loaded from, with its trailing separator.
+    // The folder the lesson was loaded from (a separator after it or not).
     std::function<std::string()> lessonFolder;
     // The file name of the running lesson (its clip list lies beside it under the same base name).
     std::function<std::string()> lessonFile;

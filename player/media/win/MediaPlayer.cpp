@@ -6,6 +6,7 @@
 #include "LessonNames.h"
 #include "LessonWindows.h"
 #include "MediaRules.h"
+#include "PathNames.h"
 #include "OvresIds.h"
 #include "WinHelpers.h"
 #include "Guards.h"
@@ -76,11 +77,8 @@ std::string Setting(const char* key, const char* fallback) {
     return buf;
 }
 
-std::string MediaFolder() {
-    std::string f = Setting("Multimedia", "");
-    while (!f.empty() && (f.back() == '\\' || f.back() == '/')) f.pop_back();
-    return f;
-}
+// [WinOrvan] Multimedia, the media folder; empty when none is set.
+std::string MediaFolder() { return Setting("Multimedia", ""); }
 
 std::string LessonFolder() { return S().hooks.lessonFolder ? S().hooks.lessonFolder() : std::string(); }
 
@@ -92,12 +90,13 @@ bool FileExists(const std::string& path) {
 // Where a lesson's media name is found: beside the lesson, else in the media folder by its title, else its
 // title beside the lesson. The first place when none holds it (the device then says what is missing).
 std::string FindMedia(const std::string& name) {
-    const std::string here = LessonFolder() + name;
+    const std::string lesson = LessonFolder();
+    const std::string here = base::JoinPath(lesson, name);
     if (FileExists(here)) return here;
-    const std::string title(lessonfile::FileTitle(name));
+    const std::string_view title = base::FileNameOf(name);
     const std::string folder = MediaFolder();
-    if (!folder.empty() && FileExists(folder + "\\" + title)) return folder + "\\" + title;
-    if (FileExists(LessonFolder() + title)) return LessonFolder() + title;
+    if (const std::string there = base::JoinPath(folder, title); !folder.empty() && FileExists(there)) return there;
+    if (const std::string beside = base::JoinPath(lesson, title); FileExists(beside)) return beside;
     return here;
 }
 
@@ -223,7 +222,8 @@ bool MediaOpen() {
     MCI_OPEN_PARMSW op{};
     std::wstring element, type;
     DWORD flags = MCI_WAIT;
-    if (s.mediaFile.find('.') != std::string::npos) {
+    // A name with a folder or an extension is a file; a bare word names a device.
+    if (base::HasExtension(s.mediaFile) || base::FileNameOf(s.mediaFile).size() != s.mediaFile.size()) {
         element = base::WidenAnsi(FindMedia(s.mediaFile));
         op.lpstrElementName = element.c_str();
         flags |= MCI_OPEN_ELEMENT;
@@ -299,9 +299,9 @@ bool PlayFile(const std::string& name) {
 
 // The recording folders: beside the lesson, and the media folder.
 std::vector<std::string> RecordingPlaces(const std::string& name) {
-    std::vector<std::string> places{LessonFolder() + name};
+    std::vector<std::string> places{base::JoinPath(LessonFolder(), name)};
     const std::string folder = MediaFolder();
-    if (!folder.empty()) places.push_back(folder + "\\" + name);
+    if (!folder.empty()) places.push_back(base::JoinPath(folder, name));
     return places;
 }
 

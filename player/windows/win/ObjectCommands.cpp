@@ -8,6 +8,7 @@
 #include "ImageSource.h"
 #include "TextFit.h"
 #include "LessonNames.h"
+#include "PathNames.h"
 #include "ovrtw.h"
 
 void InstallObjectCommands();
@@ -166,9 +167,7 @@ std::string Lsn_ConfinedName(const std::u16string& name, unsigned codePage) {
 }
 
 std::string Lsn_BesideLesson(const std::string& confined) {
-    const std::string& lesson = Lesson().lessonName;
-    const size_t slash = lesson.find_last_of("\\/");
-    return slash == std::string::npos ? confined : lessonfile::JoinPath(lesson.substr(0, slash), confined);
+    return base::JoinPath(base::FolderOf(Lesson().lessonName), confined);
 }
 
 std::string Lsn_LessonFilePath(const std::u16string& name) {

@@ -9,6 +9,7 @@
 #include "AnsiText.h"
 #include "OvdefIds.h"
 #include "OvresIds.h"
+#include "PathNames.h"
 #include "FileIO.h"
 #include "ResourceModules.h"
 #include "ResourceText.h"
@@ -39,12 +40,10 @@ std::string ModuleFolder() {
     char path[MAX_PATH] = {};
     const DWORD n = GetModuleFileNameA(g_instance, path, MAX_PATH);
     if (n == 0 || n >= MAX_PATH) return {};
-    std::string s(path, n);
-    const size_t slash = s.find_last_of("\\/");
-    return slash == std::string::npos ? std::string() : s.substr(0, slash + 1);
+    return std::string(base::FolderOf(std::string_view(path, n)));
 }
 
-std::string HelpFile() { return ModuleFolder() + "zelauth.hlp"; }
+std::string HelpFile() { return base::JoinPath(ModuleFolder(), "zelauth.hlp"); }
 
 void ReadRecords(DialogState* state) {
     for (size_t k = 0; k < ovdef::kKinds; ++k) {
@@ -59,8 +58,8 @@ void ReadRecords(DialogState* state) {
 // leaves the file as it was. False when anything failed.
 bool WriteRecords(const DialogState& state) {
     const std::string& target = g_iniPath;
-    const size_t slash = target.find_last_of("\\/");
-    const std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash);
+    const std::string_view inside = base::FolderOf(target);
+    const std::string folder = inside.empty() ? std::string(".") : std::string(inside);
     char temp[MAX_PATH] = {};
     if (!GetTempFileNameA(folder.c_str(), "ovd", 0, temp)) return false;
     bool ok = GetFileAttributesA(target.c_str()) == INVALID_FILE_ATTRIBUTES || CopyFileA(target.c_str(), temp, FALSE);

@@ -5,6 +5,7 @@
 #include "FileIO.h"
 #include "Guards.h"
 #include "OvresIds.h"
+#include "PathNames.h"
 #include "ResourceModules.h"
 #include "ResourceText.h"
 #include "WindowProc.h"
@@ -149,12 +150,9 @@ std::string LibraryFile(const char* name) {
                        reinterpret_cast<LPCWSTR>(&DictSelectionDlgProc), &self);
     char path[MAX_PATH] = {};
     const DWORD n = GetModuleFileNameA(self, path, MAX_PATH);
-    std::string own(path, n < MAX_PATH ? n : 0);
-    const size_t slash = own.find_last_of("\\/");
-    if (slash != std::string::npos) {
-        own = own.substr(0, slash + 1) + name;
-        if (GetFileAttributesA(own.c_str()) != INVALID_FILE_ATTRIBUTES) return own;
-    }
+    const std::string_view folder = base::FolderOf(std::string_view(path, n < MAX_PATH ? n : 0));
+    const std::string own = folder.empty() ? std::string() : base::JoinPath(folder, name);
+    if (!own.empty() && GetFileAttributesA(own.c_str()) != INVALID_FILE_ATTRIBUTES) return own;
     char found[MAX_PATH] = {};
     if (FindDataFile(name, 1, found, MAX_PATH)) return found;
     return own.empty() ? std::string(name) : own;

@@ -5,6 +5,7 @@
 
 #include "AnsiText.h"
 #include "BidiLevels.h"
+#include "PathNames.h"
 
 #include <algorithm>
 #include <cstring>
@@ -614,9 +615,7 @@ int WINAPI RTW_GetPictureFolder(char* buffer, int size) {
         char module[MAX_PATH] = {};
         const DWORD n = GetModuleFileNameA(LibraryInstance(), module, MAX_PATH);
         if (n == 0 || n >= MAX_PATH) return 0;
-        std::string folder(module, n);
-        folder.resize(folder.find_last_of("\\/") == std::string::npos ? 0 : folder.find_last_of("\\/"));
-        folder += "\\Pictures";
+        const std::string folder = base::JoinPath(base::FolderOf(std::string_view(module, n)), "Pictures");
         if (folder.size() + 1 > size_t(size)) return 0;
         std::memcpy(buffer, folder.c_str(), folder.size() + 1);
         return 1;

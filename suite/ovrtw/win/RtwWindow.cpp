@@ -5,6 +5,7 @@
 #include "BidiOrder.h"
 
 #include "Guards.h"
+#include "PathNames.h"
 #include "AnsiText.h"
 #include "WindowProc.h"
 
@@ -56,10 +57,7 @@ HMODULE LibraryBeside(const wchar_t* name) {
     wchar_t path[MAX_PATH] = {};
     const DWORD n = GetModuleFileNameW(LibraryInstance(), path, MAX_PATH);
     if (n == 0 || n >= MAX_PATH) return nullptr;
-    std::wstring beside(path, n);
-    beside.erase(beside.find_last_of(L"\\/") + 1);
-    beside += name;
-    return LoadLibraryW(beside.c_str());
+    return LoadLibraryW(base::JoinPath(base::FolderOf(std::wstring_view(path, n)), name).c_str());
 }
 
 bool RegisterRtwClass(HINSTANCE instance) {
