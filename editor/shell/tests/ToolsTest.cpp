@@ -66,7 +66,7 @@ TEST_F(ToolsTest, MenuItemsAndRunningFromTheToolsFolder) {
     // The program as Set Tools stores it: in quotes, since the test's folders have blanks in their names.
     const std::string probe = base::QuoteArgument(base::NarrowAnsi(tool));
     const std::wstring out = iniFolder.File(L"ran.txt");
-    WriteTools("Nothing=\r\nA tool whose menu text is long=" + probe + " " + base::NarrowAnsi(out) +
+    WriteTools("Nothing=\r\nA tool whose menu text is long=" + probe + " " + base::QuoteArgument(base::NarrowAnsi(out)) +
                "\r\nMissing=C:\\no such folder\\missing.exe\r\n");
     ASSERT_EQ(BuildToolsMenu(menu, ini, true, nullptr), 1);
     EXPECT_EQ(MenuItems(menu), L"Set &Tools...[4051] | -[0] | A tool whose menu text is long[4000] | Missing[4001]");
