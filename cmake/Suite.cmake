@@ -121,7 +121,10 @@ function(ov_add_test name)
   endif()
   add_executable(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE GTest::gtest_main GTest::gmock ovtestpaths ovbase)
-  add_test(NAME ${name} COMMAND ${name})
+  # Each test program starts in a folder of its own, so that what one writes where it starts never meets another.
+  set(work ${CMAKE_CURRENT_BINARY_DIR}/testwork/${name})
+  file(MAKE_DIRECTORY ${work})
+  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${work})
   set_tests_properties(${name} PROPERTIES TIMEOUT 600 ENVIRONMENT "GTEST_COLOR=no")
   if(OV_WINDOWS)
     # Every Wine test watches its display for message boxes left unanswered, and stops with their text.
