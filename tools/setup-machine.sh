@@ -64,7 +64,10 @@ if ! dpkg --print-foreign-architectures | grep -qx i386; then
   $sudo dpkg --add-architecture i386
   updated=0
 fi
-packages+=(wine32:i386)
+# Its printing goes through CUPS and its windows through X's extensions, from 32-bit libraries of their own,
+# which the loader only recommends.
+packages+=(wine32:i386 libcups2:i386 libxrender1:i386 libxrandr2:i386 libxi6:i386 libxcursor1:i386
+           libxcomposite1:i386 libxfixes3:i386 libxinerama1:i386 libxxf86vm1:i386)
 
 missing=()
 for p in "${packages[@]}"; do
