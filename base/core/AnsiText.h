@@ -9,7 +9,8 @@
 namespace base {
 
 // Characters the code page cannot map come out as its default character; invalid bytes are dropped.
-std::wstring WidenAnsi(std::string_view text);
+// `codePage` 0 is the system's 8-bit code page.
+std::wstring WidenAnsi(std::string_view text, unsigned codePage = 0);
 std::string NarrowAnsi(std::wstring_view text);
 std::string NarrowAnsi(std::u16string_view text);
 // For names that must mean what they say (file names): every character the code page has no form of its own

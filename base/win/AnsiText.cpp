@@ -4,11 +4,12 @@
 
 namespace base {
 
-std::wstring WidenAnsi(std::string_view text) {
+std::wstring WidenAnsi(std::string_view text, unsigned codePage) {
     if (text.empty()) return {};
-    const int n = MultiByteToWideChar(CP_ACP, 0, text.data(), int(text.size()), nullptr, 0);
+    const UINT page = codePage ? codePage : CP_ACP;
+    const int n = MultiByteToWideChar(page, 0, text.data(), int(text.size()), nullptr, 0);
     std::wstring out(size_t(n > 0 ? n : 0), L'\0');
-    if (n > 0) MultiByteToWideChar(CP_ACP, 0, text.data(), int(text.size()), out.data(), n);
+    if (n > 0) MultiByteToWideChar(page, 0, text.data(), int(text.size()), out.data(), n);
     return out;
 }
 

@@ -422,14 +422,24 @@ TEST_F(PrynterPrint, APageRangePrintsThosePagesOfTheWholeDocument) {
     EXPECT_TRUE(run.Ended(10000));
 }
 
+// From a folder named as users name theirs, and from one whose name only the wide calls reach: each document
+// named apart, so that the print script finds the pages of each.
 TEST_F(PrynterPrint, AHiddenStartPrintsDeletesItsFileAndEnds) {
-    const std::wstring name = Tag() + L"_hidden.mle";
-    ASSERT_TRUE(folder_.Write(name, MixedDocument(1)));
-    Prynter run(L"\"" + folder_.File(name) + L"\"", SW_HIDE);
-    Answer(run.Pid(), L"Print", IDOK);
-    EXPECT_TRUE(run.Ended(20000));
-    EXPECT_EQ(GetFileAttributesW(folder_.File(name).c_str()), INVALID_FILE_ATTRIBUTES);
-    EXPECT_FALSE(FindOf(run.Pid(), L"PryntFrame", L""));
+    const ovtest::TempFolder beyond(ovtest::TempFolder::Name::kBeyondCodePage);
+    const struct {
+        const ovtest::TempFolder* folder;
+        const wchar_t* name;
+    } cases[] = {{&folder_, L"_hidden.mle"}, {&beyond, L"_wide.mle"}};
+    for (const auto& c : cases) {
+        const std::wstring path = c.folder->File(Tag() + c.name);
+        SCOPED_TRACE(path);
+        ASSERT_TRUE(c.folder->Write(Tag() + c.name, MixedDocument(1)));
+        Prynter run(L"\"" + path + L"\"", SW_HIDE);
+        Answer(run.Pid(), L"Print", IDOK);
+        EXPECT_TRUE(run.Ended(20000));
+        EXPECT_EQ(GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES);
+        EXPECT_FALSE(FindOf(run.Pid(), L"PryntFrame", L""));
+    }
 }
 
 TEST_F(PrynterPrint, AHiddenStartWhosePrintDialogIsCancelledEndsAndDeletesItsFile) {

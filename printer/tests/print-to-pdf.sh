@@ -105,6 +105,11 @@ if [ ${#hidden[@]} -ne 1 ]; then echo "print-to-pdf: ${#hidden[@]} PDF files of 
   check "${hidden[0]}" "Latin: The quick brown fox"
   pdftoppm -r 60 -png -f 1 -l 1 "${hidden[0]}" "$captures/prynter-print-hidden"
 fi
+# The same document printed from a folder named in Greek and Japanese.
+wide=("$out"/*"$tag"_wide*.pdf)
+if [ ${#wide[@]} -ne 1 ]; then echo "print-to-pdf: ${#wide[@]} PDF files of the Greek and Japanese folder's"; status=1; else
+  check "${wide[0]}" "Latin: The quick brown fox" "Greek:" "Japanese:"
+fi
 # The player's file is named after its temporary file, the same in every run: the newest one since this run
 # began is this run's.
 mapfile -t player < <(find "$out" -maxdepth 1 -name '*winorv*.pdf' -newer "$dir/start" -printf '%T@ %p\n' |

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "AnsiText.h"
 #include "AuthorApp.h"
 #include "EditorBuilds.h"
 #include "EditorSetIds.h"
@@ -133,14 +134,16 @@ void ExpectFrame(const wchar_t* title, RECT normal) {
     EXPECT_EQ(RecentSubmenu(true), nullptr);
 }
 
-// A document in two scripts opened into a pane (a UTF-8 file named with its format, and a file of the suite's
-// own format), written to and saved in its format: the file receives the text, without the embedding controls
-// the window shows it with.
-void OpenEditAndSave(int pane, const std::wstring& name, const std::wstring& text, bool utf8) {
+// A document in two scripts opened into a pane from `folder` (a UTF-8 file named with its format, and a file of
+// the suite's own format), written to and saved in its format: the file receives the text, without the embedding
+// controls the window shows it with.
+void OpenEditAndSave(const ovtest::TempFolder& folder, int pane, const std::wstring& name, const std::wstring& text,
+                     bool utf8) {
+    SCOPED_TRACE(folder.File(name));
     const std::u16string own = u"\xFEFFOV" + std::u16string(text.begin(), text.end());
-    g_data->Write(name, utf8 ? Utf8(text) : std::string(reinterpret_cast<const char*>(own.data()), own.size() * 2));
+    folder.Write(name, utf8 ? Utf8(text) : std::string(reinterpret_cast<const char*>(own.data()), own.size() * 2));
     Activate(pane);
-    const std::wstring path = g_data->File(name);
+    const std::wstring path = folder.File(name);
     const std::wstring named = utf8 ? path + L" (UTF-8)" : path;
     EXPECT_EQ(DoMenuCommand(Shell().frame, IDM_OPEN, LPARAM(named.c_str())), 1);
     EXPECT_EQ(PlainText(GetPaneWnd(pane)), text);
@@ -217,8 +220,10 @@ void CloseAsksEachChangedPane() {
     }
     for (int n = 0; n < kPaneCount; ++n) Mle_SetModified(GetPaneWnd(n), 0);
     EXPECT_EQ(SendMessageW(frame, WM_QUERYENDSESSION, 0, 0), TRUE);
+    // The settings file holds them in the 8-bit code page.
     std::vector<std::string> recent;
-    for (UINT id = IDM_RECENT_FIRST; id < IDM_RECENT_FIRST + 4; ++id) recent.push_back(Narrow(GetRecentItemPath(id)));
+    for (UINT id = IDM_RECENT_FIRST; id < IDM_RECENT_FIRST + 4; ++id)
+        recent.push_back(base::NarrowAnsi(GetRecentItemPath(id)));
     SendMessageW(frame, WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindow(frame));
     // The recent list went back to the settings.
@@ -243,9 +248,14 @@ TEST_F(Draftpad, StartsWithItsFrameAndTheTextTakenAlong) {
     EXPECT_EQ(PlainText(GetActivePane()), kTaken);
 }
 
+// From a folder named as users name theirs, and from one whose name only the wide calls reach.
 TEST_F(Draftpad, OpensAndSavesDocumentsInTwoScripts) {
-    OpenEditAndSave(1, L"greek.txt", L"\u039A\u03B1\u03BB\u03B7\u03BC\u03AD\u03C1\u03B1 \u0414\u043E\u0431\u0440\u043E", true);
-    OpenEditAndSave(2, L"hebrew.ovt", L"\u05E9\u05DC\u05D5\u05DD \u4F60\u597D", false);
+    ovtest::TempFolder beyond(ovtest::TempFolder::Name::kBeyondCodePage);
+    for (const ovtest::TempFolder* folder : {g_data, &beyond}) {
+        OpenEditAndSave(*folder, 1, L"greek.txt",
+                        L"\u039A\u03B1\u03BB\u03B7\u03BC\u03AD\u03C1\u03B1 \u0414\u043E\u0431\u0440\u043E", true);
+        OpenEditAndSave(*folder, 2, L"hebrew.ovt", L"\u05E9\u05DC\u05D5\u05DD \u4F60\u597D", false);
+    }
     Command(IDM_TILE_HORIZONTAL);
     ovtest::PumpPending();
     EXPECT_FALSE(ovtest::CaptureWindow(Shell().frame, L"draftpad-two-scripts").empty());
@@ -301,8 +311,11 @@ TEST_F(Versedit, StartsEmptyWithTheFullMenus) {
 }
 
 TEST_F(Versedit, OpensAndSavesDocumentsInTwoScripts) {
-    OpenEditAndSave(0, L"armenian.txt", L"\u0532\u0561\u0580\u0587 hello", true);
-    OpenEditAndSave(5, L"korean.ovt", L"\uC548\uB155 \u65E5\u672C", false);
+    ovtest::TempFolder beyond(ovtest::TempFolder::Name::kBeyondCodePage);
+    for (const ovtest::TempFolder* folder : {g_data, &beyond}) {
+        OpenEditAndSave(*folder, 0, L"armenian.txt", L"\u0532\u0561\u0580\u0587 hello", true);
+        OpenEditAndSave(*folder, 5, L"korean.ovt", L"\uC548\uB155 \u65E5\u672C", false);
+    }
 }
 
 // Arabic, Hebrew and Latin in one line of a UTF-8 file: the pane shows the Arabic joined, and saving it again

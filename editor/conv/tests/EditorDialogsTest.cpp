@@ -88,79 +88,84 @@ TEST(EditorDialogs, ConversionChoice) {
     EXPECT_EQ(item, L"Japanese Shift-JIS");
 }
 
+// In a folder named as users name theirs, and in one whose name only the wide calls reach.
 TEST(DocumentFiles, WarningsOpenErrorsAndSafeSaves) {
     EditorModule module;
     ASSERT_NE(module.Get(), nullptr);
-    ovtest::TempFolder folder;
-    const std::wstring native = folder.Path() + L"\\native.txt";
-    std::ofstream(std::filesystem::path(native), std::ios::binary) << std::string("\xff\xfeO\0V\0h\0i\0", 10);
-    const conv::ConvTable none;
-    conv::SurrogateMap map;
-    conv::ClearSurrogateMap(map);
+    for (const auto kind : {ovtest::TempFolder::Name::kWestern, ovtest::TempFolder::Name::kBeyondCodePage}) {
+        ovtest::TempFolder folder(kind);
+        SCOPED_TRACE(folder.Path());
+        const std::wstring native = folder.Path() + L"\\native.txt";
+        std::ofstream(std::filesystem::path(native), std::ios::binary) << std::string("\xff\xfeO\0V\0h\0i\0", 10);
+        const conv::ConvTable none;
+        conv::SurrogateMap map;
+        conv::ClearSurrogateMap(map);
 
-    // A native file opened as no-header: the first button reads it as native, the second as it was asked,
-    // Cancel reads nothing.
-    const struct {
-        int button;
-        bool read;
-        uint32_t format;
-        std::u16string text;
-    } answers[] = {{IDC_TRIWARN_FIRST, true, 1, u"hi"},
-                   {IDC_TRIWARN_SECOND, true, 3, u"\ufeffOVhi"},
-                   {IDCANCEL, false, 3, u""}};
-    for (const auto& a : answers) {
-        ovtest::DialogWatcher watcher(a.button);
-        uint32_t format = 3;
-        std::vector<conv::DocLine> lines;
-        EXPECT_EQ(conv::ReadDocumentFile(module.Get(), nullptr, native, &format, none, map, &lines), a.read);
-        ASSERT_TRUE(watcher.WaitHandled());
-        EXPECT_EQ(format, a.format);
-        if (a.read) {
-            EXPECT_EQ(lines.at(0).text, a.text);
+        // A native file opened as no-header: the first button reads it as native, the second as it was asked,
+        // Cancel reads nothing.
+        const struct {
+            int button;
+            bool read;
+            uint32_t format;
+            std::u16string text;
+        } answers[] = {{IDC_TRIWARN_FIRST, true, 1, u"hi"},
+                       {IDC_TRIWARN_SECOND, true, 3, u"\ufeffOVhi"},
+                       {IDCANCEL, false, 3, u""}};
+        for (const auto& a : answers) {
+            ovtest::DialogWatcher watcher(a.button);
+            uint32_t format = 3;
+            std::vector<conv::DocLine> lines;
+            EXPECT_EQ(conv::ReadDocumentFile(module.Get(), nullptr, native, &format, none, map, &lines), a.read);
+            ASSERT_TRUE(watcher.WaitHandled());
+            EXPECT_EQ(format, a.format);
+            if (a.read) {
+                EXPECT_EQ(lines.at(0).text, a.text);
+            }
         }
-    }
 
-    // A file in use, a folder and a missing file: messages 303, 304 and the system's reason.
-    uint32_t format = 7;
-    std::vector<conv::DocLine> lines;
-    {
-        HANDLE locked = CreateFileW(native.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-        ASSERT_NE(locked, INVALID_HANDLE_VALUE);
-        ovtest::DialogWatcher watcher(IDOK);
-        EXPECT_FALSE(conv::ReadDocumentFile(module.Get(), nullptr, native, &format, none, map, &lines));
-        ASSERT_TRUE(watcher.WaitHandled());
-        EXPECT_EQ(watcher.Text().rfind(L"Sharing Violation.", 0), 0u) << watcher.Text();
-        CloseHandle(locked);
-    }
-    {
-        ovtest::DialogWatcher watcher(IDOK);
-        EXPECT_FALSE(conv::ReadDocumentFile(module.Get(), nullptr, folder.Path(), &format, none, map, &lines));
-        ASSERT_TRUE(watcher.WaitHandled());
-        EXPECT_EQ(watcher.Text().rfind(L"Access denied.", 0), 0u) << watcher.Text();
-    }
-    {
-        ovtest::DialogWatcher watcher(IDOK);
-        const std::wstring missing = folder.Path() + L"\\missing.txt";
-        EXPECT_FALSE(conv::ReadDocumentFile(module.Get(), nullptr, missing, &format, none, map, &lines));
-        ASSERT_TRUE(watcher.WaitHandled());
-        EXPECT_EQ(watcher.Text().rfind(L"Could not open\nfile '" + missing + L"'\n", 0), 0u) << watcher.Text();
-    }
+        // A file in use, a folder and a missing file: messages 303, 304 and the system's reason.
+        uint32_t format = 7;
+        std::vector<conv::DocLine> lines;
+        {
+            HANDLE locked =
+                CreateFileW(native.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+            ASSERT_NE(locked, INVALID_HANDLE_VALUE);
+            ovtest::DialogWatcher watcher(IDOK);
+            EXPECT_FALSE(conv::ReadDocumentFile(module.Get(), nullptr, native, &format, none, map, &lines));
+            ASSERT_TRUE(watcher.WaitHandled());
+            EXPECT_EQ(watcher.Text().rfind(L"Sharing Violation.", 0), 0u) << watcher.Text();
+            CloseHandle(locked);
+        }
+        {
+            ovtest::DialogWatcher watcher(IDOK);
+            EXPECT_FALSE(conv::ReadDocumentFile(module.Get(), nullptr, folder.Path(), &format, none, map, &lines));
+            ASSERT_TRUE(watcher.WaitHandled());
+            EXPECT_EQ(watcher.Text().rfind(L"Access denied.", 0), 0u) << watcher.Text();
+        }
+        {
+            ovtest::DialogWatcher watcher(IDOK);
+            const std::wstring missing = folder.Path() + L"\\missing.txt";
+            EXPECT_FALSE(conv::ReadDocumentFile(module.Get(), nullptr, missing, &format, none, map, &lines));
+            ASSERT_TRUE(watcher.WaitHandled());
+            EXPECT_EQ(watcher.Text().rfind(L"Could not open\nfile '" + missing + L"'\n", 0), 0u) << watcher.Text();
+        }
 
-    // A save over a read-only file fails, says so and leaves the file as it was; a save elsewhere writes the
-    // format's bytes, a soft wrap without a line end.
-    ASSERT_TRUE(SetFileAttributesW(native.c_str(), FILE_ATTRIBUTE_READONLY));
-    const std::vector<conv::DocLine> text = {{u"soft ", false}, {u"caf\u00e9", true}, {u"", false}};
-    {
-        ovtest::DialogWatcher watcher(IDOK);
-        EXPECT_FALSE(conv::WriteDocumentFile(module.Get(), nullptr, native, 5, text, none, map));
-        ASSERT_TRUE(watcher.WaitHandled());
-        EXPECT_EQ(watcher.Text(), L"Could not open " + native);
+        // A save over a read-only file fails, says so and leaves the file as it was; a save elsewhere writes the
+        // format's bytes, a soft wrap without a line end.
+        ASSERT_TRUE(SetFileAttributesW(native.c_str(), FILE_ATTRIBUTE_READONLY));
+        const std::vector<conv::DocLine> text = {{u"soft ", false}, {u"caf\u00e9", true}, {u"", false}};
+        {
+            ovtest::DialogWatcher watcher(IDOK);
+            EXPECT_FALSE(conv::WriteDocumentFile(module.Get(), nullptr, native, 5, text, none, map));
+            ASSERT_TRUE(watcher.WaitHandled());
+            EXPECT_EQ(watcher.Text(), L"Could not open " + native);
+        }
+        std::ifstream kept(std::filesystem::path(native), std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), std::string("\xff\xfeO\0V\0h\0i\0", 10));
+        SetFileAttributesW(native.c_str(), FILE_ATTRIBUTE_NORMAL);
+        const std::wstring utf8 = folder.Path() + L"\\new.txt";
+        EXPECT_TRUE(conv::WriteDocumentFile(module.Get(), nullptr, utf8, 5, text, none, map));
+        std::ifstream written(std::filesystem::path(utf8), std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), "soft caf\xc3\xa9\r\n");
     }
-    std::ifstream kept(std::filesystem::path(native), std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), std::string("\xff\xfeO\0V\0h\0i\0", 10));
-    SetFileAttributesW(native.c_str(), FILE_ATTRIBUTE_NORMAL);
-    const std::wstring utf8 = folder.Path() + L"\\new.txt";
-    EXPECT_TRUE(conv::WriteDocumentFile(module.Get(), nullptr, utf8, 5, text, none, map));
-    std::ifstream written(std::filesystem::path(utf8), std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), "soft caf\xc3\xa9\r\n");
 }

@@ -20,6 +20,13 @@ namespace {
 std::string Narrow(const std::wstring& w) { return base::NarrowAnsi(std::wstring_view(w)); }
 std::wstring Widen(const std::string& s) { return base::WidenAnsi(s); }
 
+// The recent lists go through their rules in UTF-8, which keeps every letter of a path that only the wide calls
+// reach (a folder named in Greek on a Western system); the settings file holds them in the 8-bit code page.
+std::string Utf8(const std::wstring& w) {
+    return base::NarrowAnsiExact(std::u16string_view(reinterpret_cast<const char16_t*>(w.data()), w.size()), CP_UTF8);
+}
+std::wstring FromUtf8(std::string_view s) { return base::WidenAnsi(s, CP_UTF8); }
+
 std::wstring ItemText(HMENU menu, UINT item, UINT flag) {
     wchar_t text[300] = {};
     GetMenuStringW(menu, item, text, 300, flag);
@@ -75,7 +82,7 @@ shell::RecentMenu ReadRecent(bool script) {
     for (UINT k = 0; k < shell::kRecentCount; ++k) {
         const UINT id = list.Base() + k;
         if (GetMenuState(sub, id, MF_BYCOMMAND) == UINT(-1)) continue;
-        list.items.push_back({uint16_t(id), Narrow(ItemText(sub, id, MF_BYCOMMAND))});
+        list.items.push_back({uint16_t(id), Utf8(ItemText(sub, id, MF_BYCOMMAND))});
     }
     return list;
 }
@@ -86,7 +93,7 @@ void WriteRecent(const shell::RecentMenu& list) {
     if (!sub) return;
     for (UINT k = 0; k < shell::kRecentCount; ++k) DeleteMenu(sub, list.Base() + k, MF_BYCOMMAND);
     if (!list.items.empty()) DeleteMenu(sub, list.Placeholder(), MF_BYCOMMAND);
-    for (const shell::MenuItem& item : list.items) AppendMenuW(sub, MF_STRING, item.id, Widen(item.text).c_str());
+    for (const shell::MenuItem& item : list.items) AppendMenuW(sub, MF_STRING, item.id, FromUtf8(item.text).c_str());
 }
 
 }  // namespace
@@ -120,7 +127,7 @@ void LoadRecentFiles() {
         if (script && !HasRecentScripts()) continue;
         std::array<std::string, shell::kRecentCount> values;
         for (size_t i = 0; i < shell::kRecentCount; ++i)
-            values[i] = IniGet("ZelAuth", shell::RecentKey(script, i).c_str(), "", 260);
+            values[i] = Utf8(Widen(IniGet("ZelAuth", shell::RecentKey(script, i).c_str(), "", 260)));
         WriteRecent(shell::LoadRecentList(script, values));
     }
 }
@@ -135,16 +142,16 @@ int AppendRecentItem(int index, bool script, const std::wstring& path) {
 
 void AddRecentFile(bool script, const std::wstring& path, int format) {
     shell::RecentMenu list = ReadRecent(script);
-    const std::string formatName = script ? std::string() : ResString8(UINT(IDS_FORMAT_NAME_FIRST + format));
-    shell::AddRecentFile(list, Narrow(path), formatName);
+    const std::string formatName = script ? std::string() : Utf8(ResString(UINT(IDS_FORMAT_NAME_FIRST + format)));
+    shell::AddRecentFile(list, Utf8(path), formatName);
     WriteRecent(list);
 }
 
 std::wstring GetRecentItemPath(UINT id) {
     HMENU bar = Shell().frame ? GetMenu(Shell().frame) : nullptr;
     if (!bar || GetMenuState(bar, id, MF_BYCOMMAND) == UINT(-1)) return {};
-    const std::string text = Narrow(ItemText(bar, id, MF_BYCOMMAND));
-    return Widen(std::string(shell::RecentItemPath(text)));
+    const std::string text = Utf8(ItemText(bar, id, MF_BYCOMMAND));
+    return FromUtf8(shell::RecentItemPath(text));
 }
 
 int SaveRecentFiles() {

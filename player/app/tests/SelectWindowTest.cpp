@@ -1,6 +1,7 @@
 // The lesson selection window under Wine: the list of a folder tree under the filters, with Greek and Chinese
 // names; navigation by Enter, Backspace, Up, double click and the combo box; a file made on disk appearing by
 // itself; Run on a compiled lesson, a script and an archive, and the return to the window at the lesson's end.
+#include "PackageRules.h"
 #include "PlayerFixture.h"
 
 #include <commctrl.h>
@@ -181,6 +182,14 @@ TEST_F(SelectWindowTest, RunsLessonsAndComesBack) {
     ASSERT_TRUE(folder_.Write(L"packed\\Trip.ZIP", StoredZip({{"Trip.ovl", lesson}})));
     ASSERT_TRUE(folder_.Write(L"packed\\bad.zip", StoredZip({{"../bad.ovl", lesson}})));
     ASSERT_TRUE(folder_.Write(L"packed\\bad.ovl", "a stale lesson"));
+    // A lesson packed as the editors' packing dialog packs it, by a teacher who keeps it in a folder of her own.
+    ASSERT_TRUE(CreateDirectoryW(folder_.File(L"to pack").c_str(), nullptr));
+    ASSERT_TRUE(CopyFileW(folder_.File(L"lessons\\greetings.ovl").c_str(), folder_.File(L"to pack\\Unit 2.ovl").c_str(),
+                          TRUE));
+    ASSERT_EQ(package::ZipFileList({base::NarrowAnsi(folder_.File(L"to pack\\Unit 2.ovl"))},
+                                   base::NarrowAnsi(folder_.File(L"packed\\Unit 2.zip")), ""),
+              zip::kDzipOk)
+        << zip::LastDzipError();
     ASSERT_TRUE(Start(""));
     ASSERT_TRUE(Play(SelectionShown));
 
@@ -232,6 +241,12 @@ TEST_F(SelectWindowTest, RunsLessonsAndComesBack) {
     SendMessageW(Player().selection, WM_COMMAND, kIdRun, 0);
     ASSERT_TRUE(Play([] { return Player().lessonRunning; }));
     EXPECT_EQ(Bytes(folder_.File(L"packed\\Trip.ovl")), lesson);
+    PostMessageW(Player().main, WM_COMMAND, IDM_QUIT_LESSON, 0);
+    ASSERT_TRUE(Play(SelectionShown));
+    SelectItem(L"Unit 2.zip");
+    SendMessageW(Player().selection, WM_COMMAND, kIdRun, 0);
+    ASSERT_TRUE(Play([] { return Player().lessonRunning; }));
+    EXPECT_EQ(Bytes(folder_.File(L"packed\\Unit 2.ovl")), lesson);
     PostMessageW(Player().main, WM_COMMAND, IDM_QUIT_LESSON, 0);
     ASSERT_TRUE(Play(SelectionShown));
 

@@ -2,6 +2,8 @@
 // LanguageXSelect bound by ordinal, over the dictionaries the build made: the dialog driven by messages from a
 // second thread, the result records checked, the dialogs captured.
 #include "AnsiText.h"
+#include "DictionaryIndex.h"
+#include "FileIO.h"
 #include "ovdct.h"
 #include "ovkey.h"
 #include "wintest/WinTest.h"
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -173,6 +176,37 @@ TEST_F(DictSelectionTest, OnlineDictionaryHandsBackTheChosenEntry) {
         ASSERT_TRUE(box.WaitHandled());
         EXPECT_EQ(box.Caption(), L"OVDCT.DLL");
         EXPECT_EQ(box.Text(), L"Cannot open file: C:\\none.dic");
+    }
+}
+
+// A dictionary kept in a folder named as users name theirs is indexed there by the call Generate Index makes, into
+// the very index the build made, and looked up through it. The look-up takes 8-bit paths, so a folder whose name
+// only the wide calls reach is indexed only.
+TEST_F(DictSelectionTest, ADictionaryInAUsersFolderIsIndexedAndLookedUp) {
+    using OnlineFn = int(WINAPI*)(HWND, const WCHAR*, DWORD, OnlineResult*, const char*, const char*, const WCHAR*);
+    Library dct(L"ovdct.dll");
+    const auto online = dct.At<OnlineFn>(2);
+    ASSERT_NE(online, nullptr);
+    base::Bytes built;
+    ASSERT_TRUE(base::ReadFileBytes(std::filesystem::path(ovtest::DataPath(L"engfra.idx")), 1 << 24, &built));
+    for (const auto kind : {ovtest::TempFolder::Name::kWestern, ovtest::TempFolder::Name::kBeyondCodePage}) {
+        const ovtest::TempFolder folder(kind);
+        SCOPED_TRACE(folder.Path());
+        ovtest::CopyDataFiles(folder, {L"engfra.dic"});
+        const std::filesystem::path dic(folder.File(L"engfra.dic")), idx(folder.File(L"my index.idx"));
+        std::string error;
+        ASSERT_EQ(ovdct::BuildDictionaryIndex(dic, idx, {}, &error), ovdct::IndexResult::Ok) << error;
+        base::Bytes made;
+        ASSERT_TRUE(base::ReadFileBytes(idx, 1 << 24, &made));
+        EXPECT_TRUE(made == built);
+        if (kind == ovtest::TempFolder::Name::kBeyondCodePage) continue;
+        OnlineResult result;
+        SelectionDriver driver(L'1', IDOK, L"", L"On-line Dictionary");
+        EXPECT_EQ(online(nullptr, L"chat", 0x502, &result, base::NarrowAnsi(dic.wstring()).c_str(),
+                         base::NarrowAnsi(idx.wstring()).c_str(), nullptr),
+                  1);
+        EXPECT_EQ(driver.Count(), 3);
+        EXPECT_EQ(std::wstring(result.text, 8), L"chatter/");
     }
 }
 
