@@ -10,13 +10,26 @@ top=$PWD
 bash tools/setup-machine.sh
 bash tools/build-all.sh host win64 win32
 
-# One ctest run over both tested configurations, so that one summary closes the run.
+# The 64-bit Windows build and the host build in one ctest run; the 32-bit build after it in a run of its own,
+# since its tests have the 64-bit ones' names, by which ctest orders the servers and lessons a test waits for.
 cat > build/CTestTestfile.cmake <<CTEST
 subdirs("$top/build/win64")
-subdirs("$top/build/win32")
 subdirs("$top/build/host")
 CTEST
-# ctest hands each Wine test one of winrun's slots, named in the resource file that the win64 build writes; the
-# two Windows builds have prefixes of their own, whose slot N is taken only by the test ctest gave slot N.
+# ctest hands each Wine test one of winrun's slots, named in the resource file that the win64 build writes; each
+# Windows build has a prefix of its own, whose slot N is taken only by the test ctest gave slot N.
 trap 'for b in win64 win32; do testing/winrun --prefix "$top/build/$b/wineprefix" --stop; done' EXIT
-ctest --test-dir build --output-on-failure -j "$(nproc)" --resource-spec-file "$top/build/win64/wine-slots.json"
+slots=$top/build/win64/wine-slots.json
+failed=()
+echo "== the 64-bit Windows build's tests and the host build's"
+ctest --test-dir build --output-on-failure -j "$(nproc)" --resource-spec-file "$slots" ||
+  failed+=("the 64-bit Windows build or the host build (the first summary above)")
+echo "== the 32-bit Windows build's tests"
+ctest --test-dir build/win32 --output-on-failure -j "$(nproc)" --resource-spec-file "$slots" ||
+  failed+=("the 32-bit Windows build (the last summary above)")
+if [ ${#failed[@]} -eq 0 ]; then
+  echo "== every test passed, in both Windows builds and the host build"
+  exit 0
+fi
+for f in "${failed[@]}"; do echo "== tests FAILED in $f"; done
+exit 1

@@ -17,7 +17,7 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
   set(OV_WINDOWS ON)
   set(OV_HOST OFF)
   # Both builds run their tests under Wine, the 32-bit one through Wine's 32-bit loader (Debian's wine32) in a
-  # 64-bit prefix of its own. Their labels tell them apart in a run's summary, where their names are the same.
+  # 64-bit prefix of its own. Their labels (win64, win32) tell their tests apart, whose names are the same.
   set(OV_RUN_TESTS ON)
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)
     set(OV_WINE_LABEL win64)
