@@ -145,6 +145,7 @@
 #define IDS_KEY_CANNOT_READ                          13009
 #define IDS_KEY_CANNOT_LOAD_KEYBOARD                 13010
 #define IDS_KEY_HELP_UNAVAILABLE                     13011
+#define IDS_KEY_FOLDER_BEYOND_CODE_PAGE              13013  // %s: the folder the library was started in
 #define IDS_UNDEFINED                                13012
 #define IDS_SUBMENU_ARABIC                           13016
 #define IDS_SUBMENU_AFRICAN                          13017
