@@ -11,6 +11,7 @@
 #include "MleWindow.h"
 #include "OptionsDlgIds.h"
 #include "OvarcIds.h"
+#include "ShellDialogs.h"
 #include "ShellLists.h"
 #include "ovchn.h"
 #include "ovkrn.h"
@@ -134,9 +135,16 @@ int AppendRecentItem(int index, bool script, const std::wstring& path) {
 }
 
 void AddRecentFile(bool script, const std::wstring& path, int format) {
+    // The lists live in the 8-bit settings file: a path the code page cannot spell stays out, and a box says
+    // so (the items already listed came from that file or through here, so they read back as they are).
+    std::string narrow;
+    if (!base::NarrowAnsiPath(path, &narrow)) {
+        MessageBoxFromString(Shell().resources, IDS_PATH_BEYOND_CODE_PAGE, MB_OK | MB_ICONEXCLAMATION, {path});
+        return;
+    }
     shell::RecentMenu list = ReadRecent(script);
     const std::string formatName = script ? std::string() : ResString8(UINT(IDS_FORMAT_NAME_FIRST + format));
-    shell::AddRecentFile(list, Narrow(path), formatName);
+    shell::AddRecentFile(list, narrow, formatName);
     WriteRecent(list);
 }
 
