@@ -5,7 +5,6 @@
 #include "TextHelpers.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 namespace clipdesk {
@@ -168,11 +167,25 @@ Rect PlaceVideo(int32_t clientRight, int32_t clientTop, int32_t clientBottom, ui
     return {x, top, clientRight - x, top + H};
 }
 
+namespace {
+
+template <class Char>
+std::basic_string<Char> ReplacedExtension(std::basic_string_view<Char> path, std::basic_string_view<Char> extension) {
+    size_t from = 0;  // the file name: after the last "\\" or "/"
+    for (size_t i = 0; i < path.size(); ++i)
+        if (path[i] == Char('\\') || path[i] == Char('/')) from = i + 1;
+    const size_t dot = path.find(Char('.'), from);
+    return std::basic_string<Char>(path.substr(0, dot)) + std::basic_string<Char>(extension);
+}
+
+}  // namespace
+
 std::string WithExtension(std::string_view path, std::string_view extension) {
-    const size_t name = path.find_last_of("\\/");
-    const size_t from = name == std::string_view::npos ? 0 : name + 1;
-    const size_t dot = path.find('.', from);
-    return std::string(path.substr(0, dot)) + std::string(extension);
+    return ReplacedExtension(path, extension);
+}
+
+std::wstring WithExtension(std::wstring_view path, std::wstring_view extension) {
+    return ReplacedExtension(path, extension);
 }
 
 std::optional<uint32_t> ParseLocation(std::string_view text, uint32_t start, uint32_t length) {

@@ -123,6 +123,7 @@ Rect PlaceVideo(int32_t clientRight, int32_t clientTop, int32_t clientBottom, ui
 // `path` with the extension of its file name (the part after its last "\" or "/") replaced by `extension`
 // (".mmd", ".wav"); a dot in a folder name is not an extension.
 std::string WithExtension(std::string_view path, std::string_view extension);
+std::wstring WithExtension(std::wstring_view path, std::wstring_view extension);
 // The go-to dialog's number: blanks, a sign, digits. None when it is not a number or lies outside
 // start..length (a negative number is outside).
 std::optional<uint32_t> ParseLocation(std::string_view text, uint32_t start, uint32_t length);
