@@ -81,3 +81,4 @@
 #define IDS_CD_DEVICE_NAME 223
 #define IDS_CD_CLIP_NAME 224
 #define IDS_CD_UNKNOWN_ERROR 250
+#define IDS_CD_PATH_BEYOND_CODE_PAGE 251  // %s: a media path that a clip file cannot keep

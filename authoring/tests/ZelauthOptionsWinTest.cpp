@@ -29,6 +29,7 @@
 #include "ZelauthShell.h"
 #include "ZelauthStart.h"
 #include "ovkey.h"
+#include "wintest/AnsiPath.h"
 #include "wintest/WinTest.h"
 
 namespace {
@@ -96,7 +97,7 @@ protected:
         const std::filesystem::path lesson = g_data->File(L"lessons\\sat on the mat.ova");
         ObjectFileError error;
         if (!g_app || !WriteObjectFile(*test::FixtureLessons()[4].build(), lesson, &error)) return;
-        OpenCommandLineLesson(("\"" + base::NarrowAnsi(lesson.wstring()) + "\"").c_str());
+        OpenCommandLineLesson(("\"" + ovtest::AnsiPath(lesson.wstring()) + "\"").c_str());
         ovtest::PumpPending();
         started_ = TRUE;
     }
@@ -442,13 +443,13 @@ TEST_F(ZelauthOptions, AFreshPlayerRunsOnlyTheTasksChosen) {
         std::filesystem::path path;
         ~Reopen() {
             ovtest::BoxAnswerer boxes;
-            OpenCommandLineLesson(("\"" + base::NarrowAnsi(path.wstring()) + "\"").c_str());
+            OpenCommandLineLesson(("\"" + ovtest::AnsiPath(path.wstring()) + "\"").c_str());
             ovtest::PumpPending();
         }
     } reopen{before};
     {
         ovtest::BoxAnswerer boxes;
-        OpenCommandLineLesson(("\"" + base::NarrowAnsi(path.wstring()) + "\"").c_str());
+        OpenCommandLineLesson(("\"" + ovtest::AnsiPath(path.wstring()) + "\"").c_str());
         ovtest::PumpPending();
         ASSERT_EQ(CountTasks(Root()), 4u) << "the lesson opened";
         Command(IDM_SAVE_SCRIPT);

@@ -7,7 +7,10 @@
 #include <array>
 #include <vector>
 
+#include "AnsiText.h"
 #include "AuthorHost.h"
+#include "DialogFields.h"
+#include "ShellState.h"
 #include "CommandDialogIds.h"
 #include "EditorSetIds.h"
 #include "LessonNode.h"
@@ -319,4 +322,12 @@ void PlaceOverOwnerClient(HWND dialog) {
         y = std::max(work.top, std::min(y, work.bottom - height));
     }
     SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+bool FileNameField8(HWND dialog, int id, size_t max, std::string* out) {
+    const std::wstring typed = ovw::FieldText(dialog, id, max);
+    if (base::NarrowAnsiPath(typed, out)) return true;
+    MessageBoxFromString(Shell().resources, IDS_PATH_BEYOND_CODE_PAGE, MB_OK | MB_ICONEXCLAMATION, {typed});
+    ovw::ReselectField(dialog, id);
+    return false;
 }

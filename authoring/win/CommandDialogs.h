@@ -56,6 +56,10 @@ std::u16string EditWindowText(HWND edit, POINT start = {}, POINT end = {});
 // The selection of an edit window in text order; false when nothing is selected.
 bool EditSelection(HWND edit, POINT* start, POINT* end);
 
+// A file name typed into a field, as the 8-bit text that lesson records keep: false, after a box that names it
+// and with the field selected again, when a character has no form in the system's code page.
+bool FileNameField8(HWND dialog, int id, size_t max, std::string* out);
+
 // The command list 218: "No command" (in the author's language) and strings 5901..6113; item 0 selected.
 void FillCommandList(HWND dialog);
 // A selection change of the command list: the item's command replaces the selection of the command edit.

@@ -448,19 +448,25 @@ private:
 
     void Ok() {
         if (NothingChosen()) return Drop();
+        // The record keeps its file names as 8-bit text: one the code page cannot spell is refused.
+        std::string recordInto, playedBack, comparedWith, fileToPlay;
+        if (!FileNameField8(dialog_, IDC_FIELD_1, kMaxClipName, &recordInto) ||
+            !FileNameField8(dialog_, IDC_FIELD_3, kMaxClipName, &playedBack) ||
+            !FileNameField8(dialog_, IDC_FIELD_4, kMaxClipName, &comparedWith) ||
+            !FileNameField8(dialog_, IDC_FIELD_5, kMaxClipName, &fileToPlay))
+            return;
         NodePtr work = h_.clip ? NodeCopyTree(*h_.clip) : NodeCreate(kAudioClip);
         work->SetU16At(audio::kPlayFile, IsDlgButtonChecked(dialog_, IDC_AUDIO_PLAY_FILE) == BST_CHECKED ? 1 : 0);
         work->SetU16At(audio::kMode, GroupBits(dialog_, IDC_AUDIO_MODE_FIRST, 5));
         work->SetText8At(audio::kName, kClipNameCapacity, Field8(dialog_, IDC_CLIP_NAME, kMaxClipName));
-        work->SetText8At(audio::kRecordFile, kClipNameCapacity, Field8(dialog_, IDC_FIELD_1, kMaxClipName));
+        work->SetText8At(audio::kRecordFile, kClipNameCapacity, recordInto);
         // Seconds are kept in one byte: a longer recording is cut to the longest it can hold.
         BOOL ok = FALSE;
         const UINT seconds = GetDlgItemInt(dialog_, IDC_FIELD_2, &ok, FALSE);
         work->SetByteAt(audio::kSeconds, uint8_t(ok ? std::min<UINT>(seconds, 255) : 0));
-        work->SetText8At(audio::kText703, kClipNameCapacity, Field8(dialog_, IDC_FIELD_3, kMaxClipName));
-        work->SetText8At(audio::kText703 + kClipNameCapacity, kClipNameCapacity,
-                         Field8(dialog_, IDC_FIELD_4, kMaxClipName));
-        work->SetText8At(audio::kPlayFileName, kClipNameCapacity, Field8(dialog_, IDC_FIELD_5, kMaxClipName));
+        work->SetText8At(audio::kText703, kClipNameCapacity, playedBack);
+        work->SetText8At(audio::kText703 + kClipNameCapacity, kClipNameCapacity, comparedWith);
+        work->SetText8At(audio::kPlayFileName, kClipNameCapacity, fileToPlay);
         if (InsertAtCommandTarget(AudioCommandText(*work, KeywordTableStrings()))) Inserted();
     }
 

@@ -571,12 +571,19 @@ public:
     INT_PTR OnCommand(int id, int) {
         switch (id) {
         case IDOK: {
-            LessonNode& refs = FindOrCreateChild(CurrentTask(), kTutorialRefs);
+            // The first fields name the tutorials' files, kept as 8-bit text: one the code page cannot spell is
+            // refused before anything changes. The titles after them are texts.
+            std::string texts[kTutorialFields];
             for (int k = 1; k <= kTutorialFields; ++k) {
-                const std::string text = base::NarrowAnsi(
-                    ovw::FieldText(dialog_, IDC_TUTORIAL_FIELD_FIRST + k - 1, kTutorialFieldCapacity - 1));
-                refs.SetText8At(size_t(k - 1) * kTutorialFieldCapacity, kTutorialFieldCapacity, text);
+                const int field = IDC_TUTORIAL_FIELD_FIRST + k - 1;
+                if (k > int(kTutorialRefCount))
+                    texts[k - 1] = base::NarrowAnsi(ovw::FieldText(dialog_, field, kTutorialFieldCapacity - 1));
+                else if (!FileNameField8(dialog_, field, kTutorialFieldCapacity - 1, &texts[k - 1]))
+                    return TRUE;
             }
+            LessonNode& refs = FindOrCreateChild(CurrentTask(), kTutorialRefs);
+            for (int k = 1; k <= kTutorialFields; ++k)
+                refs.SetText8At(size_t(k - 1) * kTutorialFieldCapacity, kTutorialFieldCapacity, texts[k - 1]);
             Changed();
             EndDialog(dialog_, 0);
             return TRUE;

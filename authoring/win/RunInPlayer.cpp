@@ -38,15 +38,11 @@ void Warn(UINT stringId, std::initializer_list<std::wstring_view> values = {}) {
 }
 
 // The lesson's path as the 8-bit text the request carries; the short form when a character of the long one
-// has no 8-bit form. Empty when it does not fit the request.
-std::string RequestPath(const std::filesystem::path& path) {
-    std::string narrow = base::NarrowAnsiExact(path.u16string());
-    if (narrow.find('?') != std::string::npos) {
-        wchar_t shortPath[MAX_PATH] = {};
-        const DWORD n = GetShortPathNameW(path.c_str(), shortPath, MAX_PATH);
-        if (n > 0 && n < MAX_PATH) narrow = base::NarrowAnsiExact(std::u16string(shortPath, shortPath + n));
-    }
-    return narrow.size() < kPathBlockBytes ? narrow : std::string();
+// has no 8-bit form. Empty when it does not fit the request; false when neither form is held.
+bool RequestPath(const std::filesystem::path& path, std::string* narrow) {
+    if (!base::NarrowAnsiPathOrShortForm(path.wstring(), narrow)) return false;
+    if (narrow->size() >= kPathBlockBytes) narrow->clear();
+    return true;
 }
 
 // Starts the player on the script, the path as one argument quoted by the command-line rules, in the data
@@ -143,7 +139,11 @@ void RunLessonCmd() {
 
 int RunInPlayer(const char* skipList) {
     const std::filesystem::path& lesson = ZelauthLesson().fileName;
-    const std::string path = lesson.empty() ? std::string() : RequestPath(lesson);
+    std::string path;
+    if (!lesson.empty() && !RequestPath(lesson, &path)) {
+        Warn(IDS_PATH_BEYOND_CODE_PAGE, {lesson.wstring()});
+        return 1;
+    }
     if (path.empty()) {
         Warn(IDS_RUN_NOT_SAVED);
         return 1;

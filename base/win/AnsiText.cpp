@@ -25,17 +25,41 @@ std::string NarrowAnsi(std::u16string_view text) {
     return NarrowAnsi(std::wstring_view(reinterpret_cast<const wchar_t*>(text.data()), text.size()));
 }
 
-std::string NarrowAnsiExact(std::u16string_view text, unsigned codePage) {
-    if (text.empty()) return {};
-    const auto* wide = reinterpret_cast<const wchar_t*>(text.data());
-    // UTF-8 holds every character and takes neither the flag nor a default character.
+bool NarrowAnsiPath(std::wstring_view path, std::string* out, unsigned codePage) {
+    out->clear();
+    if (path.empty()) return true;
+    // A NUL would end the 8-bit path early, at another file's name.
+    if (path.find(L'\0') != std::wstring_view::npos) return false;
     const UINT page = codePage ? codePage : GetACP();
-    const DWORD flags = page == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS;
-    const char* unknown = page == CP_UTF8 ? nullptr : "?";
-    const int n = WideCharToMultiByte(page, flags, wide, int(text.size()), nullptr, 0, unknown, nullptr);
-    std::string out(size_t(n > 0 ? n : 0), '\0');
-    if (n > 0) WideCharToMultiByte(page, flags, wide, int(text.size()), out.data(), n, unknown, nullptr);
-    return out;
+    // UTF-8 takes neither the best-fit flag nor the question of a default character; it refuses only a lone
+    // surrogate, which is no character.
+    const bool utf8 = page == CP_UTF8;
+    const DWORD flags = utf8 ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS;
+    BOOL usedDefault = FALSE;
+    BOOL* lost = utf8 ? nullptr : &usedDefault;
+    const int n = WideCharToMultiByte(page, flags, path.data(), int(path.size()), nullptr, 0, nullptr, lost);
+    if (n <= 0 || usedDefault) return false;
+    std::string bytes(size_t(n), '\0');
+    if (WideCharToMultiByte(page, flags, path.data(), int(path.size()), bytes.data(), n, nullptr, lost) != n ||
+        usedDefault)
+        return false;
+    *out = std::move(bytes);
+    return true;
+}
+
+bool NarrowAnsiPath(std::u16string_view path, std::string* out, unsigned codePage) {
+    return NarrowAnsiPath(std::wstring_view(reinterpret_cast<const wchar_t*>(path.data()), path.size()), out, codePage);
+}
+
+bool NarrowAnsiPathOrShortForm(const std::wstring& path, std::string* out) {
+    if (NarrowAnsiPath(path, out)) return true;
+    const DWORD need = GetShortPathNameW(path.c_str(), nullptr, 0);
+    if (need == 0) return false;
+    std::wstring shortPath(need, L'\0');
+    const DWORD n = GetShortPathNameW(path.c_str(), shortPath.data(), need);
+    if (n == 0 || n >= need) return false;
+    shortPath.resize(n);
+    return NarrowAnsiPath(shortPath, out);
 }
 
 std::filesystem::path PathFromAnsi(std::string_view text) { return std::filesystem::path(WidenAnsi(text)); }

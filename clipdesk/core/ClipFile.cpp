@@ -179,19 +179,18 @@ std::string ClipFileText(const ClipList& list) {
     return text;
 }
 
-std::optional<ClipList> LoadClipFile(const std::string& path, std::vector<Skipped>* skipped, std::string* why) {
+std::optional<ClipList> LoadClipFile(const std::filesystem::path& path, std::vector<Skipped>* skipped, std::string* why) {
     base::Bytes bytes;
-    if (!base::ReadFileBytes(std::filesystem::path(path), 1 << 20, &bytes)) {
+    if (!base::ReadFileBytes(path, 1 << 20, &bytes)) {
         if (why) *why = "the clip file cannot be read";
         return std::nullopt;
     }
     return ParseClipFile(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), skipped);
 }
 
-bool SaveClipFile(const ClipList& list, const std::string& path, std::string* why) {
+bool SaveClipFile(const ClipList& list, const std::filesystem::path& path, std::string* why) {
     const std::string text = ClipFileText(list);
-    return base::WriteFileReplacing(std::filesystem::path(path),
-                                    base::ByteSpan(reinterpret_cast<const uint8_t*>(text.data()), text.size()), why);
+    return base::WriteFileReplacing(path, base::ByteSpan(reinterpret_cast<const uint8_t*>(text.data()), text.size()), why);
 }
 
 bool GetMciDeviceType(std::string* name, const std::function<std::string(std::string_view extension)>& lookup) {

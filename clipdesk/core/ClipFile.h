@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -71,10 +72,10 @@ ClipList ParseClipFile(std::string_view text, std::vector<Skipped>* skipped);
 std::string ClipFileText(const ClipList& list);
 
 // Loads a clip file; none when it cannot be read (`why` says so).
-std::optional<ClipList> LoadClipFile(const std::string& path, std::vector<Skipped>* skipped, std::string* why);
+std::optional<ClipList> LoadClipFile(const std::filesystem::path& path, std::vector<Skipped>* skipped, std::string* why);
 // Saves the list: the file is written beside and then replaces the old one, also when the list is empty (the
 // file is then emptied). False with `why` when it cannot be written; the old file is then unchanged.
-bool SaveClipFile(const ClipList& list, const std::string& path, std::string* why);
+bool SaveClipFile(const ClipList& list, const std::filesystem::path& path, std::string* why);
 
 // The media device name of a media name: the extension of its file name (after the last "." of its last
 // component; none for a name without one) is looked up as a key of the "mci extensions" list (`lookup`); a

@@ -6,7 +6,6 @@
 #include "TextHelpers.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 namespace clipdesk {
@@ -169,10 +168,23 @@ Rect PlaceVideo(int32_t clientRight, int32_t clientTop, int32_t clientBottom, ui
     return {x, top, clientRight - x, top + H};
 }
 
+namespace {
+
+template <class Char>
+std::basic_string<Char> ReplacedExtension(std::basic_string_view<Char> path, std::basic_string_view<Char> extension) {
+    const std::basic_string_view<Char> name = base::FileNameOf(path);
+    const size_t kept = path.size() - name.size() + std::min(name.find(Char('.')), name.size());
+    return std::basic_string<Char>(path.substr(0, kept)) + std::basic_string<Char>(extension);
+}
+
+}  // namespace
+
 std::string WithExtension(std::string_view path, std::string_view extension) {
-    const std::string_view name = base::FileNameOf(path);
-    const size_t kept = path.size() - name.size() + std::min(name.find('.'), name.size());
-    return std::string(path.substr(0, kept)) + std::string(extension);
+    return ReplacedExtension(path, extension);
+}
+
+std::wstring WithExtension(std::wstring_view path, std::wstring_view extension) {
+    return ReplacedExtension(path, extension);
 }
 
 std::optional<uint32_t> ParseLocation(std::string_view text, uint32_t start, uint32_t length) {

@@ -124,6 +124,7 @@ Rect PlaceVideo(int32_t clientRight, int32_t clientTop, int32_t clientBottom, ui
 // its place; a dot in a folder name is not an extension. The clip files beside lessons are named by this rule,
 // which the authoring program's media dialogs look for them by ("unit1.v2.ova" has "unit1.mmd").
 std::string WithExtension(std::string_view path, std::string_view extension);
+std::wstring WithExtension(std::wstring_view path, std::wstring_view extension);
 // The go-to dialog's number: blanks, a sign, digits. None when it is not a number or lies outside
 // start..length (a negative number is outside).
 std::optional<uint32_t> ParseLocation(std::string_view text, uint32_t start, uint32_t length);

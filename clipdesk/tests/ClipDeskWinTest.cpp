@@ -26,12 +26,6 @@ const std::wstring& Media() {
 
 HWND g_main = nullptr;
 
-std::string Narrow(const std::wstring& w) {
-    std::string s;
-    for (wchar_t c : w) s.push_back(char(c));
-    return s;
-}
-
 void Command(UINT id, UINT code = 0) { SendMessageW(g_main, WM_COMMAND, MAKEWPARAM(id, code), 0); }
 
 // Answers the next dialog with this caption on a second thread: types `text` into `edit` (unless it is 0),
@@ -162,7 +156,7 @@ TEST_F(ClipDeskTest, WaveOpensPlaysIsMarkedNamedAndSaved) {
     ASSERT_TRUE(ClipDesk_SaveClipFile(folder.File(L"lesson.mmd")));
     EXPECT_TRUE(ClipDesk_State().clean);
     std::string why;
-    auto reread = clipdesk::LoadClipFile(Narrow(folder.File(L"lesson.mmd")), nullptr, &why);
+    auto reread = clipdesk::LoadClipFile(folder.File(L"lesson.mmd"), nullptr, &why);
     ASSERT_TRUE(reread) << why;
     ASSERT_EQ(reread->Entries().size(), 1u);
     EXPECT_EQ(reread->Entries()[0].name, "hello.wav");
@@ -250,7 +244,7 @@ TEST_F(ClipDeskTest, RecordingFromTheNullSinkIsSaved) {
     // The saved file is the open media now, with its whole length.
     EXPECT_EQ(s.type, 522u);
     EXPECT_GE(s.length, 500u);
-    std::ifstream saved(Narrow(folder.File(L"take.wav")), std::ios::binary);
+    std::ifstream saved(std::filesystem::path(folder.File(L"take.wav")), std::ios::binary);
     std::string bytes{std::istreambuf_iterator<char>(saved), {}};
     ASSERT_GT(bytes.size(), 44u);
     EXPECT_EQ(bytes.substr(0, 4), "RIFF");
@@ -278,6 +272,25 @@ TEST_F(ClipDeskTest, VideoOpensInItsOwnWindow) {
     ovtest::CaptureWindow(g_main, L"clipdesk-video");
     Command(IDM_CD_NEW);
     EXPECT_EQ(ClipDesk_State().videoWindow, nullptr);
+}
+
+// A clip file and the media strings keep 8-bit names: a media file or a recording in a folder named in Greek
+// and Japanese is refused with a box that names it, and the media list stays as it was.
+TEST_F(ClipDeskTest, APathTheCodePageCannotSpellIsRefusedByName) {
+    ASSERT_TRUE(g_main);
+    ovtest::TempFolder folder(ovtest::TempFolder::Name::kBeyondCodePage);
+    const std::wstring wave = folder.File(L"hello.wav");
+    ASSERT_TRUE(CopyFileW((Media() + L"\\hello.wav").c_str(), wave.c_str(), FALSE));
+    const LRESULT listed = SendDlgItemMessageW(g_main, IDC_CD_MEDIA, CB_GETCOUNT, 0, 0);
+    ovtest::BoxAnswerer boxes;
+    ClipDesk_SelectMediaFile(wave);
+    EXPECT_FALSE(ClipDesk_SaveRecordedWave(folder.File(L"take.one.txt")));
+    const std::vector<std::wstring> texts = boxes.Texts();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].rfind(wave + L"\n\nThis path holds characters that the system's code page has not got", 0), 0u);
+    EXPECT_EQ(texts[1].rfind(folder.File(L"take.wav") + L"\n\n", 0), 0u);
+    EXPECT_EQ(SendDlgItemMessageW(g_main, IDC_CD_MEDIA, CB_GETCOUNT, 0, 0), listed);
+    EXPECT_EQ(GetFileAttributesW(folder.File(L"take.wav").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 }  // namespace

@@ -192,6 +192,10 @@ TEST(FileRules, ExtensionsLocationsAndNames) {
     EXPECT_EQ(WithExtension("C:\\Users\\j.smith\\take", ".wav"), "C:\\Users\\j.smith\\take.wav");
     EXPECT_EQ(WithExtension("/home/x/.cache/unit 1.v2.txt", ".mmd"), "/home/x/.cache/unit 1.mmd");
     EXPECT_EQ(WithExtension("C:unit1.ova", ".mmd"), "C:unit1.mmd");
+    // The wide form, for paths kept wide: the same rule, in any letters.
+    EXPECT_EQ(WithExtension(std::wstring_view(L"C:\\\u039C\u03AC\u03B8.v2\\\u03A9.one.txt"), L".mmd"),
+              L"C:\\\u039C\u03AC\u03B8.v2\\\u03A9.mmd");
+    EXPECT_EQ(WithExtension(std::wstring_view(L"Z:/a.b/take"), L".wav"), L"Z:/a.b/take.wav");
     struct Case { const char* text; std::optional<uint32_t> v; };
     for (const Case& c : {Case{"  1500", 1500u}, Case{"+2000", 2000u}, Case{"2001", std::nullopt},
                           Case{"-5", std::nullopt}, Case{"99", std::nullopt}, Case{"12x", std::nullopt},

@@ -11,6 +11,7 @@
 #include <commdlg.h>
 
 #include <algorithm>
+#include <filesystem>
 
 using namespace clipdesk;
 
@@ -22,7 +23,6 @@ UINT g_commdlgHelp = 0;
 WNDPROC g_buttonProc = nullptr, g_comboProc = nullptr, g_scrollProc = nullptr;
 
 std::wstring Str(UINT id) { return ovw::LoadResourceString(E().instance, id); }
-std::string Ansi(const std::wstring& s) { return base::NarrowAnsi(s); }
 
 void Help(UINT context) { WinHelpW(E().main, L"CLIPDESK.HLP", HELP_CONTEXT, context); }
 
@@ -97,6 +97,14 @@ void RepaintWave() {
 
 int Message(UINT stringId, UINT flags, const std::wstring& text) {
     return MessageBoxW(E().main, text.empty() ? Str(stringId).c_str() : text.c_str(), Str(IDS_CD_CAPTION).c_str(), flags);
+}
+
+// A media path as the 8-bit text that clip files and media strings keep; false, after a box that names it,
+// when the code page cannot spell it.
+bool MediaPath8(const std::wstring& path, std::string* narrow) {
+    if (base::NarrowAnsiPath(path, narrow)) return true;
+    Message(0, MB_OK | MB_ICONEXCLAMATION, ovw::FillIn<wchar_t>(Str(IDS_CD_PATH_BEYOND_CODE_PAGE), {path}));
+    return false;
 }
 
 int AskToSave(UINT stringId) { return Message(stringId, MB_YESNOCANCEL | MB_ICONEXCLAMATION); }
@@ -202,7 +210,7 @@ bool ClipFileDialog(bool save, std::wstring* path) {
     if (!FileDialog(save, filter, OFN_HIDEREADONLY | OFN_SHOWHELP | OFN_PATHMUSTEXIST | (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST),
                     &file, L"mmd"))
         return false;
-    *path = base::WidenAnsi(WithExtension(Ansi(file), ".mmd"));
+    *path = WithExtension(std::wstring_view(file), L".mmd");
     return true;
 }
 
@@ -260,7 +268,7 @@ bool SaveRecordedWave(bool ask) {
 void NameClip() {
     Editor& e = E();
     if (DialogBoxParamW(e.instance, MAKEINTRESOURCEW(IDD_CD_CLIPNAME), e.main, ClipNameDlgProc, 0) != 1) return;
-    const std::string name = Ansi(DialogName()).substr(0, 24);
+    const std::string name = base::NarrowAnsi(DialogName()).substr(0, 24);
     e.clean = false;
     HWND clips = GetDlgItem(e.main, IDC_CD_CLIPS);
     const std::wstring wide = base::WidenAnsi(name);
@@ -649,7 +657,7 @@ bool ClipDesk_OpenClipFile(const std::wstring& path) {
     ClearClipFile();
     std::vector<Skipped> skipped;
     std::string why;
-    auto loaded = LoadClipFile(Ansi(path), &skipped, &why);
+    auto loaded = LoadClipFile(std::filesystem::path(path), &skipped, &why);
     if (!loaded) return false;
     e.list = std::move(*loaded);
     e.clipPath = path;
@@ -669,7 +677,7 @@ bool ClipDesk_OpenClipFile(const std::wstring& path) {
 bool ClipDesk_SaveClipFile(const std::wstring& path) {
     Editor& e = E();
     std::string why;
-    if (!SaveClipFile(e.list, Ansi(path), &why)) {
+    if (!SaveClipFile(e.list, std::filesystem::path(path), &why)) {
         Message(0, MB_OK | MB_ICONEXCLAMATION, base::WidenAnsi(why));
         return false;
     }
@@ -681,7 +689,8 @@ bool ClipDesk_SaveClipFile(const std::wstring& path) {
 
 void ClipDesk_SelectMediaFile(const std::wstring& name) {
     Editor& e = E();
-    const std::string n = Ansi(name);
+    std::string n;
+    if (!MediaPath8(name, &n)) return;
     std::wstring shown;
     if (n.empty() || !GetMediaDisplayName(n, &shown, 24)) return;
     HWND media = GetDlgItem(e.main, IDC_CD_MEDIA);
@@ -696,11 +705,13 @@ void ClipDesk_SelectMediaFile(const std::wstring& name) {
 
 bool ClipDesk_SaveRecordedWave(const std::wstring& chosen) {
     Editor& e = E();
-    const std::string path = WithExtension(Ansi(chosen), ".wav");
+    const std::wstring wide = WithExtension(std::wstring_view(chosen), L".wav");
+    std::string path;
+    if (!MediaPath8(wide, &path)) return false;
     std::wstring shown;
     if (!GetMediaDisplayName(path, &shown, 255)) return false;
     StopMedia(false);
-    if (!SaveRecording(base::WidenAnsi(path), true)) return false;
+    if (!SaveRecording(wide, true)) return false;
     const int m = e.SelectedMedia();
     e.list.SetMediaName(m, path);
     e.saveName = path;

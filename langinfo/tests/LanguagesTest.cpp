@@ -217,10 +217,15 @@ TEST_F(LanguageFiles, DefaultsAndSkippedFiles) {
     EXPECT_EQ(ovkey.LoadKeyBindings(LangByName, Ovkey::Key("Two"), nullptr, nullptr, 0, 0), 1);
 }
 
+// The default language's settings and keyboard in a folder, the language named `name`.
+void WriteDefaultLanguage(const ovtest::TempFolder& folder, const std::string& name) {
+    ASSERT_TRUE(folder.Write(L"latin1.ini", "[Language]\nName=" + name + "\nKeyboard=LATIN1\n"));
+    ASSERT_TRUE(folder.Write(L"LATIN1.OVK", KeyboardFile()));
+}
+
 TEST(LanguageSettingsFile, AMissingWinorvanIniIsReportedOnceAndTheDataFolderIsUsed) {
     ovtest::TempFolder data, lib;
-    ASSERT_TRUE(data.Write(L"latin1.ini", "[Language]\nName=Latin\nKeyboard=LATIN1\n"));
-    ASSERT_TRUE(data.Write(L"LATIN1.OVK", KeyboardFile()));
+    ASSERT_NO_FATAL_FAILURE(WriteDefaultLanguage(data, "Latin"));
     Ovkey ovkey(data.Path(), lib.Path());
     ASSERT_NE(ovkey.Module(), nullptr);
     {
@@ -232,6 +237,34 @@ TEST(LanguageSettingsFile, AMissingWinorvanIniIsReportedOnceAndTheDataFolderIsUs
     }
     EXPECT_EQ(_stricmp(ovkey.KeyGetIniFilePath(), Path(data, "WinOrvan.INI").c_str()), 0);
     EXPECT_EQ(ovkey.Name(LangByIndex, 0), "Latin");
+}
+
+// Started in a folder named in letters the code page has not got, the library does not look for its files
+// under a name full of '?': it names that folder in a box, once, and its own folder stands in.
+TEST(LanguageSettingsFile, ADataFolderTheCodePageCannotSpellIsNamedAndNotUsed) {
+    ovtest::TempFolder data(ovtest::TempFolder::Name::kBeyondCodePage), lib;
+    std::string unheld;
+    ASSERT_FALSE(base::NarrowAnsiPath(data.Path(), &unheld)) << "the folder's name is meant to lie beyond the code page";
+    ASSERT_NO_FATAL_FAILURE(WriteDefaultLanguage(data, "Beyond"));
+    ASSERT_NO_FATAL_FAILURE(WriteDefaultLanguage(lib, "Latin"));
+    Ovkey ovkey(data.Path(), lib.Path());
+    ASSERT_NE(ovkey.Module(), nullptr);
+    {
+        ovtest::DialogWatcher watcher(IDOK);
+        EXPECT_EQ(ovkey.LanguageCount(), 1);
+        ASSERT_TRUE(watcher.WaitHandled());
+        EXPECT_NE(watcher.Text().find(data.Path()), std::wstring::npos) << base::NarrowAnsi(watcher.Text());
+        EXPECT_NE(watcher.Text().find(L"code page"), std::wstring::npos) << base::NarrowAnsi(watcher.Text());
+        EXPECT_EQ(base::NarrowAnsi(watcher.Caption()), "OVKEY.DLL");
+    }
+    char home[MAX_PATH + 1] = {};
+    ASSERT_EQ(ovkey.GetWinorvanHome(home), 1);
+    EXPECT_EQ(_stricmp(home, Path(lib).c_str()), 0) << home;
+    EXPECT_EQ(ovkey.Name(LangByIndex, 0), "Latin");
+    // Told once: the next look-ups say nothing more.
+    ovtest::DialogWatcher none(IDOK, 1000);
+    EXPECT_EQ(_stricmp(ovkey.KeyGetIniFilePath(), Path(lib, "WinOrvan.INI").c_str()), 0);
+    EXPECT_FALSE(none.WaitHandled()) << base::NarrowAnsi(none.Text());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Test support for the language library; see OvkeyLibrary.h.
 #include "OvkeyLibrary.h"
+#include "wintest/AnsiPath.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +65,7 @@ std::string Ovkey::Name(int mode, LONG_PTR key) {
 }
 
 std::string Path(const ovtest::TempFolder& folder, const std::string& name) {
-    return base::NarrowAnsi(folder.Path()) + "\\" + name;
+    return ovtest::AnsiPath(folder.Path()) + "\\" + name;
 }
 
 std::string KeyboardFile(uint16_t version) {
@@ -100,7 +101,7 @@ void CopySampleData(const ovtest::TempFolder& to, const std::vector<std::string>
         EXPECT_TRUE(CopyFileW((data + file).c_str(), to.File(file).c_str(), FALSE)) << base::NarrowAnsi(file);
         if (_wcsicmp(file.c_str(), L"winorvan.ini") == 0) continue;
         char keyboard[32] = {};
-        GetPrivateProfileStringA("Language", "Keyboard", "", keyboard, 32, base::NarrowAnsi(to.File(file)).c_str());
+        GetPrivateProfileStringA("Language", "Keyboard", "", keyboard, 32, ovtest::AnsiPath(to.File(file)).c_str());
         bool skip = false;
         for (const std::string& k : withoutKeyboards) skip = skip || k == keyboard;
         if (keyboard[0] && !skip) {

@@ -1,7 +1,9 @@
 // Where data files are looked up: the data folder (the current directory at start, or what the host sets),
 // then the folder that holds the library itself.
 #include "Internal.h"
+#include "OvresIds.h"
 #include "PathNames.h"
+#include "ResourceText.h"
 
 #include <cstring>
 
@@ -13,6 +15,8 @@ constexpr size_t kMaxFolder = MAX_PATH - 1;
 
 std::string g_dataFolder;
 std::string g_libraryFolder;
+// The current directory at start when the code page cannot spell it, until it has been reported.
+std::wstring g_unheldDataFolder;
 
 bool Exists(const std::string& path, DataKind kind) {
     const DWORD attributes = GetFileAttributesA(path.c_str());
@@ -38,15 +42,37 @@ const char* FindForCaller(const char* name, DataKind kind, int mustExist, char* 
 }  // namespace
 
 void InitFolders(HINSTANCE instance) {
-    char module[MAX_PATH + 1] = {};
-    const DWORD n = GetModuleFileNameA(instance, module, MAX_PATH);
-    if (n > 0 && n < MAX_PATH) g_libraryFolder = WithBackslash(std::string(base::FolderOf(std::string_view(module, n))));
-    const DWORD need = GetCurrentDirectoryA(0, nullptr);
-    std::string current(need, '\0');
-    current.resize(GetCurrentDirectoryA(need, current.data()));
+    // Both folders are asked for in wide form and kept only when the code page spells them: the 8-bit answers
+    // would carry a '?' for each letter it has not got, and name no folder.
+    wchar_t module[MAX_PATH + 1] = {};
+    const DWORD n = GetModuleFileNameW(instance, module, MAX_PATH);
+    if (n > 0 && n < MAX_PATH) {
+        if (base::NarrowAnsiPath(base::FolderOf(std::wstring_view(module, n)), &g_libraryFolder))
+            g_libraryFolder = WithBackslash(g_libraryFolder);
+        else
+            g_libraryFolder.clear();
+    }
+    const DWORD need = GetCurrentDirectoryW(0, nullptr);
+    std::wstring wide(need, L'\0');
+    wide.resize(GetCurrentDirectoryW(need, wide.data()));
+    std::string current;
+    if (!base::NarrowAnsiPath(wide, &current)) g_unheldDataFolder = wide;
     current = WithBackslash(current);
-    // A current directory too long for the callers' buffers is not used; the library's own folder stands in.
-    g_dataFolder = current.size() <= kMaxFolder && !current.empty() && current != "\\" ? current : g_libraryFolder;
+    // A current directory too long for the callers' buffers, or one the code page cannot spell, is not used;
+    // the library's own folder stands in.
+    g_dataFolder = current.size() <= kMaxFolder && current != "\\" ? current : g_libraryFolder;
+}
+
+bool ReportUnheldDataFolder() {
+    if (g_unheldDataFolder.empty()) return false;
+    const std::wstring folder = std::move(g_unheldDataFolder);
+    g_unheldDataFolder.clear();
+    const std::wstring text = ovw::FillIn<wchar_t>(base::WidenAnsi(OvresString(IDS_KEY_FOLDER_BEYOND_CODE_PAGE)), {folder});
+    std::wstring caption = base::WidenAnsi(OvresString(IDS_KEY_LIBRARY));
+    if (caption.empty()) caption = L"OVKEY.DLL";
+    MessageBeep(MB_OK);
+    MessageBoxW(GetFocus(), text.empty() ? folder.c_str() : text.c_str(), caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
+    return true;
 }
 
 const std::string& DataFolder() { return g_dataFolder; }
@@ -106,6 +132,7 @@ int WINAPI KeySetDataFolderPath(const char* path) {
         std::string folder = ovkey::WithBackslash(path);
         if (folder.size() > ovkey::kMaxFolder) return 0;
         ovkey::g_dataFolder = std::move(folder);
+        ovkey::g_unheldDataFolder.clear();  // the host has named the folder to use
         return 1;
     } catch (...) {
         return 0;

@@ -28,6 +28,9 @@ bool FindData(const std::string& name, DataKind kind, std::string* path);
 const std::string& DataFolder();
 // Sets the folders at process start.
 void InitFolders(HINSTANCE instance);
+// When the folder the library was started in could not be its data folder because the code page cannot spell
+// its name (the library's own folder stands in), shows a box that names it, once; true when it did.
+bool ReportUnheldDataFolder();
 
 // --- Text.cpp: resource strings and 8-bit text ---
 

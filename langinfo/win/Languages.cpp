@@ -111,7 +111,10 @@ LanguageTable& Languages() { return g_table; }
 const std::string& IniPath() {
     if (!g_iniPathKnown) {
         g_iniPathKnown = true;
-        if (!FindData("WinOrvan.INI", DataKind::File, &g_iniPath)) {
+        // A start in a folder the code page cannot spell is told first: it is why the settings are looked for
+        // in the library's own folder, and it explains their absence there too.
+        const bool found = FindData("WinOrvan.INI", DataKind::File, &g_iniPath);
+        if (!ReportUnheldDataFolder() && !found) {
             // From then on the path the file would have in the data folder, so that settings written later
             // land there rather than in the system's folder.
             MessageBoxA(nullptr, "Unable to find WinOrvan.INI", "ovkey.dll", MB_OK);

@@ -95,6 +95,8 @@
 #define IDS_KB_FREE                                  10112  // About box: free memory
 #define IDS_MB_FREE                                  10113  // About box: free disk space
 #define IDS_FILE_NOT_IN_FOLDER                       10121  // a file a lesson command names: %s the name, %s what is wrong
+#define IDS_FILE_NAME_BEYOND_CODE_PAGE               10122  // a file a lesson command names: %s the name
+#define IDS_PLAYER_PATH_BEYOND_CODE_PAGE                    10123  // %s: a path the 8-bit lesson functions cannot take
 #define IDS_UNPACK_REPLACE                           10131  // selection window: %1 the archive, %2 the files, a line each
 #define IDS_UNPACK_FAILED                            10132  // selection window: %1 the archive, %2 the reader's reason
 
@@ -145,6 +147,7 @@
 #define IDS_KEY_CANNOT_READ                          13009
 #define IDS_KEY_CANNOT_LOAD_KEYBOARD                 13010
 #define IDS_KEY_HELP_UNAVAILABLE                     13011
+#define IDS_KEY_FOLDER_BEYOND_CODE_PAGE              13013  // %s: the folder the library was started in
 #define IDS_UNDEFINED                                13012
 #define IDS_SUBMENU_ARABIC                           13016
 #define IDS_SUBMENU_AFRICAN                          13017

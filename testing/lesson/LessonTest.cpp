@@ -35,8 +35,9 @@ HWND CreateLessonMain(const wchar_t* className, WNDPROC proc) {
     ShowWindow(main, SW_SHOW);
     // The languages, keyboards and fonts come from the build's data folder, whatever folder the test was started
     // in: elsewhere the language library would stop the test with its box about the missing winorvan.ini.
-    KeySetDataFolderPath(base::NarrowAnsi(DataPath(L"")).c_str());
-    if (!LessonWindows_Init(wc.hInstance, main)) {
+    std::string data;
+    if (!base::NarrowAnsiPath(DataPath(L""), &data) || !KeySetDataFolderPath(data.c_str()) ||
+        !LessonWindows_Init(wc.hInstance, main)) {
         DestroyWindow(main);
         return nullptr;
     }

@@ -29,7 +29,8 @@ struct Cmd {
 lessonfile::Bytes Group(std::initializer_list<Cmd> cmds);
 
 // A stand-in for the player's main window: a shown top-level window of class `className`, registered here with
-// `proc`, with the lesson windows set up under it. Null when either fails.
+// `proc`, with the lesson windows set up under it and the build's data folder as the language library's. Null
+// when any of these fails (a data folder the code page cannot spell included).
 HWND CreateLessonMain(const wchar_t* className, WNDPROC proc);
 // Destroys every lesson window and `main`, forgets the running lesson's task table, frees `tasks` and lets what
 // that posted run.

@@ -180,8 +180,8 @@ private:
             // Several files come as their folder (a drive's root with its backslash) and their names.
             const std::wstring path = choice.single ? choice.first : base::JoinPath(choice.first, name);
             // The packer takes 8-bit paths: a name the code page cannot write would name another file.
-            std::string narrow = base::NarrowAnsi(path);
-            if (base::WidenAnsi(narrow) != path) {
+            std::string narrow;
+            if (!base::NarrowAnsiPath(path, &narrow)) {
                 Box(dialog_, ModuleText(dialog_, IDS_ZIP_NAME_NOT_PACKABLE, {path}), title, MB_OK | MB_ICONEXCLAMATION);
                 return;
             }
@@ -201,14 +201,14 @@ private:
         if (name.empty() || entries_.empty()) return;
         const std::wstring title = ModuleString(dialog_, IDS_PROGRAM_NAME);
         if (name.size() < 4 || _wcsicmp(name.c_str() + name.size() - 4, L".zip") != 0) name += L".zip";
-        const std::string archive = base::JoinPath(folder_, base::NarrowAnsi(name));
         // A name is one file of the files' folder: no folder, drive or stream (a colon would put the archive in a
         // hidden stream of another file), and only characters the system's code page keeps.
-        if (name.find_first_of(L"\\/:*?\"<>|") != std::wstring::npos ||
-            base::WidenAnsi(archive) != base::JoinPath(base::WidenAnsi(folder_), name)) {
+        std::string narrowName;
+        if (name.find_first_of(L"\\/:*?\"<>|") != std::wstring::npos || !base::NarrowAnsiPath(name, &narrowName)) {
             Box(dialog_, ModuleText(dialog_, IDS_ZIP_NAME_NOT_USABLE, {name}), title, MB_OK | MB_ICONEXCLAMATION);
             return;
         }
+        const std::string archive = base::JoinPath(folder_, narrowName);
         char temp[MAX_PATH + 1] = {};
         const DWORD tempLength = GetTempPathA(DWORD(std::size(temp)), temp);
         if (tempLength == 0 || tempLength > MAX_PATH) temp[0] = 0;

@@ -15,6 +15,7 @@
 #include "ShellTestData.h"
 #include "TextDocument.h"
 #include "ovkey.h"
+#include "wintest/AnsiPath.h"
 #include "wintest/WinTest.h"
 
 namespace {
@@ -98,7 +99,7 @@ TEST_F(KeyboardCompileTest, TheSaveDialogAsksForTheKeyboardFile) {
     EXPECT_EQ(CompileKeyboardFile(Module(), f.pane, 26), 1);
     user.join();
     EXPECT_NE(offered.find(L"mykeys.OVK"), std::wstring::npos) << offered;
-    EXPECT_EQ(ReadAll(base::NarrowAnsi(folder.File(L"mykeys.OVK"))).substr(0, 12), "WinOrvan-K\r\n");
+    EXPECT_EQ(ReadAll(ovtest::AnsiPath(folder.File(L"mykeys.OVK"))).substr(0, 12), "WinOrvan-K\r\n");
     const std::u16string kept = conv::GetDocSlotPath(slot);
     EXPECT_EQ(std::wstring(kept.begin(), kept.end()), folder.File(L"mykeys.map"));
     conv::ClearDocSlot(slot);

@@ -19,6 +19,7 @@
 #include "ShellTestData.h"
 #include "ShellText.h"
 #include "ovkey.h"
+#include "wintest/AnsiPath.h"
 #include "wintest/WinTest.h"
 
 namespace {
@@ -136,7 +137,7 @@ TEST(ShellDialogs, FontsOfTheCurrentLanguage) {
 
 TEST(ShellDialogs, HighlightCommandsWritesTheColourIndex) {
     ovtest::TempFolder folder;
-    const std::string ini = base::NarrowAnsi(folder.File(L"winorvan.ini"));
+    const std::string ini = ovtest::AnsiPath(folder.File(L"winorvan.ini"));
     auto stored = [&] {
         char value[16] = {};
         GetPrivateProfileStringA("Initial", "CommandColor", "", value, 16, ini.c_str());
@@ -270,8 +271,8 @@ TEST(ShellDialogs, LookUpInTheCurrentLanguagesDictionary) {
     ovtest::TempFolder dictionaries;
     ASSERT_TRUE(CopyFileW(ovtest::DataPath(L"engfra.dic").c_str(), dictionaries.File(L"engfra.dic").c_str(), FALSE));
     ASSERT_TRUE(CopyFileW(ovtest::DataPath(L"engfra.idx").c_str(), dictionaries.File(L"engfra.idx").c_str(), FALSE));
-    const std::string ini = base::NarrowAnsi(dictionaries.File(L"settings.ini"));
-    WritePrivateProfileStringA("WinOrvan", "Dictionaries", base::NarrowAnsi(dictionaries.Path()).c_str(), ini.c_str());
+    const std::string ini = ovtest::AnsiPath(dictionaries.File(L"settings.ini"));
+    WritePrivateProfileStringA("WinOrvan", "Dictionaries", ovtest::AnsiPath(dictionaries.Path()).c_str(), ini.c_str());
 
     int entries = 0;
     std::thread user = shelltest::OnDialog(L"On-line Dictionary", [&](HWND dialog) {
@@ -292,7 +293,7 @@ TEST(ShellDialogs, LookUpInTheCurrentLanguagesDictionary) {
     GetCurrentDirectoryW(MAX_PATH, current);
     SetCurrentDirectoryW(empty.Path().c_str());
     ovtest::DialogWatcher box(IDOK);
-    EXPECT_EQ(LookUpInDictionary(nullptr, L"abandon", base::NarrowAnsi(dictionaries.File(L"none.ini")).c_str()), 0);
+    EXPECT_EQ(LookUpInDictionary(nullptr, L"abandon", ovtest::AnsiPath(dictionaries.File(L"none.ini")).c_str()), 0);
     SetCurrentDirectoryW(current);
     ASSERT_TRUE(box.WaitHandled());
     EXPECT_NE(box.Text().find(L"engfra.dic"), std::wstring::npos) << box.Text();
@@ -312,7 +313,7 @@ TEST(ShellDialogs, LookUpInTheCurrentLanguagesDictionary) {
         }
     });
     SetCurrentDirectoryW(empty.Path().c_str());
-    LookUpInDictionary(nullptr, L"abandon", base::NarrowAnsi(dictionaries.File(L"none.ini")).c_str());
+    LookUpInDictionary(nullptr, L"abandon", ovtest::AnsiPath(dictionaries.File(L"none.ini")).c_str());
     SetCurrentDirectoryW(current);
     reader.join();
     EXPECT_EQ(shown.rfind(L"On-line Dictionary", 0), 0u) << shown;
@@ -366,8 +367,8 @@ std::string LanguageSetting(const std::string& ini, const char* key) {
 // The index the dialog builds over a folder of dictionaries is the one the dictionary library builds, and the
 // language chosen (in any case, the default one too) then names the dictionary and the index in its settings.
 // A language that is not installed is refused and the dialog stays; a dictionary that cannot be opened, an
-// index without a name and names too long for a language's settings are each told in a box, and the settings
-// are left as they were.
+// index without a name, names too long for a language's settings and names its 8-bit code page cannot spell
+// are each told in a box, and the settings are left as they were.
 TEST(ShellDialogs, GenerateIndexOfADictionaryForALanguage) {
     ovtest::TempFolder folder;
     const std::string dictionary = ovdct::DictionaryBytes(u"\xFEFF" u"cat/chat\r\ndog/chien\r\n\xAC00\x0416/x\r\n");
@@ -375,8 +376,8 @@ TEST(ShellDialogs, GenerateIndexOfADictionaryForALanguage) {
     ASSERT_TRUE(folder.Write(L"other.dic", dictionary));
     ASSERT_TRUE(folder.Write(L"other.idx", "stale"));
     ASSERT_TRUE(folder.Write(L"notes.txt", "not offered"));
-    const std::string ini = base::NarrowAnsi(folder.File(L"settings.ini"));
-    WritePrivateProfileStringA("WinOrvan", "Dictionaries", base::NarrowAnsi(folder.Path()).c_str(), ini.c_str());
+    const std::string ini = ovtest::AnsiPath(folder.File(L"settings.ini"));
+    WritePrivateProfileStringA("WinOrvan", "Dictionaries", ovtest::AnsiPath(folder.Path()).c_str(), ini.c_str());
     char path[MAX_PATH] = {};
     ASSERT_TRUE(GetLangIniFileFromId(1, MAX_PATH, path));  // Greek
     const std::string greek = path;
@@ -442,6 +443,8 @@ TEST(ShellDialogs, GenerateIndexOfADictionaryForALanguage) {
     EXPECT_EQ(LanguageSetting(latin, "IndexFile"), "small.idx");
 
     const std::wstring longName = L"a-long-index-name.idx";
+    // An index named in Greek is built by its wide name, but the language's 8-bit settings cannot name it.
+    const std::wstring greekName = L"\u03BB\u03AD\u03BE\u03B7.idx";
     const struct {
         const wchar_t *dictionary, *index;
         int result;
@@ -455,6 +458,9 @@ TEST(ShellDialogs, GenerateIndexOfADictionaryForALanguage) {
         {L"small.dic", longName.c_str(), 1,
          L"The index is built, but " + longName + L" cannot be recorded for Greek: the names of a language's "
          L"dictionary and index files have at most 14 characters.", longName.c_str()},
+        {L"small.dic", greekName.c_str(), 1,
+         folder.File(greekName) + L"\n\nThis path holds characters that the system's code page has not got, so it "
+         L"cannot be kept here. Rename the file or its folder, or choose another.", greekName.c_str()},
     };
     for (const auto& f : failures) {
         run = RunGenerateIndex(ini, f.dictionary, f.index, L"Greek");
@@ -478,13 +484,13 @@ TEST(ShellDialogs, GenerateIndexOfADictionaryForALanguage) {
     FindClose(search);
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::wstring>{longName, L"expected.idx", L"notes.txt", L"other.dic", L"other.idx",
-                                                L"settings.ini", L"small.dic", L"small.idx"}));
+                                                L"settings.ini", L"small.dic", L"small.idx", greekName}));
 
     // Without a dictionaries folder in the settings, the data folder's dictionaries are offered, where the
     // look-up finds them; Cancel builds nothing.
     const std::wstring inData = shelltest::DataFolder() + L"\\genidx.dic";
     ASSERT_TRUE(CopyFileW(folder.File(L"small.dic").c_str(), inData.c_str(), FALSE));
-    run = RunGenerateIndex(base::NarrowAnsi(folder.File(L"none.ini")), nullptr, nullptr, nullptr, [&](HWND dialog) {
+    run = RunGenerateIndex(ovtest::AnsiPath(folder.File(L"none.ini")), nullptr, nullptr, nullptr, [&](HWND dialog) {
         dictionaries = ComboEntries(dialog, IDC_GENIDX_DICTIONARY);
     }, IDCANCEL);
     DeleteFileW(inData.c_str());

@@ -4,6 +4,7 @@
 
 #include "AnsiText.h"
 #include "ovkey.h"
+#include "wintest/AnsiPath.h"
 #include "wintest/WinTest.h"
 
 namespace shelltest {
@@ -24,7 +25,9 @@ class DataEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         ovtest::CopyDataFiles(Get().data, {L"*.ini", L"*.inf", L"*.OVK", L"*.ogi"});
-        ASSERT_EQ(KeySetDataFolderPath(base::NarrowAnsi(Get().data.Path()).c_str()), 1);
+        std::string data;
+        ASSERT_TRUE(base::NarrowAnsiPath(Get().data.Path(), &data)) << "the code page cannot spell the data folder";
+        ASSERT_EQ(KeySetDataFolderPath(data.c_str()), 1);
         ASSERT_NE(Get().module, nullptr);
     }
 };
@@ -35,7 +38,7 @@ const auto* const registered = ::testing::AddGlobalTestEnvironment(new DataEnvir
 
 HINSTANCE Module() { return Get().module; }
 const std::wstring& DataFolder() { return Get().data.Path(); }
-std::string DataFile(const char* name) { return base::NarrowAnsi(Get().data.Path()) + "\\" + name; }
+std::string DataFile(const char* name) { return ovtest::AnsiPath(Get().data.Path()) + "\\" + name; }
 std::string IniPath() { return DataFile("winorvan.ini"); }
 
 std::thread OnDialog(const std::wstring& title, std::function<void(HWND)> act) {

@@ -14,6 +14,7 @@
 #include "PathNames.h"
 #include "ShellTestData.h"
 #include "paths/TestPaths.h"
+#include "wintest/AnsiPath.h"
 #include "wintest/WinTest.h"
 
 namespace {
@@ -47,7 +48,7 @@ protected:
     void SetUp() override {
         tool = toolFolder.File(L"probe.exe");
         ASSERT_TRUE(CopyFileW(ovtest::EnvPath(L"OV_TOOL_PROBE").c_str(), tool.c_str(), FALSE));
-        ini = base::NarrowAnsi(iniFolder.File(L"tools.ini"));
+        ini = ovtest::AnsiPath(iniFolder.File(L"tools.ini"));
         menu = CreatePopupMenu();
         AppendMenuW(menu, MF_STRING, IDM_SET_TOOLS, L"Set &Tools...");
     }
@@ -63,10 +64,9 @@ protected:
 };
 
 TEST_F(ToolsTest, MenuItemsAndRunningFromTheToolsFolder) {
-    // The program as Set Tools stores it: in quotes, since the test's folders have blanks in their names.
-    const std::string probe = base::QuoteArgument(base::NarrowAnsi(tool));
+    const std::string probe = base::QuoteArgument(ovtest::AnsiPath(tool));
     const std::wstring out = iniFolder.File(L"ran.txt");
-    WriteTools("Nothing=\r\nA tool whose menu text is long=" + probe + " " + base::QuoteArgument(base::NarrowAnsi(out)) +
+    WriteTools("Nothing=\r\nA tool whose menu text is long=" + probe + " " + base::QuoteArgument(ovtest::AnsiPath(out)) +
                "\r\nMissing=C:\\no such folder\\missing.exe\r\n");
     ASSERT_EQ(BuildToolsMenu(menu, ini, true, nullptr), 1);
     EXPECT_EQ(MenuItems(menu), L"Set &Tools...[4051] | -[0] | A tool whose menu text is long[4000] | Missing[4001]");
@@ -75,7 +75,7 @@ TEST_F(ToolsTest, MenuItemsAndRunningFromTheToolsFolder) {
     const std::wstring before = CurrentFolder();
     ASSERT_EQ(RunTool(Module(), ini, 4000), 1);
     ASSERT_TRUE(ovtest::PumpUntil([&] { return !ReadAll(out).empty(); }, 10000));
-    EXPECT_EQ(ReadAll(out), base::NarrowAnsi(toolFolder.Path()));
+    EXPECT_EQ(ReadAll(out), ovtest::AnsiPath(toolFolder.Path()));
     EXPECT_EQ(CurrentFolder(), before);
 
     {
@@ -155,7 +155,7 @@ TEST_F(ToolsTest, SetToolsRewritesTheSectionInListOrder) {
     EXPECT_EQ(shownParameters, L"-r -q");
     EXPECT_EQ(addedName, L"probe");
     EXPECT_EQ(ReadAll(iniFolder.File(L"tools.ini")), "[Tools]\r\nArchive=C:\\zip.exe -9\r\nViewer=C:\\tools\\view.exe \r\nprobe=" +
-                                                       base::QuoteArgument(base::NarrowAnsi(tool)) + " \r\n");
+                                                       base::QuoteArgument(ovtest::AnsiPath(tool)) + " \r\n");
     EXPECT_EQ(MenuItems(menu), L"Set &Tools...[4051] | -[0] | Archive[4000] | Viewer[4001] | probe[4002]");
 }
 

@@ -11,6 +11,7 @@
 #include "MleWindow.h"
 #include "OptionsDlgIds.h"
 #include "OvarcIds.h"
+#include "ShellDialogs.h"
 #include "ShellLists.h"
 #include "ovchn.h"
 #include "ovkrn.h"
@@ -23,7 +24,9 @@ std::wstring Widen(const std::string& s) { return base::WidenAnsi(s); }
 // The recent lists go through their rules in UTF-8, which keeps every letter of a path that only the wide calls
 // reach (a folder named in Greek on a Western system); the settings file holds them in the 8-bit code page.
 std::string Utf8(const std::wstring& w) {
-    return base::NarrowAnsiExact(std::u16string_view(reinterpret_cast<const char16_t*>(w.data()), w.size()), CP_UTF8);
+    std::string out;
+    base::NarrowAnsiPath(w, &out, CP_UTF8);   // UTF-8 holds every letter
+    return out;
 }
 std::wstring FromUtf8(std::string_view s) { return base::WidenAnsi(s, CP_UTF8); }
 
@@ -159,7 +162,10 @@ int SaveRecentFiles() {
         if (script && !HasRecentScripts()) continue;
         for (size_t i = 0; i < shell::kRecentCount; ++i) {
             const UINT id = UINT((script ? IDM_RECENT_SCRIPT_FIRST : IDM_RECENT_FIRST) + i);
-            const std::string value = Narrow(GetRecentItemPath(id));
+            // The settings file is 8-bit: a path the code page cannot spell is left out rather than written as
+            // a look-alike that would open another file or none.
+            std::string value;
+            if (!base::NarrowAnsiPath(GetRecentItemPath(id), &value)) value.clear();
             if (!WriteIniString("ZelAuth", shell::RecentKey(script, i).c_str(), value.c_str())) return 0;
         }
     }

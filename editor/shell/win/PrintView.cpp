@@ -15,18 +15,18 @@
 
 #include <commdlg.h>
 
+// The file is named by its wide path, wherever the program lies; its keys and values stay 8-bit text.
 std::optional<std::string> PrintSettingsFile::Read(std::string_view key) {
-    char value[256] = {};
-    const std::string k(key);
-    GetPrivateProfileStringA(printer::kSettingsSection, k.c_str(), "\x7F", value, sizeof value,
-                             base::NarrowAnsi(path_).c_str());
-    if (std::string_view(value) == "\x7F") return std::nullopt;
-    return std::string(value);
+    wchar_t value[256] = {};
+    GetPrivateProfileStringW(base::WidenAnsi(printer::kSettingsSection).c_str(), base::WidenAnsi(key).c_str(),
+                             L"\x7F", value, 256, path_.c_str());
+    if (std::wstring_view(value) == L"\x7F") return std::nullopt;
+    return base::NarrowAnsi(std::wstring_view(value));
 }
 
 void PrintSettingsFile::Write(std::string_view key, std::string_view value) {
-    WritePrivateProfileStringA(printer::kSettingsSection, std::string(key).c_str(), std::string(value).c_str(),
-                               base::NarrowAnsi(path_).c_str());
+    WritePrivateProfileStringW(base::WidenAnsi(printer::kSettingsSection).c_str(), base::WidenAnsi(key).c_str(),
+                               base::WidenAnsi(value).c_str(), path_.c_str());
 }
 
 std::wstring BuildPrinterIniPath() {

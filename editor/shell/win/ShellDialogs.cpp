@@ -806,8 +806,14 @@ std::string LanguageSettingsFile(const std::string& language) {
 void RecordDictionary(HINSTANCE module, const IndexRequest& request) {
     const std::string ini = LanguageSettingsFile(request.language);
     if (ini.empty()) return;
-    const std::string dictionary = base::NarrowAnsi(std::filesystem::path(request.dictionary).filename().wstring());
-    const std::string index = base::NarrowAnsi(std::filesystem::path(request.index).filename().wstring());
+    // The settings file keeps 8-bit names: a name the code page cannot spell would name another file or none.
+    std::string dictionary, index;
+    for (const auto& [path, name] : {std::pair{&request.dictionary, &dictionary}, std::pair{&request.index, &index}}) {
+        if (!base::NarrowAnsiPath(std::filesystem::path(*path).filename().wstring(), name)) {
+            MessageBoxFromString(module, IDS_PATH_BEYOND_CODE_PAGE, MB_OK | MB_ICONEXCLAMATION, {*path});
+            return;
+        }
+    }
     for (const std::string& name : {dictionary, index}) {
         if (name.size() > kLanguageFileNameChars) {
             MessageBoxFromString(module, IDS_INDEX_NAME_TOO_LONG, MB_OK | MB_ICONEXCLAMATION,

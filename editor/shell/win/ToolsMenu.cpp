@@ -7,6 +7,7 @@
 
 #include "AnsiText.h"
 #include "AuthorHost.h"
+#include "DialogFields.h"
 #include "EditorSetIds.h"
 #include "IniSections.h"
 #include "ListTable.h"
@@ -56,8 +57,9 @@ public:
     INT_PTR OnCommand(int id, int code) {
         // What was typed last belongs to the entry it was typed for, also when a button was pressed from the
         // keyboard or Enter ended the dialog with the focus still in the field.
-        if (code == BN_CLICKED && (id == IDOK || id == IDC_TOOL_ADD || id == IDC_TOOL_UP || id == IDC_TOOL_DOWN))
-            StoreFields();
+        if (code == BN_CLICKED && (id == IDOK || id == IDC_TOOL_ADD || id == IDC_TOOL_UP || id == IDC_TOOL_DOWN) &&
+            !StoreFields())
+            return TRUE;
         if (tools_.Command(id, code, [this](int index) { Show(index); })) return TRUE;
         switch (id) {
         case IDC_TOOL_NAME:
@@ -85,8 +87,10 @@ public:
     }
 
 private:
-    void StoreFields() {
-        for (int field : {IDC_TOOL_NAME, IDC_TOOL_COMMAND, IDC_TOOL_PARAMETERS}) Store(field);
+    bool StoreFields() {
+        for (int field : {IDC_TOOL_NAME, IDC_TOOL_COMMAND, IDC_TOOL_PARAMETERS})
+            if (!Store(field)) return false;
+        return true;
     }
 
     void Show(int index) {
@@ -98,18 +102,36 @@ private:
         SetDlgItemTextW(dialog_, IDC_TOOL_PARAMETERS, base::WidenAnsi(e.parameters).c_str());
     }
 
-    // The field's text into the selected record (the menu text into its list entry too).
-    void Store(int field) {
+    // The settings file and the start of a tool take an 8-bit command line: a program's path the code page
+    // cannot spell is refused with a box that names it.
+    void Refused(const std::wstring& path) {
+        MessageBoxFromString(Module(), IDS_PATH_BEYOND_CODE_PAGE, MB_OK | MB_ICONEXCLAMATION, {path});
+    }
+
+    HINSTANCE Module() const { return reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(dialog_, GWLP_HINSTANCE)); }
+
+    // The field's text into the selected record (the menu text into its list entry too); false when the
+    // command's program path is refused.
+    bool Store(int field) {
         shell::ToolEntry* e = tools_.Selected();
-        if (!e) return;
-        const std::string text = base::NarrowAnsi(ItemText(dialog_, field));
+        if (!e) return true;
+        const std::wstring typed = ItemText(dialog_, field);
+        std::string text;
+        if (field != IDC_TOOL_COMMAND) {
+            text = base::NarrowAnsi(typed);
+        } else if (!base::NarrowAnsiPath(typed, &text)) {
+            Refused(typed);
+            ovw::ReselectField(dialog_, field);
+            return false;
+        }
         if (field == IDC_TOOL_NAME) {
-            if (text == e->menuText) return;
+            if (text == e->menuText) return true;
             e->menuText = text;
             tools_.Relabel(tools_.SelectedIndex());
         } else {
             (field == IDC_TOOL_COMMAND ? e->commandLine : e->parameters) = text;
         }
+        return true;
     }
 
     void Add() {
@@ -117,7 +139,7 @@ private:
             MessageBeep(MB_ICONEXCLAMATION);
             return;
         }
-        const HINSTANCE module = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(dialog_, GWLP_HINSTANCE));
+        const HINSTANCE module = Module();
         std::wstring filter = ovw::LoadResourceString(module, IDS_ADD_TOOL_FILTER);
         if (filter.empty()) filter = L"All|*.*|";
         const wchar_t separator = filter.back();
@@ -142,7 +164,12 @@ private:
         if (name.size() > size_t(kMenuTextChars)) name.resize(size_t(kMenuTextChars));
         // The program in quotes where its path needs them: the system then starts that program, and the program
         // finds its own parameters after it.
-        tools_.Append({base::NarrowAnsi(name), base::NarrowAnsi(base::QuoteArgument(path)), {}});
+        std::string program;
+        if (!base::NarrowAnsiPath(path, &program)) {
+            Refused(path);
+            return;
+        }
+        tools_.Append({base::NarrowAnsi(name), base::QuoteArgument(program), {}});
         Show(tools_.Size() - 1);
     }
 

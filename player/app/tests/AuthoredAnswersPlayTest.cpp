@@ -4,6 +4,7 @@
 #include "PlayerFixture.h"
 
 #include "paths/TestPaths.h"
+#include "wintest/AnsiPath.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ TEST_F(PlayerAppTest, ALessonMadeWithTheAnswerDialogAndTheGeneratorsPlays) {
     ASSERT_TRUE(fs::exists(authored)) << authored.string();
     const std::wstring script = folder_.File(L"answers.zel");
     fs::copy_file(authored, script, fs::copy_options::overwrite_existing);
-    const std::string narrow = base::NarrowAnsi(script);
+    const std::string narrow = ovtest::AnsiPath(script);
     ASSERT_TRUE(lzelCompileLesson(narrow.c_str())) << narrow;
     ASSERT_TRUE(Start(""));
 

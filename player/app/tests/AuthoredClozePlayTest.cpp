@@ -3,6 +3,7 @@
 #include "PlayerFixture.h"
 
 #include "paths/TestPaths.h"
+#include "wintest/AnsiPath.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ TEST_F(ClozePlay, TheStudentFillsTheBlanksRightAndWrong) {
     ASSERT_TRUE(fs::exists(authored)) << authored.string();
     const std::wstring script = folder_.File(L"clozebook.zel");
     fs::copy_file(authored, script, fs::copy_options::overwrite_existing);
-    ASSERT_TRUE(lzelCompileLesson(base::NarrowAnsi(script).c_str()));
+    ASSERT_TRUE(lzelCompileLesson(ovtest::AnsiPath(script).c_str()));
     ASSERT_TRUE(Start(""));
     struct Case {
         std::vector<std::u16string> answers;

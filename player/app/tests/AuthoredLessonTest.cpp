@@ -9,6 +9,7 @@
 #include "LessonCompiler.h"
 #include "NodeTypes.h"
 #include "ScriptWriter.h"
+#include "wintest/AnsiPath.h"
 
 #include <gtest/gtest.h>
 
@@ -113,7 +114,7 @@ protected:
         const std::vector<uint8_t> script = ReadBytes(zel);
         EXPECT_EQ(script, savedScript);
 
-        ASSERT_TRUE(lzelCompileLesson(base::NarrowAnsi(zel.wstring()).c_str())) << CompilerErrors(script);
+        ASSERT_TRUE(lzelCompileLesson(ovtest::AnsiPath(zel.wstring()).c_str())) << CompilerErrors(script);
         const std::string lesson = std::string(road.name) + ".ovl";
         for (const Play& play : road.plays) {
             std::string typed;
@@ -197,7 +198,7 @@ TEST_F(AuthoredLessonTest, AWaitingRunRequestLeavesOutTasksOfItsOwnLessonOnly) {
     built.root = Fixture("free_answers");
     LessonRandom random(7);
     ASSERT_TRUE(SaveLesson(built, test::FixtureContext("", &random), ova).ok);
-    ASSERT_TRUE(lzelCompileLesson(base::NarrowAnsi(zel.wstring()).c_str()));
+    ASSERT_TRUE(lzelCompileLesson(ovtest::AnsiPath(zel.wstring()).c_str()));
     struct Case {
         std::wstring requested;   // the lesson the request names
         std::vector<std::u16string> answers;

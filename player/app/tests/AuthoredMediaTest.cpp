@@ -11,6 +11,7 @@
 
 #include "AnsiText.h"
 #include "paths/TestPaths.h"
+#include "wintest/AnsiPath.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ TEST_F(PlayerAppTest, TheTeachersLessonSoundsShowsItsPictureAndAnswersAClickOnIt
         fs::copy_file(authored / file, lessons / file, fs::copy_options::overwrite_existing, e);
         ASSERT_FALSE(e) << base::NarrowAnsi(file) << ": " << e.message();
     }
-    ASSERT_TRUE(lzelCompileLesson(base::NarrowAnsi((lessons / L"unit1.ZEL").wstring()).c_str()));
+    ASSERT_TRUE(lzelCompileLesson(ovtest::AnsiPath((lessons / L"unit1.ZEL").wstring()).c_str()));
     ASSERT_TRUE(Start(""));
 
     bool sounded = false;

@@ -5,6 +5,7 @@
 #include "OvresIds.h"
 #include "Player.h"
 #include "WinHelpers.h"
+#include "wintest/AnsiPath.h"
 #include "wintest/WinTest.h"
 
 #include <tlhelp32.h>
@@ -128,7 +129,7 @@ protected:
 };
 
 TEST_F(LauncherTest, RefusesNamesOutsideTheFolderAndPrograms) {
-    const std::string outside = base::NarrowAnsi(root_.File(L"outside.ovtestdoc"));
+    const std::string outside = ovtest::AnsiPath(root_.File(L"outside.ovtestdoc"));
     const std::string cases[] = {
         // out of the lesson's folder
         "..\\outside.ovtestdoc", "sub\\..\\..\\outside.ovtestdoc", "../outside.ovtestdoc", outside,

@@ -7,6 +7,7 @@
 #include "LessonFixtures.h"
 #include "LessonWriter.h"
 #include "TaskFlags.h"
+#include "wintest/AnsiPath.h"
 
 #include <gtest/gtest.h>
 
@@ -252,7 +253,7 @@ TEST_F(PlayerAppTest, PicturesFieldsObjectsAndFilesOfALesson) {
         menuCopy = GetMenuState(GetMenu(Player().main), IDM_COPY_WINDOW, MF_BYCOMMAND);
         Wnd_GetText(Lesson().question, &questionText);
         Wnd_GetText(Lesson().text, &textText);
-        savedAs = SaveWindowText(Lesson().question, base::NarrowAnsi(at + L"question.txt").c_str());
+        savedAs = SaveWindowText(Lesson().question, ovtest::AnsiPath(at + L"question.txt").c_str());
         copied = CopyWindowText(Lesson().question);
         clipboardAfterCopy = Clipboard();
         if (OpenClipboard(nullptr)) {

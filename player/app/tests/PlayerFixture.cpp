@@ -2,6 +2,7 @@
 #include "PlayerFixture.h"
 
 #include "PathNames.h"
+#include "wintest/AnsiPath.h"
 
 #include <algorithm>
 #include <climits>
@@ -88,7 +89,7 @@ std::string PlainLines(const std::wstring& dump) {
 
 void CompileScript(const std::wstring& path, const std::u16string& script) {
     WriteUtf16File(path, u"\uFEFF" + script);
-    const std::string narrow = base::NarrowAnsi(path);
+    const std::string narrow = ovtest::AnsiPath(path);
     ASSERT_TRUE(lzelCompileLesson(narrow.c_str())) << narrow;
 }
 
@@ -308,7 +309,8 @@ void PlayerAppTest::SetUp() {
     ini_ = folder_.File(L"winorvan.ini");
     Set(L"LessonWindow", L"S");
     SetCurrentDirectoryW(folder_.Path().c_str());
-    const std::string data = base::NarrowAnsi(folder_.Path()) + "\\";
+    std::string data;
+    ASSERT_TRUE(base::NarrowAnsiPath(folder_.Path() + L"\\", &data)) << "the code page cannot spell the data folder";
     ASSERT_NE(GetFileAttributesW(ini_.c_str()), INVALID_FILE_ATTRIBUTES) << base::NarrowAnsi(ini_);
     ASSERT_EQ(KeySetDataFolderPath(data.c_str()), 1) << data;
     Player().splashMs = 0;

@@ -4,6 +4,7 @@
 #include "PlayerFixture.h"
 #include "Speech.h"
 #include "paths/TestPaths.h"
+#include "wintest/AnsiPath.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +61,7 @@ protected:
         Set(L"Recog", L"VXAPI");
         Set(L"SpeechDLL", L"VXAPI1_1.dll");
         std::ofstream cfg(folder_.File(L"lessons\\spoken.cfg").c_str(), std::ios::binary);
-        const std::string data = base::NarrowAnsi(ovtest::DataPath(L"speech")) + "\\";
+        const std::string data = ovtest::AnsiPath(ovtest::DataPath(L"speech")) + "\\";
         cfg << "DEBUG = ERROR\nFORCECASE = UPPER\nMODEL1 = ENGLISH\nENGLISHMMF = " << data << "en-us\\mdef\n"
             << "ENGLISHHMMLIST = " << data << "en-us.phones\nVOCAB1 = EXERCISE\nEXERCISEMODEL = ENGLISH\n"
             << "EXERCISEDICT = " << data << "english.dic\nSYSDICT = " << data << "system.dic\n";
@@ -130,7 +131,7 @@ TEST_F(SpokenAnswersTest, TheShippedSetUpFindsTheSpeechFilesFromTheLessonsFolder
     AnswerByWaveFiles({L"yes", L"three", L"no"});
     ASSERT_TRUE(Start(""));
     ASSERT_TRUE(SetCurrentDirectoryW(folder_.File(L"lessons").c_str()));
-    const PlayResult r = PlayLesson(base::NarrowAnsi(folder_.File(L"lessons\\spoken.ovl")), {}, 30000);
+    const PlayResult r = PlayLesson(ovtest::AnsiPath(folder_.File(L"lessons\\spoken.ovl")), {}, 30000);
     SetCurrentDirectoryW(folder_.Path().c_str());
     EXPECT_TRUE(r.ended) << r.shown;
     EXPECT_EQ(r.typed, 0u);

@@ -4,6 +4,7 @@
 #include "Speech.h"
 #include "paths/TestPaths.h"
 #include "pulse/Microphone.h"
+#include "wintest/AnsiPath.h"
 
 #include <gtest/gtest.h>
 
@@ -60,14 +61,14 @@ private:
 class SpokenLiveTest : public PlayerAppTest {
 protected:
     void WriteSpeechSetup() {
-        const std::string data = base::NarrowAnsi(ovtest::DataPath(L"speech")) + "\\";
+        const std::string data = ovtest::AnsiPath(ovtest::DataPath(L"speech")) + "\\";
         std::ofstream cfg(folder_.File(L"lessons\\spoken.cfg").c_str(), std::ios::binary);
         cfg << "DEBUG = ERROR\nFORCECASE = UPPER\nMODEL1 = ENGLISH\nENGLISHMMF = " << data << "en-us\\mdef\n"
             << "ENGLISHHMMLIST = " << data << "en-us.phones\nVOCAB1 = EXERCISE\nEXERCISEMODEL = ENGLISH\n"
             << "EXERCISEDICT = " << data << "english.dic\nSYSDICT = " << data << "system.dic\n";
         // The second recogniser reads its set-up from the folder the player runs in.
         std::ofstream ini(folder_.File(L"smapi.ini").c_str(), std::ios::binary);
-        ini << "[Smapi]\r\nConfig=" << base::NarrowAnsi(folder_.File(L"lessons\\spoken.cfg")) << "\r\nExercise=EXERCISE\r\n";
+        ini << "[Smapi]\r\nConfig=" << ovtest::AnsiPath(folder_.File(L"lessons\\spoken.cfg")) << "\r\nExercise=EXERCISE\r\n";
     }
     PlayResult PlayAloud(const wchar_t* recog, const wchar_t* library, const wchar_t* capture) {
         Set(L"Recog", recog);

@@ -40,7 +40,7 @@ std::wstring Utf8ToWide(const char* text, size_t n) {
 
 class HtmlViewDialog {
 public:
-    HtmlViewDialog(HWND dlg, LPARAM lp) : dlg_(dlg), address_(*reinterpret_cast<const std::string*>(lp)) {}
+    HtmlViewDialog(HWND dlg, LPARAM lp) : dlg_(dlg), address_(*reinterpret_cast<const std::wstring*>(lp)) {}
     ~HtmlViewDialog() { EndHelper(); }
 
     INT_PTR Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
@@ -72,7 +72,7 @@ private:
         const std::wstring helper = HelperPath();
         std::wstring command = base::QuoteArgument(helper) + L" " +
                                std::to_wstring(reinterpret_cast<INT_PTR>(GetDlgItem(dlg_, IDC_HTML_PAGE))) + L" " +
-                               base::QuoteArgument(base::WidenAnsi(address_));
+                               base::QuoteArgument(address_);
         // It runs in the player's data folder, whose font table names the faces it draws each script in.
         char home[MAX_PATH] = {};
         GetWinorvanHome(home);
@@ -157,7 +157,7 @@ private:
     }
 
     HWND dlg_;
-    std::string address_;
+    std::wstring address_;
     HANDLE process_ = nullptr;
     HWND page_ = nullptr;
     std::string failure_;
@@ -166,16 +166,16 @@ private:
 }  // namespace
 
 int ShowHtmlView(const std::string& address) {
-    std::string target = address;
+    std::wstring target = base::WidenAnsi(address);
     if (!player::IsUrlAddress(address)) {
-        // A page file: a whole path as it stands, else one of the lesson's folder, handed on by its whole path.
+        // A page file: a whole path as it stands, else one of the lesson's folder, handed on by its whole path
+        // (wide, as the helper's command line takes it).
         const bool whole = (address.size() > 1 && address[1] == ':') || address[0] == '\\' || address[0] == '/';
-        if (!whole) target = LessonFolderPath(address.c_str());
+        if (!whole) target = base::WidenAnsi(LessonFolderPath(address.c_str()));
         wchar_t full[MAX_PATH] = {};
-        const std::wstring wide = base::WidenAnsi(target);
-        const DWORD n = GetFullPathNameW(wide.c_str(), MAX_PATH, full, nullptr);
+        const DWORD n = GetFullPathNameW(target.c_str(), MAX_PATH, full, nullptr);
         if (n == 0 || n >= MAX_PATH) return 1;
-        target = base::NarrowAnsi(full);
+        target = full;
     }
     DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_HTML_VIEW), Player().main,
                     ovw::DialogProc<HtmlViewDialog>, reinterpret_cast<LPARAM>(&target));

@@ -9,6 +9,7 @@
 // in its short form.
 #include "Player.h"
 
+#include "AnsiText.h"
 #include "Guards.h"
 #include "WinorvanIds.h"
 #include "IdList.h"
@@ -17,6 +18,7 @@
 #include "PathNames.h"
 #include "LessonWindows.h"
 #include "ResourceModules.h"
+#include "ResourceText.h"
 #include "TextServices.h"
 #include "Unpack.h"
 #include "WinHelpers.h"
@@ -165,21 +167,11 @@ struct ChainEntry {
 std::u16string U16(const std::wstring& s) { return std::u16string(s.begin(), s.end()); }
 std::wstring W(const std::u16string& s) { return std::wstring(s.begin(), s.end()); }
 
-// A path for the 8-bit lesson functions: as it is when the code page spells it, else its short form.
+// A path for the 8-bit lesson functions: as it is when the code page spells it, else its short form; empty
+// when neither is held. The panes that preview a folder or a lesson then show nothing of it; Run tells why.
 std::string AnsiPath(const std::wstring& path) {
-    BOOL lost = FALSE;
-    const int n = WideCharToMultiByte(CP_ACP, 0, path.c_str(), -1, nullptr, 0, nullptr, &lost);
-    std::wstring use = path;
-    if (lost) {
-        wchar_t shortPath[MAX_PATH] = {};
-        const DWORD got = GetShortPathNameW(path.c_str(), shortPath, MAX_PATH);
-        if (got > 0 && got < MAX_PATH) use = shortPath;
-    }
-    (void)n;
-    const int m = WideCharToMultiByte(CP_ACP, 0, use.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    std::string out(m > 0 ? size_t(m) : 1, '\0');
-    WideCharToMultiByte(CP_ACP, 0, use.c_str(), -1, out.data(), m, nullptr, nullptr);
-    out.resize(std::strlen(out.c_str()));
+    std::string out;
+    base::NarrowAnsiPathOrShortForm(path, &out);
     return out;
 }
 
@@ -605,7 +597,8 @@ private:
         Wnd_ApplyKindStyle(folderPane_, player::StyleKind::Text);
         const std::wstring dir = base::JoinPath(folderPath_, L"winorvan.dir");
         bool shown = false;
-        if (!folderPath_.empty() && Exists(dir) && lzelCompileInclude(AnsiPath(dir).c_str(), 0)) {
+        const std::string dirPath = !folderPath_.empty() && Exists(dir) ? AnsiPath(dir) : std::string();
+        if (!dirPath.empty() && lzelCompileInclude(dirPath.c_str(), 0)) {
             HWND before = Lesson().current;
             Lesson().current = folderPane_;
             shown = Lsn_LoadInclude(AnsiPath(base::JoinPath(folderPath_, L"winorvan.ovi")).c_str(), lessonfile::NameSource::Lesson,
@@ -633,10 +626,12 @@ private:
         if (kind == player::kKindScript || kind == player::kKindArchive) {
             compiled = W(player::WithExtension(U16(file), u".ovl"));
             // A script is compiled to be described; an archive is only ever unpacked by Run.
-            if (kind == player::kKindScript && !Exists(compiled)) lzelCompileLesson(AnsiPath(file).c_str());
+            if (kind == player::kKindScript && !Exists(compiled))
+                if (const std::string script = AnsiPath(file); !script.empty()) lzelCompileLesson(script.c_str());
         }
         Wnd_ApplyKindStyle(description_, player::StyleKind::Tutorial);
-        HGLOBAL block = Exists(compiled) ? Lsn_ReadDescription(AnsiPath(compiled).c_str(), Lsn_LessonHost()) : nullptr;
+        const std::string compiledPath = Exists(compiled) ? AnsiPath(compiled) : std::string();
+        HGLOBAL block = compiledPath.empty() ? nullptr : Lsn_ReadDescription(compiledPath.c_str(), Lsn_LessonHost());
         const BYTE* bytes = block ? static_cast<const BYTE*>(GlobalLock(block)) : nullptr;
         if (bytes && GlobalSize(block) > 0 && bytes[0] != 0) {
             ClearPane(description_);
@@ -739,6 +734,11 @@ private:
         ovw::WaitCursor wait;
         PlayerState& p = Player();
         const int kind = player::LessonKindOfName(U16(path));
+        if (AnsiPath(path).empty()) {
+            PlayerBoxW(hwnd_, ovw::FillIn<wchar_t>(ovwin::ResourceString(IDS_PLAYER_PATH_BEYOND_CODE_PAGE), {path}),
+                       ovwin::ResourceString(IDS_PLAYER_TITLE), MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
         if (kind == player::kKindScript) {
             if (!lzelCompileLesson(AnsiPath(path).c_str())) return;
             path = W(player::WithExtension(U16(path), u".OVL"));
@@ -747,7 +747,7 @@ private:
             path = W(player::WithExtension(U16(path), u".ovl"));
         }
         const std::string ansi = AnsiPath(path);
-        if (ansi.size() >= MAX_PATH) return;
+        if (ansi.empty() || ansi.size() >= MAX_PATH) return;
         std::memset(p.lessonFile, 0, sizeof p.lessonFile);
         std::memcpy(p.lessonFile, ansi.c_str(), ansi.size());
         p.selectionShown = false;

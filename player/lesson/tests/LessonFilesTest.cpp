@@ -6,6 +6,7 @@
 #include "LessonReader.h"
 #include "LessonWriter.h"
 #include "wintest/WinTest.h"
+#include "wintest/AnsiPath.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,7 @@ TEST(LessonFiles, DescriptionComesInAMovableUnlockedBlock) {
     ASSERT_TRUE(dir.Write(L"cats.ovl", AsString(*WriteLesson(lesson, nullptr))));
     RecordingHost host;
 
-    HGLOBAL block = Lsn_ReadDescription(base::NarrowAnsi(dir.File(L"cats.ovl")).c_str(), host);
+    HGLOBAL block = Lsn_ReadDescription(ovtest::AnsiPath(dir.File(L"cats.ovl")).c_str(), host);
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(GlobalFlags(block) & GMEM_LOCKCOUNT, 0u) << "handed over unlocked";
     auto* p = static_cast<const uint8_t*>(GlobalLock(block));
@@ -58,7 +59,7 @@ TEST(LessonFiles, DescriptionComesInAMovableUnlockedBlock) {
     GlobalUnlock(block);
     EXPECT_EQ(GlobalFree(block), nullptr);
 
-    EXPECT_EQ(Lsn_ReadDescription(base::NarrowAnsi(dir.File(L"missing.ovl")).c_str(), host), nullptr);
+    EXPECT_EQ(Lsn_ReadDescription(ovtest::AnsiPath(dir.File(L"missing.ovl")).c_str(), host), nullptr);
     EXPECT_TRUE(host.messages.empty());
 }
 
@@ -72,7 +73,7 @@ TEST(LessonFiles, IncludeRunsUnderTheWaitCursorFromAFolderWithDots) {
     ASSERT_TRUE(dir.Write(L"outside.ovi", AsString(*WriteInclude(include, nullptr))));
 
     RecordingHost host;
-    host.folder = base::NarrowAnsi(dir.File(L"My.Lessons"));
+    host.folder = ovtest::AnsiPath(dir.File(L"My.Lessons"));
     HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
     SetCursor(arrow);
     EXPECT_EQ(Lsn_LoadInclude("parts\\intro.zel", NameSource::Lesson, host), 1);
@@ -84,7 +85,7 @@ TEST(LessonFiles, IncludeRunsUnderTheWaitCursorFromAFolderWithDots) {
     for (const char* name : {"..\\outside", "parts\\..\\..\\outside", "C:outside", "\\\\server\\share\\outside"})
         EXPECT_EQ(Lsn_LoadInclude(name, NameSource::Lesson, host), 0) << name;
     EXPECT_TRUE(host.groups.empty());
-    const std::string full = base::NarrowAnsi(dir.File(L"outside.ovi"));
+    const std::string full = ovtest::AnsiPath(dir.File(L"outside.ovi"));
     EXPECT_EQ(Lsn_LoadInclude(full.c_str(), NameSource::Player, host), 1) << "the player names its own files";
 }
 
@@ -94,20 +95,20 @@ TEST(LessonFiles, LessonAndGlueFromWindowsPaths) {
     ASSERT_TRUE(dir.Write(L"lesson.ovl", AsString(*WriteLesson(fixtures::FullLesson(4), nullptr))));
     ASSERT_TRUE(dir.Write(L"sub\\more.ovl", AsString(*WriteLesson(fixtures::FullLesson(2), nullptr))));
     RecordingHost host;
-    host.folder = base::NarrowAnsi(dir.Path());
+    host.folder = ovtest::AnsiPath(dir.Path());
 
     LoadedLesson lesson;
-    ASSERT_EQ(Lsn_Load(base::NarrowAnsi(dir.File(L"lesson.ovl")).c_str(), host, &lesson), 1);
+    ASSERT_EQ(Lsn_Load(ovtest::AnsiPath(dir.File(L"lesson.ovl")).c_str(), host, &lesson), 1);
     EXPECT_EQ(lesson.tasks.size(), 4u);
 
     LoadedGlue glue;
     ASSERT_EQ(Lsn_LoadGlue("sub\\more.glu", UINT(lesson.tasks.size()), host, &glue), 1);
     EXPECT_EQ(glue.tasks.size(), 2u);
-    EXPECT_EQ(glue.path, base::NarrowAnsi(dir.File(L"sub\\more.ovl")));
+    EXPECT_EQ(glue.path, ovtest::AnsiPath(dir.File(L"sub\\more.ovl")));
     EXPECT_EQ(Lsn_LoadGlue("..\\lesson.glu", 0, host, &glue), 0);
     EXPECT_EQ(Lsn_LoadGlue("C:\\lesson.glu", 0, host, &glue), 0);
 
-    EXPECT_EQ(Lsn_Load(base::NarrowAnsi(dir.File(L"none.ovl")).c_str(), host, &lesson), 0);
+    EXPECT_EQ(Lsn_Load(ovtest::AnsiPath(dir.File(L"none.ovl")).c_str(), host, &lesson), 0);
     EXPECT_EQ(host.messages, std::vector<uint16_t>{kMsgCannotRunLesson});
     EXPECT_EQ(host.quits, 1);
     EXPECT_TRUE(host.compiled.empty());

@@ -7,6 +7,7 @@
 #include "Media.h"
 #include "lesson/LessonTest.h"
 #include "paths/TestPaths.h"
+#include "wintest/AnsiPath.h"
 #include "wintest/WinTest.h"
 
 #include "OperandBlocks.h"
@@ -105,9 +106,9 @@ protected:
         ShowWindow(g->main, SW_SHOW);
         LessonWindows_Init(instance, g->main);
         MediaHooks hooks;
-        hooks.lessonFile = [] { return base::NarrowAnsi(g->folder) + "talk.ovl"; };
-        hooks.lessonFolder = [] { return base::NarrowAnsi(g->folder); };
-        Media_Install(instance, g->main, base::NarrowAnsi(g->ini), std::move(hooks));
+        hooks.lessonFile = [] { return ovtest::AnsiPath(g->folder) + "talk.ovl"; };
+        hooks.lessonFolder = [] { return ovtest::AnsiPath(g->folder); };
+        Media_Install(instance, g->main, ovtest::AnsiPath(g->ini), std::move(hooks));
         g->bar = MediaBar_Create(g->main);
     }
     static void TearDownTestSuite() {

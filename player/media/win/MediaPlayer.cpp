@@ -682,7 +682,13 @@ int MediaCommand(HWND, const player::CommandOperand& o) {
     MediaState& s = S();
     media::MediaCommand m;
     if (!media::DecodeMediaCommand(o.block, &m)) return 0;
-    const std::string name = base::NarrowAnsi(m.name);
+    // Sub-commands 1 to 3 name a file, which reaches the media strings in the 8-bit code page; 0 names a clip.
+    std::string name;
+    if (m.sub >= 1 && m.sub <= 3) {
+        if (!Lsn_NarrowFileName(m.name, &name)) return 0;
+    } else {
+        name = base::NarrowAnsi(m.name);
+    }
     switch (m.sub) {
     case 0: return PlaySegment(name) ? 1 : 0;
     case 1: return PlayFile(name) ? 1 : 0;

@@ -196,6 +196,9 @@ bool Wnd_GetText(HWND window, std::u16string* text);
 // Tells the student that a file the lesson names is not a file of the lesson's folder (`why` says what the name
 // has), in a message box; the command that named it does nothing.
 void Lsn_RefuseFileName(std::u16string_view name, const std::string& why);
+// A file name a lesson gives in the 8-bit code page (`codePage` 0: the system's) of the file and media
+// functions; false, after a box that tells the student so, when a character has no form there.
+bool Lsn_NarrowFileName(std::u16string_view name, std::string* narrowed, unsigned codePage = 0);
 // A file the lesson names, in the 8-bit code page (`codePage` 0: the system's) of the 8-bit file functions and
 // checked to stay in its folder: the name as it is relative to that folder, or the path beside the lesson;
 // empty when it is refused (the student was told, as above), a letter the code page has not got included.

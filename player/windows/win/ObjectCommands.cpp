@@ -129,12 +129,10 @@ intptr_t Object(HWND w, const CommandOperand& o) {
     return RTW_DefineObject(rtw, b->name.c_str(), b->a, b->b, b->c, b->d, text, back, b->e);
 }
 
-}  // namespace
-
-void Lsn_RefuseFileName(std::u16string_view name, const std::string& why) {
-    // The message is the wide resource text with its two %s filled in, so that a translation and the name keep
-    // letters the 8-bit code page has not got; the reason is 8-bit text.
-    std::wstring text = ovwin::ResourceString(IDS_FILE_NOT_IN_FOLDER);
+// The box about a file a lesson names: the wide resource text with its %s filled in, so that a translation
+// and the name keep letters the 8-bit code page has not got; the reason is 8-bit text.
+void FileNameBox(UINT textId, std::u16string_view name, const std::string& why) {
+    std::wstring text = ovwin::ResourceString(textId);
     if (text.empty()) text = L"%s: %s";
     size_t from = 0;
     const std::u16string_view shown = name.substr(0, 80);
@@ -146,6 +144,18 @@ void Lsn_RefuseFileName(std::u16string_view name, const std::string& why) {
     }
     ovw::FittedMessageBox(Lesson().main, text.c_str(), ovwin::ResourceString(IDS_PLAYER_TITLE).c_str(),
                           MB_OK | MB_ICONEXCLAMATION);
+}
+
+}  // namespace
+
+void Lsn_RefuseFileName(std::u16string_view name, const std::string& why) {
+    FileNameBox(IDS_FILE_NOT_IN_FOLDER, name, why);
+}
+
+bool Lsn_NarrowFileName(std::u16string_view name, std::string* narrowed, unsigned codePage) {
+    if (base::NarrowAnsiPath(name, narrowed, codePage)) return true;
+    FileNameBox(IDS_FILE_NAME_BEYOND_CODE_PAGE, name, {});
+    return false;
 }
 
 bool Wnd_GetText(HWND window, std::u16string* text) {
@@ -160,8 +170,9 @@ bool Wnd_GetText(HWND window, std::u16string* text) {
 }
 
 std::string Lsn_ConfinedName(const std::u16string& name, unsigned codePage) {
-    std::string why;
-    if (auto file = player::LessonFileName(name, base::NarrowAnsiExact(name, codePage), &why)) return *file;
+    std::string narrowed, why;
+    if (!Lsn_NarrowFileName(name, &narrowed, codePage)) return {};
+    if (auto file = player::LessonFileName(name, narrowed, &why)) return *file;
     Lsn_RefuseFileName(name, why);
     return {};
 }

@@ -9,6 +9,7 @@
 
 #include "OvresIds.h"
 #include "PlayerSettings.h"
+#include "wintest/AnsiPath.h"
 #include "wintest/WinTest.h"
 
 namespace {
@@ -44,7 +45,7 @@ protected:
     }
     std::string Value(const char* key) {
         char buf[256] = {};
-        const std::string path = base::NarrowAnsi(folder_.File(L"winorvan.ini"));
+        const std::string path = ovtest::AnsiPath(folder_.File(L"winorvan.ini"));
         GetPrivateProfileStringA("WinOrvan", key, "<missing>", buf, sizeof buf, path.c_str());
         return buf;
     }

@@ -52,7 +52,9 @@ public:
                                        ini.c_str());
         }
         SetCurrentDirectoryW(folder_->Path().c_str());
-        ASSERT_EQ(KeySetDataFolderPath((base::NarrowAnsi(folder_->Path()) + "\\").c_str()), 1);
+        std::string data;
+        ASSERT_TRUE(base::NarrowAnsiPath(folder_->Path() + L"\\", &data)) << "the code page cannot spell the data folder";
+        ASSERT_EQ(KeySetDataFolderPath(data.c_str()), 1);
     }
     void TearDown() override {
         SetCurrentDirectoryW(L"C:\\");

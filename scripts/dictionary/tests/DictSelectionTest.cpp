@@ -77,7 +77,9 @@ private:
 class DictSelectionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(KeySetDataFolderPath(base::NarrowAnsi(ovtest::DataPath(L"")).c_str()), 1);
+        std::string data;
+        ASSERT_TRUE(base::NarrowAnsiPath(ovtest::DataPath(L""), &data)) << "the code page cannot spell the data folder";
+        ASSERT_EQ(KeySetDataFolderPath(data.c_str()), 1);
     }
 };
 
@@ -146,7 +148,9 @@ TEST_F(DictSelectionTest, OnlineDictionaryHandsBackTheChosenEntry) {
     Library dct(L"ovdct.dll");
     const auto online = dct.At<OnlineFn>(2);
     ASSERT_NE(online, nullptr);
-    const std::string dic = base::NarrowAnsi(ovtest::DataPath(L"engfra.dic")), idx = base::NarrowAnsi(ovtest::DataPath(L"engfra.idx"));
+    std::string dic, idx;
+    ASSERT_TRUE(base::NarrowAnsiPath(ovtest::DataPath(L"engfra.dic"), &dic));
+    ASSERT_TRUE(base::NarrowAnsiPath(ovtest::DataPath(L"engfra.idx"), &idx));
     OnlineResult result;
     {
         // Headwords starting with "chat": chat, chatter, chatterbox; '1' takes the second, Close hands back its line.

@@ -16,7 +16,9 @@ TEST(DictionaryLibrary, OptionsComeFromTheNamedSection) {
     ASSERT_TRUE(data.Write(L"winorvan.ini",
                            "[Initial]\r\nDictMatch=Word\r\nDictSearchIn=All Fields\r\nDictSource=Highlighted Text\r\n"
                            "[Editor]\r\nDictMatch=anything\r\nDictSource=Clipboard\r\n"));
-    ASSERT_EQ(KeySetDataFolderPath((base::NarrowAnsi(data.Path()) + "\\").c_str()), 1);
+    std::string folder;
+    ASSERT_TRUE(base::NarrowAnsiPath(data.Path() + L"\\", &folder)) << "the code page cannot spell the data folder";
+    ASSERT_EQ(KeySetDataFolderPath(folder.c_str()), 1);
 
     HMODULE dll = LoadLibraryW(L"ovdct.dll");
     ASSERT_NE(dll, nullptr);
