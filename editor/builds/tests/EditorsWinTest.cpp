@@ -220,16 +220,20 @@ void CloseAsksEachChangedPane() {
     }
     for (int n = 0; n < kPaneCount; ++n) Mle_SetModified(GetPaneWnd(n), 0);
     EXPECT_EQ(SendMessageW(frame, WM_QUERYENDSESSION, 0, 0), TRUE);
-    // The settings file holds them in the 8-bit code page.
+    // The settings file holds them in the 8-bit code page; one the code page cannot spell is left out, not
+    // written as a look-alike.
     std::vector<std::string> recent;
-    for (UINT id = IDM_RECENT_FIRST; id < IDM_RECENT_FIRST + 4; ++id)
-        recent.push_back(base::NarrowAnsi(GetRecentItemPath(id)));
+    EXPECT_FALSE(GetRecentItemPath(IDM_RECENT_FIRST + 1).empty());
+    for (UINT id = IDM_RECENT_FIRST; id < IDM_RECENT_FIRST + 4; ++id) {
+        std::string held;
+        base::NarrowAnsiPath(GetRecentItemPath(id), &held);
+        recent.push_back(held);
+    }
     SendMessageW(frame, WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindow(frame));
     // The recent list went back to the settings.
     for (int k = 0; k < 4; ++k)
         EXPECT_EQ(IniValue("ZelAuth", ("File" + std::to_string(k + 1)).c_str()), recent[size_t(k)]) << k;
-    EXPECT_FALSE(recent[1].empty());
 }
 
 template <Edition E>
