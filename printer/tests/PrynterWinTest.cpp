@@ -174,8 +174,12 @@ void Command(HWND frame, UINT id) { PostMessageW(frame, WM_COMMAND, id, 0); }
 std::wstring Answer(DWORD pid, const std::wstring& caption, int button) {
     HWND box = WaitFor(pid, L"#32770", caption);
     if (!box) return L"(no box)";
-    Sleep(100);
-    const std::wstring text = StaticTexts(box);
+    // A box under load may show before its text is set: its text is read once it has one.
+    std::wstring text = StaticTexts(box);
+    for (int i = 0; i < 250 && text.empty(); ++i) {
+        Sleep(20);
+        text = StaticTexts(box);
+    }
     PostMessageW(box, WM_COMMAND, button, 0);
     return text;
 }
@@ -256,7 +260,8 @@ TEST_F(PrynterTest, AFailedOpenKeepsTheDocumentShown) {
     const int before = DrawnText(frame);
     // The list is now mixed.mle, missing.mle, short.mle: the missing file is named in a message.
     Command(frame, ID_FILE_MRU_FILE1 + 1);
-    EXPECT_NE(Answer(run.Pid(), kAppTitle, IDOK).find(L"missing.mle"), std::wstring::npos);
+    const std::wstring said = Answer(run.Pid(), kAppTitle, IDOK);
+    EXPECT_NE(said.find(L"missing.mle"), std::wstring::npos) << said;
     // and dropped from the list, so that the second entry is the five-byte file, which fails without a word.
     Command(frame, ID_FILE_MRU_FILE1 + 1);
     Sleep(500);
