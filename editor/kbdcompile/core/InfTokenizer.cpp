@@ -32,6 +32,8 @@ bool InfTokenizer::ReadCharCode() {
     sectionStart_ = false;
     badToken_ = false;
     if (!SkipBlanks()) return false;
+    tokenStart_ = pos_;
+    tokenLine_ = line_;
     const char c = text_[pos_++];
     if (c == '{') return ReadHexCode();
     code_ = char16_t(static_cast<unsigned char>(c));
@@ -45,7 +47,9 @@ bool InfTokenizer::ReadHexCode() {
     for (size_t scanned = 0; scanned < kMaxBraceScan && pos_ < text_.size(); ++scanned) {
         const char c = text_[pos_++];
         if (c == '}') {
-            code_ = digits <= 4 ? char16_t(value) : 0;
+            // A code of five digits or more names no 16-bit unit; taking it as 0 would compile a wrong table.
+            if (digits > 4) break;
+            code_ = char16_t(value);
             return true;
         }
         const int v = HexValue(c);
@@ -55,6 +59,17 @@ bool InfTokenizer::ReadHexCode() {
     }
     badToken_ = true;
     return false;
+}
+
+std::string_view InfTokenizer::TokenText() const {
+    if (tokenStart_ >= text_.size()) return {};
+    if (text_[tokenStart_] != '{') return text_.substr(tokenStart_, 1);
+    size_t end = tokenStart_ + 1;
+    while (end < text_.size() && end - tokenStart_ <= kMaxBraceScan && !IsBlank(text_[end]) && text_[end] != '}') {
+        ++end;
+    }
+    if (end < text_.size() && text_[end] == '}') ++end;
+    return text_.substr(tokenStart_, end - tokenStart_);
 }
 
 bool InfTokenizer::ReadWord() { return SkipBlanks() && ReadWordHere(); }

@@ -3,8 +3,8 @@
 //
 //   blanks    space, tab, CR, LF; every line break counts one line (CR LF, lone LF or lone CR)
 //   comments  ';' where a token may start, to the end of the line
-//   tokens    one byte, read as U+0000-U+00FF; or '{' 1-4 hexadecimal digits '}' ("{}" and five or more digits
-//             give 0; any other character inside, or no '}' within 30 characters, is an error)
+//   tokens    one byte, read as U+0000-U+00FF; or '{' 1-4 hexadecimal digits '}' ("{}" gives 0; five or more
+//             digits, any other character inside, or no '}' within 30 characters, is an error)
 //   words     up to 30 non-blank characters
 #pragma once
 
@@ -31,6 +31,10 @@ public:
     // True when the token just read was a plain '[' (a braced {005B} is an ordinary token).
     bool IsSectionStart() const { return sectionStart_; }
     bool BadToken() const { return badToken_; }
+    // The source text of the last token read (a braced token up to its '}' or the next blank, even when it is
+    // bad), and the line it starts on.
+    std::string_view TokenText() const;
+    unsigned TokenLine() const { return tokenLine_; }
 
     // Reads a word after blanks and comments (ReadWord), or right at the cursor (ReadWordHere, for the name that
     // follows a section's '['). False when there is none.
@@ -52,6 +56,8 @@ private:
     std::string_view text_;
     size_t pos_ = 0;
     unsigned line_ = 0;
+    size_t tokenStart_ = 0;
+    unsigned tokenLine_ = 0;
     char16_t code_ = 0;
     bool sectionStart_ = false;
     bool badToken_ = false;

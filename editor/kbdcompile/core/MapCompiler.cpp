@@ -93,8 +93,12 @@ public:
         return out;
     }
 
+    // Where the compilation stopped, with lines counted from 1 as the editor's status bar counts them: the token
+    // at fault when there is one (a bad braced code, the first token of a record cut short), else the last word
+    // read (a section name, an accent name).
     CompileError Error() const {
-        return CompileError{tokens_.Word().substr(0, kErrorWordShown), tokens_.Line()};
+        if (faultToken_) return CompileError{faultText_.substr(0, kErrorWordShown), faultLine_ + 1};
+        return CompileError{tokens_.Word().substr(0, kErrorWordShown), tokens_.Line() + 1};
     }
 
 private:
@@ -109,12 +113,26 @@ private:
 
     // The next token; a plain '[' is allowed only where a record may start (`mayEnd`). False at a section end.
     bool Token(bool mayEnd) {
-        if (!tokens_.ReadCharCode()) throw ParseFailure{};
+        if (!tokens_.ReadCharCode()) {
+            if (tokens_.BadToken()) FailAt(tokens_.TokenText(), tokens_.TokenLine());
+            throw ParseFailure{};
+        }
         if (tokens_.IsSectionStart()) {
-            if (!mayEnd) throw ParseFailure{};
+            if (!mayEnd) FailAt(recordText_, recordLine_);
             return false;
         }
+        if (mayEnd) {
+            recordText_ = tokens_.TokenText();
+            recordLine_ = tokens_.TokenLine();
+        }
         return true;
+    }
+
+    [[noreturn]] void FailAt(std::string_view text, unsigned line) {
+        faultToken_ = true;
+        faultText_ = std::string(text);
+        faultLine_ = line;
+        throw ParseFailure{};
     }
 
     void Append(char16_t unit) {
@@ -193,6 +211,11 @@ private:
     InfTokenizer tokens_;
     uint8_t headerMark_;
     std::vector<char16_t> code_;
+    std::string_view recordText_;  // the first token of the record being read
+    unsigned recordLine_ = 0;
+    bool faultToken_ = false;
+    std::string faultText_;
+    unsigned faultLine_ = 0;
 };
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Feeds any text to both compilers. What compiles must read back whole with the library's readers, and a
-// failure must name a line inside the text.
+// failure must name a line inside the text (lines count from 1).
 #include "MapCompiler.h"
 
 #include "core/CharInfoTables.h"
@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (auto kind : {kbdcompile::SourceKind::Keyboard, kbdcompile::SourceKind::CharInfo}) {
         const kbdcompile::CompileOutput out = kbdcompile::Compile(kind, text);
         if (!out.ok) {
-            if (!out.bytes.empty() || out.error.line > lines || out.error.word.size() > kbdcompile::kErrorWordShown) {
+            if (!out.bytes.empty() || out.error.line == 0 || out.error.line > lines + 1 || out.error.word.size() > kbdcompile::kErrorWordShown) {
                 std::abort();
             }
             continue;

@@ -142,7 +142,7 @@ TEST(InfTokenizer, Tokens) {
         {"{E9}", true, 0xE9, false},
         {"{FFFF}", true, 0xFFFF, false},
         {"{}", true, 0, false},
-        {"{10000}", true, 0, false},              // five digits or more give 0
+        {"{10000}", false, 0, false},             // five digits name no 16-bit code
         {"{00G9}", false, 0, false},
         {"{00E9 }", false, 0, false},
         {"{00E9", false, 0, false},
@@ -158,13 +158,12 @@ TEST(InfTokenizer, Tokens) {
         EXPECT_EQ(t.Code(), c.code) << c.text;
         EXPECT_EQ(t.IsSectionStart(), c.sectionStart) << c.text;
     }
-    // The closing brace must come within 30 characters.
-    const std::string inTimeText = "{" + std::string(29, '0') + "}", lateText = "{" + std::string(30, '0') + "}";
-    InfTokenizer inTime(inTimeText), late(lateText);
-    EXPECT_TRUE(inTime.ReadCharCode());
-    EXPECT_EQ(inTime.Code(), 0);
-    EXPECT_FALSE(late.ReadCharCode());
-    EXPECT_TRUE(late.BadToken());
+    // Leading zeros count as digits; a long braced token is bad whether or not its brace closes in time.
+    for (const std::string& text : {"{" + std::string(29, '0') + "}", "{" + std::string(30, '0') + "}"}) {
+        InfTokenizer t(text);
+        EXPECT_FALSE(t.ReadCharCode());
+        EXPECT_TRUE(t.BadToken());
+    }
 
     // Lines are counted at every line break, whatever its convention, comments included.
     InfTokenizer t("a\r\nb\nc\rd ; x\r\n;y\n\ne");
@@ -188,7 +187,8 @@ TEST(MapCompiler, MapsTheFirstPair) {
     EXPECT_EQ(base::LeU16At(out.bytes, 259), 0);
 }
 
-// A source with an error: the message names the last word read and the line where reading stopped; no output.
+// A source with an error: the message names the token at fault, or else the last word read, and its line counted
+// from 1 as the editor counts lines; no output.
 TEST(MapCompiler, ErrorsNameWordAndLine) {
     struct Case {
         const char* what;
@@ -202,30 +202,33 @@ TEST(MapCompiler, ErrorsNameWordAndLine) {
     };
     const Case cases[] = {
         {"wrong first section", with([](KeyboardSource& s) { s.map = "a b"; s.classes = "[alfa] a\n"; }),
-         "ERROR - Can't parse at `alfa]' near line 1"},
+         "ERROR - Can't parse at `alfa]' near line 2"},
         {"missing pair member", with([](KeyboardSource& s) { s.map = "a {00E1}\r\nb\r\n"; }),
-         "ERROR - Can't parse at `[map]' near line 3"},  // the pair is cut by the next section
+         "ERROR - Can't parse at `b' near line 2"},  // the pair is cut by the next section
         {"bad hexadecimal token",
          with([](KeyboardSource& s) { s.classes = "[alpha] a\r\nb\r\n{00X1}\r\n" + s.classes.substr(12); }),
-         "ERROR - Can't parse at `alpha]' near line 3"},
+         "ERROR - Can't parse at `{00X1}' near line 4"},
+        {"a code of five digits",
+         with([](KeyboardSource& s) { s.map = "a {00E1}\nb {1F600}"; }),
+         "ERROR - Can't parse at `{1F600}' near line 2"},
         {"comment lines are counted",
          with([](KeyboardSource& s) { s.classes = "; letters\r\n;\r\n[alpha] {zz}\r\n"; }),
-         "ERROR - Can't parse at `alpha]' near line 3"},
+         "ERROR - Can't parse at `{zz}' near line 4"},
         {"position group cut short",
          with([](KeyboardSource& s) { s.optional = "[Position]\n{0628} {FE91} {FE92} {FE90}\n{062A} {FE97}\n"; }),
-         "ERROR - Can't parse at `Position]' near line 11"},
+         "ERROR - Can't parse at `{062A}' near line 11"},
         {"sections out of order",
          with([](KeyboardSource& s) { s.optional = "[Position]\n[combinations]\n"; }),
-         "ERROR - Can't parse at `combinatio' near line 9"},
+         "ERROR - Can't parse at `combinatio' near line 10"},
         {"accent section under another name",
          with([](KeyboardSource& s) { s.accents = "[accents]\nacute '\n[aigu]\na {00E1}\n"; }),
-         "ERROR - Can't parse at `aigu]' near line 10"},
+         "ERROR - Can't parse at `aigu]' near line 11"},
         {"accent without key",
          with([](KeyboardSource& s) { s.accents = "[accents]\nacute\n[acute]\n"; }),
-         "ERROR - Can't parse at `acute' near line 10"},
+         "ERROR - Can't parse at `acute' near line 11"},
         {"no end section",
          with([](KeyboardSource& s) { s.accents = "[accents]\n[end]\n"; }),
-         "ERROR - Can't parse at `end]' near line 9"},
+         "ERROR - Can't parse at `end]' near line 10"},
     };
     for (const Case& c : cases) {
         const CompileOutput out = CompileKeyboard(c.source.Text());

@@ -96,7 +96,7 @@ TEST_F(CommandLine, AFailedCompileLeavesTheEarlierOutput) {
     EXPECT_EQ(before, CompileKeyboard(good).bytes);
 
     EXPECT_EQ(Run({(folder_ / "bad.map").string(), out.string()}, &printed), 1);
-    EXPECT_NE(printed.find("ERROR - Can't parse at `alpha]' near line 3"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("ERROR - Can't parse at `{XYZ}' near line 4"), std::string::npos) << printed;
     EXPECT_EQ(ReadBytes(out), before);
     // Nothing is left beside it either.
     int files = 0;

@@ -71,7 +71,7 @@ TEST_F(KeyboardCompileTest, KeyboardTheLanguageLibraryLoads) {
         ovtest::DialogWatcher box(IDOK, 10000, L"Keyboard");
         EXPECT_EQ(CompileKeyboardFile(Module(), f.pane, 26, base::WidenAnsi(ovk).c_str()), 0);
         ASSERT_TRUE(box.WaitHandled());
-        EXPECT_EQ(box.Text(), L"ERROR - Can't parse at `spice]' near line 4");
+        EXPECT_EQ(box.Text(), L"ERROR - Can't parse at `spice]' near line 5");
     }
     EXPECT_EQ(ReadAll(ovk), before);
     DeleteFileA(shelltest::DataFile("testkeys.ini").c_str());
