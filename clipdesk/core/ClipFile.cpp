@@ -5,6 +5,7 @@
 #include "PathNames.h"
 
 #include <charconv>
+#include <unordered_map>
 
 namespace clipdesk {
 namespace {
@@ -162,19 +163,33 @@ std::string SectionTitle(const std::string& name) {
 
 std::string ClipFileText(const ClipList& list) {
     const auto& entries = list.Entries();
+    // Each title once, and how many written sections would share it: a file of thousands of entries is saved
+    // in time that grows with its length, not with its square.
+    std::vector<std::string> titles(entries.size());
+    std::unordered_map<std::string_view, size_t> sharing;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].clips.empty()) continue;
+        titles[i] = SectionTitle(entries[i].name);
+    }
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (!entries[i].clips.empty()) ++sharing[titles[i]];
     std::string text;
     for (size_t i = 0; i < entries.size(); ++i) {
         const MediaEntry& e = entries[i];
         if (e.clips.empty()) continue;
-        std::string section = SectionTitle(e.name);
-        for (size_t j = 0; j < entries.size(); ++j)
-            if (j != i && !entries[j].clips.empty() && SectionTitle(entries[j].name) == section) {
-                section = e.name;   // two media of one name in different folders: each keeps its folder
-                break;
-            }
-        text += "[" + section + "]\r\n";
-        for (const ClipRecord& c : e.clips)
-            text += c.name + "=" + std::to_string(c.markIn) + ", " + std::to_string(c.markOut) + "\r\n";
+        // Two media of one name in different folders: each keeps its folder.
+        const std::string& section = sharing[titles[i]] > 1 ? e.name : titles[i];
+        text += '[';
+        text += section;
+        text += "]\r\n";
+        for (const ClipRecord& c : e.clips) {
+            text += c.name;
+            text += '=';
+            text += std::to_string(c.markIn);
+            text += ", ";
+            text += std::to_string(c.markOut);
+            text += "\r\n";
+        }
     }
     return text;
 }

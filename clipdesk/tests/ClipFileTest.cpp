@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -73,6 +74,25 @@ TEST(ClipFile, RoundTripsAndKeepsMediaOfOneNameInTwoFoldersApart) {
     EXPECT_EQ(back.Entries()[1].clips[0].markOut, 3000u);
     EXPECT_EQ(back.Entries()[2].clips[0].markOut, 4294967295u);
     EXPECT_EQ(clipdesk::ClipFileText(back), text);
+}
+
+// A clip file of tens of thousands of entries is written in time that grows with its length: comparing every
+// section with every other froze the clip editor's window for minutes on a 1 MB file.
+TEST(ClipFile, ALargeListIsWrittenInLinearTime) {
+    ClipList l;
+    constexpr int kEntries = 60000;
+    for (int i = 0; i < kEntries; ++i) {
+        ASSERT_TRUE(l.AddMediaEntry("C:\\media\\clip" + std::to_string(i) + ".wav"));
+        l.AddClip(i, "c", uint32_t(i), uint32_t(i) + 1);
+    }
+    l.AddMediaEntry("D:\\other\\clip7.wav");   // shares a name with an entry far before it
+    l.AddClip(kEntries, "d", 1, 2);
+    const auto start = std::chrono::steady_clock::now();
+    const std::string text = clipdesk::ClipFileText(l);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took, std::chrono::seconds(10));
+    EXPECT_NE(text.find("[clip6.wav]\r\nc=6, 7\r\n[C:\\media\\clip7.wav]\r\nc=7, 8\r\n[clip8.wav]"), std::string::npos);
+    EXPECT_TRUE(text.ends_with("[D:\\other\\clip7.wav]\r\nd=1, 2\r\n"));
 }
 
 TEST(ClipFile, HandEditedLinesTheFormatCannotHoldArePassedOver) {
