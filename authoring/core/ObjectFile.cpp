@@ -56,7 +56,8 @@ bool EncodeNode(const LessonNode& node, size_t depth, std::vector<uint8_t>& out,
 
 class Decoder {
 public:
-    Decoder(std::span<const uint8_t> bytes, ObjectFileError* error) : bytes_(bytes), error_(error) {}
+    Decoder(std::span<const uint8_t> bytes, ObjectFileError* error, size_t maxNodes)
+        : bytes_(bytes), error_(error), maxNodes_(maxNodes) {}
 
     NodePtr Node(size_t depth) {
         const size_t at = pos_;
@@ -64,6 +65,7 @@ public:
         if (!U16(&type) || !U16(&size) || !U16(&children) || !U16(&reserved)) return Fail("the file is cut short", at);
         (void)reserved;
         if (depth > kMaxObjectDepth) return Fail("the lesson is nested deeper than " + std::to_string(kMaxObjectDepth), at);
+        if (++nodes_ > maxNodes_) return Fail("the lesson has more than " + std::to_string(maxNodes_) + " nodes", at);
         if (!IsValidNodeType(type)) return Fail("node type " + std::to_string(type) + " is not a node type", at);
         if (size < 8 || size > kMaxObjectNodeSize || size != NodeTypeSize(type) - 4)
             return Fail("node of type " + std::to_string(type) + " has size " + std::to_string(size) + ", not " +
@@ -120,6 +122,8 @@ private:
     std::span<const uint8_t> bytes_;
     ObjectFileError* error_;
     size_t pos_ = 0;
+    size_t maxNodes_;
+    size_t nodes_ = 0;
 };
 
 }  // namespace
@@ -135,8 +139,8 @@ std::optional<std::vector<uint8_t>> EncodeObjectFile(const LessonNode& root, Obj
     return out;
 }
 
-NodePtr DecodeObjectFile(std::span<const uint8_t> bytes, ObjectFileError* error) {
-    Decoder d(bytes, error);
+NodePtr DecodeObjectFile(std::span<const uint8_t> bytes, ObjectFileError* error, size_t maxNodes) {
+    Decoder d(bytes, error, maxNodes);
     if (bytes.size() < kObjectHeaderSize) return d.Fail("not a lesson object file: the header is cut short", bytes.size());
     d.Seek(kObjectHeaderSize);
     NodePtr root = d.Node(0);
@@ -168,14 +172,16 @@ bool WriteObjectFile(const LessonNode& root, const std::filesystem::path& path, 
 }
 
 NodePtr ReadObjectFile(const std::filesystem::path& path, ObjectFileError* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = {"cannot open " + base::PathString(path), 0};
+    base::Bytes bytes;
+    if (!base::ReadFileBytes(path, kMaxObjectFileBytes + 1, &bytes)) {
+        if (error) *error = {"cannot read " + base::PathString(path), 0};
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        if (error) *error = {"cannot read " + base::PathString(path), 0};
+    if (bytes.size() > kMaxObjectFileBytes) {
+        if (error)
+            *error = {base::PathString(path.filename()) + " is larger than " +
+                          std::to_string(kMaxObjectFileBytes >> 20) + " MB: it is not a lesson object file",
+                      0};
         return nullptr;
     }
     NodePtr root = DecodeObjectFile(bytes, error);

@@ -37,6 +37,10 @@ constexpr uint16_t kMaxObjectChildren = 4000;
 // Nesting the authoring program ever builds is at most six deep (root, task, answer, mark, answer, mark);
 // files nested deeper than this are refused rather than followed.
 constexpr size_t kMaxObjectDepth = 32;
+// A compiled lesson holds at most 65,533 tasks of a few nodes each; a file beyond these is no lesson the program
+// wrote, and reading it whole would take gigabytes.
+constexpr size_t kMaxObjectNodes = 1000000;
+constexpr size_t kMaxObjectFileBytes = size_t(64) << 20;
 
 // The text of the header's second field (the file kind).
 std::string GetLessonFileKind();
@@ -54,9 +58,10 @@ std::optional<std::vector<uint8_t>> EncodeObjectFile(const LessonNode& root, Obj
 
 // The tree of a file's bytes, or nothing and `error` for a file that is not a sound lesson object file: a
 // short header, a node that is not a type or whose size is not its type's, a child count over 4000, a
-// text length that is odd or whose text is not terminated, nesting deeper than kMaxObjectDepth, a cut file,
+// text length that is odd or whose text is not terminated, nesting deeper than kMaxObjectDepth, more than
+// `maxNodes` nodes, a cut file,
 // bytes after the tree, or a root that is not a lesson. The header's texts themselves are not compared.
-NodePtr DecodeObjectFile(std::span<const uint8_t> bytes, ObjectFileError* error);
+NodePtr DecodeObjectFile(std::span<const uint8_t> bytes, ObjectFileError* error, size_t maxNodes = kMaxObjectNodes);
 
 // Lesson files are saved beside the old file, flushed and renamed over it.
 using base::WriteFileReplacing;
@@ -67,7 +72,7 @@ std::filesystem::path WithLessonExtension(const std::filesystem::path& path, con
 // Saves the tree as the object file at `path` with its extension replaced by ".OVA".
 bool WriteObjectFile(const LessonNode& root, const std::filesystem::path& path, ObjectFileError* error);
 
-// Reads the object file at `path`.
+// Reads the object file at `path`; a file larger than kMaxObjectFileBytes is refused unread.
 NodePtr ReadObjectFile(const std::filesystem::path& path, ObjectFileError* error);
 
 }  // namespace ovauthor

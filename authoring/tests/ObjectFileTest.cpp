@@ -137,6 +137,27 @@ TEST(ObjectFileTest, HostileFilesAreRefused) {
         EXPECT_EQ(DecodeObjectFile(std::span<const uint8_t>(good.data(), n), nullptr), nullptr) << n;
 }
 
+// A well-formed file far larger than any lesson is refused before it takes the memory of its whole tree: one
+// of more nodes than the limit, and one past the size limit, which is not even read.
+TEST(ObjectFileTest, FilesBeyondAnyLessonAreRefused) {
+    NodePtr root = NodeCreate(kLessonRoot);
+    for (int i = 0; i < 3; ++i) NodeAppendChild(*NodeAppendChild(*root, NodeCreate(kTextItem)), NodeCreate(kTextItem));
+    const std::vector<uint8_t> sevenNodes = Encode(*root);
+    ObjectFileError error;
+    EXPECT_NE(DecodeObjectFile(sevenNodes, &error, 7), nullptr);
+    EXPECT_EQ(DecodeObjectFile(sevenNodes, &error, 6), nullptr);
+    EXPECT_NE(error.message.find("more than 6 nodes"), std::string::npos) << error.message;
+
+    TempDir dir;
+    const fs::path big = dir.Path() / "big.OVA";
+    std::ofstream(big).close();
+    fs::resize_file(big, kMaxObjectFileBytes + 1);  // a sparse file: nothing is written
+    EXPECT_EQ(ReadObjectFile(big, &error), nullptr);
+    EXPECT_NE(error.message.find("larger than 64 MB"), std::string::npos) << error.message;
+    EXPECT_EQ(ReadObjectFile(dir.Path() / "none.OVA", &error), nullptr);
+    EXPECT_NE(error.message.find("cannot read"), std::string::npos) << error.message;
+}
+
 TEST(ObjectFileTest, UnsavableTreesAreRefusedBeforeWriting) {
     NodePtr root = NodeCreate(kLessonRoot);
     NodeAppendChild(*root, NodeCreate(kTextItem))->SetText(std::u16string(0x7FFF, u'x'));
