@@ -5,6 +5,7 @@
 #include "BidiOrder.h"
 #include "CharClasses.h"
 #include "HangulComposer.h"
+#include "Normalization.h"
 
 #include <cstddef>
 
@@ -68,9 +69,8 @@ TypeOutcome AnswerBuffer::TypeChar(char16_t ch, const TypingContext& ctx, Answer
         return DeadKey() ? TypeOutcome::MarkedAccent : TypeOutcome::Dropped;
     }
     if (pendingAccent_ && caret_ > 0) {
-        text_[caret_ - 1] = kbd.ToAccent(text_[caret_ - 1], ch);
         pendingAccent_ = false;
-        return TypeOutcome::Accented;
+        return Accent(ch, kbd);
     }
     if (ch <= 0x80 && !(ch >= 0x20 && ch <= 0x7E)) return TypeOutcome::Dropped;
 
@@ -176,6 +176,43 @@ TypeOutcome AnswerBuffer::TypeChar(char16_t ch, const TypingContext& ctx, Answer
     caret_ = caret > text_.size() ? text_.size() : caret;
     pendingAccent_ = false;
     return TypeOutcome::Inserted;
+}
+
+TypeOutcome AnswerBuffer::Accent(char16_t key, AnswerKeyboard& kbd) {
+    // The letter before the caret with the marks written after it.
+    size_t start = caret_ - 1;
+    while (start > 0 && !base::StartsNormalSegment(text_[start])) --start;
+    const std::u16string_view letter(text_.data() + start, caret_ - start);
+    size_t from = caret_ - 1;
+    char16_t accented = kbd.ToAccent(text_[caret_ - 1], key);
+    if (accented == text_[caret_ - 1]) {
+        accented = 0;
+        // A letter with marks is known to the keyboard by the one character that stands for it.
+        for (char32_t form : letter.size() > 1 ? base::ExcludedCompositesOf(letter) : std::vector<char32_t>()) {
+            if (form > 0xFFFF) continue;
+            const char16_t a = kbd.ToAccent(char16_t(form), key);
+            if (a != char16_t(form)) {
+                accented = a;
+                from = start;
+                break;
+            }
+        }
+        if (!accented) return TypeOutcome::Accented;  // no accent key: the letter stays as it was
+    }
+    // The accented letter goes in as the letters it stands for (U+FB2A as U+05E9 U+05C1), composed with the
+    // marks before it where they compose.
+    std::u16string letters(text_.substr(start, from - start));
+    letters.push_back(accented);
+    letters = base::ToNfc(letters);
+    std::u16string next = text_.substr(0, start) + letters + text_.substr(caret_);
+    // The accent changes a letter already counted against the task's maximum; only the buffer bounds it.
+    if (next.size() > kMaxAnswerUnits) return TypeOutcome::Beep;
+    SyncHangul();
+    hangul_.erase(hangul_.begin() + std::ptrdiff_t(start), hangul_.begin() + std::ptrdiff_t(caret_));
+    hangul_.insert(hangul_.begin() + std::ptrdiff_t(start), letters.size(), uint8_t(0));
+    text_ = std::move(next);
+    caret_ = start + letters.size();
+    return TypeOutcome::Accented;
 }
 
 bool AnswerBuffer::DeadKey() {

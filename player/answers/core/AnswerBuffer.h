@@ -118,6 +118,10 @@ public:
     uint8_t HangulFlags(size_t pos) const { return pos < hangul_.size() ? hangul_[pos] : 0; }
 
 private:
+    // The accent key typed after the dead key: the letter before the caret (with any marks written after it)
+    // takes the keyboard's accented form, written as the letters that form stands for. Beeps, changing
+    // nothing, when those letters would not fit the buffer.
+    TypeOutcome Accent(char16_t key, AnswerKeyboard& kbd);
     // Keeps one flag byte per character; a character put in by other means starts with none.
     void SyncHangul() { hangul_.resize(text_.size(), 0); }
 

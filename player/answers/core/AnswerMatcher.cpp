@@ -3,6 +3,8 @@
 
 #include "AnswerLimits.h"
 #include "AnswerPattern.h"
+#include "JudgedText.h"
+#include "Normalization.h"
 
 #include <vector>
 
@@ -11,6 +13,20 @@ namespace ovanswers {
 namespace {
 
 using Kind = AnswerPattern::Kind;
+
+// The text without its combining marks: where accents do not count, a letter written with marks that do not
+// compose with it (Hebrew points, Arabic vowel marks) equals the plain letter, as a precomposed one does by
+// the language's accent table.
+std::u16string WithoutMarks(std::u16string_view text) {
+    std::u16string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        size_t units = 1;
+        if (base::CanonicalCombiningClass(base::CodePointAt(text, i, &units)) == 0) out.append(text.substr(i, units));
+        i += units;
+    }
+    return out;
+}
 
 // Loop: the comparison loop; Scan: a wildcard at p trying the rest of the pattern from successive response
 // positions. A fresh attempt (Enter) skips leading spaces and marks and goes on as a Loop state.
@@ -256,9 +272,14 @@ private:
 bool AnsMatch(std::u16string_view pattern, std::u16string_view response, uint32_t flags,
               const CharClasses& classes) {
     if (!lessonfile::WithinAnswerLimits(pattern)) return false;
-    if ((pattern.size() + 1) * (response.size() + 1) > kMaxMatchCells) return false;
-    AnswerPattern pat(pattern);
-    return Matcher(pat, response, flags, classes).Run();
+    std::u16string p = JudgedForm(pattern), r = JudgedForm(response);
+    if (!(flags & kMatchAccents)) {
+        p = WithoutMarks(p);
+        r = WithoutMarks(r);
+    }
+    if ((p.size() + 1) * (r.size() + 1) > kMaxMatchCells) return false;
+    AnswerPattern pat(p);
+    return Matcher(pat, r, flags, classes).Run();
 }
 
 }  // namespace ovanswers

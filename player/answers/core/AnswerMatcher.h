@@ -16,7 +16,10 @@ constexpr uint32_t kMatchPunctuation = lessonfile::flags::kTaskPunctuationCounts
 
 // True when `response` matches `pattern`. Pattern notation: "|" and "{a|b|}" alternatives and optional parts,
 // "&" any text, "*x" any part of a word, "*" the rest of a word, "^" one character, "[a-c\-]" a class, "\"
-// escapes. Spaces are always folded; case, accents and punctuation unless `flags` says otherwise.
+// escapes. Spaces are always folded; case, accents and punctuation unless `flags` says otherwise. Both texts
+// are compared in their judged form (JudgedText.h): canonically equivalent texts match alike, and direction
+// controls anywhere in them count for nothing. Where accents do not count, combining marks count for nothing
+// either.
 //
 // Every choice point is tried at most once per (pattern position, response position), so the work is bounded
 // by the pattern's choice points x response length (and its length x response length for plain text):

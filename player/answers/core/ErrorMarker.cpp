@@ -5,6 +5,7 @@
 #include "AnswerLimits.h"
 #include "AnswerPattern.h"
 #include "CharClasses.h"
+#include "JudgedText.h"
 
 #include <algorithm>
 #include <functional>
@@ -156,12 +157,6 @@ private:
     std::vector<uint16_t> cost_;
     std::vector<char16_t> op_;
 };
-
-size_t SkipBidi(std::u16string_view t) {
-    size_t i = 0;
-    while (i < t.size() && IsBidiMark(t[i])) ++i;
-    return i;
-}
 
 struct Word {
     size_t start = 0, length = 0;
@@ -401,9 +396,10 @@ std::optional<Alignment> AlignChars(std::u16string_view expected, std::u16string
     return al.Finish();
 }
 
-bool ErrorMarker::MarkAnswer(std::u16string_view pattern, std::u16string_view response, uint32_t mode) {
-    pattern.remove_prefix(SkipBidi(pattern));
-    response.remove_prefix(SkipBidi(response));
+bool ErrorMarker::MarkAnswer(std::u16string_view patternText, std::u16string_view responseText, uint32_t mode) {
+    // Both texts in their judged form: the operations refer to the response's (MarkTyped maps them back).
+    const std::u16string judgedPattern = JudgedForm(patternText), judgedResponse = JudgedForm(responseText);
+    const std::u16string_view pattern = judgedPattern, response = judgedResponse;
     for (char16_t ch : pattern) {
         if (ch == u'<' || ch == u'&' || ch == u'*' || ch == u'[' || ch == u'^' || ch == u'\\') return false;
     }
@@ -512,6 +508,99 @@ bool ErrorMarker::MarkWords(std::u16string_view pattern, std::u16string_view res
                 best_[1] = *a;
         });
     return true;
+}
+
+std::vector<MarkedPiece> MarkTyped(std::u16string_view typed, const Alignment& a, bool characterMode) {
+    const JudgedText judged = JudgeText(typed);
+    const std::u16string& text = judged.text;
+    const std::vector<JudgedText::Piece>& pieces = judged.pieces;
+    std::vector<MarkedPiece> out;
+    auto emit = [&](std::u16string_view s, MarkStyle style) {
+        if (s.empty()) return;
+        if (!out.empty() && out.back().style == style) out.back().text += s;
+        else out.push_back({std::u16string(s), style});
+    };
+    auto source = [&](const JudgedText::Piece& p) { return typed.substr(p.sourceBegin, p.sourceEnd - p.sourceBegin); };
+
+    size_t next = 0;             // the next piece to write
+    size_t pos = 0;              // the next character of the judged text to consume
+    bool within = false;         // some of piece `next` is consumed
+    MarkStyle style = MarkStyle::Plain;
+    std::vector<MarkedPiece> held;  // marks met within a piece, written after it
+
+    // Direction controls that stand before the next character.
+    auto controls = [&] {
+        while (next < pieces.size() && pieces[next].textBegin == pieces[next].textEnd && pieces[next].textBegin <= pos)
+            emit(source(pieces[next++]), MarkStyle::Plain);
+    };
+    auto consume = [&](MarkStyle s) {
+        if (pos >= text.size()) return false;
+        if (!within) {
+            controls();
+            within = true;
+            style = s;
+        } else if (style != s) {
+            style = MarkStyle::Substituted;
+        }
+        if (++pos == pieces[next].textEnd) {
+            emit(source(pieces[next++]), style);
+            for (const MarkedPiece& m : held) emit(m.text, m.style);
+            held.clear();
+            within = false;
+        }
+        return true;
+    };
+    auto insert = [&](std::u16string_view s, MarkStyle st) {
+        if (within) {
+            held.push_back({std::u16string(s), st});
+            return;
+        }
+        controls();
+        emit(s, st);
+    };
+
+    size_t expected = 0;
+    for (char16_t op : a.ops) {
+        switch (op) {
+        case u'.':
+            if (!consume(MarkStyle::Plain)) insert(u".", MarkStyle::Plain);
+            ++expected;
+            break;
+        case u'B':
+            if (!(pos < text.size() && IsMarkBlank(text[pos]) && consume(MarkStyle::Plain))) insert(u" ", MarkStyle::Plain);
+            ++expected;
+            break;
+        case u'D':
+            consume(MarkStyle::Superfluous);
+            break;
+        case u'S':
+            consume(MarkStyle::Substituted);
+            ++expected;
+            break;
+        case u'T':
+            consume(MarkStyle::Swapped);
+            consume(MarkStyle::Swapped);
+            expected += 2;
+            break;
+        case u'I': {
+            char16_t shown = u'*';
+            if (characterMode && expected < a.expected.size() && IsSeparator(a.expected[expected]))
+                shown = a.expected[expected];
+            insert(std::u16string_view(&shown, 1), MarkStyle::Missing);
+            ++expected;
+            break;
+        }
+        default:
+            insert(std::u16string_view(&op, 1), MarkStyle::Missing);
+            ++expected;
+            break;
+        }
+    }
+    // What the operations did not reach is written as it is.
+    if (within) emit(source(pieces[next++]), style);
+    for (const MarkedPiece& m : held) emit(m.text, m.style);
+    for (; next < pieces.size(); ++next) emit(source(pieces[next]), MarkStyle::Plain);
+    return out;
 }
 
 }  // namespace ovanswers

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ovanswers {
 
@@ -59,9 +60,10 @@ public:
 
     void Reset() { best_[0] = best_[1] = Alignment{}; hint_.clear(); keepHint_ = true; }
     // Aligns `response` with every expansion of `pattern` (each combination of group choices, in order) and
-    // keeps the strictly best of the mode: 0 characters, 1 words. Returns false, changing nothing, for
-    // patterns with < & * [ ^ \, patterns beyond the compiler's limits and an unknown mode. The first
-    // expansion becomes the hint.
+    // keeps the strictly best of the mode: 0 characters, 1 words. Both texts are taken in their judged form
+    // (JudgedText.h): the operations refer to the response's, which MarkTyped maps back to the text as typed.
+    // Returns false, changing nothing, for patterns with < & * [ ^ \, patterns beyond the compiler's limits
+    // and an unknown mode. The first expansion becomes the hint.
     bool MarkAnswer(std::u16string_view pattern, std::u16string_view response, uint32_t mode);
 
     const Alignment& Best(uint32_t mode = 0) const { return best_[mode ? 1 : 0]; }
@@ -77,5 +79,21 @@ private:
     bool keepHint_ = true;
     bool exhausted_ = false;
 };
+
+// How a marked answer is shown: each part of the answer as typed in the style of what the alignment found
+// there, and the marks of what is missing between them.
+enum class MarkStyle : uint8_t { Plain, Missing, Substituted, Superfluous, Swapped };
+struct MarkedPiece {
+    std::u16string text;
+    MarkStyle style = MarkStyle::Plain;
+};
+
+// Walks the operations of `a`, an alignment of the judged form of `typed`, over `typed` itself: a letter typed
+// with its marks (or as one presentation form) is written as typed, plain when every character the judging saw
+// in it matched, else in the one style they share or as substituted; direction controls are written plain
+// where they stand; a missing character shows as "*" or, in the character alignment (`characterMode`), as the
+// missing separator itself; a matched final separator beyond the answer shows as ".". Neighbouring pieces of
+// one style are joined.
+std::vector<MarkedPiece> MarkTyped(std::u16string_view typed, const Alignment& a, bool characterMode);
 
 }  // namespace ovanswers

@@ -155,6 +155,46 @@ TEST(AnswerBuffer, TypingTable) {
     }
 }
 
+// The Hebrew keyboard names a pointed letter by its presentation form; the answer gets the letters a lesson
+// writes, and a point added to a letter that has one already goes through the form the keyboard knows.
+TEST(AnswerBuffer, DeadKeyPointsAreWrittenAsLetters) {
+    TableKeyboard kbd = Hebrew();
+    kbd.keys[u'a'] = 0x05E9;                      // shin
+    kbd.accents[{0x05E9, u'S'}] = 0xFB2A;         // shin dot (the test's accent keys: S, N, G)
+    kbd.accents[{0x05E9, u'N'}] = 0xFB2B;         // sin dot
+    kbd.accents[{0x05E9, u'G'}] = 0xFB49;         // dagesh
+    kbd.accents[{0xFB49, u'S'}] = 0xFB2C;
+    struct Case {
+        const char16_t* keys;
+        const char* text;
+        size_t caret;
+    };
+    const Case cases[] = {
+        {u"a!S", "<202B><05E9><05C1>", 3},
+        {u"a!N", "<202B><05E9><05C2>", 3},
+        {u"a!G!S", "<202B><05E9><05BC><05C1>", 4},     // dagesh, then the shin dot on the pointed letter
+        {u"a!x", "<202B><05E9>", 2},                   // no accent key: the letter stays
+        {u"aa<!St", "<202B><05E9><05C1><05D0><05E9>", 4},  // within the answer; typing goes on after the point
+    };
+    TypingContext ctx;
+    ctx.deadKey = u'!';
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        AnswerBuffer b;
+        Feed(b, cases[i].keys, ctx, kbd);
+        EXPECT_EQ(Show(b.Text()), cases[i].text) << "row " << i;
+        EXPECT_EQ(b.Caret(), cases[i].caret) << "row " << i;
+    }
+    // A point that would not fit the buffer is refused, and the answer stays as it was.
+    ctx.baseLevel = 1;
+    AnswerBuffer full;
+    Feed(full, std::u16string(kMaxAnswerUnits, u'a'), ctx, kbd);
+    ASSERT_EQ(full.Text().size(), kMaxAnswerUnits);
+    full.DeadKey();
+    EXPECT_EQ(full.TypeChar(u'S', ctx, kbd), TypeOutcome::Beep);
+    EXPECT_EQ(full.Text(), std::u16string(kMaxAnswerUnits, u'\u05E9'));
+    EXPECT_FALSE(full.PendingAccent());
+}
+
 // Each character keeps the flag byte of how it was typed wherever later edits move it.
 TEST(AnswerBuffer, HangulComposesAndBackspaceTakesItApart) {
     struct Case {

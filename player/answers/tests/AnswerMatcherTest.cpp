@@ -84,6 +84,45 @@ TEST(AnswerMatcher, Folding) {
     RunTable(cases, std::size(cases));
 }
 
+// Texts that differ only in how their letters are encoded judge alike, whichever side holds which form, even
+// where accents count; so do texts with direction controls anywhere in them, as the answer field writes them
+// where the direction changes. Different letters still differ.
+TEST(AnswerMatcher, CanonicallyEquivalentTextsAndDirectionControls) {
+    const MatchCase cases[] = {
+        {u"caf\u00e9", u"cafe\u0301", kStrict, true},                    // composed lesson, decomposed answer
+        {u"cafe\u0301", u"caf\u00e9", kStrict, true},
+        {u"cafe\u0301", u"caf\u00e8", kStrict, false},                   // another accent
+        {u"\u05E9\u05C1\u05DC\u05D5\u05DD", u"\uFB2A\u05DC\u05D5\u05DD", kStrict, true},  // shin dot: letters / form
+        {u"\uFB2A\u05DC\u05D5\u05DD", u"\u05E9\u05C1\u05DC\u05D5\u05DD", kStrict, true},
+        {u"\u05E9\u05C1", u"\uFB2B", kStrict, false},                   // the sin dot is another point
+        {u"\u05E9\u05BC\u05C1", u"\u05E9\u05C1\u05BC", kStrict, true},  // points typed in either order
+        {u"\uFB2C", u"\u05E9\u05C1\u05BC", kStrict, true},
+        {u"\u0645\u064E\u0651", u"\u0645\u0651\u064E", kStrict, true},  // fatha and shadda in either order
+        {u"\u0633\u064E\u0644\u0627\u0645", u"\u0633\u064E\u0644\u0627\u0645", kStrict, true},
+        {u"\u0633\u064E\u0644\u0627\u0645", u"\u0633\u064F\u0644\u0627\u0645", kStrict, false},  // damma
+        {u"\u0623", u"\u0627\u0654", kStrict, true},                     // alef with hamza, one or two characters
+        // Where accents do not count, points and vowel marks count no more than a precomposed accent does.
+        {u"\uFB2A\u05DC\u05D5\u05DD", u"\u05E9\u05DC\u05D5\u05DD", 0, true},
+        {u"\u05E9\u05C1\u05DC\u05D5\u05DD", u"\u05E9\u05DC\u05D5\u05DD", 0, true},
+        {u"\u05E9\u05C1\u05DC\u05D5\u05DD", u"\u05E9\u05DC\u05D5\u05DD", kMatchAccents, false},
+        {u"\u0633\u064E\u0644\u0627\u0645", u"\u0633\u0644\u0627\u0645", 0, true},
+        {u"\u0633\u064E\u0644\u0627\u0645", u"\u0633\u0644\u0627\u0645", kMatchAccents, false},
+        // Hebrew, then Latin, as the field stores them: an embedding opened before each change of direction.
+        {u"\u05D0\u05E0\u05D9 \u05D0\u05D5\u05D4\u05D1 Paris",
+         u"\u202B\u05D0\u05E0\u05D9 \u05D0\u05D5\u05D4\u05D1 \u202AParis", 0, true},
+        {u"\u05D0\u05E0\u05D9 \u05D0\u05D5\u05D4\u05D1 Paris",
+         u"\u202B\u05D0\u05E0\u05D9 \u05D0\u05D5\u05D4\u05D1 \u202AParis", kStrict, true},
+        {u"\u0633\u0644\u0627\u0645 OK", u"\u202B\u0633\u0644\u0627\u0645 \u202AOK", 0, true},
+        {u"\u202B\u0633\u0644\u0627\u0645 \u202AOK\u202C\u202C", u"\u0633\u0644\u0627\u0645 OK", kStrict, true},
+        {u"abc", u"a\u200Eb\u200Fc", 0, true},                           // marks that steer without embedding
+        {u"a\u200Fb\u202Cc", u"abc", kStrict, true},
+        {u"\u00E9", u"e\u202A\u0301", kStrict, true},                    // a control between a letter and its mark
+        {u"ab", u"a\u202Bc", 0, false},                                   // controls make no wrong answer right
+        {u"\u05D0\u05E0\u05D9 Paris", u"\u202B\u05D0\u05E0\u05D9 \u202AParis \u202Bx", 0, false},
+    };
+    RunTable(cases, std::size(cases));
+}
+
 TEST(AnswerMatcher, Wildcards) {
     const MatchCase cases[] = {
         {u"a&z", u"az", 0, true},

@@ -302,3 +302,71 @@ TEST(ErrorMarker, DistanceAgreesWithIndependentReference) {
     }
     EXPECT_GT(shown, 2000);
 }
+
+namespace {
+
+// A marked answer in a notation: plain text as it is, other styles in braces with their letter (I missing,
+// S substituted, D superfluous, T swapped); characters beyond ASCII as <XXXX>.
+std::string Notation(const std::vector<MarkedPiece>& pieces) {
+    std::string out;
+    for (const MarkedPiece& p : pieces) {
+        static const char kLetter[] = {0, 'I', 'S', 'D', 'T'};
+        const char letter = kLetter[size_t(p.style)];
+        if (letter) out += std::string("{") + letter + ":";
+        for (char16_t c : p.text) {
+            char b[8];
+            if (c < 0x80) out += char(c);
+            else std::snprintf(b, sizeof b, "<%04X>", unsigned(c)), out += b;
+        }
+        if (letter) out += "}";
+    }
+    return out;
+}
+
+}  // namespace
+
+// The marker aligns the judged forms, and the display shows its findings on the answer as typed: a letter typed
+// as a presentation form, or with its marks, is one piece that is right or wrong as a whole; direction controls
+// stand where they were typed; a missing point is marked after its letter.
+TEST(ErrorMarker, MarksShownOnTheAnswerAsTyped) {
+    struct MarkCase {
+        const char16_t* pattern;
+        const char16_t* typed;
+        uint32_t mode;
+        const char* shown;
+    };
+    const MarkCase cases[] = {
+        {u"house", u"huose", 0, "h{T:uo}se"},
+        {u"caf\u00e9", u"cafe\u0301", 0, "cafe<0301>"},                 // decomposed: all right
+        {u"caf\u00e9", u"cafe\u0300", 0, "caf{S:e<0300>}"},             // the wrong accent: its letter with it
+        {u"\u05E9\u05C1\u05DC\u05D5\u05DD", u"\u202B\uFB2A\u05DC\u05D5\u05DD", 0, "<202B><FB2A><05DC><05D5><05DD>"},
+        {u"\u05E9\u05C1\u05DC\u05D5\u05DD", u"\u202B\uFB2B\u05DC\u05D5\u05DD", 0,
+         "<202B>{S:<FB2B>}<05DC><05D5><05DD>"},                            // sin dot for shin dot
+        {u"\u05E9\u05C1\u05DC\u05D5\u05DD", u"\u05E9\u05DC\u05D5\u05DD", 0, "<05E9>{I:*}<05DC><05D5><05DD>"},
+        {u"\uFB2C", u"\uFB2A", 0, "<FB2A>{I:*}"},                          // the dagesh missing inside the form
+        {u"\u05D0\u05E0\u05D9 Paris", u"\u202B\u05D0\u05E0\u05D9 \u202AParisx", 0,
+         "<202B><05D0><05E0><05D9> <202A>Paris{D:x}"},
+        {u"\u05D0\u05E0\u05D9 Paris", u"\u202B\u05D0\u05E0\u05D9 \u202APariss", 1,
+         "<202B><05D0><05E0><05D9> <202A>Paris{D:s}"},
+        {u"\u0633\u064E\u0644\u0627\u0645 OK", u"\u202B\u0633\u064E\u0644\u0627\u0645 \u202AOK", 1,
+         "<202B><0633><064E><0644><0627><0645> <202A>OK"},
+        {u"\u00E9t\u00E9", u"e\u202A\u0301t\u00E8", 0, "e<202A><0301>t{S:<00E8>}"},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const MarkCase& c = cases[i];
+        ErrorMarker m;
+        m.Reset();
+        ASSERT_TRUE(m.MarkAnswer(c.pattern, c.typed, c.mode)) << "row " << i;
+        ASSERT_NE(m.Best(c.mode).distance, kNoDistance) << "row " << i;
+        EXPECT_EQ(Notation(MarkTyped(c.typed, m.Best(c.mode), c.mode == 0)), c.shown) << "row " << i;
+    }
+    // Every unit of the answer is written once, in order, whatever the alignment.
+    ErrorMarker m;
+    m.Reset();
+    const std::u16string typed = u"\u202B\uFB2C\u200F\u05DC\u202A x\u0301y";
+    ASSERT_TRUE(m.MarkAnswer(u"\u05E9\u05DC xy", typed, 0));
+    std::u16string written;
+    for (const MarkedPiece& p : MarkTyped(typed, m.Best(0), true))
+        if (p.style != MarkStyle::Missing) written += p.text;
+    EXPECT_EQ(Notation({{written, MarkStyle::Plain}}), Notation({{typed, MarkStyle::Plain}}));
+}

@@ -38,54 +38,23 @@ std::u16string HintOf(std::u16string_view answer) {
     return hint;
 }
 
+// The attribute bits of each style: bold, underline (4), strike-out (8) and the style bit 16.
+UINT AttributesOf(MarkStyle style) {
+    switch (style) {
+    case MarkStyle::Missing: return 1;
+    case MarkStyle::Substituted: return 5;
+    case MarkStyle::Superfluous: return 9;
+    case MarkStyle::Swapped: return 17;
+    case MarkStyle::Plain: break;
+    }
+    return 0;
+}
+
 void WriteMarked(HWND window, const Alignment& a, bool mode0, std::u16string_view typed) {
     HWND rtw = Wnd_GetRichText(window);
     if (!rtw) return;
     const UINT saved = RTW_GetAttributes(rtw);
-    size_t cursor = 0, expected = 0;
-    auto next = [&]() -> std::u16string {
-        return cursor < typed.size() ? std::u16string(1, typed[cursor++]) : std::u16string();
-    };
-    // The marker aligns the answer without the direction marks it starts with; they are written as they are.
-    while (cursor < typed.size() && IsBidiMark(typed[cursor])) WriteStyled(window, next(), 0);
-    for (char16_t op : a.ops) {
-        switch (op) {
-        case u'.': {
-            std::u16string c = next();
-            WriteStyled(window, c.empty() ? u"." : c, 0);
-            ++expected;
-            break;
-        }
-        case u'B':
-            if (cursor < typed.size() && IsMarkBlank(typed[cursor])) WriteStyled(window, next(), 0);
-            else WriteStyled(window, u" ", 0);
-            ++expected;
-            break;
-        case u'D': WriteStyled(window, next(), 9); break;
-        case u'S':
-            WriteStyled(window, next(), 5);
-            ++expected;
-            break;
-        case u'T': {
-            std::u16string two = next();
-            two += next();
-            WriteStyled(window, two, 17);
-            expected += 2;
-            break;
-        }
-        case u'I': {
-            char16_t shown = u'*';
-            if (mode0 && expected < a.expected.size() && IsSeparator(a.expected[expected])) shown = a.expected[expected];
-            WriteStyled(window, std::u16string(1, shown), 1);
-            ++expected;
-            break;
-        }
-        default:
-            WriteStyled(window, std::u16string(1, op), 1);
-            ++expected;
-            break;
-        }
-    }
+    for (const MarkedPiece& piece : MarkTyped(typed, a, mode0)) WriteStyled(window, piece.text, AttributesOf(piece.style));
     RTW_SetAttributes(rtw, saved);
 }
 

@@ -1,0 +1,184 @@
+// Canonical decomposition, ordering and composition (UAX #15) over the generated character tables.
+#include "Normalization.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace base {
+
+namespace {
+
+struct CombiningRun {
+    char32_t first, last;
+    uint8_t ccc;
+};
+struct Decomposition {
+    char32_t cp;
+    uint16_t offset;
+    uint8_t length;
+};
+struct CompositionPair {
+    char32_t first, second, composite;
+};
+
+#include "NormalizationTables.inc"
+
+// Hangul syllable arithmetic (The Unicode Standard, 3.12).
+constexpr char32_t kSBase = 0xAC00, kLBase = 0x1100, kVBase = 0x1161, kTBase = 0x11A7;
+constexpr char32_t kLCount = 19, kVCount = 21, kTCount = 28;
+constexpr char32_t kNCount = kVCount * kTCount, kSCount = kLCount * kNCount;
+
+bool IsHangulSyllable(char32_t cp) { return cp >= kSBase && cp < kSBase + kSCount; }
+
+const Decomposition* FindDecomposition(char32_t cp) {
+    const auto* end = std::end(kDecompositions);
+    const auto* it = std::lower_bound(std::begin(kDecompositions), end, cp,
+                                      [](const Decomposition& d, char32_t c) { return d.cp < c; });
+    return it != end && it->cp == cp ? it : nullptr;
+}
+
+// Appends the full canonical decomposition of `cp`.
+void Decompose(char32_t cp, std::u32string& out) {
+    if (IsHangulSyllable(cp)) {
+        const char32_t s = cp - kSBase;
+        out.push_back(kLBase + s / kNCount);
+        out.push_back(kVBase + (s % kNCount) / kTCount);
+        if (s % kTCount) out.push_back(kTBase + s % kTCount);
+        return;
+    }
+    if (const Decomposition* d = FindDecomposition(cp)) {
+        out.append(kDecompositionPool + d->offset, d->length);
+        return;
+    }
+    out.push_back(cp);
+}
+
+// The primary composite of a pair, or 0.
+char32_t Compose(char32_t a, char32_t b) {
+    if (a >= kLBase && a < kLBase + kLCount && b >= kVBase && b < kVBase + kVCount) {
+        return kSBase + ((a - kLBase) * kVCount + (b - kVBase)) * kTCount;
+    }
+    if (IsHangulSyllable(a) && (a - kSBase) % kTCount == 0 && b > kTBase && b < kTBase + kTCount) {
+        return a + (b - kTBase);
+    }
+    const auto* end = std::end(kCompositionPairs);
+    const auto* it = std::lower_bound(std::begin(kCompositionPairs), end, CompositionPair{a, b, 0},
+                                      [](const CompositionPair& x, const CompositionPair& y) {
+                                          return x.first != y.first ? x.first < y.first : x.second < y.second;
+                                      });
+    return it != end && it->first == a && it->second == b ? it->composite : 0;
+}
+
+std::u32string DecomposeAll(std::u16string_view text) {
+    std::u32string out;
+    out.reserve(text.size() + text.size() / 4);
+    for (size_t i = 0; i < text.size();) {
+        size_t units = 1;
+        Decompose(CodePointAt(text, i, &units), out);
+        i += units;
+    }
+    // Canonical ordering: each run of non-starters sorted by class, keeping the order of equal classes.
+    for (size_t i = 0; i < out.size();) {
+        if (CanonicalCombiningClass(out[i]) == 0) {
+            ++i;
+            continue;
+        }
+        size_t j = i;
+        while (j < out.size() && CanonicalCombiningClass(out[j]) != 0) ++j;
+        std::stable_sort(out.begin() + std::ptrdiff_t(i), out.begin() + std::ptrdiff_t(j),
+                         [](char32_t a, char32_t b) { return CanonicalCombiningClass(a) < CanonicalCombiningClass(b); });
+        i = j;
+    }
+    return out;
+}
+
+std::u16string Encode(const std::u32string& cps) {
+    std::u16string out;
+    out.reserve(cps.size());
+    for (char32_t cp : cps) AppendCodePoint(out, cp);
+    return out;
+}
+
+}  // namespace
+
+char32_t CodePointAt(std::u16string_view text, size_t i, size_t* units) {
+    const char16_t c = text[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+        if (units) *units = 2;
+        return 0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(text[i + 1]) - 0xDC00);
+    }
+    if (units) *units = 1;
+    return c;
+}
+
+void AppendCodePoint(std::u16string& out, char32_t cp) {
+    if (cp >= 0x10000) {
+        cp -= 0x10000;
+        out.push_back(char16_t(0xD800 + (cp >> 10)));
+        out.push_back(char16_t(0xDC00 + (cp & 0x3FF)));
+    } else {
+        out.push_back(char16_t(cp));
+    }
+}
+
+uint8_t CanonicalCombiningClass(char32_t cp) {
+    if (cp < kCombiningRuns[0].first) return 0;
+    const auto* end = std::end(kCombiningRuns);
+    const auto* it = std::upper_bound(std::begin(kCombiningRuns), end, cp,
+                                      [](char32_t c, const CombiningRun& r) { return c < r.first; });
+    --it;
+    return cp <= it->last ? it->ccc : 0;
+}
+
+std::u16string ToNfd(std::u16string_view text) { return Encode(DecomposeAll(text)); }
+
+std::u16string ToNfc(std::u16string_view text) {
+    std::u32string d = DecomposeAll(text);
+    if (d.empty()) return {};
+    // Canonical composition: each character joins the last starter unless a character between them has class
+    // 0 or a class not lower than its own (it is blocked).
+    size_t starter = 0, kept = 1;
+    int lastClass = CanonicalCombiningClass(d[0]) ? 256 : 0;
+    for (size_t i = 1; i < d.size(); ++i) {
+        const char32_t ch = d[i];
+        const int cc = CanonicalCombiningClass(ch);
+        if (lastClass != 256 && (lastClass < cc || lastClass == 0)) {
+            if (const char32_t composite = Compose(d[starter], ch)) {
+                d[starter] = composite;
+                continue;
+            }
+        }
+        if (cc == 0) starter = kept;
+        lastClass = cc;
+        d[kept++] = ch;
+    }
+    d.resize(kept);
+    return Encode(d);
+}
+
+bool StartsNormalSegment(char32_t cp) {
+    if (IsHangulSyllable(cp)) return true;
+    // Vowel and final jamo join the syllable before them.
+    if ((cp >= kVBase && cp < kVBase + kVCount) || (cp > kTBase && cp < kTBase + kTCount)) return false;
+    const Decomposition* d = FindDecomposition(cp);
+    const char32_t first = d ? kDecompositionPool[d->offset] : cp;
+    if (CanonicalCombiningClass(first) != 0) return false;
+    return !std::binary_search(std::begin(kComposesBackward), std::end(kComposesBackward), first);
+}
+
+std::vector<char32_t> ExcludedCompositesOf(std::u16string_view text) {
+    const std::u32string nfd = DecomposeAll(text);
+    const std::u16string nfc = ToNfc(text);
+    size_t units = 0;
+    const char32_t composed = nfc.empty() ? 0 : CodePointAt(nfc, 0, &units);
+    std::vector<char32_t> out;
+    if (nfd.size() < 2) return out;
+    for (const Decomposition& d : kDecompositions) {
+        if (d.length != nfd.size() || !std::equal(nfd.begin(), nfd.end(), kDecompositionPool + d.offset)) continue;
+        if (units == nfc.size() && d.cp == composed) continue;  // the composite that composition gives
+        out.push_back(d.cp);
+    }
+    return out;
+}
+
+}  // namespace base
