@@ -24,12 +24,11 @@ bool IsSeparator(char16_t c) {
            c == 0xA7 || c == 0xB6 || c == '\r' || c == '\n';
 }
 
-// Characters the block did not assign when the editor's table was drawn up; they read as U+0600.
-bool IsUnassigned(char16_t c) {
-    return In(c, 0x0601, 0x060B) || In(c, 0x060D, 0x061A) || In(c, 0x061C, 0x061E) || c == 0x0620 ||
-           In(c, 0x063B, 0x063F) || In(c, 0x0653, 0x065F) || c == 0x066E || c == 0x066F || c == 0x06B8 ||
-           c == 0x06B9 || c == 0x06BF || c == 0x06CF || c == 0x06DD || c == 0x06EE || c == 0x06EF ||
-           In(c, 0x06FA, 0x06FF);
+// The vowel marks and other combining marks of the block: they sit on the letter before them, which joins
+// across them.
+bool IsMark(char16_t c) {
+    return In(c, 0x0610, 0x061A) || In(c, 0x064B, 0x065F) || c == 0x0670 || In(c, 0x06D6, 0x06DC) ||
+           In(c, 0x06DF, 0x06E4) || In(c, 0x06E7, 0x06E8) || In(c, 0x06EA, 0x06ED);
 }
 
 }  // namespace
@@ -69,7 +68,9 @@ char16_t GetArabicForm(char16_t ch, ArabicPosition position) {
         case 0x0674: return 0xF8DD;
         case 0x06D4: return 0xF8D8;
         case 0x06D5: return 0xF8D9;
-        default: return IsUnassigned(ch) ? char16_t(0x0600) : ch;
+        // Characters without forms of their own (U+0620, the marks U+0653-U+065F and the block's later
+        // additions among them) are shown as themselves.
+        default: return ch;
         }
     }
     const Forms& f = kUnicodeForms[ch - 0x0600];
@@ -103,9 +104,12 @@ std::u16string ShapeArabicLine(std::u16string_view line, std::vector<uint8_t>* s
         const char16_t c = line[i];
         if (c == 0) continue;
         if (IsArabic(c)) {
-            const char16_t p = i == 0 ? u'\r' : line[i - 1];
+            // The neighbours a letter joins: vowel marks between are passed over.
+            size_t b = i;
+            while (b > 0 && (line[b - 1] == 0 || IsMark(line[b - 1]))) --b;
+            const char16_t p = b == 0 ? u'\r' : line[b - 1];
             size_t j = i + 1;
-            while (j < line.size() && line[j] == 0) ++j;
+            while (j < line.size() && (line[j] == 0 || IsMark(line[j]))) ++j;
             const char16_t n = j < line.size() ? line[j] : u'\r';
             if (!run) put(0x202B, kShownOnly);
             run = true;

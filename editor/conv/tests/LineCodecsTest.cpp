@@ -230,5 +230,10 @@ TEST(ArabicShaping, FormsByContextAndRunMarks) {
     EXPECT_EQ(ShapeArabicLine(u"x \u0628, y"), u"x \u202b\ufe8f, \u202ay");
     EXPECT_EQ(GetArabicForm(0x067E, ArabicPosition::Medial), 0xFB59);
     EXPECT_EQ(GetArabicForm(0x0621, ArabicPosition::Final), 0xFE80);
-    EXPECT_EQ(GetArabicForm(0x0601, ArabicPosition::Isolated), 0x0600);
+    // Characters without presentation forms stay themselves, whatever their place.
+    for (char16_t ch : {0x0601, 0x0620, 0x0653, 0x065F, 0x06FF})
+        EXPECT_EQ(GetArabicForm(ch, ArabicPosition::Medial), ch);
+    // A letter joins across the vowel marks after or before it: beh, fatha, beh is initial, mark, final.
+    EXPECT_EQ(ShapeArabicLine(u"\u0628\u064e\u0628 "), u"\u202b\ufe91\u064e\ufe90 ");
+    EXPECT_EQ(ShapeArabicLine(u"\u0628\u0651\u064e\u0628\u0628"), u"\u202b\ufe91\u0651\u064e\ufe92\ufe90");
 }

@@ -72,7 +72,11 @@ std::vector<uint16_t> Placements(MleEdit* e, const PainterCells& pcs) {
     std::vector<uint16_t> out(pcs.n, 0);
     if (pcs.n >= 2) {
         std::vector<char16_t> text(pcs.n + 1, 0);
-        for (uint32_t i = 0; i < pcs.n; ++i) text[i] = pcs.cells[i].ch;
+        // The mark table is kept by letter: a joined form is looked up as the letter it stands for.
+        for (uint32_t i = 0; i < pcs.n; ++i) {
+            const MleCell& c = pcs.cells[i];
+            text[i] = c.source != 0 && !Mle_IsBidiControl(c.ch) ? char16_t(0x0600 | c.source) : c.ch;
+        }
         if (!Language(e).ToArabic(text.data(), uint16_t(std::min<uint32_t>(pcs.n, 0xFFFF)), out.data()))
             std::fill(out.begin(), out.end(), 0);
     }

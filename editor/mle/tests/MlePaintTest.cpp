@@ -176,6 +176,30 @@ TEST(MlePaint, HarakaIsCentredOverItsLetter) {
     EXPECT_EQ(run[3].x, 19);
 }
 
+// The mark table knows letters, not their joined forms: a loaded word, shown joined, still finds its marks'
+// heights, here fatha after beh raised by half the line's height.
+TEST(MlePaint, MarkOfAJoinedLetterStandsAtItsTablesHeight) {
+    class MarkTable : public MleLanguage {
+    public:
+        bool ToArabic(const char16_t* text, uint16_t n, uint16_t* out) override {
+            for (uint16_t i = 1; i < n; ++i) out[i] = text[i] == 0x064E && text[i - 1] == 0x0628 ? 50 : 0;
+            return true;
+        }
+    };
+    const std::u16string shaped = {0x202B, 0xFE91, 0x064E, 0xFE90};  // beh, fatha, beh as loaded and joined
+    const std::vector<uint8_t> sources = {kCellShownOnly, 0x28, 0, 0x28};
+    Engine t;
+    MarkTable table;
+    t.e.language = &table;
+    ASSERT_TRUE(Mle_SetTextLines(&t.e, shaped.data(), {{0, shaped.size(), kEndEmpty, false}}, sources.data()));
+    t.e.d.rightMargin = 500;
+    const std::vector<Glyph> glyphs = Paint(t);
+    ASSERT_EQ(glyphs.size(), 3u);
+    EXPECT_EQ(glyphs[1].ch, 0x064E);
+    EXPECT_LT(glyphs[1].y, glyphs[0].y) << "above the baseline";
+    EXPECT_EQ(glyphs[0].y - glyphs[1].y, t.e.d.lineTable[0].height / 2);
+}
+
 TEST(MlePaint, WideGlyphsAdvanceByTheirFullWidth) {
     Engine t;
     t.Load(u"\uE000a\uE000b");

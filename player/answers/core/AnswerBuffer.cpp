@@ -112,17 +112,20 @@ TypeOutcome AnswerBuffer::TypeChar(char16_t ch, const TypingContext& ctx, Answer
     if (combo.consumed > caret_) combo.consumed = caret_;
     outFlags.resize(combo.output.size(), 0);
 
-    // A character against the direction in force opens an embedding of its own.
-    char16_t first = combo.output[0];
-    int level = LevelAt(caret_, ctx.baseLevel);
-    if (!IsNeutralChar(first) && !IsBidiMark(first)) {
-        if (IsRtl(first) && level % 2 == 0) {
-            combo.output.insert(combo.output.begin(), ovr2l::kRle);
-            outFlags.insert(outFlags.begin(), 0);
-        } else if (!IsRtl(first) && level % 2 != 0) {
-            combo.output.insert(combo.output.begin(), ovr2l::kLre);
-            outFlags.insert(outFlags.begin(), 0);
-        }
+    // A right-to-left character typed where the text runs left to right opens an embedding of its own, closed
+    // at once so that the text after it keeps its direction; the caret stays inside it, so that what is typed
+    // next joins it. Anything else takes its direction from the text around it when the line is ordered: a
+    // Latin letter or a digit among right-to-left letters needs no embedding, and one would carry the
+    // right-to-left text after it into a level of its own.
+    const char16_t first = combo.output[0];
+    const int level = LevelAt(caret_, ctx.baseLevel);
+    bool closed = false;
+    if (!IsNeutralChar(first) && !IsBidiMark(first) && IsRtl(first) && level % 2 == 0) {
+        combo.output.insert(combo.output.begin(), ovr2l::kRle);
+        outFlags.insert(outFlags.begin(), 0);
+        combo.output.push_back(ovr2l::kPdf);
+        outFlags.push_back(0);
+        closed = true;
     }
 
     std::u16string next = text_.substr(0, caret_ - combo.consumed) + combo.output + text_.substr(caret_);
@@ -130,40 +133,7 @@ TypeOutcome AnswerBuffer::TypeChar(char16_t ch, const TypingContext& ctx, Answer
     if (combo.consumed == 0 && caret_ > 0) nextFlags.back() = beforeFlags;
     nextFlags.insert(nextFlags.end(), outFlags.begin(), outFlags.end());
     nextFlags.insert(nextFlags.end(), hangul_.begin() + std::ptrdiff_t(caret_), hangul_.end());
-    size_t caret = caret_ - combo.consumed + combo.output.size();
-
-    if (ctx.maxLength != 0) {
-        // A fixed-length field closes its embeddings so the text after it keeps its direction.
-        char16_t last = 0;
-        for (size_t i = next.size(); i-- > 0;) {
-            if (!IsNeutralChar(next[i]) && !IsBidiMark(next[i])) {
-                last = next[i];
-                break;
-            }
-        }
-        bool lastRtl = last != 0 && IsRtl(last);
-        if (ctx.baseLevel % 2 != 0) {
-            if (!next.empty() && next[0] == ovr2l::kRle) {
-                next.erase(0, 1);
-                nextFlags.erase(nextFlags.begin());
-                --caret;
-            } else if (next.empty() || !IsBidiMark(next[0])) {
-                size_t k = 0;
-                while (k < next.size() && IsNeutralChar(next[k])) ++k;
-                if (k == next.size() || !IsRtl(next[k])) {
-                    next.insert(next.begin(), ovr2l::kLre);
-                    nextFlags.insert(nextFlags.begin(), 0);
-                    ++caret;
-                }
-            }
-        }
-        if (!lastRtl && ctx.endLevelOdd && (next.empty() || next.back() != ovr2l::kRle)) {
-            next.push_back(ovr2l::kRle);
-        } else if (lastRtl && !ctx.endLevelOdd && (next.empty() || next.back() != ovr2l::kLre)) {
-            next.push_back(ovr2l::kLre);
-        }
-        nextFlags.resize(next.size(), 0);
-    }
+    const size_t caret = caret_ - combo.consumed + combo.output.size() - (closed ? 1 : 0);
 
     // However many units the keyboard and the direction marks add, the answer stays inside its buffer and
     // the task's maximum counts the characters typed.
@@ -272,6 +242,8 @@ bool AnswerBuffer::Delete() {
     CancelAccent();
     if (caret_ >= text_.size()) return false;
     size_t n = IsBidiMark(text_[caret_]) && caret_ + 1 < text_.size() ? 2 : 1;
+    // An embedding left empty goes with its closing mark.
+    if (n == 2 && text_[caret_] != ovr2l::kPdf && caret_ + 2 < text_.size() && text_[caret_ + 2] == ovr2l::kPdf) n = 3;
     SyncHangul();
     text_.erase(caret_, n);
     hangul_.erase(hangul_.begin() + std::ptrdiff_t(caret_), hangul_.begin() + std::ptrdiff_t(caret_ + n));
@@ -291,6 +263,13 @@ bool AnswerBuffer::Backspace(AnswerKeyboard* kbd) {
     }
     text_.erase(--caret_, 1);
     hangul_.erase(hangul_.begin() + std::ptrdiff_t(caret_));
+    // An embedding left empty goes, with its closing mark.
+    if (caret_ > 0 && caret_ < text_.size() && IsBidiMark(text_[caret_ - 1]) && text_[caret_ - 1] != ovr2l::kPdf &&
+        text_[caret_] == ovr2l::kPdf) {
+        --caret_;
+        text_.erase(caret_, 2);
+        hangul_.erase(hangul_.begin() + std::ptrdiff_t(caret_), hangul_.begin() + std::ptrdiff_t(caret_ + 2));
+    }
     return true;
 }
 

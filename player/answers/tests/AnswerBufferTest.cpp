@@ -1,6 +1,8 @@
 // The answer field's text model: typing through small keyboards, dead keys, direction marks, editing keys,
 // Hangul composition and the buffer's limit.
 #include "AnswerBuffer.h"
+#include "BidiOrder.h"
+#include "CharClasses.h"
 #include "HangulComposer.h"
 
 #include <gtest/gtest.h>
@@ -137,10 +139,16 @@ TEST(AnswerBuffer, TypingTable) {
         {"latin", 0, u"ab  cd^}", "ab  cd", 4},          // Ctrl+Right over the word and the blanks
         {"latin", 0, u"ab cd{", "ab cd", 3},             // Ctrl+Left to the word's start
         {"latin", 0, u"ab cd{{", "ab cd", 0},
-        {"hebrew", 0, u"tc", "<202B><05D0><05D1>", 3},   // a right-to-left letter at an even level opens RLE
-        {"hebrew", 1, u"tc", "<05D0><05D1>", 2},         // not at an odd one
-        {"hebrew", 1, u"x", "<202A>x", 2},               // a Latin letter at an odd level opens LRE
-        {"hebrew", 0, u"t 1", "<202B><05D0> <202A>1", 5},
+        // A right-to-left letter at an even level opens an embedding closed after it, the caret inside; not at an
+        // odd one. Latin letters and digits open none: the line's order gives them their place.
+        {"hebrew", 0, u"tc", "<202B><05D0><05D1><202C>", 3},
+        {"hebrew", 1, u"tc", "<05D0><05D1>", 2},
+        {"hebrew", 1, u"x", "x", 1},
+        {"hebrew", 0, u"t 1", "<202B><05D0> 1<202C>", 4},
+        {"hebrew", 0, u"txc", "<202B><05D0>x<05D1><202C>", 4},
+        {"hebrew", 0, u"t$c", "<202B><05D0><202C><202B><05D1><202C>", 5},  // typed after the closing mark
+        // Backspace over the only letter of an embedding takes the embedding with it.
+        {"hebrew", 0, u"xt\b", "x", 1},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
@@ -230,8 +238,8 @@ TEST(AnswerBuffer, ArrowsMoveAcrossTheScreen) {
     TableKeyboard kbd = Hebrew();
     TypingContext ctx;
     AnswerBuffer b;
-    Feed(b, u"xtct", ctx, kbd);  // x, then three Hebrew letters after their mark
-    ASSERT_EQ(b.Text().size(), 5u);
+    Feed(b, u"xtct", ctx, kbd);  // x, then three Hebrew letters between their marks
+    ASSERT_EQ(b.Text().size(), 6u);
     ASSERT_EQ(b.Caret(), 5u);   // after the last Hebrew letter: on screen at the Hebrew's left end
     b.MoveVisually(false);      // Right: back over that letter
     EXPECT_EQ(b.Caret(), 4u);
@@ -245,7 +253,7 @@ TEST(AnswerBuffer, ArrowsMoveAcrossTheScreen) {
     b.MoveVisually(true);
     b.MoveVisually(true);
     EXPECT_EQ(b.Caret(), 5u);
-    b.MoveVisually(true);       // nothing further left
+    b.MoveVisually(true);       // nothing further left: the caret stays inside the embedding
     EXPECT_EQ(b.Caret(), 5u);
     // Latin text moves as written.
     AnswerBuffer latin;
@@ -262,10 +270,10 @@ TEST(AnswerBuffer, DeleteTakesAMarkWithItsCharacter) {
     TypingContext ctx;
     AnswerBuffer b;
     Feed(b, u"xt", ctx, kbd);
-    ASSERT_EQ(Show(b.Text()), "x<202B><05D0>");
-    b.MoveLeft(false);
-    b.MoveLeft(false);
-    EXPECT_TRUE(b.Delete());
+    ASSERT_EQ(Show(b.Text()), "x<202B><05D0><202C>");
+    b.Home();
+    b.MoveRight(false);
+    EXPECT_TRUE(b.Delete());  // the mark, its letter and the embedding's end
     EXPECT_EQ(Show(b.Text()), "x");
     EXPECT_FALSE(b.Delete());
 }
@@ -307,17 +315,44 @@ TEST(AnswerBuffer, MaximumLengthAndFullBuffer) {
     }
 }
 
-TEST(AnswerBuffer, FixedLengthFieldClosesItsEmbeddings) {
-    TableKeyboard kbd = Hebrew();
-    TypingContext ctx;
-    ctx.maxLength = 10;
-    ctx.baseLevel = 1;        // the field starts inside right-to-left text
-    ctx.endLevelOdd = false;  // and left-to-right text follows it
-    AnswerBuffer b;
-    b.TypeChar(u'x', ctx, kbd);
-    EXPECT_EQ(Show(b.Text()), "<202A>x");
-    b.TypeChar(u't', ctx, kbd);
-    EXPECT_EQ(Show(b.Text()), "<202A>x<202B><05D0><202A>");
+// Whatever is typed, and in whichever order, the line shows it where a reader of its script expects it, and
+// the text after the field keeps its place: the answer's embeddings are closed within it.
+TEST(AnswerBuffer, TypedTextIsShownInReadingOrder) {
+    TableKeyboard kbd;
+    const std::pair<char16_t, char16_t> arabic[] = {
+        {u's', 0x0633}, {u'l', 0x0644}, {u'a', 0x0627}, {u'm', 0x0645}, {u'h', 0x05E9}, {u'o', 0x05DC}};
+    for (auto [key, ch] : arabic) kbd.keys[key] = ch;
+    kbd.keys[u'X'] = u'x';
+    struct Case {
+        const char* what;
+        std::u16string before, keys, after;
+        std::u16string shown;  // the whole line from the left, without the marks
+    };
+    const Case cases[] = {
+        {"a Latin letter between Arabic letters", u"", u"sXlam", u"",
+         u"\u0645\u0627\u0644x\u0633"},
+        {"the same after a Latin question", u"Q: ", u"sXlam", u"",
+         u"Q: \u0645\u0627\u0644x\u0633"},
+        {"a Hebrew word after an Arabic one", u"", u"slam ho", u"",
+         u"\u05DC\u05E9 \u0645\u0627\u0644\u0633"},
+        {"a fixed field in a Latin sentence", u"The ", u"sa", u" is here.",
+         u"The \u0627\u0633 is here."},
+        {"a Latin word typed after Arabic in a Latin sentence", u"A ", u"slam X", u" end",
+         u"A x \u0645\u0627\u0644\u0633 end"},
+    };
+    for (const Case& c : cases) {
+        TypingContext ctx;
+        ctx.maxLength = 20;
+        AnswerBuffer b;
+        Feed(b, c.keys, ctx, kbd);
+        const std::u16string line = c.before + std::u16string(b.Text()) + c.after;
+        const ovr2l::LineOrder order = ovr2l::OrderLine(line);
+        std::u16string shown;
+        for (uint32_t i : order.visual) {
+            if (!IsBidiMark(line[i])) shown += line[i];
+        }
+        EXPECT_EQ(Show(shown), Show(c.shown)) << c.what << ": " << Show(line);
+    }
 }
 
 TEST(AnswerBuffer, RecallBringsBackTheLastAnswer) {

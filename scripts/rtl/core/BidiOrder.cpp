@@ -4,10 +4,15 @@
 #include "BidiLevels.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <utility>
 
 namespace ovr2l {
 
 namespace {
+
+// The deepest explicit level; embeddings beyond it are counted but open nothing.
+constexpr int kMaxDepth = 125;
 
 bool Between(char16_t ch, char16_t lo, char16_t hi) { return ch >= lo && ch <= hi; }
 
@@ -18,6 +23,45 @@ bool IsRightward(BidiClass c) {
     return c == BidiClass::R || c == BidiClass::AL || c == BidiClass::EN || c == BidiClass::AN;
 }
 BidiClass DirectionOf(int level) { return level % 2 ? BidiClass::R : BidiClass::L; }
+
+// The closing bracket of an opening one; 0 for other characters.
+char16_t ClosingBracket(char16_t ch) {
+    static constexpr char16_t kPairs[][2] = {
+        {u'(', u')'}, {u'[', u']'}, {u'{', u'}'}, {0x2045, 0x2046}, {0x207D, 0x207E}, {0x208D, 0x208E},
+        {0x3008, 0x3009}, {0x300A, 0x300B}, {0x300C, 0x300D}, {0x300E, 0x300F}, {0x3010, 0x3011},
+    };
+    for (const auto& p : kPairs) {
+        if (ch == p[0]) return p[1];
+    }
+    return 0;
+}
+
+// The bracket pairs among the neutrals of a run (positions in `idx`), in the order of their opening brackets:
+// each closing bracket pairs with the nearest opening one of its kind still open, dropping those inside it.
+std::vector<std::pair<size_t, size_t>> BracketPairs(std::u16string_view line, const std::vector<size_t>& idx,
+                                                    const std::vector<BidiClass>& cls) {
+    constexpr size_t kMostOpen = 63;
+    std::vector<std::pair<size_t, size_t>> pairs;
+    std::vector<size_t> open;
+    for (size_t k = 0; k < idx.size(); ++k) {
+        const char16_t ch = line[idx[k]];
+        if (cls[idx[k]] != BidiClass::ON) continue;
+        if (ClosingBracket(ch)) {
+            if (open.size() == kMostOpen) break;  // too deep: no more pairs in this run
+            open.push_back(k);
+            continue;
+        }
+        for (size_t j = open.size(); j-- > 0;) {
+            if (ClosingBracket(line[idx[open[j]]]) == ch) {
+                pairs.emplace_back(open[j], k);
+                open.resize(j);
+                break;
+            }
+        }
+    }
+    std::sort(pairs.begin(), pairs.end());
+    return pairs;
+}
 
 }  // namespace
 
@@ -93,59 +137,77 @@ LineOrder OrderLine(std::u16string_view line, int paragraphLevel) {
     std::vector<BidiClass> cls(n);
     for (size_t i = 0; i < n; ++i) cls[i] = ClassOf(line[i]);
 
-    // The paragraph's level: the first strong character, the embeddings' contents left out.
+    // The paragraph's level: its first strong character, the embedding controls passed over.
     if (paragraphLevel == 0 || paragraphLevel == 1) {
         out.paragraphLevel = paragraphLevel;
     } else {
         out.paragraphLevel = 0;
-        int depth = 0;
         for (size_t i = 0; i < n; ++i) {
-            const char16_t ch = line[i];
-            if (ch == kRle || ch == kRlo || ch == kLre || ch == kLro) {
-                if (depth == 0) {
-                    out.paragraphLevel = ch == kRle || ch == kRlo ? 1 : 0;
-                    break;
-                }
-                ++depth;
-            } else if (ch == kPdf) {
-                if (depth > 0) --depth;
-            } else if (depth == 0 && IsStrong(cls[i])) {
+            if (IsStrong(cls[i])) {
                 out.paragraphLevel = cls[i] == BidiClass::L ? 0 : 1;
                 break;
             }
         }
     }
 
-    // Explicit levels and overrides, through the level step.
+    // Explicit levels: each embedding or override opens the next level of its direction above the one in
+    // force, and a PDF closes the latest one still open. Controls past the deepest level are counted, so that
+    // their PDFs close nothing that they did not open. The controls themselves take no part in what follows.
     std::vector<uint8_t> level(n);
-    BidiLevelState st{};
-    st.baseLevel = st.currentLevel = out.paragraphLevel;
+    struct Entry {
+        uint8_t level;
+        char16_t override;  // 0, kLro or kRlo
+    };
+    std::vector<Entry> stack{{uint8_t(out.paragraphLevel), 0}};
+    size_t overflow = 0;
     for (size_t i = 0; i < n; ++i) {
-        const int before = st.currentLevel;
-        if (Mle_Level(line[i], &st) || Between(line[i], 0x202A, 0x202E)) {
-            level[i] = uint8_t(std::max(before, st.currentLevel));
+        const char16_t ch = line[i];
+        const Entry top = stack.back();
+        if (ch == kRle || ch == kLre || ch == kRlo || ch == kLro) {
+            const bool rtl = ch == kRle || ch == kRlo;
+            const int next = rtl ? (top.level + 1) | 1 : (top.level + 2) & ~1;
+            if (next <= kMaxDepth && overflow == 0) {
+                stack.push_back({uint8_t(next), ch == kRlo || ch == kLro ? ch : char16_t(0)});
+            } else {
+                ++overflow;
+            }
+            level[i] = top.level;
             cls[i] = BidiClass::BN;
             continue;
         }
-        level[i] = uint8_t(st.currentLevel);
-        if (st.currentOverride == kLro) cls[i] = BidiClass::L;
-        else if (st.currentOverride == kRlo) cls[i] = BidiClass::R;
+        if (ch == kPdf) {
+            if (overflow > 0) --overflow;
+            else if (stack.size() > 1) stack.pop_back();
+            level[i] = top.level;
+            cls[i] = BidiClass::BN;
+            continue;
+        }
+        level[i] = top.level;
+        if (cls[i] == BidiClass::BN) continue;
+        if (top.override == kLro) cls[i] = BidiClass::L;
+        else if (top.override == kRlo) cls[i] = BidiClass::R;
     }
 
-    // Each run of one level is resolved on its own, its ends taking the direction of the higher level beside.
-    for (size_t start = 0; start < n;) {
-        size_t end = start;
-        while (end < n && level[end] == level[start]) ++end;
-        const int runLevel = level[start];
-        const int prevLevel = start == 0 ? out.paragraphLevel : level[start - 1];
-        const int nextLevel = end == n ? out.paragraphLevel : level[end];
+    // The characters that take part: controls and zero-width characters are passed over, so that a run of one
+    // level goes on across them.
+    std::vector<size_t> kept;
+    kept.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+        if (cls[i] != BidiClass::BN) kept.push_back(i);
+    }
+
+    // Each run of one level is resolved on its own, its ends taking the direction of the higher explicit level
+    // beside.
+    const std::vector<uint8_t> explicitLevel = level;
+    for (size_t from = 0; from < kept.size();) {
+        size_t upto = from;
+        while (upto < kept.size() && explicitLevel[kept[upto]] == explicitLevel[kept[from]]) ++upto;
+        const int runLevel = explicitLevel[kept[from]];
+        const int prevLevel = from == 0 ? out.paragraphLevel : explicitLevel[kept[from - 1]];
+        const int nextLevel = upto == kept.size() ? out.paragraphLevel : explicitLevel[kept[upto]];
         const BidiClass sos = DirectionOf(std::max(runLevel, prevLevel));
         const BidiClass eos = DirectionOf(std::max(runLevel, nextLevel));
-        // Controls and zero-width characters are passed over by the rules below.
-        std::vector<size_t> idx;
-        for (size_t i = start; i < end; ++i) {
-            if (cls[i] != BidiClass::BN) idx.push_back(i);
-        }
+        const std::vector<size_t> idx(kept.begin() + std::ptrdiff_t(from), kept.begin() + std::ptrdiff_t(upto));
         const size_t m = idx.size();
         auto at = [&](size_t k) -> BidiClass& { return cls[idx[k]]; };
 
@@ -188,6 +250,36 @@ LineOrder OrderLine(std::u16string_view line, int paragraphLevel) {
             if (at(k) == BidiClass::L || at(k) == BidiClass::R) lastStrong = at(k);
             else if (at(k) == BidiClass::EN && lastStrong == BidiClass::L) at(k) = BidiClass::L;
         }
+        // Paired brackets take one direction for both: the run's when the text between them has it, else the
+        // other one found between them when the text before the pair has that one too.
+        const BidiClass embedding = DirectionOf(runLevel);
+        auto strongOf = [&](size_t k) {
+            const BidiClass c = at(k);
+            if (c == BidiClass::L) return BidiClass::L;
+            if (c == BidiClass::R || c == BidiClass::EN || c == BidiClass::AN) return BidiClass::R;
+            return BidiClass::ON;
+        };
+        for (const auto& [open, close] : BracketPairs(line, idx, cls)) {
+            bool same = false, other = false;
+            for (size_t k = open + 1; k < close; ++k) {
+                const BidiClass c = strongOf(k);
+                if (c == embedding) same = true;
+                else if (c != BidiClass::ON) other = true;
+            }
+            if (!same && !other) continue;
+            BidiClass to = embedding;
+            if (!same) {
+                BidiClass before = sos;
+                for (size_t k = open; k-- > 0;) {
+                    if (strongOf(k) != BidiClass::ON) {
+                        before = strongOf(k);
+                        break;
+                    }
+                }
+                if (before != embedding) to = before;
+            }
+            at(open) = at(close) = to;
+        }
         // Neutrals: between two of one direction that direction, else the run's.
         for (size_t k = 0; k < m; ++k) {
             if (!IsNeutral(at(k))) continue;
@@ -210,7 +302,19 @@ LineOrder OrderLine(std::u16string_view line, int paragraphLevel) {
                 level[i] += 1;
             }
         }
-        start = end;
+        from = upto;
+    }
+    // The controls and zero-width characters stand with the higher of the two levels beside them, so that one
+    // at a change of direction goes with the run it opens or closes.
+    {
+        size_t k = 0;  // kept[k] is the first taking part after i
+        for (size_t i = 0; i < n; ++i) {
+            while (k < kept.size() && kept[k] < i) ++k;
+            if (cls[i] != BidiClass::BN) continue;
+            const int before = k == 0 ? out.paragraphLevel : level[kept[k - 1]];
+            const int after = k == kept.size() ? out.paragraphLevel : level[kept[k]];
+            level[i] = uint8_t(std::max(before, after));
+        }
     }
 
     // Blanks and tabs at the end of the line, and before each tab, stand at the paragraph's level; so do the

@@ -2,12 +2,15 @@
 // logical order: the paragraph level, the level of every character and the left-to-right order in which the
 // characters are shown, with the characters that a right-to-left level shows mirrored.
 //
-// Explicit embeddings (LRE, RLE, LRO, RLO, PDF) take effect through the level step of BidiLevels.h, with its
-// limits. Within each level, numbers keep their left-to-right order and follow the text around them: European
-// digits after an Arabic letter count as Arabic numbers, a single separator between two digits belongs to the
-// number, currency and percent signs join the digits next to them. Blanks and punctuation between two runs of
-// one direction take that direction, and otherwise the direction of their level; blanks and tabs at the end of
-// the line stand at the paragraph's level.
+// The order follows the Unicode bidirectional algorithm, isolates aside. Explicit embeddings and overrides
+// (LRE, RLE, LRO, RLO, closed by PDF) each open the next level of their direction, up to level 125; the
+// controls themselves, like the zero-width characters, draw nothing and take the level of the text before them.
+// Within each level, numbers keep their left-to-right order and follow the text around them: European digits
+// after an Arabic letter count as Arabic numbers, a single separator between two digits belongs to the number,
+// currency and percent signs join the digits next to them. A pair of brackets takes one direction for both;
+// other blanks and punctuation between two runs of one direction take that direction, and otherwise the
+// direction of their level; blanks and tabs at the end of the line stand at the paragraph's level.
+
 #pragma once
 
 #include <cstdint>
@@ -47,8 +50,7 @@ struct LineOrder {
 };
 
 // The paragraph's level is `paragraphLevel` when it is 0 or 1; otherwise (-1) it comes from the first strong
-// character outside the embeddings (RLE and RLO count as right to left, LRE and LRO as left to right), 0 when
-// there is none.
+// character (a letter or a direction mark; the embedding controls are passed over), 0 when there is none.
 LineOrder OrderLine(std::u16string_view line, int paragraphLevel = -1);
 
 // True when nothing in the line can be shown other than in logical order from the left.

@@ -3,17 +3,27 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include <unistd.h>
 
 using namespace ovr2l;
 
 namespace {
 
-// The line as shown from the left, right-to-left levels mirrored.
+// The line as shown from the left, right-to-left levels mirrored; the controls, which draw nothing, left out.
 std::u16string Shown(const std::u16string& line, int paragraph = -1) {
     const LineOrder order = OrderLine(line, paragraph);
     std::u16string shown;
-    for (uint32_t i : order.visual) shown += order.levels[i] % 2 ? Mirrored(line[i]) : line[i];
+    for (uint32_t i : order.visual) {
+        if (ClassOf(line[i]) != BidiClass::BN) shown += order.levels[i] % 2 ? Mirrored(line[i]) : line[i];
+    }
     return shown;
 }
 
@@ -67,16 +77,163 @@ TEST(BidiOrder, LinesAsReadersExpect) {
         {u"123 \u05D0", -1, u"\u05D0 123"},
         {u"!? abc \u05D0", -1, u"!? abc \u05D0"},
         {u"...", -1, u"..."},
-        // Explicit embeddings and overrides go through the level step.
-        {u"abc\u202B\u05D0 def\u202C", 0, u"abcdef \u05D0\u202B\u202C"},
-        {u"\u202Eabc\u202C", 1, u"\u202Ccba\u202E"},
-        {u"\u202D\u05D0\u05D1\u202C", -1, u"\u202D\u05D0\u05D1\u202C"},
+        // Explicit embeddings and overrides; the paragraph still follows its first strong character.
+        {u"abc\u202B\u05D0 def\u202C", 0, u"abcdef \u05D0"},
+        {u"\u202Eabc\u202C", 0, u"cba"},
+        {u"\u202D\u05D0\u05D1\u202C", 1, u"\u05D0\u05D1"},
     };
     for (const Case& c : cases) {
         const LineOrder order = OrderLine(c.line, -1);
         if (c.paragraph >= 0) EXPECT_EQ(order.paragraphLevel, c.paragraph) << Hex(c.line);
         EXPECT_EQ(Hex(Shown(c.line)), Hex(c.shown)) << Hex(c.line);
     }
+}
+
+// The visual order of mixed lines as the reference implementation of the bidirectional algorithm in Debian
+// (the `fribidi` command) gives it, recorded; where the command is installed each line is checked against it
+// too, so that the table itself stays right. Controls and vowel marks are left out of the comparison: the
+// controls draw nothing, and a mark is drawn over its letter wherever the order puts it.
+namespace {
+
+struct ReferenceLine {
+    std::u16string line;
+    int paragraph;          // asked for: -1 from the text, 1 right to left
+    int resolved;           // the paragraph's level
+    std::vector<int> order; // logical indexes from the left
+};
+
+bool Drawn(char16_t ch) { return ClassOf(ch) != BidiClass::BN && ClassOf(ch) != BidiClass::NSM; }
+
+std::string Utf8(const std::u16string& s) {
+    std::string out;
+    for (char16_t c : s) {
+        if (c < 0x80) {
+            out += char(c);
+        } else if (c < 0x800) {
+            out += char(0xC0 | (c >> 6));
+            out += char(0x80 | (c & 0x3F));
+        } else {
+            out += char(0xE0 | (c >> 12));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+// The reference's order of the line, or nothing where the command is missing.
+std::optional<std::pair<int, std::vector<int>>> Reference(const ReferenceLine& r) {
+    if (std::system("command -v fribidi >/dev/null 2>&1") != 0) return std::nullopt;
+    char path[] = "/tmp/bidi-reference-XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0) return std::nullopt;
+    const std::string text = Utf8(r.line) + "\n";
+    const bool written = write(fd, text.data(), text.size()) == ssize_t(text.size());
+    close(fd);
+    std::string command = std::string("fribidi --novisual --basedir --vtol ") +
+                          (r.paragraph == 1 ? "--rtl " : "") + path;
+    FILE* pipe = written ? popen(command.c_str(), "r") : nullptr;
+    std::string out;
+    char buffer[512];
+    while (pipe && fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    if (pipe) pclose(pipe);
+    std::remove(path);
+    std::istringstream lines(out);
+    std::string base, order;
+    if (!std::getline(lines, base) || !std::getline(lines, order)) return std::nullopt;
+    std::pair<int, std::vector<int>> result{base.find('R') != std::string::npos ? 1 : 0, {}};
+    std::istringstream indexes(order);
+    for (int i; indexes >> i;) {
+        if (i >= 0 && size_t(i) < r.line.size() && Drawn(r.line[size_t(i)])) result.second.push_back(i);
+    }
+    return result;
+}
+
+}  // namespace
+
+TEST(BidiOrder, FollowsTheReferenceOrder) {
+    const ReferenceLine lines[] = {
+        {u"Hello \u0393\u03B5\u03B9\u03AC \u03C3\u03BF\u03C5 \u0645\u0631\u062D\u0628\u0627 \u0643\u062A\u0627\u0628 \u05E9\u05DC\u05D5\u05DD", -1, 0, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15}},
+        {u"\u0645\u0631\u062D\u0628\u0627.", -1, 1, {5, 4, 3, 2, 1, 0}},
+        {u"\u0645\u0631\u062D\u0628\u0627 \u0643\u062A\u0627\u0628.", -1, 1, {10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0}},
+        {u"abc \u0645\u0631\u062D\u0628\u0627.", -1, 0, {0, 1, 2, 3, 8, 7, 6, 5, 4, 9}},
+        {u"\u0645\u0631\u062D\u0628\u0627 abc.", -1, 1, {9, 6, 7, 8, 5, 4, 3, 2, 1, 0}},
+        {u"\u202B\u0633x\u0644\u0627\u0645", -1, 1, {5, 4, 3, 2, 1}},
+        {u"\u202B\u0633\u202Ax\u0644\u0627\u0645", -1, 1, {3, 6, 5, 4, 1}},
+        {u"\u0633x\u0644\u0627\u0645", -1, 1, {4, 3, 2, 1, 0}},
+        {u"abc \u05D0\u05D1 12 def", -1, 0, {0, 1, 2, 3, 7, 8, 6, 5, 4, 9, 10, 11, 12}},
+        {u"\u05D0 12.5% \u05D1", -1, 1, {8, 7, 2, 3, 4, 5, 6, 1, 0}},
+        {u"\u0628 12", -1, 1, {2, 3, 1, 0}},
+        {u"\u0628 12.5", -1, 1, {2, 3, 4, 5, 1, 0}},
+        {u"\u0628 \u0661\u0662", -1, 1, {2, 3, 1, 0}},
+        {u"abc\u202B\u05D0 def\u202C ghi", -1, 0, {0, 1, 2, 6, 7, 8, 5, 4, 10, 11, 12, 13}},
+        {u"\u202Eabc\u202C", -1, 0, {3, 2, 1}},
+        {u"\u200Fabc", -1, 1, {1, 2, 3, 0}},
+        {u"\u200E\u05E9\u05DC\u05D5\u05DD", -1, 0, {0, 4, 3, 2, 1}},
+        {u"abc \u200F.", -1, 0, {0, 1, 2, 3, 4, 5}},
+        {u"\u05D0 1-2", -1, 1, {2, 3, 4, 1, 0}},
+        {u"\u0628 -12", -1, 1, {3, 4, 2, 1, 0}},
+        {u"\u05D0 $12", -1, 1, {2, 3, 4, 1, 0}},
+        {u"\u05D0 12$ ab", -1, 1, {6, 7, 5, 2, 3, 4, 1, 0}},
+        {u"\u05D0 abc .", -1, 1, {6, 5, 2, 3, 4, 1, 0}},
+        {u"\u0645\u0631\u062D\u0628\u0627 \u05E9\u05DC\u05D5\u05DD", -1, 1, {9, 8, 7, 6, 5, 4, 3, 2, 1, 0}},
+        {u"abc \u0645\u0631\u062D\u0628\u0627 \u05E9\u05DC\u05D5\u05DD def", -1, 0, {0, 1, 2, 3, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 14, 15, 16, 17}},
+        {u"\u05D0 (abc) \u05D2", -1, 1, {8, 7, 6, 3, 4, 5, 2, 1, 0}},
+        {u"(\u05D0 [1]) abc", -1, 1, {8, 9, 10, 7, 6, 5, 4, 3, 2, 1, 0}},
+        {u"\u0661\u0662 abc", -1, 0, {0, 1, 2, 3, 4, 5}},
+        {u"\u0628 1,2 \u0661,\u0662", -1, 1, {6, 7, 8, 5, 2, 3, 4, 1, 0}},
+        {u"\u05D0\u0009 abc", -1, 1, {3, 4, 5, 2, 1, 0}},
+        {u"abc\u0009\u05D0 def", -1, 0, {0, 1, 2, 3, 4, 5, 6, 7, 8}},
+        {u"\u05D0 \u202Aabc \u05D1\u202C def", -1, 1, {3, 4, 5, 6, 7, 9, 10, 11, 12, 1, 0}},
+        {u"\u05D0 \u202Dab\u05D1c\u202C d", -1, 1, {3, 4, 5, 6, 8, 9, 1, 0}},
+        {u"x\u202E\u05D0b\u202C", -1, 0, {0, 3, 2}},
+        {u"a\u202B\u202B\u202Bb\u202C\u202C\u202Cc", -1, 0, {0, 4, 8}},
+        {u"a 1 \u05D0", -1, 0, {0, 1, 2, 3, 4}},
+        {u"\u05D0 1 a", -1, 1, {4, 3, 2, 1, 0}},
+        {u"\u0628 \u0661 a", -1, 1, {4, 3, 2, 1, 0}},
+        {u"\u05D0 12:30 \u05D1", -1, 1, {8, 7, 2, 3, 4, 5, 6, 1, 0}},
+        {u"  \u05D0  ", -1, 1, {4, 3, 2, 1, 0}},
+        {u"a \u200F b", -1, 0, {0, 1, 2, 3, 4}},
+        {u"\u05D0 \u200E.", -1, 1, {3, 2, 1, 0}},
+        {u"\u0628 100% \u0628", -1, 1, {7, 6, 5, 2, 3, 4, 1, 0}},
+        {u"a \u0661\u0662\u0663 b", -1, 0, {0, 1, 2, 3, 4, 5, 6}},
+        {u"\u05D0 abc 12 def \u05D1", -1, 1, {13, 12, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 1, 0}},
+        {u"\u0645\u0631\u062D\u0628\u0627 123 \u0643\u062A\u0627\u0628", -1, 1, {13, 12, 11, 10, 9, 6, 7, 8, 5, 4, 3, 2, 1, 0}},
+        {u"Hello \u0645\u0631\u062D\u0628\u0627 (\u0643\u062A\u0627\u0628)!", -1, 0, {0, 1, 2, 3, 4, 5, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 18}},
+        {u"\u05D0\u05D1, \u05D2\u05D3.", -1, 1, {6, 5, 4, 3, 2, 1, 0}},
+        {u"a\u202B\u05D0\u202Ab\u202C\u05D1\u202Cc", -1, 0, {0, 6, 4, 2, 8}},
+        {u"\u202B\u05D0 abc.\u202C", -1, 1, {6, 3, 4, 5, 2, 1}},
+        {u"\u202A\u05D0 abc.\u202C", -1, 1, {1, 2, 3, 4, 5, 6}},
+        {u"\u05D0\u202Dabc \u05D1\u202C", -1, 1, {2, 3, 4, 5, 6, 0}},
+        {u"\u05D0 #1 \u05D1", -1, 1, {5, 4, 2, 3, 1, 0}},
+        {u"\u0628\u0661,\u0662\u0628", -1, 1, {4, 1, 2, 3, 0}},
+        {u"1 \u05D0 2", -1, 1, {4, 3, 2, 1, 0}},
+        {u"Hello \u0393\u03B5\u03B9\u03AC \u03C3\u03BF\u03C5 \u0645\u0631\u062D\u0628\u0627 \u0643\u062A\u0627\u0628 \u05E9\u05DC\u05D5\u05DD", 1, 1, {29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}},
+        {u"abc \u0645\u0631\u062D\u0628\u0627.", 1, 1, {9, 8, 7, 6, 5, 4, 3, 0, 1, 2}},
+        {u"abc \u05D0\u05D1 12 def", 1, 1, {10, 11, 12, 9, 7, 8, 6, 5, 4, 3, 0, 1, 2}},
+        {u"abc\u202B\u05D0 def\u202C ghi", 1, 1, {11, 12, 13, 10, 0, 1, 2, 6, 7, 8, 5, 4}},
+        {u"\u202Babc", 1, 1, {1, 2, 3}},
+        {u"\u05D0 abc.", 1, 1, {5, 2, 3, 4, 1, 0}},
+        {u"abc\u0009\u05D0 def", 1, 1, {6, 7, 8, 5, 4, 3, 0, 1, 2}},
+        {u"x\u202E\u05D0b\u202C", 1, 1, {0, 3, 2}},
+        {u"abc 12 \u05D0", 1, 1, {7, 6, 0, 1, 2, 3, 4, 5}},
+    };
+    bool checkedReference = false;
+    for (const ReferenceLine& r : lines) {
+        const LineOrder order = OrderLine(r.line, r.paragraph);
+        std::vector<int> shown;
+        for (uint32_t i : order.visual) {
+            if (Drawn(r.line[i])) shown.push_back(int(i));
+        }
+        EXPECT_EQ(order.paragraphLevel, r.resolved) << Hex(r.line);
+        EXPECT_EQ(shown, r.order) << Hex(r.line);
+        if (const auto reference = Reference(r)) {
+            checkedReference = true;
+            EXPECT_EQ(reference->first, r.resolved) << "reference paragraph of " << Hex(r.line);
+            EXPECT_EQ(reference->second, r.order) << "reference order of " << Hex(r.line);
+        }
+    }
+    if (!checkedReference) std::printf("fribidi is not installed: the recorded orders alone were checked\n");
 }
 
 TEST(BidiOrder, GivenParagraphLevelAndLimits) {
@@ -93,7 +250,7 @@ TEST(BidiOrder, GivenParagraphLevelAndLimits) {
         EXPECT_FALSE(seen[i]);
         seen[i] = true;
     }
-    for (uint8_t l : order.levels) EXPECT_LE(l, 16);
+    for (uint8_t l : order.levels) EXPECT_LE(l, 126);
 }
 
 TEST(BidiOrder, ClassesAndMirrors) {
