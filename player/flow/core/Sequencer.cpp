@@ -138,9 +138,10 @@ void Sequencer::EndByMaxTries(uint16_t t, int16_t maxTries) {
     const uint32_t flags = tasks_.GetFlags(t);
     if (flags & kTaskScored) ++p_.attempted;
     tasks_.Retire(t);
-    // The outcome first: a task that ran out of tries was not answered at any try, so no try counter grows.
-    tasks_.SetOutcome(t, kOutcomeMaxTries);
+    // The tries are counted before the outcome is set: a task that runs out of tries counts under the try
+    // it ended on.
     tasks_.SetTriesUsed(t, uint16_t(p_.tries));
+    tasks_.SetOutcome(t, kOutcomeMaxTries);
     if (!p_.scoreMode && maxTries != 0) host_.Notify(kNoticeMaxTries);
     std::optional<Response> giveUp;
     if (flags & kTaskGiveUpAllowed) giveUp = host_.FindResponse(t, kResponseGiveUp);

@@ -118,10 +118,10 @@ TEST(Sequencer, MaximumTriesAndWeightedSummary) {
     // Maximum 0: the first wrong answer ends the task without a message, showing the answers.
     play.Wrong();
     EXPECT_EQ(play.seq.AdvanceTask(), 0u);
-    // Tasks that ran out of tries were answered at no try: no try counter grows, the weighted score stays 0.
+    // A task that runs out of tries counts under the try it ended on: a at the third, b at the first.
     EXPECT_EQ(play.host.log,
               (Log{"Q:a", "Q:a", "Q:a", "Maxtries 3", "notice 10008", "Q:b", "Maxtries 1", "answers b",
-                   "stop limit", "summary 0/2 0 0 0 0.00000000", "end"}));
+                   "stop limit", "summary 0/2 1 0 1 1.33333337", "end"}));
 }
 
 TEST(Sequencer, ScoreModeSuppressesTheMaxTriesMessage) {
