@@ -53,8 +53,8 @@ TEST_F(PlayerAppTest, SampleLessonsPlayToTheirScore) {
          Summary(3, 3, 2, 1, 0, L"2.5"),
          {"Type the whole name, not only its first letter.", "Right.", "Right.",
           "Lyon is a large city, but not the capital. Try again.", "No.", "Right."}, nullptr},
-        // The review task comes between two tries of the second question, whose try count then starts again.
-        {"lessons\\variables.ovl", {u"seven", u"8", u"ok", u"7", u"mice", u"end"}, Summary(3, 3, 3, 0, 0, L"3.0"),
+        // The review task comes between two tries of the second question, which is then right at its second try.
+        {"lessons\\variables.ovl", {u"seven", u"8", u"ok", u"7", u"mice", u"end"}, Summary(3, 3, 2, 1, 0, L"2.5"),
          {"Right.", "No: 3 + 4 = 7.", "Correct", "Right.", "Right.", "Correct"},
          "You had 2 of 3 right at the first go.|Type end to finish.|end"},
     };
