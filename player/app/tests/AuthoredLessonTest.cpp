@@ -135,8 +135,8 @@ protected:
     }
 };
 
-// Every lesson allows two tries, so the third kind of play runs out of them: the task then counts at no try and
-// its right answer is shown. Feedback is checked where it waits in the Diagnostic window (a cloze blank's shows
+// Every lesson allows two tries, so the third kind of play runs out of them: the task then counts under the
+// second try, as attempted but not answered, and its right answer is shown. Feedback is checked where it waits in the Diagnostic window (a cloze blank's shows
 // in the Question window without a pause).
 TEST_F(AuthoredLessonTest, LessonsOfEveryTaskTypePlayToTheirScore) {
     const std::vector<Road> kRoads = {
@@ -145,7 +145,7 @@ TEST_F(AuthoredLessonTest, LessonsOfEveryTaskTypePlayToTheirScore) {
           {{u"London", u"paris", u"dog", u"le chat"}, Summary(2, 2, 0, 2, 0, L"1.0"),
            {"No, London is in England.", "Try again. Think of the word"}},
           // "=" shows its feedback and asks again without counting the try
-          {{u"Lyon", u"Rome", u"Berlin", u"chat"}, Summary(1, 2, 1, 0, 0, L"1.0"), {"Think of the biggest city."}}}},
+          {{u"Lyon", u"Rome", u"Berlin", u"chat"}, Summary(1, 2, 1, 1, 0, L"1.5"), {"Think of the biggest city."}}}},
         // multiple choice, a/b, true/false and its alternative form
         {"choices", [] { return Fixture("choices"); }, "",
          // a text that is no choice gets the reminder and costs no try
@@ -153,26 +153,26 @@ TEST_F(AuthoredLessonTest, LessonsOfEveryTaskTypePlayToTheirScore) {
            {"Please type the letter of your choice.", "Yes.", "Right, to run."}},
           {{u"b", u"c", u"t", u"r", u"f", u"t", u"f", u"\u00E9"}, Summary(4, 4, 0, 4, 0, L"2.0"),
            {"No, it runs.", "It is."}},
-          {{u"a", u"b", u"t", u"t", u"f", u"f", u"f", u"f"}, Summary(0, 4, 0, 0, 0, L"0.0"), {}}}},
+          {{u"a", u"b", u"t", u"t", u"f", u"f", u"f", u"f"}, Summary(0, 4, 0, 4, 0, L"2.0"), {}}}},
         {"typed_jumble_matching", TypedJumbleMatching, "",
          {{{u"the cat sat", u"bac"}, Summary(2, 2, 2, 0, 0, L"2.0"), {"Good order.", "All matched."}},
           {{u"cat the sat", u"the cat sat", u"abc", u"bac"}, Summary(2, 2, 0, 2, 0, L"1.0"),
            {"The article comes first."}},
-          {{u"sat the cat", u"cat sat the", u"abc", u"cab"}, Summary(0, 2, 0, 0, 0, L"0.0"), {}}}},
+          {{u"sat the cat", u"cat sat the", u"abc", u"cab"}, Summary(0, 2, 0, 2, 0, L"1.0"), {}}}},
         // a free task, then a cloze of two blanks with its opener and closer (typed "c"), which count nothing
         {"cloze_multi", [] { return Fixture("cloze_multi"); }, "",
          {{{u"yes", u"sat", u"mat", u"c"}, Summary(3, 3, 3, 0, 0, L"3.0"), {"Good."}},
           {{u"yes", u"sit", u"lay", u"rug", u"mat", u"c"}, Summary(3, 3, 1, 2, 0, L"2.0"), {}},
-          {{u"no", u"no", u"dog", u"dog", u"mat", u"c"}, Summary(1, 3, 1, 0, 0, L"1.0"), {}}}},
+          {{u"no", u"no", u"dog", u"dog", u"mat", u"c"}, Summary(1, 3, 1, 2, 0, L"2.0"), {}}}},
         {"groups", [] { return Fixture("groups"); }, "n",
          {{{u"one", u"two", u"three", u"four"}, Summary(4, 4, 4, 0, 0, L"4.0"), {}},
           {{u"un", u"one", u"two", u"deux", u"three", u"four"}, Summary(4, 4, 2, 2, 0, L"3.0"), {}},
-          {{u"one", u"2", u"zwei", u"three", u"4", u"vier"}, Summary(2, 4, 2, 0, 0, L"2.0"), {}}}},
+          {{u"one", u"2", u"zwei", u"three", u"4", u"vier"}, Summary(2, 4, 2, 2, 0, L"3.0"), {}}}},
         // the menu of task orders is answered first and counts nothing
         {"menu_media", [] { return Fixture("menu_media"); }, "",
          {{{u"1", u"ok"}, Summary(1, 1, 1, 0, 0, L"1.0"), {}},
           {{u"1", u"no", u"ok"}, Summary(1, 1, 0, 1, 0, L"0.5"), {}},
-          {{u"1", u"no", u"no"}, Summary(0, 1, 0, 0, 0, L"0.0"), {}}}},
+          {{u"1", u"no", u"no"}, Summary(0, 1, 0, 1, 0, L"0.5"), {}}}},
     };
     ASSERT_TRUE(Start(""));
     for (const Road& road : kRoads) Travel(road);
@@ -186,7 +186,7 @@ TEST_F(AuthoredLessonTest, OneBlankClozeAsLastTaskEndsTheLesson) {
             {{{u"sat"}, Summary(1, 1, 1, 0, 0, L"1.0"), {}},
              // an accepted alternative after a wrong answer
              {{u"sit", u"lay"}, Summary(1, 1, 0, 1, 0, L"0.5"), {}},
-             {{u"sit", u"dog"}, Summary(0, 1, 0, 0, 0, L"0.0"), {}}}});
+             {{u"sit", u"dog"}, Summary(0, 1, 0, 1, 0, L"0.5"), {}}}});
 }
 
 // A player started by the authoring program finds the run request waiting when the lesson starts: the tasks

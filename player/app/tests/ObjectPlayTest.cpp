@@ -39,7 +39,7 @@ TEST_F(PlayerAppTest, ButtonLessonsPlayedWithTheMouseReachTheirScore) {
         // One try each: right, then the other button, wrong, which ends the task.
         {"lessons\\buttonchoice.ovl",
          {Click("soy"), Click("soy")},
-         Summary(1, 2, 1, 0, 0, L"1.0"),
+         Summary(1, 2, 2, 0, 0, L"2.0"),
          {"Right: a profession takes ser.", "No: a passing state takes estar, yo estoy.",
           "Correct answer:  |   Click on \"estoy\" Button"},
          L"player_buttons_click"},

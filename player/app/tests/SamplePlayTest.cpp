@@ -21,8 +21,8 @@ struct Sample {
 
 TEST_F(PlayerAppTest, SampleLessonsPlayToTheirScore) {
     // Right at once, right after wrong tries, an accepted alternative with its own feedback, tries running out
-    // (the right answer is then shown and the task counts at no try), neutral answers, branching by PLAY NEXT
-    // and a variable.
+    // (the right answer is then shown and the task counts under the try it ended on), neutral answers,
+    // branching by PLAY NEXT and a variable.
     const std::vector<Sample> kSamples = {
         {"lessons\\greetings.ovl",
          {u"bonsoir", u"bonjour", u"HOLA", u"καλημερα", u"привет", u"こんにちは\n", u"שלום"},
@@ -36,15 +36,15 @@ TEST_F(PlayerAppTest, SampleLessonsPlayToTheirScore) {
          Summary(3, 3, 0, 3, 0, L"1.5"),
          {"Not yet: ???*?", "?????" "!", "No: ????? means hello.", "Yes: ?????, thank you.",
           "Not yet: le chat dors sur le tapis", "Tr?s bien !"}, nullptr},
-        {"lessons\\twochoice.ovl", {u"t", u"t", u"t"}, Summary(2, 3, 2, 0, 0, L"2.0"),
+        {"lessons\\twochoice.ovl", {u"t", u"t", u"t"}, Summary(2, 3, 3, 0, 0, L"3.0"),
          {"Right: Paris has been the capital for centuries.", "No, Madrid is far from the sea.",
           "Correct answer:  |   f", "Right."}, nullptr},
-        {"lessons\\multichoice.ovl", {u"x", u"b", u"b", u"c", u"b"}, Summary(2, 3, 2, 0, 0, L"2.0"),
+        {"lessons\\multichoice.ovl", {u"x", u"b", u"b", u"c", u"b"}, Summary(2, 3, 2, 1, 0, L"2.5"),
          {"Type a, b or c.", "Yes: das Haus, the house.", "No, but the words are related.", "No: wind is ?????.",
           "Correct answer:  |   a", "Yes: ?????."}, nullptr},
         {"lessons\\jumble.ovl", {u"the cat sat", u"español habla María", u"я книгу читаю", u"я читаю книгу"},
          Summary(3, 3, 2, 1, 0, L"2.5"), {}, nullptr},
-        {"lessons\\matching.ovl", {u"bac", u"abc", u"acb"}, Summary(1, 2, 1, 0, 0, L"1.0"),
+        {"lessons\\matching.ovl", {u"bac", u"abc", u"acb"}, Summary(1, 2, 1, 1, 0, L"1.5"),
          {"All three are right.", "Not yet. Hint: ? is water.", "Not yet. Hint: ? is water.", "Correct answer:  |   cab"}, nullptr},
         {"lessons\\cloze.ovl", {u"sat", u"dort", u"tapi", u"tapis", u"c"}, Summary(3, 3, 2, 1, 0, L"2.5"),
          {"Well done.", "Oui !", "Non: the carpet is le tapis.", "Oui !"}, nullptr},
@@ -53,8 +53,8 @@ TEST_F(PlayerAppTest, SampleLessonsPlayToTheirScore) {
          Summary(3, 3, 2, 1, 0, L"2.5"),
          {"Type the whole name, not only its first letter.", "Right.", "Right.",
           "Lyon is a large city, but not the capital. Try again.", "No.", "Right."}, nullptr},
-        // The review task comes between two tries of the second question, whose try count then starts again.
-        {"lessons\\variables.ovl", {u"seven", u"8", u"ok", u"7", u"mice", u"end"}, Summary(3, 3, 3, 0, 0, L"3.0"),
+        // The review task comes between two tries of the second question, which is then right at its second try.
+        {"lessons\\variables.ovl", {u"seven", u"8", u"ok", u"7", u"mice", u"end"}, Summary(3, 3, 2, 1, 0, L"2.5"),
          {"Right.", "No: 3 + 4 = 7.", "Correct", "Right.", "Right.", "Correct"},
          "You had 2 of 3 right at the first go.|Type end to finish.|end"},
     };

@@ -11,6 +11,7 @@
 #include "LessonFlow.h"
 #include "LessonWindows.h"
 #include "ResourceModules.h"
+#include "LogAppend.h"
 #include "StudentRecords.h"
 #include "WinHelpers.h"
 #include "DialogFields.h"
@@ -120,7 +121,7 @@ std::wstring LogPath(const wchar_t* suffix) {
 
 // A log opened for appending, created when missing. While it is open other players may read it but not write
 // to it: a second writer on a shared folder waits for the first, for up to two seconds.
-class AppendedLog {
+class AppendedLog : public records::LogTarget {
 public:
     explicit AppendedLog(const std::wstring& path) {
         for (int i = 0; i < 40; ++i) {
@@ -132,7 +133,7 @@ public:
         LARGE_INTEGER size{};
         if (h_ != INVALID_HANDLE_VALUE && GetFileSizeEx(h_, &size)) size_ = size.QuadPart;
     }
-    ~AppendedLog() {
+    ~AppendedLog() override {
         if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
     }
     AppendedLog(const AppendedLog&) = delete;
@@ -148,11 +149,35 @@ public:
         bytes.resize(got);
         return records::DecodeLog(bytes);
     }
-    bool Append(const base::Bytes& bytes) {
+    // The whole of `bytes` or nothing: see AppendLogBytes.
+    bool Append(const base::Bytes& bytes) { return records::AppendLogBytes(*this, bytes); }
+
+    bool Size(uint64_t* size) override {
+        LARGE_INTEGER s{};
+        if (!GetFileSizeEx(h_, &s)) return false;
+        *size = uint64_t(s.QuadPart);
+        return true;
+    }
+    bool ReadAt(uint64_t offset, uint8_t* out, size_t n) override {
+        LARGE_INTEGER at{};
+        at.QuadPart = LONGLONG(offset);
+        DWORD got = 0;
+        return SetFilePointerEx(h_, at, nullptr, FILE_BEGIN) && ReadFile(h_, out, DWORD(n), &got, nullptr) &&
+               got == n;
+    }
+    bool WriteAtEnd(base::ByteSpan bytes, size_t* written) override {
+        *written = 0;
         LARGE_INTEGER zero{};
         if (!SetFilePointerEx(h_, zero, nullptr, FILE_END)) return false;
         DWORD put = 0;
-        return WriteFile(h_, bytes.data(), DWORD(bytes.size()), &put, nullptr) && put == bytes.size();
+        const BOOL ok = WriteFile(h_, bytes.data(), DWORD(bytes.size()), &put, nullptr);
+        *written = put;
+        return ok && put == bytes.size();
+    }
+    bool Truncate(uint64_t size) override {
+        LARGE_INTEGER at{};
+        at.QuadPart = LONGLONG(size);
+        return SetFilePointerEx(h_, at, nullptr, FILE_BEGIN) && SetEndOfFile(h_);
     }
 
 private:

@@ -235,9 +235,8 @@ uint16_t TaskList::GetTriesUsed(uint16_t task) { return BodyU16(task, kTriesUsed
 void TaskList::SetTriesUsed(uint16_t task, uint16_t used) {
     PutBodyU16(task, kTriesUsedAt, used);
     const uint32_t flags = GetFlags(task);
-    // Given-up tasks (2) and tasks that ran out of tries (3) were not answered at a try.
-    const uint16_t outcome = GetOutcome(task);
-    if (!(flags & kTaskScored) || outcome == 2 || outcome == 3) return;
+    // A given-up task is counted at no try; one that ran out of tries counts under the try it ended on.
+    if (!(flags & kTaskScored) || GetOutcome(task) == 2) return;
     if (flags & kTaskMultiAnswer) {
         int16_t asked = GetAnswerCount(task);
         tries.first += asked > 0 ? uint32_t(asked) : 1;

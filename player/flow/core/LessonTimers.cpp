@@ -52,6 +52,7 @@ TimeLimit::Change TimeLimit::Apply(std::string_view text) {
 void TimeLimit::SetStartValues(VariableTable& vars) const {
     vars.SetTimeAllowed(int32_t(seconds_));
     vars.SetTimeLeft(int32_t(seconds_));
+    vars.SetTimeLeftText(Widen(TimeLeftText(int32_t(seconds_))));
 }
 
 bool CountdownTick(VariableTable& vars) {

@@ -32,7 +32,7 @@ public:
     // changed nothing.
     Change Apply(std::string_view text);
     uint32_t Seconds() const { return seconds_; }
-    // "time_allowed" and "time_left" take the limit.
+    // "time_allowed" and "time_left" take the limit, and "time_left$" its text.
     void SetStartValues(VariableTable& vars) const;
 
 private:

@@ -9,6 +9,7 @@ namespace player::flow {
 void LessonProgress::StartLesson(bool scoreModeOn) {
     answered = attempted = firstTry = secondTry = thirdTry = 0;
     tries = 0;
+    heldTries.clear();
     scoreMode = scoreModeOn;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,8 @@ struct LessonProgress {
     uint16_t pendingCloser = kNoTask;
     uint32_t tries = 0;
     uint32_t lastTried = 0;
+    // Tries of tasks left open while another task ran in between, by task; each comes back with its task.
+    std::map<uint16_t, uint32_t> heldTries;
     uint16_t answered = 0;
     uint16_t attempted = 0;
     uint16_t firstTry = 0, secondTry = 0, thirdTry = 0;

@@ -86,13 +86,22 @@ uint32_t Sequencer::AdvanceTask() {
         const uint32_t flags = tasks_.GetFlags(t);
         const bool repeatRun = (flags & kTaskMultiAnswer) && t == p_.lastShown;
 
+        if (p_.lastTried != t) {
+            // Another task comes between (a task played next from the feedback of a wrong answer, say): the
+            // task left open keeps its tries for when it comes back, and this one takes up its own.
+            const uint16_t left = uint16_t(p_.lastTried);
+            if (p_.tries != 0 && left != 0 && left != kNoTask && tasks_.GetOutcome(left) == kOutcomeOpen)
+                p_.heldTries[left] = p_.tries;
+            const auto held = p_.heldTries.find(t);
+            p_.tries = held != p_.heldTries.end() ? held->second : 0;
+            if (held != p_.heldTries.end()) p_.heldTries.erase(held);
+            p_.lastTried = t;
+        }
         const int16_t m = tasks_.GetMaxTries(t);
-        if (p_.lastTried == t && ((m >= 1 && p_.tries >= uint32_t(m)) || (m == 0 && p_.tries != 0))) {
+        if ((m >= 1 && p_.tries >= uint32_t(m)) || (m == 0 && p_.tries != 0)) {
             EndByMaxTries(t, m);
             continue;
         }
-        if (p_.lastTried != t) p_.tries = 0;
-        p_.lastTried = t;
 
         if (flags & kTaskClearQuestion) host_.ClearQuestion();
         // Runs one of the task's sections when it has one; false when the run stopped the walk there.
@@ -138,9 +147,10 @@ void Sequencer::EndByMaxTries(uint16_t t, int16_t maxTries) {
     const uint32_t flags = tasks_.GetFlags(t);
     if (flags & kTaskScored) ++p_.attempted;
     tasks_.Retire(t);
-    // The outcome first: a task that ran out of tries was not answered at any try, so no try counter grows.
-    tasks_.SetOutcome(t, kOutcomeMaxTries);
+    // The tries are counted before the outcome is set: a task that runs out of tries counts under the try
+    // it ended on.
     tasks_.SetTriesUsed(t, uint16_t(p_.tries));
+    tasks_.SetOutcome(t, kOutcomeMaxTries);
     if (!p_.scoreMode && maxTries != 0) host_.Notify(kNoticeMaxTries);
     std::optional<Response> giveUp;
     if (flags & kTaskGiveUpAllowed) giveUp = host_.FindResponse(t, kResponseGiveUp);

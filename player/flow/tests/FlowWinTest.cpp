@@ -179,7 +179,7 @@ TEST_F(FlowWinTest, TriesAndWeightedSummary) {
     ASSERT_EQ(events_.notices.size(), 2u);
     EXPECT_EQ(events_.notices[0], "Maximum number of tries reached");
     EXPECT_EQ(events_.notices[1],
-              "You answered 1 out of 2\n1st try:\t\t  1\n2nd try:\t\t  0\n3rd try:\t\t  0\n\nWeighted Score:  1.0");
+              "You answered 1 out of 2\n1st try:\t\t  1\n2nd try:\t\t  1\n3rd try:\t\t  0\n\nWeighted Score:  1.5");
     EXPECT_EQ(events_.lessonEnds, 1);
 }
 

@@ -118,10 +118,54 @@ TEST(Sequencer, MaximumTriesAndWeightedSummary) {
     // Maximum 0: the first wrong answer ends the task without a message, showing the answers.
     play.Wrong();
     EXPECT_EQ(play.seq.AdvanceTask(), 0u);
-    // Tasks that ran out of tries were answered at no try: no try counter grows, the weighted score stays 0.
+    // A task that runs out of tries counts under the try it ended on: a at the third, b at the first.
     EXPECT_EQ(play.host.log,
               (Log{"Q:a", "Q:a", "Q:a", "Maxtries 3", "notice 10008", "Q:b", "Maxtries 1", "answers b",
-                   "stop limit", "summary 0/2 0 0 0 0.00000000", "end"}));
+                   "stop limit", "summary 0/2 1 0 1 1.33333337", "end"}));
+}
+
+TEST(Sequencer, TriesCarryAcrossATaskPlayedInBetween) {
+    // A wrong answer's feedback puts task r at the head of the play list; the task comes back after r with
+    // the tries it had, whether r only shows something, waits for its own answer, or the task's last try is
+    // the one that was used.
+    const struct {
+        const char* name;
+        int16_t maxTries;
+        bool rAsks;
+        Log log;
+        uint32_t triesBack;
+    } cases[] = {
+        {"presented r", 3, false, {"Q:a", "Q:r", "Q:a"}, 1},
+        {"r answered", 3, true, {"Q:a", "Q:r", "Q:a"}, 1},
+        {"last try used", 1, false, {"Q:a", "Q:r", "Maxtries 1", "notice 10008", "stop limit", "summary 0/1 1 0 0 1.00000000", "end"}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Play play({{"a", kTaskScored, c.maxTries, 0, false, false, true, true},
+                   {"r", 0, -1, 0, false, false, true, c.rAsks}});
+        play.tl.SetAside("r");
+        ASSERT_EQ(play.seq.AdvanceTask(), 1u);
+        play.Wrong();
+        play.p.lastTried = 1;
+        ASSERT_TRUE(play.tl.PlayNext("r"));
+        if (c.rAsks) {
+            ASSERT_EQ(play.seq.AdvanceTask(), 1u);
+            // r answered right at once: its tries are counted and reset, as the answer evaluation does.
+            play.p.tries = 1;
+            play.p.lastTried = 2;
+            play.tl.Retire(2);
+            play.tl.SetTriesUsed(2, 1);
+            play.tl.SetOutcome(2, kOutcomeCorrect);
+            play.p.tries = 0;
+        }
+        play.seq.AdvanceTask();
+        EXPECT_EQ(play.host.log, c.log);
+        EXPECT_EQ(play.p.tries, c.triesBack);
+        if (c.triesBack != 0) {
+            EXPECT_EQ(play.tl.GetCurrent(), 1);
+            EXPECT_EQ(play.p.lastTried, 1u);
+        }
+    }
 }
 
 TEST(Sequencer, ScoreModeSuppressesTheMaxTriesMessage) {

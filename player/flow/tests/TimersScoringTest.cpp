@@ -51,6 +51,8 @@ TEST(Timers, CountdownFillsTimeLeft) {
     int32_t n = 0;
     ASSERT_TRUE(v.GetIntByName("time_allowed", &n));
     EXPECT_EQ(n, 90);
+    // The text is there before the first second has passed: the first task after the limit shows it.
+    EXPECT_EQ(v.Show(u"time_left$").text, u"0:01:30");
     EXPECT_TRUE(CountdownTick(v));
     EXPECT_EQ(v.Show(u"time_left$").text, u"0:01:29");
     EXPECT_EQ(v.Show(u"time_left").number, "89");
