@@ -178,15 +178,26 @@ int ObjectAction(HWND objectWindow, int phase) {
         const std::u16string text =
             drag ? DescribeDrag(Caption(objectWindow, names[0]), Caption(objectWindow, names[1]), true, State().texts)
                  : DescribeObject(Caption(objectWindow, names[0]), true, State().texts);
-        const bool correct = e.verdict == kCorrect;
-        const bool wasUsed = e.used;
-        const std::string first = names[0], second = drag ? names[1] : std::string();
-        const int r = JudgeMatched(kObjects, t, lists, i, text);
-        if (correct && (!wasUsed || (lists.flags & kTaskRepeatable)))
-            RTW_DragObject(objectWindow, first.c_str(), second.c_str(), 2);
-        return r;
+        // A right answer greys its object before the feedback is shown: the student reads it beside a button
+        // that takes no more clicks or drags.
+        if (e.verdict == kCorrect && (!e.used || (lists.flags & kTaskRepeatable)))
+            RTW_DragObject(objectWindow, names[0].c_str(), drag ? names[1].c_str() : "", 2);
+        return JudgeMatched(kObjects, t, lists, i, text);
     }
     return 0;
+}
+
+void GreyAnswered(uint16_t task) {
+    TaskLists lists(task);
+    if (!lists.Ok() || !lists.hasResponses || (lists.flags & kTaskRepeatable)) return;
+    for (const ResponseEntry& e : lists.responseList) {
+        if (e.kind != kResponseObject || e.dataLength == 0 || e.verdict != kCorrect || !e.used) continue;
+        const std::vector<std::string> names = ResponseNames(lists.ResponseBytes(), e, 2);
+        HWND target = TargetWindow(e, Lesson().question);
+        HWND rtw = target ? Wnd_GetRichText(target) : nullptr;
+        if (!rtw || names.empty()) continue;
+        RTW_DragObject(rtw, names[0].c_str(), e.value == kObjectDrag && names.size() > 1 ? names[1].c_str() : "", 2);
+    }
 }
 
 // Text marked with the right button: into mark$, then shown as the feedback of marked text.
@@ -233,3 +244,10 @@ std::optional<player::flow::Response> Answers_FindResponse(uint16_t task, uint16
 
 std::u16string Answers_ActionText() { return State().actionText; }
 
+
+void Answers_GreyAnswered(uint16_t task) {
+    try {
+        GreyAnswered(task);
+    } catch (...) {
+    }
+}

@@ -56,6 +56,10 @@ bool Answers_ChineseSysKey(UINT vk, bool alt);
 std::optional<player::flow::Response> Answers_FindResponse(uint16_t task, uint16_t type);
 void Answers_ShowFeedback(uint16_t task, const player::flow::Response& r);
 void Answers_ShowCorrect(uint16_t task);
+// After the task's Question section ran again (a task that collects several answers), the objects of the
+// right answers already given are greyed once more: they take no more clicks or drags. Not for a repeatable
+// task, whose answers may be given again.
+void Answers_GreyAnswered(uint16_t task);
 // The task's expected actions and then its correct typed answers, as the score transcript lists them.
 std::vector<std::u16string> Answers_CorrectTexts(uint16_t task);
 void Answers_Reset(bool erase);

@@ -157,6 +157,8 @@ int KeyAction(UINT vk);
 int MouseAction(HWND window, POINT pt, bool release);
 int ObjectAction(HWND objectWindow, int phase);
 int MarkText(HWND window, POINT from, POINT to);
+// The objects of the right answers already given to `task` greyed again (Answers_GreyAnswered).
+void GreyAnswered(uint16_t task);
 
 // The answer display command (AnswerDisplay.cpp).
 intptr_t OnAnswerDisplay(player::WindowId id, uint16_t, const player::CommandOperand& o);

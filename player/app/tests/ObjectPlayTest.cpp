@@ -60,6 +60,52 @@ TEST_F(PlayerAppTest, ButtonLessonsPlayedWithTheMouseReachTheirScore) {
     }
 }
 
+// "done" marks a button the player completed: the rich-text window draws it grey and takes no press on it.
+bool Greyed(const char* name) {
+    const std::string dump = base::NarrowAnsi(Dump(Lesson().question));
+    const size_t at = dump.find(std::string("[field ") + name + " ");
+    if (at == std::string::npos) return false;
+    return dump.substr(at, dump.find(']', at) - at).find(" done") != std::string::npos;
+}
+
+bool g_greyedWhileRead = false;
+// On the player's thread, inside its waits: whether the button is greyed while its feedback is read.
+void CALLBACK WatchFeedback(HWND, UINT, UINT_PTR, DWORD) {
+    if (Lesson().diagnosticWait && Lesson().diagnostic && IsWindowVisible(Lesson().diagnostic) && !g_greyedWhileRead)
+        g_greyedWhileRead = Greyed("perro");
+}
+
+// A task that asks for every right drag: a button answered right is greyed while its feedback is read and
+// stays so when the task's question runs again for the next answer; dragging it again is no answer at all.
+TEST_F(PlayerAppTest, AButtonAnsweredRightIsGreyedAndTakesNoMoreDrags) {
+    CompileScript(folder_.File(L"lessons\\twodrags.zel"),
+                  u"OVCTwo drags\r\n#1 <ALL ANSWERS>\r\n?Drag each word onto its English word.\r\n"
+                  u"?<BUTTON; perro, CREATE \"perro\"> <BUTTON; gato, CREATE \"gato\">\r\n"
+                  u"?<BUTTON; dog, CREATE \"dog\" STATIC> <BUTTON; cat, CREATE \"cat\" STATIC>\r\n"
+                  u"+<BUTTON: perro DRAGDROP dog>;Yes: the dog.\r\n+<BUTTON: gato DRAGDROP cat>;Yes: the cat.\r\n");
+    ASSERT_TRUE(Start(""));
+    bool greyedAfter = false, gatoFree = false;
+    const std::vector<StudentAction> actions = {Drag("perro", "dog"),
+                                                StudentAction{{}, {}, {}, {}, [&] {
+                                                    greyedAfter = Greyed("perro");
+                                                    gatoFree = !Greyed("gato");
+                                                    ovtest::CaptureWindow(Player().main, L"player_button_greyed");
+                                                }},
+                                                Drag("perro", "dog"), Drag("gato", "cat")};
+    g_greyedWhileRead = false;
+    const UINT_PTR watch = SetTimer(nullptr, 0, 20, WatchFeedback);
+    const PlayResult r = PlayLessonActing("lessons\\twodrags.ovl", actions, 30000);
+    KillTimer(nullptr, watch);
+    EXPECT_TRUE(r.ended) << r.shown;
+    EXPECT_TRUE(g_greyedWhileRead);
+    EXPECT_TRUE(greyedAfter);
+    EXPECT_TRUE(gatoFree);
+    // The second drag of the greyed button is no answer: no "already used" box, no feedback, no try.
+    for (const std::wstring& b : r.boxes) EXPECT_EQ(b.find(L"already used"), std::wstring::npos) << base::NarrowAnsi(b);
+    EXPECT_EQ(Joined(Feedback(r.diagnostics)), Joined({"Yes: the dog.", "Yes: the cat."}));
+    EXPECT_EQ(r.LastBox(), Summary(1, 1, 1, 0, 0, L"1.0"));
+}
+
 }  // namespace
 
 namespace {

@@ -105,6 +105,7 @@ void InstallLessonFlow() {
     hooks.findResponse = Answers_FindResponse;
     hooks.showFeedback = Answers_ShowFeedback;
     hooks.showAnswers = Answers_ShowCorrect;
+    hooks.questionShown = Answers_GreyAnswered;
     hooks.resetAnswer = Answers_Reset;
     hooks.stopMedia = StopMedia;
     hooks.raiseVideo = Clip_BringToTop;

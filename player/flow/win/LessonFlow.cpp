@@ -80,7 +80,7 @@ public:
         Wnd_MoveCaret(q, 1, 1, true);
         Wnd_Clear(q, 0);
     }
-    bool RunSection(SectionKind kind, uint16_t, ByteSpan section) override {
+    bool RunSection(SectionKind kind, uint16_t task, ByteSpan section) override {
         const UINT windowKind = kind == SectionKind::Directions ? kDirectionsWindow
                                 : kind == SectionKind::Text      ? kTextWindow
                                                                  : kQuestionWindow;
@@ -95,6 +95,7 @@ public:
         Lsn_SetCurrentWindow(w);
         Lsn_RunTaskBody(section);
         if (Lsn_WalkStopping()) return false;
+        if (kind == SectionKind::Question && State().hooks.questionShown) State().hooks.questionShown(task);
         if (kind != SectionKind::Directions || !Wnd_GetChanged(w) || !IsWindow(w)) return true;
         if (!IsWindowVisible(w)) {
             ShowWindow(w, SW_SHOWNORMAL);

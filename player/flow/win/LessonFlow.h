@@ -29,6 +29,8 @@ struct FlowHooks {
     std::function<std::optional<player::flow::Response>(uint16_t task, uint16_t type)> findResponse;
     std::function<void(uint16_t task, const player::flow::Response& response)> showFeedback;
     std::function<void(uint16_t task)> showAnswers;
+    // The task's Question section has run (again): what it shows of answers already given is marked.
+    std::function<void(uint16_t task)> questionShown;
     std::function<void(bool erase)> resetAnswer;
     std::function<void()> stopMedia;
     // Brings the video window of a clip over the lesson windows that were just placed.
