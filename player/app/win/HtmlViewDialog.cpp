@@ -3,6 +3,7 @@
 // buttons drive it. The lesson waits until the student closes the dialog. When the helper cannot start, or
 // ends while the dialog is open (a page it could not take), the student is told and the dialog closes.
 #include "HtmlViewIds.h"
+#include "LessonWindows.h"
 #include "OutsideCommands.h"
 #include "OvresIds.h"
 #include "ovkey.h"
@@ -165,13 +166,11 @@ private:
 
 }  // namespace
 
-int ShowHtmlView(const std::string& address) {
-    std::wstring target = base::WidenAnsi(address);
-    if (!player::IsUrlAddress(address)) {
-        // A page file: a whole path as it stands, else one of the lesson's folder, handed on by its whole path
-        // (wide, as the helper's command line takes it).
-        const bool whole = (address.size() > 1 && address[1] == ':') || address[0] == '\\' || address[0] == '/';
-        if (!whole) target = base::WidenAnsi(LessonFolderPath(address.c_str()));
+int ShowHtmlView(const player::HtmlPage& page) {
+    std::wstring target = Utf8ToWide(page.target.data(), page.target.size());
+    if (!page.web) {
+        // A page file, handed on by its whole path (wide, as the helper's command line takes it).
+        target = base::JoinPath(base::WidenAnsi(base::FolderOf(Lesson().lessonName)), target);
         wchar_t full[MAX_PATH] = {};
         const DWORD n = GetFullPathNameW(target.c_str(), MAX_PATH, full, nullptr);
         if (n == 0 || n >= MAX_PATH) return 1;
