@@ -456,6 +456,33 @@ static nserror SetDefaults(struct nsoption_s *defaults) {
   return NSERROR_OK;
 }
 
+/* A file's address for the engine: "file:///" and the path with '/' between its folders, every byte but a
+   letter, a digit, "-._~/" and the drive's colon escaped. The engine reads the escapes back into the path it
+   opens, so a '#', '?' or '%' of a name stays a letter of the name: unescaped, the first two would end the path
+   at a fragment or a query, and the engine's normalising would read "%2e%2e" as "..". */
+static nserror FileUrl(const char *path, nsurl **url) {
+  static const char kHex[] = "0123456789ABCDEF";
+  const size_t n = strlen(path);
+  char *text = malloc(3 * n + 16);
+  if (text == NULL) return NSERROR_NOMEM;
+  char *out = text + sprintf(text, "file:///");
+  for (size_t i = 0; i < n; ++i) {
+    const unsigned char c = (unsigned char)path[i];
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || strchr("-._~/", c) ||
+        (c == ':' && i == 1)) {
+      *out++ = (char)c;
+    } else {
+      *out++ = '%';
+      *out++ = kHex[c >> 4];
+      *out++ = kHex[c & 15];
+    }
+  }
+  *out = 0;
+  const nserror error = nsurl_create(text, url);
+  free(text);
+  return error;
+}
+
 static int Fail(const char *what) {
   Tell(OV_HTMLVIEW_FAILED, what);
   return 1;
@@ -499,6 +526,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
   const size_t schemeChars = wcsspn(argw[2], L"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+-.");
   const BOOL web = schemeChars >= 2 && argw[2][schemeChars] == L':';
   BOOL lost = FALSE;
+  /* A path's folders are parted by '/' before it is narrowed: in a double-byte code page the second byte of a
+     letter can be a '\\'. */
+  if (!web)
+    for (wchar_t *c = argw[2]; *c; ++c)
+      if (*c == L'\\') *c = L'/';
   if (!WideCharToMultiByte(web ? CP_UTF8 : CP_ACP, web ? 0 : WC_NO_BEST_FIT_CHARS, argw[2], -1, address,
                            sizeof address, NULL, web ? NULL : &lost))
     return Fail("The address is too long.");
@@ -551,11 +583,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
   wc.lpszClassName = kPageClass;
   if (!RegisterClassExW(&wc)) return Fail("The HTML view's window could not be made.");
 
-  /* A web address as it stands; a file by its path ("c:\\lessons\\page.htm"). */
+  /* A web address as it stands; a file by its path ("c:/lessons/page.htm"). */
   nsurl *url = NULL;
-  const size_t scheme = strspn(address, "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+-.");
-  nserror error = scheme >= 2 && address[scheme] == ':' ? nsurl_create(address, &url)
-                                                        : netsurf_path_to_nsurl(address, &url);
+  nserror error = web ? nsurl_create(address, &url) : FileUrl(address, &url);
   if (error == NSERROR_OK) {
     error = browser_window_create(BW_CREATE_HISTORY, url, NULL, NULL, NULL);
     nsurl_unref(url);
