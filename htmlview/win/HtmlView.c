@@ -168,7 +168,9 @@ static void Paint(struct gui_window *gw, HWND hwnd) {
   EndPaint(hwnd, &ps);
 }
 
-/* The page lies over the host window, and is hidden with it. */
+/* The page lies over the host window, and is hidden with it. It stays just above the dialog: a click on one of
+   the dialog's buttons brings the dialog to the top, and the system keeps a window of another program that the
+   dialog owns above it nowhere it can be relied on. */
 static void Place(struct gui_window *gw) {
   RECT r;
   if (!IsWindow(g_host)) {
@@ -177,8 +179,10 @@ static void Place(struct gui_window *gw) {
   }
   const bool shown = IsWindowVisible(g_host) && !IsIconic(g_dialog);
   GetWindowRect(g_host, &r);
-  SetWindowPos(gw->page, NULL, r.left, r.top, r.right - r.left, r.bottom - r.top,
-               SWP_NOZORDER | SWP_NOACTIVATE | (shown ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+  HWND above = GetWindow(g_dialog, GW_HWNDPREV);
+  const bool inPlace = above == gw->page;
+  SetWindowPos(gw->page, above == NULL ? HWND_TOP : above, r.left, r.top, r.right - r.left, r.bottom - r.top,
+               (inPlace ? SWP_NOZORDER : 0) | SWP_NOACTIVATE | (shown ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
 }
 
 static void Command(struct gui_window *gw, WPARAM command) {
@@ -221,6 +225,7 @@ static bool Key(struct gui_window *gw, WPARAM key) {
     case VK_HOME: ScrollTo(gw, 0, 0); return true;
     case VK_END: ScrollTo(gw, 0, 1 << 30); return true;
     case VK_BACK: Command(gw, OV_HTMLVIEW_BACK); return true;
+    case VK_ESCAPE: PostMessageW(g_dialog, WM_CLOSE, 0, 0); return true; /* Esc closes the view */
     default: return false;
   }
 }
