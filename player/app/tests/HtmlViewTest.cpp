@@ -484,3 +484,41 @@ TEST_F(PlayerAppTest, HtmlViewInFrenchKeepsItsPageInSightAndClosesOnEscape) {
 }
 
 }  // namespace
+
+namespace {
+
+// A lesson made by hand whose page leaves its folder once the escapes of its name are read: the player tells
+// the student, opens no view, and goes on. The compiler refuses such a name, so the compiled lesson's bytes are
+// changed after it: a name of the same length takes the place of a harmless one.
+TEST_F(PlayerAppTest, HtmlViewRefusesAPageThatLeavesTheLessonFolder) {
+    ASSERT_TRUE(Start(""));
+    for (const std::u16string hostile : {u"%2e%2e/%2e%2e/winorvan.ini", u"%252e%252e/winorvan.ini"}) {
+        SCOPED_TRACE(base::NarrowAnsi(std::wstring(hostile.begin(), hostile.end())));
+        const std::u16string harmless(hostile.size(), u'a');
+        CompileScript(folder_.File(L"escape.zel"), u"OVCEscape\r\n#1\r\n?Read the page.<HTML " + harmless +
+                                                       u">\r\n#2\r\n?Back in the lesson.\r\n");
+        base::Bytes bytes;
+        ASSERT_TRUE(base::ReadFileBytes(folder_.File(L"escape.ovl"), 1 << 20, &bytes));
+        base::Bytes from;
+        for (char16_t c : harmless) from.insert(from.end(), {uint8_t(c), 0});
+        const auto at = std::search(bytes.begin(), bytes.end(), from.begin(), from.end());
+        ASSERT_NE(at, bytes.end());
+        for (size_t i = 0; i < hostile.size(); ++i) at[ptrdiff_t(2 * i)] = uint8_t(hostile[i]);
+        ASSERT_TRUE(base::WriteFileBytes(folder_.File(L"escape.ovl"), bytes));
+        Student student(GetCurrentThreadId());
+        bool opened = false;
+        std::thread driver([&] {
+            opened = student.WaitForView(5000) != nullptr;
+            if (opened) student.Close();
+        });
+        const PlayResult r = PlayLesson("escape.ovl", {}, 30000);
+        driver.join();
+        EXPECT_FALSE(opened) << "the view opened the page";
+        EXPECT_TRUE(r.ended) << r.shown;
+        ASSERT_FALSE(r.boxes.empty());
+        EXPECT_NE(r.boxes[0].find(L"not a file of its folder"), std::wstring::npos) << base::NarrowAnsi(r.boxes[0]);
+        EXPECT_NE(r.shown.find("Back in the lesson"), std::string::npos) << r.shown;
+    }
+}
+
+}  // namespace
