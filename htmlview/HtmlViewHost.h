@@ -5,6 +5,7 @@
    (the dialog), so that it stays above the dialog and goes with it, and which follows the host window when the
    dialog moves (a window of one program cannot draw inside a window of another everywhere the player runs).
    It tells the dialog what happens with WM_COPYDATA; the dialog drives the page window with posted messages.
+   Esc in the page posts WM_CLOSE to the dialog, as Esc in the dialog closes it.
    Nothing of the engine is shared: the two programs meet only through these messages. */
 #ifndef OV_HTMLVIEW_HOST_H
 #define OV_HTMLVIEW_HOST_H

@@ -168,7 +168,9 @@ static void Paint(struct gui_window *gw, HWND hwnd) {
   EndPaint(hwnd, &ps);
 }
 
-/* The page lies over the host window, and is hidden with it. */
+/* The page lies over the host window, and is hidden with it. It stays just above the dialog: a click on one of
+   the dialog's buttons brings the dialog to the top, and the system keeps a window of another program that the
+   dialog owns above it nowhere it can be relied on. */
 static void Place(struct gui_window *gw) {
   RECT r;
   if (!IsWindow(g_host)) {
@@ -177,8 +179,10 @@ static void Place(struct gui_window *gw) {
   }
   const bool shown = IsWindowVisible(g_host) && !IsIconic(g_dialog);
   GetWindowRect(g_host, &r);
-  SetWindowPos(gw->page, NULL, r.left, r.top, r.right - r.left, r.bottom - r.top,
-               SWP_NOZORDER | SWP_NOACTIVATE | (shown ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+  HWND above = GetWindow(g_dialog, GW_HWNDPREV);
+  const bool inPlace = above == gw->page;
+  SetWindowPos(gw->page, above == NULL ? HWND_TOP : above, r.left, r.top, r.right - r.left, r.bottom - r.top,
+               (inPlace ? SWP_NOZORDER : 0) | SWP_NOACTIVATE | (shown ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
 }
 
 static void Command(struct gui_window *gw, WPARAM command) {
@@ -221,6 +225,7 @@ static bool Key(struct gui_window *gw, WPARAM key) {
     case VK_HOME: ScrollTo(gw, 0, 0); return true;
     case VK_END: ScrollTo(gw, 0, 1 << 30); return true;
     case VK_BACK: Command(gw, OV_HTMLVIEW_BACK); return true;
+    case VK_ESCAPE: PostMessageW(g_dialog, WM_CLOSE, 0, 0); return true; /* Esc closes the view */
     default: return false;
   }
 }
@@ -456,6 +461,33 @@ static nserror SetDefaults(struct nsoption_s *defaults) {
   return NSERROR_OK;
 }
 
+/* A file's address for the engine: "file:///" and the path with '/' between its folders, every byte but a
+   letter, a digit, "-._~/" and the drive's colon escaped. The engine reads the escapes back into the path it
+   opens, so a '#', '?' or '%' of a name stays a letter of the name: unescaped, the first two would end the path
+   at a fragment or a query, and the engine's normalising would read "%2e%2e" as "..". */
+static nserror FileUrl(const char *path, nsurl **url) {
+  static const char kHex[] = "0123456789ABCDEF";
+  const size_t n = strlen(path);
+  char *text = malloc(3 * n + 16);
+  if (text == NULL) return NSERROR_NOMEM;
+  char *out = text + sprintf(text, "file:///");
+  for (size_t i = 0; i < n; ++i) {
+    const unsigned char c = (unsigned char)path[i];
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || strchr("-._~/", c) ||
+        (c == ':' && i == 1)) {
+      *out++ = (char)c;
+    } else {
+      *out++ = '%';
+      *out++ = kHex[c >> 4];
+      *out++ = kHex[c & 15];
+    }
+  }
+  *out = 0;
+  const nserror error = nsurl_create(text, url);
+  free(text);
+  return error;
+}
+
 static int Fail(const char *what) {
   Tell(OV_HTMLVIEW_FAILED, what);
   return 1;
@@ -499,6 +531,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
   const size_t schemeChars = wcsspn(argw[2], L"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+-.");
   const BOOL web = schemeChars >= 2 && argw[2][schemeChars] == L':';
   BOOL lost = FALSE;
+  /* A path's folders are parted by '/' before it is narrowed: in a double-byte code page the second byte of a
+     letter can be a '\\'. */
+  if (!web)
+    for (wchar_t *c = argw[2]; *c; ++c)
+      if (*c == L'\\') *c = L'/';
   if (!WideCharToMultiByte(web ? CP_UTF8 : CP_ACP, web ? 0 : WC_NO_BEST_FIT_CHARS, argw[2], -1, address,
                            sizeof address, NULL, web ? NULL : &lost))
     return Fail("The address is too long.");
@@ -551,11 +588,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
   wc.lpszClassName = kPageClass;
   if (!RegisterClassExW(&wc)) return Fail("The HTML view's window could not be made.");
 
-  /* A web address as it stands; a file by its path ("c:\\lessons\\page.htm"). */
+  /* A web address as it stands; a file by its path ("c:/lessons/page.htm"). */
   nsurl *url = NULL;
-  const size_t scheme = strspn(address, "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+-.");
-  nserror error = scheme >= 2 && address[scheme] == ':' ? nsurl_create(address, &url)
-                                                        : netsurf_path_to_nsurl(address, &url);
+  nserror error = web ? nsurl_create(address, &url) : FileUrl(address, &url);
   if (error == NSERROR_OK) {
     error = browser_window_create(BW_CREATE_HISTORY, url, NULL, NULL, NULL);
     nsurl_unref(url);

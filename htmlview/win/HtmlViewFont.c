@@ -373,6 +373,21 @@ static nserror Clip(const struct redraw_context *ctx, const struct rect *clip) {
   return win_plotters.clip(ctx, clip);
 }
 
+/* Letters of the scripts written from right to left: Hebrew, Arabic, Syriac, Thaana, N'Ko and their forms. */
+static bool RightToLeft(wchar_t c) {
+  return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFE);
+}
+
+/* Whether a text reads from right to left: its first letter does (the engine tells the drawing nothing of its
+   paragraph's direction). */
+static bool ReadsRightToLeft(const wchar_t *w, int n) {
+  for (int i = 0; i < n; ++i) {
+    if (RightToLeft(w[i])) return true;
+    if (IsCharAlphaW(w[i])) return false;
+  }
+  return false;
+}
+
 static nserror Text(const struct redraw_context *ctx, const struct plot_font_style *style, int x, int y,
                     const char *utf8, size_t len) {
   (void)ctx;
@@ -393,14 +408,23 @@ static nserror Text(const struct redraw_context *ctx, const struct plot_font_sty
   SetTextAlign(plot_hdc, TA_BASELINE | TA_LEFT);
   SetBkMode(plot_hdc, TRANSPARENT);
   SetTextColor(plot_hdc, (DWORD)(style->foreground & 0x00FFFFFF));
+  /* A text that reads from right to left is laid out from the right end of its space: its pieces from right to
+     left, each in right-to-left reading order, so that its final stop stands at its left end. */
+  const bool rtl = ReadsRightToLeft(w, n);
+  if (rtl) {
+    int total = 0;
+    if (Measure(style, w, n, -1, NULL, &total)) x += total;
+  }
   for (int p = 0; p < count; ++p) {
     const int units = pieces[p].end - pieces[p].start;
     if (units == 0) continue;
     HFONT font = PieceFont(style, &pieces[p], face, family);
     HGDIOBJ old = SelectObject(plot_hdc, font);
-    TextOutW(plot_hdc, x, y, w + pieces[p].start, units);
     SIZE size = {0, 0};
-    if (GetTextExtentPoint32W(plot_hdc, w + pieces[p].start, units, &size)) x += size.cx;
+    GetTextExtentPoint32W(plot_hdc, w + pieces[p].start, units, &size);
+    if (rtl) x -= size.cx;
+    ExtTextOutW(plot_hdc, x, y, rtl ? ETO_RTLREADING : 0, NULL, w + pieces[p].start, (UINT)units, NULL);
+    if (!rtl) x += size.cx;
     SelectObject(plot_hdc, old);
     DeleteObject(font);
   }

@@ -94,6 +94,9 @@
 #define IDS_HELP_NOT_INSTALLED                       10111
 #define IDS_KB_FREE                                  10112  // About box: free memory
 #define IDS_MB_FREE                                  10113  // About box: free disk space
+#define IDS_HTML_CAPTION                             10161  // the HTML View's caption, after the page's title
+#define IDS_HTML_NO_HELPER                           10162
+#define IDS_HTML_HELPER_ENDED                        10163
 #define IDS_FILE_NOT_IN_FOLDER                       10121  // a file a lesson command names: %s the name, %s what is wrong
 #define IDS_FILE_NAME_BEYOND_CODE_PAGE               10122  // a file a lesson command names: %s the name
 #define IDS_PLAYER_PATH_BEYOND_CODE_PAGE                    10123  // %s: a path the 8-bit lesson functions cannot take
@@ -454,6 +457,16 @@
 // ---- Dialogs and their controls
 
 // About box of the player
+// HTML View dialog: the page, two hidden buttons, Back, Forward, Home, Refresh, Stop
+#define IDD_HTML_VIEW                                1017
+#define IDC_HTML_PAGE                                1009
+#define IDC_HTML_BUTTON1                             1010
+#define IDC_HTML_BUTTON2                             1011
+#define IDC_HTML_BACK                                1012
+#define IDC_HTML_FORWARD                             1013
+#define IDC_HTML_HOME                                1014
+#define IDC_HTML_REFRESH                             1015
+#define IDC_HTML_STOP                                1016
 #define IDD_ABOUT                                    104
 #define IDC_ABOUT_DATE                               110  // build date and time
 #define IDC_ABOUT_MEMORY                             135  // free memory

@@ -369,3 +369,156 @@ TEST_F(PlayerAppTest, HtmlViewHostilePagesNeverHoldThePlayer) {
 }
 
 }  // namespace
+
+namespace {
+
+// A real click at a point of the screen and a real key, as the student's hand gives them: a click on a button
+// activates the dialog and brings it to the top, which a posted command does not.
+void ClickScreen(POINT at) {
+    SetCursorPos(at.x, at.y);
+    INPUT in[2] = {};
+    in[0].type = in[1].type = INPUT_MOUSE;
+    in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, in, sizeof(INPUT));
+}
+
+POINT CentreOf(HWND w) {
+    RECT r{};
+    GetWindowRect(w, &r);
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+void PressKey(WORD key) {
+    INPUT in[2] = {};
+    in[0].type = in[1].type = INPUT_KEYBOARD;
+    in[0].ki.wVk = in[1].ki.wVk = key;
+    in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, in, sizeof(INPUT));
+}
+
+// The columns of the page's rows [top, bottom) that hold ink (far from the white page): the leftmost and
+// rightmost.
+std::pair<int, int> InkColumns(const PagePixels& p, int top, int bottom) {
+    int left = p.width, right = -1;
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < p.width - 20; ++x) {  // the vertical scroll bar left out
+            const uint32_t c = p.At(x, y);
+            if (((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 300) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    return {left, right};
+}
+
+// A French student's view of a page with right-to-left paragraphs: the dialog speaks French, the paragraphs
+// stand at the right with their final stop at their left end, a click on Refresh leaves the page in sight, and
+// Esc in the page closes the view; the lesson goes on.
+TEST_F(PlayerAppTest, HtmlViewInFrenchKeepsItsPageInSightAndClosesOnEscape) {
+    const LANGID french = MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH);
+    const LCID oldLocale = GetThreadLocale();
+    const LANGID oldLanguage = GetThreadUILanguage();
+    SetThreadLocale(MAKELCID(french, SORT_DEFAULT));
+    SetThreadUILanguage(french);
+    ASSERT_TRUE(Start(""));
+    ASSERT_TRUE(folder_.Write(L"rtl.html",
+                              "<html><head><meta charset='utf-8'><title>Page RTL</title></head>"
+                              "<body style='margin:0;font-size:32px'>"
+                              "<p dir='rtl' style='margin:0;height:60px'>\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D.</p>"
+                              "<p style='direction:rtl;margin:0;height:60px'>"
+                              "\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85.</p>"
+                              "<p style='margin:0;height:60px'>Left.</p></body></html>"));
+    CompileScript(folder_.File(L"rtl.zel"),
+                  u"OVCRtl\r\n#1\r\n?Read the page.<HTML rtl.html>\r\n#2\r\n?Back in the lesson.\r\n");
+    Student student(GetCurrentThreadId());
+    std::wstring back, caption, failed;
+    PagePixels first, refreshed;
+    bool closed = false;
+    std::thread driver([&] {
+        if (!student.WaitForView()) return;
+        if (!student.WaitForPage(L"Page RTL")) {
+            failed = L"the page";
+            student.Close();
+            return;
+        }
+        wchar_t text[64] = {};
+        GetDlgItemTextW(student.View(), IDC_HTML_BACK, text, 64);
+        back = text;
+        caption = student.Caption();
+        first = ScreenCapture(student.View(), L"html_view_rtl_fr");
+        ClickScreen(CentreOf(GetDlgItem(student.View(), IDC_HTML_REFRESH)));
+        Sleep(500);
+        student.WaitForPage(L"Page RTL");
+        Sleep(1000);  // the page goes back over the dialog
+        refreshed = ScreenCapture(student.View(), L"html_view_rtl_after_click");
+        HWND page = static_cast<HWND>(GetPropW(student.View(), L"OvHtmlPage"));
+        RECT r{};
+        GetWindowRect(page, &r);
+        ClickScreen({r.left + 300, r.top + 250});  // the page's blank part: the focus goes to the page
+        Sleep(500);
+        PressKey(VK_ESCAPE);
+        for (int i = 0; i < 200 && !closed; ++i) {
+            closed = !IsWindow(student.View());
+            Sleep(50);
+        }
+        if (!closed) student.Close();
+    });
+    const PlayResult r = PlayLesson("rtl.ovl", {}, 60000);
+    driver.join();
+    SetThreadLocale(oldLocale);
+    SetThreadUILanguage(oldLanguage);
+    EXPECT_TRUE(failed.empty()) << base::NarrowAnsi(failed);
+    EXPECT_EQ(back, L"Précédent");
+    EXPECT_NE(caption.find(L"Vue HTML de WinOrvan"), std::wstring::npos) << base::NarrowAnsi(caption);
+    // The right-to-left paragraphs end near the right edge; the left-to-right one starts at the left.
+    for (const PagePixels* p : {&first, &refreshed}) {
+        ASSERT_GT(p->width, 200);
+        const auto hebrew = InkColumns(*p, 0, 60), arabic = InkColumns(*p, 60, 120), latin = InkColumns(*p, 120, 180);
+        EXPECT_GT(hebrew.first, p->width / 2) << hebrew.first << ".." << hebrew.second;
+        EXPECT_GT(arabic.first, p->width / 2) << arabic.first << ".." << arabic.second;
+        EXPECT_LT(latin.first, 20) << latin.first;
+    }
+    EXPECT_TRUE(closed) << "Esc in the page left the view open";
+    EXPECT_TRUE(r.ended) << r.shown;
+}
+
+}  // namespace
+
+namespace {
+
+// A lesson made by hand whose page leaves its folder once the escapes of its name are read: the player tells
+// the student, opens no view, and goes on. The compiler refuses such a name, so the compiled lesson's bytes are
+// changed after it: a name of the same length takes the place of a harmless one.
+TEST_F(PlayerAppTest, HtmlViewRefusesAPageThatLeavesTheLessonFolder) {
+    ASSERT_TRUE(Start(""));
+    for (const std::u16string hostile : {u"%2e%2e/%2e%2e/winorvan.ini", u"%252e%252e/winorvan.ini"}) {
+        SCOPED_TRACE(base::NarrowAnsi(std::wstring(hostile.begin(), hostile.end())));
+        const std::u16string harmless(hostile.size(), u'a');
+        CompileScript(folder_.File(L"escape.zel"), u"OVCEscape\r\n#1\r\n?Read the page.<HTML " + harmless +
+                                                       u">\r\n#2\r\n?Back in the lesson.\r\n");
+        base::Bytes bytes;
+        ASSERT_TRUE(base::ReadFileBytes(folder_.File(L"escape.ovl"), 1 << 20, &bytes));
+        base::Bytes from;
+        for (char16_t c : harmless) from.insert(from.end(), {uint8_t(c), 0});
+        const auto at = std::search(bytes.begin(), bytes.end(), from.begin(), from.end());
+        ASSERT_NE(at, bytes.end());
+        for (size_t i = 0; i < hostile.size(); ++i) at[ptrdiff_t(2 * i)] = uint8_t(hostile[i]);
+        ASSERT_TRUE(base::WriteFileBytes(folder_.File(L"escape.ovl"), bytes));
+        Student student(GetCurrentThreadId());
+        bool opened = false;
+        std::thread driver([&] {
+            opened = student.WaitForView(5000) != nullptr;
+            if (opened) student.Close();
+        });
+        const PlayResult r = PlayLesson("escape.ovl", {}, 30000);
+        driver.join();
+        EXPECT_FALSE(opened) << "the view opened the page";
+        EXPECT_TRUE(r.ended) << r.shown;
+        ASSERT_FALSE(r.boxes.empty());
+        EXPECT_NE(r.boxes[0].find(L"not a file of its folder"), std::wstring::npos) << base::NarrowAnsi(r.boxes[0]);
+        EXPECT_NE(r.shown.find("Back in the lesson"), std::string::npos) << r.shown;
+    }
+}
+
+}  // namespace

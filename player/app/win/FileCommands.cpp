@@ -157,10 +157,18 @@ intptr_t Mail(HWND w, const CommandOperand& o) {
     return SendCaptureMail(w, m->window, m->address);
 }
 
+// HTML: a web page, or a page file of the lesson's folder judged by the name the view will open (its escapes
+// read); any other address is refused with the student told, and the lesson goes on.
 intptr_t Html(HWND, const CommandOperand& o) {
     const auto address = player::ReadHtmlAddress(o.block);
     if (!address) return 0;
-    return ShowHtmlView(*address);
+    std::string why;
+    const auto page = player::HtmlPageOf(*address, &why);
+    if (!page) {
+        Lsn_RefuseFileName(std::u16string(address->begin(), address->end()), why);
+        return 1;
+    }
+    return ShowHtmlView(*page);
 }
 
 // PRINT: the text of window n, or of the receiving Diagnostic, Directions or tutorial window, goes to the

@@ -1,8 +1,12 @@
 // HTML: the HTML View dialog. The page is drawn by the helper program htmlview.exe (beside the player), which
 // lays its page window over the dialog's page area and says what happens (HtmlViewHost.h); the dialog's
-// buttons drive it. The lesson waits until the student closes the dialog. When the helper cannot start, or
-// ends while the dialog is open (a page it could not take), the student is told and the dialog closes.
+// buttons drive it. The lesson waits until the student closes the dialog: by its close box, by Esc (in the
+// dialog or in the page), or by closing the program, whose close waits for the lesson's walk. When the helper
+// cannot start, or ends while the dialog is open (a page it could not take), the student is told and the
+// dialog closes. Its template and texts come from the player's resource module, in the student's language.
 #include "HtmlViewIds.h"
+#include "LessonWindows.h"
+#include "ResourceModules.h"
 #include "OutsideCommands.h"
 #include "OvresIds.h"
 #include "ovkey.h"
@@ -20,9 +24,8 @@ namespace {
 
 constexpr UINT_PTR kWatchTimer = 1;
 constexpr UINT kWatchMs = 250;
-constexpr char kCaption[] = "WinOrvan HTML View (click 'X' to close)";
-constexpr char kNoHelper[] = "The HTML view could not be started.";
-constexpr char kHelperEnded[] = "The HTML view ended: the page could not be shown.";
+// Posted to the dialog when the helper could not be started: told once the dialog is up.
+constexpr UINT kNoHelper = WM_APP + 1;
 
 std::wstring HelperPath() {
     wchar_t self[MAX_PATH] = {};
@@ -53,15 +56,18 @@ public:
             if (page_) PostMessageW(page_, OV_HTMLVIEW_COMMAND, OV_HTMLVIEW_PLACE, 0);
             return FALSE;
         case WM_TIMER:
-            if (wp == kWatchTimer && WaitForSingleObject(process_, 0) == WAIT_OBJECT_0) Fail(kHelperEnded);
+            if (wp != kWatchTimer) return TRUE;
+            // The program's close, or the lesson's end, waits for the walk that runs this command: the view
+            // goes, and the close goes on once the walk has returned.
+            if (Lsn_WalkStopping()) Close();
+            else if (WaitForSingleObject(process_, 0) == WAIT_OBJECT_0) Fail(Text(IDS_HTML_HELPER_ENDED));
             return TRUE;
+        case WM_ACTIVATE:
+            if (LOWORD(wp) != WA_INACTIVE) Raise();
+            return FALSE;
+        case kNoHelper: Fail(Text(IDS_HTML_NO_HELPER)); return TRUE;
         case WM_COMMAND: OnCommand(LOWORD(wp)); return TRUE;
-        case WM_CLOSE:
-            // The helper goes first: a page window whose program is busy would hold the dialog's end.
-            KillTimer(dlg_, kWatchTimer);
-            EndHelper();
-            EndDialog(dlg_, 1);
-            return TRUE;
+        case WM_CLOSE: Close(); return TRUE;
         case WM_DESTROY: EndHelper(); return FALSE;
         default: return FALSE;
         }
@@ -82,7 +88,7 @@ private:
         PROCESS_INFORMATION pi{};
         if (helper.empty() || !CreateProcessW(helper.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
                                               folder.empty() ? nullptr : folder.c_str(), &si, &pi)) {
-            PostMessageW(dlg_, WM_COMMAND, IDCANCEL, 0);  // told once the dialog is up
+            PostMessageW(dlg_, kNoHelper, 0, 0);
             return TRUE;
         }
         CloseHandle(pi.hThread);
@@ -107,7 +113,7 @@ private:
             break;
         case OV_HTMLVIEW_TITLE: {
             const std::wstring title = Utf8ToWide(text, n);
-            const std::wstring caption = base::WidenAnsi(kCaption);
+            const std::wstring caption = Text(IDS_HTML_CAPTION);
             SetWindowTextW(dlg_, title.empty() ? caption.c_str() : (title + L" - " + caption).c_str());
             break;
         }
@@ -131,17 +137,35 @@ private:
         case IDC_HTML_REFRESH: command = OV_HTMLVIEW_REFRESH; break;
         case IDC_HTML_STOP: command = OV_HTMLVIEW_STOP; break;
         case IDC_HTML_HOME: command = OV_HTMLVIEW_HOME; break;
-        case IDCANCEL: Fail(kNoHelper); return;
-        case IDABORT: Fail(failure_.empty() ? kHelperEnded : failure_.c_str()); return;
+        case IDCANCEL: Close(); return;  // Esc
+        case IDABORT:
+            Fail(failure_.empty() ? Text(IDS_HTML_HELPER_ENDED) : Utf8ToWide(failure_.data(), failure_.size()));
+            return;
         default: return;
         }
         if (page_) PostMessageW(page_, OV_HTMLVIEW_COMMAND, command, 0);
+        // A click on a button brings the dialog to the top; the page, a window of the helper, goes back over it.
+        Raise();
     }
 
-    void Fail(const char* text) {
+    static std::wstring Text(UINT id) { return ovwin::ResourceString(id); }
+
+    // The page window lies over the dialog's page area, just above the dialog: the helper places it again.
+    void Raise() {
+        if (page_) PostMessageW(page_, OV_HTMLVIEW_COMMAND, OV_HTMLVIEW_PLACE, 0);
+    }
+
+    // The helper goes first: a page window whose program is busy would hold the dialog's end.
+    void Close() {
         KillTimer(dlg_, kWatchTimer);
         EndHelper();
-        PlayerMessageBox(dlg_, text, MAKEINTRESOURCEA(IDS_PLAYER_TITLE), MB_OK | MB_ICONEXCLAMATION);
+        EndDialog(dlg_, 1);
+    }
+
+    void Fail(const std::wstring& text) {
+        KillTimer(dlg_, kWatchTimer);
+        EndHelper();
+        PlayerBoxW(dlg_, text, Text(IDS_PLAYER_TITLE), MB_OK | MB_ICONEXCLAMATION);
         EndDialog(dlg_, 0);
     }
 
@@ -165,19 +189,17 @@ private:
 
 }  // namespace
 
-int ShowHtmlView(const std::string& address) {
-    std::wstring target = base::WidenAnsi(address);
-    if (!player::IsUrlAddress(address)) {
-        // A page file: a whole path as it stands, else one of the lesson's folder, handed on by its whole path
-        // (wide, as the helper's command line takes it).
-        const bool whole = (address.size() > 1 && address[1] == ':') || address[0] == '\\' || address[0] == '/';
-        if (!whole) target = base::WidenAnsi(LessonFolderPath(address.c_str()));
+int ShowHtmlView(const player::HtmlPage& page) {
+    std::wstring target = Utf8ToWide(page.target.data(), page.target.size());
+    if (!page.web) {
+        // A page file, handed on by its whole path (wide, as the helper's command line takes it).
+        target = base::JoinPath(base::WidenAnsi(base::FolderOf(Lesson().lessonName)), target);
         wchar_t full[MAX_PATH] = {};
         const DWORD n = GetFullPathNameW(target.c_str(), MAX_PATH, full, nullptr);
         if (n == 0 || n >= MAX_PATH) return 1;
         target = full;
     }
-    DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_HTML_VIEW), Player().main,
-                    ovw::DialogProc<HtmlViewDialog>, reinterpret_cast<LPARAM>(&target));
+    OVRES_DialogBoxParam(MAKEINTRESOURCEA(IDD_HTML_VIEW), Player().main, ovw::DialogProc<HtmlViewDialog>,
+                         reinterpret_cast<LPARAM>(&target));
     return 1;
 }

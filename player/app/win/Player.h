@@ -9,6 +9,7 @@
 #include "Application.h"
 #include "FeedbackTexts.h"
 #include "LessonLoad.h"
+#include "OutsideCommands.h"
 #include "OvresIds.h"
 #include "TaskList.h"
 
@@ -121,9 +122,9 @@ std::string SaveNewWindowFile(HWND receiving, uint16_t window, const char* name)
 // MAIL: window `window`'s text saved to a fresh capture file and sent as an attachment to `address` through
 // Simple MAPI; every failure after the save is shown to the student. 1 when the mail was sent.
 int SendCaptureMail(HWND receiving, uint16_t window, const std::string& address);
-// HTML: shows the page at `address` (a web address, or a file of the lesson's folder) in the HTML View dialog
-// until the student closes it; always 1.
-int ShowHtmlView(const std::string& address);
+// HTML: shows `page` (a web address, or a file of the lesson's folder by its name in UTF-8) in the HTML View
+// dialog until the student closes it; always 1.
+int ShowHtmlView(const player::HtmlPage& page);
 // Puts the text of a lesson window (none: the student chooses it) on the clipboard as Unicode text: 1 on success.
 int CopyWindowText(HWND window);
 // Dictionary Mode: a lesson window's text (the student chooses the window) goes to the clipboard and the

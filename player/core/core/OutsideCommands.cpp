@@ -210,6 +210,14 @@ bool IsUrlAddress(std::string_view address) {
     return true;
 }
 
+std::optional<HtmlPage> HtmlPageOf(std::string_view address, std::string* why) {
+    for (std::string_view scheme : {"http://", "https://"})
+        if (address.size() > scheme.size() && base::EqualNoCase(address.substr(0, scheme.size()), scheme))
+            return HtmlPage{true, std::string(address)};
+    if (auto page = lessonfile::PageFileName(address, why)) return HtmlPage{false, std::move(*page)};
+    return std::nullopt;
+}
+
 base::Bytes SavedTextBytes(const std::u16string& text, bool withSignature) {
     base::Bytes out;
     if (withSignature) out.assign(std::begin(kUnicodeFileSignature), std::end(kUnicodeFileSignature));

@@ -124,6 +124,15 @@ std::optional<std::string> ReadHtmlAddress(ByteSpan block);
 // Whether the address names a web page or another resource by its scheme ("http:", "about:"); a file path
 // (also one with a drive, "c:") does not.
 bool IsUrlAddress(std::string_view address);
+// What the HTML view opens for an address read by ReadHtmlAddress: a web page (http or https) as it stands,
+// or a page file of the lesson's folder by its name with its escapes read (lessonfile::PageFileName, UTF-8).
+// Any other address (another scheme, a drive, a path from the root, a name that leaves the folder) is refused:
+// nothing, and `why` says why.
+struct HtmlPage {
+    bool web = false;
+    std::string target;
+};
+std::optional<HtmlPage> HtmlPageOf(std::string_view address, std::string* why = nullptr);
 
 // The 6-byte signature that begins the suite's UTF-16 text files.
 inline constexpr uint8_t kUnicodeFileSignature[6] = {0xFF, 0xFE, 'O', 0x00, 'V', 0x00};

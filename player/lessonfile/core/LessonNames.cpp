@@ -5,6 +5,7 @@
 #include "TextHelpers.h"
 
 #include <array>
+#include <cstdint>
 
 namespace lessonfile {
 namespace {
@@ -46,6 +47,62 @@ bool CheckComponent(std::string_view c, std::string* why) {
     if (IsDeviceName(c)) {
         *why = "a device name";
         return false;
+    }
+    return true;
+}
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+bool IsEscape(std::string_view s, size_t at) {
+    return at + 2 < s.size() && s[at] == '%' && HexValue(s[at + 1]) >= 0 && HexValue(s[at + 2]) >= 0;
+}
+
+// Every "%XX" replaced by its byte; a '%' that begins no escape stays, as web addresses keep it.
+std::string Unescaped(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (IsEscape(s, i)) {
+            out.push_back(char(HexValue(s[i + 1]) * 16 + HexValue(s[i + 2])));
+            i += 2;
+        } else {
+            out.push_back(s[i]);
+        }
+    }
+    return out;
+}
+
+bool HasEscape(std::string_view s) {
+    for (size_t i = 0; i < s.size(); ++i)
+        if (IsEscape(s, i)) return true;
+    return false;
+}
+
+// Well-formed UTF-8: no stray continuation byte, no overlong form, no surrogate, nothing past U+10FFFF.
+bool IsUtf8(std::string_view s) {
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        size_t n = 0;
+        uint32_t cp = 0;
+        if (c < 0x80) { ++i; continue; }
+        if (c >= 0xC2 && c <= 0xDF) { n = 1; cp = c & 0x1F; }
+        else if (c >= 0xE0 && c <= 0xEF) { n = 2; cp = c & 0x0F; }
+        else if (c >= 0xF0 && c <= 0xF4) { n = 3; cp = c & 0x07; }
+        else return false;
+        for (size_t k = 1; k <= n; ++k) {
+            if (i + k >= s.size()) return false;
+            const unsigned char d = static_cast<unsigned char>(s[i + k]);
+            if ((d & 0xC0) != 0x80) return false;
+            cp = cp << 6 | (d & 0x3F);
+        }
+        if ((n == 2 && cp < 0x800) || (n == 3 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += n + 1;
     }
     return true;
 }
@@ -94,6 +151,22 @@ bool IsRecordingName(std::string_view name, std::string* why) {
         return false;
     }
     return true;
+}
+
+std::optional<std::string> PageFileName(std::string_view address, std::string* why) {
+    std::string reason;
+    std::string name = Unescaped(address);
+    if (HasEscape(name)) {
+        reason = "an escape inside an escape (\"" + name + "\" still holds one)";
+    } else if (!IsUtf8(name)) {
+        reason = "escapes that are no UTF-8 letters";
+    } else if (IsLessonMediaName(name, &reason)) {
+        return name;
+    } else if (name != address) {
+        reason += ", read as \"" + name + "\"";
+    }
+    if (why) *why = reason;
+    return std::nullopt;
 }
 
 std::string_view FileTitle(std::string_view name) { return base::FileNameOf(name); }

@@ -2,6 +2,7 @@
 // inside the lesson's folder, and given the extension the player looks for.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,12 @@ bool IsLessonMediaName(std::string_view name, std::string* why);
 // A name a lesson may record into or delete: a lesson media name of a wave file (".wav" after a title), so
 // that a lesson can neither write nor remove its own files, the student's records or anything but recordings.
 bool IsRecordingName(std::string_view name, std::string* why);
+// The page file that an HTML view address of a lesson names, as the view opens it: the address's "%XX" escapes
+// read as UTF-8 bytes, the way a web address is ("p%C3%A1gina%202.htm" is "página 2.htm"), and the result judged
+// as a lesson media name. A name whose reading still leaves an escape ("%252e" gives "%2e") is refused: whatever
+// read it once more would open a name nobody judged. The name in UTF-8, else nothing and `why` says why.
+std::optional<std::string> PageFileName(std::string_view address, std::string* why);
+
 // The part of a name after its last folder separator (base::FileNameOf).
 std::string_view FileTitle(std::string_view name);
 

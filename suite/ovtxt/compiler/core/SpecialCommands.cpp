@@ -1,6 +1,7 @@
 // The encoders of the commands with a syntax of their own.
 #include "SpecialCommands.h"
 
+#include "LessonNames.h"
 #include "Operands.h"
 #include "ScriptSource.h"
 
@@ -390,16 +391,43 @@ void EncodeVoice(const Item& c, LineNotes&, Bytes& rest) {
 
 // The text begins at the operand word itself and the player walks on after that word: the rest of the name
 // must not read as commands, so it is plain ASCII and the command ends its line.
-void EncodeCapture(const Item& c, LineNotes&, Bytes& rest) {
-    const bool capture = c.kw == Kw::Capture;
-    std::u16string t = OneName(c, 259, capture ? "a file name" : "an address");
-    if (capture || !IsWebAddress(t)) {
-        // The player reads "_" as a page file's second character as the colon of a drive.
-        if (!capture && t.size() > 1 && t[1] == u'_')
-            Fail(c, "the player reads a \"_\" as the second character as a drive's colon: rename the page");
-        Confine(c, t, capture ? "the file name" : "the page file");
+// A page file of the HTML command as the player reads it: plain ASCII, in which blanks and letters beyond ASCII
+// stand as the escapes of their UTF-8 bytes ("página 2.htm" is written "p%C3%A1gina%202.htm"), as in a web
+// address; the view reads the escapes back, and the file they name must lie in the lesson's folder.
+std::u16string PageAddress(const Item& c, std::u16string_view written) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    const std::string utf8 = ToUtf8(written);
+    std::u16string address;
+    for (unsigned char ch : utf8) {
+        if (ch < 0x20 || ch == 0x7F) Fail(c, "the page file holds a control character");
+        if (ch == ' ' || ch >= 0x80) {
+            address += u'%';
+            address += char16_t(kHex[ch >> 4]);
+            address += char16_t(kHex[ch & 15]);
+        } else {
+            address += char16_t(ch);
+        }
     }
-    PutText16(rest, t);
+    if (address.size() > 259)
+        Fail(c, "the page file \"" + utf8 + "\" is longer than 259 characters as the player reads it");
+    // The player reads "_" as a page file's second character as the colon of a drive.
+    if (address.size() > 1 && address[1] == u'_')
+        Fail(c, "the player reads a \"_\" as the second character as a drive's colon: rename the page");
+    std::string why;
+    if (!lessonfile::PageFileName(ToUtf8(address), &why))
+        Fail(c, "the page file \"" + utf8 + "\" must stay in the lesson's folder (it has " + why + ")");
+    return address;
+}
+
+void EncodeCapture(const Item& c, LineNotes&, Bytes& rest) {
+    if (c.kw == Kw::Capture) {
+        const std::u16string t = OneName(c, 259, "a file name");
+        Confine(c, t, "the file name");
+        PutText16(rest, t);
+        return;
+    }
+    const std::u16string written = OneText(c);
+    PutText16(rest, IsWebAddress(written) ? OneName(c, 259, "an address") : PageAddress(c, written));
 }
 
 void EncodeMail(const Item& c, LineNotes&, Bytes& rest) {

@@ -6,10 +6,12 @@
 #include "ScriptBuilder.h"
 
 #include "CompileFiles.h"
+#include "OutsideCommands.h"
 #include "ScriptSource.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -150,6 +152,64 @@ TEST(LessonChecksTest, HostileFileNamesAreRefusedForEveryFileCommand) {
     }
     // The HTML view reads a "_" in second place as a drive's colon.
     EXPECT_NE(FirstError(u"#1\n?<HTML C_\\x.htm>\n").message.find("drive"), std::string::npos);
+}
+
+// A page of the HTML command is judged by the file the view will open, its "%XX" escapes read: the compiler
+// refuses what leaves the lesson's folder once read, and so does the player for an address written straight
+// into a lesson. Blanks and letters beyond ASCII reach the player as escapes and are read back.
+TEST(LessonChecksTest, HtmlPagesAreJudgedByTheFileTheViewOpens) {
+    struct Case {
+        const char16_t* written;  // as the script gives it
+        const char* address;      // what the compiler writes; nullptr: refused
+        const char* opened;       // the page file the player opens for that address; nullptr: refused
+    };
+    const Case kCases[] = {
+        {u"page.htm", "page.htm", "page.htm"},
+        {u"sub/page.htm", "sub/page.htm", "sub/page.htm"},
+        {u"\"página 2.htm\"", "p%C3%A1gina%202.htm", "p\xC3\xA1gina 2.htm"},
+        {u"a%20b.htm", "a%20b.htm", "a b.htm"},
+        {u"100%.htm", "100%.htm", "100%.htm"},
+        {u"a#b.htm", "a#b.htm", "a#b.htm"},
+        {u"%2e%2e/%2e%2e/winorvan.ini", nullptr, nullptr},
+        {u"%2E%2E/x.htm", nullptr, nullptr},
+        {u".%2e/x.htm", nullptr, nullptr},
+        {u"x/..%2fx.htm", nullptr, nullptr},
+        {u"%2e%2e%5cx.htm", nullptr, nullptr},
+        {u"%252e%252e/x.htm", nullptr, nullptr},
+        {u"sub%2f..%2f..%2fx.htm", nullptr, nullptr},
+        {u"%43:/winorvan.ini", nullptr, nullptr},
+        {u"%5cwinorvan.ini", nullptr, nullptr},
+        {u"a%00.htm", nullptr, nullptr},
+        {u"%E1.htm", nullptr, nullptr},
+        {u"file:///c:/winorvan.ini", nullptr, nullptr},
+        {u"C:\\winorvan.ini", nullptr, nullptr},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(ToUtf8(c.written));
+        const CompileResult r = CompileLesson(Script(u"#1\n?q<HTML " + std::u16string(c.written) + u">\n"));
+        ASSERT_EQ(r.output.has_value(), c.address != nullptr) << (r.errors.empty() ? "" : r.errors[0].message);
+        if (!c.address) {
+            EXPECT_NE(r.errors[0].message.find("lesson's folder"), std::string::npos) << r.errors[0].message;
+            continue;
+        }
+        std::vector<uint8_t> text;
+        for (const char* a = c.address; *a; ++a) text.insert(text.end(), {uint8_t(*a), 0});
+        EXPECT_NE(std::search(r.output->begin(), r.output->end(), text.begin(), text.end()), r.output->end());
+    }
+    // The player's own judgement, of the addresses the compiler writes and of the hostile ones a lesson made
+    // by hand could hold.
+    for (const Case& c : kCases) {
+        const std::string address = c.address ? c.address : ToUtf8(c.written);
+        SCOPED_TRACE(address);
+        std::string why;
+        const auto page = player::HtmlPageOf(address, &why);
+        ASSERT_EQ(page.has_value(), c.opened != nullptr) << why;
+        if (page) EXPECT_EQ(page->target, c.opened);
+        if (!page) EXPECT_FALSE(why.empty());
+    }
+    const auto web = player::HtmlPageOf("HTTPS://example.org/a%2e%2e/b");
+    ASSERT_TRUE(web && web->web);
+    EXPECT_EQ(web->target, "HTTPS://example.org/a%2e%2e/b");
 }
 
 class TempFolder {
