@@ -96,10 +96,15 @@ void GroupEncoder::OpRestOfGroup(RestOfGroupOp opcode, const Bytes& rest) {
     sealed_ = true;
 }
 
-void GroupEncoder::Add(const std::vector<Item>& items) {
+void GroupEncoder::Add(const std::vector<Item>& items, std::vector<std::string>* faults) {
     for (const Item& it : items) {
-        if (it.type == Item::Type::Text) AddText(it.text);
-        else AddCommand(it);
+        try {
+            if (it.type == Item::Type::Text) AddText(it.text);
+            else AddCommand(it);
+        } catch (const ScriptError& e) {
+            if (!faults) throw;
+            faults->push_back(e.what());
+        }
         if (group_.size() > 0xFFFE) throw ScriptError("the line is longer than the player's 65534 bytes of commands");
     }
 }
@@ -176,9 +181,15 @@ void GroupEncoder::Block(const CommandRow& row, const Item& c, LineNotes& notes,
         const std::u16string t = OneText(c);
         if ((s.ascii && !IsAscii(t)) || t.size() > s.max) Fail(c, s.what);
         PutText16(b, t);
+        if (s.noted) notes.Use(c.kw, t);
         return;
     }
-    case Form::Media: PutText16(b, OneMediaName(c, s.what, s.recording)); return;
+    case Form::Media: {
+        const std::u16string t = OneMediaName(c, s.what, s.recording);
+        PutText16(b, t);
+        if (s.noted) notes.Use(c.kw, t);
+        return;
+    }
     case Form::Colour: {
         std::vector<Token> tok = Tokenize(c.text);
         if (tok.size() != 1) Fail(c, "needs one colour name");

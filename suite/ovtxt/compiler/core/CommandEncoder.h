@@ -21,7 +21,8 @@ class GroupEncoder {
 public:
     explicit GroupEncoder(int line) : line_(line) {}
 
-    void Add(const std::vector<Item>& items);
+    // With `faults`, a command that cannot be written is added to them and the rest of the line still is.
+    void Add(const std::vector<Item>& items, std::vector<std::string>* faults = nullptr);
     void AddText(std::u16string_view text);
     void AddCommand(const Item& command);
 

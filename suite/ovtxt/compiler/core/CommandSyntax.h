@@ -31,7 +31,8 @@ struct LabelUse {
 };
 
 // What a command names that only the whole lesson can check: a variable shown (SHOW), a condition (IF,
-// WHILE), an assignment (LET), an object made (BUTTON CREATE, DRAW: the name) and an include file (INCLUDE).
+// WHILE), an assignment (LET), an object made (BUTTON CREATE, DRAW: the name), an include file (INCLUDE), a
+// language (LANGUAGE, WINDOW LANGUAGE) and a clip of the clip list (SOUND, VIDEO CUE, PLAY, SOUND, WATCH).
 struct NameUse {
     Kw kw{};
     std::u16string text;
@@ -105,7 +106,7 @@ struct OperandSyntax {
     bool ascii = false;                     // Text: plain ASCII only
     bool optional = false;                  // Text: may be left out (then nothing is written)
     bool file = false;                      // Name: a file name, confined to the lesson's folder
-    bool noted = false;                     // Name, Condition: noted for the lesson's name checks
+    bool noted = false;                     // Name, Text, Media, Condition: noted for the lesson's name checks
     bool recording = false;                 // Media: a recording's name (a wave file)
     bool gotoTarget = false;                // Label: a GOTO target
     bool needsEquals = false;               // Condition: an assignment

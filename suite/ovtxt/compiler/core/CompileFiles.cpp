@@ -112,25 +112,44 @@ FileCompile CompileOne(const fs::path& source, const fs::path& outputDir, const 
 }  // namespace
 
 // A lesson whose script has a clip list beside it (same name, ".mmd") gets the compiled clips beside its
-// output; a clip list with errors keeps the lesson from being written.
-FileCompile CompileLessonFile(const fs::path& script, const fs::path& outputDir) {
+// output; a clip list with errors keeps the lesson from being written. The clip file is read first: its
+// clips are the names the script's clip commands may give, and its faults are reported with the script's.
+FileCompile CompileLessonFile(const fs::path& script, const fs::path& outputDir,
+                              const std::vector<std::string>& languages) {
     return CompileOne(script, outputDir, ".ovl", [&](FileCompile* r, std::span<const uint8_t> bytes) {
-        Compiled c = Single(r, script, CompileLesson(bytes));
         const fs::path clipSource = Beside(script, {}, ".mmd");
+        LessonContext context;
+        context.languages = languages;
+        context.clipFile = base::PathString(clipSource.filename());
+        std::optional<CompileResult> clips;
+        bool clipsUnreadable = false;
         std::error_code ec;
-        if (!c.output || !fs::exists(clipSource, ec)) return c;
-        std::vector<uint8_t> clipBytes;
-        if (!ReadFile(clipSource, &clipBytes)) {
+        if (!fs::exists(clipSource, ec)) {
+            context.clips.emplace();  // no clip file: no clip name is known
+        } else {
+            context.clipFileExists = true;
+            std::vector<uint8_t> clipBytes;
+            if (!ReadFile(clipSource, &clipBytes)) {
+                clipsUnreadable = true;
+            } else {
+                // A line of it that is at fault gives no clip, in the clip list as here.
+                clips = CompileClipList(clipBytes);
+                context.clips = ClipNames(clipBytes);
+            }
+        }
+        Compiled c = Single(r, script, CompileLesson(bytes, context));
+        if (clipsUnreadable) {
             r->messages.push_back(base::PathString(clipSource.filename()) + ": error: cannot read it");
             c.output.reset();
-            return c;
         }
-        CompileResult m = CompileClipList(clipBytes);
-        AddResult(r, clipSource, m);
-        c.clips = std::move(m.output);
-        if (!c.clips) {
-            c.output.reset();
-            c.faulty = true;
+        if (clips) {
+            AddResult(r, clipSource, *clips);
+            if (!clips->output) {
+                c.output.reset();
+                c.faulty = true;
+            } else if (c.output) {
+                c.clips = std::move(clips->output);
+            }
         }
         return c;
     });

@@ -22,8 +22,11 @@ struct FileCompile {
 // compiled into the clip list (.ovm) beside the compiled lesson. Errors and warnings go to a log of the same
 // base name (.log) beside the compiled lesson, one per line. A script with errors leaves no compiled lesson
 // of that name behind, so that an old one cannot pass for the result; when only writing fails (a full disk)
-// the old compiled lesson stays as it was. A compile without any message removes an old log.
-FileCompile CompileLessonFile(const std::filesystem::path& script, const std::filesystem::path& outputDir = {});
+// the old compiled lesson stays as it was. A compile without any message removes an old log. The script's
+// language names are checked against `languages` (empty: the suite's own), its clip names against the clip
+// file beside it.
+FileCompile CompileLessonFile(const std::filesystem::path& script, const std::filesystem::path& outputDir = {},
+                              const std::vector<std::string>& languages = {});
 
 // A folder description (winorvan.dir) into the include file of the same base name (.ovi), likewise.
 FileCompile CompileIncludeFile(const std::filesystem::path& description,

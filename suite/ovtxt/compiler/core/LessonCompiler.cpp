@@ -45,6 +45,7 @@ struct Answer {
     std::optional<std::u16string> guard; // a condition that guards a response
     std::vector<Bytes> feedback;
     bool cut = false;                    // a ';' ended the answer part
+    bool faulty = false;                 // its answer part has an error: it only holds its feedback lines
     std::vector<std::u16string> buttons; // the objects a button answer names
 };
 
@@ -86,10 +87,14 @@ lessonfile::CommandSection Section(const std::vector<Bytes>& groups) {
 
 class Compiler {
 public:
+    explicit Compiler(const LessonContext& context) : context_(context) {}
     CompileResult Run(std::span<const uint8_t> bytes);
 
 private:
     void Error(int line, std::string message) { errors_.push_back({line, std::move(message)}); }
+    void Errors(int line, const ScriptError& e) {
+        for (std::string& m : FaultMessages(e)) Error(line, std::move(m));
+    }
     void Line(const ScriptLine& line);
     void SettingsLine(const ScriptLine& line, std::u16string_view body);
     void TaskLine(const ScriptLine& line, std::u16string_view body);
@@ -100,9 +105,12 @@ private:
     Task& Current() { return tasks_.empty() ? opening_ : tasks_.back(); }
     bool Finish(lessonfile::Lesson* lesson);
     void CheckNames();
+    void CheckLanguage(const NameUse& u) const;
+    void CheckClip(const NameUse& u) const;
     Bytes TypedList(const Task& t);
     Bytes ResponseList(const Task& t);
 
+    const LessonContext& context_;
     std::vector<Diagnostic> errors_;
     Options lessonOptions_;
     Task opening_;
@@ -118,11 +126,14 @@ private:
     std::vector<Diagnostic> warnings_;
 };
 
+// Every fault of the line is reported, and what its good commands name is still checked with the lesson.
 Bytes Compiler::Encode(const ScriptLine& line, std::u16string_view body, bool* flow) {
     GroupEncoder enc(line.number);
-    enc.Add(ParseItems(body));
+    std::vector<std::string> faults;
+    enc.Add(ParseItems(body, &faults), &faults);
     for (LabelUse& u : enc.Labels()) labelUses_.push_back(u);
     for (NameUse& u : enc.Uses()) uses_.push_back(std::move(u));
+    if (!faults.empty()) throw LineFaults(std::move(faults));
     if (flow) {
         // Does the line reorder tasks?  Then the opening task queues nothing of its own.
         const Bytes& g = enc.Group();
@@ -224,9 +235,10 @@ void Compiler::Declare(const Item& c) {
 }
 
 void Compiler::SettingsLine(const ScriptLine& line, std::u16string_view body) {
-    std::vector<Item> items = ParseItems(body);
+    std::vector<std::string> faults;
+    std::vector<Item> items = ParseItems(body, &faults);
     std::vector<Item> flow;
-    for (const Item& it : items) {
+    for (const Item& it : items) try {
         if (it.type == Item::Type::Text) {
             if (!Trim(it.text).empty()) throw ScriptError("a lesson line holds only commands in < >");
             continue;
@@ -237,6 +249,7 @@ void Compiler::SettingsLine(const ScriptLine& line, std::u16string_view body) {
             std::u16string v(Trim(it.text));
             if (!IsAscii(v) || v.empty() || v.size() > 33) throw ScriptError("<LANGUAGE> needs a language name of 1 to 33 ASCII characters");
             language_ = Narrow(v);
+            uses_.push_back({Kw::Language, v, line.number});
             break;
         }
         case Kw::Font: {
@@ -254,14 +267,17 @@ void Compiler::SettingsLine(const ScriptLine& line, std::u16string_view body) {
         default:
             throw ScriptError("<" + std::string(Text(it.kw)) + "> does not belong on a lesson line");
         }
+    } catch (const ScriptError& e) {
+        for (std::string& m : FaultMessages(e)) faults.push_back(std::move(m));
     }
     if (!flow.empty()) {
         GroupEncoder enc(line.number);
-        enc.Add(flow);
+        enc.Add(flow, &faults);
         for (LabelUse& u : enc.Labels()) labelUses_.push_back(u);
         opening_.question.push_back(enc.Group());
         openingHasFlow_ = true;
     }
+    if (!faults.empty()) throw LineFaults(std::move(faults));
 }
 
 void Compiler::TaskLine(const ScriptLine& line, std::u16string_view body) {
@@ -273,12 +289,12 @@ void Compiler::TaskLine(const ScriptLine& line, std::u16string_view body) {
     t.options = lessonOptions_;
     tasks_.push_back(std::move(t));
     Task& task = tasks_.back();
-    if (label.empty()) throw ScriptError("a task line begins with the task's label: #label");
-    if (!IsLabel(label)) throw ScriptError("the label \"" + ToUtf8(label) + "\" is not 1 to 15 letters, digits, '_', '.' or '-'");
-    task.label = Narrow(label);
-    if (task.label == kOpeningLabel || task.label == "end")
-        throw ScriptError("the labels \"0\" and \"end\" are the player's own");
-    for (const Item& it : ParseItems(body.substr(end))) {
+    std::vector<std::string> faults;
+    if (label.empty()) faults.push_back("a task line begins with the task's label: #label");
+    else if (!IsLabel(label)) faults.push_back("the label \"" + ToUtf8(label) + "\" is not 1 to 15 letters, digits, '_', '.' or '-'");
+    else if (Narrow(label) == kOpeningLabel || Narrow(label) == "end") faults.push_back("the labels \"0\" and \"end\" are the player's own");
+    else task.label = Narrow(label);
+    for (const Item& it : ParseItems(body.substr(end), &faults)) try {
         if (it.type == Item::Type::Text) {
             if (!Trim(it.text).empty()) throw ScriptError("a task line holds its label and commands in < > only");
             continue;
@@ -294,8 +310,18 @@ void Compiler::TaskLine(const ScriptLine& line, std::u16string_view body) {
             continue;
         }
         throw ScriptError("<" + std::string(Text(it.kw)) + "> does not belong on a task line");
+    } catch (const ScriptError& e) {
+        faults.push_back(e.what());
     }
-    CheckTries(task.options);
+    // Tries taken from the lesson line as they are were checked there.
+    const bool ownTries = task.options.maxTries != lessonOptions_.maxTries ||
+                          task.options.giveUpTries != lessonOptions_.giveUpTries;
+    try {
+        if (ownTries) CheckTries(task.options);
+    } catch (const ScriptError& e) {
+        faults.push_back(e.what());
+    }
+    if (!faults.empty()) throw LineFaults(std::move(faults));
 }
 
 // The answer part ends at the first ';' that is not escaped with '\' and, in an action answer (one that
@@ -360,6 +386,9 @@ void Compiler::AnswerLine(const ScriptLine& line, char16_t marker, std::u16strin
     size_t sep = FeedbackSeparator(body);
     std::u16string answerPart(Trim(body.substr(0, sep)));
     a.cut = sep != std::u16string_view::npos;
+    std::vector<std::string> faults;
+    // The expected part; a fault there leaves the answer in place to take its feedback, whose faults count too.
+    try {
     if (answerPart.empty()) throw ScriptError("the answer has no text before its ';'");
     if (answerPart[0] == u'<' && !(answerPart.size() > 1 && answerPart[1] == u'<')) {
         std::vector<Item> items = ParseItems(answerPart);
@@ -462,11 +491,20 @@ void Compiler::AnswerLine(const ScriptLine& line, char16_t marker, std::u16strin
         a.pattern = answerPart;
         CheckPattern(a.pattern, a.cut);
     }
+    } catch (const ScriptError& e) {
+        a.faulty = true;
+        faults = FaultMessages(e);
+    }
     if (sep != std::u16string_view::npos) {
         std::u16string_view fb = body.substr(sep + 1);
-        if (!Trim(fb).empty()) a.feedback.push_back(Encode(line, Trim(fb), tasks_.empty() ? &openingHasFlow_ : nullptr));
+        try {
+            if (!Trim(fb).empty()) a.feedback.push_back(Encode(line, Trim(fb), tasks_.empty() ? &openingHasFlow_ : nullptr));
+        } catch (const ScriptError& e) {
+            for (std::string& m : FaultMessages(e)) faults.push_back(std::move(m));
+        }
     }
     Current().answers.push_back(std::move(a));
+    if (!faults.empty()) throw LineFaults(std::move(faults));
 }
 
 void Compiler::Line(const ScriptLine& line) {
@@ -505,6 +543,45 @@ void Compiler::Line(const ScriptLine& line) {
     }
 }
 
+// The names of a list for a message: all of them, or the first few.
+std::string NameList(const std::vector<std::string>& names) {
+    std::string s;
+    for (size_t i = 0; i < names.size() && i < 12; ++i) s += (i ? ", " : "") + names[i];
+    return names.size() > 12 ? s + ", ..." : s;
+}
+
+// The player finds a language by its exact name and writes or types in none when no language has it.
+void Compiler::CheckLanguage(const NameUse& u) const {
+    const std::vector<std::string>& known = context_.languages.empty() ? SuiteLanguages() : context_.languages;
+    const std::string name = ToUtf8(u.text);
+    if (std::find(known.begin(), known.end(), name) != known.end()) return;
+    for (const std::string& k : known)
+        if (Lower(k) == Lower(name))
+            throw ScriptError("the language \"" + name + "\" is written \"" + k + "\": the player compares language names exactly");
+    throw ScriptError("the language \"" + name + "\" is not one the player knows (" + NameList(known) + ")");
+}
+
+// The player plays a clip found by its exact name in the lesson's clip list, and nothing otherwise.
+void Compiler::CheckClip(const NameUse& u) const {
+    // A name beyond ASCII reaches the clip list in the player's code page, which only the player knows.
+    if (!context_.clips || !IsAscii(u.text)) return;
+    const std::vector<std::string>& clips = *context_.clips;
+    const std::string name = ToUtf8(u.text);
+    const std::string command = "<" + std::string(Text(u.kw)) + " " + name + ">";
+    if (!context_.clipFileExists)
+        throw ScriptError(command + " plays a clip of the lesson's clip file " + context_.clipFile +
+                          ", and there is no such file beside the script (<SOUND FILE name> plays a whole file)");
+    if (clips.empty())
+        throw ScriptError("the clip \"" + name + "\" is not in the clip file " + context_.clipFile + ", which names no clip");
+    if (std::find(clips.begin(), clips.end(), name) != clips.end()) return;
+    for (const std::string& k : clips)
+        if (Lower(k) == Lower(name))
+            throw ScriptError("the clip \"" + name + "\" is written \"" + k + "\" in " + context_.clipFile +
+                              ": the player compares clip names exactly");
+    throw ScriptError("the clip \"" + name + "\" is not in the clip file " + context_.clipFile + " (its clips: " +
+                      NameList(clips) + ")");
+}
+
 // What needs the whole lesson: the variables that commands name, the buttons that answers wait for, and
 // answers that an earlier answer taking every text hides.
 void Compiler::CheckNames() {
@@ -521,6 +598,10 @@ void Compiler::CheckNames() {
             case Kw::Let: CheckAssignment(u.text, vars); break;
             case Kw::Create: objects.insert(Lower(Narrow(u.text))); break;
             case Kw::Include: included = true; break;
+            case Kw::Language: case Kw::WindowLanguage: CheckLanguage(u); break;
+            case Kw::Sound: case Kw::VideoCue: case Kw::VideoPlay: case Kw::VideoSound: case Kw::VideoWatch:
+                CheckClip(u);
+                break;
             default: break;
             }
         } catch (const ScriptError& e) {
@@ -530,6 +611,7 @@ void Compiler::CheckNames() {
     auto check = [&](const Task& t) {
         const Answer* takesAll = nullptr;
         for (const Answer& a : t.answers) {
+            if (a.faulty) continue;
             // An include file may make buttons that the lesson cannot see.
             if (!included)
                 for (const std::u16string& b : a.buttons)
@@ -613,8 +695,9 @@ Bytes Compiler::ResponseList(const Task& t) {
 bool Compiler::Finish(lessonfile::Lesson* lesson) {
     // Labels: unique, and every name a command gives is a task.
     std::map<std::string, Task*> byLabel;
-    for (Task& t : tasks_)
-        if (!byLabel.emplace(t.label, &t).second) Error(t.line, "the label " + t.label + " is used by two tasks");
+    for (Task& t : tasks_)  // a task whose label line was faulty has none, and its fault is reported
+        if (!t.label.empty() && !byLabel.emplace(t.label, &t).second)
+            Error(t.line, "the label " + t.label + " is used by two tasks");
     for (Task& t : tasks_) {
         for (const std::string* link : {&t.firstLink, &t.secondLink}) {
             if (link->empty()) continue;
@@ -676,7 +759,7 @@ bool Compiler::Finish(lessonfile::Lesson* lesson) {
     const bool hasOpening = !opening_.directions.empty() || !opening_.text.empty() || !opening_.question.empty() ||
                             !opening_.answers.empty();
     if (order.empty() && !hasOpening) {
-        Error(0, "the script holds no task and no text");
+        if (errors_.empty()) Error(0, "the script holds no task and no text");
         return false;
     }
     order.push_back(&opening_);
@@ -740,15 +823,16 @@ CompileResult Compiler::Run(std::span<const uint8_t> bytes) {
         try {
             Line(line);
         } catch (const ScriptError& e) {
-            Error(line.number, e.what());
+            Errors(line.number, e);
         }
         if (errors_.size() >= 100) {
             Error(line.number, "too many errors; the rest of the script is not read");
             break;
         }
     }
+    // The lesson's checks run after faulty lines too, so that one compile names every fault it can find.
     lessonfile::Lesson lesson;
-    if (errors_.empty()) {
+    if (errors_.size() < 100) {
         try {
             Finish(&lesson);
         } catch (const ScriptError& e) {
@@ -772,8 +856,8 @@ CompileResult Compiler::Run(std::span<const uint8_t> bytes) {
 
 }  // namespace
 
-CompileResult CompileLesson(std::span<const uint8_t> script) {
-    Compiler c;
+CompileResult CompileLesson(std::span<const uint8_t> script, const LessonContext& context) {
+    Compiler c(context);
     return c.Run(script);
 }
 

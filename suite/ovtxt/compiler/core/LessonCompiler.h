@@ -3,6 +3,8 @@
 // bytes in memory; CompileFiles.h puts it on files.
 #pragma once
 
+#include "LessonContext.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -25,8 +27,10 @@ struct CompileResult {
     std::vector<Diagnostic> warnings;
 };
 
-// A lesson script's bytes (the signature, then UTF-16LE) into a compiled lesson.
-CompileResult CompileLesson(std::span<const uint8_t> script);
+// A lesson script's bytes (the signature, then UTF-16LE) into a compiled lesson. The languages and clips the
+// script names are checked against `context`. Every fault found is reported, each with its line, however
+// many kinds there are: a line with an error still leaves its labels and names to the lesson's checks.
+CompileResult CompileLesson(std::span<const uint8_t> script, const LessonContext& context = {});
 
 // A folder description's bytes (UTF-16 with or without the signature, UTF-8 or 8-bit text) into a command
 // include file: one record per line.
@@ -34,5 +38,8 @@ CompileResult CompileInclude(std::span<const uint8_t> description);
 
 // A clip file's bytes (an 8-bit profile: [media] sections of clip = in, out lines) into a clip list.
 CompileResult CompileClipList(std::span<const uint8_t> clipFile);
+
+// The names of the clips a clip file's bytes give the clip list, in file order.
+std::vector<std::string> ClipNames(std::span<const uint8_t> clipFile);
 
 }  // namespace ovscript

@@ -11,7 +11,12 @@ bool IsAscii(std::u16string_view s) {
     return true;
 }
 
-std::vector<Item> ParseItems(std::u16string_view body) {
+std::vector<std::string> FaultMessages(const ScriptError& e) {
+    if (const auto* many = dynamic_cast<const LineFaults*>(&e)) return many->Faults();
+    return {e.what()};
+}
+
+std::vector<Item> ParseItems(std::u16string_view body, std::vector<std::string>* faults) {
     std::vector<Item> items;
     std::u16string text;
     auto flushText = [&] {
@@ -52,8 +57,11 @@ std::vector<Item> ParseItems(std::u16string_view body) {
         if (!kw) {
             size_t end = 0;
             while (end < inside.size() && inside[end] != u':' && inside[end] != u';' && inside[end] != u' ') ++end;
-            throw ScriptError("unknown command <" + ToUtf8(inside.substr(0, end)) +
-                              "> (write << for a literal <)");
+            std::string why = "unknown command <" + ToUtf8(inside.substr(0, end)) + "> (write << for a literal <)";
+            if (!faults) throw ScriptError(why);
+            faults->push_back(std::move(why));
+            i = j;
+            continue;
         }
         flushText();
         Item it;

@@ -25,8 +25,22 @@ struct Item {
     std::u16string written;  // Command: the whole command as written, for messages
 };
 
-// Cuts a line body into items. Throws ScriptError for a "<" without its ">" or an unknown command name.
-std::vector<Item> ParseItems(std::u16string_view body);
+// The faults of one line when there are several: each is reported on its own, with the line's number.
+class LineFaults : public ScriptError {
+public:
+    explicit LineFaults(std::vector<std::string> faults) : ScriptError(faults.front()), faults_(std::move(faults)) {}
+    const std::vector<std::string>& Faults() const { return faults_; }
+
+private:
+    std::vector<std::string> faults_;
+};
+
+// The messages of a fault: a LineFaults' each, any other's one.
+std::vector<std::string> FaultMessages(const ScriptError& e);
+
+// Cuts a line body into items. Throws ScriptError for a "<" without its ">" or an unknown command name; with
+// `faults`, an unknown command is added to them and left out instead, so the rest of the line is still read.
+std::vector<Item> ParseItems(std::u16string_view body, std::vector<std::string>* faults = nullptr);
 
 // One operand of a command: a word, or a double-quoted string with \" and \\ escapes.
 struct Token {

@@ -7,6 +7,9 @@
 #include "LessonNames.h"
 #include "LessonWriter.h"
 #include "ScriptSource.h"
+#include "TextHelpers.h"
+
+#include <algorithm>
 
 namespace ovscript {
 namespace {
@@ -76,10 +79,43 @@ CompileResult CompileInclude(std::span<const uint8_t> description) {
     return result;
 }
 
-CompileResult CompileClipList(std::span<const uint8_t> clipFile) {
-    CompileResult result;
+namespace {
+
+std::string_view ClipText(std::span<const uint8_t> clipFile) {
     std::string_view text(reinterpret_cast<const char*>(clipFile.data()), clipFile.size());
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);   // a text editor's byte-order mark
+    return text;
+}
+
+}  // namespace
+
+std::vector<std::string> ClipNames(std::span<const uint8_t> clipFile) {
+    std::vector<clipdesk::Skipped> skipped;
+    std::vector<std::string> names;
+    const std::string_view text = ClipText(clipFile);
+    const clipdesk::ClipList list = clipdesk::ParseClipFile(text, &skipped);
+    for (const clipdesk::MediaEntry& m : list.Entries())
+        for (const clipdesk::ClipRecord& c : m.clips) names.push_back(c.name);
+    // The name of a clip line at fault counts too: that line's own error says what is wrong with it.
+    std::vector<std::string_view> lines;
+    for (size_t at = 0; at <= text.size();) {
+        const size_t end = std::min(text.find('\n', at), text.size());
+        lines.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    for (const clipdesk::Skipped& s : skipped) {
+        if (s.line < 1 || size_t(s.line) > lines.size()) continue;
+        const std::string_view line = lines[size_t(s.line) - 1];
+        const size_t eq = line.find('=');
+        const std::string_view key = base::Trim(line.substr(0, eq == std::string_view::npos ? 0 : eq), " \t\r");
+        if (!key.empty()) names.emplace_back(key);
+    }
+    return names;
+}
+
+CompileResult CompileClipList(std::span<const uint8_t> clipFile) {
+    CompileResult result;
+    const std::string_view text = ClipText(clipFile);
     // The clip file is read as the clip editor reads it; every line it would pass over is the author's fault.
     std::vector<clipdesk::Skipped> skipped;
     const clipdesk::ClipList list = clipdesk::ParseClipFile(text, &skipped);

@@ -8,6 +8,7 @@
 #include "CompileFiles.h"
 #include "OutsideCommands.h"
 #include "ScriptSource.h"
+#include "paths/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,11 @@ const BadCase kCannotWork[] = {
     // Labels.
     {u"#1\n?<GOTO nowhere>\n", 2, "no task has the label nowhere"},
     {u"#1\n?<GOTO chapter7>\n#chapter7\n", 2, "at most 6 characters"},
+    // Languages the player does not know by that name: it would type and write in none of them.
+    {u"@<LANGUAGE Westren European>\n#1\n", 1, "\"Westren European\" is not one the player knows (Western European,"},
+    {u"#1\n?<LANGUAGE greek>\u03b1\n", 2, "is written \"Greek\""},
+    {u"#1\n?<WINDOW LANGUAGE Japanse>\n", 2, "\"Japanse\" is not one the player knows"},
+    {u"#1\n?q\n+a;<LANGUAGE Chinese>\u4e2d\n", 3, "\"Chinese\" is not one the player knows"},
 };
 
 TEST(LessonChecksTest, ScriptsThatCannotWorkAreRefusedWithTheirLine) {
@@ -296,6 +302,103 @@ TEST(LessonChecksTest, AFailedWriteKeepsTheGoodCompiledLesson) {
     EXPECT_TRUE(fs::exists(compiled));
     EXPECT_EQ(ReadText(log), "lesson.zel(4): warning: this answer is never tried: the answer on line 3 takes every "
                              "text before it\r\n");
+}
+
+// The languages a lesson may name are those installed: the suite's own, which are the Names of its data
+// folder's language files, or those of another data folder's winorvan.ini (a language added there, with its
+// settings naming the file in capitals as the language menu writes it).
+TEST(LessonChecksTest, LanguagesAreThoseTheDataFolderInstalls) {
+    const fs::path data = fs::path(ovtest::EnvPath("OV_SOURCE_DIR")) / "data";
+    std::vector<std::string> shipped = DataFolderLanguages(data), suite = SuiteLanguages();
+    std::sort(shipped.begin(), shipped.end());
+    std::sort(suite.begin(), suite.end());
+    EXPECT_EQ(shipped, suite);
+
+    TempFolder dir;
+    WriteBytes(dir.Path() / "winorvan.ini",
+               Bytes{'[', 'W', 'i', 'n', 'O', 'r', 'v', 'a', 'n', ']', '\r', '\n'});
+    std::ofstream(dir.Path() / "winorvan.ini", std::ios::app) << "DefaultIni=latin1.ini\r\nLanguage12=THAI\r\n";
+    std::ofstream(dir.Path() / "latin1.ini") << "[Language]\r\nName=Western European\r\n";
+    std::ofstream(dir.Path() / "thai.ini") << "[Language]\r\nName = Thai\r\nKeyboard=THAI\r\n";
+    const std::vector<std::string> installed = DataFolderLanguages(dir.Path());
+    EXPECT_EQ(installed, (std::vector<std::string>{"Western European", "Thai"}));
+    WriteBytes(dir.Path() / "a.zel", Script(u"@<LANGUAGE Thai>\n#1\n?<LANGUAGE Western European>q\n"));
+    EXPECT_TRUE(CompileLessonFile(dir.Path() / "a.zel", {}, installed).ok);
+    WriteBytes(dir.Path() / "a.zel", Script(u"#1\n?<LANGUAGE Greek>q\n"));
+    FileCompile r = CompileLessonFile(dir.Path() / "a.zel", {}, installed);
+    EXPECT_FALSE(r.ok);
+    ASSERT_EQ(r.messages.size(), 1u);
+    EXPECT_EQ(r.messages[0], "a.zel(2): error: the language \"Greek\" is not one the player knows (Western European, Thai)");
+}
+
+// A clip command plays a clip of the clip file beside the script, found by its exact name; any other name
+// plays nothing, so it is refused with its line, and so is every clip name when there is no clip file.
+TEST(LessonChecksTest, ClipNamesAreThoseOfTheClipFileBesideTheScript) {
+    TempFolder dir;
+    const fs::path script = dir.Path() / "listen.zel";
+    WriteBytes(script, Script(u"#1\n?<SOUND greeting>\n?<SOUND greting>\n?<VIDEO PLAY Greeting>\n?<VIDEO WATCH bye>\n"
+                              u"?<SOUND FILE other.wav><SOUND \"été\">\n"));
+    FileCompile none = CompileLessonFile(script);
+    EXPECT_FALSE(none.ok);
+    ASSERT_EQ(none.messages.size(), 4u);
+    EXPECT_EQ(none.messages[0], "listen.zel(2): error: <SOUND greeting> plays a clip of the lesson's clip file "
+                                "listen.mmd, and there is no such file beside the script (<SOUND FILE name> plays "
+                                "a whole file)");
+
+    std::ofstream(dir.Path() / "listen.mmd") << "[listen.wav]\r\ngreeting=0, 1700\r\n[film.avi]\r\nbye=10, 20\r\n";
+    FileCompile r = CompileLessonFile(script);
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(fs::exists(dir.Path() / "listen.ovl"));
+    ASSERT_EQ(r.messages.size(), 2u);
+    EXPECT_EQ(r.messages[0], "listen.zel(3): error: the clip \"greting\" is not in the clip file listen.mmd (its "
+                             "clips: greeting, bye)");
+    EXPECT_EQ(r.messages[1], "listen.zel(4): error: the clip \"Greeting\" is written \"greeting\" in listen.mmd: "
+                             "the player compares clip names exactly");
+
+    WriteBytes(script, Script(u"#1\n?<SOUND greeting><VIDEO CUE bye>\n"));
+    EXPECT_TRUE(CompileLessonFile(script).ok);
+}
+
+// One compile names every fault it can find, whatever its kind: faults of several commands of one line, of
+// the answer and the feedback of one line, of a task line's label and its options, the lesson's checks of
+// labels, variables, buttons, languages and clips, and the clip file's own lines. Feedback lines after a
+// faulty answer add no fault of their own.
+TEST(LessonChecksTest, EveryKindOfFaultIsReportedInOneCompile) {
+    TempFolder dir;
+    const fs::path script = dir.Path() / "six.zel";
+    WriteBytes(script, Script(u"@<INTEGER n><TRIES 1,2><LANGUAGE Grek>\n"   // 1: tries, language
+                              u"#1\n"
+                              u"?<BOLDER>Hi <SHOW points><GOTO nowhere>\n"   // 3: unknown command, variable, label
+                              u"+{a;<LET m = 1><SOUND hello>\n"              // 4: answer, variable, clip
+                              u"&More.\n"                                    // 5: follows the faulty answer
+                              u"+<BUTTON: ok>\n"                            // 6: no button makes ok
+                              u"#bad label <TRIES x>\n"                     // 7: text, tries
+                              u"?<SOUND greeting><SOUND broken>\n"));        // 8: clips of the file
+    std::ofstream(dir.Path() / "six.mmd") << "[a.wav]\r\ngreeting=0, 100\r\nbroken=12\r\n";
+    FileCompile r = CompileLessonFile(script);
+    EXPECT_FALSE(r.ok);
+    const std::vector<std::pair<std::string, std::string>> kExpected = {
+        {"six.zel(1)", "giving up would never be offered"},
+        {"six.zel(1)", "\"Grek\" is not one the player knows"},
+        {"six.zel(3)", "unknown command <BOLDER>"},
+        {"six.zel(3)", "no task has the label nowhere"},
+        {"six.zel(3)", "\"points\" is not declared"},
+        {"six.zel(4)", "no closing }"},
+        {"six.zel(4)", "\"m\" is not declared"},
+        {"six.zel(4)", "the clip \"hello\" is not in the clip file six.mmd"},
+        {"six.zel(6)", "the button ok"},
+        {"six.zel(7)", "holds its label and commands in < > only"},
+        {"six.zel(7)", "tries must be a number"},
+        {"six.mmd(3)", ""},
+    };
+    std::string all;
+    for (const std::string& m : r.messages) all += m + "\n";
+    ASSERT_EQ(r.messages.size(), kExpected.size()) << all;
+    for (size_t i = 0; i < kExpected.size(); ++i) {
+        SCOPED_TRACE("message " + std::to_string(i) + "\n" + all);
+        EXPECT_TRUE(r.messages[i].starts_with(kExpected[i].first + ": error: ")) << r.messages[i];
+        EXPECT_NE(r.messages[i].find(kExpected[i].second), std::string::npos) << r.messages[i];
+    }
 }
 
 }  // namespace

@@ -39,8 +39,8 @@ const GroupCase kGroups[] = {
     {u"?<TITLE Grammar notes>", "615 1E 0 \"Grammar notes\" 0"},
     {u"?<SIZE: 10,20,50,40><SIZE: AUTO><SIZE TEXT: LOW>",
      "60C 12 0 2 14 2 A 2 3C 2 3C 60C C 0 8 2 0 2 0 60C 4 3 20"},
-    {u"?<WINDOW LANGUAGE French><WINDOW SIZE 4><WINDOW STYLE 1><WINDOW COLOR RED><WINDOW BACKGROUND WHITE>",
-     "60B 12 0 1 \"French\" 0 60B 6 0 2 4 60B 6 0 3 1 60B 8 0 5 FF 0 60B 8 0 4 FFFF FF"},
+    {u"?<WINDOW LANGUAGE Hebrew><WINDOW SIZE 4><WINDOW STYLE 1><WINDOW COLOR RED><WINDOW BACKGROUND WHITE>",
+     "60B 12 0 1 \"Hebrew\" 0 60B 6 0 2 4 60B 6 0 3 1 60B 8 0 5 FF 0 60B 8 0 4 FFFF FF"},
     {u"?<WINDOW FONT Arial><TIME LIMIT 00:05:00><LANGUAGE Greek><FONT Arial>",
      "60B 10 0 6 \"Arial\" 0 60B 16 0 B \"00:05:00\" 0 610 C \"Greek\" 0 61F C \"Arial\" 0"},
     {u"?<SOUND hello><SOUND FILE a.wav><RECORD me.wav, 3000><SOUND LEFT><SOUND STOP>",
@@ -142,7 +142,7 @@ TEST(LessonCompilerTest, CutLinesAreJoinedAgain) {
 TEST(LessonCompilerTest, LessonWithTasksAnswersAndFeedback) {
     lessonfile::Lesson l = CompileText(
         u"C<BO>Capitals<BO>\n"
-        u"@<TRIES 2,1><LANGUAGE French><FONT Arial><SCORE MODE>\n"
+        u"@<TRIES 2,1><LANGUAGE Russian><FONT Arial><SCORE MODE>\n"
         u"@<INTEGER score = 0><STRING name = \"Ann\">\n"
         u"!Answer in French.\n"
         u"#1 <CASE>\n"
@@ -163,7 +163,7 @@ TEST(LessonCompilerTest, LessonWithTasksAnswersAndFeedback) {
     ASSERT_EQ(l.tasks.size(), 3u);
     EXPECT_EQ(l.mode, 'd');
     EXPECT_EQ(l.fontName, "Arial");
-    EXPECT_EQ(l.keyboardLanguage, "French");
+    EXPECT_EQ(l.keyboardLanguage, "Russian");
     ASSERT_TRUE(l.variables.has_value());
     ASSERT_EQ(l.variables->size(), 2u);
     EXPECT_EQ((*l.variables)[1].name, "name");
