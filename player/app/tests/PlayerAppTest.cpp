@@ -734,6 +734,99 @@ TEST_F(PlayerAppTest, LessonAndTaskLanguagesAreTheOnesTheStudentTypesIn) {
     EXPECT_EQ(r.LastBox().rfind(L"You answered 2 out of 2\n", 0), 0u) << base::NarrowAnsi(r.LastBox()) << "\n" << r.shown;
 }
 
+// The language menu's caption in the menu bar names the current language, as the student sees it.
+std::string LanguageCaption() {
+    wchar_t text[80] = {};
+    GetMenuStringW(GetMenu(Player().main), 3, text, 80, MF_BYPOSITION);
+    return base::NarrowAnsi(text);
+}
+
+std::string CurrentLanguage() {
+    char name[75] = {};
+    GetLangName(name, LangCurrent, 0);
+    return name;
+}
+
+TEST_F(PlayerAppTest, EachTaskIsAnsweredWithItsKeyboardAndF3AlwaysSwitches) {
+    // Tasks 1 and 3 name their own language, 2 and 4 none: those are answered in the lesson's. The student
+    // presses F3 (the accelerator) before a wrong answer and again after its feedback, and uses the language
+    // menu; each time F3 switches, and what the student types is judged in the keyboard shown.
+    ASSERT_TRUE(Start(""));
+    CompileScript(folder_.File(L"keys.zel"),
+                  u"OVCKeyboards\r\n@<LANGUAGE Western European>\r\n"
+                  u"#1\r\n?<LANGUAGE Greek>Good morning in Greek: \r\n+\u03ba\u03b1\u03bb\u03b7\u03bc\u03ad\u03c1\u03b1\r\n"
+                  u"#2\r\n?Type done: \r\n+done\r\n"
+                  u"#3\r\n?<LANGUAGE Russian>Yes in Greek: \r\n+\u03bd\u03b1\u03b9\r\n"
+                  u"#4\r\n?Type thanks: \r\n+thanks\r\n");
+    std::vector<std::string> seen;   // the keyboard at each step, as "step=language"
+    auto note = [&seen](const char* step) {
+        seen.push_back(std::string(step) + "=" + CurrentLanguage());
+        EXPECT_EQ(LanguageCaption(), "&Language: " + CurrentLanguage()) << step;
+    };
+    auto f3 = [this] {
+        MSG key{Player().main, WM_KEYDOWN, VK_F3, 1, 0, {}};
+        EXPECT_TRUE(app_.PreTranslateMessage(&key));
+    };
+    auto menu = [](const char* name) {
+        for (UINT i = 0; i < LanguageCount(); ++i) {
+            char item[75] = {};
+            if (GetLangName(item, LangByIndex, i) && std::strcmp(item, name) == 0)
+                SendMessageW(Player().main, WM_COMMAND, IDM_LANGUAGE_FIRST + i, 0);
+        }
+    };
+    auto look = [](std::function<void()> f) { return StudentAction{{}, {}, {}, {}, std::move(f)}; };
+    // Keys typed and shown before Enter judges them.
+    auto typeAndLook = [](const char16_t* keys, const wchar_t* capture) {
+        TypeKeys(keys);
+        ovtest::CaptureWindow(Player().main, capture);
+        PostMessageW(Player().main, WM_KEYDOWN, VK_RETURN, 1);
+    };
+    const std::vector<StudentAction> actions = {
+        look([&] { note("1 asked"); f3(); note("1 F3"); }),
+        StudentAction{u"hello"},   // wrong: typed in Latin after F3
+        look([&] {
+            note("1 again");
+            f3();
+            note("1 again F3");
+            f3();
+            note("1 again F3 F3");
+            typeAndLook(u"kalhmera", L"keyboard_task1");
+        }),
+        look([&] {
+            note("2 asked");
+            typeAndLook(u"done", L"keyboard_task2");
+        }),
+        look([&] {
+            note("3 asked");
+            menu("Greek");
+            note("3 menu");
+            f3();
+            note("3 menu F3");
+            f3();
+            note("3 menu F3 F3");
+            typeAndLook(u"nai", L"keyboard_task3");
+        }),
+        look([&] {
+            note("4 asked");
+            typeAndLook(u"thanks", L"keyboard_task4");
+        }),
+    };
+    const PlayResult r = PlayLessonActing("keys.ovl", actions);
+    EXPECT_TRUE(r.ended) << r.shown;
+    const std::vector<std::string> expected = {
+        "1 asked=Greek", "1 F3=Western European",
+        "1 again=Greek", "1 again F3=Western European", "1 again F3 F3=Greek",
+        "2 asked=Western European",
+        "3 asked=Russian", "3 menu=Greek", "3 menu F3=Western European", "3 menu F3 F3=Greek",
+        "4 asked=Western European"};
+    EXPECT_EQ(Joined(seen), Joined(expected));
+    EXPECT_EQ(r.LastBox().rfind(L"You answered 4 out of 4\n", 0), 0u) << base::NarrowAnsi(r.LastBox()) << "\n" << r.shown;
+    // The student's words as the player echoed them: Latin where the task asks for Latin.
+    EXPECT_NE(r.shown.find("Type done: |done"), std::string::npos) << r.shown;
+    EXPECT_NE(r.shown.find("Type thanks: |thanks"), std::string::npos) << r.shown;
+    EXPECT_NE(r.shown.find("Good morning in Greek: |hello"), std::string::npos) << r.shown;
+}
+
 }  // namespace
 
 namespace {

@@ -9,6 +9,7 @@
 #include "Application.h"
 #include "FeedbackTexts.h"
 #include "LessonLoad.h"
+#include "LessonKeyboard.h"
 #include "OutsideCommands.h"
 #include "OvresIds.h"
 #include "TaskList.h"
@@ -43,6 +44,7 @@ struct PlayerState {
     UINT runScriptMessage = 0;
     UINT browserMessage = 0;             // "UnicodeBrowser"
     UINT lessonLanguage = 0;             // the language id kept current for lessons
+    player::LessonKeyboard keyboard;     // the lesson's, a task's and the student's keyboard, and F3's other
     WORD languageBeforeLesson = 0xFFFF;  // index of the language current when the lesson started, current again
                                          // when it ends; 0xFFFF: none
     int clientWidth = 0, clientHeight = 0;
@@ -92,9 +94,14 @@ LRESULT CALLBACK PlayerWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 // 1, or 0 when a quit message arrived (it is posted again, so the program's loop ends too).
 int WaitPrompt(bool* waitSwitch, HWND window);
 void Menu_Update(HMENU menu);
-// Makes a lesson's or a task's language current, with its keyboard, so that the student types in it; the
-// language menu follows. A name the registry does not know changes nothing.
+// Makes a lesson's language current, with its keyboard, so that the student types in it; the language menu
+// follows. A name that is empty or that the registry does not know leaves the current language the lesson's.
 void Player_UseLessonLanguage(const std::string& name);
+// The task being asked names its own language: it is current, with its keyboard, until the next task. A name
+// the registry does not know changes nothing.
+void Player_UseTaskLanguage(const std::string& name);
+// A task is about to be asked (again): the lesson's language comes back unless the task names its own.
+void Player_TaskAsked();
 // Makes the language at `index` of the registry current again (0xFFFF: none, nothing changes).
 void Player_RestoreLanguage(WORD index);
 // Give Up and Pass are grayed while the task does not allow them, and the accelerator of a grayed item sends

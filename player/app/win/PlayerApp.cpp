@@ -109,6 +109,7 @@ void InstallLessonFlow() {
     hooks.resetAnswer = Answers_Reset;
     hooks.stopMedia = StopMedia;
     hooks.raiseVideo = Clip_BringToTop;
+    hooks.taskAsked = Player_TaskAsked;
     hooks.notice = [](const std::string& text) {
         PlayerMessageBox(Player().main, text.c_str(), MAKEINTRESOURCEA(IDS_PLAYER_TITLE), MB_OK);
     };
@@ -145,7 +146,7 @@ void InstallLessonFlow() {
         PlayerBoxW(owner, std::wstring(text.begin(), text.end()), ovwin::ResourceString(IDS_PLAYER_TITLE), MB_OK);
     };
     Answers_Install(std::move(answers));
-    Lesson().hooks.answerLanguage = Player_UseLessonLanguage;
+    Lesson().hooks.answerLanguage = Player_UseTaskLanguage;
     Lesson().hooks.lookDuringWalk = Player_LookDuringWalk;
 }
 

@@ -15,6 +15,7 @@
 #include "ovkey.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 #include <cstring>
 
@@ -282,23 +283,45 @@ void LanguageChanged() {
     Answers_LanguageChanged();
 }
 
-// F3: the previous language and the lesson language change places.
-void SwitchLanguages(HWND hwnd) {
+// Hands one change to the keyboard object and puts its outcome in force: the current language with its
+// keyboard (by registry `index` when one is given, else by language id) and the previous language for F3.
+// `change` answers false when nothing is to change. A keyboard that cannot be loaded changes nothing.
+template <class Change>
+void ChangeKeyboard(Change change, std::optional<WORD> index = std::nullopt) {
     PlayerState& p = Player();
-    const UINT previous = GetPrevLangID();
-    if (previous == p.lessonLanguage) return;
-    LoadKeyBindings(LangByLanguageID, LONG_PTR(previous), p.languageMenu, hwnd, 3, 1);
-    SetPrevLangID(p.lessonLanguage);
-    LanguageChanged();
+    const bool known = GetCurrentLangOffset() != 0xFFFF;
+    p.keyboard.Sync(WORD(GetLangID(LangByIndex, 0)), WORD(GetLangID(LangCurrent, 0)), WORD(GetPrevLangID()));
+    const player::LessonKeyboard before = p.keyboard;
+    if (!change(p.keyboard)) return;
+    const bool load = index || !known || p.keyboard.Current() != before.Current();
+    if (load) {
+        const BOOL loaded = index ? LoadKeyBindings(LangByIndex, LONG_PTR(*index), p.languageMenu, p.main, 3, 1)
+                                  : LoadKeyBindings(LangByLanguageID, LONG_PTR(p.keyboard.Current()), p.languageMenu,
+                                                    p.main, 3, 1);
+        if (!loaded) {
+            p.keyboard = before;
+            return;
+        }
+    }
+    SetPrevLangID(p.keyboard.Previous());
+    if (load) LanguageChanged();
+}
+
+// F3: the previous language and the lesson language change places.
+void SwitchLanguages() {
+    ChangeKeyboard([](player::LessonKeyboard& k) { return k.SwitchLanguages(); });
 }
 
 // A language chosen from the language menu.
-void SelectLanguage(HWND hwnd, UINT index) {
-    PlayerState& p = Player();
-    LoadKeyBindings(LangByIndex, LONG_PTR(index), p.languageMenu, hwnd, 3, 1);
-    const UINT first = GetLangID(LangByIndex, 0);
-    SetPrevLangID(GetLangID(LangCurrent, 0) == first ? p.lessonLanguage : first);
-    LanguageChanged();
+void SelectLanguage(UINT index) {
+    const WORD chosen = WORD(GetLangID(LangByIndex, LONG_PTR(index)));
+    ChangeKeyboard([chosen](player::LessonKeyboard& k) { return k.SelectLanguage(chosen), true; }, WORD(index));
+}
+
+// The language id of a language name; none for an empty name or one the registry does not know.
+std::optional<WORD> LanguageNamed(const std::string& name) {
+    if (name.empty() || !IsLanguagePresent(name.c_str())) return std::nullopt;
+    return WORD(GetLangID(LangByName, reinterpret_cast<LONG_PTR>(name.c_str())));
 }
 
 }  // namespace
@@ -344,7 +367,7 @@ int Player_Command(HWND hwnd, UINT id, UINT) {
         if (p.lessonRunning) ToggleLessonWindow(Lesson().directions, L"F9");
         return 1;
     case IDM_SWITCH_LANGUAGES:
-        SwitchLanguages(hwnd);
+        SwitchLanguages();
         return 1;
     case IDM_ADD_ACCENT:
         SendMessageW(hwnd, WM_KEYUP, VK_F2, 0);
@@ -420,7 +443,7 @@ int Player_Command(HWND hwnd, UINT id, UINT) {
     }
     if (id >= IDM_TOOL_FIRST && id <= IDM_TOOL_LAST) return Tools_Run(id);
     if (id >= IDM_LANGUAGE_FIRST && id <= IDM_LANGUAGE_LAST) {
-        SelectLanguage(hwnd, id - IDM_LANGUAGE_FIRST);
+        SelectLanguage(id - IDM_LANGUAGE_FIRST);
         return 1;
     }
     return 0;
@@ -685,19 +708,27 @@ int WaitPrompt(bool* waitSwitch, HWND window) {
 }
 
 void Player_UseLessonLanguage(const std::string& name) {
-    PlayerState& p = Player();
-    if (name.empty() || !IsLanguagePresent(name.c_str())) return;
-    const UINT id = GetLangID(LangByName, reinterpret_cast<LONG_PTR>(name.c_str()));
-    if (GetCurrentLangOffset() != 0xFFFF && id == GetLangID(LangCurrent, 0)) return;
-    LoadKeyBindings(LangByLanguageID, LONG_PTR(id), p.languageMenu, p.main, 3, 1);
-    LanguageChanged();
+    const std::optional<WORD> named = LanguageNamed(name);
+    ChangeKeyboard([named](player::LessonKeyboard& k) { return k.StartLesson(named), true; });
+}
+
+void Player_UseTaskLanguage(const std::string& name) {
+    const std::optional<WORD> named = LanguageNamed(name);
+    if (!named) return;
+    ChangeKeyboard([named](player::LessonKeyboard& k) { return k.TaskLanguage(*named), true; });
+}
+
+void Player_TaskAsked() {
+    if (!Player().lessonRunning) return;
+    ChangeKeyboard([](player::LessonKeyboard& k) { return k.BeginTask(), true; });
 }
 
 void Player_RestoreLanguage(WORD index) {
-    PlayerState& p = Player();
-    if (index == 0xFFFF || index == GetCurrentLangOffset()) return;
-    LoadKeyBindings(LangByIndex, LONG_PTR(index), p.languageMenu, p.main, 3, 1);
-    LanguageChanged();
+    if (index == 0xFFFF || index >= LanguageCount()) return;
+    const WORD own = WORD(GetLangID(LangByIndex, index));
+    // By index, so that the very entry the student had is checked in the menu again.
+    const std::optional<WORD> byIndex = index == GetCurrentLangOffset() ? std::nullopt : std::optional<WORD>(index);
+    ChangeKeyboard([own](player::LessonKeyboard& k) { return k.EndLesson(own), true; }, byIndex);
 }
 
 bool Player_RefusedTaskKey(const MSG& m) {

@@ -70,6 +70,7 @@ public:
         if (MainWindow()) KillTimer(MainWindow(), 2);
     }
     void BeginTask() override {
+        if (State().hooks.taskAsked) State().hooks.taskAsked();
         HWND q = EnsureWindow(kQuestionWindow);
         Lsn_SetCurrentWindow(q);
         const DWORD pos = Wnd_GetCaretPos(q);

@@ -35,6 +35,8 @@ struct FlowHooks {
     std::function<void()> stopMedia;
     // Brings the video window of a clip over the lesson windows that were just placed.
     std::function<void()> raiseVideo;
+    // A task is about to be chosen and asked, or asked again after an answer.
+    std::function<void()> taskAsked;
     // The program's own waiting flag of the WAIT command (its main window clears it on timer 1).
     bool* waitFlag = nullptr;
     // Shows a message box text (default: a box with the program's title and an OK button).
