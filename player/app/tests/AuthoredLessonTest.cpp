@@ -80,6 +80,12 @@ std::string CompilerErrors(const std::vector<uint8_t>& script) {
     return out;
 }
 
+// The clip file beside the fixtures' scripts, which name the sound clip "hello" and the video clip "intro" as
+// an author picks them from the clip file (the compiler refuses a clip name that no clip file lists).
+void WriteClipFile(const ovtest::TempFolder& folder, const std::wstring& name) {
+    ASSERT_TRUE(folder.Write(name + L".mmd", "[hello.wav]\r\nhello=0, 500\r\n[intro.avi]\r\nintro=0, 10\r\n"));
+}
+
 std::string Joined(const std::vector<std::string>& v) {
     std::string s;
     for (const std::string& x : v) s += "[" + x + "] ";
@@ -114,6 +120,7 @@ protected:
         const std::vector<uint8_t> script = ReadBytes(zel);
         EXPECT_EQ(script, savedScript);
 
+        WriteClipFile(folder_, std::wstring(road.name, road.name + std::strlen(road.name)));
         ASSERT_TRUE(lzelCompileLesson(ovtest::AnsiPath(zel.wstring()).c_str())) << CompilerErrors(script);
         const std::string lesson = std::string(road.name) + ".ovl";
         for (const Play& play : road.plays) {
@@ -198,6 +205,7 @@ TEST_F(AuthoredLessonTest, AWaitingRunRequestLeavesOutTasksOfItsOwnLessonOnly) {
     built.root = Fixture("free_answers");
     LessonRandom random(7);
     ASSERT_TRUE(SaveLesson(built, test::FixtureContext("", &random), ova).ok);
+    WriteClipFile(folder_, L"free_answers");
     ASSERT_TRUE(lzelCompileLesson(ovtest::AnsiPath(zel.wstring()).c_str()));
     struct Case {
         std::wstring requested;   // the lesson the request names

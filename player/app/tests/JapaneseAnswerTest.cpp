@@ -111,3 +111,45 @@ TEST_F(PlayerAppTest, JapaneseAnswersConvertedClauseByClause) {
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts.back(), Summary(2, 2, 2, 0, 0, L"2.0"));
 }
+
+// A word in katakana: its reading typed (a long vowel with "-"), Space converts it, Space again picks its
+// clause and Space opens the clause's candidates, of which the last is the clause in katakana.
+TEST_F(PlayerAppTest, KatakanaIsTheLastCandidateOfAClause) {
+    ASSERT_TRUE(Start(""));
+    CompileScript(folder_.File(L"katakana.zel"),
+                  u"OVCKatakana\r\n#1 <TRIES 1>\r\n?<LANGUAGE Japanese>Coffee: \r\n+\u30B3\u30FC\u30D2\u30FC;Right!\r\n");
+    PlayerState& p = Player();
+    std::strncpy(p.lessonFile, "katakana.ovl", MAX_PATH - 1);
+    PostMessageW(p.main, WM_COMMAND, IDM_RUN_LESSON, 0);
+    ASSERT_TRUE(Play([] { return AnswerAwaited(); }));
+    Type(u"ko-hi-");
+    EXPECT_EQ(Answers_Text(), u"\u3053\u30FC\u3072\u30FC");  // こーひー
+    Key(VK_SPACE);
+    EXPECT_EQ(Answers_Text(), u"\u73C8\u7432");  // 珈琲, the dictionary's word
+    Key(VK_SPACE);  // the clause
+    std::thread student([&] {
+        const HWND box = ovtest::WaitForShownDialog(L"Candidates");
+        if (!box) return;
+        const HWND list = GetWindow(box, GW_CHILD);
+        HWND lb = nullptr;
+        for (HWND c = list; c; c = GetWindow(c, GW_HWNDNEXT)) {
+            wchar_t cls[32] = {};
+            GetClassNameW(c, cls, 32);
+            if (std::wstring(cls) == L"ListBox") lb = c;
+        }
+        if (lb) SendMessageW(lb, LB_SETCURSEL, WPARAM(SendMessageW(lb, LB_GETCOUNT, 0, 0) - 1), 0);
+        ovtest::CaptureWindow(box, L"japanese_katakana_list");
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+    });
+    Key(VK_SPACE);
+    student.join();
+    EXPECT_EQ(Answers_Text(), u"\u30B3\u30FC\u30D2\u30FC");
+    Key(VK_RETURN);  // commits
+    ovtest::BoxAnswerer boxes;
+    PostMessageW(p.main, WM_KEYDOWN, VK_RETURN, 1);
+    PostMessageW(p.main, WM_CHAR, L' ', 1);
+    ASSERT_TRUE(Play([] { return !Player().lessonRunning; }));
+    const std::vector<std::wstring> texts = boxes.Texts();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back(), Summary(1, 1, 1, 0, 0, L"1.0"));
+}

@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -212,4 +213,42 @@ TEST_F(PlayerAppTest, PinyinChosenAsCharactersWithTheSpaceKey) {
     const std::vector<std::wstring> texts = boxes.Texts();
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts.back().rfind(L"You answered 1 out of 1", 0), 0u) << base::NarrowAnsi(texts.back());
+}
+
+// Pinyin that several words of the dictionary have: Space opens the Chinese Selection list under the toned
+// pinyin, and the word the student takes from it replaces the pinyin.
+TEST_F(PlayerAppTest, PinyinOfSeveralWordsIsChosenFromTheSelectionList) {
+    ASSERT_TRUE(Start(""));
+    CompileScript(folder_.File(L"hao.zel"),
+                  u"OVCPinyin\r\n#1 <TRIES 1>\r\n?<LANGUAGE Chinese (Mandarin)>Type \"good\": \r\n+\u597D;Right!\r\n-&;No.\r\n");
+    PlayerState& p = Player();
+    std::strncpy(p.lessonFile, "hao.ovl", MAX_PATH - 1);
+    PostMessageW(p.main, WM_COMMAND, IDM_RUN_LESSON, 0);
+    ASSERT_TRUE(Play([] { return AnswerAwaited() && IsLangChinese(); }));
+    TypeKeys(u"hao3");
+    EXPECT_EQ(Answers_Text(), u"h\u01CEo") << Hex(Answers_Text());
+    int count = 0;
+    std::thread student([&] {
+        const HWND box = ovtest::WaitForShownDialog(L"Chinese Selection");
+        if (!box) return;
+        const HWND list = GetDlgItem(box, 1000);
+        count = int(SendMessageW(list, LB_GETCOUNT, 0, 0));
+        SendMessageW(list, LB_SETCURSEL, 1, 0);  // the first word under the header line
+        ovtest::CaptureWindow(box, L"pinyin_selection_list");
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+    });
+    PostMessageW(p.main, WM_KEYDOWN, VK_SPACE, 1);
+    PostMessageW(p.main, WM_CHAR, L' ', 1);
+    ovtest::PumpPending();
+    student.join();
+    EXPECT_GT(count, 2);
+    EXPECT_EQ(Answers_Text(), u"\u597D") << Hex(Answers_Text());  // 好, the dictionary's first word of hǎo
+    ovtest::CaptureWindow(p.main, L"answer_pinyin_selected");
+    ovtest::BoxAnswerer boxes;
+    PostMessageW(p.main, WM_KEYDOWN, VK_RETURN, 1);
+    ASSERT_TRUE(Play([] { return !Player().lessonRunning; }));
+    ovtest::PumpPending();
+    const std::vector<std::wstring> texts = boxes.Texts();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back().rfind(L"You answered 1 out of 1\n1st try:\t\t  1\n", 0), 0u) << base::NarrowAnsi(texts.back());
 }

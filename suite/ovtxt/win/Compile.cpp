@@ -13,17 +13,24 @@ namespace {
 // An 8-bit path in the ANSI code page as a file-system path; empty for a null text.
 std::filesystem::path PathFromAnsi(LPCSTR text) { return text ? base::PathFromAnsi(text) : std::filesystem::path(); }
 
-// The languages installed in the data folder of the language library that this process has loaded (the
-// player's), which a lesson it compiles may name; none when that library is not loaded, and then the
-// compiler takes the suite's own languages.
+// The languages of the language table of this process (the player's), which a lesson it compiles may name:
+// those its settings install and those added since. None when the language library is not loaded; the
+// compiler then takes the suite's own languages.
 std::vector<std::string> InstalledLanguages() {
     HMODULE ovkey = GetModuleHandleW(L"ovkey.dll");
     if (!ovkey) return {};
-    using HomeFunction = int(WINAPI*)(char*);
-    auto home = reinterpret_cast<HomeFunction>(reinterpret_cast<void*>(GetProcAddress(ovkey, "GetWinorvanHome")));
-    char folder[MAX_PATH + 1] = {};
-    if (!home || !home(folder) || !folder[0]) return {};
-    return ovscript::DataFolderLanguages(base::PathFromAnsi(folder));
+    using CountFunction = WORD(WINAPI*)();
+    using NameFunction = int(WINAPI*)(char*, int, LONG_PTR);
+    auto count = reinterpret_cast<CountFunction>(reinterpret_cast<void*>(GetProcAddress(ovkey, "LanguageCount")));
+    auto name = reinterpret_cast<NameFunction>(reinterpret_cast<void*>(GetProcAddress(ovkey, "GetLangName")));
+    if (!count || !name) return {};
+    constexpr int kByIndex = 2;  // the language table's lookup by position
+    std::vector<std::string> names;
+    for (WORD i = 0, n = count(); i < n; ++i) {
+        char buffer[76] = {};
+        if (name(buffer, kByIndex, LONG_PTR(i)) && buffer[0]) names.emplace_back(buffer);
+    }
+    return names;
 }
 
 }  // namespace

@@ -99,6 +99,7 @@ private:
     void SettingsLine(const ScriptLine& line, std::u16string_view body);
     void TaskLine(const ScriptLine& line, std::u16string_view body);
     void AnswerLine(const ScriptLine& line, char16_t marker, std::u16string_view body);
+    void ExpectedAnswer(const ScriptLine& line, const std::u16string& answerPart, Answer& a);
     Bytes Encode(const ScriptLine& line, std::u16string_view body, bool* flow = nullptr);
     bool ApplyOption(const Item& c, Options* o, bool task);
     void Declare(const Item& c);
@@ -379,16 +380,8 @@ uint16_t KeyValue(const Item& c) {
     throw ScriptError("\"" + ToUtf8(k) + "\" is not a key name");
 }
 
-void Compiler::AnswerLine(const ScriptLine& line, char16_t marker, std::u16string_view body) {
-    Answer a;
-    a.line = line.number;
-    a.verdict = marker == u'+' ? 1 : marker == u'-' ? 0 : marker == u'=' ? 2 : 3;
-    size_t sep = FeedbackSeparator(body);
-    std::u16string answerPart(Trim(body.substr(0, sep)));
-    a.cut = sep != std::u16string_view::npos;
-    std::vector<std::string> faults;
-    // The expected part; a fault there leaves the answer in place to take its feedback, whose faults count too.
-    try {
+// The expected part of an answer line: typed text, or an action with its guard.
+void Compiler::ExpectedAnswer(const ScriptLine& line, const std::u16string& answerPart, Answer& a) {
     if (answerPart.empty()) throw ScriptError("the answer has no text before its ';'");
     if (answerPart[0] == u'<' && !(answerPart.size() > 1 && answerPart[1] == u'<')) {
         std::vector<Item> items = ParseItems(answerPart);
@@ -491,6 +484,19 @@ void Compiler::AnswerLine(const ScriptLine& line, char16_t marker, std::u16strin
         a.pattern = answerPart;
         CheckPattern(a.pattern, a.cut);
     }
+}
+
+void Compiler::AnswerLine(const ScriptLine& line, char16_t marker, std::u16string_view body) {
+    Answer a;
+    a.line = line.number;
+    a.verdict = marker == u'+' ? 1 : marker == u'-' ? 0 : marker == u'=' ? 2 : 3;
+    size_t sep = FeedbackSeparator(body);
+    std::u16string answerPart(Trim(body.substr(0, sep)));
+    a.cut = sep != std::u16string_view::npos;
+    std::vector<std::string> faults;
+    // A fault of the expected part leaves the answer in place to take its feedback, whose faults count too.
+    try {
+        ExpectedAnswer(line, answerPart, a);
     } catch (const ScriptError& e) {
         a.faulty = true;
         faults = FaultMessages(e);
