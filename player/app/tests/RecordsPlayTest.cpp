@@ -183,6 +183,48 @@ TEST_F(RecordsTest, StudentLogsInAndEachRunAndAnswerIsLogged) {
     EXPECT_EQ(GetFileAttributesW(folder_.File(L"greetings.ovl_rec.csv").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
+// A login longer than eight letters, typed as a student types it, logs in; the student list, whose passwords a
+// teacher typed as text, is rewritten with their salted hashes and logs the students in as before.
+TEST_F(RecordsTest, LongLoginLogsInAndTheListKeepsOnlyHashes) {
+    const std::u16string list = u"bea,pw,BA,3,-\r\nmaximilian.rossi\tPass word 1\tA\t0\t-\r\n";
+    WriteUtf16File(records_ + L"\\studrec.csv", list);
+    std::wstring typedLogin;
+    std::thread student([&] {
+        HWND login = ovtest::WaitForShownDialog(L"Login Information");
+        if (!login) return;
+        HWND name = GetDlgItem(login, IDC_LOGIN_NAME);
+        for (wchar_t c : std::wstring(L"maximilian.rossi")) SendMessageW(name, WM_CHAR, c, 1);
+        wchar_t text[64] = {};
+        GetWindowTextW(name, text, 64);
+        typedLogin = text;
+        SetDlgItemTextW(login, IDC_LOGIN_PASSWORD, L"Pass word 1");
+        ovtest::CaptureWindow(login, L"login_dialog_long_name");
+        PostMessageW(login, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    });
+    const bool started = Start("");
+    student.join();
+    ASSERT_TRUE(started);
+    EXPECT_EQ(typedLogin, L"maximilian.rossi");
+    EXPECT_EQ(StudentLoginName(), u"maximilian.rossi");
+
+    base::Bytes bytes;
+    ASSERT_TRUE(base::ReadFileBytes(std::filesystem::path(records_ + L"\\studrec.csv"), 1 << 20, &bytes));
+    ASSERT_GE(bytes.size(), 2u);
+    EXPECT_FALSE(bytes[0] == 0xFF && bytes[1] == 0xFE) << "the list keeps having no byte-order mark";
+    const std::u16string text = records::DecodeLog(bytes);
+    EXPECT_EQ(text.find(u"Pass word 1"), std::u16string::npos) << N(text);
+    EXPECT_EQ(text.find(u",pw,"), std::u16string::npos) << N(text);
+    const std::vector<records::Student> students = records::ParseStudents(text);
+    ASSERT_EQ(students.size(), 2u);
+    EXPECT_EQ(students[1].login, u"maximilian.rossi");
+    EXPECT_EQ(students[1].className, u"A");
+    EXPECT_EQ(students[1].password.rfind(u"$pbkdf2-sha256$", 0), 0u);
+    EXPECT_NE(students[0].password, students[1].password);
+    EXPECT_NE(records::FindStudent(students, u"maximilian.rossi", u"Pass word 1"), nullptr);
+    EXPECT_NE(records::FindStudent(students, u"bea", u"pw"), nullptr);
+    EXPECT_EQ(records::FindStudent(students, u"maximilian.rossi", u"pass word 1"), nullptr);
+}
+
 // A field left empty is refused with a box, and the focus goes to it with its text selected.
 TEST_F(RecordsTest, UserInformationAsksAgainForAnEmptyField) {
     Set(L"Records", L"");
