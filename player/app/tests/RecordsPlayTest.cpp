@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <thread>
 
 namespace {
@@ -287,6 +288,49 @@ TEST_F(RecordsTest, ScoredLessonWritesTheTranscriptOfItsRun) {
     std::string got;
     for (char16_t c : text) got += c < 0x80 ? char(c) : '?';
     EXPECT_EQ(got, expected);
+}
+
+// With the settings as shipped, a lesson played for a score asks for the student's name, says nothing about a
+// capture folder, and writes its transcript into the transcripts folder beside the settings; a student who
+// cancels the User Information dialog does not play the lesson.
+TEST_F(RecordsTest, ScoredLessonWithTheShippedSettings) {
+    Set(L"Records", L"");
+    CompileScript(folder_.File(L"scored.zel"),
+                  u"OVCScored\r\n@<SCORE MODE><TRIES 2>\r\n#q1\r\n?Zwei und zwei?\r\n+vier;Ja.\r\n-&;Nein.\r\n");
+    ASSERT_TRUE(Start(""));
+
+    {
+        ovtest::DialogWatcher cancel(IDCANCEL, 30000, L"User Information");
+        ovtest::DialogWatcher error(IDOK, 4000, L"Error");
+        PlayerState& p = Player();
+        std::memset(p.lessonFile, 0, sizeof p.lessonFile);
+        std::strncpy(p.lessonFile, "scored.ovl", MAX_PATH - 1);
+        PostMessageW(p.main, WM_COMMAND, IDM_RUN_LESSON, 0);
+        EXPECT_TRUE(ovtest::PumpUntil([&] { return cancel.Window() != nullptr; }, 30000));
+        ovtest::PumpPending();
+        EXPECT_TRUE(ovtest::PumpUntil([&] { return !Player().lessonRunning; }, 10000));
+        ovtest::PumpPending();
+        EXPECT_FALSE(Player().lessonRunning) << "a cancelled name starts no lesson";
+        // A box saying why would block here until the test's box limit ends it with the box's text.
+        EXPECT_FALSE(error.WaitHandled()) << base::NarrowAnsi(error.Text());
+    }
+    EXPECT_EQ(GetFileAttributesW(folder_.File(L"transcripts").c_str()), INVALID_FILE_ATTRIBUTES);
+
+    ovtest::BoxAnswerer::FillBeforeAnswering(
+        L"User Information", {{IDC_UI_NAME, L"Maximiliano Rossi-Bianchi"}, {IDC_UI_ID, L"20261217"}},
+        L"user_information_long_name");
+    const PlayResult r = PlayLesson("scored.ovl", {u"vier"});
+    ovtest::BoxAnswerer::FillBeforeAnswering(L"User Information", {});
+    ASSERT_TRUE(r.ended);
+    for (const std::wstring& box : r.boxes)
+        EXPECT_EQ(box.find(L"Capture Folder"), std::wstring::npos) << base::NarrowAnsi(box);
+    base::Bytes bytes;
+    ASSERT_TRUE(base::ReadFileBytes(std::filesystem::path(folder_.File(L"transcripts\\Maxi2026.scr")), 1 << 20,
+                                    &bytes));
+    const std::u16string text = records::DecodeLog(bytes);
+    EXPECT_NE(text.find(u"\r\nMaximiliano Rossi-Bianchi\r\n20261217\r\n"), std::u16string::npos) << N(text);
+    EXPECT_NE(text.find(u"Score : 1 out of 1"), std::u16string::npos) << N(text);
+    EXPECT_EQ(GetFileAttributesW(folder_.File(L"Maxi2026.scr").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 }  // namespace
