@@ -70,7 +70,14 @@ void HashListedPasswords(const std::wstring& path, const base::Bytes& read) {
     const bool mark = read.size() >= 2 && read[0] == 0xFF && read[1] == 0xFE;
     base::Bytes now;
     if (!base::ReadFileBytes(std::filesystem::path(path), kMaxClassFile, &now) || now != read) return;
-    base::WriteFileReplacing(std::filesystem::path(path), records::EncodeUtf16(*hashed, mark));
+    // Players of a class start together: each writes a file of its own beside the list, so that none renames
+    // a file another is still writing.
+    const std::filesystem::path written(path + L"." + std::to_wstring(GetCurrentProcessId()) + L".new");
+    if (!base::WriteFileBytes(written, records::EncodeUtf16(*hashed, mark))) {
+        DeleteFileW(written.c_str());
+        return;
+    }
+    base::FlushAndReplace(written, std::filesystem::path(path));
 }
 
 // Wipes a typed secret in place.
