@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <thread>
 
 namespace {
@@ -183,6 +184,48 @@ TEST_F(RecordsTest, StudentLogsInAndEachRunAndAnswerIsLogged) {
     EXPECT_EQ(GetFileAttributesW(folder_.File(L"greetings.ovl_rec.csv").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
+// A login longer than eight letters, typed as a student types it, logs in; the student list, whose passwords a
+// teacher typed as text, is rewritten with their salted hashes and logs the students in as before.
+TEST_F(RecordsTest, LongLoginLogsInAndTheListKeepsOnlyHashes) {
+    const std::u16string list = u"bea,pw,BA,3,-\r\nmaximilian.rossi\tPass word 1\tA\t0\t-\r\n";
+    WriteUtf16File(records_ + L"\\studrec.csv", list);
+    std::wstring typedLogin;
+    std::thread student([&] {
+        HWND login = ovtest::WaitForShownDialog(L"Login Information");
+        if (!login) return;
+        HWND name = GetDlgItem(login, IDC_LOGIN_NAME);
+        for (wchar_t c : std::wstring(L"maximilian.rossi")) SendMessageW(name, WM_CHAR, c, 1);
+        wchar_t text[64] = {};
+        GetWindowTextW(name, text, 64);
+        typedLogin = text;
+        SetDlgItemTextW(login, IDC_LOGIN_PASSWORD, L"Pass word 1");
+        ovtest::CaptureWindow(login, L"login_dialog_long_name");
+        PostMessageW(login, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    });
+    const bool started = Start("");
+    student.join();
+    ASSERT_TRUE(started);
+    EXPECT_EQ(typedLogin, L"maximilian.rossi");
+    EXPECT_EQ(StudentLoginName(), u"maximilian.rossi");
+
+    base::Bytes bytes;
+    ASSERT_TRUE(base::ReadFileBytes(std::filesystem::path(records_ + L"\\studrec.csv"), 1 << 20, &bytes));
+    ASSERT_GE(bytes.size(), 2u);
+    EXPECT_FALSE(bytes[0] == 0xFF && bytes[1] == 0xFE) << "the list keeps having no byte-order mark";
+    const std::u16string text = records::DecodeLog(bytes);
+    EXPECT_EQ(text.find(u"Pass word 1"), std::u16string::npos) << N(text);
+    EXPECT_EQ(text.find(u",pw,"), std::u16string::npos) << N(text);
+    const std::vector<records::Student> students = records::ParseStudents(text);
+    ASSERT_EQ(students.size(), 2u);
+    EXPECT_EQ(students[1].login, u"maximilian.rossi");
+    EXPECT_EQ(students[1].className, u"A");
+    EXPECT_EQ(students[1].password.rfind(u"$pbkdf2-sha256$", 0), 0u);
+    EXPECT_NE(students[0].password, students[1].password);
+    EXPECT_NE(records::FindStudent(students, u"maximilian.rossi", u"Pass word 1"), nullptr);
+    EXPECT_NE(records::FindStudent(students, u"bea", u"pw"), nullptr);
+    EXPECT_EQ(records::FindStudent(students, u"maximilian.rossi", u"pass word 1"), nullptr);
+}
+
 // A field left empty is refused with a box, and the focus goes to it with its text selected.
 TEST_F(RecordsTest, UserInformationAsksAgainForAnEmptyField) {
     Set(L"Records", L"");
@@ -245,6 +288,49 @@ TEST_F(RecordsTest, ScoredLessonWritesTheTranscriptOfItsRun) {
     std::string got;
     for (char16_t c : text) got += c < 0x80 ? char(c) : '?';
     EXPECT_EQ(got, expected);
+}
+
+// With the settings as shipped, a lesson played for a score asks for the student's name, says nothing about a
+// capture folder, and writes its transcript into the transcripts folder beside the settings; a student who
+// cancels the User Information dialog does not play the lesson.
+TEST_F(RecordsTest, ScoredLessonWithTheShippedSettings) {
+    Set(L"Records", L"");
+    CompileScript(folder_.File(L"scored.zel"),
+                  u"OVCScored\r\n@<SCORE MODE><TRIES 2>\r\n#q1\r\n?Zwei und zwei?\r\n+vier;Ja.\r\n-&;Nein.\r\n");
+    ASSERT_TRUE(Start(""));
+
+    {
+        ovtest::DialogWatcher cancel(IDCANCEL, 30000, L"User Information");
+        ovtest::DialogWatcher error(IDOK, 4000, L"Error");
+        PlayerState& p = Player();
+        std::memset(p.lessonFile, 0, sizeof p.lessonFile);
+        std::strncpy(p.lessonFile, "scored.ovl", MAX_PATH - 1);
+        PostMessageW(p.main, WM_COMMAND, IDM_RUN_LESSON, 0);
+        EXPECT_TRUE(ovtest::PumpUntil([&] { return cancel.Window() != nullptr; }, 30000));
+        ovtest::PumpPending();
+        EXPECT_TRUE(ovtest::PumpUntil([&] { return !Player().lessonRunning; }, 10000));
+        ovtest::PumpPending();
+        EXPECT_FALSE(Player().lessonRunning) << "a cancelled name starts no lesson";
+        // A box saying why would block here until the test's box limit ends it with the box's text.
+        EXPECT_FALSE(error.WaitHandled()) << base::NarrowAnsi(error.Text());
+    }
+    EXPECT_EQ(GetFileAttributesW(folder_.File(L"transcripts").c_str()), INVALID_FILE_ATTRIBUTES);
+
+    ovtest::BoxAnswerer::FillBeforeAnswering(
+        L"User Information", {{IDC_UI_NAME, L"Maximiliano Rossi-Bianchi"}, {IDC_UI_ID, L"20261217"}},
+        L"user_information_long_name");
+    const PlayResult r = PlayLesson("scored.ovl", {u"vier"});
+    ovtest::BoxAnswerer::FillBeforeAnswering(L"User Information", {});
+    ASSERT_TRUE(r.ended);
+    for (const std::wstring& box : r.boxes)
+        EXPECT_EQ(box.find(L"Capture Folder"), std::wstring::npos) << base::NarrowAnsi(box);
+    base::Bytes bytes;
+    ASSERT_TRUE(base::ReadFileBytes(std::filesystem::path(folder_.File(L"transcripts\\Maxi2026.scr")), 1 << 20,
+                                    &bytes));
+    const std::u16string text = records::DecodeLog(bytes);
+    EXPECT_NE(text.find(u"\r\nMaximiliano Rossi-Bianchi\r\n20261217\r\n"), std::u16string::npos) << N(text);
+    EXPECT_NE(text.find(u"Score : 1 out of 1"), std::u16string::npos) << N(text);
+    EXPECT_EQ(GetFileAttributesW(folder_.File(L"Maxi2026.scr").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 }  // namespace

@@ -43,11 +43,12 @@ public:
         PlayerMessageBox(Player().main, text.c_str(), MAKEINTRESOURCEA(IDS_PLAYER_TITLE), MB_OK | MB_ICONEXCLAMATION);
     }
     void QuitLesson() override { PostMessageW(Player().main, WM_COMMAND, IDM_QUIT_LESSON, 0); }
-    // A student who cancels the User Information dialog plays the lesson without a transcript; only a
-    // transcript that cannot be created stops the lesson.
-    bool StartScoreTranscript() override {
+    // A lesson played for a score is played with its transcript only: a student who cancels the User
+    // Information dialog goes back to the lessons.
+    TranscriptStart StartScoreTranscript() override {
         bool cancelled = false;
-        return StartTranscript(path_, &cancelled) == 1 || cancelled;
+        if (StartTranscript(path_, &cancelled) == 1) return TranscriptStart::Started;
+        return cancelled ? TranscriptStart::Cancelled : TranscriptStart::Failed;
     }
     void CompileScript(const std::string& path) override { lzelCompileLesson(path.c_str()); }
     void RunCommandGroup(lessonfile::ByteSpan commands) override { Lsn_RunCommandGroup(commands, nullptr); }

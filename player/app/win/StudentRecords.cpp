@@ -12,10 +12,13 @@
 #include "LessonWindows.h"
 #include "ResourceModules.h"
 #include "LogAppend.h"
+#include "PasswordHash.h"
 #include "StudentRecords.h"
 #include "WinHelpers.h"
 #include "DialogFields.h"
 #include "WindowProc.h"
+
+#include <bcrypt.h>
 
 namespace {
 
@@ -52,6 +55,29 @@ bool ReadClassFile(const std::wstring& path, std::u16string* text) {
     if (!base::ReadFileBytes(std::filesystem::path(path), kMaxClassFile, &bytes)) return false;
     *text = records::DecodeLog(bytes);
     return true;
+}
+
+// Passwords that the student list still keeps as text are replaced by their salted hashes, once: the list is
+// written beside itself and then takes its place, with its byte-order mark when it had one. A list that changed
+// since it was read (a teacher saving it) is left for the next start, and a list the player may not write (a
+// read-only share) stays as it is: its passwords are then still compared as text.
+void HashListedPasswords(const std::wstring& path, const base::Bytes& read) {
+    const records::SaltSource salt = [](uint8_t* s, size_t n) {
+        return BCRYPT_SUCCESS(BCryptGenRandom(nullptr, s, ULONG(n), BCRYPT_USE_SYSTEM_PREFERRED_RNG));
+    };
+    const std::optional<std::u16string> hashed = records::HashPlainPasswords(records::DecodeLog(read), salt);
+    if (!hashed) return;
+    const bool mark = read.size() >= 2 && read[0] == 0xFF && read[1] == 0xFE;
+    base::Bytes now;
+    if (!base::ReadFileBytes(std::filesystem::path(path), kMaxClassFile, &now) || now != read) return;
+    // Players of a class start together: each writes a file of its own beside the list, so that none renames
+    // a file another is still writing.
+    const std::filesystem::path written(path + L"." + std::to_wstring(GetCurrentProcessId()) + L".new");
+    if (!base::WriteFileBytes(written, records::EncodeUtf16(*hashed, mark))) {
+        DeleteFileW(written.c_str());
+        return;
+    }
+    base::FlushAndReplace(written, std::filesystem::path(path));
 }
 
 // Wipes a typed secret in place.
@@ -228,12 +254,14 @@ int StudentLogin() {
         if (folder.empty()) return 1;
         const std::wstring records = WithBackslash(base::WidenAnsi(folder));
 
-        std::u16string text;
-        if (!ReadClassFile(records + L"studrec.csv", &text)) {
+        base::Bytes list;
+        if (!base::ReadFileBytes(std::filesystem::path(records + L"studrec.csv"), kMaxClassFile, &list)) {
             LoginMessage(IDS_NO_STUDENT_RECORDS);
             return 0;
         }
-        s.students = records::ParseStudents(text);
+        s.students = records::ParseStudents(records::DecodeLog(list));
+        HashListedPasswords(records + L"studrec.csv", list);
+        std::u16string text;
         if (OVRES_DialogBoxParam(MAKEINTRESOURCEA(IDD_LOGIN), nullptr, ovw::StatelessDialogProc<LoginBox>, 0) != 1) return 0;
         if (s.mode == 0) return 1;
 

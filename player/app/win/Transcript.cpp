@@ -75,6 +75,17 @@ bool Append(const std::u16string& text) {
 
 std::u16string ToU16(std::wstring_view w) { return std::u16string(w.begin(), w.end()); }
 
+// The folder of the transcripts, with its backslash: [WinOrvan] CaptureFolder (the shipped settings name
+// "transcripts" beside them), made when it does not exist yet. Without the setting the player says so and the
+// transcript goes to the current folder (an empty result).
+std::string TranscriptFolder() {
+    ProfileIni ini(Player().iniPath);
+    char folder[260] = {};
+    if (!GetCaptureFolder(ini, folder)) return {};
+    CreateDirectoryW(base::WidenAnsi(folder).c_str(), nullptr);
+    return folder;
+}
+
 }  // namespace
 
 int StartTranscript(const std::string& lessonPath, bool* cancelled) {
@@ -86,10 +97,7 @@ int StartTranscript(const std::string& lessonPath, bool* cancelled) {
             if (cancelled) *cancelled = true;
             return 0;
         }
-        ProfileIni ini(Player().iniPath);
-        char folder[260] = {};
-        std::wstring path;
-        if (GetCaptureFolder(ini, folder)) path = base::WidenAnsi(folder);
+        std::wstring path = base::WidenAnsi(TranscriptFolder());
         const std::u16string file = records::TranscriptFileName(ToU16(s.name), ToU16(s.id));
         path += std::wstring(file.begin(), file.end());
 

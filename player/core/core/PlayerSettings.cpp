@@ -94,8 +94,12 @@ bool SaveAsEnabled(IniSource& ini) {
 }
 
 std::string CaptureFolder(IniSource& ini) {
-    const std::string v = ini.Read(kPlayerSection, "CaptureFolder", "", 259);
+    std::string v = ini.Read(kPlayerSection, "CaptureFolder", "", 259);
     if (v.empty()) return {};
+    // A relative name (the shipped settings say "transcripts") would otherwise follow whichever lesson
+    // folder is current.
+    const bool absolute = (v.size() > 1 && v[1] == ':') || v[0] == '\\' || v[0] == '/';
+    if (const std::string settings = ini.Folder(); !absolute && !settings.empty()) v = base::JoinPath(settings, v);
     // One separator after the folder (none more when it was given with one); with the terminator it must fit
     // in 260 bytes.
     std::string folder = base::JoinPath(v, "");

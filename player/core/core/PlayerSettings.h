@@ -21,6 +21,8 @@ public:
                              size_t maxChars) = 0;
     // The keys of a section in file order (for [Tools]).
     virtual std::vector<std::string> Keys(std::string_view section) = 0;
+    // The folder of the settings file, where relative folder names of the settings lie; empty when unknown.
+    virtual std::string Folder() { return {}; }
 };
 
 inline constexpr char kPlayerSection[] = "WinOrvan";
@@ -86,9 +88,9 @@ std::string ScriptsFolder(IniSource& ini);
 // [WinOrvan] SaveAs: false when it begins with D or d (saving and copying window text are disabled).
 bool SaveAsEnabled(IniSource& ini);
 
-// [WinOrvan] CaptureFolder with a separator after it (a backslash appended unless it ends with one); empty
-// when the key is empty, or when the folder with its separator would not fit a 260-byte path buffer (the
-// caller then reports it and uses the lesson folder).
+// [WinOrvan] CaptureFolder with a separator after it (a backslash appended unless it ends with one); a
+// relative name lies in the settings file's folder. Empty when the key is empty, or when the folder with its
+// separator would not fit a 260-byte path buffer (the caller then reports it and uses the lesson folder).
 std::string CaptureFolder(IniSource& ini);
 
 // The remaining keys of the player, each with its default and range.

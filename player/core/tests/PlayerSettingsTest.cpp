@@ -32,7 +32,9 @@ public:
         values[{section, key}] = value;
         order.push_back({section, key});
     }
+    std::string Folder() override { return folder; }
     std::map<std::pair<std::string, std::string>, std::string> values;
+    std::string folder;
     std::vector<std::pair<std::string, std::string>> order;
 };
 
@@ -161,6 +163,14 @@ TEST(PlayerSettings, CaptureFolderFitsItsBuffer) {
     EXPECT_EQ(CaptureFolder(ini).size(), 259u);
     ini.Set("WinOrvan", "CaptureFolder", std::string(300, 'a'));
     EXPECT_EQ(CaptureFolder(ini), "");
+    // A relative name lies beside the settings file, whatever folder is current; a full one stays.
+    ini.folder = "C:\\Lab Jos\xE9.v2\\data";
+    ini.Set("WinOrvan", "CaptureFolder", "transcripts");
+    EXPECT_EQ(CaptureFolder(ini), "C:\\Lab Jos\xE9.v2\\data\\transcripts\\");
+    for (const char* full : {"D:\\scores\\", "\\\\server\\scores\\"}) {
+        ini.Set("WinOrvan", "CaptureFolder", full);
+        EXPECT_EQ(CaptureFolder(ini), full);
+    }
 }
 
 TEST(PlayerSettings, ToolsInFileOrderAtMostTen) {

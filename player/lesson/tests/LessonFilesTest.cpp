@@ -24,7 +24,7 @@ class RecordingHost : public LessonHost {
 public:
     void ShowMessage(uint16_t id, const std::string&, const std::string&) override { messages.push_back(id); }
     void QuitLesson() override { ++quits; }
-    bool StartScoreTranscript() override { return true; }
+    TranscriptStart StartScoreTranscript() override { return TranscriptStart::Started; }
     void CompileScript(const std::string& path) override { compiled.push_back(path); }
     void RunCommandGroup(ByteSpan commands) override {
         groups.emplace_back(commands.begin(), commands.end());

@@ -78,7 +78,12 @@ bool LoadLesson(const std::string& path, LessonHost& host, LoadedLesson* out) {
     if (!header) {
         return QuitWith(host, error.fault == Fault::OldVersion ? kMsgOldLesson : kMsgNotALesson, {}, error.message);
     }
-    if (header->ScoreMode() && !host.StartScoreTranscript()) return QuitWith(host, kMsgCannotCreateUserRecord, {}, {});
+    if (header->ScoreMode()) {
+        // A lesson played for a score is played only with its transcript; a student who cancelled knows why.
+        const LessonHost::TranscriptStart t = host.StartScoreTranscript();
+        if (t == LessonHost::TranscriptStart::Cancelled) return Quit(host);
+        if (t != LessonHost::TranscriptStart::Started) return QuitWith(host, kMsgCannotCreateUserRecord, {}, {});
+    }
     if (header->taskCount == 0) return Quit(host);
     std::optional<std::vector<Variable>> variables;
     if (header->variablesOffset != 0) {

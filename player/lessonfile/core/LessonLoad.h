@@ -36,8 +36,10 @@ public:
     virtual void ShowMessage(uint16_t id, const std::string& arg, const std::string& detail) = 0;
     // Ends the lesson start: Quit Lesson to the main window.
     virtual void QuitLesson() = 0;
-    // Creates the student's score transcript for a lesson played in score mode; false when it cannot.
-    virtual bool StartScoreTranscript() = 0;
+    // Creates the student's score transcript for a lesson played in score mode. Cancelled: the student
+    // declined to give a name, and the lesson is not played; Failed: the transcript cannot be created.
+    enum class TranscriptStart { Started, Cancelled, Failed };
+    virtual TranscriptStart StartScoreTranscript() = 0;
     // Compiles the lesson script at `path` into the compiled lesson beside it.
     virtual void CompileScript(const std::string& path) = 0;
     // Runs one command group in the current lesson window.

@@ -18,7 +18,7 @@ class NullHost : public LessonHost {
 public:
     void ShowMessage(uint16_t, const std::string&, const std::string&) override { std::abort(); }
     void QuitLesson() override { std::abort(); }
-    bool StartScoreTranscript() override { return true; }
+    TranscriptStart StartScoreTranscript() override { return TranscriptStart::Started; }
     void CompileScript(const std::string&) override {}
     void RunCommandGroup(ByteSpan) override {}
     std::string LessonFolder() override { return {}; }

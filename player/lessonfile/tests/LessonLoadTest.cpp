@@ -54,9 +54,9 @@ public:
         messages.push_back({id, arg, detail});
     }
     void QuitLesson() override { ++quits; }
-    bool StartScoreTranscript() override {
+    TranscriptStart StartScoreTranscript() override {
         ++transcripts;
-        return transcriptOk;
+        return transcript;
     }
     void CompileScript(const std::string& path) override {
         compiled.push_back(path);
@@ -69,7 +69,7 @@ public:
     std::string LessonFolder() override { return folder; }
 
     std::string folder;
-    bool transcriptOk = true;
+    TranscriptStart transcript = TranscriptStart::Started;
     std::vector<Message> messages;
     int quits = 0;
     int transcripts = 0;
@@ -108,30 +108,33 @@ TEST(LoadLesson, HandsOnEveryTaskAndTheVariables) {
 }
 
 TEST(LoadLesson, EveryRefusalShowsItsMessageAndQuits) {
+    using enum LessonHost::TranscriptStart;
     const Bytes good = Written(FullLesson(2));
     const LessonImage image = *ReadLesson(good, nullptr);
     Lesson empty = FullLesson(0);
     struct Case {
         const char* what;
         std::function<Bytes()> file;   // nothing written when it gives no bytes
-        bool transcriptOk;
+        LessonHost::TranscriptStart transcript;
         uint16_t message;              // 0: none
         const char* detail;
     };
     const Case kCases[] = {
-        {"missing file", [] { return Bytes{}; }, true, kMsgCannotRunLesson, ""},
-        {"no lesson", [&] { Bytes b = good; b[0] = 'w'; return b; }, true, kMsgNotALesson, "signature"},
-        {"cut header", [&] { return Bytes(good.begin(), good.begin() + 60); }, true, kMsgNotALesson, "header"},
-        {"old lesson", [&] { Bytes b = good; b[17] = 1; return b; }, true, kMsgOldLesson, "older"},
-        {"no transcript", [&] { return good; }, false, kMsgCannotCreateUserRecord, ""},
-        {"no tasks", [&] { return Written(empty); }, true, 0, ""},
+        {"missing file", [] { return Bytes{}; }, Started, kMsgCannotRunLesson, ""},
+        {"no lesson", [&] { Bytes b = good; b[0] = 'w'; return b; }, Started, kMsgNotALesson, "signature"},
+        {"cut header", [&] { return Bytes(good.begin(), good.begin() + 60); }, Started, kMsgNotALesson, "header"},
+        {"old lesson", [&] { Bytes b = good; b[17] = 1; return b; }, Started, kMsgOldLesson, "older"},
+        {"no transcript", [&] { return good; }, Failed, kMsgCannotCreateUserRecord, ""},
+        // No name given: the lesson is not played, and nothing more is said.
+        {"transcript cancelled", [&] { return good; }, Cancelled, 0, ""},
+        {"no tasks", [&] { return Written(empty); }, Started, 0, ""},
         {"no tasks, damaged variables",
          [&] {
              Bytes b = Written(empty);
              b[24] = 0xFF;
              return b;
          },
-         true, 0, ""},
+         Started, 0, ""},
         {"damaged variables",
          [&] {
              Bytes b = good;
@@ -139,14 +142,14 @@ TEST(LoadLesson, EveryRefusalShowsItsMessageAndQuits) {
              b[image.header.variablesOffset + 1] = 0xFF;
              return b;
          },
-         true, kMsgNoDefaultVariable, "variable block"},
+         Started, kMsgNoDefaultVariable, "variable block"},
         {"damaged directory",
          [&] {
              Bytes b = good;
              std::fill_n(b.begin() + 90, 16, 'x');
              return b;
          },
-         true, kMsgNotALesson, "label"},
+         Started, kMsgNotALesson, "label"},
         {"damaged body",
          [&] {
              Bytes b = good;
@@ -155,14 +158,14 @@ TEST(LoadLesson, EveryRefusalShowsItsMessageAndQuits) {
              b[body + 37] = 0;
              return b;
          },
-         true, kMsgCannotAddTask, "task 2 (2): the text section at 5"},
+         Started, kMsgCannotAddTask, "task 2 (2): the text section at 5"},
     };
     for (const Case& c : kCases) {
         TempFolder dir;
         const Bytes bytes = c.file();
         if (!bytes.empty()) dir.Write("lesson.ovl", bytes);
         FakeHost host;
-        host.transcriptOk = c.transcriptOk;
+        host.transcript = c.transcript;
         LoadedLesson lesson;
         EXPECT_FALSE(LoadLesson(dir.File("lesson.ovl"), host, &lesson)) << c.what;
         EXPECT_EQ(host.quits, 1) << c.what;

@@ -1,5 +1,7 @@
 #include "StudentRecords.h"
 
+#include "PasswordHash.h"
+
 namespace records {
 
 namespace {
@@ -81,7 +83,7 @@ std::vector<ClassRecord> ParseClasses(std::u16string_view text) {
 const Student* FindStudent(const std::vector<Student>& students, std::u16string_view login,
                            std::u16string_view password) {
     for (const Student& s : students)
-        if (s.login == login && s.password == password) return &s;
+        if (s.login == login && PasswordMatches(s.password, password)) return &s;
     return nullptr;
 }
 

@@ -21,7 +21,9 @@ inline constexpr size_t kMaxStudents = 500;
 inline constexpr size_t kMaxClasses = 100;
 inline constexpr size_t kMaxField = 255;
 inline constexpr size_t kMaxClassNote = 20;   // the fourth field of a class record
-inline constexpr size_t kMaxLogin = 8;
+// A login may be as long as the list's field: a shorter limit in the login box cut long logins, which then
+// never matched.
+inline constexpr size_t kMaxLogin = kMaxField;
 inline constexpr size_t kMaxPassword = 20;
 
 struct Student {
@@ -43,7 +45,8 @@ std::vector<std::u16string> SplitFields(std::u16string_view text);
 std::vector<Student> ParseStudents(std::u16string_view text);
 std::vector<ClassRecord> ParseClasses(std::u16string_view text);
 
-// The first student whose login and password equal the typed ones (case counts); null for none.
+// The first student whose login equals the typed one (case counts) and whose password field keeps the typed
+// password (hashed, or as text until the list is rewritten); null for none.
 const Student* FindStudent(const std::vector<Student>& students, std::u16string_view login,
                            std::u16string_view password);
 // The first class record, in file order, whose class is the student's class itself; null for none.

@@ -12,6 +12,7 @@
 #include "OvresIds.h"
 #include "CaretMarks.h"
 #include "Interpreter.h"
+#include "PathNames.h"
 #include "PlayerSettings.h"
 #include "TaskList.h"
 
@@ -242,6 +243,7 @@ public:
     std::string Read(std::string_view section, std::string_view key, std::string_view fallback,
                      size_t maxChars) override;
     std::vector<std::string> Keys(std::string_view section) override;
+    std::string Folder() override { return std::string(base::FolderOf(path_)); }
 
 private:
     std::string path_;

@@ -1,0 +1,102 @@
+// Password hashes of the student list: the digests against published and independently computed values, the
+// stored form, and the rewrite of a list whose passwords are still text.
+#include "PasswordHash.h"
+#include "StudentRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using namespace records;
+
+std::string Hex(base::ByteSpan b) {
+    static const char* d = "0123456789abcdef";
+    std::string s;
+    for (uint8_t c : b) (s += d[c >> 4]) += d[c & 15];
+    return s;
+}
+base::ByteSpan Ascii(std::string_view s) { return {reinterpret_cast<const uint8_t*>(s.data()), s.size()}; }
+
+TEST(PasswordHash, DigestsMatchKnownValues) {
+    EXPECT_EQ(Hex(Sha256(Ascii("abc"))), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    EXPECT_EQ(Hex(Sha256(Ascii("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"))),
+              "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
+    const struct {
+        std::string password, salt;
+        uint32_t iterations;
+        const char* result;
+    } cases[] = {
+        {"password", "salt", 1, "120fb6cffcf8b32c43e7225256c4f837a86548c92ccc35480805987cb70be17b"},
+        {"password", "salt", 2, "ae4d0c95af6b46d32d0adff928f06dd02a303f8ef3c251dfd6e2d85a95474c43"},
+        {"password", "salt", 4096, "c5e478d59288c841aa530db6845c4c8d962893a001ce4e11a4963873aa98134a"},
+        {"passwordPASSWORDpassword", "saltSALTsaltSALTsaltSALTsaltSALTsalt", 4096,
+         "348c89dbcbd32b2f32d814b8116e84cf2b17347ebc1800181c4e2a1fb8dd53e1"},
+        {std::string(100, 'k'), "salt", 3, "219c68bb88f1010f4a763b7c8fd58639c2280baf6820814c6d404891fcd85c3d"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Hex(Pbkdf2Sha256(Ascii(c.password), Ascii(c.salt), c.iterations)), c.result) << c.password;
+}
+
+TEST(PasswordHash, StoredFormMatchesOnlyItsPassword) {
+    uint8_t salt[16];
+    for (int i = 0; i < 16; ++i) salt[i] = uint8_t(i);
+    const std::u16string field = HashPassword(u"P\u00E4sswort", salt);
+    EXPECT_EQ(field, u"$pbkdf2-sha256$20000$000102030405060708090a0b0c0d0e0f$"
+                     u"7cb4d8d09e2001595352b5d2bd3075fb3af518582dece05bfded5b8c10731ab0");
+    EXPECT_TRUE(IsHashedPassword(field));
+    EXPECT_TRUE(PasswordMatches(field, u"P\u00E4sswort"));
+    // The count of rounds is read from the field (few here, to keep the test quick).
+    const std::u16string quick = HashPassword(u"P\u00E4sswort", salt, 3);
+    EXPECT_TRUE(PasswordMatches(quick, u"P\u00E4sswort"));
+    for (std::u16string_view wrong : {u"P\u00E4sswor", u"p\u00E4sswort", u"", u"Passwort"})
+        EXPECT_FALSE(PasswordMatches(quick, wrong));
+    // Damaged stored forms match nothing, not even their own text.
+    for (std::u16string_view bad : {u"$pbkdf2-sha256$", u"$pbkdf2-sha256$x$00$00", u"$pbkdf2-sha256$0$00$" ,
+                                    u"$pbkdf2-sha256$99999999$00$00", u"$pbkdf2-sha256$1$0g$00"})
+        EXPECT_FALSE(PasswordMatches(bad, bad)) << std::string(bad.begin(), bad.end());
+    // A password a teacher typed into the list matches as text.
+    EXPECT_TRUE(PasswordMatches(u"Secret", u"Secret"));
+    EXPECT_FALSE(PasswordMatches(u"Secret", u"secret"));
+}
+
+TEST(PasswordHash, PlainPasswordsOfTheListAreRewrittenHashed) {
+    // Mixed separators and one student already hashed: only the text passwords change, nothing else moves.
+    uint8_t zero[16] = {};
+    const std::u16string hashed = HashPassword(u"kept", zero, 2);
+    const std::u16string list = u"ann,Secret,A,3,-\r\nmaximilian.long\tpw 2\tB\t1\t-\r\ncid," + hashed + u",A,0,-\r\n";
+    int salts = 0;
+    const SaltSource salt = [&](uint8_t* s, size_t n) {
+        for (size_t i = 0; i < n; ++i) s[i] = uint8_t(salts * 16 + int(i));
+        ++salts;
+        return true;
+    };
+    const std::optional<std::u16string> rewritten = HashPlainPasswords(list, salt, 3);
+    ASSERT_TRUE(rewritten);
+    EXPECT_EQ(salts, 2);
+    const std::vector<Student> before = ParseStudents(list), after = ParseStudents(*rewritten);
+    ASSERT_EQ(after.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(after[i].login, before[i].login);
+        EXPECT_EQ(after[i].className, before[i].className);
+        EXPECT_EQ(after[i].mode, before[i].mode);
+        EXPECT_TRUE(IsHashedPassword(after[i].password));
+        EXPECT_NE(after[i].password.find(u"Secret"), 0u);
+    }
+    EXPECT_EQ(after[2].password, hashed);
+    EXPECT_NE(rewritten->find(u"-\r\nmaximilian.long\t$pbkdf2-sha256$3$"), std::u16string::npos);
+    EXPECT_EQ(rewritten->find(u"Secret"), std::u16string::npos);
+    EXPECT_EQ(rewritten->find(u"pw 2"), std::u16string::npos);
+    // The students log in with the passwords they had, long logins included.
+    ASSERT_NE(FindStudent(after, u"maximilian.long", u"pw 2"), nullptr);
+    EXPECT_EQ(FindStudent(after, u"maximilian.long", u"pw 2")->number, u"2");
+    EXPECT_EQ(FindStudent(after, u"ann", u"Secret")->number, u"1");
+    EXPECT_EQ(FindStudent(after, u"cid", u"kept")->number, u"3");
+    EXPECT_EQ(FindStudent(after, u"ann", u"secret"), nullptr);
+    // Nothing left to hash, or no randomness to salt with: no rewrite.
+    EXPECT_FALSE(HashPlainPasswords(*rewritten, salt));
+    EXPECT_FALSE(HashPlainPasswords(list, [](uint8_t*, size_t) { return false; }));
+}
+
+}  // namespace
