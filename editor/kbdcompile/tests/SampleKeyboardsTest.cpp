@@ -2,6 +2,7 @@
 // command-line compiler leaves an earlier output as it was when a source has an error.
 #include "PathNames.h"
 #include "MapCompiler.h"
+#include "Normalization.h"
 
 #include "core/CharInfoTables.h"
 #include "core/KeyboardTables.h"
@@ -52,6 +53,49 @@ TEST(SampleKeyboards, CompileReadBackAndMatchTheDataFolder) {
     const std::vector<uint8_t> info = ReadBytes(fs::path(ovtest::EnvPath("OV_DATA_DIR")) / "winorvan.ogi");
     ovkey::CharInfoTables tables;
     EXPECT_EQ(tables.Read(info.data(), info.size()), ovkey::LoadResult::Ok);
+}
+
+ovkey::KeyboardTables SampleKeyboard(const std::string& name) {
+    const fs::path source = fs::path(ovtest::EnvPath("OV_SOURCE_DIR")) / "data" / "keyboards" / (name + ".map");
+    const CompileOutput out = CompileKeyboard(ReadText(source));
+    ovkey::KeyboardTables tables;
+    EXPECT_TRUE(out.ok && tables.Read(out.bytes.data(), out.bytes.size()) == ovkey::LoadResult::Ok) << name;
+    return tables;
+}
+
+// What a key of a sample keyboard writes is text as a lesson holds it: no character that normalisation would
+// replace (a presentation form, a singleton such as the Greek question mark U+037E for ";").
+TEST(SampleKeyboards, KeysWriteCanonicalText) {
+    const fs::path sources = fs::path(ovtest::EnvPath("OV_SOURCE_DIR")) / "data" / "keyboards";
+    for (const auto& entry : fs::directory_iterator(sources)) {
+        if (entry.path().extension() != ".map") continue;
+        const std::string name = entry.path().stem().string();
+        const ovkey::KeyboardTables kbd = SampleKeyboard(name);
+        for (char16_t key = 0x20; key < 0x7F; ++key) {
+            // The mapped key, or what a combination of that key alone puts in its place.
+            const char16_t mapped = kbd.MapChar(key);
+            if (mapped == 0xFFFF) continue;
+            std::u16string written(1, mapped);
+            if (const ovkey::KeyboardTables::Match m = kbd.MatchTail(&mapped, 1, 8); m.keys) {
+                written.clear();
+                for (size_t i = 0; i < kbd.OutputCount(m); ++i) written.push_back(kbd.Output(m, i));
+            }
+            EXPECT_EQ(base::ToNfc(written), written) << name << ": key '" << char(key) << "'";
+        }
+    }
+}
+
+// The Arabic keyboard types the vowel marks on the shifted keys of the usual layout, beside its letters.
+TEST(SampleKeyboards, ArabicVowelMarksOnTheShiftedKeys) {
+    const ovkey::KeyboardTables kbd = SampleKeyboard("arabic");
+    const std::pair<char16_t, char16_t> keys[] = {
+        {u'Q', 0x064E}, {u'W', 0x064B}, {u'E', 0x064F}, {u'R', 0x064C}, {u'A', 0x0650}, {u'S', 0x064D},
+        {u'X', 0x0652}, {u'~', 0x0651},                                   // fatha ... sukun, shadda
+        {u'q', 0x0636}, {u'a', 0x0634}, {u'x', 0x0621}, {u'`', 0x0630},  // the letters stay where they were
+    };
+    for (auto [key, ch] : keys) EXPECT_EQ(unsigned(kbd.MapChar(key)), unsigned(ch)) << char(key);
+    EXPECT_TRUE(kbd.IsAccentKey(u'~')) << "~ after F2 still gives the madda";
+    EXPECT_EQ(unsigned(kbd.ToAccent(0x0627, u'~')), 0x0622u);
 }
 
 class CommandLine : public testing::Test {
