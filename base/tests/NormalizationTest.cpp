@@ -50,12 +50,12 @@ TEST(NormalizationTest, ConformanceFile) {
     ASSERT_TRUE(in) << "the conformance file is missing";
     std::string line;
     int lineNo = 0, cases = 0, failures = 0;
-    bool part1 = false;
-    std::set<char32_t> listed;  // the single code points of part 1
+    bool singles = false;
+    std::set<char32_t> listed;  // the code points the file lists one by one
     while (std::getline(in, line)) {
         ++lineNo;
         if (line.rfind("@Part", 0) == 0) {
-            part1 = line.rfind("@Part1", 0) == 0;
+            singles = line.rfind("@Part1", 0) == 0;
             continue;
         }
         line = line.substr(0, line.find('#'));
@@ -65,7 +65,7 @@ TEST(NormalizationTest, ConformanceFile) {
         while (c.size() < 5 && std::getline(fields, field, ';')) c.push_back(FromHex(field));
         if (c.size() < 5) continue;
         ++cases;
-        if (part1) listed.insert(base::CodePointAt(c[0], 0));
+        if (singles) listed.insert(base::CodePointAt(c[0], 0));
         const std::u16string nfc[5] = {base::ToNfc(c[0]), base::ToNfc(c[1]), base::ToNfc(c[2]), base::ToNfc(c[3]),
                                        base::ToNfc(c[4])};
         const std::u16string nfd[5] = {base::ToNfd(c[0]), base::ToNfd(c[1]), base::ToNfd(c[2]), base::ToNfd(c[3]),
@@ -82,7 +82,7 @@ TEST(NormalizationTest, ConformanceFile) {
     EXPECT_GT(cases, 10000) << "the conformance file was not read whole";
     EXPECT_EQ(failures, 0);
 
-    // Every code point that part 1 does not list is its own NFC and NFD.
+    // Every code point the file does not list one by one is its own NFC and NFD.
     int changed = 0;
     for (char32_t cp = 0; cp <= 0x10FFFF; ++cp) {
         if ((cp >= 0xD800 && cp <= 0xDFFF) || listed.count(cp)) continue;

@@ -74,7 +74,7 @@ TEST(SampleKeyboards, KeyMapPlainAndShifted) {
     const Case cases[] = {
         {"LATIN1", u'a', u'a'},    {"LATIN1", u'A', u'A'},    {"LATIN1", u';', u';'},
         {"GREEK", u'a', u'α'},     {"GREEK", u'A', u'Α'},     {"GREEK", u'w', u'ς'},
-        {"GREEK", u'W', u'Σ'},     {"GREEK", u'q', u'\u037e'}, {"GREEK", u'1', u'1'},
+        {"GREEK", u'W', u'Σ'},     {"GREEK", u'q', u';'},      {"GREEK", u'1', u'1'},
         {"RUSSIAN", u'q', u'й'},   {"RUSSIAN", u'Q', u'Й'},   {"RUSSIAN", u'[', u'х'},
         {"RUSSIAN", u'{', u'Х'},   {"RUSSIAN", u'`', u'ё'},   {"RUSSIAN", u'/', u'.'},
         {"HEBREW", u't', u'א'},    {"HEBREW", u',', u'ת'},    {"HEBREW", u'T', u'T'},

@@ -49,7 +49,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ovanswers::AnsMatch(pattern, response, flags);
     ovanswers::ErrorMarker marker;
     marker.Reset();
-    marker.MarkAnswer(pattern, response, 0);
-    marker.MarkAnswer(pattern, response, 1);
+    for (uint32_t mode : {0u, 1u}) {
+        marker.MarkAnswer(pattern, response, mode);
+        // The marked answer shows every unit of the response, in order, among the marks of what is missing
+        // (and the "." and blanks the display adds where the response has none).
+        std::u16string shown;
+        for (const ovanswers::MarkedPiece& p : ovanswers::MarkTyped(response, marker.Best(mode), mode == 0))
+            if (p.style != ovanswers::MarkStyle::Missing) shown += p.text;
+        size_t matched = 0;
+        for (char16_t c : shown) matched += matched < response.size() && response[matched] == c;
+        if (matched != response.size()) __builtin_trap();
+    }
     return 0;
 }

@@ -337,13 +337,19 @@ TEST_F(AnswersWinTest, ScoreReportRowsAndColumns) {
 
 TEST_F(AnswersWinTest, HintWhenNothingAligns) {
     // Too far from every expansion in both modes: the first expansion is hinted, first letters and
-    // separators kept.
-    Play(u"#1 <QUESTION FEEDBACK><KEEP QUESTION>\r\n"
+    // separators kept; a kept letter keeps its points, and a hidden one hides them.
+    Play(u"#1 <QUESTION FEEDBACK><KEEP QUESTION><TRIES 1><NO SOLUTION>\r\n"
          u"?Q \r\n"
          u"+{four|five} seasons\r\n"
+         u"-&;<SHOW ERRORS>\r\n"
+         u"#2 <QUESTION FEEDBACK><KEEP QUESTION>\r\n"
+         u"?Q \r\n"
+         u"+\uFB2A\u05B8\u05DC\u05D5\u05B9\u05DD\r\n"
          u"-&;<SHOW ERRORS>\r\n");
     Answer(L"x");
     EXPECT_NE(Text(question_).find(L"xf_ _ _  s_ _ _ _ _ _\n"), std::wstring::npos) << Utf8(Text(question_));
+    Answer(L"x");
+    EXPECT_NE(Text(question_).find(L"x\u05E9\u05B8\u05C1_ _ _\n"), std::wstring::npos) << Utf8(Text(question_));
 }
 
 TEST_F(AnswersWinTest, RepeatedAnswerAndEmptyAnswer) {

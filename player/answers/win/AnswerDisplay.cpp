@@ -3,6 +3,7 @@
 #include "AnswersInternal.h"
 
 #include "ErrorMarker.h"
+#include "Normalization.h"
 #include "ovrtw.h"
 
 using namespace ovanswers;
@@ -24,15 +25,21 @@ std::u16string NormalisedAnswer() {
 std::u16string HintOf(std::u16string_view answer) {
     std::u16string hint;
     bool wordStart = true;
+    bool shown = false;  // the last letter is shown: its marks (points, vowel marks) go with it
     for (char16_t ch : answer) {
         if (IsMarkBlank(ch) || IsBidiMark(ch)) {
             hint.push_back(ch);
             wordStart = true;
+            shown = false;
+        } else if (base::CanonicalCombiningClass(ch) != 0) {
+            if (shown) hint.push_back(ch);
         } else if (IsSeparator(ch) || wordStart) {
             hint.push_back(ch);
             wordStart = false;
+            shown = true;
         } else {
             hint += u"_ ";
+            shown = false;
         }
     }
     return hint;
