@@ -322,6 +322,10 @@ int Mle_Remeasure(MleEdit* e);
 int Mle_GetCharWth(MleEdit* e, char16_t ch);
 int32_t Mle_FindRtlRunEnd(const MleCell* cells, int32_t from, int32_t to);
 int32_t Mle_FindLtrRunEnd(const MleCell* cells, int32_t from, int32_t to);
+// Where the neutral characters that end a line begin (n when it ends in none): they stand in the paragraph's
+// direction whatever run they follow, as the stop that ends a sentence does, so the painters and the caret
+// take them out of that run.
+int32_t Mle_TrailingNeutrals(const MleCell* cells, int32_t n);
 int32_t Mle_GetLnPos(MleEdit* e, int32_t line);
 int32_t Mle_GetCharPos(MleEdit* e, int32_t col, int32_t line);
 int32_t Mle_GetLnWth(MleEdit* e, int32_t line);

@@ -232,6 +232,36 @@ TEST(MlePaint, LoadedMixedLinesInReadingOrder) {
     }
 }
 
+// The stop that ends a sentence stands at the end of its paragraph, whatever run it follows: typed lines drawn
+// as the reference implementation of the bidirectional algorithm (Debian's fribidi) orders their text. The
+// caret at the line's end stands after the stop.
+TEST(MlePaint, TypedTrailingStopStandsAtTheParagraphsEnd) {
+    struct Case {
+        std::u16string typed, shown;  // shown: from the left
+    };
+    const Case cases[] = {
+        {u"\u05e9\u05dc\u05d5\u05dd abc.", u".abc \u05dd\u05d5\u05dc\u05e9"},
+        {u"abc \u05e9\u05dc\u05d5\u05dd.", u"abc \u05dd\u05d5\u05dc\u05e9."},
+        {u"\u05e9\u05dc\u05d5\u05dd 12.", u".12 \u05dd\u05d5\u05dc\u05e9"},
+        {u"\u05e9\u05dc\u05d5\u05dd abc, def.", u".abc, def \u05dd\u05d5\u05dc\u05e9"},
+        {u"abc \u05e9\u05dc\u05d5\u05dd...", u"abc \u05dd\u05d5\u05dc\u05e9..."},
+    };
+    for (const Case& c : cases) {
+        Engine t;
+        t.e.d.rightMargin = 500;
+        for (char16_t ch : c.typed) t.Type(ch);
+        std::vector<Glyph> glyphs = Paint(t);
+        std::stable_sort(glyphs.begin(), glyphs.end(), [](const Glyph& a, const Glyph& b) { return a.x < b.x; });
+        std::u16string shown;
+        for (const Glyph& g : glyphs) shown += g.ch;
+        EXPECT_EQ(mletest::Show(shown), mletest::Show(c.shown)) << mletest::Show(c.typed);
+        // The caret after the last character: beside the stop, on the paragraph's far side.
+        const int32_t end = Mle_GetCharPos(&t.e, t.e.d.lineTable[0].length, 0);
+        const bool rtl = t.e.d.lineTable[0].direction == kDirRtl;
+        EXPECT_EQ(end, rtl ? glyphs.front().x : glyphs.back().x + 8) << mletest::Show(c.typed);
+    }
+}
+
 TEST(MlePaint, WideGlyphsAdvanceByTheirFullWidth) {
     Engine t;
     t.Load(u"\uE000a\uE000b");
