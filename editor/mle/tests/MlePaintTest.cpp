@@ -232,10 +232,11 @@ TEST(MlePaint, LoadedMixedLinesInReadingOrder) {
     }
 }
 
-// The stop that ends a sentence stands at the end of its paragraph, whatever run it follows: typed lines drawn
-// as the reference implementation of the bidirectional algorithm (Debian's fribidi) orders their text. The
-// caret at the line's end stands after the stop.
-TEST(MlePaint, TypedTrailingStopStandsAtTheParagraphsEnd) {
+// The blanks and punctuation after a word of the other direction stand in the paragraph's direction: the
+// blank between that word and the next one stays between them, the stop that ends a sentence stands at the
+// paragraph's end. Typed lines are drawn as the reference implementation of the bidirectional algorithm
+// (Debian's fribidi) orders their text; the caret at the line's end stands after the last character.
+TEST(MlePaint, NeutralsAfterARunStandInTheParagraphsDirection) {
     struct Case {
         std::u16string typed, shown;  // shown: from the left
     };
@@ -245,6 +246,8 @@ TEST(MlePaint, TypedTrailingStopStandsAtTheParagraphsEnd) {
         {u"\u05e9\u05dc\u05d5\u05dd 12.", u".12 \u05dd\u05d5\u05dc\u05e9"},
         {u"\u05e9\u05dc\u05d5\u05dd abc, def.", u".abc, def \u05dd\u05d5\u05dc\u05e9"},
         {u"abc \u05e9\u05dc\u05d5\u05dd...", u"abc \u05dd\u05d5\u05dc\u05e9..."},
+        {u"abc \u05e9\u05dc\u05d5\u05dd def", u"abc \u05dd\u05d5\u05dc\u05e9 def"},
+        {u"\u05e9\u05dc\u05d5\u05dd abc, \u05e2\u05d5\u05dc\u05dd", u"\u05dd\u05dc\u05d5\u05e2 ,abc \u05dd\u05d5\u05dc\u05e9"},
     };
     for (const Case& c : cases) {
         Engine t;
@@ -258,7 +261,17 @@ TEST(MlePaint, TypedTrailingStopStandsAtTheParagraphsEnd) {
         // The caret after the last character: beside the stop, on the paragraph's far side.
         const int32_t end = Mle_GetCharPos(&t.e, t.e.d.lineTable[0].length, 0);
         const bool rtl = t.e.d.lineTable[0].direction == kDirRtl;
-        EXPECT_EQ(end, rtl ? glyphs.front().x : glyphs.back().x + 8) << mletest::Show(c.typed);
+        const char16_t last = c.typed.back();
+        if (last == u'.') EXPECT_EQ(end, rtl ? glyphs.front().x : glyphs.back().x + 8) << mletest::Show(c.typed);
+        // The boxes that clicks and selections use stand where the glyphs are drawn.
+        const std::vector<MleCharBox> boxes = Mle_LineBoxes(&t.e, 0);
+        const MleLine& ln = t.e.d.lineTable[0];
+        std::vector<int> drawnAt, boxedAt;
+        for (const Glyph& g : glyphs) drawnAt.push_back(g.x);
+        for (uint32_t k = 0; k < ln.length; ++k)
+            if (boxes[k].width > 0) boxedAt.push_back(boxes[k].left);
+        std::sort(boxedAt.begin(), boxedAt.end());
+        EXPECT_EQ(boxedAt, drawnAt) << mletest::Show(c.typed);
     }
 }
 
