@@ -31,6 +31,12 @@ bool IsMark(char16_t c) {
            In(c, 0x06DF, 0x06E4) || In(c, 0x06E7, 0x06E8) || In(c, 0x06EA, 0x06ED);
 }
 
+// Right-to-left scripts other than the Arabic block's letters: Hebrew, Syriac, Thaana, N'Ko and the Hebrew and
+// Arabic presentation forms.
+bool IsRightToLeft(char16_t c) {
+    return In(c, 0x0590, 0x05FF) || In(c, 0x0700, 0x07FF) || In(c, 0xFB1D, 0xFDFF) || In(c, 0xFE70, 0xFEFC);
+}
+
 }  // namespace
 
 int ArabicJoiningType(char16_t c) {
@@ -117,7 +123,9 @@ std::u16string ShapeArabicLine(std::u16string_view line, std::vector<uint8_t>* s
             put(form, form == c ? 0 : uint8_t(c & 0xFF));
             continue;
         }
-        if (run && !IsSeparator(c)) {
+        // A run ends at the next character that is neither a separator nor right to left: Hebrew after Arabic
+        // goes on in the same direction.
+        if (run && !IsSeparator(c) && !IsRightToLeft(c)) {
             put(0x202A, kShownOnly);
             run = false;
         }

@@ -4,11 +4,13 @@
 #include "EditorSetIds.h"
 #include "EditorTestSupport.h"
 #include "MleTestWindow.h"
+#include "MleWindow.h"
 #include "TextDocument.h"
 #include "wintest/WinTest.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -207,4 +209,51 @@ TEST_F(DocumentWindows, ALineLongerThanAnEngineLineComesBackWhole) {
 
     ASSERT_NE(conv::SaveTextFile(module.Get(), window, conv::kCmdSaveActive, false, map), 0);
     EXPECT_EQ(ReadAll(path), bytes);
+}
+
+// A document mixing Latin, Greek, Arabic and Hebrew, loaded as the editors load it: the Hebrew word after the
+// Arabic ones reads on to their left, and the stop that ends a paragraph stands at its end (the left end of a
+// right-to-left one), also after a word of the other direction.
+TEST_F(DocumentWindows, MixedRightToLeftLinesInReadingOrder) {
+    const std::wstring path = folder.File(L"rtl.txt");
+    WriteAll(path, "Hello \xce\x93\xce\xb5\xce\xb9\xce\xac \xcf\x83\xce\xbf\xcf\x85 "
+                   "\xd9\x85\xd8\xb1\xd8\xad\xd8\xa8\xd8\xa7 \xd9\x83\xd8\xaa\xd8\xa7\xd8\xa8 "
+                   "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d\r\n"
+                   "\xd9\x85\xd8\xb1\xd8\xad\xd8\xa8\xd8\xa7 \xd9\x83\xd8\xaa\xd8\xa7\xd8\xa8.\r\n"
+                   "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d \xd7\xa2\xd7\x95\xd7\x9c\xd7\x9d.\r\n"
+                   "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d Latin.\r\n"
+                   "Latin \xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d.\r\n");
+    ASSERT_NE(conv::LoadTextFile(module.Get(), window, conv::kCmdOpenActive, map, (path + L"(UTF-8)").c_str()), 0);
+    UpdateWindow(window);
+    ovtest::CaptureWindow(window, L"document_rtl_reading_order");
+
+    // Where the characters of a line that `pick` chooses are drawn: the left edges of their boxes, which the
+    // painters, the caret and the clicks share.
+    MleWindowEdit* editor = Mle_GetEditor(window);
+    ASSERT_TRUE(editor);
+    auto xs = [&](int32_t line, auto&& pick) {
+        std::vector<int> out;
+        const std::u16string text = LineText(window, line);
+        const std::vector<mle::MleCharBox> boxes = mle::Mle_LineBoxes(editor->Edit(), line);
+        for (size_t k = 0; k < text.size() && k < boxes.size(); ++k)
+            if (pick(text[k])) out.push_back(boxes[k].left);
+        return out;
+    };
+    auto hebrew = [](char16_t c) { return c >= 0x05D0 && c <= 0x05EA; };
+    auto arabic = [](char16_t c) { return (c >= 0x0621 && c <= 0x064A) || (c >= 0xFE70 && c <= 0xFEFC); };
+    auto stop = [](char16_t c) { return c == u'.'; };
+    const auto heb = xs(0, hebrew), arab = xs(0, arabic);
+    ASSERT_EQ(heb.size(), 4u);
+    ASSERT_FALSE(arab.empty());
+    EXPECT_LT(*std::max_element(heb.begin(), heb.end()), *std::min_element(arab.begin(), arab.end()));
+    auto letter = [](char16_t c) { return c != u'.' && c != u' ' && !(c >= 0x202A && c <= 0x202E); };
+    for (int32_t line : {1, 2, 3}) {
+        const auto dot = xs(line, stop), letters = xs(line, letter);
+        ASSERT_EQ(dot.size(), 1u);
+        EXPECT_LT(dot[0], *std::min_element(letters.begin(), letters.end())) << "line " << line;
+    }
+    // In a left-to-right paragraph the stop after Hebrew stands at the right.
+    const auto dot = xs(4, stop), letters = xs(4, letter);
+    ASSERT_EQ(dot.size(), 1u);
+    EXPECT_GT(dot[0], *std::max_element(letters.begin(), letters.end()));
 }

@@ -228,6 +228,8 @@ TEST(ArabicShaping, FormsByContextAndRunMarks) {
     EXPECT_EQ(ShapeArabicLine(u"\u0628\u064a\u062a "), u"\u202b\ufe91\ufef4\ufe96 ");
     EXPECT_EQ(ShapeArabicLine(u"\u0627\u0628 "), u"\u202b\ufe8d\ufe8f ");
     EXPECT_EQ(ShapeArabicLine(u"x \u0628, y"), u"x \u202b\ufe8f, \u202ay");
+    // Hebrew after Arabic goes on in the run's direction: no left-to-right embedding before it.
+    EXPECT_EQ(ShapeArabicLine(u"x \u0628 \u05e9 y"), u"x \u202b\ufe8f \u05e9 \u202ay");
     EXPECT_EQ(GetArabicForm(0x067E, ArabicPosition::Medial), 0xFB59);
     EXPECT_EQ(GetArabicForm(0x0621, ArabicPosition::Final), 0xFE80);
     // Characters without presentation forms stay themselves, whatever their place.

@@ -322,6 +322,15 @@ int Mle_Remeasure(MleEdit* e);
 int Mle_GetCharWth(MleEdit* e, char16_t ch);
 int32_t Mle_FindRtlRunEnd(const MleCell* cells, int32_t from, int32_t to);
 int32_t Mle_FindLtrRunEnd(const MleCell* cells, int32_t from, int32_t to);
+// The run against the paragraph's direction that starts at cell i, which the controls end at `through`: its
+// last cell, with the neutral characters at its end left out. Those stand between the run and text of the
+// paragraph's direction or the line's end, so they take the paragraph's direction, as the blank between two
+// words and the stop that ends a sentence do; `last` < i when the run holds nothing else. The painters, the
+// character boxes and the caret all cut runs so.
+struct MleRun {
+    int32_t last, through;
+};
+MleRun Mle_RunFrom(const MleCell* cells, int32_t i, int32_t n, bool rtlParagraph);
 int32_t Mle_GetLnPos(MleEdit* e, int32_t line);
 int32_t Mle_GetCharPos(MleEdit* e, int32_t col, int32_t line);
 int32_t Mle_GetLnWth(MleEdit* e, int32_t line);

@@ -28,17 +28,24 @@ int32_t WalkTo(MleEdit* e, const MleLine* ln, int32_t c) {
     if (c == 0) return x;
     ovr2l::BidiLevelState st = SeededLevel(ln->direction);
     const int32_t len = ln->length;
+    int32_t paragraphUntil = -1;  // cells up to here stand in the paragraph's direction
     int32_t i = 0;
     while (i < c) {
         const char16_t ch = ln->cells[i].ch;
         ovr2l::Mle_Level(ch, &st);
-        const bool inRun = rtl ? !(st.currentLevel & 1) : (st.currentLevel & 1);
+        bool inRun = i > paragraphUntil && (rtl ? !(st.currentLevel & 1) : (st.currentLevel & 1));
+        MleRun run{};
+        if (inRun) {
+            run = Mle_RunFrom(ln->cells, i, len, rtl);
+            paragraphUntil = run.through;
+            inRun = run.last >= i;
+        }
         if (!inRun) {
             x = rtl ? Back(e, x, ch) : Forward(e, x, ch);
             ++i;
             continue;
         }
-        const int32_t end = rtl ? Mle_FindRtlRunEnd(ln->cells, i + 1, len) : Mle_FindLtrRunEnd(ln->cells, i + 1, len);
+        const int32_t end = run.last;
         if (c == end + 1) return x;
         for (int32_t j = end; j >= i; --j) {
             x = rtl ? Back(e, x, ln->cells[j].ch) : Forward(e, x, ln->cells[j].ch);
@@ -62,11 +69,18 @@ void LayoutLine(MleEdit* e, const MleLine* ln, std::vector<Box>& boxes) {
     const bool rtl = ln->direction == kDirRtl;
     int32_t x = rtl ? e->d.rightMargin : kLeftX;
     ovr2l::BidiLevelState st = SeededLevel(ln->direction);
+    int32_t paragraphUntil = -1;  // cells up to here stand in the paragraph's direction
     int32_t i = 0;
     while (i < len) {
         const char16_t ch = ln->cells[i].ch;
         ovr2l::Mle_Level(ch, &st);
-        const bool odd = st.currentLevel & 1;
+        bool odd = i > paragraphUntil ? (st.currentLevel & 1) != 0 : rtl;
+        MleRun run{};
+        if (odd != rtl) {
+            run = Mle_RunFrom(ln->cells, i, len, rtl);
+            paragraphUntil = run.through;
+            if (run.last < i) odd = rtl;
+        }
         const bool inRun = rtl ? !odd : odd;
         if (!inRun) {
             const int32_t nx = rtl ? Back(e, x, ch) : Forward(e, x, ch);
@@ -75,7 +89,7 @@ void LayoutLine(MleEdit* e, const MleLine* ln, std::vector<Box>& boxes) {
             ++i;
             continue;
         }
-        const int32_t end = rtl ? Mle_FindRtlRunEnd(ln->cells, i + 1, len) : Mle_FindLtrRunEnd(ln->cells, i + 1, len);
+        const int32_t end = run.last;
         for (int32_t j = end; j >= i; --j) {
             const int32_t nx = rtl ? Back(e, x, ln->cells[j].ch) : Forward(e, x, ln->cells[j].ch);
             boxes[size_t(j)] = rtl ? Box{nx, x - nx, odd} : Box{x, nx - x, odd};
@@ -133,6 +147,13 @@ int32_t Mle_FindLtrRunEnd(const MleCell* cells, int32_t from, int32_t to) {
         if (ch == ovr2l::kLre || ch == ovr2l::kPdf || ch == ovr2l::kLro) return i - 1;
     }
     return to - 1;
+}
+
+MleRun Mle_RunFrom(const MleCell* cells, int32_t i, int32_t n, bool rtlParagraph) {
+    const int32_t through = rtlParagraph ? Mle_FindRtlRunEnd(cells, i + 1, n) : Mle_FindLtrRunEnd(cells, i + 1, n);
+    int32_t last = through;
+    while (last >= i && Mle_IsBidiNeutral(cells[last].ch)) --last;
+    return {last, through};
 }
 
 int32_t Mle_GetLnPos(MleEdit* e, int32_t line) {

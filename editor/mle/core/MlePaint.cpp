@@ -146,16 +146,24 @@ int Mle_PaintBidiLine(MleEdit* e, PaintContext* pc, int32_t line, int y, int off
     ovr2l::BidiLevelState st = SeededLevel(ln->direction);
     int32_t x = 3;
     bool stopped = false;
+    int32_t paragraphUntil = -1;  // cells up to here stand in the paragraph's direction
     uint32_t i = 0;
     while (i < p.n) {
         ovr2l::Mle_Level(p.cells[i].ch, &st);
-        if (!(st.currentLevel & 1)) {
+        bool inRun = int32_t(i) > paragraphUntil && (st.currentLevel & 1);
+        MleRun run{};
+        if (inRun) {
+            run = Mle_RunFrom(p.cells, int32_t(i), int32_t(p.n), false);
+            paragraphUntil = run.through;
+            inRun = run.last >= int32_t(i);
+        }
+        if (!inRun) {
             LtrChar(e, pc, p, i, x, y, offset, stopped);
             ++i;
             continue;
         }
         // A right-to-left run, drawn from its last character to its first; no colour switches inside.
-        const uint32_t k = uint32_t(Mle_FindLtrRunEnd(p.cells, int32_t(i) + 1, int32_t(p.n)));
+        const uint32_t k = uint32_t(run.last);
         int baseWidth = 0;
         for (int64_t j = k; j >= int64_t(i); --j) {
             const char16_t ch = p.cells[j].ch;
@@ -191,11 +199,19 @@ int Mle_PaintRtlLine(MleEdit* e, PaintContext* pc, int32_t line, int y, int offs
     int32_t x = e->d.rightMargin;
     int lastWidth = 0;
     bool stopped = false;
+    int32_t paragraphUntil = -1;  // cells up to here stand in the paragraph's direction
     uint32_t i = 0;
     while (i < p.n) {
         const char16_t ch = p.cells[i].ch;
         ovr2l::Mle_Level(ch, &st);
-        if (st.currentLevel & 1) {
+        bool inRun = int32_t(i) > paragraphUntil && !(st.currentLevel & 1);
+        MleRun run{};
+        if (inRun) {
+            run = Mle_RunFrom(p.cells, int32_t(i), int32_t(p.n), true);
+            paragraphUntil = run.through;
+            inRun = run.last >= int32_t(i);
+        }
+        if (!inRun) {
             SwitchBefore(p.cells, p.n, i, pc);
             if (ch == 9) {
                 x = TabBack(x);
@@ -212,7 +228,7 @@ int Mle_PaintRtlLine(MleEdit* e, PaintContext* pc, int32_t line, int y, int offs
         } else {
             // A left-to-right run inside the right-to-left line, drawn from its end so that it reads left to
             // right; no colour switches inside.
-            const uint32_t k = uint32_t(Mle_FindRtlRunEnd(p.cells, int32_t(i) + 1, int32_t(p.n)));
+            const uint32_t k = uint32_t(run.last);
             for (int64_t j = k; j >= int64_t(i); --j) {
                 const char16_t c = p.cells[j].ch;
                 x = c == 9 ? TabBack(x) : x - Mle_GetCharWth(e, c);

@@ -1,4 +1,5 @@
 // The painters' glyph lists: where each character is drawn, in which colour, what is left out.
+#include "ArabicShaping.h"
 #include "MleSelect.h"
 #include "MleTestSupport.h"
 
@@ -198,6 +199,80 @@ TEST(MlePaint, MarkOfAJoinedLetterStandsAtItsTablesHeight) {
     EXPECT_EQ(glyphs[1].ch, 0x064E);
     EXPECT_LT(glyphs[1].y, glyphs[0].y) << "above the baseline";
     EXPECT_EQ(glyphs[0].y - glyphs[1].y, t.e.d.lineTable[0].height / 2);
+}
+
+// Lines loaded as the document loader gives them (Arabic joined, its runs behind embeddings) are drawn in
+// reading order: a Hebrew word after Arabic ones reads on to their left, with the blanks between the words in
+// place, and the stop that ends a right-to-left paragraph stands at its left end.
+TEST(MlePaint, LoadedMixedLinesInReadingOrder) {
+    struct Case {
+        std::u16string line, shown;  // shown: the glyphs from the left
+    };
+    const Case cases[] = {
+        {u"Hello \u0393\u03b5\u03b9\u03ac \u03c3\u03bf\u03c5 \u0645\u0631\u062d\u0628\u0627 "
+         u"\u0643\u062a\u0627\u0628 \u05e9\u05dc\u05d5\u05dd",
+         u"Hello \u0393\u03b5\u03b9\u03ac \u03c3\u03bf\u03c5 \u05dd\u05d5\u05dc\u05e9 "
+         u"\ufe8f\ufe8e\ufe98\ufedb \ufe8e\ufe92\ufea3\ufeae\ufee3"},
+        {u"\u0645\u0631\u062d\u0628\u0627 \u0643\u062a\u0627\u0628.",
+         u".\ufe8f\ufe8e\ufe98\ufedb \ufe8e\ufe92\ufea3\ufeae\ufee3"},
+        {u"\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd.", u".\u05dd\u05dc\u05d5\u05e2 \u05dd\u05d5\u05dc\u05e9"},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> sources;
+        const std::u16string loaded = conv::HasArabic(c.line) ? conv::ShapeArabicLine(c.line, &sources) : c.line;
+        sources.resize(loaded.size(), 0);
+        Engine t;
+        ASSERT_TRUE(Mle_SetTextLines(&t.e, loaded.data(), {{0, loaded.size(), kEndEmpty, false}}, sources.data()));
+        t.e.d.rightMargin = 500;
+        std::vector<Glyph> glyphs = Paint(t);
+        std::stable_sort(glyphs.begin(), glyphs.end(), [](const Glyph& a, const Glyph& b) { return a.x < b.x; });
+        std::u16string shown;
+        for (const Glyph& g : glyphs) shown += g.ch;
+        EXPECT_EQ(mletest::Show(shown), mletest::Show(c.shown)) << mletest::Show(c.line);
+    }
+}
+
+// The blanks and punctuation after a word of the other direction stand in the paragraph's direction: the
+// blank between that word and the next one stays between them, the stop that ends a sentence stands at the
+// paragraph's end. Typed lines are drawn as the reference implementation of the bidirectional algorithm
+// (Debian's fribidi) orders their text; the caret at the line's end stands after the last character.
+TEST(MlePaint, NeutralsAfterARunStandInTheParagraphsDirection) {
+    struct Case {
+        std::u16string typed, shown;  // shown: from the left
+    };
+    const Case cases[] = {
+        {u"\u05e9\u05dc\u05d5\u05dd abc.", u".abc \u05dd\u05d5\u05dc\u05e9"},
+        {u"abc \u05e9\u05dc\u05d5\u05dd.", u"abc \u05dd\u05d5\u05dc\u05e9."},
+        {u"\u05e9\u05dc\u05d5\u05dd 12.", u".12 \u05dd\u05d5\u05dc\u05e9"},
+        {u"\u05e9\u05dc\u05d5\u05dd abc, def.", u".abc, def \u05dd\u05d5\u05dc\u05e9"},
+        {u"abc \u05e9\u05dc\u05d5\u05dd...", u"abc \u05dd\u05d5\u05dc\u05e9..."},
+        {u"abc \u05e9\u05dc\u05d5\u05dd def", u"abc \u05dd\u05d5\u05dc\u05e9 def"},
+        {u"\u05e9\u05dc\u05d5\u05dd abc, \u05e2\u05d5\u05dc\u05dd", u"\u05dd\u05dc\u05d5\u05e2 ,abc \u05dd\u05d5\u05dc\u05e9"},
+    };
+    for (const Case& c : cases) {
+        Engine t;
+        t.e.d.rightMargin = 500;
+        for (char16_t ch : c.typed) t.Type(ch);
+        std::vector<Glyph> glyphs = Paint(t);
+        std::stable_sort(glyphs.begin(), glyphs.end(), [](const Glyph& a, const Glyph& b) { return a.x < b.x; });
+        std::u16string shown;
+        for (const Glyph& g : glyphs) shown += g.ch;
+        EXPECT_EQ(mletest::Show(shown), mletest::Show(c.shown)) << mletest::Show(c.typed);
+        // The caret after the last character: beside the stop, on the paragraph's far side.
+        const int32_t end = Mle_GetCharPos(&t.e, t.e.d.lineTable[0].length, 0);
+        const bool rtl = t.e.d.lineTable[0].direction == kDirRtl;
+        const char16_t last = c.typed.back();
+        if (last == u'.') EXPECT_EQ(end, rtl ? glyphs.front().x : glyphs.back().x + 8) << mletest::Show(c.typed);
+        // The boxes that clicks and selections use stand where the glyphs are drawn.
+        const std::vector<MleCharBox> boxes = Mle_LineBoxes(&t.e, 0);
+        const MleLine& ln = t.e.d.lineTable[0];
+        std::vector<int> drawnAt, boxedAt;
+        for (const Glyph& g : glyphs) drawnAt.push_back(g.x);
+        for (uint32_t k = 0; k < ln.length; ++k)
+            if (boxes[k].width > 0) boxedAt.push_back(boxes[k].left);
+        std::sort(boxedAt.begin(), boxedAt.end());
+        EXPECT_EQ(boxedAt, drawnAt) << mletest::Show(c.typed);
+    }
 }
 
 TEST(MlePaint, WideGlyphsAdvanceByTheirFullWidth) {

@@ -487,7 +487,7 @@ TEST_F(AnswersWinTest, DragsAndRightButtonMarking) {
 }
 
 TEST_F(AnswersWinTest, MarkedDisplayOfRightToLeftAnswer) {
-    // A Hebrew answer starts with a direction mark; the marked display still shows every letter in its place,
+    // A Hebrew answer stands between direction marks; the marked display still shows every letter in its place,
     // the last one marked wrong.
     Play(u"#1 <QUESTION FEEDBACK><KEEP QUESTION>\r\n"
          u"?Q \r\n"
@@ -495,7 +495,8 @@ TEST_F(AnswersWinTest, MarkedDisplayOfRightToLeftAnswer) {
          u"-&;<SHOW ERRORS>\r\n");
     Answer(L"\u05e2\u05e8\u05d1 \u05d8\u05d5\u05dc");
     ovtest::CaptureWindow(main_, L"answers_marked_rtl");
-    const std::wstring text = Text(question_);
+    std::wstring text = Text(question_);
+    std::erase_if(text, [](wchar_t ch) { return ch >= 0x202A && ch <= 0x202E; });  // the answer's direction marks
     EXPECT_NE(text.find(L"\u05e2\u05e8\u05d1 \u05d8\u05d5\u05dc\n"), std::wstring::npos);
     EXPECT_EQ(text.find(L"\u05e8 \u05d1"), std::wstring::npos);
     EXPECT_NE(Dump(question_).find(L"{s=5 "), std::wstring::npos);
