@@ -28,6 +28,8 @@ packages=(
   skkdic
   # the font engine that draws the Cangjie keys' radicals from the CJK font at build time
   libfreetype-dev
+  # the reference implementation of the bidirectional algorithm the line-order test compares with
+  libfribidi-bin
   # the printer's tests: a print server with a PDF queue, the PDF's pages as pictures and text, and a Chinese,
   # Japanese and Korean face whose outlines printer drivers can send
   cups printer-driver-cups-pdf poppler-utils ghostscript fonts-wqy-zenhei
