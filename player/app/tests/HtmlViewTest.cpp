@@ -570,3 +570,44 @@ TEST_F(PlayerAppTest, HtmlViewClosesWithTheProgram) {
 }
 
 }  // namespace
+
+namespace {
+
+// The file a page name opens is the one it names, its escapes read: a '#' or '%' is a letter of the name, not
+// a fragment or an escape of the file's address, and "%20" a blank. A decoy where a cut name would lead.
+TEST_F(PlayerAppTest, HtmlViewOpensTheFileItsNameNames) {
+    ASSERT_TRUE(Start(""));
+    auto page = [](const char* title) { return std::string("<html><head><title>") + title + "</title></head></html>"; };
+    ASSERT_TRUE(folder_.Write(L"a", page("Decoy")));
+    ASSERT_TRUE(folder_.Write(L"a#b.html", page("Hash page")));
+    ASSERT_TRUE(folder_.Write(L"100%.html", page("Percent page")));
+    ASSERT_TRUE(folder_.Write(L"a b.html", page("Blank page")));
+    ASSERT_TRUE(folder_.Write(L"p\u00E1gina.html", page("Accent page")));
+    const struct {
+        const char16_t* written;
+        const wchar_t* title;
+    } cases[] = {
+        {u"a#b.html", L"Hash page"},
+        {u"100%.html", L"Percent page"},
+        {u"a%20b.html", L"Blank page"},
+        {u"\"p\u00E1gina.html\"", L"Accent page"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(base::NarrowAnsi(std::wstring(c.title)));
+        CompileScript(folder_.File(L"names.zel"), u"OVCNames\r\n#1\r\n?Read the page.<HTML " + std::u16string(c.written) +
+                                                      u">\r\n#2\r\n?Back in the lesson.\r\n");
+        Student student(GetCurrentThreadId());
+        bool shown = false;
+        std::thread driver([&] {
+            if (!student.WaitForView()) return;
+            shown = student.WaitForPage(c.title);
+            student.Close();
+        });
+        const PlayResult r = PlayLesson("names.ovl", {}, 60000);
+        driver.join();
+        EXPECT_TRUE(shown) << base::NarrowAnsi(student.Caption());
+        EXPECT_TRUE(r.ended) << r.shown;
+    }
+}
+
+}  // namespace
