@@ -225,7 +225,12 @@ static bool Key(struct gui_window *gw, WPARAM key) {
     case VK_HOME: ScrollTo(gw, 0, 0); return true;
     case VK_END: ScrollTo(gw, 0, 1 << 30); return true;
     case VK_BACK: Command(gw, OV_HTMLVIEW_BACK); return true;
-    case VK_ESCAPE: PostMessageW(g_dialog, WM_CLOSE, 0, 0); return true; /* Esc closes the view */
+    case VK_ESCAPE:
+      /* Esc closes the view. The dialog is made the active window first: a dialog that ends active gives the
+         activation back to the player's window, where the student types on. */
+      SetForegroundWindow(g_dialog);
+      PostMessageW(g_dialog, WM_CLOSE, 0, 0);
+      return true;
     default: return false;
   }
 }

@@ -422,9 +422,10 @@ static nserror Text(const struct redraw_context *ctx, const struct plot_font_sty
     HGDIOBJ old = SelectObject(plot_hdc, font);
     SIZE size = {0, 0};
     GetTextExtentPoint32W(plot_hdc, w + pieces[p].start, units, &size);
-    if (rtl) x -= size.cx;
+    /* A right-to-left piece ends at its right edge: joined Arabic letters draw narrower than they measure. */
+    SetTextAlign(plot_hdc, TA_BASELINE | (rtl ? TA_RIGHT : TA_LEFT));
     ExtTextOutW(plot_hdc, x, y, rtl ? ETO_RTLREADING : 0, NULL, w + pieces[p].start, (UINT)units, NULL);
-    if (!rtl) x += size.cx;
+    x += rtl ? -size.cx : size.cx;
     SelectObject(plot_hdc, old);
     DeleteObject(font);
   }

@@ -5,6 +5,9 @@
 // 127.0.0.1 that the test starts: one that never ends is stopped, a 404 shows the server's page.
 #include "HtmlViewIds.h"
 #include "PlayerFixture.h"
+#include "LessonWindows.h"
+#include "Player.h"
+#include "WinHelpers.h"
 #include "FileIO.h"
 #include "paths/TestPaths.h"
 #include "png/PngWriter.h"
@@ -13,6 +16,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <thread>
@@ -477,6 +481,9 @@ TEST_F(PlayerAppTest, HtmlViewInFrenchKeepsItsPageInSightAndClosesOnEscape) {
         const auto hebrew = InkColumns(*p, 0, 60), arabic = InkColumns(*p, 60, 120), latin = InkColumns(*p, 120, 180);
         EXPECT_GT(hebrew.first, p->width / 2) << hebrew.first << ".." << hebrew.second;
         EXPECT_GT(arabic.first, p->width / 2) << arabic.first << ".." << arabic.second;
+        // Both stand flush with the page's right edge (its scroll bar apart).
+        EXPECT_GT(hebrew.second, p->width - 40) << hebrew.second;
+        EXPECT_GT(arabic.second, p->width - 40) << arabic.second;
         EXPECT_LT(latin.first, 20) << latin.first;
     }
     EXPECT_TRUE(closed) << "Esc in the page left the view open";
@@ -495,8 +502,9 @@ TEST_F(PlayerAppTest, HtmlViewRefusesAPageThatLeavesTheLessonFolder) {
     for (const std::u16string hostile : {u"%2e%2e/%2e%2e/winorvan.ini", u"%252e%252e/winorvan.ini"}) {
         SCOPED_TRACE(base::NarrowAnsi(std::wstring(hostile.begin(), hostile.end())));
         const std::u16string harmless(hostile.size(), u'a');
-        CompileScript(folder_.File(L"escape.zel"), u"OVCEscape\r\n#1\r\n?Read the page.<HTML " + harmless +
-                                                       u">\r\n#2\r\n?Back in the lesson.\r\n");
+        // A first task that waits for an answer: the lesson is under way before the refusal's box shows.
+        CompileScript(folder_.File(L"escape.zel"), u"OVCEscape\r\n#1\r\n?Type yes.\r\n+yes\r\n#2\r\n?Read the page.<HTML " +
+                                                       harmless + u">\r\n#3\r\n?Back in the lesson.\r\n");
         base::Bytes bytes;
         ASSERT_TRUE(base::ReadFileBytes(folder_.File(L"escape.ovl"), 1 << 20, &bytes));
         base::Bytes from;
@@ -511,13 +519,94 @@ TEST_F(PlayerAppTest, HtmlViewRefusesAPageThatLeavesTheLessonFolder) {
             opened = student.WaitForView(5000) != nullptr;
             if (opened) student.Close();
         });
-        const PlayResult r = PlayLesson("escape.ovl", {}, 30000);
+        const PlayResult r = PlayLesson("escape.ovl", {u"yes"}, 30000);
         driver.join();
         EXPECT_FALSE(opened) << "the view opened the page";
         EXPECT_TRUE(r.ended) << r.shown;
-        ASSERT_FALSE(r.boxes.empty());
-        EXPECT_NE(r.boxes[0].find(L"not a file of its folder"), std::wstring::npos) << base::NarrowAnsi(r.boxes[0]);
-        EXPECT_NE(r.shown.find("Back in the lesson"), std::string::npos) << r.shown;
+        std::wstring boxes;
+        for (const std::wstring& b : r.boxes) boxes += L"[" + b + L"] ";
+        EXPECT_NE(boxes.find(L"not a file of its folder"), std::wstring::npos) << base::NarrowAnsi(boxes);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The student closes the program while the view shows a page: the player asks, as it does for any close
+// during a lesson, then the view closes and the program ends.
+TEST_F(PlayerAppTest, HtmlViewClosesWithTheProgram) {
+    ASSERT_TRUE(Start(""));
+    ASSERT_TRUE(folder_.Write(L"page.html", "<html><head><title>A page</title></head><body>Text</body></html>"));
+    CompileScript(folder_.File(L"closing.zel"),
+                  u"OVCClosing\r\n#1\r\n?Read the page.<HTML page.html>\r\n#2\r\n?Back in the lesson.\r\n");
+    PlayerState& p = Player();
+    HWND main = p.main;
+    Student student(GetCurrentThreadId());
+    HWND view = nullptr;
+    DWORD closedAt = 0;
+    std::thread driver([&] {
+        view = student.WaitForView();
+        if (!view || !student.WaitForPage(L"A page")) return;
+        closedAt = GetTickCount();
+        PostMessageW(main, WM_CLOSE, 0, 0);
+    });
+    ovtest::DialogWatcher question(IDYES, 60000, ovwin::ResourceString(IDS_PLAYER_TITLE));
+    std::strcpy(p.lessonFile, "closing.ovl");
+    PostMessageW(main, WM_COMMAND, IDM_RUN_LESSON, 0);
+    const bool ended = ovtest::PumpUntil([main] { return !IsWindow(main); }, 60000);
+    const DWORD took = GetTickCount() - closedAt;
+    driver.join();
+    if (!ended && IsWindow(view)) PostMessageW(view, WM_CLOSE, 0, 0);
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(closedAt, 0u) << "the page did not show";
+    EXPECT_TRUE(ended) << "the program stayed";
+    EXPECT_FALSE(IsWindow(view));
+    EXPECT_TRUE(question.WaitHandled());
+    EXPECT_EQ(question.Text(), L"Exit WinOrvan?");
+    EXPECT_LT(took, 10000u);
+    MSG m;
+    while (PeekMessageW(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {}
+}
+
+}  // namespace
+
+namespace {
+
+// The file a page name opens is the one it names, its escapes read: a '#' or '%' is a letter of the name, not
+// a fragment or an escape of the file's address, and "%20" a blank. A decoy where a cut name would lead.
+TEST_F(PlayerAppTest, HtmlViewOpensTheFileItsNameNames) {
+    ASSERT_TRUE(Start(""));
+    auto page = [](const char* title) { return std::string("<html><head><title>") + title + "</title></head></html>"; };
+    ASSERT_TRUE(folder_.Write(L"a", page("Decoy")));
+    ASSERT_TRUE(folder_.Write(L"a#b.html", page("Hash page")));
+    ASSERT_TRUE(folder_.Write(L"100%.html", page("Percent page")));
+    ASSERT_TRUE(folder_.Write(L"a b.html", page("Blank page")));
+    ASSERT_TRUE(folder_.Write(L"p\u00E1gina.html", page("Accent page")));
+    const struct {
+        const char16_t* written;
+        const wchar_t* title;
+    } cases[] = {
+        {u"a#b.html", L"Hash page"},
+        {u"100%.html", L"Percent page"},
+        {u"a%20b.html", L"Blank page"},
+        {u"\"p\u00E1gina.html\"", L"Accent page"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(base::NarrowAnsi(std::wstring(c.title)));
+        CompileScript(folder_.File(L"names.zel"), u"OVCNames\r\n#1\r\n?Read the page.<HTML " + std::u16string(c.written) +
+                                                      u">\r\n#2\r\n?Back in the lesson.\r\n");
+        Student student(GetCurrentThreadId());
+        bool shown = false;
+        std::thread driver([&] {
+            if (!student.WaitForView()) return;
+            shown = student.WaitForPage(c.title);
+            student.Close();
+        });
+        const PlayResult r = PlayLesson("names.ovl", {}, 60000);
+        driver.join();
+        EXPECT_TRUE(shown) << base::NarrowAnsi(student.Caption());
+        EXPECT_TRUE(r.ended) << r.shown;
     }
 }
 

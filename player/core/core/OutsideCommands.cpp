@@ -199,17 +199,6 @@ std::optional<std::string> ReadHtmlAddress(ByteSpan block) {
     return narrow;
 }
 
-bool IsUrlAddress(std::string_view address) {
-    const size_t colon = address.find(':');
-    if (colon == std::string_view::npos || colon < 2) return false;
-    for (size_t i = 0; i < colon; ++i) {
-        const char c = address[i];
-        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-        if (!letter && (i == 0 || !((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'))) return false;
-    }
-    return true;
-}
-
 std::optional<HtmlPage> HtmlPageOf(std::string_view address, std::string* why) {
     for (std::string_view scheme : {"http://", "https://"})
         if (address.size() > scheme.size() && base::EqualNoCase(address.substr(0, scheme.size()), scheme))

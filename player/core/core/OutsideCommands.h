@@ -121,9 +121,6 @@ std::optional<MailOperand> ReadMail(ByteSpan block);
 // ":", so that a lesson can give a drive as "c_\\...". Nothing when the block holds no address.
 inline constexpr size_t kMaxHtmlAddress = 259;
 std::optional<std::string> ReadHtmlAddress(ByteSpan block);
-// Whether the address names a web page or another resource by its scheme ("http:", "about:"); a file path
-// (also one with a drive, "c:") does not.
-bool IsUrlAddress(std::string_view address);
 // What the HTML view opens for an address read by ReadHtmlAddress: a web page (http or https) as it stands,
 // or a page file of the lesson's folder by its name with its escapes read (lessonfile::PageFileName, UTF-8).
 // Any other address (another scheme, a drive, a path from the root, a name that leaves the folder) is refused:

@@ -178,10 +178,20 @@ TEST(OutsideCommands, HtmlAddressIsTheWholeBoundedTextWithADriveUnderscoreReadAs
     };
     for (const Case& c : cases) EXPECT_EQ(ReadHtmlAddress(c.block), c.address) << c.what;
 
-    for (const char* url : {"http://a/b", "https://x", "about:welcome", "file:///c:/a.htm"})
-        EXPECT_TRUE(IsUrlAddress(url)) << url;
-    for (const char* path : {"c:\\a.htm", "page.htm", "sub/page.htm", ":x", "1a:b", "a b:c"})
-        EXPECT_FALSE(IsUrlAddress(path)) << path;
+    // What the view opens: web pages over http and https as they stand, page files of the lesson's folder; no
+    // other scheme and no drive (the escapes of page names: the compiler's checks test them with the player's).
+    for (const char* url : {"http://a/b", "https://x", "HTTP://a/%2e%2e/b"}) {
+        const auto page = HtmlPageOf(url);
+        EXPECT_TRUE(page && page->web && page->target == url) << url;
+    }
+    for (const char* other : {"about:welcome", "file:///c:/a.htm", "javascript:x", "c:\\a.htm", "\\a.htm", "http:",
+                              "http://"}) {
+        std::string why;
+        EXPECT_FALSE(HtmlPageOf(other, &why)) << other;
+        EXPECT_FALSE(why.empty()) << other;
+    }
+    const auto file = HtmlPageOf("sub/page.htm");
+    EXPECT_TRUE(file && !file->web && file->target == "sub/page.htm");
 }
 
 TEST(OutsideCommands, SelectWindowStartsOnTheFirstWindowThereAndTakesOnlyTutorialsThere) {
