@@ -178,11 +178,11 @@ TEST(AnswerBuffer, DeadKeyPointsAreWrittenAsLetters) {
         size_t caret;
     };
     const Case cases[] = {
-        {u"a!S", "<202B><05E9><05C1>", 3},
-        {u"a!N", "<202B><05E9><05C2>", 3},
-        {u"a!G!S", "<202B><05E9><05BC><05C1>", 4},     // dagesh, then the shin dot on the pointed letter
-        {u"a!x", "<202B><05E9>", 2},                   // no accent key: the letter stays
-        {u"aa<!St", "<202B><05E9><05C1><05D0><05E9>", 4},  // within the answer; typing goes on after the point
+        {u"a!S", "<202B><05E9><05C1><202C>", 3},
+        {u"a!N", "<202B><05E9><05C2><202C>", 3},
+        {u"a!G!S", "<202B><05E9><05BC><05C1><202C>", 4},     // dagesh, then the shin dot on the pointed letter
+        {u"a!x", "<202B><05E9><202C>", 2},                   // no accent key: the letter stays
+        {u"aa<!St", "<202B><05E9><05C1><05D0><05E9><202C>", 4},  // within the answer; typing goes on after the point
     };
     TypingContext ctx;
     ctx.deadKey = u'!';

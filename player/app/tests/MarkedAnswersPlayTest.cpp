@@ -99,7 +99,7 @@ TEST_F(PlayerAppTest, PointedAndMixedDirectionAnswersJudgedAsTyped) {
     TypeKeys(u"a");
     DeadKey();
     TypeKeys(u"<kuo");
-    EXPECT_EQ(Hex(Answers_Text()), Hex(u"\u202B\u05E9\u05C2\u05DC\u05D5\u05DD"));
+    EXPECT_EQ(Hex(Answers_Text()), Hex(u"\u202B\u05E9\u05C2\u05DC\u05D5\u05DD\u202C"));
     const std::wstring marked = Judged(L"answer_marked_point");
     EXPECT_EQ(StyleAt(marked, L"\u05E9\u05C2"), 5) << base::NarrowAnsi(marked);
     EXPECT_EQ(StyleAt(marked, L"\u05DC\u05D5\u05DD"), 0) << base::NarrowAnsi(marked);
@@ -109,32 +109,32 @@ TEST_F(PlayerAppTest, PointedAndMixedDirectionAnswersJudgedAsTyped) {
     TypeKeys(u"a");
     DeadKey();
     TypeKeys(u">kuo");
-    EXPECT_EQ(Hex(Answers_Text()), Hex(u"\u202B\u05E9\u05C1\u05DC\u05D5\u05DD"));
+    EXPECT_EQ(Hex(Answers_Text()), Hex(u"\u202B\u05E9\u05C1\u05DC\u05D5\u05DD\u202C"));
     ovtest::CaptureWindow(p.main, L"answer_shin_dot");
     EXPECT_EQ(PlainLines(Judged()).substr(0, 6), "Right.");
 
-    // Hebrew, then Latin on the Western European keyboard chosen from the Language menu: the field opens an
-    // embedding before the Latin word.
+    // Hebrew, then Latin on the Western European keyboard chosen from the Language menu: the Latin word stays
+    // inside the right-to-left embedding the Hebrew opened, which the field closes.
     ASSERT_TRUE(Play(AnswerAwaited));
     TypeKeys(u"tbh tuvc ");
     ASSERT_TRUE(ChooseLanguage("Western European"));
     TypeKeys(u"Paris");
     EXPECT_EQ(Hex(Answers_Text()),
-              Hex(u"\u202B\u05D0\u05E0\u05D9 \u05D0\u05D5\u05D4\u05D1 \u202AParis"));
+              Hex(u"\u202B\u05D0\u05E0\u05D9 \u05D0\u05D5\u05D4\u05D1 Paris\u202C"));
     ovtest::CaptureWindow(p.main, L"answer_hebrew_paris");
     EXPECT_EQ(PlainLines(Judged()).substr(0, 6), "Right.");
 
     // Arabic, then Latin capitals, which the Arabic keyboard leaves as they are.
     ASSERT_TRUE(Play(AnswerAwaited));
     TypeKeys(u"sghl OK");
-    EXPECT_EQ(Hex(Answers_Text()), Hex(u"\u202B\u0633\u0644\u0627\u0645 \u202AOK"));
+    EXPECT_EQ(Hex(Answers_Text()), Hex(u"\u202B\u0633\u0644\u0627\u0645 OK\u202C"));
     ovtest::CaptureWindow(p.main, L"answer_arabic_ok");
     EXPECT_EQ(PlainLines(Judged()).substr(0, 6), "Right.");
 
     // Seen, Shift+Q (fatha), lam, alef, meem.
     ASSERT_TRUE(Play(AnswerAwaited));
     TypeKeys(u"sQghl");
-    EXPECT_EQ(Hex(Answers_Text()), Hex(u"\u202B\u0633\u064E\u0644\u0627\u0645"));
+    EXPECT_EQ(Hex(Answers_Text()), Hex(u"\u202B\u0633\u064E\u0644\u0627\u0645\u202C"));
     ovtest::CaptureWindow(p.main, L"answer_arabic_fatha");
     EXPECT_EQ(PlainLines(Judged()).substr(0, 6), "Right.");
 

@@ -172,11 +172,11 @@ TEST_F(RecordsTest, StudentLogsInAndEachRunAndAnswerIsLogged) {
         EXPECT_EQ(f[3], tasks[k]) << i;
         EXPECT_EQ(f[4], attempts[k]) << i;
         EXPECT_EQ(f[5], k == 0 ? u"Incorrect" : u"Correct") << i;
-        // The Hebrew answer keeps the right-to-left embedding that the answer field put in front of it; the Enter
+        // The Hebrew answer keeps the right-to-left embedding that the answer field put around it; the Enter
         // that committed the Japanese one is no part of it.
         std::u16string answer = answers[k];
         std::erase(answer, u'\n');
-        EXPECT_EQ(f[6], (k == 6 ? u"\u202B" : u"") + answer) << i;
+        EXPECT_EQ(f[6], k == 6 ? u"\u202B" + answer + u"\u202C" : answer) << i;
         EXPECT_EQ(f[7].rfind(u"0.", 0), 0u) << N(f[7]);
         EXPECT_EQ(f[7].size(), 32u) << N(f[7]);
     }

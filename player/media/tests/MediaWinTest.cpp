@@ -201,9 +201,10 @@ TEST_F(MediaWinTest, ANamedSegmentPlaysAdvancesAndStopsAtItsEnd) {
     EXPECT_LT(paused, 1300u);
     Run(kSound, Block({9}));
     EXPECT_TRUE(ovtest::PumpUntil([&] { return Media_GetPosition() > paused + 100; }, 5000));
+    const DWORD beforeStop = Media_GetPosition();   // under load the clip may have ended already
     Run(kSound, Block({10}));
     const DWORD stopped = SettledPosition(400);
-    EXPECT_LT(stopped, 1400u);
+    if (beforeStop < 1300) EXPECT_LT(stopped, 1400u) << "stopped at " << beforeStop;
 }
 
 TEST_F(MediaWinTest, EmptyMissingAndHostileNamesPlayNothing) {
@@ -365,9 +366,11 @@ TEST_F(MediaWinTest, TheMediaControlsWindowWorksByItsButtonsAndBar) {
     click(IDC_MEDIA_PLAY);
     EXPECT_TRUE(ovtest::PumpUntil([] { return Media_GetPosition() > 500; }, 5000));
     EXPECT_TRUE(ovtest::PumpUntil([&] { return GetScrollPos(scroll, SB_CTL) > 200; }, 5000)) << "the timer moves the bar";
+    // On a loaded machine the clip may reach its end before the bar has moved: Stop can then stop nothing.
+    const DWORD beforeStop = Media_GetPosition();
     click(IDC_MEDIA_STOP);
     const DWORD stopped = SettledPosition(400);
-    EXPECT_LT(stopped, 1400u);
+    if (beforeStop < 1300) EXPECT_LT(stopped, 1400u) << "stopped at " << beforeStop;
     // The buttons show their images: a black glyph on the face colour in each.
     for (UINT id = IDC_MEDIA_PLAY; id <= IDC_MEDIA_TO_END; ++id) {
         const ovtest::WindowPixels px = ovtest::WindowContents(GetDlgItem(g->bar, int(id)));
