@@ -19,8 +19,9 @@ packages=(
   # word lists the build makes the dictionaries from (hanja readings, Unihan, an English-French dictionary),
   # and the bzip2 reader for Unihan
   unicode-data libhangul-data dict-freedict-eng-fra libbz2-dev
-  # the conversion tables' sources: ICU's uconv, python's codecs (the C library's iconv comes with libc6)
-  icu-devtools python3
+  # the conversion tables' sources: ICU's uconv, python's codecs, perl's Encode (the C library's iconv comes with
+  # libc6)
+  icu-devtools python3 perl
   # the pinyin dictionary (readings, traditional forms) and the tagged Chinese word list (frequencies, parts
   # of speech) the build makes the Chinese library's dictionary from
   rime-data-terra-pinyin python3-jieba

@@ -7,6 +7,7 @@ Sources:
     East Asian double-byte sets;
   - ICU's uconv (Debian's icu-devtools) for the ISCII sets, Macintosh Greek and Macintosh Turkish;
   - python's own codecs for Macintosh Arabic, Croatian and Romanian;
+  - perl's Encode for Macintosh Symbol;
   - Unicode's character database (Debian's unicode-data): the Unihan library codes (EACC, CCCII), the one-to-one
     simplified and traditional variants, the compatibility decompositions of the Korean compatibility jamo, and
     the Arabic presentation forms (written as a C++ table for the shaping code).
@@ -63,6 +64,9 @@ UCONV_BYTE = {
 }
 PYTHON_BYTE = {
     70: ("OV2&MACA.TAB", "mac_arabic"), 72: ("OV2&MACN.TAB", "mac_croatian"), 77: ("OV2&MACR.TAB", "mac_romanian"),
+}
+PERL_BYTE = {
+    78: ("OV2&MACS.TAB", "MacSymbol"),
 }
 ICONV_DOUBLE = {
     56: ("B5&OVUNI.TAB", "BIG5", "choice 56"),
@@ -218,6 +222,41 @@ def python_byte(folder):
             if len(s) == 1 and 0 < ord(s) <= 0xFFFF:
                 mapping[b] = ord(s)
         write_byte_table(folder, index, name, f"python3 codec {codec}", mapping)
+
+
+# Prints, for each byte 1..255, the byte and the characters Encode reads it as (hex), or '-' when it has none.
+PERL_DECODE_BYTES = r'''
+use Encode;
+my $name = shift;
+for my $b (1 .. 255) {
+    my $s = eval { Encode::decode($name, chr($b), Encode::FB_CROAK) };
+    print $b, " ", (defined $s && length $s ? join(",", map { sprintf "%X", ord } split //, $s) : "-"), "\n";
+}
+'''
+
+
+def perl_byte(folder):
+    if not shutil.which("perl"):
+        sys.exit("make_convtables: perl not found: install Debian's perl (tools/setup-machine.sh)")
+    for index, (name, encoding) in sorted(PERL_BYTE.items()):
+        r = subprocess.run(["perl", "-e", PERL_DECODE_BYTES, encoding], capture_output=True, text=True)
+        if r.returncode != 0:
+            sys.exit(f"make_convtables: perl's Encode has no {encoding}: {r.stderr.strip()}")
+        mapping, several = {}, []
+        for line in r.stdout.splitlines():
+            b, chars = line.split()
+            if chars == "-":
+                continue
+            cps = [int(c, 16) for c in chars.split(",")]
+            # A byte read as a character and a variant tag (a look-alike of another byte) has no single
+            # character of its own: it is left out rather than written back as the other byte.
+            if len(cps) == 1 and 0 < cps[0] <= 0xFFFF and not 0xD800 <= cps[0] <= 0xDFFF:
+                mapping[int(b)] = cps[0]
+            else:
+                several.append(int(b))
+        write_byte_table(folder, index, name, f"perl Encode {encoding}", mapping)
+        if several:
+            note(f"  {name}: bytes read as more than one character, left out: {ranges(several, 2)}")
 
 
 def iconv_double(folder):
@@ -442,6 +481,7 @@ def main():
     iconv_byte(folder)
     uconv_byte(folder)
     python_byte(folder)
+    perl_byte(folder)
     iconv_double(folder)
     unihan_tables(folder, unicode_folder)
     rows = unicode_data(unicode_folder)
@@ -449,9 +489,9 @@ def main():
     transliterations(folder, rows)
     note("")
     note("No file (no source on this machine; the loader says which file it cannot open): choices 12, 14-16, "
-         "26, 38-40, 42, 59, 78, 81-93, 95-98; 94 is the user's own table.")
+         "26, 38-40, 42, 59, 81-93, 95-98; 94 is the user's own table.")
     note("")
-    note("Licences: the C library's and ICU's character maps and Unicode's character database (Unicode, Inc. "
+    note("Licences: the C library's, ICU's and perl's character maps and Unicode's character database (Unicode, Inc. "
          "licence, see /usr/share/doc/unicode-data/copyright) as Debian ships them.")
     with open(os.path.join(folder, "README.txt"), "w", encoding="utf-8", newline="\r\n") as f:
         f.write("\n".join(report) + "\n")

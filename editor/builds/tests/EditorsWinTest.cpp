@@ -339,6 +339,49 @@ TEST_F(Versedit, ArabicSavedAsUtf8ComesBackAsItWasOpened) {
     EXPECT_EQ(FileBytes(path), Utf8(text));
 }
 
+// Answers the conversion choice whose caption starts with `caption` with `choice`, from a second thread; `shown`
+// tells whether it came.
+std::thread AnswerConversionChoice(const wchar_t* caption, int choice, bool* shown) {
+    return std::thread([caption, choice, shown] {
+        HWND dialog = ovtest::WaitForShownDialog(caption, 10000);
+        *shown = dialog != nullptr;
+        if (!dialog) return;
+        SendMessageW(GetDlgItem(dialog, IDC_CONVERSION_LIST), LB_SETCURSEL, WPARAM(choice), 0);
+        PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    });
+}
+
+// A Macintosh Symbol document opened through its table shows its Greek letters and signs, and saving it through
+// the same table gives the file back byte for byte.
+TEST_F(Versedit, MacSymbolDocumentOpensAndSavesBackByteForByte) {
+    constexpr int kMacSymbol = 78;
+    const std::string bytes = "\xE5 a=1 \"x\xCER\r\np\xBB" "3.14 \xA0\xF0";
+    g_data->Write(L"symbol.txt", bytes);
+    Activate(3);
+    HWND pane = GetPaneWnd(3);
+    const std::wstring path = g_data->File(L"symbol.txt");
+    bool asked = false;
+    std::thread chooser = AnswerConversionChoice(L"Convert from", kMacSymbol, &asked);
+    const LRESULT opened = DoMenuCommand(Shell().frame, IDM_OPEN, LPARAM((path + L" (Other)").c_str()));
+    chooser.join();
+    ASSERT_TRUE(asked);
+    ASSERT_EQ(opened, 1);
+    const std::wstring text = PlainText(pane);
+    EXPECT_NE(text.find(L"\u2211 \u03B1=1 \u2200\u03BE\u2208\u03A1"), std::wstring::npos) << Utf8(text);
+    EXPECT_NE(text.find(L"\u03C0\u22483.14 \u20AC\uF8FF"), std::wstring::npos) << Utf8(text);
+    UpdateWindow(pane);
+    EXPECT_FALSE(ovtest::CaptureWindow(pane, L"versedit-mac-symbol").empty());
+
+    Mle_SetModified(pane, 1);
+    asked = false;
+    chooser = AnswerConversionChoice(L"Convert to", kMacSymbol, &asked);
+    const LRESULT saved = DoMenuCommand(Shell().frame, IDM_SAVE, 0);
+    chooser.join();
+    EXPECT_TRUE(asked);
+    ASSERT_EQ(saved, 1);
+    EXPECT_EQ(FileBytes(path), bytes);
+}
+
 // Arabic pasted through a conversion, cut, put back by Undo, copied and pasted again: the pane shows it joined
 // throughout, while the clipboard and the saved file get the letters themselves, never their joined forms.
 TEST_F(Versedit, PastedArabicUndoneCopiedAndSavedAsItsLetters) {

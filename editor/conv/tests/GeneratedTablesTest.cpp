@@ -5,6 +5,7 @@
 #include "ConvTable.h"
 #include "FileIO.h"
 #include "LineCodecs.h"
+#include "TextDocument.h"
 #include "paths/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -114,6 +115,7 @@ const ByteSource kByteSources[] = {
     {70, "/usr/bin/python3 -c \"import sys;sys.stdout.buffer.write(sys.stdin.buffer.read().decode('mac_arabic').encode('utf-16-le'))\"", true},
     {72, "/usr/bin/python3 -c \"import sys;sys.stdout.buffer.write(sys.stdin.buffer.read().decode('mac_croatian').encode('utf-16-le'))\"", true},
     {77, "/usr/bin/python3 -c \"import sys;sys.stdout.buffer.write(sys.stdin.buffer.read().decode('mac_romanian').encode('utf-16-le'))\"", true},
+    {78, "perl -MEncode -0777 -ne 'print encode(\"UTF-16LE\", decode(\"MacSymbol\", $_))'", true},
 };
 
 }  // namespace
@@ -276,4 +278,43 @@ TEST(GeneratedTables, RemapAndThreeByteRecordsComeBack) {
             if (!dups.count(ch) && choice == 54) EXPECT_EQ(written.size(), 3u);
         }
     }
+}
+
+// A Macintosh Symbol document of every character the table has, sixteen to a line, reads through the table and
+// is written back byte for byte; the letters and signs read as the source reads them.
+TEST(GeneratedTables, MacSymbolDocumentComesBackByteForByte) {
+    const ConvTable t = Load(78);
+    std::string file;
+    int onLine = 0;
+    for (int b = 1; b <= 0xFF; ++b) {
+        if (b == '\r' || b == '\n' || b > int(t.Size()) || t.ByteCodeToUnicode(uint8_t(b)) == kReplacement) continue;
+        file += char(b);
+        if (++onLine % 16 == 0) file += "\r\n";
+    }
+    EXPECT_GT(onLine, 200);
+    SurrogateMap map;
+    const base::ByteSpan bytes(reinterpret_cast<const uint8_t*>(file.data()), file.size());
+    const DocStart start = CheckDocumentStart(kFormatOther, bytes, [](int) { return kAnswerSecond; });
+    const std::vector<DocLine> lines = DecodeDocument(bytes, start, t, map);
+    std::u16string read;
+    for (const DocLine& line : lines) read += line.text;
+    EXPECT_NE(read.find(u"!\u2200#\u2203"), std::u16string::npos);  // bytes 21-24: '!', for all, '#', there exists
+    EXPECT_EQ(EncodeDocument(kFormatOther, lines, t, map), file);
+
+    const std::pair<uint8_t, char16_t> spots[] = {
+        {0xE5, 0x2211},  // n-ary summation
+        {0x41, 0x0391},  // Alpha
+        {0x6A, 0x03D5},  // phi, the symbol form
+        {0xA0, 0x20AC},  // euro
+        {0xD2, 0x00AE},  // registered sign (serif)
+        {0xF0, 0xF8FF},  // the maker's logo, private use
+        {0xBE, 0x23AF},  // horizontal line extension
+    };
+    for (auto [b, ch] : spots) {
+        EXPECT_EQ(t.ByteCodeToUnicode(b), ch) << std::hex << int(b);
+        EXPECT_EQ(t.UnicodeToByteCode(ch), b) << std::hex << int(ch);
+    }
+    // The sans-serif registered, copyright and trade mark signs read as a sign and a variant tag: no character
+    // of their own, so the serif forms keep their bytes when written.
+    for (uint8_t b : {0xE2, 0xE3, 0xE4}) EXPECT_EQ(t.ByteCodeToUnicode(b), kReplacement) << std::hex << int(b);
 }
