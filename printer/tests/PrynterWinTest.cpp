@@ -186,6 +186,27 @@ std::wstring Answer(DWORD pid, const std::wstring& caption, int button) {
 
 const std::wstring kAppTitle = L"WinOrvan/Versedit Multilingual Printer";
 
+// Whether a box's title bar holds its whole title: the title in the caption font, the close button and the
+// frame fit in the box's width.
+bool TitleFits(HWND box) {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return false;
+    wchar_t title[256] = {};
+    const int length = GetWindowTextW(box, title, 256);
+    HDC dc = GetDC(box);
+    HFONT font = CreateFontIndirectW(&metrics.lfCaptionFont);
+    HGDIOBJ old = SelectObject(dc, font);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, title, length, &size);
+    SelectObject(dc, old);
+    DeleteObject(font);
+    ReleaseDC(box, dc);
+    RECT r{};
+    GetWindowRect(box, &r);
+    return r.right - r.left >= size.cx + GetSystemMetrics(SM_CXSIZE) + 2 * GetSystemMetrics(SM_CXFIXEDFRAME);
+}
+
 class PrynterTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -337,7 +358,12 @@ TEST_F(PrynterTest, AnUnsignedFileOpensOnlyAfterYes) {
     ASSERT_TRUE(folder_.Write(L"plain.txt", MixedDocument(1).substr(6)));
     {
         Prynter run(L"\"" + folder_.File(L"plain.txt") + L"\"", SW_SHOWNORMAL);
-        EXPECT_NE(Answer(run.Pid(), kAppTitle, IDNO).find(L"This is not a Orvan 2.0 file.\nWould you like to continue"),
+        HWND box = WaitFor(run.Pid(), L"#32770", kAppTitle);
+        ASSERT_TRUE(box);
+        for (int i = 0; i < 100 && !TitleFits(box); ++i) Sleep(20);   // widened as it is first activated
+        EXPECT_TRUE(TitleFits(box));
+        ovtest::CaptureWindow(box, L"prynter-unsigned-box");
+        EXPECT_NE(Answer(run.Pid(), kAppTitle, IDNO).find(L"This is not an Orvan 2.0 file.\nWould you like to continue"),
                   std::wstring::npos);
         EXPECT_TRUE(run.Ended(10000));  // refused at the start: no window, the program ends
     }
