@@ -78,6 +78,16 @@ TEST_F(ClipDeskTest, DevicesAreFoundAndListedInTheDeviceMenu) {
     wchar_t text[128] = {};
     GetMenuStringW(devices, 0, text, 128, MF_BYPOSITION);
     EXPECT_NE(text[0], 0);
+    // Each item has an access key of its own (the system's devices share their maker's first word).
+    std::wstring keys;
+    for (int i = 0; i < GetMenuItemCount(devices); ++i) {
+        GetMenuStringW(devices, UINT(i), text, 128, MF_BYPOSITION);
+        const wchar_t* amp = wcschr(text, L'&');
+        ASSERT_TRUE(amp && amp[1]) << i;
+        const wchar_t key = towlower(amp[1]);
+        EXPECT_EQ(keys.find(key), std::wstring::npos) << i;
+        keys += key;
+    }
     // The wave device records through the null sink: the Record button is on.
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(g_main, IDC_CD_RECORD)));
     // The program registered with the system's three-dimensional controls, which subclass its dialogs, and a

@@ -24,6 +24,7 @@ struct Editor {
     HWND main = nullptr, wave = nullptr, video = nullptr;
     HACCEL accelerators = nullptr;
     DeviceTable devices;
+    std::string menuMnemonics;   // the Device menu's access keys taken so far, in lower case
     ClipList list;
     // The open media.
     MCIDEVICEID device = 0, display = 0;

@@ -152,15 +152,13 @@ bool ProbeMciDevice(HMENU menu, const std::wstring& driver,
     if (mciSendCommandW(id, MCI_INFO, MCI_INFO_PRODUCT | MCI_WAIT, reinterpret_cast<DWORD_PTR>(&info)) || !product[0])
         lstrcpynW(product, driver.c_str(), 255);
     MciDeviceEntry entry{base::NarrowAnsi(driver), base::NarrowAnsi(product), {}, type};
-    std::wstring text = L"&" + std::wstring(product);
-    if (DevCaps(id, MCI_GETDEVCAPS_COMPOUND_DEVICE)) {
-        entry.filter = BuildExtensionFilter(entry.driver, extensions);
-        text += L"...";
-    }
+    const bool playsFiles = DevCaps(id, MCI_GETDEVCAPS_COMPOUND_DEVICE) != 0;
+    if (playsFiles) entry.filter = BuildExtensionFilter(entry.driver, extensions);
     CloseDevice(&id);
     const UINT item = UINT(IDM_CD_DEVICE + e.devices.Size());
     e.devices.Add(entry);
-    if (DeviceInMenu(type) && item <= IDM_CD_DEVICE_LAST) AppendMenuW(menu, MF_STRING, item, text.c_str());
+    if (DeviceInMenu(type) && item <= IDM_CD_DEVICE_LAST)
+        AppendMenuW(menu, MF_STRING, item, base::WidenAnsi(DeviceMenuText(entry.product, playsFiles, &e.menuMnemonics)).c_str());
     if (canRecord) EnableWindow(GetDlgItem(e.main, IDC_CD_RECORD), TRUE);
     return true;
 }
@@ -170,6 +168,7 @@ bool BuildDeviceMenu() {
     HMENU menu = GetSubMenu(GetMenu(e.main), 1);
     DeleteMenu(menu, IDM_CD_DEVICE, MF_BYCOMMAND);
     e.devices.Clear();
+    e.menuMnemonics.clear();
     std::vector<std::wstring> drivers = ProfileKeys(L"mci", L"system.ini");
     if (drivers.empty())
         for (const auto& [name, dll] : RegistryValues(kMciDriversKey)) drivers.push_back(name);
