@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <utility>
 
@@ -351,6 +352,42 @@ TEST_F(PrynterTest, RightToLeftLinesEndAtTheRightEdgeOfANarrowView) {
         EXPECT_LT(ink.second, client.right) << width;
         EXPECT_GT(ink.first, client.right / 2) << width;
     }
+}
+
+// A document of one line of two million characters: the view paints its first rows within seconds, and the
+// window answers all the while, since the line is laid out a slice at a time between messages.
+TEST_F(PrynterTest, ALineOfTwoMillionCharactersPaintsWithinSeconds) {
+    std::string bytes("\xFF\xFEO\0V\0", 6);
+    const std::string word("L\0o\0r\0e\0m\0 \0i\0p\0s\0u\0m\0 \0", 24);
+    while (bytes.size() < 6 + 2 * 2000000) bytes += word;
+    bytes.append("\r\0\n\0", 4);
+    ASSERT_TRUE(folder_.Write(L"long.mle", bytes));
+    const ULONGLONG start = GetTickCount64();
+    Prynter run(L"\"" + folder_.File(L"long.mle") + L"\"", SW_SHOWNORMAL);
+    HWND frame = run.Frame(30000);
+    ASSERT_TRUE(frame);
+    HWND view = FindWindowExW(frame, nullptr, L"PryntView", nullptr);
+    ASSERT_TRUE(view);
+    DWORD slowest = 0;
+    std::pair<int, int> ink{-1, -1};
+    while (GetTickCount64() - start < 20000 && (ink = InkColumns(frame, view)).second < 0) {
+        const ULONGLONG at = GetTickCount64();
+        DWORD_PTR result = 0;
+        SendMessageTimeoutW(frame, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result);
+        slowest = std::max(slowest, DWORD(GetTickCount64() - at));
+        Sleep(50);
+    }
+    const ULONGLONG painted = GetTickCount64() - start;
+    ovtest::CaptureWindow(frame, L"prynter-two-million-characters");
+    EXPECT_GE(ink.second, 0);
+    EXPECT_LT(painted, 10000u);
+    EXPECT_LT(slowest, 1000u);
+    // Still laying the line out, the window scrolls when asked.
+    const ULONGLONG at = GetTickCount64();
+    DWORD_PTR result = 0;
+    EXPECT_TRUE(SendMessageTimeoutW(view, WM_KEYDOWN, VK_NEXT, 0, SMTO_NORMAL, 10000, &result));
+    EXPECT_LT(GetTickCount64() - at, 2000u);
+    std::printf("first rows painted after %llu ms; the slowest answer took %lu ms\n", painted, slowest);
 }
 
 TEST_F(PrynterTest, AnUnsignedFileOpensOnlyAfterYes) {

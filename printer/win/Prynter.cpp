@@ -518,7 +518,15 @@ private:
 
 // --- View ------------------------------------------------------------------------------------------------
 
-int TotalHeight() { return 25 * (int(g.doc.lines.size()) + 36); }
+// The height the view scrolls through: the rows of the lines laid out, 25 for each line not yet, and room
+// after the end.
+int TotalHeight() {
+    const int64_t spacing = int64_t(100 * g.settings.lineSpacing);
+    int64_t total = 25 * 36;
+    for (const printer::LineBox& box : g.doc.boxes)
+        total += box.measured ? (int64_t(box.breaks) + 1) * (box.height + spacing) : 25;
+    return int(std::min<int64_t>(total, INT_MAX / 2));
+}
 int ScreenRight() { return std::max(g.viewWidth, kMinLayoutWidth) - kScreenLeft; }
 
 // The view's lines follow its width: a new width lays them out again.
@@ -552,6 +560,19 @@ void MeasureOnScreen(HDC dc, size_t i) {
     printer::MeasureLine(g.doc.lines[i], g.doc.boxes[i], glyphs, g.settings.kerning, ScreenRight() - kScreenLeft);
     g.doc.boxes[i].measured = true;
 }
+
+// A slice of the idle layout: up to `budget` more characters of line i; whether the line is done.
+bool MeasureSliceOnScreen(HDC dc, size_t i, size_t budget) {
+    FontGlyphs glyphs(dc);
+    return printer::MeasureLineSlice(g.doc.lines[i], g.doc.boxes[i], glyphs, g.settings.kerning,
+                                     ScreenRight() - kScreenLeft, budget);
+}
+
+// Set when the view stopped painting at a line that the idle layout is still laying out: the view is painted
+// again as its rows settle.
+bool g_paintWaits = false;
+ULONGLONG g_lastLayoutPaint = 0;
+constexpr ULONGLONG kLayoutPaintMs = 400;
 
 class View {
 public:
@@ -639,6 +660,18 @@ private:
             int y = 0;
             for (size_t i = 0; i < g.doc.lines.size(); ++i) {
                 printer::LineBox& box = g.doc.boxes[i];
+                // A line of a step's size is laid out here; a longer one is left to the idle layout, which
+                // lays it out in slices, and only its rows settled so far are drawn.
+                if (!box.measured && g.doc.lines[i].text.size() > printer::kIdleChars) {
+                    g_paintWaits = true;
+                    if (box.laidOut > 0 && !g.doc.lines[i].breaks.empty()) {
+                        y += box.height - box.descent;
+                        printer::DrawPrintLine(g.doc.lines[i], box, glyphs, kScreenLeft, ScreenRight(), y,
+                                               g.settings.lineSpacing, clip.top, clip.bottom,
+                                               g.doc.lines[i].breaks.size());
+                    }
+                    break;
+                }
                 if (!box.measured) MeasureOnScreen(dc, i);
                 const int bottom = y + box.height * (box.breaks + 1);
                 if (bottom < clip.top) {
@@ -647,7 +680,7 @@ private:
                 }
                 y += box.height - box.descent;
                 y = printer::DrawPrintLine(g.doc.lines[i], box, glyphs, kScreenLeft, ScreenRight(), y,
-                                           g.settings.lineSpacing);
+                                           g.settings.lineSpacing, clip.top, clip.bottom);
                 y += box.descent + spacing;
                 if (y > clip.bottom) break;
             }
@@ -1023,7 +1056,21 @@ public:
         if (!g.view) return FALSE;
         ovw::WindowDC dc(g.view);
         if (!dc) return FALSE;
-        return printer::IdleLayout(count, g.doc.boxes, [&](size_t i, printer::LineBox&) { MeasureOnScreen(dc, i); });
+        bool worked = false;
+        const bool more = printer::IdleLayout(count, g.doc.boxes, [&](size_t i, printer::LineBox&, size_t budget) {
+            worked = true;
+            return MeasureSliceOnScreen(dc, i, budget);
+        });
+        if (worked && !more) UpdateViewSize();   // the rows of every line are known now
+        // The view waits for a long line: it shows the rows settled so far every little while, and all of
+        // them once the layout is done.
+        if (g_paintWaits && (!more || GetTickCount64() - g_lastLayoutPaint >= kLayoutPaintMs)) {
+            g_paintWaits = false;
+            g_lastLayoutPaint = GetTickCount64();
+            UpdateViewSize();
+            InvalidateRect(g.view, nullptr, FALSE);
+        }
+        return more;
     }
 
     int ExitInstance() override {
