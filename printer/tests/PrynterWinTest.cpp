@@ -399,6 +399,8 @@ TEST_F(PrynterTest, AnUnsignedFileOpensOnlyAfterYes) {
         ASSERT_TRUE(box);
         for (int i = 0; i < 100 && !TitleFits(box); ++i) Sleep(20);   // widened as it is first activated
         EXPECT_TRUE(TitleFits(box));
+        for (int i = 0; i < 250 && StaticTexts(box).empty(); ++i) Sleep(20);   // drawn once it has its text
+        RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         ovtest::CaptureWindow(box, L"prynter-unsigned-box");
         EXPECT_NE(Answer(run.Pid(), kAppTitle, IDNO).find(L"This is not an Orvan 2.0 file.\nWould you like to continue"),
                   std::wstring::npos);
