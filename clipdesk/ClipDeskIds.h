@@ -82,3 +82,5 @@
 #define IDS_CD_CLIP_NAME 224
 #define IDS_CD_UNKNOWN_ERROR 250
 #define IDS_CD_PATH_BEYOND_CODE_PAGE 251  // %s: a media path that a clip file cannot keep
+#define IDS_CD_CANNOT_OPEN 252            // %s: the media file, %s: the device's reason
+#define IDS_CD_NO_DEVICE_FOR 253          // %s: a media file no device of the system plays

@@ -210,4 +210,29 @@ bool AcceptableClipName(std::string_view name) {
     return !name.empty() && name.find_first_of(" \t") == std::string_view::npos;
 }
 
+std::string DeviceMenuText(std::string_view product, bool playsFiles, std::string* taken) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    const auto eligible = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    };
+    size_t mark = std::string_view::npos;
+    for (size_t i = 0; i < product.size(); ++i)
+        if (eligible(product[i]) && taken->find(lower(product[i])) == std::string::npos) {
+            mark = i;
+            break;
+        }
+    std::string text;
+    if (mark == std::string_view::npos) text = "&";
+    for (size_t i = 0; i < product.size(); ++i) {
+        if (i == mark) {
+            text += '&';
+            taken->push_back(lower(product[i]));
+        }
+        text += product[i];
+        if (product[i] == '&') text += '&';
+    }
+    if (playsFiles) text += "...";
+    return text;
+}
+
 }  // namespace clipdesk

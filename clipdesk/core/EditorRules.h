@@ -106,6 +106,13 @@ private:
 // other-type devices), and whether it gets a Device menu item.
 bool KeepDevice(uint32_t type, bool canPlay);
 bool DeviceInMenu(uint32_t type);
+// The Device menu's text of a product: the product name with "&" before the first letter or digit not yet
+// taken as a mnemonic by the items before it (letter case aside), which `taken` holds and which the letter
+// chosen joins; "..." after it for a device that plays files. Products of one maker often share their first
+// word, so each item still gets a key of its own; a name with no free letter or digit keeps "&" in front.
+// An "&" in the name itself is doubled so that it shows.
+std::string DeviceMenuText(std::string_view product, bool playsFiles, std::string* taken);
+
 // The time format a device type is opened in: 3 (frames) for videodisc, animation and digital video, 0
 // (milliseconds) for wave, sequencer and CD audio; none for the types the editor does not open.
 std::optional<uint32_t> TimeFormatFor(uint32_t type);

@@ -78,6 +78,16 @@ TEST_F(ClipDeskTest, DevicesAreFoundAndListedInTheDeviceMenu) {
     wchar_t text[128] = {};
     GetMenuStringW(devices, 0, text, 128, MF_BYPOSITION);
     EXPECT_NE(text[0], 0);
+    // Each item has an access key of its own (the system's devices share their maker's first word).
+    std::wstring keys;
+    for (int i = 0; i < GetMenuItemCount(devices); ++i) {
+        GetMenuStringW(devices, UINT(i), text, 128, MF_BYPOSITION);
+        const wchar_t* amp = wcschr(text, L'&');
+        ASSERT_TRUE(amp && amp[1]) << i;
+        const wchar_t key = towlower(amp[1]);
+        EXPECT_EQ(keys.find(key), std::wstring::npos) << i;
+        keys += key;
+    }
     // The wave device records through the null sink: the Record button is on.
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(g_main, IDC_CD_RECORD)));
     // The program registered with the system's three-dimensional controls, which subclass its dialogs, and a
@@ -291,6 +301,39 @@ TEST_F(ClipDeskTest, APathTheCodePageCannotSpellIsRefusedByName) {
     EXPECT_EQ(texts[1].rfind(folder.File(L"take.wav") + L"\n\n", 0), 0u);
     EXPECT_EQ(SendDlgItemMessageW(g_main, IDC_CD_MEDIA, CB_GETCOUNT, 0, 0), listed);
     EXPECT_EQ(GetFileAttributesW(folder.File(L"take.wav").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(ClipDeskTest, AWaveInADottedFolderOpensAndAFileNoDeviceOpensIsNamedInABox) {
+    ASSERT_TRUE(g_main);
+    ovtest::TempFolder temp;
+    const std::wstring folder = temp.File(L"Lab Jos\x00E9.v2");
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    const std::wstring wave = folder + L"\\hello.wav";
+    ASSERT_TRUE(CopyFileW((Media() + L"\\hello.wav").c_str(), wave.c_str(), FALSE));
+    {
+        ovtest::BoxAnswerer boxes;
+        ClipDesk_SelectMediaFile(wave);
+        EXPECT_TRUE(boxes.Texts().empty());
+    }
+    ClipDeskState s = ClipDesk_State();
+    EXPECT_NE(s.device, 0u);
+    EXPECT_EQ(s.type, 522u);
+    EXPECT_GT(s.length, 1000u);
+    ovtest::CaptureWindow(g_main, L"clipdesk-dotted-folder-wave");
+
+    // A wave file that is no wave, and a file of a kind no device plays: each says so, naming the file.
+    ASSERT_TRUE(temp.Write(L"Lab Jos\x00E9.v2\\broken.wav", std::string(64, 'x')));
+    ASSERT_TRUE(temp.Write(L"Lab Jos\x00E9.v2\\notes.xyz", "text"));
+    for (const wchar_t* name : {L"broken.wav", L"notes.xyz"}) {
+        ovtest::BoxAnswerer boxes;
+        boxes.CaptureFirst(folder, std::wstring(L"clipdesk-cannot-open-") + name);
+        ClipDesk_SelectMediaFile(folder + L"\\" + name);
+        for (int i = 0; i < 200 && boxes.Texts().empty(); ++i) ovtest::PumpPending(), Sleep(10);
+        const std::vector<std::wstring> texts = boxes.Texts();
+        ASSERT_EQ(texts.size(), 1u) << name;
+        EXPECT_EQ(texts[0].rfind(folder + L"\\" + name + L"\n\n", 0), 0u) << texts[0];
+        EXPECT_EQ(ClipDesk_State().device, 0u) << name;
+    }
 }
 
 }  // namespace

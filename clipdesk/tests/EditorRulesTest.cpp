@@ -173,6 +173,26 @@ TEST(Devices, FiltersTableAndKinds) {
     EXPECT_FALSE(TimeFormatFor(kVcr));
 }
 
+TEST(Devices, MenuItemsOfOneMakerGetKeysOfTheirOwn) {
+    // One menu's items in order: each takes the first letter or digit the items above have not taken.
+    struct Case {
+        const char* product;
+        bool playsFiles;
+        const char* text;
+    };
+    const Case kMenu[] = {
+        {"Wine MCI Wave", true, "&Wine MCI Wave..."},
+        {"Wine MCI MIDI", true, "W&ine MCI MIDI..."},
+        {"Wine MCI CD", false, "Wi&ne MCI CD"},
+        {"win", false, "&win"},                          // no letter left free: "&" stays in front
+        {"R&D 2", false, "&R&&D 2"},                      // an ampersand of the name shows
+        {"2", false, "&2"},
+    };
+    std::string taken;
+    for (size_t i = 0; i < std::size(kMenu); ++i)
+        EXPECT_EQ(DeviceMenuText(kMenu[i].product, kMenu[i].playsFiles, &taken), kMenu[i].text) << i;
+}
+
 TEST(Video, PictureFillsTheHeightCentredAndSurvivesNoSize) {
     // Client 574 wide, 0..406 high: available height 10..236 (226).
     Rect r = PlaceVideo(574, 0, 406, 160, 120);

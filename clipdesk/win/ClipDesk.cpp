@@ -692,7 +692,11 @@ void ClipDesk_SelectMediaFile(const std::wstring& name) {
     std::string n;
     if (!MediaPath8(name, &n)) return;
     std::wstring shown;
-    if (n.empty() || !GetMediaDisplayName(n, &shown, 24)) return;
+    if (n.empty()) return;
+    if (!GetMediaDisplayName(n, &shown, 24)) {
+        ShowOpenFailure(name, 0);
+        return;
+    }
     HWND media = GetDlgItem(e.main, IDC_CD_MEDIA);
     LRESULT at = SendMessageW(media, CB_FINDSTRINGEXACT, WPARAM(-1), reinterpret_cast<LPARAM>(shown.c_str()));
     if (at == CB_ERR) {

@@ -24,6 +24,7 @@ struct Editor {
     HWND main = nullptr, wave = nullptr, video = nullptr;
     HACCEL accelerators = nullptr;
     DeviceTable devices;
+    std::string menuMnemonics;   // the Device menu's access keys taken so far, in lower case
     ClipList list;
     // The open media.
     MCIDEVICEID device = 0, display = 0;
@@ -51,6 +52,9 @@ Editor& E();
 
 // ---- Devices
 void ShowMciError(MCIERROR code);
+// A box naming a media file that could not be opened: the device's reason for `code`, or, for 0, that no
+// device of the system plays its kind.
+void ShowOpenFailure(const std::wstring& file, MCIERROR code);
 bool BuildDeviceMenu();
 bool GetMediaDisplayName(const std::string& mediaName, std::wstring* out, size_t length);
 bool ChooseMediaFile(const std::string& product, const std::string& filter, std::wstring* path);

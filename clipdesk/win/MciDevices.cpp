@@ -131,6 +131,23 @@ void ShowMciError(MCIERROR code) {
                 MB_OK | MB_ICONEXCLAMATION);
 }
 
+// A media file that no device opened: a box naming the file, with the device's reason when it gave one.
+void ShowOpenFailure(const std::wstring& file, MCIERROR code) {
+    Editor& e = E();
+    MessageBeep(MB_ICONEXCLAMATION);
+    std::wstring message;
+    if (code) {
+        wchar_t text[256] = {};
+        const std::wstring reason = mciGetErrorStringW(code, text, 256) && text[0]
+                                        ? std::wstring(text)
+                                        : ovw::LoadResourceString(e.instance, IDS_CD_UNKNOWN_ERROR);
+        message = ovw::FillIn(ovw::LoadResourceString(e.instance, IDS_CD_CANNOT_OPEN), {file, reason});
+    } else {
+        message = ovw::FillIn(ovw::LoadResourceString(e.instance, IDS_CD_NO_DEVICE_FOR), {file});
+    }
+    MessageBoxW(e.main, message.c_str(), ovw::LoadResourceString(e.instance, IDS_CD_CAPTION).c_str(),
+                MB_OK | MB_ICONEXCLAMATION);
+}
 
 bool ProbeMciDevice(HMENU menu, const std::wstring& driver,
                     const std::vector<std::pair<std::string, std::string>>& extensions) {
@@ -152,15 +169,13 @@ bool ProbeMciDevice(HMENU menu, const std::wstring& driver,
     if (mciSendCommandW(id, MCI_INFO, MCI_INFO_PRODUCT | MCI_WAIT, reinterpret_cast<DWORD_PTR>(&info)) || !product[0])
         lstrcpynW(product, driver.c_str(), 255);
     MciDeviceEntry entry{base::NarrowAnsi(driver), base::NarrowAnsi(product), {}, type};
-    std::wstring text = L"&" + std::wstring(product);
-    if (DevCaps(id, MCI_GETDEVCAPS_COMPOUND_DEVICE)) {
-        entry.filter = BuildExtensionFilter(entry.driver, extensions);
-        text += L"...";
-    }
+    const bool playsFiles = DevCaps(id, MCI_GETDEVCAPS_COMPOUND_DEVICE) != 0;
+    if (playsFiles) entry.filter = BuildExtensionFilter(entry.driver, extensions);
     CloseDevice(&id);
     const UINT item = UINT(IDM_CD_DEVICE + e.devices.Size());
     e.devices.Add(entry);
-    if (DeviceInMenu(type) && item <= IDM_CD_DEVICE_LAST) AppendMenuW(menu, MF_STRING, item, text.c_str());
+    if (DeviceInMenu(type) && item <= IDM_CD_DEVICE_LAST)
+        AppendMenuW(menu, MF_STRING, item, base::WidenAnsi(DeviceMenuText(entry.product, playsFiles, &e.menuMnemonics)).c_str());
     if (canRecord) EnableWindow(GetDlgItem(e.main, IDC_CD_RECORD), TRUE);
     return true;
 }
@@ -170,6 +185,7 @@ bool BuildDeviceMenu() {
     HMENU menu = GetSubMenu(GetMenu(e.main), 1);
     DeleteMenu(menu, IDM_CD_DEVICE, MF_BYCOMMAND);
     e.devices.Clear();
+    e.menuMnemonics.clear();
     std::vector<std::wstring> drivers = ProfileKeys(L"mci", L"system.ini");
     if (drivers.empty())
         for (const auto& [name, dll] : RegistryValues(kMciDriversKey)) drivers.push_back(name);
@@ -231,7 +247,10 @@ bool OpenMediaDevice(const std::string& name, uint32_t type) {
     e.mediaName = name;
     const std::wstring wide = Wide(name);
     const std::optional<uint32_t> format = TimeFormatFor(type);
-    if (!format) return false;
+    if (!format) {
+        ShowOpenFailure(wide, 0);
+        return false;
+    }
     bool opened = false;
     switch (type) {
         case kDigitalVideo:
@@ -241,7 +260,7 @@ bool OpenMediaDevice(const std::string& name, uint32_t type) {
             if (!OpenWithWindow(&p, MCI_OPEN_ELEMENT, true, true)) {
                 MCIERROR err = mciSendCommandW(0, MCI_OPEN, MCI_OPEN_ELEMENT | MCI_DGV_OPEN_WS | MCI_DGV_OPEN_PARENT | MCI_WAIT,
                                                reinterpret_cast<DWORD_PTR>(&p));
-                ShowMciError(err ? err : MCIERR_CANNOT_LOAD_DRIVER);
+                ShowOpenFailure(wide, err ? err : MCIERR_CANNOT_LOAD_DRIVER);
                 return false;
             }
             e.device = p.wDeviceID;
@@ -268,7 +287,10 @@ bool OpenMediaDevice(const std::string& name, uint32_t type) {
             } else {
                 p.lpstrElementName = const_cast<LPWSTR>(wide.c_str());
             }
-            if (!Send(0, MCI_OPEN, flags, &p, true)) return false;
+            if (const MCIERROR err = mciSendCommandW(0, MCI_OPEN, flags, reinterpret_cast<DWORD_PTR>(&p))) {
+                ShowOpenFailure(wide, err);
+                return false;
+            }
             e.device = p.wDeviceID;
             opened = true;
             break;
@@ -276,7 +298,10 @@ bool OpenMediaDevice(const std::string& name, uint32_t type) {
         case kSequencer: {
             MCI_OPEN_PARMSW p{};
             p.lpstrElementName = const_cast<LPWSTR>(wide.c_str());
-            if (!Send(0, MCI_OPEN, MCI_OPEN_ELEMENT | MCI_WAIT, &p, true)) return false;
+            if (const MCIERROR err = mciSendCommandW(0, MCI_OPEN, MCI_OPEN_ELEMENT | MCI_WAIT, reinterpret_cast<DWORD_PTR>(&p))) {
+                ShowOpenFailure(wide, err);
+                return false;
+            }
             e.device = p.wDeviceID;
             opened = true;
             break;

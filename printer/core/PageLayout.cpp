@@ -1,5 +1,7 @@
 #include "PageLayout.h"
 
+#include <algorithm>
+
 namespace printer {
 
 namespace {
@@ -78,20 +80,31 @@ bool PrintPage(std::span<LineBox> lines, int page, int pageCount, std::u16string
     return page < pageCount;
 }
 
-bool IdleLayout(long count, std::span<LineBox> lines, const std::function<void(size_t, LineBox&)>& measure) {
+bool IdleLayout(long count, std::span<LineBox> lines,
+                const std::function<bool(size_t, LineBox&, size_t budget)>& measure) {
     if (count == 0 || count == 10 || count == 100) return true;
-    int measured = 0;
-    for (size_t i = 0; i < lines.size() && measured < kIdleLines; ++i) {
-        if (lines[i].measured) continue;
-        measure(i, lines[i]);
-        lines[i].measured = true;
-        ++measured;
+    int finished = 0;
+    size_t budget = kIdleChars;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        LineBox& box = lines[i];
+        if (box.measured) continue;
+        if (finished == kIdleLines || budget == 0) return true;
+        const size_t before = box.laidOut;
+        const bool done = measure(i, box, budget);
+        const size_t used = box.laidOut > before ? box.laidOut - before : 0;
+        budget -= std::min(budget, used);
+        if (!done) return true;
+        box.measured = true;
+        ++finished;
     }
-    return measured == kIdleLines;
+    return false;
 }
 
 void ResetLayout(std::span<LineBox> lines) {
-    for (LineBox& box : lines) box.measured = false;
+    for (LineBox& box : lines) {
+        box.measured = false;
+        box.laidOut = 0;
+    }
 }
 
 }  // namespace printer

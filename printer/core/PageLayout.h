@@ -4,6 +4,7 @@
 // the device context's logical units, growing downwards.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <span>
 #include <string>
@@ -18,6 +19,7 @@ struct LineBox {
     int height = 21;       // of one row
     int descent = 0;       // the largest below the baseline
     bool measured = false;
+    size_t laidOut = 0;    // characters measured so far by a layout in slices that has not ended
 };
 
 struct PageRect {
@@ -65,10 +67,15 @@ bool PrintPage(std::span<LineBox> lines, int page, int pageCount, std::u16string
                LineDevice& device);
 
 // Idle layout: one call of the program's idle handler with the framework's idle count. Counts 0, 10 and 100
-// only ask for more idle time; any other measures (through `measure`) up to kIdleLines lines not yet measured,
-// from the head, marks them measured, and asks for more time exactly when it measured kIdleLines.
+// only ask for more idle time; any other lays out (through `measure`) lines not yet measured, from the head,
+// up to kIdleLines lines or kIdleChars characters, and marks the lines it finished measured. `measure` lays
+// out at most its budget of characters more of a line (advancing box.laidOut) and says whether the line is
+// done; a long line thus takes several calls, and the program paints and takes input between them. Asks for
+// more time exactly when it stopped at one of the two limits.
 inline constexpr int kIdleLines = 10;
-bool IdleLayout(long count, std::span<LineBox> lines, const std::function<void(size_t, LineBox&)>& measure);
+inline constexpr size_t kIdleChars = 4000;
+bool IdleLayout(long count, std::span<LineBox> lines,
+                const std::function<bool(size_t, LineBox&, size_t budget)>& measure);
 
 // The settings changed or the printer did: every line is measured again before it is placed or drawn.
 void ResetLayout(std::span<LineBox> lines);

@@ -42,19 +42,21 @@ int Width(const PrintLine& line, size_t i) {
     return i < line.widths.size() && !IsLineEnd(line.text[i]) ? line.widths[i] : 0;
 }
 
-void BreakLines(PrintLine& line, int printableWidth) {
-    line.breaks.clear();
+// Breaks rows from the last break on, as far as the widths measured (the first `measured` characters) settle
+// them: a row whose overflow lies beyond them waits for more. With every character measured the breaks are
+// complete.
+void BreakLines(PrintLine& line, int printableWidth, size_t measured) {
     const size_t n = line.text.size();
-    size_t start = 0;
+    size_t start = line.breaks.empty() ? 0 : line.breaks.back();
     for (;;) {
         int sum = 0;
         size_t i = start;
-        for (; i < n; ++i) {
+        for (; i < n && i < measured; ++i) {
             const int w = Width(line, i);
             if (sum + w > printableWidth) break;
             sum += w;
         }
-        if (i >= n) return;
+        if (i >= n || i >= measured) return;
         // The last character that fitted; a row always takes at least one character.
         const size_t k = i > start ? i - 1 : start;
         size_t at = k;
@@ -69,7 +71,7 @@ void BreakLines(PrintLine& line, int printableWidth) {
         }
         at = std::max(at, start + 1);
         if (at >= n) return;
-        line.breaks.push_back(uint16_t(at));
+        line.breaks.push_back(uint32_t(at));
         start = at;
     }
 }
@@ -150,12 +152,19 @@ int TextWidth(const PrintLine& line) {
     return x;
 }
 
-void MeasureLine(PrintLine& line, LineBox& box, GlyphDevice& device, float kerning, int printableWidth) {
-    line.direction = Direction(line.text, line.direction);
-    box.height = kFirstHeight;
-    box.descent = 0;
-    line.widths.assign(line.text.size(), 0);
-    for (size_t i = 0; i < line.text.size(); ++i) {
+bool MeasureLineSlice(PrintLine& line, LineBox& box, GlyphDevice& device, float kerning, int printableWidth,
+                      size_t budget) {
+    const size_t n = line.text.size();
+    if (box.laidOut == 0 || box.laidOut > n || line.widths.size() != n) {
+        line.direction = Direction(line.text, line.direction);
+        box.height = kFirstHeight;
+        box.descent = 0;
+        box.laidOut = 0;
+        line.widths.assign(n, 0);
+        line.breaks.clear();
+    }
+    const size_t end = n - box.laidOut > budget ? box.laidOut + budget : n;
+    for (size_t i = box.laidOut; i < end; ++i) {
         const char16_t ch = line.text[i];
         if (IsLineEnd(ch)) continue;
         const GlyphDevice::Glyph g = device.Measure(ch);
@@ -164,31 +173,47 @@ void MeasureLine(PrintLine& line, LineBox& box, GlyphDevice& device, float kerni
         box.height = std::max(box.height, g.height);
         box.descent = std::max(box.descent, g.descent);
     }
-    if (TextWidth(line) >= printableWidth) {
-        BreakLines(line, printableWidth);
-    } else {
-        line.breaks.clear();
-    }
+    box.laidOut = end;
+    BreakLines(line, printableWidth, end);
     box.breaks = int(line.breaks.size());
+    return end == n;
+}
+
+void MeasureLine(PrintLine& line, LineBox& box, GlyphDevice& device, float kerning, int printableWidth) {
+    box.laidOut = 0;
+    MeasureLineSlice(line, box, device, kerning, printableWidth, SIZE_MAX);
 }
 
 int DrawPrintLine(const PrintLine& line, const LineBox& box, GlyphDevice& device, int left, int right,
-                  int baseline, float lineSpacing) {
+                  int baseline, float lineSpacing, int clipTop, int clipBottom, size_t rows) {
     const std::u16string& text = line.text;
-    const ovr2l::LineOrder order = ovr2l::OrderLine(text, line.direction == 1 ? 1 : 0);
     const int rowStep = int(lineSpacing * 100 + box.height);
+    const size_t rowCount = std::min(rows, line.breaks.size() + 1);
+    if (rowCount == 0) return baseline;
+    // The rows in the clip: the first whose band ends below its top, up to the last that starts above its bottom.
+    const int64_t rowAbove = int64_t(box.height) - box.descent;
+    size_t first = 0, last = rowCount - 1;
+    if (rowStep > 0) {
+        const int64_t top = int64_t(clipTop) - box.descent - baseline;
+        if (top > 0) first = size_t(std::min<int64_t>(int64_t(rowCount), (top + rowStep - 1) / rowStep));
+        const int64_t bottom = int64_t(clipBottom) + rowAbove - baseline;
+        last = bottom < 0 ? 0 : size_t(std::min<int64_t>(int64_t(rowCount) - 1, bottom / rowStep));
+    }
+    const int lastBaseline = int(baseline + int64_t(rowStep) * int64_t(rowCount - 1));
+    if (first > last || first >= rowCount) return lastBaseline;
+    const ovr2l::LineOrder order = ovr2l::OrderLine(text, line.direction == 1 ? 1 : 0);
     const std::vector<uint16_t> placements = MarkPlacements(text, device);
-    int y = baseline;
-    size_t begin = 0;
-    for (size_t row = 0; row <= line.breaks.size(); ++row) {
+    for (size_t row = first; row <= last; ++row) {
+        const size_t begin = row == 0 ? 0 : std::min<size_t>(line.breaks[row - 1], text.size());
         const size_t end = row < line.breaks.size() ? std::min<size_t>(line.breaks[row], text.size()) : text.size();
-        if (row > 0) y += rowStep;
+        const int y = int(baseline + int64_t(rowStep) * int64_t(row));
         const std::vector<size_t> visual = RowOrder(order.levels, text, begin, std::max(begin, end));
         // Positions from the row's start; marks take their letter's place.
-        std::vector<int> xs(text.size(), 0);
+        std::vector<int> xs(std::max(begin, end) - begin, 0);
+        const auto at = [&](size_t i) -> int& { return xs[i - begin]; };
         int x = 0;
         for (size_t i : visual) {
-            xs[i] = x;
+            at(i) = x;
             if (text[i] == u'\t') {
                 x += kTabStop - x % kTabStop;
             } else if (IsEmbeddingControl(text[i])) {
@@ -201,18 +226,17 @@ int DrawPrintLine(const PrintLine& line, const LineBox& box, GlyphDevice& device
         for (size_t i : visual) {
             char16_t ch = text[i];
             if (ch == u'\t' || ovr2l::Mle_IsZeroWidthChar(ch)) continue;
-            int at = origin + xs[i];
+            int drawAt = origin + at(i);
             if (IsMark(ch)) {
                 size_t base = i;
                 while (base > begin && IsMark(text[base])) --base;
-                if (!IsMark(text[base])) at = origin + xs[base] + Width(line, base) / 2;
+                if (!IsMark(text[base])) drawAt = origin + at(base) + Width(line, base) / 2;
             }
             if (order.levels[i] & 1) ch = ovr2l::Mirrored(ch);
-            if (!device.Draw(ch, at, IsMark(ch) ? MarkY(y, box.height, placements[i]) : y)) return y;
+            if (!device.Draw(ch, drawAt, IsMark(ch) ? MarkY(y, box.height, placements[i]) : y)) return y;
         }
-        begin = end;
     }
-    return y;
+    return lastBaseline;
 }
 
 }  // namespace printer

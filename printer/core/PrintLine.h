@@ -5,6 +5,7 @@
 
 #include "PageLayout.h"
 
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -36,7 +37,7 @@ public:
 struct PrintLine {
     std::u16string text;            // in file order, with the LF (and CR) that ended it
     std::vector<uint16_t> widths;   // one per character; CR, LF, vowel marks and zero-width characters 0
-    std::vector<uint16_t> breaks;   // character indexes at which a new row begins
+    std::vector<uint32_t> breaks;   // character indexes at which a new row begins
     uint16_t direction = kDirectionUnknown;  // 0 left to right, 1 right to left
 };
 
@@ -52,13 +53,25 @@ void JoinArabicLetters(std::u16string& text);
 // width. `kerning` inches are added to every character (100 units an inch).
 void MeasureLine(PrintLine& line, LineBox& box, GlyphDevice& device, float kerning, int printableWidth);
 
+// Lays the line out in slices, for a view that stays responsive with a very long line: measures up to
+// `budget` characters more from box.laidOut (the first slice, at 0, also takes the direction) and breaks the
+// rows whose end the measured characters settle, so that every row in `line.breaks` is final. Returns true
+// once the whole line is measured and broken, as MeasureLine leaves it; the box's height and descent are
+// those of the characters measured so far until then. The time is linear in the line's length over all
+// slices.
+bool MeasureLineSlice(PrintLine& line, LineBox& box, GlyphDevice& device, float kerning, int printableWidth,
+                      size_t budget);
+
 // The sum of the widths, a TAB going on to the next multiple of kTabStop.
 int TextWidth(const PrintLine& line);
 
 // Draws the line between `left` and `right`, its first row's baseline at `baseline`, each further row
 // height + 100 × lineSpacing lower. Returns the last row's baseline. Drawing stops at a character the device
 // cannot draw.
+// Only the rows whose band reaches into clipTop..clipBottom are drawn (the others are passed over), and only
+// the first `rows` rows when that is given (a line still being laid out: its rows settled so far).
 int DrawPrintLine(const PrintLine& line, const LineBox& box, GlyphDevice& device, int left, int right,
-                  int baseline, float lineSpacing);
+                  int baseline, float lineSpacing, int clipTop = INT_MIN, int clipBottom = INT_MAX,
+                  size_t rows = SIZE_MAX);
 
 }  // namespace printer

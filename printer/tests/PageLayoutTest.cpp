@@ -179,7 +179,10 @@ namespace {
 TEST(IdleLayout, MeasuresTenLinesACallAndAsksForMoreOnlyWhenItDidTen) {
     std::vector<LineBox> lines(27);
     std::vector<size_t> order;
-    auto measure = [&](size_t i, LineBox&) { order.push_back(i); };
+    auto measure = [&](size_t i, LineBox&, size_t) {
+        order.push_back(i);
+        return true;
+    };
     struct Step {
         long count;
         bool more;
@@ -194,6 +197,29 @@ TEST(IdleLayout, MeasuresTenLinesACallAndAsksForMoreOnlyWhenItDidTen) {
     printer::ResetLayout(lines);
     EXPECT_TRUE(printer::IdleLayout(5, lines, measure));  // after a reset the lines are measured again
     EXPECT_EQ(order.size(), 37u);
+}
+
+// A line longer than a step's characters takes several steps; the program gets control between them.
+TEST(IdleLayout, ALongLineTakesSeveralStepsAndTheLinesAfterItFollow) {
+    std::vector<LineBox> lines(3);
+    const std::vector<size_t> lengths = {5, printer::kIdleChars * 2 + 10, 5};
+    std::vector<size_t> calls(3, 0);
+    auto measure = [&](size_t i, LineBox& box, size_t budget) {
+        ++calls[i];
+        box.laidOut += std::min(budget, lengths[i] - box.laidOut);
+        return box.laidOut == lengths[i];
+    };
+    EXPECT_TRUE(printer::IdleLayout(1, lines, measure));   // the first line, and a step's worth of the second
+    EXPECT_TRUE(lines[0].measured);
+    EXPECT_FALSE(lines[1].measured);
+    EXPECT_TRUE(printer::IdleLayout(2, lines, measure));
+    EXPECT_FALSE(lines[1].measured);
+    EXPECT_FALSE(printer::IdleLayout(3, lines, measure));  // the rest of it, and the last line
+    EXPECT_TRUE(lines[1].measured);
+    EXPECT_TRUE(lines[2].measured);
+    EXPECT_EQ(calls, (std::vector<size_t>{1, 3, 1}));
+    printer::ResetLayout(lines);
+    EXPECT_EQ(lines[1].laidOut, 0u);
 }
 
 }  // namespace

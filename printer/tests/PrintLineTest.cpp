@@ -18,7 +18,9 @@ using printer::PrintLine;
 struct FakeGlyphs : printer::GlyphDevice {
     std::vector<std::tuple<char16_t, int, int>> drawn;  // character, x, baseline
     int tall = 0;                                        // height given to U+4E2D
+    size_t measured = 0;                                 // characters measured
     Glyph Measure(char16_t ch) override {
+        ++measured;
         if (ch == 0x4E2D && tall) return {10, tall, 7};
         return {10, 18, 4};
     }
@@ -39,7 +41,7 @@ TEST(PrintLine, MeasuresDirectionHeightAndBreaks) {
         std::u16string text;
         int width;
         uint16_t direction;
-        std::vector<uint16_t> breaks;
+        std::vector<uint32_t> breaks;
     } cases[] = {
         {u"   \n", 1000, printer::kDirectionUnknown, {}},       // blanks keep the direction unknown
         {u"\u202Babc", 1000, 1, {}},                             // RLE first: right to left
@@ -69,7 +71,7 @@ TEST(PrintLine, ARowAlwaysTakesACharacterEvenWhenNoneFits) {
     LineBox box;
     FakeGlyphs dev;
     printer::MeasureLine(l, box, dev, 0, 5);
-    EXPECT_EQ(l.breaks, (std::vector<uint16_t>{1, 2}));
+    EXPECT_EQ(l.breaks, (std::vector<uint32_t>{1, 2}));
 }
 
 TEST(PrintLine, TallerFontsRaiseTheLineAndKerningWidensEveryCharacter) {
@@ -182,6 +184,65 @@ TEST(PrintLine, ArabicLettersTakeTheirJoinedForms) {
     std::u16string text = u"x \u0633\u0644\u0627\u0645";
     printer::JoinArabicLetters(text);
     EXPECT_EQ(text, u"x \uFEB3\uFEFC\u200B\uFEE1");
+}
+
+// A line laid out in slices of any size ends as MeasureLine leaves it, each character measured once, and the
+// rows settled along the way are never taken back.
+TEST(PrintLine, ALineLaidOutInSlicesEndsAsOneLaidOutWhole) {
+    std::u16string text;
+    for (int i = 0; i < 40; ++i) text += u"abcdefg hij\u4E2Dklmnopqrstu ";
+    text += u"\r\n";
+    PrintLine whole = Line(text);
+    LineBox wholeBox;
+    FakeGlyphs reference;
+    reference.tall = 30;
+    printer::MeasureLine(whole, wholeBox, reference, 0, 95);
+    ASSERT_GT(whole.breaks.size(), 10u);
+    for (const size_t budget : {size_t(1), size_t(7), size_t(64), text.size()}) {
+        SCOPED_TRACE(budget);
+        PrintLine l = Line(text);
+        LineBox box;
+        FakeGlyphs dev;
+        dev.tall = 30;
+        size_t slices = 0;
+        std::vector<uint32_t> settled;
+        while (!printer::MeasureLineSlice(l, box, dev, 0, 95, budget)) {
+            ++slices;
+            ASSERT_LT(slices, text.size() + 1);
+            // Rows settled earlier stay as they were.
+            ASSERT_GE(l.breaks.size(), settled.size());
+            EXPECT_TRUE(std::equal(settled.begin(), settled.end(), l.breaks.begin()));
+            settled = l.breaks;
+        }
+        EXPECT_EQ(slices + 1, (text.size() + budget - 1) / budget);
+        EXPECT_EQ(dev.measured, text.size() - 2);   // the line end is not measured
+        EXPECT_EQ(l.breaks, whole.breaks);
+        EXPECT_EQ(l.widths, whole.widths);
+        EXPECT_EQ(box.breaks, wholeBox.breaks);
+        EXPECT_EQ(box.height, wholeBox.height);
+        EXPECT_EQ(box.descent, wholeBox.descent);
+    }
+}
+
+// Rows of a line longer than 65535 characters break where they should, and drawing a clip draws only its rows.
+TEST(PrintLine, AVeryLongLineBreaksPastSixteenBitsAndDrawsOnlyTheClip) {
+    PrintLine l = Line(std::u16string(70000, u'a'));
+    LineBox box;
+    FakeGlyphs dev;
+    printer::MeasureLine(l, box, dev, 0, 1000);   // 100 characters a row, the last breaking before its last fit
+    ASSERT_EQ(l.breaks.size(), 70000u / 99);
+    for (size_t r = 0; r < l.breaks.size(); ++r) ASSERT_EQ(l.breaks[r], 99u * (r + 1)) << r;
+    // Rows are 21 units apart; a clip from 1000 to 1050 holds rows 48 to 50 (baselines 1008, 1029, 1050).
+    const int last = printer::DrawPrintLine(l, box, dev, 0, 1000, 0, 0, 1000, 1050);
+    EXPECT_EQ(last, 21 * int(l.breaks.size()));
+    ASSERT_FALSE(dev.drawn.empty());
+    EXPECT_EQ(dev.drawn.size(), 3u * 99);
+    EXPECT_EQ(std::get<2>(dev.drawn.front()), 21 * 48);
+    EXPECT_EQ(std::get<2>(dev.drawn.back()), 21 * 50);
+    // Only the rows asked for.
+    dev.drawn.clear();
+    printer::DrawPrintLine(l, box, dev, 0, 1000, 0, 0, INT_MIN, INT_MAX, 2);
+    EXPECT_EQ(dev.drawn.size(), 2u * 99);
 }
 
 }  // namespace

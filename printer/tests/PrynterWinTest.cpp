@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <utility>
 
@@ -186,6 +187,27 @@ std::wstring Answer(DWORD pid, const std::wstring& caption, int button) {
 
 const std::wstring kAppTitle = L"WinOrvan/Versedit Multilingual Printer";
 
+// Whether a box's title bar holds its whole title: the title in the caption font, the close button and the
+// frame fit in the box's width.
+bool TitleFits(HWND box) {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return false;
+    wchar_t title[256] = {};
+    const int length = GetWindowTextW(box, title, 256);
+    HDC dc = GetDC(box);
+    HFONT font = CreateFontIndirectW(&metrics.lfCaptionFont);
+    HGDIOBJ old = SelectObject(dc, font);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, title, length, &size);
+    SelectObject(dc, old);
+    DeleteObject(font);
+    ReleaseDC(box, dc);
+    RECT r{};
+    GetWindowRect(box, &r);
+    return r.right - r.left >= size.cx + GetSystemMetrics(SM_CXSIZE) + 2 * GetSystemMetrics(SM_CXFIXEDFRAME);
+}
+
 class PrynterTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -332,12 +354,55 @@ TEST_F(PrynterTest, RightToLeftLinesEndAtTheRightEdgeOfANarrowView) {
     }
 }
 
+// A document of one line of two million characters: the view paints its first rows within seconds, and the
+// window answers all the while, since the line is laid out a slice at a time between messages.
+TEST_F(PrynterTest, ALineOfTwoMillionCharactersPaintsWithinSeconds) {
+    std::string bytes("\xFF\xFEO\0V\0", 6);
+    const std::string word("L\0o\0r\0e\0m\0 \0i\0p\0s\0u\0m\0 \0", 24);
+    while (bytes.size() < 6 + 2 * 2000000) bytes += word;
+    bytes.append("\r\0\n\0", 4);
+    ASSERT_TRUE(folder_.Write(L"long.mle", bytes));
+    const ULONGLONG start = GetTickCount64();
+    Prynter run(L"\"" + folder_.File(L"long.mle") + L"\"", SW_SHOWNORMAL);
+    HWND frame = run.Frame(30000);
+    ASSERT_TRUE(frame);
+    HWND view = FindWindowExW(frame, nullptr, L"PryntView", nullptr);
+    ASSERT_TRUE(view);
+    DWORD slowest = 0;
+    std::pair<int, int> ink{-1, -1};
+    while (GetTickCount64() - start < 20000 && (ink = InkColumns(frame, view)).second < 0) {
+        const ULONGLONG at = GetTickCount64();
+        DWORD_PTR result = 0;
+        SendMessageTimeoutW(frame, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result);
+        slowest = std::max(slowest, DWORD(GetTickCount64() - at));
+        Sleep(50);
+    }
+    const ULONGLONG painted = GetTickCount64() - start;
+    ovtest::CaptureWindow(frame, L"prynter-two-million-characters");
+    EXPECT_GE(ink.second, 0);
+    EXPECT_LT(painted, 10000u);
+    EXPECT_LT(slowest, 1000u);
+    // Still laying the line out, the window scrolls when asked.
+    const ULONGLONG at = GetTickCount64();
+    DWORD_PTR result = 0;
+    EXPECT_TRUE(SendMessageTimeoutW(view, WM_KEYDOWN, VK_NEXT, 0, SMTO_NORMAL, 10000, &result));
+    EXPECT_LT(GetTickCount64() - at, 2000u);
+    std::printf("first rows painted after %llu ms; the slowest answer took %lu ms\n", painted, slowest);
+}
+
 TEST_F(PrynterTest, AnUnsignedFileOpensOnlyAfterYes) {
     // Without its signature: the first character stays part of the text.
     ASSERT_TRUE(folder_.Write(L"plain.txt", MixedDocument(1).substr(6)));
     {
         Prynter run(L"\"" + folder_.File(L"plain.txt") + L"\"", SW_SHOWNORMAL);
-        EXPECT_NE(Answer(run.Pid(), kAppTitle, IDNO).find(L"This is not a Orvan 2.0 file.\nWould you like to continue"),
+        HWND box = WaitFor(run.Pid(), L"#32770", kAppTitle);
+        ASSERT_TRUE(box);
+        for (int i = 0; i < 100 && !TitleFits(box); ++i) Sleep(20);   // widened as it is first activated
+        EXPECT_TRUE(TitleFits(box));
+        for (int i = 0; i < 250 && StaticTexts(box).empty(); ++i) Sleep(20);   // drawn once it has its text
+        RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        ovtest::CaptureWindow(box, L"prynter-unsigned-box");
+        EXPECT_NE(Answer(run.Pid(), kAppTitle, IDNO).find(L"This is not an Orvan 2.0 file.\nWould you like to continue"),
                   std::wstring::npos);
         EXPECT_TRUE(run.Ended(10000));  // refused at the start: no window, the program ends
     }

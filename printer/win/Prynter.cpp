@@ -89,6 +89,73 @@ struct AppState {
 
 std::wstring Text(UINT id) { return ovw::LoadResourceString(g.instance, id); }
 
+// A message box of the program: its title, the program's long name, is wider than a short message, and a box
+// sized to its text alone cuts the title off. While the box is shown, a hook on its first activation widens it
+// to the title's width (the caption font, the close button and the frame) and keeps its buttons centred.
+thread_local HHOOK t_boxHook = nullptr;
+
+BOOL CALLBACK ShiftButton(HWND child, LPARAM dx) {
+    wchar_t cls[16] = {};
+    GetClassNameW(child, cls, 16);
+    if (_wcsicmp(cls, L"Button") != 0) return TRUE;
+    RECT r{};
+    GetWindowRect(child, &r);
+    MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&r), 2);
+    SetWindowPos(child, nullptr, r.left + int(dx), r.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return TRUE;
+}
+
+LRESULT CALLBACK WidenBoxToTitle(int code, WPARAM wp, LPARAM lp) {
+    HHOOK hook = t_boxHook;
+    if (code == HCBT_ACTIVATE && hook) {
+        HWND box = reinterpret_cast<HWND>(wp);
+        wchar_t cls[16] = {};
+        GetClassNameW(box, cls, 16);
+        if (wcscmp(cls, L"#32770") == 0) {
+            t_boxHook = nullptr;
+            UnhookWindowsHookEx(hook);
+            NONCLIENTMETRICSW metrics{};
+            metrics.cbSize = sizeof metrics;
+            const int length = GetWindowTextLengthW(box);
+            if (length > 0 && SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
+                std::wstring title(size_t(length) + 1, L'\0');
+                title.resize(size_t(GetWindowTextW(box, title.data(), length + 1)));
+                HFONT font = CreateFontIndirectW(&metrics.lfCaptionFont);
+                SIZE size{};
+                {
+                    ovw::WindowDC dc(box);
+                    ovw::SelectGuard keep(dc, font);
+                    GetTextExtentPoint32W(dc, title.c_str(), int(title.size()), &size);
+                }
+                if (font) DeleteObject(font);
+                RECT r{};
+                GetWindowRect(box, &r);
+                const int frame = 2 * (GetSystemMetrics(SM_CXFIXEDFRAME) + GetSystemMetrics(SM_CXEDGE));
+                const int need = size.cx + frame + GetSystemMetrics(SM_CXSIZE) + 3 * GetSystemMetrics(SM_CXEDGE) + 16;
+                const int widen = need - (r.right - r.left);
+                if (widen > 0) {
+                    SetWindowPos(box, nullptr, r.left - widen / 2, r.top, r.right - r.left + widen, r.bottom - r.top,
+                                 SWP_NOZORDER | SWP_NOACTIVATE);
+                    EnumChildWindows(box, ShiftButton, widen / 2);
+                }
+            }
+            return 0;
+        }
+    }
+    return CallNextHookEx(hook, code, wp, lp);
+}
+
+int Box(const std::wstring& text, UINT flags) {
+    const bool watching = t_boxHook == nullptr;
+    if (watching) t_boxHook = SetWindowsHookExW(WH_CBT, WidenBoxToTitle, nullptr, GetCurrentThreadId());
+    const int answer = MessageBoxW(g.frame, text.c_str(), Text(IDS_APP_TITLE).c_str(), flags);
+    if (watching && t_boxHook) {
+        UnhookWindowsHookEx(t_boxHook);
+        t_boxHook = nullptr;
+    }
+    return answer;
+}
+
 // The first part of a command's prompt string (before its newline).
 std::wstring Prompt(UINT id) {
     std::wstring s = Text(id);
@@ -259,7 +326,7 @@ void PrintDocument() {
     pd.hDevNames = g.devNames;
     if (!PrintDlgW(&pd)) {
         if (CommDlgExtendedError() == PDERR_NODEFAULTPRN && !g.hidden)
-            MessageBoxW(g.frame, Text(IDS_NO_PRINTER).c_str(), Text(IDS_APP_TITLE).c_str(), MB_OK | MB_ICONSTOP);
+            Box(Text(IDS_NO_PRINTER), MB_OK | MB_ICONSTOP);
         // A hidden start that prints nothing must not stay behind unseen with its file.
         if (g.hidden) EndHiddenStart();
         return;
@@ -287,7 +354,7 @@ void PrintDocument() {
     }
     DeleteDC(dc);
     if (failed && !g.hidden)
-        MessageBoxW(g.frame, Text(IDS_PRINT_FAILED).c_str(), Text(IDS_APP_TITLE).c_str(), MB_OK | MB_ICONSTOP);
+        Box(Text(IDS_PRINT_FAILED), MB_OK | MB_ICONSTOP);
 
     // End printing.
     if (g.hidden) EndHiddenStart();
@@ -451,7 +518,15 @@ private:
 
 // --- View ------------------------------------------------------------------------------------------------
 
-int TotalHeight() { return 25 * (int(g.doc.lines.size()) + 36); }
+// The height the view scrolls through: the rows of the lines laid out, 25 for each line not yet, and room
+// after the end.
+int TotalHeight() {
+    const int64_t spacing = int64_t(100 * g.settings.lineSpacing);
+    int64_t total = 25 * 36;
+    for (const printer::LineBox& box : g.doc.boxes)
+        total += box.measured ? (int64_t(box.breaks) + 1) * (box.height + spacing) : 25;
+    return int(std::min<int64_t>(total, INT_MAX / 2));
+}
 int ScreenRight() { return std::max(g.viewWidth, kMinLayoutWidth) - kScreenLeft; }
 
 // The view's lines follow its width: a new width lays them out again.
@@ -485,6 +560,19 @@ void MeasureOnScreen(HDC dc, size_t i) {
     printer::MeasureLine(g.doc.lines[i], g.doc.boxes[i], glyphs, g.settings.kerning, ScreenRight() - kScreenLeft);
     g.doc.boxes[i].measured = true;
 }
+
+// A slice of the idle layout: up to `budget` more characters of line i; whether the line is done.
+bool MeasureSliceOnScreen(HDC dc, size_t i, size_t budget) {
+    FontGlyphs glyphs(dc);
+    return printer::MeasureLineSlice(g.doc.lines[i], g.doc.boxes[i], glyphs, g.settings.kerning,
+                                     ScreenRight() - kScreenLeft, budget);
+}
+
+// Set when the view stopped painting at a line that the idle layout is still laying out: the view is painted
+// again as its rows settle.
+bool g_paintWaits = false;
+ULONGLONG g_lastLayoutPaint = 0;
+constexpr ULONGLONG kLayoutPaintMs = 400;
 
 class View {
 public:
@@ -572,6 +660,18 @@ private:
             int y = 0;
             for (size_t i = 0; i < g.doc.lines.size(); ++i) {
                 printer::LineBox& box = g.doc.boxes[i];
+                // A line of a step's size is laid out here; a longer one is left to the idle layout, which
+                // lays it out in slices, and only its rows settled so far are drawn.
+                if (!box.measured && g.doc.lines[i].text.size() > printer::kIdleChars) {
+                    g_paintWaits = true;
+                    if (box.laidOut > 0 && !g.doc.lines[i].breaks.empty()) {
+                        y += box.height - box.descent;
+                        printer::DrawPrintLine(g.doc.lines[i], box, glyphs, kScreenLeft, ScreenRight(), y,
+                                               g.settings.lineSpacing, clip.top, clip.bottom,
+                                               g.doc.lines[i].breaks.size());
+                    }
+                    break;
+                }
                 if (!box.measured) MeasureOnScreen(dc, i);
                 const int bottom = y + box.height * (box.breaks + 1);
                 if (bottom < clip.top) {
@@ -580,7 +680,7 @@ private:
                 }
                 y += box.height - box.descent;
                 y = printer::DrawPrintLine(g.doc.lines[i], box, glyphs, kScreenLeft, ScreenRight(), y,
-                                           g.settings.lineSpacing);
+                                           g.settings.lineSpacing, clip.top, clip.bottom);
                 y += box.descent + spacing;
                 if (y > clip.bottom) break;
             }
@@ -622,15 +722,13 @@ bool OpenDocument(std::wstring path) {
     if (GetFullPathNameW(path.c_str(), DWORD(std::size(full)), full, nullptr)) path = full;
     base::Bytes bytes;
     if (!base::ReadFileBytes(std::filesystem::path(path), size_t(-1), &bytes)) {
-        MessageBoxW(g.frame, ovw::FillIn(Text(IDS_OPEN_FAILED), {path}).c_str(), Text(IDS_APP_TITLE).c_str(),
-                    MB_OK | MB_ICONEXCLAMATION);
+        Box(ovw::FillIn(Text(IDS_OPEN_FAILED), {path}), MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     const printer::DocumentKind kind = printer::ClassifyDocument(bytes);
     if (kind == printer::DocumentKind::TooShort) return false;
     if (kind == printer::DocumentKind::Unsigned &&
-        MessageBoxW(g.frame, Text(IDS_NOT_ORVAN_FILE).c_str(), Text(IDS_APP_TITLE).c_str(),
-                    MB_YESNO | MB_ICONWARNING) != IDYES)
+        Box(Text(IDS_NOT_ORVAN_FILE), MB_YESNO | MB_ICONWARNING) != IDYES)
         return false;
     std::vector<std::u16string> lines = printer::ReadDocumentLines(bytes, kind);
     g.doc.Clear();
@@ -958,7 +1056,21 @@ public:
         if (!g.view) return FALSE;
         ovw::WindowDC dc(g.view);
         if (!dc) return FALSE;
-        return printer::IdleLayout(count, g.doc.boxes, [&](size_t i, printer::LineBox&) { MeasureOnScreen(dc, i); });
+        bool worked = false;
+        const bool more = printer::IdleLayout(count, g.doc.boxes, [&](size_t i, printer::LineBox&, size_t budget) {
+            worked = true;
+            return MeasureSliceOnScreen(dc, i, budget);
+        });
+        if (worked && !more) UpdateViewSize();   // the rows of every line are known now
+        // The view waits for a long line: it shows the rows settled so far every little while, and all of
+        // them once the layout is done.
+        if (g_paintWaits && (!more || GetTickCount64() - g_lastLayoutPaint >= kLayoutPaintMs)) {
+            g_paintWaits = false;
+            g_lastLayoutPaint = GetTickCount64();
+            UpdateViewSize();
+            InvalidateRect(g.view, nullptr, FALSE);
+        }
+        return more;
     }
 
     int ExitInstance() override {

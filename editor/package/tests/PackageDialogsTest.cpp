@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -33,8 +35,8 @@ std::wstring PeersFolder() {
 }
 std::wstring ServerRoot() { return PeersFolder() + L"\\root"; }
 
-int Port(const char* which) {
-    std::ifstream in(fs::path(PeersFolder() + L"\\ports.txt"));
+int Port(const char* which, const wchar_t* file = L"ports.txt") {
+    std::ifstream in(fs::path(PeersFolder() + L"\\" + file));
     std::string line;
     while (std::getline(in, line))
         if (line.rfind(std::string(which) + "=", 0) == 0) return std::stoi(line.substr(std::strlen(which) + 1));
@@ -65,6 +67,10 @@ std::vector<Box> Click(HWND dialog, int id) {
     {
         ovtest::BoxAnswerer answerer(dialog);
         SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+        // A sending goes on a thread of its own: it has ended, and its boxes have been answered, when Send takes
+        // clicks again.
+        HWND send = GetDlgItem(dialog, IDC_UPLOAD_SEND);
+        if (id == IDC_UPLOAD_SEND && send) ovtest::PumpUntil([&] { return IsWindowEnabled(send) != FALSE; }, 150000);
         const auto captions = answerer.Captions();
         const auto texts = answerer.Texts();
         for (size_t i = 0; i < captions.size() && i < texts.size(); ++i) boxes.push_back({captions[i], texts[i]});
@@ -124,6 +130,15 @@ protected:
         return dialog;
     }
     // Sends the listed files: `folder` and `names` as the open dialog would have filled them.
+    // Fills the dialog as Send below does, without pressing Send.
+    void Fill(const std::wstring& site, const std::wstring& from, const std::vector<std::wstring>& names, bool http) {
+        SetDlgItemTextW(dialog, IDC_UPLOAD_SITE, site.c_str());
+        SetDlgItemTextW(dialog, IDC_UPLOAD_FILE, (names.size() == 1 ? from + L"\\" + names[0] : from).c_str());
+        SendDlgItemMessageW(dialog, IDC_UPLOAD_LIST, LB_RESETCONTENT, 0, 0);
+        for (const std::wstring& n : names)
+            SendDlgItemMessageW(dialog, IDC_UPLOAD_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(n.c_str()));
+        CheckDlgButton(dialog, IDC_UPLOAD_HTTP, http ? BST_CHECKED : BST_UNCHECKED);
+    }
     std::vector<Box> Send(const std::wstring& site, const std::wstring& from, const std::vector<std::wstring>& names,
                                  bool http, const wchar_t* user = nullptr, const wchar_t* password = nullptr) {
         SetDlgItemTextW(dialog, IDC_UPLOAD_SITE, site.c_str());
@@ -266,7 +281,7 @@ TEST_F(PackageDialogs, SendsByFtpAsTheTeacherAndReportsEveryRefusal) {
     } cases[] = {
         {"anonymous may not write", server + L"/upload", {L"Unit1.zip", L"clip.wav"}, nullptr, nullptr,
          {L"FTP TRANSFER FAILED", L"FTP TRANSFER FAILED", L"FTP TRANSFER"}, L"0 files transferred", nullptr},
-        {"wrong password", server, {L"clip.wav"}, L"teacher", L"chalkboard", {L"", L"FTP TRANSFER"}, L"0 files transferred",
+        {"wrong password", server, {L"clip.wav"}, L"teacher", L"chalkboard", {L"FTP TRANSFER", L"FTP TRANSFER"}, L"0 files transferred",
          nullptr},
         {"a folder that is not there", server + L"/nowhere", {L"clip.wav"}, L"teacher", L"chalk",
          {L"Directory inaccessible. Uploading into the root...", L"FTP TRANSFER"}, L"1 files transferred", L"clip.wav"},
@@ -334,6 +349,76 @@ TEST_F(PackageDialogs, SendsByHttpPutAndChecksTheServersAnswer) {
             }
         }
     }
+}
+
+// A server that takes the connection and never answers: each sending ends by its deadline with a message that
+// says so (or the library's own time-out), the dialog answers messages all the while, and Cancel ends a
+// sending and the dialog at once.
+TEST_F(PackageDialogs, ASilentServerNeverHoldsTheDialog) {
+    const int port = Port("silent", L"silent.txt");
+    ASSERT_NE(port, 0);
+    const std::wstring server = L"127.0.0.1:" + std::to_wstring(port);
+    ASSERT_TRUE(folder.Write(L"clip.wav", Noise(5000, 5)));
+    ASSERT_NE(Open(IDD_UPLOAD, package::UploadDlgProc), nullptr);
+    HWND send = GetDlgItem(dialog, IDC_UPLOAD_SEND);
+    for (const bool http : {true, false}) {
+        SCOPED_TRACE(http ? "HTTP" : "FTP");
+        Fill(server + L"/upload", folder.Path(), {L"clip.wav"}, http);
+        std::vector<Box> boxes;
+        DWORD slowest = 0;
+        ULONGLONG took = 0;
+        {
+            ovtest::BoxAnswerer answerer(dialog);
+            answerer.CaptureFirst(L"", http ? L"package_upload_silent_http" : L"package_upload_silent_ftp");
+            // Another thread asks the dialog's window for an answer every tenth of a second.
+            std::atomic<bool> done{false};
+            std::thread probe([&] {
+                while (!done) {
+                    const ULONGLONG at = GetTickCount64();
+                    DWORD_PTR result = 0;
+                    SendMessageTimeoutW(dialog, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result);
+                    slowest = std::max(slowest, DWORD(GetTickCount64() - at));
+                    Sleep(100);
+                }
+            });
+            const ULONGLONG start = GetTickCount64();
+            SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_UPLOAD_SEND, BN_CLICKED), 0);
+            EXPECT_LT(GetTickCount64() - start, 2000u);   // Send returns at once
+            EXPECT_FALSE(IsWindowEnabled(send));
+            if (http) {
+                ovtest::PumpUntil([] { return false; }, 2000);
+                ovtest::CaptureWindow(dialog, L"package_upload_waiting");
+            }
+            ovtest::PumpUntil([&] { return IsWindowEnabled(send) != FALSE; }, 120000);
+            took = GetTickCount64() - start;
+            std::printf("%s: ended after %llu ms\n", http ? "HTTP" : "FTP", took);
+            done = true;
+            probe.join();
+            const auto captions = answerer.Captions();
+            const auto texts = answerer.Texts();
+            for (size_t i = 0; i < captions.size() && i < texts.size(); ++i) boxes.push_back({captions[i], texts[i]});
+        }
+        EXPECT_TRUE(IsWindowEnabled(send));
+        EXPECT_LT(took, 36000u) << Joined(boxes);   // the deadline: half a minute for one small file
+        EXPECT_LT(slowest, 2000u);
+        ASSERT_FALSE(boxes.empty());
+        const bool timedOut = boxes[0].text.find(L"did not end within") != std::wstring::npos;
+        const bool counted = boxes.back().text == L"0 files transferred";
+        EXPECT_TRUE(timedOut || counted) << Joined(boxes);
+        for (const Box& b : boxes) EXPECT_EQ(b.caption, http ? L"HTTP TRANSFER" : L"FTP TRANSFER") << Joined(boxes);
+    }
+
+    // Cancel while the sending waits: the dialog ends at once and no box follows.
+    Fill(server + L"/upload", folder.Path(), {L"clip.wav"}, true);
+    ovtest::BoxAnswerer answerer(dialog);
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_UPLOAD_SEND, BN_CLICKED), 0);
+    ovtest::PumpUntil([] { return false; }, 1500);
+    const ULONGLONG start = GetTickCount64();
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    EXPECT_LT(GetTickCount64() - start, 1000u);
+    EXPECT_FALSE(IsWindowVisible(dialog));
+    ovtest::PumpUntil([] { return false; }, 1500);
+    EXPECT_TRUE(answerer.Texts().empty());
 }
 
 }  // namespace

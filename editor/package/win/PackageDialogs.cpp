@@ -21,6 +21,11 @@
 #include <commdlg.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -44,7 +49,26 @@ std::wstring ModuleText(HWND dialog, UINT id, std::initializer_list<std::wstring
     return ovw::FillIn(ModuleString(dialog, id), args);
 }
 
+// A box that a transfer's own thread asks the dialog's thread to show (lParam: the BoxRequest); the answer is
+// the box's, or IDCANCEL when the transfer has been stopped or the dialog has gone.
+constexpr UINT kBoxRequest = WM_APP + 1;
+// A transfer's thread has ended (wParam: the transfer's number, lParam: the number of files sent).
+constexpr UINT kTransferEnded = WM_APP + 2;
+constexpr UINT_PTR kDeadlineTimer = 1;
+
+struct BoxRequest {
+    const std::wstring* text;
+    const std::wstring* caption;
+    UINT flags;
+};
+
+// A box owned by `owner`. Asked for on another thread than the owner's (a transfer's), the owner's thread
+// shows it, so that every box of a dialog belongs to the dialog's thread; that thread waits for its answer.
 int Box(HWND owner, const std::wstring& text, const std::wstring& caption, UINT flags) {
+    if (owner && GetWindowThreadProcessId(owner, nullptr) != GetCurrentThreadId()) {
+        BoxRequest request{&text, &caption, flags};
+        return int(SendMessageW(owner, kBoxRequest, 0, reinterpret_cast<LPARAM>(&request)));
+    }
     return ovw::FittedMessageBox(owner, text.c_str(), caption.c_str(), flags);
 }
 
@@ -296,18 +320,148 @@ std::wstring BasicLoginHeader(HINTERNET connection, HINTERNET request) {
     return L"Authorization: Basic " + std::wstring(encoded.begin(), encoded.end()) + L"\r\n";
 }
 
+// One sending of files, shared by the dialog and the thread that sends them. The dialog stops it (Cancel, or its
+// time is up) by closing its internet session, which makes a call waiting on the server return; from then on
+// the thread shows nothing and leaves every handle alone, since closing the session closed them all.
+class Transfer {
+public:
+    explicit Transfer(HINTERNET session) : session_(session) {}
+    ~Transfer() { Finish(); }
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
+
+    HINTERNET Session() const { return session_; }
+    bool Stopped() const { return stopped_; }
+    void Stop() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (stopped_) return;
+        stopped_ = true;
+        if (session_) InternetCloseHandle(session_);
+    }
+    // Closes a handle opened on the session, unless the session's closing has closed it already.
+    void Close(HINTERNET handle) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (handle && !stopped_) InternetCloseHandle(handle);
+    }
+    // The sending is over: the session is closed, once.
+    void Finish() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!stopped_ && session_) InternetCloseHandle(session_);
+        stopped_ = true;
+    }
+
+private:
+    std::mutex mutex_;
+    HINTERNET session_;
+    std::atomic<bool> stopped_{false};
+};
+
+// An internet handle of a transfer (or of no transfer), closed at the end of the scope.
+class TransferHandle {
+public:
+    TransferHandle(HINTERNET handle, Transfer* transfer) : handle_(handle), transfer_(transfer) {}
+    ~TransferHandle() {
+        if (transfer_) transfer_->Close(handle_);
+        else if (handle_) InternetCloseHandle(handle_);
+    }
+    TransferHandle(const TransferHandle&) = delete;
+    TransferHandle& operator=(const TransferHandle&) = delete;
+    HINTERNET Get() const { return handle_; }
+    explicit operator bool() const { return handle_ != nullptr; }
+
+private:
+    HINTERNET handle_;
+    Transfer* transfer_;
+};
+
+int PutOverHttp(HINTERNET connection, const wchar_t* localPath, const wchar_t* object, HWND owner, Transfer* transfer);
+
+// How long a sending may take: a base for the connection and the server's answers, and a second for every
+// 32 KB of the files, a slow line's pace.
+constexpr ULONGLONG kDeadlineBaseMs = 30000;
+constexpr ULONGLONG kDeadlineBytesPerSecond = 32 * 1024;
+
+// What a sending needs, copied from the dialog when Send is pressed; the password is wiped with it.
+struct SendJob {
+    std::wstring host;
+    uint16_t port = 0;
+    std::string folder;
+    std::wstring file;
+    std::vector<std::wstring> names;
+    bool http = false, login = false;
+    std::wstring user, password;
+    ~SendJob() { SecureZeroMemory(password.data(), password.size() * sizeof(wchar_t)); }
+};
+
+// Sends the job's files on the calling thread (a transfer's own); the number sent. Boxes go to the dialog's
+// thread through Box.
+int SendFiles(HWND dialog, const SendJob& job, Transfer* transfer) {
+    int sent = 0;
+    for (const std::wstring& name : job.names) {
+        if (transfer->Stopped()) break;
+        const std::wstring local = job.names.size() > 1 ? base::JoinPath(job.file, name) : job.file;
+        const std::wstring remote(base::FileNameOf(local));
+        const wchar_t* user = job.login ? job.user.c_str() : nullptr;
+        const wchar_t* password = job.login ? job.password.c_str() : nullptr;
+        if (job.http) {
+            TransferHandle connection(InternetConnectW(transfer->Session(), job.host.c_str(),
+                                                       job.port ? job.port : INTERNET_DEFAULT_HTTP_PORT, user, password,
+                                                       INTERNET_SERVICE_HTTP, 0, 0),
+                                      transfer);
+            if (!connection) {
+                Box(dialog, ovw::LastInternetError(), ModuleString(dialog, IDS_UPLOAD_HTTP_CAPTION), MB_OK | MB_ICONEXCLAMATION);
+                break;
+            }
+            const std::string object = HttpObject(job.folder, Utf8(remote));
+            sent += PutOverHttp(connection.Get(), local.c_str(), std::wstring(object.begin(), object.end()).c_str(), dialog,
+                                transfer);
+            continue;
+        }
+        const std::wstring ftpCaption = ModuleString(dialog, IDS_UPLOAD_FTP_CAPTION);
+        TransferHandle connection(InternetConnectW(transfer->Session(), job.host.c_str(),
+                                                   job.port ? job.port : INTERNET_DEFAULT_FTP_PORT, user, password,
+                                                   INTERNET_SERVICE_FTP, 0, 1),
+                                  transfer);
+        if (!connection) {
+            Box(dialog, ovw::LastInternetError(), ftpCaption, MB_OK | MB_ICONEXCLAMATION);
+            break;
+        }
+        if (!job.folder.empty() && !FtpSetCurrentDirectoryW(connection.Get(), FromUtf8(job.folder).c_str()))
+            Box(dialog, FromUtf8(job.folder), ModuleString(dialog, IDS_UPLOAD_FOLDER_INACCESSIBLE), MB_OK | MB_ICONSTOP);
+        if (FtpPutFileW(connection.Get(), local.c_str(), remote.c_str(), FTP_TRANSFER_TYPE_BINARY, 1))
+            ++sent;
+        else
+            Box(dialog, remote + L"\n\n" + ovw::LastInternetError(), ModuleString(dialog, IDS_UPLOAD_FTP_FAILED), MB_OK | MB_ICONSTOP);
+    }
+    return sent;
+}
+
 class CUpload {
 public:
     CUpload(HWND dialog, LPARAM settingsFile) : dialog_(dialog) {
         if (settingsFile) settingsFile_ = reinterpret_cast<const wchar_t*>(settingsFile);
     }
 
-    INT_PTR Dispatch(UINT msg, WPARAM wp, LPARAM) {
+    INT_PTR Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
         switch (msg) {
         case WM_INITDIALOG:
             return OnInit();
         case WM_COMMAND:
+            // Cancel stops a sending at once, and the dialog ends.
+            if (LOWORD(wp) == IDCANCEL) StopTransfer();
             return Command(dialog_, LOWORD(wp), {{IDC_UPLOAD_CHOOSE, [this] { OnChoose(); }}, {IDC_UPLOAD_SEND, [this] { OnSend(); }}});
+        case WM_TIMER:
+            if (wp == kDeadlineTimer) OnDeadline();
+            return TRUE;
+        case kBoxRequest:
+            SetWindowLongPtrW(dialog_, DWLP_MSGRESULT, OnBoxRequest(*reinterpret_cast<const BoxRequest*>(lp)));
+            return TRUE;
+        case kTransferEnded:
+            OnTransferEnded(uint32_t(wp), int(lp));
+            return TRUE;
+        case WM_DESTROY:
+            StopTransfer();
+            return FALSE;
         default:
             return FALSE;
         }
@@ -349,65 +503,116 @@ private:
         return names;
     }
 
+    // Send: the files go on a thread of their own, so that the dialog keeps answering; Send and the choice of
+    // files wait until the sending ends, is cancelled or runs out of time.
     void OnSend() {
+        if (transfer_) return;
         const std::wstring siteText = ItemText(dialog_, IDC_UPLOAD_SITE);
-        const std::wstring file = ItemText(dialog_, IDC_UPLOAD_FILE);
-        if (file.empty()) return;
-        const bool http = IsDlgButtonChecked(dialog_, IDC_UPLOAD_HTTP) == BST_CHECKED;
+        auto job = std::make_unique<SendJob>();
+        job->file = ItemText(dialog_, IDC_UPLOAD_FILE);
+        if (job->file.empty()) return;
+        job->http = IsDlgButtonChecked(dialog_, IDC_UPLOAD_HTTP) == BST_CHECKED;
         const UploadSite site = SplitUploadSite(Utf8(siteText));
         std::string host;
-        uint16_t port = 0;
-        const std::wstring caption = ModuleString(dialog_, http ? IDS_UPLOAD_HTTP_CAPTION : IDS_UPLOAD_FTP_CAPTION);
-        if (!base::SplitHostPort(site.server, &host, &port)) {
+        const std::wstring caption = ModuleString(dialog_, job->http ? IDS_UPLOAD_HTTP_CAPTION : IDS_UPLOAD_FTP_CAPTION);
+        if (!base::SplitHostPort(site.server, &host, &job->port)) {
             Box(dialog_, ModuleString(dialog_, IDS_UPLOAD_NO_SERVER), caption, MB_OK | MB_ICONEXCLAMATION);
             return;
         }
-        const bool login = IsDlgButtonChecked(dialog_, IDC_UPLOAD_LOGIN) == BST_CHECKED;
-        SecretText user(dialog_, IDC_UPLOAD_USER, login), password(dialog_, IDC_UPLOAD_PASSWORD, login);
-        const std::wstring agent = ModuleString(dialog_, IDS_PROGRAM_NAME);
-        ovw::NetHandle session(ovw::OpenInternetSession(agent.c_str()));
-        const std::vector<std::wstring> names = ListedNames();
-        int sent = 0;
-        for (const std::wstring& name : names) {
-            const std::wstring local = names.size() > 1 ? base::JoinPath(file, name) : file;
-            const std::wstring remote(base::FileNameOf(local));
-            if (!session) {
-                Box(dialog_, ovw::LastInternetError(), L"", MB_OK | MB_ICONEXCLAMATION);
-                break;
-            }
-            if (http) {
-                ovw::NetHandle connection(InternetConnectW(session.Get(), base::WidenAnsi(host).c_str(),
-                                                           port ? port : INTERNET_DEFAULT_HTTP_PORT,
-                                                           login ? user.Get() : nullptr, login ? password.Get() : nullptr,
-                                                           INTERNET_SERVICE_HTTP, 0, 0));
-                if (!connection) {
-                    Box(dialog_, ovw::LastInternetError(), L"", MB_OK | MB_ICONEXCLAMATION);
-                    break;
-                }
-                const std::string object = HttpObject(site.folder, Utf8(remote));
-                sent += HttpPutFile(connection.Get(), local.c_str(), std::wstring(object.begin(), object.end()).c_str(), dialog_);
-                continue;
-            }
-            ovw::NetHandle connection(InternetConnectW(session.Get(), base::WidenAnsi(host).c_str(),
-                                                       port ? port : INTERNET_DEFAULT_FTP_PORT, login ? user.Get() : nullptr,
-                                                       login ? password.Get() : nullptr, INTERNET_SERVICE_FTP, 0, 1));
-            if (!connection) {
-                Box(dialog_, ovw::LastInternetError(), L"", MB_OK | MB_ICONEXCLAMATION);
-                break;
-            }
-            if (!site.folder.empty() && !FtpSetCurrentDirectoryW(connection.Get(), FromUtf8(site.folder).c_str()))
-                Box(dialog_, FromUtf8(site.folder), ModuleString(dialog_, IDS_UPLOAD_FOLDER_INACCESSIBLE), MB_OK | MB_ICONSTOP);
-            if (FtpPutFileW(connection.Get(), local.c_str(), remote.c_str(), FTP_TRANSFER_TYPE_BINARY, 1))
-                ++sent;
-            else
-                Box(dialog_, remote + L"\n\n" + ovw::LastInternetError(), ModuleString(dialog_, IDS_UPLOAD_FTP_FAILED), MB_OK | MB_ICONSTOP);
+        job->host = base::WidenAnsi(host);
+        job->folder = site.folder;
+        job->names = ListedNames();
+        job->login = IsDlgButtonChecked(dialog_, IDC_UPLOAD_LOGIN) == BST_CHECKED;
+        if (job->login) {
+            SecretText user(dialog_, IDC_UPLOAD_USER, true), password(dialog_, IDC_UPLOAD_PASSWORD, true);
+            job->user = user.Get();
+            job->password = password.Get();
         }
+        const std::wstring agent = ModuleString(dialog_, IDS_PROGRAM_NAME);
+        HINTERNET session = ovw::OpenInternetSession(agent.c_str());
+        if (!session) {
+            Box(dialog_, ovw::LastInternetError(), caption, MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
+        ULONGLONG bytes = 0;
+        for (const std::wstring& name : job->names) {
+            WIN32_FILE_ATTRIBUTE_DATA data{};
+            const std::wstring local = job->names.size() > 1 ? base::JoinPath(job->file, name) : job->file;
+            if (GetFileAttributesExW(local.c_str(), GetFileExInfoStandard, &data))
+                bytes += (ULONGLONG(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+        }
+        allowedMs_ = kDeadlineBaseMs * std::max<ULONGLONG>(1, job->names.size()) + bytes * 1000 / kDeadlineBytesPerSecond;
+        deadline_ = GetTickCount64() + allowedMs_;
+        server_ = job->host;
+        reportCaption_ = caption;
+        transfer_ = std::make_shared<Transfer>(session);
+        const uint32_t number = ++transferNumber_;
+        EnableWindow(GetDlgItem(dialog_, IDC_UPLOAD_SEND), FALSE);
+        EnableWindow(GetDlgItem(dialog_, IDC_UPLOAD_CHOOSE), FALSE);
+        SetTimer(dialog_, kDeadlineTimer, 250, nullptr);
+        try {
+            std::thread([dialog = dialog_, job = std::shared_ptr<SendJob>(std::move(job)), transfer = transfer_, number] {
+                int sent = 0;
+                try {
+                    sent = SendFiles(dialog, *job, transfer.get());
+                } catch (...) {
+                }
+                const bool stopped = transfer->Stopped();
+                transfer->Finish();
+                if (!stopped) PostMessageW(dialog, kTransferEnded, WPARAM(number), LPARAM(sent));
+            }).detach();
+        } catch (...) {
+            transfer_->Finish();
+            EndTransfer();
+        }
+    }
+
+    // A box the sending thread asks for: shown while its sending goes on, its time not counted.
+    int OnBoxRequest(const BoxRequest& request) {
+        if (!transfer_ || transfer_->Stopped()) return IDCANCEL;
+        const ULONGLONG shownAt = GetTickCount64();
+        boxShown_ = true;
+        const int answer = ovw::FittedMessageBox(dialog_, request.text->c_str(), request.caption->c_str(), request.flags);
+        boxShown_ = false;
+        deadline_ += GetTickCount64() - shownAt;
+        return answer;
+    }
+
+    void OnDeadline() {
+        if (!transfer_ || boxShown_ || GetTickCount64() < deadline_) return;
+        StopTransfer();
+        Box(dialog_, ModuleText(dialog_, IDS_UPLOAD_TIMED_OUT, {server_, std::to_wstring((allowedMs_ + 999) / 1000)}),
+            reportCaption_, MB_OK | MB_ICONEXCLAMATION);
+    }
+
+    void OnTransferEnded(uint32_t number, int sent) {
+        if (!transfer_ || number != transferNumber_) return;   // one stopped earlier: already reported
+        EndTransfer();
         if (IsDlgButtonChecked(dialog_, IDC_UPLOAD_REPORT) == BST_CHECKED)
-            Box(dialog_, ModuleText(dialog_, IDS_UPLOAD_FILES_SENT, {std::to_wstring(sent)}), caption, MB_OK);
+            Box(dialog_, ModuleText(dialog_, IDS_UPLOAD_FILES_SENT, {std::to_wstring(sent)}), reportCaption_, MB_OK);
+    }
+
+    // Stops the sending under way, if any: its thread returns from what it waits for and reports nothing more.
+    void StopTransfer() {
+        if (!transfer_) return;
+        transfer_->Stop();
+        EndTransfer();
+    }
+
+    void EndTransfer() {
+        KillTimer(dialog_, kDeadlineTimer);
+        transfer_.reset();
+        EnableWindow(GetDlgItem(dialog_, IDC_UPLOAD_SEND), TRUE);
+        EnableWindow(GetDlgItem(dialog_, IDC_UPLOAD_CHOOSE), TRUE);
     }
 
     HWND dialog_;
     std::wstring settingsFile_;
+    std::shared_ptr<Transfer> transfer_;   // the sending under way, or none
+    uint32_t transferNumber_ = 0;
+    ULONGLONG deadline_ = 0, allowedMs_ = 0;
+    bool boxShown_ = false;
+    std::wstring server_, reportCaption_;
 };
 
 }  // namespace
@@ -429,6 +634,12 @@ INT_PTR ShowUploadDialog(HINSTANCE module, HWND owner, const wchar_t* settingsFi
 }
 
 int HttpPutFile(HINTERNET connection, const wchar_t* localPath, const wchar_t* object, HWND owner) {
+    return PutOverHttp(connection, localPath, object, owner, nullptr);
+}
+
+namespace {
+
+int PutOverHttp(HINTERNET connection, const wchar_t* localPath, const wchar_t* object, HWND owner, Transfer* transfer) {
     try {
         // A server that asks for a login answers the first request with 401; the connection's user name and
         // password then go with the second.
@@ -436,8 +647,9 @@ int HttpPutFile(HINTERNET connection, const wchar_t* localPath, const wchar_t* o
         Wiped<std::wstring> wipeLogin(login);
         const std::wstring caption = ModuleString(owner, IDS_UPLOAD_HTTP_CAPTION);
         for (int attempt = 0;; ++attempt) {
-            ovw::NetHandle request(HttpOpenRequestW(connection, L"PUT", object, nullptr, nullptr, nullptr,
-                                                    INTERNET_FLAG_KEEP_CONNECTION | INTERNET_FLAG_NO_CACHE_WRITE, 0));
+            TransferHandle request(HttpOpenRequestW(connection, L"PUT", object, nullptr, nullptr, nullptr,
+                                                    INTERNET_FLAG_KEEP_CONNECTION | INTERNET_FLAG_NO_CACHE_WRITE, 0),
+                                   transfer);
             if (!request) {
                 Box(owner, ModuleString(owner, IDS_UPLOAD_NO_REQUEST), caption, MB_OK | MB_ICONEXCLAMATION);
                 return 0;
@@ -509,5 +721,7 @@ int HttpPutFile(HINTERNET connection, const wchar_t* localPath, const wchar_t* o
         return 0;
     }
 }
+
+}  // namespace
 
 }  // namespace package
