@@ -119,6 +119,7 @@ TEST_F(AnswerDialogs, TheAnswersDialogShowsTheTasksAnswersAndEscCancelsIt) {
     EXPECT_EQ(mletest::Text(GetDlgItem(d, IDC_ANSWER_TEXT)), L"Петербург");
     EXPECT_EQ(IsDlgButtonChecked(d, IDC_ANSWER_KIND_FIRST + 1), BST_CHECKED);
     EXPECT_FALSE(IsWindowEnabled(Shell().frame)) << "the frame takes clicks under the dialog";
+    EXPECT_FALSE(Enabled(d, IDC_ANSWER_DELETE));
     Click(d, IDC_ANSWER_PREVIOUS);
     EXPECT_EQ(Position(d), L"1/2");
     EXPECT_EQ(mletest::Text(GetDlgItem(d, IDC_ANSWER_TEXT)), L"Москва");

@@ -229,7 +229,7 @@ private:
         case IDC_ANSWER_TEXT:
             if (notification == int(kMleChangeNotice) && !TwoChoice()) {
                 EnableDlgItem(dialog_, IDC_ANSWER_NEXT, TRUE);
-                EnableDlgItem(dialog_, IDC_ANSWER_DELETE, mode_ == 1 || mode_ == 3 || (task && task->Word(2) > 1));
+                EnableDlgItem(dialog_, IDC_ANSWER_DELETE, mode_ == 1 || mode_ == 3 || (mode_ != 2 && task && task->Word(2) > 1));
             }
             return;
         case IDC_ANSWER_INSERT:
@@ -306,7 +306,7 @@ private:
             EnableDlgItem(dialog_, IDC_ANSWER_DELETE, current > 1);
             EnableDlgItem(dialog_, IDC_ANSWER_INSERT, current > 1 || mode_ >= 7);
         } else {
-            EnableDlgItem(dialog_, IDC_ANSWER_DELETE, count > 1);
+            EnableDlgItem(dialog_, IDC_ANSWER_DELETE, count > 1 && mode_ != 2);  // the Answers dialog deletes nothing
         }
     }
 
