@@ -339,6 +339,12 @@ void Writer::PaneBlock(const LessonNode& task, NodeType pane) {
     }
     const LessonNode* node = FirstChildOfType(&task, pane);
     if (!NodeTextEmpty(node)) out_.TextLines(TextOf(node), header, next, u"", kLineLength);
+    // The Question's sound and the answer blank go on at the end of the Question's last line: without a
+    // Question (and without its window line) they need a Question line of their own, or they would begin a
+    // line with a command, which the compiler refuses.
+    else if (b && pane == kMainTextNode &&
+             (FirstChildOfType(node, kAudioClip) || (task.Word(1) == kTaskFree && (w3 & opt3::kAnswerBlank))))
+        out_.Wide(header);
     if (!b) {
         out_.Keyword(ss::LineEnd);
         out_.Keyword(s.window);
@@ -762,6 +768,22 @@ std::optional<ScriptResult> BuildScript(const LessonNode& root, const ScriptCont
     KeywordTableStrings table;
     Writer w(*copy, context, context.strings ? *context.strings : table);
     return w.Run();
+}
+
+size_t TypedTaskLeftOutOfScript(const LessonNode& root) {
+    const size_t n = CountTasks(root);
+    const LessonNode* slot = n ? NthTask(root, n - 1) : nullptr;
+    if (!slot) return 0;
+    for (NodeType pane : {kDirectionsNode, kPane1TextNode, kMainTextNode})
+        if (!NodeTextEmpty(FirstChildOfType(slot, pane))) return n;
+    // The set-up text carries over from task to task: only one of the slot's own counts.
+    const LessonNode* setUp = FirstChildOfType(slot, kPane4TextNode);
+    const LessonNode* before = n > 1 ? FirstChildOfType(NthTask(root, n - 2), kPane4TextNode) : nullptr;
+    if (!NodeTextEmpty(setUp) && !(before && scriptwriter::TextOf(before) == scriptwriter::TextOf(setUp))) return n;
+    for (const NodePtr& a : slot->Children())
+        if (a->Type() == kAnswerNode && (!NodeTextEmpty(a.get()) || !NodeTextEmpty(FirstChildOfType(a.get(), kTextItem))))
+            return n;
+    return 0;
 }
 
 std::vector<uint8_t> ScriptFileBytes(std::u16string_view text) {

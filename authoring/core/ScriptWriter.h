@@ -39,6 +39,11 @@ struct ScriptResult {
 // The script text of a lesson; nothing (and `error`) when the context is unusable (an invalid label prefix).
 std::optional<ScriptResult> BuildScript(const LessonNode& root, const ScriptContext& context, std::string* error);
 
+// The number (from 1) of the lesson's last task when the author has typed into it (a pane text, an answer or
+// its feedback), else 0. The last task is the empty slot where the next task is built: the script never holds
+// it, so what was typed there is in the object file only until the task is given a type.
+size_t TypedTaskLeftOutOfScript(const LessonNode& root);
+
 // The file's bytes: the signature, then the text in UTF-16LE.
 std::vector<uint8_t> ScriptFileBytes(std::u16string_view text);
 

@@ -105,6 +105,43 @@ TEST_F(AnswerDialogs, AFreeAnswerQuestionGetsARightAndAWrongAnswerWithFeedback) 
     EXPECT_EQ(*FirstChildOfType(wrong, kTextItem)->Text(), u"Нет: столица России — Москва.");
 }
 
+// Tasks > Answers on the free-answer task just made: its two answers are shown and gone through; the frame takes
+// no clicks while the dialog is up, and Esc in the answer's text cancels it with the answers as they were.
+TEST_F(AnswerDialogs, TheAnswersDialogShowsTheTasksAnswersAndEscCancelsIt) {
+    Command(IDM_PREVIOUS_TASK);
+    ASSERT_EQ(GetCurrentTaskIndex(Root()), 0u);
+    ActivatePane(kPaneMainText);
+    Command(IDM_TASK_ANSWERS);
+    HWND d = ModelessDialog();
+    ASSERT_TRUE(d);
+    // It opens at the task's current answer, the one the teacher left it at.
+    EXPECT_EQ(Position(d), L"2/2");
+    EXPECT_EQ(mletest::Text(GetDlgItem(d, IDC_ANSWER_TEXT)), L"Петербург");
+    EXPECT_EQ(IsDlgButtonChecked(d, IDC_ANSWER_KIND_FIRST + 1), BST_CHECKED);
+    EXPECT_FALSE(IsWindowEnabled(Shell().frame)) << "the frame takes clicks under the dialog";
+    EXPECT_FALSE(Enabled(d, IDC_ANSWER_DELETE));
+    Click(d, IDC_ANSWER_PREVIOUS);
+    EXPECT_EQ(Position(d), L"1/2");
+    EXPECT_EQ(mletest::Text(GetDlgItem(d, IDC_ANSWER_TEXT)), L"Москва");
+    EXPECT_EQ(mletest::Text(GetDlgItem(d, IDC_ANSWER_FEEDBACK)), L"Верно!");
+    Capture(d, L"answers-browse");
+
+    HWND field = GetDlgItem(d, IDC_ANSWER_TEXT);
+    SetFocus(field);
+    MSG esc{field, WM_KEYDOWN, VK_ESCAPE, 0x00010001, 0, {}};
+    EXPECT_TRUE(app_->PreTranslateMessage(&esc));
+    ovtest::PumpPending();
+    EXPECT_FALSE(IsWindow(d)) << "Esc left the dialog open";
+    EXPECT_FALSE(ModelessDialog());
+    EXPECT_TRUE(IsWindowEnabled(Shell().frame));
+    ASSERT_EQ(CountTaskAnswers(Task(0)), 2u);
+    EXPECT_EQ(AnswerText(0, 0), u"Москва");
+    EXPECT_EQ(AnswerText(0, 1), u"Петербург");
+    EXPECT_EQ(CountTasks(Root()), 2u) << "browsing adds no task";
+    Command(IDM_NEXT_TASK);
+    EXPECT_EQ(GetCurrentTaskIndex(Root()), 1u);
+}
+
 TEST_F(AnswerDialogs, AnEmptyAnswerKeepsTheDialogOpenAndNamesTheAnswer) {
     mletest::Load(GetPaneWnd(kPaneMainText), L"איך אומרים hello?");
     Command(IDM_TASK_FREE_ANSWER);

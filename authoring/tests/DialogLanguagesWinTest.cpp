@@ -80,3 +80,37 @@ TEST(ZelauthDialogs, EveryDialogFitsInEveryLanguage) {
     }
     StopZelauth(app);
 }
+
+// The File menu in every language of the resource module: no two of its items share a mnemonic, or the key
+// would only cycle between them and never choose one.
+TEST(ZelauthDialogs, FileMenuMnemonicsAreUniqueInEveryLanguage) {
+    // The module as the program finds it beside itself, read as data: the program itself starts once a process.
+    const HMODULE module = LoadLibraryExW(L"ovarc.dll", nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(module, nullptr);
+    std::vector<Template> menus;
+    EnumResourceNamesW(module, MAKEINTRESOURCEW(4), OnName, reinterpret_cast<LONG_PTR>(&menus));
+    EXPECT_GE(menus.size(), 5u);
+    for (const Template& t : menus) {
+        HRSRC found = FindResourceExW(module, MAKEINTRESOURCEW(4), MAKEINTRESOURCEW(t.id), t.language);
+        HMENU menu = LoadMenuIndirectW(LockResource(LoadResource(module, found)));
+        ASSERT_NE(menu, nullptr);
+        HMENU file = GetSubMenu(menu, 0);
+        ASSERT_NE(file, nullptr);
+        std::map<wchar_t, std::wstring> taken;
+        for (int i = 0, n = GetMenuItemCount(file); i < n; ++i) {
+            wchar_t text[128]{};
+            if (GetMenuStringW(file, UINT(i), text, 128, MF_BYPOSITION) <= 0) continue;
+            const std::wstring item = text;
+            for (size_t at = item.find(L'&'); at != std::wstring::npos && at + 1 < item.size(); at = item.find(L'&', at + 2)) {
+                if (item[at + 1] == L'&') continue;
+                const wchar_t key = wchar_t(reinterpret_cast<ULONG_PTR>(CharUpperW(reinterpret_cast<LPWSTR>(ULONG_PTR(item[at + 1])))));
+                auto [before, fresh] = taken.emplace(key, item);
+                EXPECT_TRUE(fresh) << "menu " << t.id << " of language " << t.language << ": \"" << item
+                                   << "\" and \"" << before->second << "\"";
+                break;
+            }
+        }
+        DestroyMenu(menu);
+    }
+    FreeLibrary(module);
+}

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 #include <algorithm>
@@ -474,6 +475,101 @@ TEST(ScriptWriterTest, LineBreaksInChoicesAndTheirFeedbackKeepTheScriptWhole) {
         std::string errors;
         EXPECT_TRUE(Compiled(text, &errors)) << errors << Utf8(text);
     }
+}
+
+// Tasks as an author leaves them when the question is typed later, or the type not given yet: the script
+// holds every task but the empty last one and compiles; what was typed into that last one is named.
+TEST(ScriptWriterTest, UnfinishedTasksStillCompile) {
+    struct Case {
+        const char* name;
+        std::function<NodePtr()> build;
+        std::vector<std::string> labels;
+        size_t leftOut;  // the task whose typing the script cannot hold, 0 for none
+    };
+    const Case cases[] = {
+        {"free answers without a question",
+         [] {
+             NodePtr root = NewLesson();
+             LessonNode& t = *NthTask(*root, 0);
+             SetTaskType(t, kTaskFree);
+             AddAnswer(t, 0, u"yes");
+             AddAnswer(t, 0, u"oui");
+             CompleteTask(*root, t);
+             return root;
+         },
+         {"1", "0"}, 0},
+        {"free answer without a question but with its sound",
+         [] {
+             NodePtr root = NewLesson();
+             LessonNode& t = *NthTask(*root, 0);
+             SetTaskType(t, kTaskFree);
+             NewAudioClip(TaskPane(t, kMainTextNode), {}).SetText8At(0, 20, "hello");
+             AddAnswer(t, 0, u"hello");
+             CompleteTask(*root, t);
+             return root;
+         },
+         {"1", "0"}, 0},
+        {"a task without a type before a multiple choice",
+         [] {
+             NodePtr root = NewLesson();
+             SetPaneText(*NthTask(*root, 0), kMainTextNode, u"What is a cat?");
+             AppendTask(*root);
+             LessonNode& mc = *NthTask(*root, 1);
+             SetTaskType(mc, kTaskChoice);
+             SetPaneText(mc, kMainTextNode, u"Pick the animal.");
+             AddAnswer(mc, 0, u"cat");
+             AddAnswer(mc, 1, u"car");
+             CompleteTask(*root, mc);
+             return root;
+         },
+         {"1", "2", "0"}, 0},
+        {"multiple choice without a question, the question typed into the last task",
+         [] {
+             NodePtr root = NewLesson();
+             LessonNode& mc = *NthTask(*root, 0);
+             SetTaskType(mc, kTaskChoice);
+             AddAnswer(mc, 0, u"cat");
+             AddAnswer(mc, 1, u"car");
+             CompleteTask(*root, mc);
+             SetPaneText(*NthTask(*root, 1), kMainTextNode, u"Pick the animal.");
+             return root;
+         },
+         {"1", "0"}, 2},
+        {"an answer typed into the last task",
+         [] {
+             NodePtr root = NewLesson();
+             LessonNode& t = *NthTask(*root, 0);
+             SetTaskType(t, kTaskFree);
+             SetPaneText(t, kMainTextNode, u"Say yes.");
+             AddAnswer(t, 0, u"yes");
+             CompleteTask(*root, t);
+             AddAnswer(*NthTask(*root, 1), 0, u"", u"Well done.");
+             return root;
+         },
+         {"1", "0"}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NodePtr root = c.build();
+        const std::u16string text = Script(*root);
+        std::string errors;
+        EXPECT_EQ(CompiledLabels(text, &errors), c.labels) << errors << Utf8(text);
+        EXPECT_EQ(TypedTaskLeftOutOfScript(*root), c.leftOut);
+    }
+}
+
+// The last task's set-up text counts as typed only when it is not the one carried over from the task before.
+TEST(ScriptWriterTest, CarriedSetUpTextIsNotTypingLeftOut) {
+    NodePtr root = NewLesson();
+    LessonNode& t = *NthTask(*root, 0);
+    SetTaskType(t, kTaskFree);
+    SetPaneText(t, kPane4TextNode, u"<FS LARGE>");
+    AddAnswer(t, 0, u"yes");
+    CompleteTask(*root, t);
+    SetPaneText(*NthTask(*root, 1), kPane4TextNode, u"<FS LARGE>");
+    EXPECT_EQ(TypedTaskLeftOutOfScript(*root), 0u);
+    SetPaneText(*NthTask(*root, 1), kPane4TextNode, u"<FS SMALL>");
+    EXPECT_EQ(TypedTaskLeftOutOfScript(*root), 2u);
 }
 
 }  // namespace

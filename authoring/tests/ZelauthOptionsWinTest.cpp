@@ -12,6 +12,8 @@
 #include <thread>
 
 #include "AnsiText.h"
+#include "AnswerDlgIds.h"
+#include "LessonCompiler.h"
 #include "EditorSetIds.h"
 #include "LessonFixtures.h"
 #include "MleEditor.h"
@@ -494,6 +496,135 @@ TEST_F(ZelauthOptions, AFreshPlayerRunsOnlyTheTasksChosen) {
     EXPECT_EQ(questions, (std::vector<std::wstring>{L"Question two", L"Question three"}));
     EXPECT_NE(summary.find(L"You answered 2 out of 2"), std::wstring::npos) << base::NarrowAnsi(summary);
     EXPECT_FALSE(IsWindowVisible(player)) << "the lesson did not end after task 3";
+}
+
+// A lesson made from nothing as a teacher makes it: each task's answers in its dialog first, its question typed
+// after the dialog's OK (which has moved on to the next task, so each question lands one task later). Saving
+// names the last task, whose typing the script cannot hold; the script compiles, and Run Lesson plays it.
+TEST_F(ZelauthOptions, ALessonWhoseQuestionsCameAfterTheDialogsIsSavedAndPlayed) {
+    ASSERT_EQ(FindWindowW(L"WinOrvan", nullptr), nullptr) << "a player of an earlier test still runs";
+    std::filesystem::create_directory(g_data->File(L"new one"));
+    const std::filesystem::path path = g_data->File(L"new one\\capitals.ova");
+    ObjectFileError error;
+    ASSERT_TRUE(WriteObjectFile(*NewLesson(), path, &error)) << error.message;
+    struct Reopen {   // the suite's lesson comes back for the tests after this one
+        std::filesystem::path path;
+        ~Reopen() {
+            ovtest::BoxAnswerer boxes;
+            OpenCommandLineLesson(("\"" + ovtest::AnsiPath(path.wstring()) + "\"").c_str());
+            ovtest::PumpPending();
+        }
+    } reopen{ZelauthLesson().fileName};
+    {
+        ovtest::BoxAnswerer boxes;
+        OpenCommandLineLesson(("\"" + ovtest::AnsiPath(path.wstring()) + "\"").c_str());
+        ovtest::PumpPending();
+    }
+    ASSERT_EQ(CountTasks(Root()), 1u) << "the empty lesson opened";
+    HWND question = GetPaneWnd(kPaneMainText);
+    auto answers = [&](UINT command, const std::vector<std::pair<uint16_t, std::wstring>>& typed) {
+        SendMessageW(Shell().mdiClient, WM_MDIACTIVATE, WPARAM(question), 0);
+        ovtest::PumpPending();
+        Command(command);
+        HWND d = ModelessDialog();
+        ASSERT_TRUE(d);
+        for (size_t i = 0; i < typed.size(); ++i) {
+            if (i) SendMessageW(d, WM_COMMAND, IDC_ANSWER_NEXT, 0);
+            Click(d, IDC_ANSWER_KIND_FIRST + typed[i].first);
+            mletest::Load(GetDlgItem(d, IDC_ANSWER_TEXT), typed[i].second);
+        }
+        SendMessageW(d, WM_COMMAND, IDOK, 0);
+        ovtest::PumpPending();
+        EXPECT_FALSE(IsWindow(d));
+    };
+    answers(IDM_TASK_FREE_ANSWER, {{0, L"Paris"}, {1, L"Lyon"}});
+    mletest::Load(question, L"Which city is the capital of France?");
+    answers(IDM_TASK_MULTIPLE_CHOICE, {{0, L"a cat"}, {1, L"a car"}});
+    mletest::Load(question, L"Which one is an animal?");
+    ASSERT_EQ(CountTasks(Root()), 3u);
+    std::vector<std::wstring> told;
+    {
+        ovtest::BoxAnswerer boxes;
+        Command(IDM_SAVE_SCRIPT);
+        told = boxes.Texts();
+    }
+    ASSERT_FALSE(told.empty());
+    EXPECT_NE(told.front().find(L"Task 3 has no task type"), std::wstring::npos) << base::NarrowAnsi(told.front());
+    // Every typed text is in the object file, the question of the last task too.
+    NodePtr saved = ReadObjectFile(WithLessonExtension(path, ".OVA"), &error);
+    ASSERT_TRUE(saved) << error.message;
+    EXPECT_EQ(*TaskPane(*NthTask(*saved, 2), kMainTextNode).Text(), u"Which one is an animal?");
+    std::ifstream in(WithLessonExtension(path, ".ZEL"), std::ios::binary);
+    const std::vector<uint8_t> script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const ovscript::CompileResult compiled = ovscript::CompileLesson(script);
+    EXPECT_TRUE(compiled.output) << (compiled.errors.empty() ? "" : compiled.errors.front().message);
+
+    AtDialog(L"Run in the Player", IDM_RUN_LESSON, [&](HWND d) { Press(d, IDOK); });
+    const StartedPlayer started;
+    const HWND player = started.window;
+    ASSERT_TRUE(player) << "the player did not start";
+    // The student answers the free question (it has no text of its own) and then picks the first choice.
+    bool choices = false;
+    std::wstring summary;
+    const DWORD begun = GetTickCount();
+    bool typed = false;
+    for (DWORD until = begun + 30000; GetTickCount() < until && IsWindowVisible(player); Sleep(200)) {
+        const std::wstring texts = PlayerTexts(player);
+        if (!typed && GetTickCount() - begun > 2500) {
+            typed = true;
+            ovtest::CaptureWindow(player, L"zelauth-typed-later-free");
+            for (const wchar_t* c = L"Paris"; *c; ++c) PostMessageW(player, WM_CHAR, *c, 1);
+            PostMessageW(player, WM_KEYDOWN, VK_RETURN, 1);
+            PostMessageW(player, WM_KEYUP, VK_RETURN, 0xC0000001);
+        }
+        if (!choices && texts.find(L"a cat") != std::wstring::npos) {
+            choices = true;
+            Sleep(300);
+            ovtest::CaptureWindow(player, L"zelauth-typed-later-choice");
+            PostMessageW(player, WM_CHAR, L'a', 1);
+            PostMessageW(player, WM_KEYDOWN, VK_RETURN, 1);
+            PostMessageW(player, WM_KEYUP, VK_RETURN, 0xC0000001);
+        }
+        if (texts.find(L"Press space bar") != std::wstring::npos) PostMessageW(player, WM_CHAR, L' ', 1);
+        if (HWND box = PlayerBox(started.pid)) {
+            summary = PlayerTexts(box);
+            ovtest::CaptureWindow(box, L"zelauth-typed-later-summary");
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+        }
+    }
+    EXPECT_TRUE(choices) << "the multiple-choice task did not show";
+    EXPECT_NE(summary.find(L"You answered 2 out of 2"), std::wstring::npos) << base::NarrowAnsi(summary);
+}
+
+// A script the compiler refuses (here one edited by hand) is not handed to the player: Run Lesson shows the
+// compiler's message and starts nothing.
+TEST_F(ZelauthOptions, RunLessonShowsWhyTheScriptDoesNotCompile) {
+    ASSERT_EQ(FindWindowW(L"WinOrvan", nullptr), nullptr) << "a player of an earlier test still runs";
+    {
+        ovtest::BoxAnswerer saved;
+        Command(IDM_SAVE_SCRIPT);
+    }
+    const std::filesystem::path script = WithLessonExtension(ZelauthLesson().fileName, ".ZEL");
+    std::ifstream in(script, std::ios::binary);
+    const std::vector<uint8_t> good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    std::vector<uint8_t> broken = ScriptFileBytes(u"\r\n#1\r\n<BLANK>\r\n+yes;\r\n");
+    std::ofstream(script, std::ios::binary).write(reinterpret_cast<const char*>(broken.data()), std::streamsize(broken.size()));
+    std::wstring told;
+    std::thread teacher([&] {
+        HWND d = ovtest::WaitForShownDialog(L"Run in the Player", 8000);
+        ASSERT_TRUE(d);
+        ovtest::BoxAnswerer boxes(d);
+        boxes.CaptureFirst(L"The lesson's script does not compile", L"zelauth-run-script-faulty");
+        told = Refused(d, boxes);
+    });
+    Command(IDM_RUN_LESSON);
+    teacher.join();
+    EXPECT_NE(told.find(L"does not compile"), std::wstring::npos) << base::NarrowAnsi(told);
+    EXPECT_NE(told.find(L"(3): error: a line begins with"), std::wstring::npos) << base::NarrowAnsi(told);
+    Sleep(1000);
+    EXPECT_EQ(FindWindowW(L"WinOrvan", nullptr), nullptr) << "the player was started on a faulty script";
+    std::ofstream(script, std::ios::binary).write(reinterpret_cast<const char*>(good.data()), std::streamsize(good.size()));
 }
 
 // A new lesson has nothing saved for the player to run, and its only task is the empty slot: the teacher is

@@ -469,8 +469,11 @@ TEST_F(Zelauth, ALessonSavedAsComesBackFromTheRecentScripts) {
     MoveWindow(GetPaneWnd(kPaneDirections), -20, 10, 200, 150, TRUE);
     const std::wstring lesson = g_data->File(L"colours.ova");
     {
-        Answers answers(std::vector<Answer>{{IDOK, lesson}, {IDOK}});
+        // The only task has no type yet: the author is told that its text stays out of the script.
+        Answers answers(std::vector<Answer>{{IDOK, lesson}, {IDOK}, {IDOK}});
         EXPECT_EQ(Command(IDM_SAVE_SCRIPT_AS), 0);  // saved: the sender learns nothing went wrong
+        ASSERT_EQ(answers.Texts().size(), 3u);
+        EXPECT_NE(answers.Texts()[1].find(L"Task 1 has no task type"), std::wstring::npos);
     }
     EXPECT_NE(GetFileAttributesW(lesson.c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_NE(GetFileAttributesW(g_data->File(L"colours.zel").c_str()), INVALID_FILE_ATTRIBUTES);
@@ -964,9 +967,11 @@ TEST_F(Zelauth, CloseAsksForChangedPanesAndACancelKeepsTheProgram) {
     for (int n = 1; n < kPaneCount; ++n) Mle_SetModified(GetPaneWnd(n), 0);
     const std::wstring lesson = g_data->File(L"closing.OVA");
     {
-        Answers answers(std::vector<Answer>{{IDC_TRIWARN_FIRST}, {IDOK, lesson}, {IDOK}});
+        // The text typed into the lesson's only task, which has no type yet, is named as kept out of the script.
+        Answers answers(std::vector<Answer>{{IDC_TRIWARN_FIRST}, {IDOK, lesson}, {IDOK}, {IDOK}});
         SendMessageW(frame, WM_CLOSE, 0, 0);
-        ASSERT_EQ(answers.Texts().size(), 3u);
+        ASSERT_EQ(answers.Texts().size(), 4u);
+        EXPECT_NE(answers.Texts()[2].find(L"Task 1 has no task type"), std::wstring::npos);
     }
     EXPECT_NE(GetFileAttributesW(lesson.c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_FALSE(IsWindow(frame));

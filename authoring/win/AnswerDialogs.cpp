@@ -85,6 +85,30 @@ void ErrorBox(HWND owner, const std::wstring& text) {
     MessageBoxW(owner, text.c_str(), ResString(IDS_ERROR_CAPTION).c_str(), MB_OK | MB_ICONEXCLAMATION);
 }
 
+// The Answers dialog (mode 2) is modal to the frame: while it is open the frame takes no clicks, and Esc in its
+// text fields cancels it as it does on its buttons. The text fields otherwise want every key, Esc included.
+constexpr wchar_t kFieldProcProperty[] = L"OvAnswerFieldProc";
+
+LRESULT CALLBACK EscapeLeavesField(HWND field, UINT msg, WPARAM wp, LPARAM lp) {
+    const auto previous = reinterpret_cast<WNDPROC>(GetPropW(field, kFieldProcProperty));
+    if (!previous) return DefWindowProcW(field, msg, wp, lp);
+    if (msg == WM_GETDLGCODE && lp) {
+        const MSG* key = reinterpret_cast<const MSG*>(lp);
+        if (key->message == WM_KEYDOWN && key->wParam == VK_ESCAPE) return 0;
+    }
+    if (msg == WM_NCDESTROY) {
+        SetWindowLongPtrW(field, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+        RemovePropW(field, kFieldProcProperty);
+    }
+    return CallWindowProcW(previous, field, msg, wp, lp);
+}
+
+void LetEscapeCancel(HWND field) {
+    if (!field || GetPropW(field, kFieldProcProperty)) return;
+    const LONG_PTR previous = SetWindowLongPtrW(field, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&EscapeLeavesField));
+    SetPropW(field, kFieldProcProperty, reinterpret_cast<HANDLE>(previous));
+}
+
 LessonStrings ProgramLessonStrings() {
     LessonStrings strings;
     if (const WCHAR* text = GetUserIntText(shell::kUserIntDefaultResponse))
@@ -157,12 +181,14 @@ public:
         SetDlgItemTextW(dialog_, IDC_ANSWER_COUNT, L"0");
         SetUpAnswers();
         if (mode_ == 1 || mode_ >= 7) FillInsertableTexts();
-        if (mode_ != 2) {
-            if (task) ShowNumbers(*task);
-            SetFocus(GetDlgItem(dialog_, IDC_ANSWER_TEXT));
-            return FALSE;
+        if (mode_ == 2) {
+            LetEscapeCancel(GetDlgItem(dialog_, IDC_ANSWER_TEXT));
+            LetEscapeCancel(GetDlgItem(dialog_, IDC_ANSWER_FEEDBACK));
+            EnableWindow(Shell().frame, FALSE);
         }
-        return TRUE;
+        if (task) ShowNumbers(*task);
+        SetFocus(GetDlgItem(dialog_, IDC_ANSWER_TEXT));
+        return FALSE;
     }
 
     INT_PTR OnCommand(int id, int notification) {
@@ -175,6 +201,9 @@ public:
         case WM_CLOSE:
             Cancel();
             return TRUE;
+        case WM_DESTROY:
+            ReleaseFrame();
+            return FALSE;
         case WM_NEXTDLGCTL:
             if (LOWORD(lp)) {
                 SetFocus(reinterpret_cast<HWND>(wp));
@@ -200,7 +229,7 @@ private:
         case IDC_ANSWER_TEXT:
             if (notification == int(kMleChangeNotice) && !TwoChoice()) {
                 EnableDlgItem(dialog_, IDC_ANSWER_NEXT, TRUE);
-                EnableDlgItem(dialog_, IDC_ANSWER_DELETE, mode_ == 1 || mode_ == 3 || (task && task->Word(2) > 1));
+                EnableDlgItem(dialog_, IDC_ANSWER_DELETE, mode_ == 1 || mode_ == 3 || (mode_ != 2 && task && task->Word(2) > 1));
             }
             return;
         case IDC_ANSWER_INSERT:
@@ -209,7 +238,7 @@ private:
         case IDC_ANSWER_NEXT:
         case IDC_ANSWER_PREVIOUS:
         case IDC_ANSWER_DELETE:
-            if (mode_ == 2 || !task) {
+            if (!task || (mode_ == 2 && CountTaskAnswers(*task) == 0)) {
                 if (id != IDC_ANSWER_DELETE) SendMessageW(dialog_, WM_NEXTDLGCTL, id == IDC_ANSWER_PREVIOUS, FALSE);
                 return;
             }
@@ -277,7 +306,7 @@ private:
             EnableDlgItem(dialog_, IDC_ANSWER_DELETE, current > 1);
             EnableDlgItem(dialog_, IDC_ANSWER_INSERT, current > 1 || mode_ >= 7);
         } else {
-            EnableDlgItem(dialog_, IDC_ANSWER_DELETE, count > 1);
+            EnableDlgItem(dialog_, IDC_ANSWER_DELETE, count > 1 && mode_ != 2);  // the Answers dialog deletes nothing
         }
     }
 
@@ -347,9 +376,11 @@ private:
         }
     }
 
+    // The Answers dialog (mode 2) sets nothing up: it shows the task's answers as they are, to be gone through
+    // and changed, whatever the task's type.
     void SetUpAnswers() {
         LessonNode* task = CurrentTask();
-        if (!task || mode_ == 2) return;
+        if (!task) return;
         // A multiple-choice task whose first answer is empty starts again from the empty slot's set-up.
         if (mode_ == 3 && !OnLastTask()) {
             LessonNode* first = AnswerAt(*task, 0);
@@ -363,7 +394,7 @@ private:
                 WriteTaskRecord(*task);
             }
         }
-        if (OnLastTask() && mode_ <= 6) {
+        if (OnLastTask() && mode_ <= 6 && mode_ != 2) {
             SetUpLastTask(*task);
             return;
         }
@@ -419,7 +450,7 @@ private:
     // completed brings the next empty one.
     void Ok() {
         LessonNode* task = CurrentTask();
-        if (task && mode_ != 2) {
+        if (task && !(mode_ == 2 && CountTaskAnswers(*task) == 0)) {
             StoreAnswer();
             if (const size_t blocking = BlockingAnswer(*task)) {
                 UpdateTaskGroups();
@@ -433,9 +464,10 @@ private:
             }
             WriteTaskRecord(*task);
             UpdateTaskGroups();
-            if (OnLastTask()) AppendNextTask(Shell().frame);
+            if (OnLastTask() && mode_ != 2) AppendNextTask(Shell().frame);
         }
         SetLessonModified(Shell().frame, 1);
+        ReleaseFrame();
         ForgetDialog(dialog_);
     }
 
@@ -449,7 +481,13 @@ private:
             task->SetWord(2, 0);
             task->SetWord(3, 0);
         }
+        ReleaseFrame();
         ForgetDialog(dialog_);
+    }
+
+    // The frame takes clicks again before the dialog goes, so that it is the window activated then.
+    void ReleaseFrame() {
+        if (mode_ == 2 && !IsWindowEnabled(Shell().frame)) EnableWindow(Shell().frame, TRUE);
     }
 
     void FillInsertableTexts() {

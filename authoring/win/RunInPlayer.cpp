@@ -6,6 +6,7 @@
 #include <shellapi.h>
 
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "AnsiText.h"
@@ -69,6 +70,26 @@ bool StartPlayer(const std::wstring& player, const std::filesystem::path& script
                    GetLastError(), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     *reason = text ? text : L"";
     if (text) LocalFree(text);
+    return false;
+}
+
+// Compiles the script as the player would, beside it, so that a script the player cannot run is reported to
+// the author with the compiler's own messages instead of leaving the player at its lesson selection. False
+// when it does not compile (the messages have been shown).
+bool ScriptCompiles(const std::filesystem::path& script) {
+    std::string narrow;
+    if (!RequestPath(script, &narrow) || narrow.empty()) return true;  // the player is told of it as before
+    if (lzelCompileLesson(narrow.c_str())) return true;
+    // The compiler leaves its messages in a log beside the script, one a line; the first few are shown.
+    std::wstring messages;
+    std::ifstream log(WithLessonExtension(script, ".log"), std::ios::binary);
+    std::string line;
+    for (int shown = 0; shown < 12 && std::getline(log, line); ++shown) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        messages += base::WidenAnsi(line) + L"\n";
+    }
+    if (messages.empty()) messages = script.wstring();
+    Warn(IDS_RUN_SCRIPT_FAULTY, {messages});
     return false;
 }
 
@@ -148,6 +169,7 @@ int RunInPlayer(const char* skipList) {
         Warn(IDS_RUN_NOT_SAVED);
         return 1;
     }
+    if (!ScriptCompiles(WithLessonExtension(lesson, ".ZEL"))) return 1;
     HWND player = FindWindowW(L"WinOrvan", nullptr);
     char block[kPathBlockBytes] = {};
     std::memcpy(block, path.data(), path.size());

@@ -15,6 +15,7 @@
 #include "EditorSetIds.h"
 #include "LessonDocument.h"
 #include "MleEditor.h"
+#include "OptionsDlgIds.h"
 #include "Shell.h"
 #include "TaskPanes.h"
 
@@ -112,6 +113,13 @@ bool SaveLessonOp(bool saveAs) {
         return false;
     }
     AddRecentFile(true, Doc().fileName.wstring(), 1);
+    // Typing in the empty last task is saved in the object file only: the author is told, not left to find
+    // the lesson short in the player.
+    if (const size_t task = TypedTaskLeftOutOfScript(*Doc().root)) {
+        std::wstring text = ResString(IDS_TASK_NOT_IN_SCRIPT);
+        if (const size_t at = text.find(L"%s"); at != std::wstring::npos) text.replace(at, 2, std::to_wstring(task));
+        MessageBoxW(Shell().frame, text.c_str(), ResString(IDS_PROGRAM_NAME).c_str(), MB_OK | MB_ICONEXCLAMATION);
+    }
     return true;
 }
 

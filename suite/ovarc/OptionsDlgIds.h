@@ -75,3 +75,5 @@
 #define IDS_PREFIX_HAS_SPACE                 7606
 #define IDS_PREFIX_RESERVED                  7607   // %s: the prefix
 #define IDS_PREFIX_BAD_CHARACTER             7608
+#define IDS_TASK_NOT_IN_SCRIPT               7609   // %s: the task number
+#define IDS_RUN_SCRIPT_FAULTY                7610   // %s: the compiler's messages
