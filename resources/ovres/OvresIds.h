@@ -111,7 +111,8 @@
 #define IDS_DL_INVALID_URL                           10148  // %s: the address as typed
 #define IDS_DL_NOTHING_CHOSEN                        10149
 
-// Player: Download button, drag descriptions, student-record messages, edit-window title (English only)
+// Player: Download button (in every language); drag descriptions, student-record messages, edit-window title
+// (English only)
 #define IDS_DOWNLOAD_BUTTON                          10101
 #define IDS_DRAG                                     10103
 #define IDS_DRAGGED                                  10104
