@@ -19,11 +19,12 @@ Bytes ReadAll(const std::wstring& path) {
 
 bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-// The mail server of smtp_sink.py, run by the machine's python3 beside Wine; stopped when it goes.
+// A mail server of compat/mail/tests (smtp_sink.py unless another is named), run by the machine's python3
+// beside Wine; stopped when it goes.
 class MailServer {
 public:
-    explicit MailServer(const std::wstring& folder) : folder_(folder) {
-        const std::wstring script = ovtest::SourcePath(L"compat\\mail\\tests\\smtp_sink.py");
+    explicit MailServer(const std::wstring& folder, const wchar_t* name = L"smtp_sink.py") : folder_(folder) {
+        const std::wstring script = ovtest::SourcePath(std::wstring(L"compat\\mail\\tests\\") + name);
         if (!StartPython(script, folder)) return;
         for (int i = 0; i < 200 && port_ == 0; ++i) {
             const Bytes p = ReadAll(folder + L"\\port");
@@ -150,6 +151,25 @@ TEST_F(MailTest, TheSampleMailsTheStudentsSentence) {
     const Bytes sent = ReadAll(mailbox_.File(L"msg1.mailto.ov"));
     const std::u16string text(reinterpret_cast<const char16_t*>(sent.data()), sent.size() / 2);
     EXPECT_NE(text.find(sentence), std::u16string::npos);
+}
+
+// A server that sends its greeting a byte every 15 s: no single read waits long, but the exchange as a whole
+// has its limit, so the student is told within it that the mail did not go, and the lesson goes on.
+TEST_F(MailTest, ASlowServerCannotHoldTheLessonBeyondTheLimit) {
+    ovtest::TempFolder slowBox;
+    MailServer slow(slowBox.Path(), L"slow_smtp.py");
+    ASSERT_NE(slow.Port(), 0) << "the slow server did not start";
+    settings_.Point(slow.Port());
+    CompileScript(folder_.File(L"mail.zel"), u"OVCMail\r\n#1\r\n?Mail me.<MAIL 2, teacher@school.example>\r\n!Sent.\r\n");
+    const ULONGLONG start = GetTickCount64();
+    const PlayResult r = PlayLesson("mail.ovl", {}, 90000);
+    const ULONGLONG took = GetTickCount64() - start;
+    ASSERT_TRUE(r.ended) << r.shown;
+    EXPECT_TRUE(Shown(r, L"Could not send message."));
+    EXPECT_FALSE(Shown(r, L"Mail sent successfully."));
+    EXPECT_FALSE(Exists(folder_.File(L"mailto.tmp")));
+    // 20 s for the exchange, with room for a loaded machine; a server that finishes its greeting takes minutes.
+    EXPECT_LT(took, 45000u);
 }
 
 }  // namespace
