@@ -111,6 +111,14 @@
 #define IDS_DL_INVALID_URL                           10148  // %s: the address as typed
 #define IDS_DL_NOTHING_CHOSEN                        10149
 
+// Player: the e-mail command's boxes
+#define IDS_MAIL_ERROR_TITLE                         10161
+#define IDS_MAIL_NO_MAPI                             10162
+#define IDS_MAIL_NO_LOGON                            10163
+#define IDS_MAIL_NOT_SENT                            10164
+#define IDS_MAIL_SENT_TITLE                          10165
+#define IDS_MAIL_SENT                                10166
+
 // Player: Download button (in every language); drag descriptions, student-record messages, edit-window title
 // (English only)
 #define IDS_DOWNLOAD_BUTTON                          10101

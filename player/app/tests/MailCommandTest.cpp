@@ -128,7 +128,9 @@ TEST_F(MailTest, MailSendsTheCaptureFileAndReportsEachFailure) {
     // Without settings the provider refuses the logon; without Simple MAPI nothing is loaded at all.
     settings_.Remove();
     r = PlayLesson("mail.ovl", {});
-    EXPECT_TRUE(Shown(r, L"Could not logon to MAPI to sent message."));
+    // The advice names what a lab without a mail program has to set up.
+    EXPECT_TRUE(Shown(r, L"Could not log on to MAPI to send the message.  Make sure that ovmail.ini beside the player "
+                         L"names the school's mail server (Host) and the sender's address (Sender)."));
     EXPECT_FALSE(Exists(folder_.File(L"mailto.tmp")));
     SetMapiPresent(L"0");
     r = PlayLesson("mail.ovl", {});
@@ -138,12 +140,40 @@ TEST_F(MailTest, MailSendsTheCaptureFileAndReportsEachFailure) {
     EXPECT_FALSE(Exists(mailbox_.File(L"msg2.eml")));
 }
 
+bool g_mailBoxSeen = false, g_feedbackShownFirst = false;
+
+// As the "Mail Sent" box comes up: whether the Diagnostic window shows its text on top of the lesson.
+LRESULT CALLBACK WatchMailBox(int code, WPARAM wp, LPARAM lp) {
+    if (code == HCBT_ACTIVATE && !g_mailBoxSeen) {
+        wchar_t title[32] = {};
+        GetWindowTextW(HWND(wp), title, 32);
+        if (std::wstring(title) == L"Mail Sent") {
+            g_mailBoxSeen = true;
+            const HWND diagnostic = Lesson().diagnostic;
+            RECT r{};
+            GetWindowRect(diagnostic, &r);
+            const HWND top = WindowFromPoint(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+            g_feedbackShownFirst = diagnostic && IsWindowVisible(diagnostic) && Wnd_GetLineCount(diagnostic) > 0 &&
+                                   (top == diagnostic || IsChild(diagnostic, top));
+            ovtest::SaveCapture(ovtest::ScreenContents(Player().main), L"mail_sent_after_feedback");
+        }
+    }
+    return CallNextHookEx(nullptr, code, wp, lp);
+}
+
 // The sample lesson as a student plays it: a sentence of several words is taken as the answer, and the message
 // carries the student's sentence, not a later question.
 TEST_F(MailTest, TheSampleMailsTheStudentsSentence) {
     const std::u16string sentence = u"My week was long and sunny.";
+    // The feedback that leads up to the mail is on the screen when the box says how the mail went: looked at
+    // on the player's thread as the box comes up, before anyone can answer it.
+    g_mailBoxSeen = g_feedbackShownFirst = false;
+    HHOOK hook = SetWindowsHookExW(WH_CBT, WatchMailBox, nullptr, GetCurrentThreadId());
     const PlayResult r = PlayLesson("lessons\\mailtext.ovl", {sentence});
+    UnhookWindowsHookEx(hook);
     ASSERT_TRUE(r.ended) << r.shown;
+    EXPECT_TRUE(g_mailBoxSeen);
+    EXPECT_TRUE(g_feedbackShownFirst) << "the box came before the feedback it follows";
     EXPECT_TRUE(Shown(r, L"Mail sent successfully.")) << r.boxes.size();
     const std::string feedback = Joined(Feedback(r.diagnostics));
     EXPECT_NE(feedback.find("Thank you"), std::string::npos) << feedback;
