@@ -10,6 +10,12 @@ top=$PWD
 
 bash tools/setup-machine.sh
 
+# Wine says, whenever one of its programs starts or ends, that it cannot read the volume label of the drive
+# that maps / (Z:): a harmless notice that reads like an error. That one line is left out of what this run
+# prints; everything else the programs say comes through (the Wine runner passes on a program's output, both
+# streams, when the program ends).
+exec > >(grep -v --line-buffered 'Read access denied for device') 2> >(grep -v --line-buffered 'Read access denied for device' >&2)
+
 # The host programs that generate the data folder, then the player with its libraries and the data folder.
 host_tools=(kbdcompile makecharinfo orvanc mkrendertables mkscriptstrings mkdict mkjpndic mkpinyin mkselectpictures
             mkcangjiekeys mkmediabuttons mkspeechdict)
@@ -39,12 +45,45 @@ else
   shown_on=""
 fi
 
+# Whether the player's window (its lesson selection window, or the lesson's window when one was named) is on
+# display $1 and drawn: shown, and a picture of it not black, as one of a window not yet painted is.
+window_drawn() {
+  local title='"WinOrvan [0-9.]*"' id mean
+  [ -n "$lesson" ] && title='"WinOrvan [0-9.]* : '
+  for id in $(xwininfo -display "$1" -root -tree 2>/dev/null | grep -E "$title" | awk '{print $1}'); do
+    xwininfo -display "$1" -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' || continue
+    mean=$(xwd -display "$1" -id "$id" -silent 2>/dev/null | convert xwd:- -format '%[fx:mean]' info: 2>/dev/null) || continue
+    awk -v m="${mean:-0}" 'BEGIN { exit !(m > 0.05) }' && return 0
+  done
+  return 1
+}
+
 trap stop INT TERM EXIT
 # The player finds winorvan.ini, the languages and the lessons in its data folder: the current folder.
 "$top/testing/winrun" --prefix "$prefix"
 display=$(cat "$prefix.run/display")
 (cd "$top/build/win64/data" && exec "$top/testing/winrun" --prefix "$prefix" "$player" ${lesson:+"$lesson"}) &
 pid=$!
+
+# The player takes some seconds to start: the lines below come once its window is drawn, so that a picture
+# taken after them shows it (one taken before is black).
+echo "Starting the lesson player ..."
+drawn=""
+for _ in $(seq 1 240); do
+  kill -0 "$pid" 2>/dev/null || break
+  if window_drawn "${DISPLAY:-$display}"; then
+    drawn=1
+    break
+  fi
+  sleep 0.5
+done
+if [ -z "$drawn" ]; then
+  if kill -0 "$pid" 2>/dev/null; then
+    echo "The player's window was not drawn within two minutes; it may still come."
+  else
+    echo "The player ended before its window was drawn."
+  fi
+fi
 
 echo
 where=${lesson:+on lesson $lesson}

@@ -8,7 +8,7 @@ packages=(
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
   libz-mingw-w64-dev
   clang libclang-rt-14-dev googletest libbenchmark-dev zlib1g-dev
-  wine wine64 xvfb xauth pulseaudio x11-apps imagemagick
+  wine wine64 xvfb xauth pulseaudio x11-apps x11-utils imagemagick
   # the media tests' sound and video
   espeak-ng sox ffmpeg
   # Wine's own fonts (the caption buttons' symbols, the faces of dialogs, message boxes and menus), which an

@@ -94,9 +94,9 @@
 #define IDS_HELP_NOT_INSTALLED                       10111
 #define IDS_KB_FREE                                  10112  // About box: free memory
 #define IDS_MB_FREE                                  10113  // About box: free disk space
-#define IDS_HTML_CAPTION                             10161  // the HTML View's caption, after the page's title
-#define IDS_HTML_NO_HELPER                           10162
-#define IDS_HTML_HELPER_ENDED                        10163
+#define IDS_HTML_CAPTION                             10114  // the HTML View's caption, after the page's title
+#define IDS_HTML_NO_HELPER                           10115
+#define IDS_HTML_HELPER_ENDED                        10116
 #define IDS_FILE_NOT_IN_FOLDER                       10121  // a file a lesson command names: %s the name, %s what is wrong
 #define IDS_FILE_NAME_BEYOND_CODE_PAGE               10122  // a file a lesson command names: %s the name
 #define IDS_PLAYER_PATH_BEYOND_CODE_PAGE                    10123  // %s: a path the 8-bit lesson functions cannot take
@@ -114,7 +114,16 @@
 #define IDS_DL_INVALID_URL                           10148  // %s: the address as typed
 #define IDS_DL_NOTHING_CHOSEN                        10149
 
-// Player: Download button, drag descriptions, student-record messages, edit-window title (English only)
+// Player: the e-mail command's boxes
+#define IDS_MAIL_ERROR_TITLE                         10161
+#define IDS_MAIL_NO_MAPI                             10162
+#define IDS_MAIL_NO_LOGON                            10163
+#define IDS_MAIL_NOT_SENT                            10164
+#define IDS_MAIL_SENT_TITLE                          10165
+#define IDS_MAIL_SENT                                10166
+
+// Player: Download button (in every language); drag descriptions, student-record messages, edit-window title
+// (English only)
 #define IDS_DOWNLOAD_BUTTON                          10101
 #define IDS_DRAG                                     10103
 #define IDS_DRAGGED                                  10104

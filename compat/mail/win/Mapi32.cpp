@@ -20,7 +20,39 @@ HMODULE g_module = nullptr;
 
 // A file larger than this is not attached: the send fails instead.
 constexpr size_t kMaxAttachment = 32u << 20;
-constexpr DWORD kSocketTimeoutMs = 20000;
+// The whole exchange with the server, from the connection to the reply after the message, ends within this
+// time: a server that trickles its replies must not keep the student's lesson waiting (MAPISendMail blocks).
+constexpr ULONGLONG kExchangeLimitMs = 20000;
+
+// The time left of one exchange.
+class Deadline {
+public:
+    explicit Deadline(ULONGLONG ms) : end_(GetTickCount64() + ms) {}
+    // What is left, for select(); false once the time is up.
+    bool Left(timeval* t) const {
+        const ULONGLONG now = GetTickCount64();
+        if (now >= end_) return false;
+        const ULONGLONG left = end_ - now;
+        t->tv_sec = long(left / 1000);
+        t->tv_usec = long(left % 1000) * 1000;
+        return true;
+    }
+
+private:
+    ULONGLONG end_;
+};
+
+// Waits until the socket can be read (or written) or has failed; false when the deadline passes first.
+bool WaitReady(SOCKET s, bool write, const Deadline& deadline) {
+    timeval left{};
+    if (!deadline.Left(&left)) return false;
+    fd_set ready, failed;
+    FD_ZERO(&ready);
+    FD_ZERO(&failed);
+    FD_SET(s, &ready);
+    FD_SET(s, &failed);
+    return select(0, write ? nullptr : &ready, write ? &ready : nullptr, &failed, &left) > 0;
+}
 
 struct Settings {
     std::string host;
@@ -99,10 +131,10 @@ std::string DateHeader() {
     return out;
 }
 
-// One SMTP conversation over a connected socket.
+// One SMTP conversation over a connected, non-blocking socket, all of it within one deadline.
 class SmtpSession {
 public:
-    explicit SmtpSession(SOCKET s) : s_(s) {}
+    SmtpSession(SOCKET s, const Deadline& deadline) : s_(s), deadline_(deadline) {}
 
     // The next reply's code; 0 when the connection ended, timed out or sent something that is no reply.
     int Reply() {
@@ -116,7 +148,9 @@ public:
                 return r.code;
             }
             if (pending_.size() > 64 * 1024) return 0;
+            if (!WaitReady(s_, false, deadline_)) return 0;
             const int n = recv(s_, chunk, sizeof chunk, 0);
+            if (n == SOCKET_ERROR && WSAGetLastError() == WSAEWOULDBLOCK) continue;
             if (n <= 0) return 0;
             pending_.append(chunk, size_t(n));
         }
@@ -125,7 +159,9 @@ public:
         size_t done = 0;
         while (done < bytes.size()) {
             const int chunk = int(std::min<size_t>(bytes.size() - done, 64 * 1024));
+            if (!WaitReady(s_, true, deadline_)) return false;
             const int n = send(s_, bytes.data() + done, chunk, 0);
+            if (n == SOCKET_ERROR && WSAGetLastError() == WSAEWOULDBLOCK) continue;
             if (n <= 0) return false;
             done += size_t(n);
         }
@@ -138,10 +174,13 @@ public:
 
 private:
     SOCKET s_;
+    const Deadline& deadline_;
     std::string pending_;
 };
 
-SOCKET Connect(const Settings& s) {
+// A connection to the first of the server's addresses that answers before the deadline; the socket stays
+// non-blocking.
+SOCKET Connect(const Settings& s, const Deadline& deadline) {
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
@@ -152,10 +191,15 @@ SOCKET Connect(const Settings& s) {
     for (addrinfo* a = found; a && sock == INVALID_SOCKET; a = a->ai_next) {
         sock = socket(a->ai_family, a->ai_socktype, a->ai_protocol);
         if (sock == INVALID_SOCKET) continue;
-        const DWORD timeout = kSocketTimeoutMs;
-        setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
-        setsockopt(sock, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
-        if (connect(sock, a->ai_addr, int(a->ai_addrlen)) != 0) {
+        u_long nonBlocking = 1;
+        bool connected = ioctlsocket(sock, FIONBIO, &nonBlocking) == 0;
+        if (connected && connect(sock, a->ai_addr, int(a->ai_addrlen)) != 0) {
+            int error = 0, size = sizeof error;
+            connected = WSAGetLastError() == WSAEWOULDBLOCK && WaitReady(sock, true, deadline) &&
+                        getsockopt(sock, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &size) == 0 &&
+                        error == 0;
+        }
+        if (!connected) {
             closesocket(sock);
             sock = INVALID_SOCKET;
         }
@@ -168,9 +212,10 @@ ULONG Deliver(const Settings& s, const mail::OutgoingMail& m, const std::string&
     WSADATA wsa{};
     if (WSAStartup(MAKEWORD(2, 2), &wsa) != 0) return MAPI_E_FAILURE;
     ULONG result = MAPI_E_FAILURE;
-    const SOCKET sock = Connect(s);
+    const Deadline deadline(kExchangeLimitMs);
+    const SOCKET sock = Connect(s, deadline);
     if (sock != INVALID_SOCKET) {
-        SmtpSession smtp(sock);
+        SmtpSession smtp(sock, deadline);
         bool ok = smtp.Reply() / 100 == 2;
         ok = ok && (smtp.Command("EHLO localhost", 2) || smtp.Command("HELO localhost", 2));
         ok = ok && smtp.Command("MAIL FROM:<" + m.from + ">", 2);

@@ -463,6 +463,55 @@ TEST_F(FontEngine, PreferredFaceAndUseOldFontsFirst) {
     EXPECT_TRUE(ovtest::PumpUntil([&] { return Chosen(0x05D0, face, true).first == "DejaVu Sans"; }, 4000));
 }
 
+// A Chinese, Japanese or Korean character in a line of a Latin face is drawn by a face of its own; it stands at
+// the character height of the line's letters (their cell height less the face's leading), not at the same cell
+// height, which the CJK faces fill with a much taller line and so draw a quarter smaller and thinner.
+TEST_F(FontEngine, ACjkCharacterInALatinLineStandsAtTheLinesCharacterHeight) {
+    Load();
+    const auto emOf = [&](wchar_t ch, const CharFontSpec& spec, std::string* face) {
+        Canvas canvas(8, 8);
+        EXPECT_NE(Api().Fnt_SelectFace(canvas.Dc(), ch, &spec), nullptr);
+        TEXTMETRICW tm{};
+        GetTextMetricsW(canvas.Dc(), &tm);
+        *face = FaceOf(canvas.Dc());
+        canvas.Clear();
+        return int(tm.tmHeight - tm.tmInternalLeading);
+    };
+    for (const char* lineFace : {"Liberation Serif", "DejaVu Sans"}) {
+        for (uint16_t sizeClass : {CharSizeSmall, CharSizeMedium, CharSizeHuge}) {
+            for (uint16_t style : {uint16_t(0), uint16_t(CharStyleBold)}) {
+                const CharFontSpec spec = Spec(lineFace, sizeClass, style);
+                std::string latinFace;
+                const int line = emOf(L'x', spec, &latinFace);
+                EXPECT_EQ(latinFace, lineFace);
+                for (wchar_t ch : {wchar_t(0x4E2D), wchar_t(0x304B), wchar_t(0xD55C)}) {
+                    std::string face;
+                    const int em = emOf(ch, spec, &face);
+                    EXPECT_NE(face, lineFace);
+                    EXPECT_NEAR(em, line, 1) << lineFace << " size " << sizeClass << " style " << style << " "
+                                             << base::NarrowAnsi(Hex(ch)) << " in " << face;
+                }
+            }
+        }
+    }
+    // A line as a lesson shows it, for a person to look at: "Korean: 안녕 is a greeting, 中文 and かな too."
+    Canvas canvas(560, 40);
+    const CharFontSpec spec = Spec("Liberation Serif", CharSizeMedium);
+    const std::wstring text = L"Korean: \xC548\xB155 is a greeting, \x4E2D\x6587 and \x304B\x306A too.";
+    int x = 4;
+    for (wchar_t ch : text) {
+        SIZE size{};
+        Api().Fnt_DrawFaceChar(canvas.Dc(), ch, &spec, x, 4, &size);
+        x += size.cx;
+    }
+    ovtest::WindowPixels shot;
+    shot.width = 560;
+    shot.height = 40;
+    for (uint32_t v : canvas.Pixels()) shot.rgb.insert(shot.rgb.end(), {uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)});
+    EXPECT_FALSE(ovtest::SaveCapture(shot, L"font_engine_cjk_in_latin_line").empty());
+    canvas.Clear();
+}
+
 TEST_F(FontEngine, LegacyFontHeights) {
     const struct {
         const char* name;

@@ -8,6 +8,9 @@
 #include "PathNames.h"
 
 #include <cstring>
+#include <map>
+#include <string>
+#include <tuple>
 #include <vector>
 
 namespace ovkey::font {
@@ -77,11 +80,12 @@ bool OldFontsSource(std::string* path, FILETIME* written) {
     return true;
 }
 
-// The cached font for a Unicode face at a size class and style, made on a miss.
-HFONT UnicodeFont(HDC dc, const UnicodeFontEntry& entry, unsigned sizeClass, unsigned style) {
+// The cached font for a Unicode face at a size class and style, made on a miss. A negative `emHeight` asks
+// for that character height (the em, without the face's leading) instead of the size class's cell height.
+HFONT UnicodeFont(HDC dc, const UnicodeFontEntry& entry, unsigned sizeClass, unsigned style, int emHeight = 0) {
     FontRequest request;
     request.technology = GetDeviceCaps(dc, TECHNOLOGY);
-    request.height = entry.heights[size_t(SizeSlot(sizeClass))];
+    request.height = emHeight < 0 ? emHeight : entry.heights[size_t(SizeSlot(sizeClass))];
     request.weight = (style & CharStyleBold) ? FW_BOLD : FW_NORMAL;
     request.italic = (style & CharStyleItalic) != 0;
     request.underline = (style & CharStyleUnderline) != 0;
@@ -105,6 +109,37 @@ HFONT UnicodeFont(HDC dc, const UnicodeFontEntry& entry, unsigned sizeClass, uns
     g_retired.Sweep(g_gdi);
     g_retired.Retire(g_cache.Insert(request, reinterpret_cast<FontHandle>(font)), g_gdi);
     return font;
+}
+
+// Chinese, Japanese and Korean letters: their faces keep a much taller line than a Latin face of the same cell
+// height, so that their characters come out a quarter smaller, and thinner, than the letters around them.
+bool IsCjk(wchar_t ch) {
+    return (ch >= 0x1100 && ch <= 0x11FF) || (ch >= 0x2E80 && ch <= 0x9FFF) || (ch >= 0xA960 && ch <= 0xA97F) ||
+           (ch >= 0xAC00 && ch <= 0xD7FF) || (ch >= 0xF900 && ch <= 0xFAFF) || (ch >= 0xFE30 && ch <= 0xFE4F) ||
+           (ch >= 0xFF00 && ch <= 0xFFEF);
+}
+
+// The character height (cell height less internal leading) of the font `entry` makes at a size class, as a
+// negative font height; 0 when it cannot be measured. Measured once per face, size class and style.
+int EmHeight(HDC dc, const UnicodeFontEntry& entry, unsigned sizeClass, unsigned style) {
+    static std::map<std::tuple<std::string, int, unsigned, int>, int> measured;
+    const int technology = GetDeviceCaps(dc, TECHNOLOGY);
+    const auto key = std::make_tuple(std::string(FaceField(entry.face)), entry.heights[size_t(SizeSlot(sizeClass))],
+                                     style & (CharStyleBold | CharStyleItalic), technology);
+    if (const auto it = measured.find(key); it != measured.end()) return it->second;
+    const HFONT font = UnicodeFont(dc, entry, sizeClass, style);
+    HDC probe = CreateCompatibleDC(nullptr);
+    int em = 0;
+    if (font && probe) {
+        const HGDIOBJ old = SelectObject(probe, font);
+        TEXTMETRICW tm{};
+        if (old && old != HGDI_ERROR && GetTextMetricsW(probe, &tm) && tm.tmHeight > tm.tmInternalLeading)
+            em = -int(tm.tmHeight - tm.tmInternalLeading);
+        if (old && old != HGDI_ERROR) SelectObject(probe, old);
+    }
+    if (probe) DeleteDC(probe);
+    measured.emplace(key, em);
+    return em;
 }
 
 enum class Action { Draw, Measure, Select };
@@ -178,7 +213,15 @@ LRESULT Render(const CharRequest& r) {
     if (entry) {
         const wchar_t wide = r.ch;
         const unsigned style = ShownFaceStyle(*entry, r.style, r.ch);
-        return UseFont(r, UnicodeFont(r.dc, *entry, r.sizeClass, style), &wide, nullptr);
+        // A Chinese, Japanese or Korean character in a line of another face stands at the line's character
+        // height, so that it is as large and as dark as the letters around it.
+        int emHeight = 0;
+        if (!preferred.empty() && IsCjk(r.ch)) {
+            const UnicodeFontEntry* pref = PreferredFont(preferred);
+            const UnicodeFontEntry* line = pref && pref->Covers(L'x') ? pref : FirstCovering(L'x');
+            if (line && line != entry) emHeight = EmHeight(r.dc, *line, r.sizeClass, r.style);
+        }
+        return UseFont(r, UnicodeFont(r.dc, *entry, r.sizeClass, style, emHeight), &wide, nullptr);
     }
 
     CharFontSpec spec{};

@@ -120,6 +120,7 @@ void Answers_StartLesson() {
     for (uint16_t& f : s.familyLast) f = 0;
     s.actionText.clear();
     s.keyConsumed = false;
+    s.listening = false;
     s.field.Reset(false);
     s.field.Attach(nullptr, 1, 1);
     Lesson().lastAnswer.clear();

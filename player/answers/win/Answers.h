@@ -67,8 +67,11 @@ void Answers_Reset(bool erase);
 void Answers_LanguageChanged();
 
 // A spoken answer: `text` becomes the answer of the waiting task, shown where the Question window's caret
-// stands (the task's question may still be running), and is judged as if the student had typed it.
-void Answers_SpokenAnswer(const std::u16string& text);
+// stands (the task's question may still be running), and is judged as if the student had typed it. False
+// when the answer was turned down and the task still waits (EvaluateAnswer).
+bool Answers_SpokenAnswer(const std::u16string& text);
+// While a spoken answer is heard (its prompt included), keys typed are no answer: the answer field takes none.
+void Answers_SetListening(bool on);
 
 // Look Up Word: the text last marked in a lesson window (once), else the answer, in the on-line dictionary of
 // the current language's dictionary files, found in the folder that [WinOrvan] Dictionaries of the settings at

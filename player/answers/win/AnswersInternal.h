@@ -36,6 +36,7 @@ struct AnswersState {
     ovanswers::OvkeyAnswerKeyboard keyboard;
     ovanswers::ActionTexts texts;
     bool keyConsumed = false;
+    bool listening = false;  // a spoken answer is being heard: the answer field takes no keys
     // Used answers of the lesson: (task, offset of the used byte in its body).
     std::set<std::pair<uint16_t, size_t>> used;
     uint16_t familyLast[kFamilies] = {};
@@ -138,7 +139,9 @@ void WriteStyled(HWND window, std::u16string_view text, UINT attributes);
 void ShowFeedback(ByteSpan section, uint16_t kind, uint32_t flags, std::u16string_view marked = {});
 
 // Typed answers (TypedAnswerInput.cpp).
-void EvaluateAnswer();
+// Judges the answer field's text as the waiting task's answer. False when the answer was turned down and the
+// task keeps waiting for another (no pass allowed, an answer already used, a neutral answer); true otherwise.
+bool EvaluateAnswer();
 
 // Look Up Word (WordLookUp.cpp): `text` in the on-line dictionary of the current language, the dictionary
 // folder read from the settings at `iniPath`; without a choice, `text` is shown as marked text. 1 when the

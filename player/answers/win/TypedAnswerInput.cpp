@@ -11,18 +11,18 @@ using namespace ovanswers;
 
 namespace answerswin {
 
-void EvaluateAnswer() {
+bool EvaluateAnswer() {
     AnswersState& s = State();
     player::TaskList* tl = Tasks();
-    if (!tl) return;
+    if (!tl) return true;
     const uint16_t t = tl->GetCurrent();
-    if (t == 0) return;
+    if (t == 0) return true;
     if (s.hooks.stopMedia) s.hooks.stopMedia();
     const std::u16string answer(s.field.Buffer().Text());
     Lesson().lastAnswer = answer;
     Flow_Variables().SetResponse(answer);
     TaskLists lists(t);
-    if (!lists.Ok()) return;
+    if (!lists.Ok()) return true;
     HWND window = CurrentLessonWindow();
     TaskAnswerState st = AnswerState(t, lists, uint16_t(Flow_Progress().lastTried));
     const TaskAnswerState before = st;
@@ -38,7 +38,7 @@ void EvaluateAnswer() {
     switch (d.route) {
     case AnswerRoute::kCannotPass:
         Notify(6, IDS_NO_PASS, u"You cannot pass on this task", Lesson().main);
-        return;
+        return false;
     case AnswerRoute::kPassed:
         lines(u"Passed Forward", before.tries, kCannotDetermine);
         tl->LockTable();
@@ -70,6 +70,7 @@ void EvaluateAnswer() {
     if (d.resetField) s.field.Reset(false);
     if (d.caretAfterAnchor) CaretAfterAnchor();
     if (d.advance) PostAdvance();
+    return d.advance;
 }
 
 namespace {
@@ -91,6 +92,7 @@ bool Answers_OnKeyDown(HWND, UINT vk) {
     try {
         AnswersState& s = State();
         if (!LessonRuns()) return false;
+        if (s.listening) return true;
         AttachField();
         if (JapaneseKey(vk)) return true;
         if (vk == VK_RETURN) {
@@ -133,6 +135,7 @@ bool Answers_OnChar(HWND, wchar_t ch) {
             return true;
         }
         if (!LessonRuns()) return false;
+        if (s.listening) return true;
         if (ch == L'\r' || ch == L'\n') return true;  // Enter was judged on its key press
         if (DropsBlank(ch)) return true;                 // the Space that chose characters
         AttachField();
@@ -157,10 +160,10 @@ void Answers_Reset(bool erase) {
     }
 }
 
-void Answers_SpokenAnswer(const std::u16string& text) {
+bool Answers_SpokenAnswer(const std::u16string& text) {
     try {
         AnswersState& s = State();
-        if (!LessonRuns()) return;
+        if (!LessonRuns()) return true;
         // The answer starts where the question has left the caret so far, as it does once the question ends.
         player::flow::LessonProgress& p = Flow_Progress();
         const DWORD pos = Wnd_GetCaretPos(Lesson().question);
@@ -169,9 +172,12 @@ void Answers_SpokenAnswer(const std::u16string& text) {
         s.field.Reset(false);
         s.field.Attach(QuestionRtw(), int(p.anchorLine), int(p.anchorColumn));
         s.field.Recall(text);
-        EvaluateAnswer();
+        return EvaluateAnswer();
     } catch (...) {
+        return true;
     }
 }
+
+void Answers_SetListening(bool on) { State().listening = on; }
 
 std::u16string Answers_Text() { return std::u16string(State().field.Buffer().Text()); }

@@ -19,11 +19,12 @@ Bytes ReadAll(const std::wstring& path) {
 
 bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-// The mail server of smtp_sink.py, run by the machine's python3 beside Wine; stopped when it goes.
+// A mail server of compat/mail/tests (smtp_sink.py unless another is named), run by the machine's python3
+// beside Wine; stopped when it goes.
 class MailServer {
 public:
-    explicit MailServer(const std::wstring& folder) : folder_(folder) {
-        const std::wstring script = ovtest::SourcePath(L"compat\\mail\\tests\\smtp_sink.py");
+    explicit MailServer(const std::wstring& folder, const wchar_t* name = L"smtp_sink.py") : folder_(folder) {
+        const std::wstring script = ovtest::SourcePath(std::wstring(L"compat\\mail\\tests\\") + name);
         if (!StartPython(script, folder)) return;
         for (int i = 0; i < 200 && port_ == 0; ++i) {
             const Bytes p = ReadAll(folder + L"\\port");
@@ -127,7 +128,9 @@ TEST_F(MailTest, MailSendsTheCaptureFileAndReportsEachFailure) {
     // Without settings the provider refuses the logon; without Simple MAPI nothing is loaded at all.
     settings_.Remove();
     r = PlayLesson("mail.ovl", {});
-    EXPECT_TRUE(Shown(r, L"Could not logon to MAPI to sent message."));
+    // The advice names what a lab without a mail program has to set up.
+    EXPECT_TRUE(Shown(r, L"Could not log on to MAPI to send the message.  Make sure that ovmail.ini beside the player "
+                         L"names the school's mail server (Host) and the sender's address (Sender)."));
     EXPECT_FALSE(Exists(folder_.File(L"mailto.tmp")));
     SetMapiPresent(L"0");
     r = PlayLesson("mail.ovl", {});
@@ -137,12 +140,40 @@ TEST_F(MailTest, MailSendsTheCaptureFileAndReportsEachFailure) {
     EXPECT_FALSE(Exists(mailbox_.File(L"msg2.eml")));
 }
 
+bool g_mailBoxSeen = false, g_feedbackShownFirst = false;
+
+// As the "Mail Sent" box comes up: whether the Diagnostic window shows its text on top of the lesson.
+LRESULT CALLBACK WatchMailBox(int code, WPARAM wp, LPARAM lp) {
+    if (code == HCBT_ACTIVATE && !g_mailBoxSeen) {
+        wchar_t title[32] = {};
+        GetWindowTextW(HWND(wp), title, 32);
+        if (std::wstring(title) == L"Mail Sent") {
+            g_mailBoxSeen = true;
+            const HWND diagnostic = Lesson().diagnostic;
+            RECT r{};
+            GetWindowRect(diagnostic, &r);
+            const HWND top = WindowFromPoint(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+            g_feedbackShownFirst = diagnostic && IsWindowVisible(diagnostic) && Wnd_GetLineCount(diagnostic) > 0 &&
+                                   (top == diagnostic || IsChild(diagnostic, top));
+            ovtest::SaveCapture(ovtest::ScreenContents(Player().main), L"mail_sent_after_feedback");
+        }
+    }
+    return CallNextHookEx(nullptr, code, wp, lp);
+}
+
 // The sample lesson as a student plays it: a sentence of several words is taken as the answer, and the message
 // carries the student's sentence, not a later question.
 TEST_F(MailTest, TheSampleMailsTheStudentsSentence) {
     const std::u16string sentence = u"My week was long and sunny.";
+    // The feedback that leads up to the mail is on the screen when the box says how the mail went: looked at
+    // on the player's thread as the box comes up, before anyone can answer it.
+    g_mailBoxSeen = g_feedbackShownFirst = false;
+    HHOOK hook = SetWindowsHookExW(WH_CBT, WatchMailBox, nullptr, GetCurrentThreadId());
     const PlayResult r = PlayLesson("lessons\\mailtext.ovl", {sentence});
+    UnhookWindowsHookEx(hook);
     ASSERT_TRUE(r.ended) << r.shown;
+    EXPECT_TRUE(g_mailBoxSeen);
+    EXPECT_TRUE(g_feedbackShownFirst) << "the box came before the feedback it follows";
     EXPECT_TRUE(Shown(r, L"Mail sent successfully.")) << r.boxes.size();
     const std::string feedback = Joined(Feedback(r.diagnostics));
     EXPECT_NE(feedback.find("Thank you"), std::string::npos) << feedback;
@@ -150,6 +181,25 @@ TEST_F(MailTest, TheSampleMailsTheStudentsSentence) {
     const Bytes sent = ReadAll(mailbox_.File(L"msg1.mailto.ov"));
     const std::u16string text(reinterpret_cast<const char16_t*>(sent.data()), sent.size() / 2);
     EXPECT_NE(text.find(sentence), std::u16string::npos);
+}
+
+// A server that sends its greeting a byte every 15 s: no single read waits long, but the exchange as a whole
+// has its limit, so the student is told within it that the mail did not go, and the lesson goes on.
+TEST_F(MailTest, ASlowServerCannotHoldTheLessonBeyondTheLimit) {
+    ovtest::TempFolder slowBox;
+    MailServer slow(slowBox.Path(), L"slow_smtp.py");
+    ASSERT_NE(slow.Port(), 0) << "the slow server did not start";
+    settings_.Point(slow.Port());
+    CompileScript(folder_.File(L"mail.zel"), u"OVCMail\r\n#1\r\n?Mail me.<MAIL 2, teacher@school.example>\r\n!Sent.\r\n");
+    const ULONGLONG start = GetTickCount64();
+    const PlayResult r = PlayLesson("mail.ovl", {}, 90000);
+    const ULONGLONG took = GetTickCount64() - start;
+    ASSERT_TRUE(r.ended) << r.shown;
+    EXPECT_TRUE(Shown(r, L"Could not send message."));
+    EXPECT_FALSE(Shown(r, L"Mail sent successfully."));
+    EXPECT_FALSE(Exists(folder_.File(L"mailto.tmp")));
+    // 20 s for the exchange, with room for a loaded machine; a server that finishes its greeting takes minutes.
+    EXPECT_LT(took, 45000u);
 }
 
 }  // namespace

@@ -195,7 +195,10 @@ TEST_F(SelectWindowTest, RunsLessonsAndComesBack) {
 
     SelectItem(L"lessons");
     Key(VK_RETURN);
-    // The lesson's description shows in its pane.
+    // The lesson's description shows in its pane. A compiled lesson beside its script is listed under the
+    // compiled-only filter.
+    SendMessageW(Player().selection, WM_COMMAND, 201, 0);
+    ovtest::PumpPending();
     SelectItem(L"greetings.ovl");
     EXPECT_TRUE(Play([] {
         std::u16string text;
@@ -223,6 +226,8 @@ TEST_F(SelectWindowTest, RunsLessonsAndComesBack) {
     EXPECT_FALSE(IsWindowVisible(Player().main));
 
     // A script is compiled and run.
+    SendMessageW(Player().selection, WM_COMMAND, 206, 0);
+    ovtest::PumpPending();
     DeleteFileW(folder_.File(L"lessons\\jumble.ovl").c_str());
     SelectItem(L"jumble.zel");
     SendMessageW(Player().selection, WM_COMMAND, kIdRun, 0);
@@ -280,6 +285,56 @@ TEST_F(SelectWindowTest, CommandLineLessonOpensThroughTheWindow) {
     PostMessageW(Player().main, WM_COMMAND, IDM_QUIT_LESSON, 0);
     ASSERT_TRUE(Play(SelectionShown));
     EXPECT_TRUE(Listed(L"jumble.zel"));
+}
+
+// The sample lessons as a French student sees them: each lesson once (its script, which Run compiles into the
+// compiled file beside it), and every button labelled in French.
+TEST_F(SelectWindowTest, ListsEachLessonOnceUnderFrench) {
+    const LANGID french = MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH);
+    const LCID oldLocale = GetThreadLocale();
+    const LANGID oldLanguage = GetThreadUILanguage();
+    SetThreadLocale(MAKELCID(french, SORT_DEFAULT));
+    SetThreadUILanguage(french);
+    struct Restore {
+        LCID locale;
+        LANGID language;
+        ~Restore() { SetThreadLocale(locale), SetThreadUILanguage(language); }
+    } restore{oldLocale, oldLanguage};
+
+    ASSERT_TRUE(Start(""));
+    ASSERT_TRUE(Play(SelectionShown));
+    SelectItem(L"lessons");
+    Key(VK_RETURN);
+    const std::vector<std::wstring> items = Items();
+    ASSERT_TRUE(std::find(items.begin(), items.end(), L"cloze.zel") != items.end()) << items.size();
+    for (const std::wstring& item : items) {
+        if (item.size() < 4) continue;
+        const std::wstring base = item.substr(0, item.size() - 4), ext = item.substr(item.size() - 4);
+        EXPECT_FALSE(_wcsicmp(ext.c_str(), L".ovl") == 0 &&
+                     std::find(items.begin(), items.end(), base + L".zel") != items.end())
+            << base::NarrowAnsi(item) << " is listed beside its script";
+    }
+    // Under the compiled-only filter the compiled lessons are there.
+    SendMessageW(Player().selection, WM_COMMAND, 201, 0);
+    ovtest::PumpPending();
+    EXPECT_TRUE(Listed(L"cloze.ovl"));
+    SendMessageW(Player().selection, WM_COMMAND, 206, 0);
+    ovtest::PumpPending();
+    EXPECT_FALSE(Listed(L"cloze.ovl"));
+
+    const auto text = [](int id) {
+        wchar_t t[128] = {};
+        GetWindowTextW(GetDlgItem(Player().selection, id), t, 128);
+        return std::wstring(t);
+    };
+    EXPECT_EQ(text(10), L"T\u00e9l\u00e9&charger des exercices depuis Internet");
+    EXPECT_NE(text(kIdRun), L"");
+    ovtest::CaptureWindow(Player().selection, L"select-fr");
+
+    // Run on the script starts that lesson.
+    SelectItem(L"cloze.zel");
+    SendMessageW(Player().selection, WM_COMMAND, kIdRun, 0);
+    EXPECT_TRUE(Play([] { return Player().lessonRunning && IsWindowVisible(Player().main); }));
 }
 
 TEST_F(SelectWindowTest, Captures) {

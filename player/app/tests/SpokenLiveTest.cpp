@@ -58,6 +58,50 @@ private:
     std::thread thread_;
 };
 
+// A student who first says nothing (presses Escape once the speaking prompt has gone) and then answers aloud,
+// pressing keys while speaking.
+class SilentFirst {
+public:
+    SilentFirst(ovtest::Microphone& mic, std::vector<int16_t> answer)
+        : mic_(mic), answer_(std::move(answer)), thread_([this] { Run(); }) {}
+    ~SilentFirst() {
+        stop_ = true;
+        thread_.join();
+    }
+    int prompts() const { return prompts_; }
+
+private:
+    void Run() {
+        bool prompt = false;
+        while (!stop_ && prompts_ < 2) {
+            HWND box = FindWindowW(L"#32770", L"Speech Recognition");
+            const bool shown = box && IsWindowVisible(box);
+            if (shown && !prompt) {
+                ++prompts_;
+                if (prompts_ == 2) {
+                    mic_.Say(answer_);
+                    for (char16_t ch : std::u16string(u"zz")) {
+                        PostMessageW(Player().main, WM_KEYDOWN, 'Z', 1);
+                        PostMessageW(Player().main, WM_CHAR, WPARAM(ch), 1);
+                    }
+                }
+            }
+            if (!shown && prompt && prompts_ == 1) {
+                // The recogniser listens now: Escape's release ends it with nothing heard.
+                PostMessageW(Player().main, WM_KEYDOWN, VK_ESCAPE, 1);
+                PostMessageW(Player().main, WM_KEYUP, VK_ESCAPE, 0xC0000001);
+            }
+            prompt = shown;
+            Sleep(1);
+        }
+    }
+    ovtest::Microphone& mic_;
+    std::vector<int16_t> answer_;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> prompts_{0};
+    std::thread thread_;
+};
+
 class SpokenLiveTest : public PlayerAppTest {
 protected:
     void WriteSpeechSetup() {
@@ -114,6 +158,36 @@ TEST_F(SpokenLiveTest, TheSecondRecogniserPassesTheSameLesson) {
     bool none = false;
     for (const std::wstring& b : r.boxes) none |= b == L"No Scores to Receive";
     EXPECT_TRUE(none);
+}
+
+// Nothing heard is judged as an empty answer: where the task may not be passed the student is told so and
+// asked to speak again, instead of being left to type; keys pressed while speaking are not typed into the
+// answer of the task that follows.
+TEST_F(SpokenLiveTest, NothingHeardAsksAgainAndKeysWhileSpeakingAreNotTyped) {
+    Set(L"Recog", L"VXAPI");
+    Set(L"SpeechDLL", L"VXAPI1_1.dll");
+    WriteSpeechSetup();
+    CompileScript(folder_.File(L"lessons\\nopass.zel"),
+                  u"OVCSpoken, no pass\r\n@<TRIES 2>\r\n!Answer aloud.<VOICE: CONFIG spoken.cfg>\r\n"
+                  u"!<VOICE: VOCAB EXERCISE>\r\n!<VOICE: SYNTAX ANSWERS>\r\n!<VOICE: ADDSYNTAX ANSWERS \"YES | NO\">\r\n"
+                  u"#1 <NO PASS>\r\n?Is English spoken in London?\r\n?<VOICE: RECOG ANSWERS>\r\n+yes;Right.\r\n-&;No.\r\n"
+                  u"#2\r\n?Type b.\r\n+b;Right again.\r\n-&;Not b.\r\n");
+    ASSERT_TRUE(Start(""));
+    ASSERT_TRUE(Speech_Engine());
+    ovtest::Microphone mic;
+    ASSERT_TRUE(mic.ok());
+    SilentFirst student(mic, Utterance(L"yes"));
+    const PlayResult r = PlayLesson("lessons\\nopass.ovl", {u"b"}, 25000);
+    EXPECT_TRUE(r.ended) << r.shown;
+    EXPECT_EQ(student.prompts(), 2);
+    bool noPass = false;
+    for (const std::wstring& b : r.boxes) noPass |= b.find(L"You cannot pass on this task") != std::wstring::npos;
+    EXPECT_TRUE(noPass);
+    std::vector<std::string> feedback = Feedback(r.diagnostics);
+    std::erase(feedback, std::string());  // the Directions' wait
+    EXPECT_EQ(Joined(feedback), Joined({"Right.", "Right again."}));
+    EXPECT_EQ(r.shown.find('z'), std::string::npos) << r.shown;
+    EXPECT_EQ(r.LastBox().substr(0, 24), L"You answered 2 out of 2\n");
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // saved to a fresh capture file, which the system's Simple MAPI library sends without a dialog; the library is
 // loaded the first time the command runs and stays loaded. Each failure after the save is told to the student,
 // and the capture file is deleted whether the mail went or not.
+#include "LessonWindows.h"
 #include "Player.h"
+#include "WinHelpers.h"
 
 #include <mapi.h>
 
@@ -12,7 +14,6 @@
 namespace {
 
 constexpr char kCaptureName[] = "mailto.tmp";
-constexpr char kMapiErrorTitle[] = "MAPI Error";
 
 struct MailLibrary {
     HMODULE module = nullptr;
@@ -62,7 +63,25 @@ bool LoadMapi() {
            Find(&g_mapi.address, "MAPIAddress");
 }
 
-void MapiError(const char* text) { MessageBoxA(nullptr, text, kMapiErrorTitle, MB_ICONEXCLAMATION); }
+void MapiError(UINT text) {
+    MessageBoxW(nullptr, ovwin::ResourceString(text).c_str(), ovwin::ResourceString(IDS_MAIL_ERROR_TITLE).c_str(),
+                MB_ICONEXCLAMATION);
+}
+
+// What the lesson has written so far stands on the screen before any box of the mail: a feedback text that
+// leads up to the mail is read before the box that says how it went. The Diagnostic window shows itself only
+// at the feedback's end, so it is placed and shown here when it holds text; another window is repainted.
+void ShowWrittenText(HWND window) {
+    LessonState& l = Lesson();
+    if (!window || !IsWindow(window)) return;
+    if (window == l.diagnostic) {
+        if (Wnd_GetLineCount(window) == 0) return;
+        Wnd_PlaceDiagnostic();
+        // Over the Question window, as at the feedback's end, without taking the activation.
+        SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    }
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
 
 // The steps after the save; the capture file at `path` is the attachment.
 int Send(const std::string& path, const std::string& address) {
@@ -70,7 +89,7 @@ int Send(const std::string& path, const std::string& address) {
     const std::string smtp = "SMTP:" + address;
     char attachmentPath[MAX_PATH] = {};
     if (address.empty() || smtp.size() >= sizeof recipientAddress || path.size() >= sizeof attachmentPath) {
-        MapiError("Could not send message.");
+        MapiError(IDS_MAIL_NOT_SENT);
         return 0;
     }
     std::memcpy(recipientAddress, smtp.c_str(), smtp.size() + 1);
@@ -97,19 +116,20 @@ int Send(const std::string& path, const std::string& address) {
     message.lpFiles = &file;
 
     if (!LoadMapi()) {
-        MapiError("MAPI failed to initialize.  Could not send message.");
+        MapiError(IDS_MAIL_NO_MAPI);
         return 0;
     }
     LHANDLE session = 0;
     if (g_mapi.logon(0, nullptr, nullptr, MAPI_LOGON_UI | MAPI_NEW_SESSION, 0, &session) != SUCCESS_SUCCESS) {
-        MapiError("Could not logon to MAPI to sent message.  Make sure a working email client is set as the default.");
+        MapiError(IDS_MAIL_NO_LOGON);
         return 0;
     }
     const bool sent = g_mapi.send(session, 0, &message, 0, 0) == SUCCESS_SUCCESS;
     if (sent)
-        MessageBoxA(nullptr, "Mail sent successfully.", "Mail Sent", MB_OK);
+        MessageBoxW(nullptr, ovwin::ResourceString(IDS_MAIL_SENT).c_str(), ovwin::ResourceString(IDS_MAIL_SENT_TITLE).c_str(),
+                    MB_OK);
     else
-        MapiError("Could not send message.");
+        MapiError(IDS_MAIL_NOT_SENT);
     g_mapi.logoff(session, 0, 0, 0);
     return sent ? 1 : 0;
 }
@@ -121,6 +141,7 @@ int SendCaptureMail(HWND receiving, uint16_t window, const std::string& address)
         // A fresh capture file or none: a file an earlier run left behind is never what goes.
         const std::string path = SaveNewWindowFile(receiving, window, kCaptureName);
         if (path.empty()) return 0;
+        ShowWrittenText(receiving);
         const int sent = Send(path, address);
         // The capture file of the lesson's folder goes, whether the mail went or not; one written to the
         // capture folder stays there with the student's other captures.

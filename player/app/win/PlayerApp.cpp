@@ -174,7 +174,8 @@ void InstallSpeech(ovfw::CWinApp* app) {
     hooks.box = [](const std::string& text, const std::string& title, UINT flags) {
         PlayerMessageBox(nullptr, text.c_str(), title.c_str(), flags);
     };
-    hooks.answer = [](const std::u16string& answer) { Answers_SpokenAnswer(answer); };
+    hooks.answer = [](const std::u16string& answer) { return Answers_SpokenAnswer(answer); };
+    hooks.listening = Answers_SetListening;
     Speech_Install(Player().iniPath, std::move(hooks));
 }
 

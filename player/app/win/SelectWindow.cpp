@@ -443,9 +443,10 @@ private:
             }
         }
         std::vector<Item> items;
+        // The files' own names (with their extensions), by position in `items`; empty for a folder.
+        std::vector<std::u16string> fileNames;
         Com<IEnumIDList> found;
         if (folder_ && folder_->EnumObjects(hwnd_, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS, found.Out()) == S_OK && found) {
-            const std::string_view filter = player::FilterText(g_filter);
             LPITEMIDLIST child = nullptr;
             ULONG got = 0;
             while (found->Next(1, &child, &got) == S_OK && got == 1 && child) {
@@ -455,16 +456,28 @@ private:
                 if (FAILED(folder_->GetAttributesOf(1, &one, &attributes))) continue;
                 if (!(attributes & (SFGAO_FILESYSTEM | SFGAO_FILESYSANCESTOR))) continue;
                 const bool isFolder = (attributes & (SFGAO_FOLDER | SFGAO_FILESYSANCESTOR)) != 0;
+                std::u16string fileName;
                 if (!isFolder) {
                     STRRET parsing{};
                     if (FAILED(folder_->GetDisplayNameOf(child, SHGDN_INFOLDER | SHGDN_FORPARSING, &parsing))) continue;
-                    if (!player::FilterAccepts(U16(FromStrRet(parsing, child, alloc_)), filter)) continue;
+                    fileName = U16(FromStrRet(parsing, child, alloc_));
+                    if (fileName.empty()) continue;
                 }
                 IdList full(alloc_, player::IdListConcat(alloc_, folderId_.Get(), child));
                 ShellInfo info = InfoOf(full.Get());
                 items.push_back({std::move(info.name), isFolder, info.icon, std::move(id)});
+                fileNames.push_back(std::move(fileName));
             }
         }
+        // Files the filter takes, each lesson once; folders always.
+        const std::vector<bool> listed = player::ListedFiles(fileNames, player::FilterText(g_filter));
+        size_t kept = 0;
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (!items[i].folder && !listed[i]) continue;
+            if (kept != i) items[kept] = std::move(items[i]);
+            ++kept;
+        }
+        items.resize(kept);
         if (folder_) {
             IShellFolder* f = folder_.Get();
             std::sort(items.begin(), items.end(), [f](const Item& a, const Item& b) {

@@ -2,6 +2,8 @@
 
 #include "PathNames.h"
 
+#include <algorithm>
+
 namespace player {
 namespace {
 
@@ -57,6 +59,29 @@ bool FilterAccepts(std::u16string_view fileName, std::string_view filterText) {
         at = end + 1;
     }
     return false;
+}
+
+std::vector<bool> ListedFiles(const std::vector<std::u16string>& fileNames, std::string_view filterText) {
+    const auto key = [](std::u16string_view name) {
+        std::u16string k(base::WithoutExtension(name));
+        for (char16_t& c : k)
+            if (c >= u'a' && c <= u'z') c = char16_t(c - 32);
+        return k;
+    };
+    std::vector<std::u16string> scripts;
+    const bool scriptsListed = FilterAccepts(u"x.zel", filterText);
+    if (scriptsListed)
+        for (const std::u16string& name : fileNames)
+            if (LessonKindOfName(name) == kKindScript) scripts.push_back(key(name));
+    std::vector<bool> listed;
+    listed.reserve(fileNames.size());
+    for (const std::u16string& name : fileNames) {
+        bool shown = FilterAccepts(name, filterText);
+        if (shown && scriptsListed && LessonKindOfName(name) == kKindCompiled)
+            shown = std::find(scripts.begin(), scripts.end(), key(name)) == scripts.end();
+        listed.push_back(shown);
+    }
+    return listed;
 }
 
 SelectLayout ComputeSelectLayout(int cx, int cy, int hw, int hh) {

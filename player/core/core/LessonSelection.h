@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace player {
 
@@ -25,6 +26,11 @@ std::string_view FilterText(int filter);
 // Whether a file of this name is listed under `filterText`: its extension, upper-cased, is at least three
 // characters long and is one of the filter's whole words.
 bool FilterAccepts(std::u16string_view fileName, std::string_view filterText);
+// Which of a folder's files the list shows under `filterText`, by position: those the filter takes, each lesson
+// once. A compiled lesson is left out when the script of the same name (either case) stands beside it and the
+// filter lists scripts: Run on the script compiles it into that very file and runs it, so the lesson the
+// student starts is always its script as last written.
+std::vector<bool> ListedFiles(const std::vector<std::u16string>& fileNames, std::string_view filterText);
 
 struct SelectRect {
     int x = 0, y = 0, width = 0, height = 0;

@@ -39,6 +39,25 @@ TEST(LessonSelection, FilterComparesWholeExtensions) {
     for (size_t i = 0; i < 6; ++i) EXPECT_EQ(FilterOfListBoxDisplay(displays[i]), filters[i]);
 }
 
+// A lesson whose script and compiled file stand side by side is listed once, as its script, while the filter
+// lists scripts; a compiled lesson without its script, and every file under the compiled-only filter, stay.
+TEST(LessonSelection, EachLessonIsListedOnce) {
+    const std::vector<std::u16string> folder = {u"cloze.ovl", u"cloze.zel", u"Jumble.OVL", u"jumble.zel",
+                                                u"old.ovl",   u"pack.zip",  u"pack.ovl",   u"notes.txt",
+                                                u"\u8bfe.ovl", u"\u8bfe.zel"};
+    struct Case {
+        int filter;
+        std::vector<bool> listed;
+    };
+    const Case cases[] = {
+        {kKindAll, {false, true, false, true, true, true, true, false, false, true}},
+        {kKindCompiled, {true, false, true, false, true, false, true, false, true, false}},
+        {kKindScript, {false, true, false, true, false, false, false, false, false, true}},
+        {kKindArchive, {false, false, false, false, false, true, false, false, false, false}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ListedFiles(folder, FilterText(c.filter)), c.listed) << c.filter;
+}
+
 TEST(LessonSelection, LayoutOfTheWindow) {
     // 640 x 480 window's client area with an 8 x 16 font (hw 4, hh 8).
     const SelectLayout l = ComputeSelectLayout(624, 422, 4, 8);

@@ -22,8 +22,12 @@ struct SpeechHooks {
     std::function<std::u16string(int n)> authorText;
     // A message box without owner; `title` empty for none.
     std::function<void(const std::string& text, const std::string& title, UINT flags)> box;
-    // A spoken answer for the waiting task, to be judged.
-    std::function<void(const std::u16string& answer)> answer;
+    // A spoken answer for the waiting task, to be judged (empty when nothing was heard): true when it was taken,
+    // false when it was turned down and the task still waits for it (no pass allowed, an answer already used,
+    // a neutral answer).
+    std::function<bool(const std::u16string& answer)> answer;
+    // Live speech is heard from before its prompt shows until the recognition ends: on, then off again.
+    std::function<void(bool on)> listening;
 };
 
 // The second library's message pump is the application object's; start-up registers it before the back end

@@ -373,21 +373,60 @@ void Repaint(HWND w) {
     if (w && IsWindow(w)) RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
+// Keys pressed while the student spoke are no answer: the recogniser takes none but Escape, and one left in
+// the queue would be typed into the answer field once the recognition ends.
+void DropKeys() {
+    MSG m{};
+    while (PeekMessageW(&m, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+    }
+}
+
+// Live speech is heard from before its prompt shows: the answer field takes no keys until the recognition
+// ends, and the keys pressed meanwhile are dropped.
+class Listening {
+public:
+    explicit Listening(bool live) : live_(live) {
+        if (live_ && S().hooks.listening) S().hooks.listening(true);
+    }
+    ~Listening() {
+        if (!live_) return;
+        DropKeys();
+        if (S().hooks.listening) S().hooks.listening(false);
+    }
+    Listening(const Listening&) = delete;
+    Listening& operator=(const Listening&) = delete;
+
+private:
+    bool live_;
+};
+
 void RecogniseAnswer(SpeechRecognizer& e, const SpeechOperand& o) {
     const auto syntax = o.Narrow(0, kMaxNameParameter);
     if (!syntax) return;
     const auto wave = LessonFile(o, 1);
     if (wave && wave->empty()) return;
+    // A syntax the engine does not know can hear nothing: the student is not asked to speak.
+    if (!e.HasSyntax(syntax->c_str())) return;
     // What the lesson has shown so far is on the screen while the student speaks.
     Repaint(Lesson().text);
     Repaint(Lesson().question);
-    char result[kResultBuffer] = {};
-    // One recognition per command: a wrong answer is judged as wrong, and the task goes on as after a typed one.
-    // A recognition that heard nothing (cancelled, failed, or a syntax the engine does not know) is not judged as
-    // an empty answer, which would pass the task on and bring it back to fail again without end: the task waits
-    // for the student's answer as any task does.
-    if (!e.Recognise(syntax->c_str(), result, sizeof result, Ptr(wave))) return;
-    if (S().hooks.answer) S().hooks.answer(g_results.Decode(result));
+    for (;;) {
+        char result[kResultBuffer] = {};
+        bool heard = false;
+        {
+            Listening listening(!wave);
+            heard = e.Recognise(syntax->c_str(), result, sizeof result, Ptr(wave));
+        }
+        // Words of a wave file are the file's every time: nothing heard in it leaves the task to the student,
+        // and whatever was heard is judged once (judging nothing again and again would pass the task on and
+        // bring it back without end).
+        if (wave && !heard) return;
+        // Live speech: what was heard, or nothing (Escape, silence), is judged as the answer; an empty one as
+        // Enter on an empty answer is, which passes the task on where that is allowed. An answer turned down
+        // (no pass allowed, already used, neutral) asks the student to speak again.
+        const bool taken = !S().hooks.answer || S().hooks.answer(g_results.Decode(result));
+        if (taken || wave) return;
+    }
 }
 
 void WritePitchTrack(SpeechRecognizer& e, const SpeechOperand& o) {

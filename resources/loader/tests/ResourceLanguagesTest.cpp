@@ -14,8 +14,9 @@ TEST(ResourceLanguages, PlayerModuleHoldsTheSameIdsInEveryLanguage) {
     const Inventory inventory = ReadInventory(L"ovres.dll");
     ASSERT_EQ(inventory.size(), 6u);  // English, Spanish (twice), French, Italian, Dutch
     LanguageRules rules;
-    // Download and records texts, the undefined-range name, the late block and page names and the INI names.
-    for (const auto& range : {Strings(IDS_DOWNLOAD_BUTTON, IDS_EDIT_WINDOW_TITLE), Strings(IDS_UNDEFINED, IDS_UNDEFINED),
+    // Drag and records texts, the undefined-range name, the late block and page names and the INI names; the
+    // Download button's text is in every language, as the other buttons' are.
+    for (const auto& range : {Strings(IDS_DRAG, IDS_EDIT_WINDOW_TITLE), Strings(IDS_UNDEFINED, IDS_UNDEFINED),
                               Strings(IDS_BLOCK_HIGH_PRIVATE_USE_SURROGATES, IDS_BLOCK_HALFWIDTH_AND_FULLWIDTH_FORMS),
                               Strings(IDS_PAGE_CJK_UNIFIED_IDEOGRAPHS_EXTENSION_A_UNDEFINED,
                                       IDS_PAGE_HALFWIDTH_AND_FULLWIDTH_FORMS_SPECIALS_UNDEFINED),
