@@ -477,6 +477,40 @@ TEST_F(Versedit, PastedArabicUndoneCopiedAndSavedAsItsLetters) {
     EXPECT_EQ(FileBytes(path), Utf8(text + L" " + text));
 }
 
+// An Arabic document in Windows 1256 whose lines end in LF alone, opened and saved without an edit through the
+// File menu, comes back byte for byte.
+TEST_F(Versedit, AnArabic8BitDocumentSavedUneditedComesBackByteForByte) {
+    std::string bytes;
+    const char* words[] = {"\xe3\xd1\xcd\xc8\xc7", "\xe1\xc7", "\xc7\xe1\xd3\xe1\xc7\xe3", "123", "\xa1", "caf\xe9"};
+    for (int line = 0; line < 3000; ++line) {
+        for (int w = 0; w <= line % 7; ++w) bytes += std::string(words[(line + w) % 6]) + (w < line % 7 ? " " : "");
+        bytes += "\n";
+    }
+    const std::wstring path = g_data->File(L"arabic1256.txt");
+    g_data->Write(L"arabic1256.txt", bytes);
+    Activate(3);
+    SetModifiedMarker(GetPaneWnd(3), 0);
+    // The conversion is chosen for the open and again for the save.
+    std::thread chooser([] {
+        for (int time = 0; time < 2; ++time) {
+            HWND box = ovtest::WaitForShownDialog(L"");
+            if (!box) return;
+            SendMessageW(GetDlgItem(box, IDC_CONVERSION_LIST), LB_SETCURSEL, 34, 0);  // Windows 1256
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+            for (int tries = 0; tries < 500 && IsWindow(box); ++tries) Sleep(10);
+        }
+    });
+    EXPECT_EQ(DoMenuCommand(Shell().frame, IDM_OPEN, LPARAM((path + L" (Other)").c_str())), 1);
+    EXPECT_EQ(Mle_GetNumLns(GetPaneWnd(3)), 3001);
+    EXPECT_EQ(DoMenuCommand(Shell().frame, IDM_SAVE, 0), 1);
+    chooser.join();
+    const std::string saved = FileBytes(path);
+    EXPECT_EQ(saved.size(), bytes.size());
+    EXPECT_TRUE(saved == bytes);
+    UpdateWindow(GetPaneWnd(3));
+    EXPECT_FALSE(ovtest::CaptureWindow(GetPaneWnd(3), L"versedit-arabic-1256").empty());
+}
+
 TEST_F(Versedit, ShellDialogsStandInItsModule) { ShellDialogsStandInTheModule(); }
 
 TEST_F(Versedit, CloseAsksEachChangedPane) { CloseAsksEachChangedPane(); }
