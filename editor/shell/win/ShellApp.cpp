@@ -211,7 +211,8 @@ int CreateWorkspace(const char* /*commandLine*/, int show) {
     BuildToolsMenu(true);
     LoadRecentFiles();
     ShowWindow(s.frame, show);
-    if (!IsZoomed(s.frame) && !IsIconic(s.frame)) FitFrameToPanes();
+    // The editors' frames; the authoring program keeps the lesson window's size it was asked for.
+    if (!Build().lesson && !IsZoomed(s.frame) && !IsIconic(s.frame)) FitFrameToPanes();
     UpdateWindow(s.frame);
     if (Build().lesson) Build().lesson->NewLesson();
     if (IsLangChinese()) ShowChineseStatusWnd(1);
