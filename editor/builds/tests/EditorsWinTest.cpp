@@ -511,6 +511,23 @@ TEST_F(Versedit, AnArabic8BitDocumentSavedUneditedComesBackByteForByte) {
     EXPECT_FALSE(ovtest::CaptureWindow(GetPaneWnd(3), L"versedit-arabic-1256").empty());
 }
 
+// Edit > Word Wrap lays the pane out again at once, not at the next keystroke.
+TEST_F(Versedit, WordWrapRewrapsThePaneAtOnce) {
+    Activate(2);
+    std::wstring paragraph;
+    for (int i = 0; i < 60; ++i) paragraph += L"word\u03b1 ";
+    mletest::Load(GetPaneWnd(2), paragraph.c_str());
+    ASSERT_EQ(Mle_GetNumLns(GetPaneWnd(2)), 1);
+    Command(IDM_WORD_WRAP);
+    EXPECT_GT(Mle_GetNumLns(GetPaneWnd(2)), 2);
+    EXPECT_EQ(PlainText(GetPaneWnd(2)).find(L"word"), 0u);
+    UpdateWindow(GetPaneWnd(2));
+    EXPECT_FALSE(ovtest::CaptureWindow(GetPaneWnd(2), L"versedit-word-wrap").empty());
+    Command(IDM_WORD_WRAP);
+    EXPECT_EQ(Mle_GetNumLns(GetPaneWnd(2)), 1);
+    SetModifiedMarker(GetPaneWnd(2), 0);
+}
+
 TEST_F(Versedit, ShellDialogsStandInItsModule) { ShellDialogsStandInTheModule(); }
 
 TEST_F(Versedit, CloseAsksEachChangedPane) { CloseAsksEachChangedPane(); }
