@@ -148,6 +148,7 @@
 #define IDS_PARSE_ERROR                      301
 #define IDS_SHARING_VIOLATION                303
 #define IDS_ACCESS_DENIED                    304
+#define IDS_SAVE_LOSES_CHARS                 305  // %s: how many characters the format cannot hold
 
 // Save prompts (message, first and second button; the third button is Cancel)
 #define IDS_NEW_SCRIPT_PROMPT                310

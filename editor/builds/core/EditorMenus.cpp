@@ -18,13 +18,13 @@ shell::MenuTable EditorMenuRules(Edition edition, const shell::MenuState& s) {
     const bool full = edition == Edition::Versedit;
     const bool dictionary = edition == Edition::Glossmod;
     shell::MenuTable t;
-    // File. Only the dictionary-module editor converts scripts (to HTML); it keeps its documents as they are,
-    // and prints, like the others save, only a pane that holds something.
+    // File. Only the dictionary-module editor converts scripts (to HTML); every editor saves and the
+    // dictionary-module editor prints only a pane that holds something.
     Set(t, {IDM_CONVERT_SCRIPT}, dictionary);
     Set(t, {IDM_NEW}, true);
     Set(t, {IDM_FIND, IDM_REPLACE}, !s.modelessOpen);
     Set(t, {IDM_CREATE_KEYBOARD, IDM_CREATE_CHAR_INFO}, full && !s.activePaneEmpty);
-    Set(t, {IDM_SAVE_AS, IDM_SAVE}, !dictionary && !s.activePaneEmpty);
+    Set(t, {IDM_SAVE_AS, IDM_SAVE}, !s.activePaneEmpty);
     if (dictionary) Set(t, {IDM_PRINT, IDM_PRINT_SELECTION}, !s.activePaneEmpty);
     // Edit.
     for (const shell::MenuItemState& item : shell::EditMenuRules(s)) t.push_back(item);

@@ -38,7 +38,7 @@ TEST(EditorMenus, EachEditionGraysItsOwnItems) {
     } rows[] = {
         {Edition::Versedit, "GEEEE---------", "GGGGG---------"},
         {Edition::Draftpad, "GGGEE--GGGG---", "GGGGG--GGGG---"},
-        {Edition::Glossmod, "EGGGGEEGGGG---", "EGGGGGGGGGG---"},
+        {Edition::Glossmod, "EGGEEEEGGGG---", "EGGGGGGGGGG---"},
     };
     for (const Row& r : rows) {
         EXPECT_EQ(States(r.edition, text, kItems), r.withText);

@@ -71,6 +71,31 @@ void PutOnClipboard(const std::wstring& text) {
     CloseClipboard();
 }
 
+// Every pane shows whole in the frame: none is cut by the frame's right or lower edge.
+void ExpectPanesShowWhole() {
+    RECT client{};
+    GetClientRect(Shell().mdiClient, &client);
+    for (int n = 0; n < kPaneCount; ++n) {
+        RECT r{};
+        GetWindowRect(GetPaneWnd(n), &r);
+        MapWindowPoints(nullptr, Shell().mdiClient, reinterpret_cast<POINT*>(&r), 2);
+        EXPECT_LE(r.right, client.right) << "pane " << n;
+        EXPECT_LE(r.bottom, client.bottom) << "pane " << n;
+    }
+}
+
+// Answers the save dialog with `path` from a second thread, as a user types the name and presses Save.
+std::thread SaveAsNamed(const std::wstring& path) {
+    return std::thread([path] {
+        HWND dialog = ovtest::WaitForShownDialog(L"");
+        if (!dialog) return;
+        HWND name = GetDlgItem(dialog, 0x47c);
+        if (!name) name = GetDlgItem(dialog, 0x480);
+        SetWindowTextW(name, path.c_str());
+        PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+    });
+}
+
 // The state the menu would show: enabled 'E' or gray 'G' for each item, after the updaters ran.
 std::string States(std::initializer_list<UINT> ids) {
     HMENU bar = GetMenu(Shell().frame);
@@ -101,6 +126,8 @@ void EndEdition() {
     delete g_data;
 }
 
+// The frame where the edition opens it; `normal.right` and `.bottom` are its least width and height, as the
+// frame grows where the panes would not show whole.
 void ExpectFrame(const wchar_t* title, RECT normal) {
     HWND frame = Shell().frame;
     ASSERT_TRUE(IsWindow(frame));
@@ -111,8 +138,9 @@ void ExpectFrame(const wchar_t* title, RECT normal) {
     GetWindowPlacement(frame, &wp);
     EXPECT_EQ(wp.rcNormalPosition.left, normal.left);
     EXPECT_EQ(wp.rcNormalPosition.top, normal.top);
-    EXPECT_EQ(wp.rcNormalPosition.right - wp.rcNormalPosition.left, normal.right);
-    EXPECT_EQ(wp.rcNormalPosition.bottom - wp.rcNormalPosition.top, normal.bottom);
+    EXPECT_GE(wp.rcNormalPosition.right - wp.rcNormalPosition.left, normal.right);
+    EXPECT_GE(wp.rcNormalPosition.bottom - wp.rcNormalPosition.top, normal.bottom);
+    ExpectPanesShowWhole();
     for (int n = 0; n < kPaneCount; ++n) {
         ASSERT_TRUE(GetPaneWnd(n)) << n;
         EXPECT_EQ(ClassOf(GetPaneWnd(n)), L"OAVerseditMDIChild");
@@ -298,6 +326,39 @@ TEST_F(Draftpad, NewEmptiesTheActivePaneOnly) {
     Mle_SetModified(GetPaneWnd(3), 0);
 }
 
+// Save As names the pane after the file it wrote, and the pane's changes marker goes.
+TEST_F(Draftpad, SaveAsShowsTheFileInThePaneTitle) {
+    Activate(4);
+    mletest::Load(GetPaneWnd(4), L"\u039A\u03B1\u03BB\u03B7");
+    SetModifiedMarker(GetPaneWnd(4), 1);
+    const std::wstring path = g_data->File(L"named.txt");
+    std::thread answer = SaveAsNamed(path);
+    EXPECT_EQ(Command(IDM_SAVE_AS), 0);
+    answer.join();
+    EXPECT_EQ(Title(GetPaneWnd(4)), L"Document5 : named.txt");
+    EXPECT_FALSE(FileBytes(path).empty());
+    UpdateWindow(Shell().frame);
+    EXPECT_FALSE(ovtest::CaptureWindow(Shell().frame, L"draftpad-saved-as").empty());
+}
+
+// The Replace dialog is owned by the frame, so that it stays above it; Find and Replace are gray while it is open.
+TEST_F(Draftpad, ReplaceDialogStaysAboveTheFrame) {
+    Command(IDM_REPLACE);
+    ovtest::PumpPending();
+    HWND dialog = ModelessDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(GetWindow(dialog, GW_OWNER), Shell().frame);
+    EXPECT_EQ(States({IDM_FIND, IDM_REPLACE}), "GG");
+    SetForegroundWindow(Shell().frame);
+    SetActiveWindow(Shell().frame);
+    ovtest::PumpPending();
+    EXPECT_TRUE(IsWindowVisible(dialog));
+    EXPECT_FALSE(ovtest::CaptureWindow(Shell().frame, L"draftpad-replace-above").empty());
+    SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    ovtest::PumpPending();
+    EXPECT_EQ(States({IDM_FIND, IDM_REPLACE}), "EE");
+}
+
 TEST_F(Draftpad, ShellDialogsStandInItsModule) { ShellDialogsStandInTheModule(); }
 
 TEST_F(Draftpad, CloseAsksEachChangedPane) { CloseAsksEachChangedPane(); }
@@ -459,6 +520,57 @@ TEST_F(Versedit, PastedArabicUndoneCopiedAndSavedAsItsLetters) {
     EXPECT_EQ(FileBytes(path), Utf8(text + L" " + text));
 }
 
+// An Arabic document in Windows 1256 whose lines end in LF alone, opened and saved without an edit through the
+// File menu, comes back byte for byte.
+TEST_F(Versedit, AnArabic8BitDocumentSavedUneditedComesBackByteForByte) {
+    std::string bytes;
+    const char* words[] = {"\xe3\xd1\xcd\xc8\xc7", "\xe1\xc7", "\xc7\xe1\xd3\xe1\xc7\xe3", "123", "\xa1", "caf\xe9"};
+    for (int line = 0; line < 3000; ++line) {
+        for (int w = 0; w <= line % 7; ++w) bytes += std::string(words[(line + w) % 6]) + (w < line % 7 ? " " : "");
+        bytes += "\n";
+    }
+    const std::wstring path = g_data->File(L"arabic1256.txt");
+    g_data->Write(L"arabic1256.txt", bytes);
+    Activate(3);
+    SetModifiedMarker(GetPaneWnd(3), 0);
+    // The conversion is chosen for the open and again for the save.
+    std::thread chooser([] {
+        for (int time = 0; time < 2; ++time) {
+            HWND box = ovtest::WaitForShownDialog(L"");
+            if (!box) return;
+            SendMessageW(GetDlgItem(box, IDC_CONVERSION_LIST), LB_SETCURSEL, 34, 0);  // Windows 1256
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+            for (int tries = 0; tries < 500 && IsWindow(box); ++tries) Sleep(10);
+        }
+    });
+    EXPECT_EQ(DoMenuCommand(Shell().frame, IDM_OPEN, LPARAM((path + L" (Other)").c_str())), 1);
+    EXPECT_EQ(Mle_GetNumLns(GetPaneWnd(3)), 3001);
+    EXPECT_EQ(DoMenuCommand(Shell().frame, IDM_SAVE, 0), 1);
+    chooser.join();
+    const std::string saved = FileBytes(path);
+    EXPECT_EQ(saved.size(), bytes.size());
+    EXPECT_TRUE(saved == bytes);
+    UpdateWindow(GetPaneWnd(3));
+    EXPECT_FALSE(ovtest::CaptureWindow(GetPaneWnd(3), L"versedit-arabic-1256").empty());
+}
+
+// Edit > Word Wrap lays the pane out again at once, not at the next keystroke.
+TEST_F(Versedit, WordWrapRewrapsThePaneAtOnce) {
+    Activate(2);
+    std::wstring paragraph;
+    for (int i = 0; i < 60; ++i) paragraph += L"word\u03b1 ";
+    mletest::Load(GetPaneWnd(2), paragraph.c_str());
+    ASSERT_EQ(Mle_GetNumLns(GetPaneWnd(2)), 1);
+    Command(IDM_WORD_WRAP);
+    EXPECT_GT(Mle_GetNumLns(GetPaneWnd(2)), 2);
+    EXPECT_EQ(PlainText(GetPaneWnd(2)).find(L"word"), 0u);
+    UpdateWindow(GetPaneWnd(2));
+    EXPECT_FALSE(ovtest::CaptureWindow(GetPaneWnd(2), L"versedit-word-wrap").empty());
+    Command(IDM_WORD_WRAP);
+    EXPECT_EQ(Mle_GetNumLns(GetPaneWnd(2)), 1);
+    SetModifiedMarker(GetPaneWnd(2), 0);
+}
+
 TEST_F(Versedit, ShellDialogsStandInItsModule) { ShellDialogsStandInTheModule(); }
 
 TEST_F(Versedit, CloseAsksEachChangedPane) { CloseAsksEachChangedPane(); }
@@ -472,9 +584,20 @@ TEST_F(Glossmod, StartsWithItsFrameAndTheTextTakenAlong) {
 
 // The dictionary-module editor opens documents but never saves them, prints only what a pane holds, and
 // converts scripts.
-TEST_F(Glossmod, MenuStatesKeepSavingGray) {
+// Save and Save As are there for a pane that holds something, as in the other editors, and save it.
+TEST_F(Glossmod, MenuStatesLetAChangedPaneBeSaved) {
     const auto items = {1409u, 1106u, 1107u, 1109u, 1114u, 1105u, 1115u, 1221u, 3001u, 1603u};
-    EXPECT_EQ(States(items), "EGGGGEEGGG");
+    EXPECT_EQ(States(items), "EGGEEEEGGG");
+    const std::wstring path = g_data->File(L"gloss.txt");
+    g_data->Write(L"gloss.txt", "old");
+    SetModifiedMarker(GetActivePane(), 0);  // the text taken along at start goes without the save question
+    EXPECT_EQ(DoMenuCommand(Shell().frame, IDM_OPEN, LPARAM((path + L" (UTF-8)").c_str())), 1);
+    SendMessageW(GetActivePane(), WM_KEYDOWN, VK_END, 0);
+    SendMessageW(GetActivePane(), EM_REPLACESEL, 0, LPARAM(L" new"));
+    EXPECT_EQ(States({IDM_SAVE, IDM_SAVE_AS}), "EE");
+    EXPECT_EQ(DoMenuCommand(Shell().frame, IDM_SAVE, 0), 1);
+    EXPECT_EQ(FileBytes(path), "old new");
+    EXPECT_FALSE(Mle_GetModified(GetActivePane()));
     mletest::Load(GetActivePane(), L"");
     EXPECT_EQ(States(items), "EGGGGGGGGG");
 }

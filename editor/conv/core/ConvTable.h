@@ -55,6 +55,8 @@ public:
     // false when absent (the first record that holds it). For remaps the code is the source character.
     uint16_t CodeToUnicode(uint32_t code) const;
     bool UnicodeToCode(uint16_t ch, uint32_t* code) const;
+    // True when a record holds the character, so that writing it keeps it.
+    bool Holds(uint16_t ch) const { return loaded_ && firstOfChar_[ch] != 0; }
     // True when some record's code lies below 0x100 and equals b (a one-byte code of a double-byte set).
     bool HasOneByteCode(uint8_t b) const { return oneByte_[b]; }
 

@@ -22,7 +22,7 @@ bool StartsWith(base::ByteSpan file, std::initializer_list<uint8_t> head) {
 bool IsUtf16Format(uint32_t format) { return format >= kFormatNative && format <= kFormatReversed; }
 
 // Splits decoded text at U+2029 into lines; the pieces before each separator end hard.
-void AddDecodedLine(std::u16string text, bool hardEnd, std::vector<DocLine>& lines) {
+void AddDecodedLine(std::u16string text, bool hardEnd, bool lfOnly, std::vector<DocLine>& lines) {
     size_t from = 0;
     for (size_t at; (at = text.find(u'\u2029', from)) != std::u16string::npos; from = at + 1) {
         std::u16string piece = text.substr(from, at - from);
@@ -30,6 +30,7 @@ void AddDecodedLine(std::u16string text, bool hardEnd, std::vector<DocLine>& lin
         lines.push_back({std::move(piece), true});
     }
     lines.push_back({text.substr(from), hardEnd});
+    lines.back().lfOnly = lfOnly;
 }
 
 void FinishLine(DocLine& line, uint32_t format, const ConvTable& table, SurrogateMap& map) {
@@ -171,8 +172,10 @@ std::vector<DocLine> DecodeDocument(base::ByteSpan file, const DocStart& start, 
             if (i + 1 < body.size())
                 u = start.swapped ? char16_t(body[i] << 8 | body[i + 1]) : char16_t(body[i] | body[i + 1] << 8);
             if (u == u'\n' || u == u'\u2029') {
-                if (!line.empty() && line.back() == u'\r') line.pop_back();
+                const bool cr = !line.empty() && line.back() == u'\r';
+                if (cr) line.pop_back();
                 lines.push_back({std::move(line), true});
+                lines.back().lfOnly = u == u'\n' && !cr;
                 line.clear();
             } else {
                 line.push_back(u);
@@ -188,7 +191,8 @@ std::vector<DocLine> DecodeDocument(base::ByteSpan file, const DocStart& start, 
         const size_t to = size_t(lf - body.begin());
         const bool hard = lf != body.end();
         size_t len = to - from;
-        if (hard && len > 0 && body[to - 1] == '\r') --len;
+        const bool cr = hard && len > 0 && body[to - 1] == '\r';
+        if (cr) --len;
         const Line in(body.data() + from, len);
         std::u16string text;
         switch (format) {
@@ -208,12 +212,22 @@ std::vector<DocLine> DecodeDocument(base::ByteSpan file, const DocStart& start, 
             break;
         }
         const size_t first = lines.size();
-        AddDecodedLine(std::move(text), hard, lines);
+        AddDecodedLine(std::move(text), hard, hard && !cr, lines);
         for (size_t k = first; k < lines.size(); ++k) FinishLine(lines[k], format, table, map);
         if (!hard) break;
         from = to + 1;
     }
     return lines;
+}
+
+bool HasLfEnds(const std::vector<DocLine>& lines) {
+    bool any = false;
+    for (const DocLine& line : lines) {
+        if (!line.hardEnd) continue;
+        if (!line.lfOnly) return false;
+        any = true;
+    }
+    return any;
 }
 
 std::string EncodeDocument(uint32_t format, const std::vector<DocLine>& lines, const ConvTable& table,
@@ -253,8 +267,52 @@ std::string EncodeDocument(uint32_t format, const std::vector<DocLine>& lines, c
             PutUtf16(text, format == kFormatReversed, out);
             break;
         }
+        // The line was written with CR LF: an LF-only end drops the CR unit before the LF.
+        if (hard && line.lfOnly) {
+            const bool wide = IsUtf16Format(format) || (format == kFormatOther && table.Kind() == ConvKind::Remap);
+            const size_t unit = wide ? 2 : 1;
+            if (out.size() >= 2 * unit) out.erase(out.size() - 2 * unit, unit);
+        }
     }
     return out;
+}
+
+size_t CountUnwritableChars(uint32_t format, const std::vector<DocLine>& lines, const ConvTable& table,
+                            const SurrogateMap& map) {
+    if (format != kFormatAnsi && format != kFormatOther) return 0;
+    if (format == kFormatOther && (!table.Loaded() || table.Kind() == ConvKind::Remap)) return 0;
+    const bool modal = format == kFormatOther && table.Kind() == ConvKind::ModalDouble;
+    size_t lost = 0;
+    std::u16string text;
+    for (const DocLine& line : lines) {
+        text = line.text;
+        UnfoldSurrogates(text, map);
+        for (size_t i = 0; i < text.size(); ++i) {
+            const char16_t ch = text[i];
+            if (ch >= 0xD800 && ch <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+                ++i;  // no table holds a supplementary character: it goes as one
+                ++lost;
+                continue;
+            }
+            bool kept;
+            if (format == kFormatAnsi) {
+                kept = ch <= 0xFF;
+            } else if (table.Kind() == ConvKind::SingleByte) {
+                kept = table.Holds(ch);
+            } else if (table.Kind() == ConvKind::ThreeByte) {
+                // Choice 55 writes Latin-1 as single bytes, the transliterations ASCII; the others codes only.
+                const int choice = table.Choice();
+                kept = table.Holds(ch) || (choice == 55 ? ch < 0x100 : (choice == 99 || choice == 100) && ch < 0x80);
+            } else {
+                uint32_t code = 0;
+                kept = ch < 0x80 || table.UnicodeToCode(ch, &code);
+                // The 7-bit form reaches the 94 x 94 sets only.
+                if (kept && modal && ch >= 0x80) kept = (code >> 8) >= 0xA1 && (code >> 8) <= 0xFE && (code & 0xFF) >= 0x20;
+            }
+            if (!kept) ++lost;
+        }
+    }
+    return lost;
 }
 
 }  // namespace conv

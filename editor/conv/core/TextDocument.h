@@ -37,6 +37,7 @@ struct DocSlot {
     std::u16string title;      // the file name without its folder
     std::u16string extension;  // from the last '.' of the title
     uint32_t format = 0;       // 0: not chosen yet, taken as 1
+    bool lfEnds = false;       // the file loaded ended its lines with LF alone: its saves do the same
 };
 inline constexpr int kDocSlotCount = 7;
 inline constexpr int kLessonSlot = 6;
@@ -86,18 +87,27 @@ struct DocLine {
     DocLine(std::u16string line = {}, bool hard = false) : text(std::move(line)), hardEnd(hard) {}
     std::u16string text;
     bool hardEnd = false;
+    bool lfOnly = false;  // a hard end written as LF alone rather than CR LF
     // For a shaped line, what each character of `text` stands for (see ShapeArabicLine); empty otherwise.
     std::vector<uint8_t> sources;
 };
 
 // The lines of a file read as `start` says. Format 8 reads through `table`, which must be loaded. Lines end at
-// LF and U+2029 (a CR before them is dropped); the last line has no hard end. UTF-16 lines have their surrogate
+// LF and U+2029 (a CR before them is dropped, one missing marks the line lfOnly); the last line has no hard end. UTF-16 lines have their surrogate
 // pairs folded into `map`; every line with Arabic is shaped. `corrupt` is set when a double-byte line held a
 // broken pair.
 std::vector<DocLine> DecodeDocument(base::ByteSpan file, const DocStart& start, const ConvTable& table,
                                     SurrogateMap& map, bool* corrupt = nullptr);
-// The bytes of a document in a format, its start included; placeholders are unfolded in every format.
+// True when a file's hard line ends were all LF alone (and it had one at least).
+bool HasLfEnds(const std::vector<DocLine>& lines);
+// The bytes of a document in a format, its start included; placeholders are unfolded in every format. A hard end
+// is CR LF, or LF alone on a line marked lfOnly.
 std::string EncodeDocument(uint32_t format, const std::vector<DocLine>& lines, const ConvTable& table,
                            const SurrogateMap& map);
+// How many characters of the lines (a supplementary character counting once) the format cannot hold and a save
+// would write as blanks or marks instead: those outside U+0000..U+00FF in format 7, those the table lacks in
+// format 8 (for a 7-bit table, also those it has no 7-bit form for). Unicode formats and remaps hold them all.
+size_t CountUnwritableChars(uint32_t format, const std::vector<DocLine>& lines, const ConvTable& table,
+                            const SurrogateMap& map);
 
 }  // namespace conv

@@ -5,6 +5,7 @@
 #include "EditorTestSupport.h"
 #include "MleTestWindow.h"
 #include "MleWindow.h"
+#include "ResourceText.h"
 #include "TextDocument.h"
 #include "wintest/WinTest.h"
 
@@ -256,4 +257,38 @@ TEST_F(DocumentWindows, MixedRightToLeftLinesInReadingOrder) {
     const auto dot = xs(4, stop), letters = xs(4, letter);
     ASSERT_EQ(dot.size(), 1u);
     EXPECT_GT(dot[0], *std::max_element(letters.begin(), letters.end()));
+}
+
+// Greek and Hebrew typed into a Windows 1256 document have no place in it: the save says how many characters
+// would go and, cancelled, leaves the file alone; confirmed, it writes them as blanks.
+TEST_F(DocumentWindows, ASaveThatWouldLoseCharactersAsksFirst) {
+    conv::SetConversionsFolder("conversions");
+    constexpr int kWindows1256 = 34;
+    const std::string arabic = "\xe3\xd1\xcd\xc8\xc7 caf\xe9\r\n";  // marhaba cafe, Windows 1256
+    const std::wstring path = folder.File(L"lost.txt");
+    WriteAll(path, arabic);
+    // The conversion is chosen once for each load and save, before the question about lost characters.
+    std::thread chooser = ChooseConversionEachTime(kWindows1256, 1);
+    ASSERT_NE(conv::LoadTextFile(module.Get(), window, conv::kCmdOpenActive, map, (path + L"(Other)").c_str()), 0);
+    chooser.join();
+    Mle_Replace(window, 0, 1, 0, 1, L"\u03b1\u03b2\u03b3 \u05e9\u05dc", 6, 0, nullptr, 0);
+
+    const std::wstring caption = ovw::LoadResourceString(module.Get(), IDS_PROGRAM_NAME);
+    {
+        chooser = ChooseConversionEachTime(kWindows1256, 1);
+        ovtest::DialogWatcher box(IDCANCEL, 60000, caption);
+        EXPECT_EQ(conv::SaveTextFile(module.Get(), window, conv::kCmdSaveActive, false, map), 0);
+        ASSERT_TRUE(box.WaitHandled());
+        EXPECT_NE(box.Text().find(L"5 characters"), std::wstring::npos) << box.Text();
+        chooser.join();
+    }
+    EXPECT_EQ(ReadAll(path), arabic);
+    {
+        chooser = ChooseConversionEachTime(kWindows1256, 1);
+        ovtest::DialogWatcher box(IDOK, 60000, caption);
+        EXPECT_NE(conv::SaveTextFile(module.Get(), window, conv::kCmdSaveActive, false, map), 0);
+        ASSERT_TRUE(box.WaitHandled());
+        chooser.join();
+    }
+    EXPECT_EQ(ReadAll(path), arabic + "      ");
 }

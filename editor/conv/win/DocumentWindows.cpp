@@ -4,6 +4,7 @@
 #include "DocumentFiles.h"
 #include "EditorDialogs.h"
 #include "EditorSetIds.h"
+#include "MleDocument.h"
 #include "MleWindow.h"
 #include "ResourceText.h"
 
@@ -60,31 +61,8 @@ int LoadTextFile(HINSTANCE module, HWND window, int command, SurrogateMap& map, 
     if (!read) return 0;
     GetDocSlot(slot).format = format;
 
-    // The engine's lines: a line longer than a line can hold goes on in pieces that end softly; the last line
-    // of the file has no end, so a file without a final line end comes back without one.
-    std::u16string text;
-    std::vector<uint8_t> sources;  // what the characters of shaped lines stand for
-    std::vector<mle::MleTextLine> engineLines;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const DocLine& line = lines[i];
-        size_t from = 0;
-        do {
-            const size_t n = std::min<size_t>(line.text.size() - from, mle::kMaxLineLength);
-            const bool last = from + n == line.text.size();
-            const uint16_t end = !last ? mle::kEndSoft
-                                 : line.hardEnd ? mle::kEndHard
-                                 : i + 1 == lines.size() ? mle::kEndEmpty
-                                                         : mle::kEndSoft;
-            engineLines.push_back({text.size() + from, n, end, false});
-            from += n;
-        } while (from < line.text.size());
-        if (!line.sources.empty()) sources.resize(text.size(), 0);
-        text += line.text;
-        if (!line.sources.empty()) sources.insert(sources.end(), line.sources.begin(), line.sources.end());
-    }
-    sources.resize(sources.empty() ? 0 : text.size(), 0);
-    if (!mle::Mle_SetTextLines(editor->Edit(), text.data(), engineLines, sources.empty() ? nullptr : sources.data()))
-        return 0;
+    GetDocSlot(slot).lfEnds = HasLfEnds(lines);
+    if (!mle::Mle_LoadDocument(editor->Edit(), lines)) return 0;
     SetDocumentTitle(window, slot);
     InvalidateRect(window, nullptr, TRUE);
     return 1;
@@ -100,15 +78,16 @@ int SaveTextFile(HINSTANCE module, HWND window, int command, bool saveAs, const 
     const uint32_t format = GetDocSlotFormat(slot) ? GetDocSlotFormat(slot) : kFormatNative;
     if (format == kFormatOther && !ChooseTable(module, window, false)) return 0;
 
-    mle::MleEdit* e = editor->Edit();
-    std::vector<DocLine> lines;
-    for (int32_t l = 0; l < e->d.numLines; ++l) {
-        const mle::MleLine* line = mle::Mle_GetLnRec(e, l);
-        DocLine out;
-        // The file gets the characters the cells stand for, not the forms and embeddings they are shown with.
-        if (line) mle::Mle_AppendStoredChars(line->cells, line->length, out.text);
-        out.hardEnd = mle::Mle_GetLnEnd(e, l) == mle::kEndHard;
-        lines.push_back(std::move(out));
+    const std::vector<DocLine> lines = mle::Mle_StoredDocument(editor->Edit(), GetDocSlot(slot).lfEnds);
+    // Characters the format cannot hold would be written as blanks: the user hears how many first.
+    if (const size_t lost = CountUnwritableChars(format, lines, LoadedConvTable(), map)) {
+        const std::wstring caption = ovw::LoadResourceString(module, IDS_PROGRAM_NAME);
+        const std::wstring text =
+            ovw::FillIn(ovw::LoadResourceString(module, IDS_SAVE_LOSES_CHARS), {std::to_wstring(lost)});
+        if (MessageBoxW(window, text.c_str(), caption.c_str(), MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK) {
+            ReleaseConvTable();
+            return 0;
+        }
     }
     const bool written =
         WriteDocumentFile(module, window, Wide(GetDocSlotPath(slot)), format, lines, LoadedConvTable(), map);

@@ -218,9 +218,12 @@ void ToggleWordWrap() {
     wrap = !wrap;
     if (HMENU menu = GetMainFrameMenu()) CheckMenuItem(menu, kCmdWordWrap, MF_BYCOMMAND | (wrap ? MF_CHECKED : MF_UNCHECKED));
     if (!Host().frame) return;
-    // The history of every pane goes: its positions were those of the other layout.
+    // Every pane is laid out again at once. Its history goes: its positions were those of the other layout.
     for (HWND pane : GetFrameObject(Host().frame)->windows) {
-        if (MleWindowEdit* engine = Mle_GetEditor(pane)) mle::Mle_ClearUndo(engine->Edit());
+        if (MleWindowEdit* engine = Mle_GetEditor(pane)) {
+            mle::Mle_Rewrap(engine->Edit());
+            mle::Mle_ClearUndo(engine->Edit());
+        }
     }
 }
 

@@ -316,6 +316,9 @@ void Mle_SetCellForm(MleCell& cell, char16_t form);
 // Measures every line again after a font change; soft ends, caret and undo stay; with word wrap on,
 // paragraphs are wrapped again.
 int Mle_Remeasure(MleEdit* e);
+// Lays the text out again after word wrap was turned on or off: softly ended lines are joined (as far as a line
+// can hold) and, with word wrap on, wrapped at the margin; the caret stays at its character.
+int Mle_Rewrap(MleEdit* e);
 
 // --- Caret, positions and scrolling ---------------------------------------------------------------------
 

@@ -385,7 +385,9 @@ int Mle_Replace(MleEdit* e, int32_t c, int32_t l, int32_t ec, int32_t el, const 
     d.modified = 1;
     bool full = false;
     int32_t height = 0;
-    if (count != 0 || ec != 0 || el != 0) {
+    // A replacement is one step of the history: its insertion is chained to the deletion before it.
+    const bool deletes = count != 0 || ec != 0 || el != 0;
+    if (deletes) {
         uint32_t delFlags = flags;
         if (!(delFlags & (kDelBack | kDelForward))) delFlags |= kDelForward;
         const int r = Mle_Delete(e, c, l, ec, el, count, delFlags);
@@ -399,7 +401,7 @@ int Mle_Replace(MleEdit* e, int32_t c, int32_t l, int32_t ec, int32_t el, const 
         const int32_t before = d.numLines, at = d.caretLine;
         const int32_t tail = int32_t(Mle_GetLnLen(e, d.caretLine)) - d.caretCol;  // what follows the caret
         const uint32_t r = Mle_Insert(e, d.caretCol, d.caretLine, text, n, attrs,
-                                      flags | (count ? uint32_t(kUndoChain) : 0u), sources);
+                                      flags | (deletes ? uint32_t(kUndoChain) : 0u), sources);
         if (lines && d.numLines >= before) {
             d.caretLine = std::min(at + d.numLines - before, d.numLines - 1);
             d.caretCol = std::max(int32_t(Mle_GetLnLen(e, d.caretLine)) - tail, 0);

@@ -693,4 +693,18 @@ int Mle_Remeasure(MleEdit* e) {
     return 1;
 }
 
+int Mle_Rewrap(MleEdit* e) {
+    MleData& d = e->d;
+    if (!d.lineTable) return 0;
+    if (!Globals().wordWrap) {
+        const uint64_t caret = Mle_PosToOffset(e, d.caretCol, d.caretLine);
+        for (int32_t l = 0; l + 1 < d.numLines; ++l)
+            while (Mle_IsSoftEnd(Mle_GetLnEnd(e, l)) && l + 1 < d.numLines &&
+                   uint32_t(d.lineTable[l].length) + d.lineTable[l + 1].length <= kMaxLineLength)
+                Mle_Delete(e, int32_t(d.lineTable[l].length), l, 0, l + 1, 0, kDelForward | kNoUndo | kDelKeepCaret);
+        Mle_OffsetToPos(e, caret, &d.caretCol, &d.caretLine);
+    }
+    return Mle_Remeasure(e);  // wraps each paragraph when word wrap is on
+}
+
 }  // namespace mle

@@ -65,6 +65,27 @@ TEST(MleWrap, TypingPastTheMarginWrapsAndCarriesTheCaret) {
     EXPECT_EQ(mletest::CheckInvariants(&t.e), "");
 }
 
+// Turning word wrap on or off lays the text out again at once, the caret staying at its character.
+TEST(MleWrap, TurningWrapOnOrOffRewrapsAtOnce) {
+    Engine t;
+    t.e.d.rightMargin = 80;
+    const std::u16string words = u"one two three four five six seven eight";
+    t.Load(words + u"\r\nlast");
+    t.SetCaret(19, 0);  // at the 'f' of "five"
+    ASSERT_EQ(t.e.d.numLines, 2);
+    Globals().wordWrap = true;
+    ASSERT_TRUE(Mle_Rewrap(&t.e));
+    EXPECT_GT(t.e.d.numLines, 3);
+    EXPECT_EQ(t.Text(2), words + u"last");
+    EXPECT_EQ(t.e.d.lineTable[t.e.d.caretLine].cells[t.e.d.caretCol].ch, u'f');
+    Globals().wordWrap = false;
+    ASSERT_TRUE(Mle_Rewrap(&t.e));
+    EXPECT_EQ(t.Lines(), (Lines{"one two three four five six seven eight|13", "last|13"}));
+    EXPECT_EQ(t.e.d.caretLine, 0);
+    EXPECT_EQ(t.e.d.caretCol, 19);
+    EXPECT_EQ(mletest::CheckInvariants(&t.e), "");
+}
+
 TEST(MleNewLine, EnterSplitsOrHardensTheLine) {
     struct Case {
         const char* what;

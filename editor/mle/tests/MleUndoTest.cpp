@@ -182,3 +182,19 @@ TEST(MleUndo, TheLastLineKeepsNoEndThroughBreaksAndJoins) {
     Mle_NewLnCreate(&t.e, kEndHard, 0);   // Enter at the end
     EXPECT_EQ(t.Lines(), (std::vector<std::string>{"abc|13", "x|13", "|0"}));
 }
+
+// Replacing a range (as Replace in the Replace dialog does) is undone and redone in one step.
+TEST(MleUndo, ARangeReplacedUndoesInOneStep) {
+    History t;
+    t.Put(u"one two one");
+    const std::u16string with = u"ONE!";
+    ASSERT_TRUE(Mle_Replace(&t.e, 4, 0, 7, 0, with.data(), uint32_t(with.size()), 0, nullptr, 0));
+    ASSERT_EQ(t.Text(), u"one ONE! one");
+    ASSERT_EQ(t.history.Undo(), 1);
+    EXPECT_EQ(t.Text(), u"one two one");
+    ASSERT_EQ(t.history.Redo(), 1);
+    EXPECT_EQ(t.Text(), u"one ONE! one");
+    ASSERT_EQ(t.history.Undo(), 1);
+    ASSERT_EQ(t.history.Undo(), 1);
+    EXPECT_EQ(t.Text(), u"");
+}

@@ -1,5 +1,6 @@
 // Start-up and shutdown of a program built on the editor shell: the window classes, the frame, the workspace
 // with its six panes, the splash window, the F1 hook and the run loop's pre-translation.
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -122,6 +123,35 @@ BOOL CreateMainFrame() {
 
 // ---- Workspace ------------------------------------------------------------------------------------------------
 
+namespace {
+
+// A frame smaller than the panes' places would cut the panes to the right and below: it grows until every pane
+// shows whole, as far as the screen's work area allows. It never shrinks.
+void FitFrameToPanes() {
+    ShellState& s = Shell();
+    RECT need{};
+    for (int n = 0; n < kPaneCount; ++n) {
+        HWND pane = GetPaneWnd(n);
+        RECT r{};
+        if (!pane || IsIconic(pane) || !GetWindowRect(pane, &r)) continue;
+        MapWindowPoints(nullptr, s.mdiClient, reinterpret_cast<POINT*>(&r), 2);
+        need.right = std::max(need.right, r.right);
+        need.bottom = std::max(need.bottom, r.bottom);
+    }
+    RECT client{};
+    GetClientRect(s.mdiClient, &client);
+    const int dx = std::max(0L, need.right - client.right), dy = std::max(0L, need.bottom - client.bottom);
+    if (!dx && !dy) return;
+    RECT frame{}, work{};
+    GetWindowRect(s.frame, &frame);
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    const int width = std::min<int>(frame.right - frame.left + dx, work.right - frame.left);
+    const int height = std::min<int>(frame.bottom - frame.top + dy, work.bottom - frame.top);
+    SetWindowPos(s.frame, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+}  // namespace
+
 int CreateWorkspace(const char* /*commandLine*/, int show) {
     ShellState& s = Shell();
     const std::string scripts = IniGet("Zelauth", "Scripts", "", 260);
@@ -181,6 +211,8 @@ int CreateWorkspace(const char* /*commandLine*/, int show) {
     BuildToolsMenu(true);
     LoadRecentFiles();
     ShowWindow(s.frame, show);
+    // The editors' frames; the authoring program keeps the lesson window's size it was asked for.
+    if (!Build().lesson && !IsZoomed(s.frame) && !IsIconic(s.frame)) FitFrameToPanes();
     UpdateWindow(s.frame);
     if (Build().lesson) Build().lesson->NewLesson();
     if (IsLangChinese()) ShowChineseStatusWnd(1);
