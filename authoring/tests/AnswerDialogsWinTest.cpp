@@ -5,6 +5,7 @@
 // for the player's test that plays it. The tests run in order on one program.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -300,4 +301,43 @@ TEST_F(AnswerDialogs, TheSavedLessonCompiles) {
         EXPECT_NE(text.find(piece), std::u16string::npos);
 }
 
+// Arabic typed through the Arabic keyboard into the main text pane and the answer dialog is shown joined, but the
+// lesson and the script keep the letters typed, with no embedding of the windows': the player's judge compares
+// letters, which presentation forms would never match. Written apart, so the lesson above plays as it was.
+TEST_F(AnswerDialogs, ArabicTypedInThePaneAndTheDialogIsScriptedAsLetters) {
+    const std::u16string qalam = u"\u0642\u0644\u0645", question = u"\u0645\u0627 \u0647\u0630\u0627";
+    ASSERT_TRUE(LoadKeyBindings(LangByName, reinterpret_cast<LONG_PTR>("Arabic"), nullptr, nullptr, 0, 0));
+    auto typeInto = [](HWND field, const wchar_t* keys) {
+        for (const wchar_t* k = keys; *k; ++k) SendMessageW(field, WM_CHAR, *k, 1);
+    };
+    const size_t task = GetCurrentTaskIndex(Root());
+    typeInto(GetPaneWnd(kPaneMainText), L"lh i`h");  // ma hadha
+    Command(IDM_TASK_FREE_ANSWER);
+    HWND d = ModelessDialog();
+    ASSERT_TRUE(d);
+    typeInto(GetDlgItem(d, IDC_ANSWER_TEXT), L"rgl");  // qalam
+    EXPECT_NE(mletest::Text(GetDlgItem(d, IDC_ANSWER_TEXT)).find(L"\uFED7\uFEE0\uFEE2"), std::wstring::npos)
+        << "the field shows the word joined";
+    Capture(d, L"answers-free-arabic");
+    Click(d, IDOK);
+    LoadKeyBindings(LangByIndex, 0, nullptr, nullptr, 0, 0);
+    EXPECT_EQ(*TaskPane(Task(task), kMainTextNode).Text(), question);
+    EXPECT_EQ(AnswerText(task, 0), qalam);
+
+    ovtest::TempFolder folder;
+    ZelauthLesson().fileName = std::filesystem::path(folder.File(L"arabic.ova"));
+    {
+        ovtest::BoxAnswerer boxes;
+        Command(IDM_SAVE_SCRIPT);
+    }
+    std::ifstream in(std::filesystem::path(folder.File(L"arabic.zel")), std::ios::binary);
+    const std::vector<uint8_t> script{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::u16string text;
+    for (size_t i = 2; i + 1 < script.size(); i += 2) text += char16_t(script[i] | script[i + 1] << 8);
+    EXPECT_NE(text.find(question), std::u16string::npos);
+    EXPECT_NE(text.find(qalam), std::u16string::npos);
+    const auto form = std::find_if(text.begin(), text.end(), [](char16_t c) { return c >= 0xFB50 && c <= 0xFEFC; });
+    EXPECT_EQ(form, text.end()) << "a presentation form at " << (form - text.begin());
+    EXPECT_EQ(text.find(u'\u202B'), std::u16string::npos);
+}
 }  // namespace

@@ -249,8 +249,8 @@ TEST_F(ClozeAuthoring, ChangeAndCancelOnANewTask) {
     EXPECT_EQ(Mle_GetReadOnly(main), 0);
 }
 
-// Arabic typed through its keyboard takes its joined forms; the cloze editor keeps them in the passage and the
-// blank, and its list of blanks draws the blank whole, down to the line where the letters join.
+// Arabic typed through its keyboard is shown in its joined forms; the cloze editor keeps its letters in the
+// passage and the blank, and its list of blanks draws the blank whole, down to the line where the letters join.
 TEST_F(ClozeAuthoring, AnArabicBlankKeepsItsJoinedLetters) {
     HWND main = GetPaneWnd(kPaneMainText);
     mletest::Load(main, L"");
@@ -273,7 +273,7 @@ TEST_F(ClozeAuthoring, AnArabicBlankKeepsItsJoinedLetters) {
     }
     LessonNode *mark = nullptr, *sub = nullptr;
     ASSERT_EQ(GetCurrentMark(&mark, &sub), 1);
-    EXPECT_EQ(*mark->Text(), u"\u0627\uFEDF\uFEEE\uFEDF\uFEAA");  // alef, then lam, waw, lam, dal joined
+    EXPECT_EQ(*mark->Text(), u"\u0627\u0644\u0648\u0644\u062F");  // the letters: alef, lam, waw, lam, dal
 
     HWND list = GetDlgItem(dialog, IDC_CLOZE_BLANKS);
     RECT item{};

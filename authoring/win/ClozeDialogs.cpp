@@ -86,7 +86,31 @@ void Store(HWND edit) {
     if (edit) SendMessageW(edit, kMleStoreNode, 0, 0);
 }
 
-// The selection of the passage window, or the caret at both ends.
+// The passage window shows right-to-left runs behind embeddings of its own, which the lesson's text does not
+// hold (it keeps the letters the window's cells stand for): a column of the window and one of the text differ
+// by the display-only embeddings before it.
+bool ShownOnly(const mle::MleCell& c) { return c.source == mle::kCellShownOnly && mle::Mle_IsBidiControl(c.ch); }
+
+LONG TextColumn(HWND passage, LONG line, LONG column) {
+    const mle::MleLine* ln = Mle_GetLnRec(passage, line);
+    LONG out = column;
+    for (LONG i = 0; ln && ln->cells && i < column && i < LONG(ln->length); ++i)
+        if (ShownOnly(ln->cells[i])) --out;
+    return out;
+}
+
+int32_t WindowColumn(HWND passage, int32_t line, int32_t column) {
+    const mle::MleLine* ln = Mle_GetLnRec(passage, line);
+    if (!ln || !ln->cells) return column;
+    int32_t i = 0;
+    for (int32_t seen = 0; i < int32_t(ln->length); ++i) {
+        if (ShownOnly(ln->cells[i])) continue;
+        if (seen++ == column) break;
+    }
+    return i;
+}
+
+// The selection of the passage window, or the caret at both ends, in columns of the lesson's text.
 DisplaySelection ReadSelection(HWND passage) {
     POINT a{}, b{};
     if (!Mle_GetSelection(passage, &a, &b)) {
@@ -94,6 +118,8 @@ DisplaySelection ReadSelection(HWND passage) {
         a.x = b.x = LONG(uint32_t(caret));
         a.y = b.y = LONG(caret >> 32);
     }
+    a.x = TextColumn(passage, a.y, a.x);
+    b.x = TextColumn(passage, b.y, b.x);
     auto clip = [](LONG v) { return uint16_t(std::clamp<LONG>(v, 0, 0xFFFF)); };
     return {clip(a.x), clip(a.y), clip(b.x), clip(b.y)};
 }
@@ -125,8 +151,10 @@ void ShowPassage(HWND dialog) {
     const LessonNode* shown = ed.CurrentSubMark() ? ed.CurrentSubMark() : ed.CurrentMark();
     if (shown) {
         const DisplaySelection d = ed.MarkSpanToSelection(SpanOf(*shown));
-        Mle_SelectRange(passage, d.startColumn, d.startLine, d.endColumn, d.endLine);
-        Mle_SetCaret(passage, d.endColumn, d.endLine);
+        const int32_t start = WindowColumn(passage, d.startLine, d.startColumn);
+        const int32_t end = WindowColumn(passage, d.endLine, d.endColumn);
+        Mle_SelectRange(passage, start, d.startLine, end, d.endLine);
+        Mle_SetCaret(passage, end, d.endLine);
     }
     InvalidateRect(passage, nullptr, TRUE);
 }

@@ -1,5 +1,7 @@
 #include "EditWindowText.h"
 
+#include <string>
+
 namespace editlib {
 
 uint32_t CopyTextOut(const mle::MleData& d, char16_t* out, uint32_t capacity) {
@@ -9,7 +11,10 @@ uint32_t CopyTextOut(const mle::MleData& d, char16_t* out, uint32_t capacity) {
     uint32_t n = 0;
     for (int32_t l = 0; l < d.numLines && d.lineTable; ++l) {
         const mle::MleLine& line = d.lineTable[l];
-        for (uint32_t i = 0; i < line.length && n < room; ++i) out[n++] = line.cells[i].ch;
+        // What the cells stand for: Arabic letters rather than the joined forms and embeddings they are shown with.
+        std::u16string stored;
+        mle::Mle_AppendStoredChars(line.cells, line.length, stored);
+        for (size_t i = 0; i < stored.size() && n < room; ++i) out[n++] = stored[i];
         if (line.cells && line.cells[line.length].ch == mle::kEndHard && n + 2 <= room) {
             out[n++] = u'\r';
             out[n++] = u'\n';

@@ -8,7 +8,8 @@
 
 namespace editlib {
 
-// Copies the text of the window's lines into `out`, which holds `capacity` units: each character's unit, and
+// Copies the text of the window's lines into `out`, which holds `capacity` units: each character the cells stand
+// for (Arabic letters, not the joined forms shown; no display-only embeddings), and
 // CR LF after a line that ends with a hard return when the pair and a terminator still fit; soft line ends add
 // nothing, and the rest of a line that does not fit is left out. The text always ends with a terminator (none
 // is written for a capacity of 0). Returns the number of units before the terminator.

@@ -73,6 +73,17 @@ TEST(EditWindowText, SoftEndsAddNothingAndEmptyWindowsGiveAnEmptyText) {
     EXPECT_EQ(out[0], 0);
 }
 
+// A caller's buffer takes the letters the window's joined forms stand for, without the embedding the window
+// put in for display: qaf lam meem shown as U+FED7 U+FEE0 U+FEE2 behind U+202B.
+TEST(EditWindowText, ArabicLeavesAsTheLettersShown) {
+    Lines text{{u"a \u202B\uFED7\uFEE0\uFEE2", mle::kEndHard}};
+    const uint8_t sources[] = {0, 0, mle::kCellShownOnly, 0x42, 0x44, 0x45};
+    for (size_t i = 0; i < std::size(sources); ++i) text.cells[0][i].source = sources[i];
+    std::u16string out(16, u'#');
+    const uint32_t n = CopyTextOut(text.d, out.data(), 16);
+    EXPECT_EQ(out.substr(0, n), u"a \u0642\u0644\u0645\r\n");
+}
+
 TEST(EditWindowText, PopupItemsFollowTheWindow) {
     auto enabled = [](const PopupWindowState& st) {
         std::string on;

@@ -239,7 +239,7 @@ TEST(Versed32Windows, TwoWindowsTypedInTheirOwnLanguages) {
     SendMessageW(other, WM_COMMAND, 2001 + index, 0);
     EXPECT_EQ(CurrentLanguage(), arabic);
     TypeKeys(L"fff");
-    ASSERT_TRUE(ovtest::PumpUntil([&] { return v.Text(other).size() >= 14; }));
+    ASSERT_TRUE(ovtest::PumpUntil([&] { return v.Text(other).size() >= 13; }));
 
     SetFocus(latin);
     EXPECT_EQ(CurrentLanguage(), western);
@@ -247,7 +247,8 @@ TEST(Versed32Windows, TwoWindowsTypedInTheirOwnLanguages) {
     ASSERT_TRUE(ovtest::PumpUntil([&] { return v.Text(latin).size() == 13; }));
     EXPECT_EQ(v.Text(latin), L"Hello, world!");
     // One Enter typed, one line end: the last line has none.
-    EXPECT_EQ(v.Text(other), L"\x03BA\x03B1\x03BB\x03B7\x03BC\x03B5\x03C1\x03B1\r\n\x202B\xFE91\xFE92\xFE90");
+    // The window shows the three behs joined behind an embedding; the caller's buffer gets the letters typed.
+    EXPECT_EQ(v.Text(other), L"\x03BA\x03B1\x03BB\x03B7\x03BC\x03B5\x03C1\x03B1\r\n\x0628\x0628\x0628");
     SetFocus(other);
     EXPECT_EQ(CurrentLanguage(), arabic);
     ovtest::CaptureWindow(host.Window(), L"versed32_two_windows");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <future>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -569,6 +570,99 @@ TEST_F(Versedit, WordWrapRewrapsThePaneAtOnce) {
     Command(IDM_WORD_WRAP);
     EXPECT_EQ(Mle_GetNumLns(GetPaneWnd(2)), 1);
     SetModifiedMarker(GetPaneWnd(2), 0);
+}
+
+// Arabic typed into the Find and Replace dialogs' fields through the Arabic keyboard, searched for in a UTF-8
+// file opened from disk and in text typed into a pane: a piece of a longer word and every occurrence are found,
+// and the word put in by Replace is shown joined, found again and saved as the letters typed, with no embedding.
+TEST_F(Versedit, ArabicFoundAndReplacedAsTheLettersTyped) {
+    const std::wstring marhaba = L"\u0645\u0631\u062D\u0628\u0627", bikum = L"\u0628\u0643\u0645";
+    const std::wstring qalam = L"\u0642\u0644\u0645";
+    ASSERT_TRUE(LoadKeyBindings(LangByName, reinterpret_cast<LONG_PTR>("Arabic"), nullptr, nullptr, 0, 0));
+    auto typeInto = [](HWND field, const wchar_t* keys) {
+        mletest::Load(field, L"");
+        for (const wchar_t* k = keys; *k; ++k) SendMessageW(field, WM_CHAR, *k, 1);
+    };
+    auto selected = [](HWND pane) {
+        POINT start{}, end{};
+        if (!Mle_GetSelection(pane, &start, &end)) return std::wstring();
+        HGLOBAL block = Mle_ToUnicode(pane, start.x, start.y, end.x, end.y, 2);
+        std::wstring out = block ? static_cast<const wchar_t*>(GlobalLock(block)) : L"";
+        if (block) GlobalUnlock(block), GlobalFree(block);
+        return out;
+    };
+    // The box that ends a search ("Reached end of the text"), answered; false when none came.
+    auto answerEndBox = [] {
+        return std::async(std::launch::async, [] {
+            HWND box = ovtest::WaitForShownDialog(L"Find Message", 15000);
+            if (box) PostMessageW(box, WM_COMMAND, IDOK, 0);
+            return box != nullptr;
+        });
+    };
+    auto replaceAll = [&](int index, const wchar_t* findKeys, const wchar_t* withKeys) {
+        Activate(index);
+        Mle_MoveCaretTo(GetPaneWnd(index), 0, 0);
+        DoMenuCommand(Shell().frame, IDM_REPLACE, 0);
+        HWND dialog = ModelessDialog();
+        ASSERT_TRUE(dialog);
+        typeInto(GetDlgItem(dialog, IDC_REPLACE_FIND_TEXT), findKeys);
+        typeInto(GetDlgItem(dialog, IDC_FIND_TEXT), withKeys);
+        auto ended = answerEndBox();
+        SendMessageW(dialog, WM_COMMAND, IDC_REPLACE_ALL, 0);
+        EXPECT_TRUE(ended.get());
+        SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    };
+
+    // A UTF-8 file from disk: Find with a piece of a longer word, then Find Next to its second occurrence.
+    const std::wstring text = L"Latin " + marhaba + L" " + bikum + L"\r\n" + marhaba;
+    g_data->Write(L"words.txt", Utf8(text));
+    Activate(3);
+    HWND pane = GetPaneWnd(3);
+    const std::wstring path = g_data->File(L"words.txt");
+    ASSERT_EQ(DoMenuCommand(Shell().frame, IDM_OPEN, LPARAM((path + L" (UTF-8)").c_str())), 1);
+    Mle_MoveCaretTo(pane, 0, 0);
+    DoMenuCommand(Shell().frame, IDM_FIND, 0);
+    HWND find = ModelessDialog();
+    ASSERT_TRUE(find);
+    typeInto(GetDlgItem(find, IDC_FIND_TEXT), L"vpf");  // reh hah beh, inside marhaba
+    SendMessageW(find, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(selected(pane), marhaba.substr(1, 3));
+    POINT start{}, end{};
+    Mle_GetSelection(pane, &start, &end);
+    EXPECT_EQ(start.y, 0);
+    SendMessageW(find, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(selected(pane), marhaba.substr(1, 3));
+    Mle_GetSelection(pane, &start, &end);
+    EXPECT_EQ(start.y, 1) << "the second occurrence, on the next line";
+    SendMessageW(find, WM_COMMAND, IDCANCEL, 0);
+
+    replaceAll(3, L"f;l", L"rgl");  // bikum by qalam
+    EXPECT_NE(mletest::Text(pane).find(L"\uFED7\uFEE0\uFEE2"), std::wstring::npos) << "shown joined";
+    ASSERT_EQ(DoMenuCommand(Shell().frame, IDM_SAVE, 0), 1);
+    const std::wstring replaced = L"Latin " + marhaba + L" " + qalam + L"\r\n" + marhaba;
+    EXPECT_EQ(FileBytes(path), Utf8(replaced));
+
+    // Typed into a pane: every marhaba replaced by qalam; the word put in is found again.
+    g_data->Write(L"typed.txt", "");
+    Activate(4);
+    pane = GetPaneWnd(4);
+    const std::wstring typedPath = g_data->File(L"typed.txt");
+    ASSERT_EQ(DoMenuCommand(Shell().frame, IDM_OPEN, LPARAM((typedPath + L" (UTF-8)").c_str())), 1);
+    for (const wchar_t* k = L"lvpfh f;l lvpfh"; *k; ++k) SendMessageW(pane, WM_CHAR, *k, 1);
+    replaceAll(4, L"lvpfh", L"rgl");
+    Mle_MoveCaretTo(pane, 0, 0);
+    DoMenuCommand(Shell().frame, IDM_FIND, 0);
+    find = ModelessDialog();
+    ASSERT_TRUE(find);
+    typeInto(GetDlgItem(find, IDC_FIND_TEXT), L"rgl");
+    SendMessageW(find, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(selected(pane), qalam);
+    SendMessageW(find, WM_COMMAND, IDCANCEL, 0);
+    UpdateWindow(pane);
+    EXPECT_FALSE(ovtest::CaptureWindow(pane, L"versedit-arabic-replaced").empty());
+    ASSERT_EQ(DoMenuCommand(Shell().frame, IDM_SAVE, 0), 1);
+    EXPECT_EQ(FileBytes(typedPath), Utf8(qalam + L" " + bikum + L" " + qalam));
+    LoadKeyBindings(LangByIndex, 0, nullptr, nullptr, 0, 0);
 }
 
 TEST_F(Versedit, ShellDialogsStandInItsModule) { ShellDialogsStandInTheModule(); }

@@ -295,6 +295,7 @@ void Mle_ApplyTypingRule(MleEdit* e, MleTypedInput* input);
 int Mle_WrapLine(MleEdit* e, int32_t line);
 int Mle_NewLnCreate(MleEdit* e, uint16_t endChar, uint32_t flags);
 int Mle_ConvSoftRetToHardRet(MleEdit* e);
+// Replaces the whole text; Arabic letters go in shown in their joined forms, standing for the letters given.
 int Mle_SetText(MleEdit* e, const char16_t* text, size_t n);
 // A line of a text to load: its characters in the text and its end cell (kEndHard, kEndSoft, or kEndEmpty for
 // a last line that has no end).

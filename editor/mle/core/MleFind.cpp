@@ -1,6 +1,7 @@
 // Search, sort and the context word over the engine's lines of cells.
 #include "MleFind.h"
 
+#include "MleSelect.h"
 #include "MleUndo.h"
 
 #include <algorithm>
@@ -17,15 +18,27 @@ bool Same(char16_t a, char16_t b, bool matchCase, CaseFold fold) {
     return !matchCase && fold && fold(a) == fold(b);
 }
 
-// The find text matches the cells of a line at [col, col + n).
-bool MatchesAt(const MleLine& ln, int32_t col, const char16_t* text, uint32_t n, uint32_t flags, CaseFold fold) {
+// The character a cell stands for, as a file keeps it: the letter behind a joined form, the character itself
+// otherwise; 0 for an embedding put in only for display, which leaves nothing in the text.
+char16_t StoredChar(const MleCell& c) {
+    if (c.source == 0) return c.ch;
+    return Mle_IsBidiControl(c.ch) ? 0 : char16_t(0x0600 | c.source);
+}
+
+// Where a match of the find text starting at `col` ends (the column after it), or -1. The text is matched
+// against what the cells stand for, so Arabic letters find their joined forms whatever their position in the
+// word, and display-only embeddings inside the match are passed over.
+int32_t MatchEnd(const MleLine& ln, int32_t col, const char16_t* text, uint32_t n, uint32_t flags, CaseFold fold) {
     const bool matchCase = flags & kFindMatchCase;
-    for (uint32_t i = n; i-- > 0;)  // the last character first: the backward search's order, harmless forward
-        if (!Same(ln.cells[col + int32_t(i)].ch, text[i], matchCase, fold)) return false;
-    if (!(flags & kFindWholeWord)) return true;
-    const int32_t end = col + int32_t(n);
-    if (col > 0 && !Mle_IsFindBoundary(ln.cells[col - 1].ch)) return false;
-    return end >= ln.length || Mle_IsFindBoundary(ln.cells[end].ch);
+    if (StoredChar(ln.cells[col]) == 0) return -1;
+    int32_t c = col;
+    for (uint32_t i = 0; i < n; ++i, ++c) {
+        while (c < ln.length && StoredChar(ln.cells[c]) == 0) ++c;
+        if (c >= ln.length || !Same(StoredChar(ln.cells[c]), text[i], matchCase, fold)) return -1;
+    }
+    if (!(flags & kFindWholeWord)) return c;
+    if (col > 0 && !Mle_IsFindBoundary(ln.cells[col - 1].ch)) return -1;
+    return c >= ln.length || Mle_IsFindBoundary(ln.cells[c].ch) ? c : -1;
 }
 
 }  // namespace
@@ -48,8 +61,8 @@ int Mle_FindFrom(MleEdit* e, int32_t col, int32_t line, const char16_t* text, ui
             }
             const int32_t from = l == line ? std::max(col, 0) : 0;
             for (int32_t c = from; c + int32_t(n) <= ln.length; ++c) {
-                if (!MatchesAt(ln, c, text, n, flags, fold)) continue;
-                const int32_t endCol = c + int32_t(n);
+                const int32_t endCol = MatchEnd(ln, c, text, n, flags, fold);
+                if (endCol < 0) continue;
                 if (limit >= 0 && int64_t(Mle_PosToOffset(e, endCol, l)) > limit) return 0;
                 *match = {l, c, endCol};
                 return 1;
@@ -64,9 +77,9 @@ int Mle_FindFrom(MleEdit* e, int32_t col, int32_t line, const char16_t* text, ui
             return -1;
         }
         const int32_t last = l == line ? std::min<int32_t>(col, ln.length) : ln.length;  // match ends at or before
-        for (int32_t end = last; end - int32_t(n) >= 0; --end) {
-            const int32_t c = end - int32_t(n);
-            if (!MatchesAt(ln, c, text, n, flags, fold)) continue;
+        for (int32_t c = last - int32_t(n); c >= 0; --c) {
+            const int32_t end = MatchEnd(ln, c, text, n, flags, fold);
+            if (end < 0 || end > last) continue;
             *match = {l, c, end};
             return 1;
         }
@@ -74,15 +87,29 @@ int Mle_FindFrom(MleEdit* e, int32_t col, int32_t line, const char16_t* text, ui
     return 0;
 }
 
-int Mle_ReplaceMatch(MleEdit* e, const MleMatch& m, const char16_t* text, uint32_t n, int32_t* col, int32_t* line) {
+int64_t Mle_PutReplacement(MleEdit* e, int32_t col, int32_t line, int32_t endCol, int32_t endLine,
+                           const char16_t* text, uint32_t n) {
+    std::vector<uint8_t> sources;
+    const std::u16string shown = Mle_ShapePasted(std::u16string_view(text, n), &sources);
+    MleData& d = e->d;
+    d.caretCol = col, d.caretLine = line;
+    if (!Mle_Replace(e, col, line, endCol, endLine, shown.data(), uint32_t(shown.size()), 0, nullptr, 0,
+                     sources.empty() ? nullptr : sources.data()))
+        return -1;
+    return int64_t(shown.size());
+}
+
+int Mle_ReplaceMatch(MleEdit* e, const MleMatch& m, const char16_t* text, uint32_t n, int32_t* col, int32_t* line,
+                     int64_t* units) {
     MleData& d = e->d;
     const uint64_t at = Mle_PosToOffset(e, m.col, m.line);
-    d.caretCol = m.col, d.caretLine = m.line;
-    if (!Mle_Replace(e, m.col, m.line, m.endCol, m.line, text, n, 0, nullptr, 0)) return 0;
-    if (n == 0 && m.endCol == m.col) return 1;
+    const int64_t put = Mle_PutReplacement(e, m.col, m.line, m.endCol, m.line, text, n);
+    if (put < 0) return 0;
+    if (units) *units = put;
+    if (put == 0 && m.endCol == m.col) return 1;
     // Go on behind the text put in even where the insertion left the caret elsewhere.
     const uint64_t caret = Mle_PosToOffset(e, d.caretCol, d.caretLine);
-    if (caret < at + n) Mle_OffsetToPos(e, at + n, &d.caretCol, &d.caretLine);
+    if (caret < at + uint64_t(put)) Mle_OffsetToPos(e, at + uint64_t(put), &d.caretCol, &d.caretLine);
     *col = d.caretCol, *line = d.caretLine;
     return 1;
 }
@@ -92,9 +119,11 @@ int Mle_ReplaceAllFrom(MleEdit* e, int32_t* col, int32_t* line, const char16_t* 
     int count = 0;
     MleMatch found{};
     while (Mle_FindFrom(e, *col, *line, find, n, flags | kFindDown, fold, &found, *limit) == 1) {
-        if (!Mle_ReplaceMatch(e, found, text, m, col, line)) break;
+        int64_t put = 0;
+        if (!Mle_ReplaceMatch(e, found, text, m, col, line, &put)) break;
         ++count;
-        if (*limit >= 0) *limit += int64_t(m) - int64_t(found.endCol - found.col);
+        // The limit follows the text by what the replacement put in, joined forms and embeddings included.
+        if (*limit >= 0) *limit += put - int64_t(found.endCol - found.col);
     }
     return count;
 }

@@ -22,8 +22,10 @@ enum : uint32_t {
 
 using CaseFold = char16_t (*)(char16_t);
 
+// A match never crosses a line end. The find text is matched against the characters the cells stand for (the
+// letters behind joined forms, display-only embeddings passed over), so endCol - col may exceed its length.
 struct MleMatch {
-    int32_t line, col, endCol;  // a match never crosses a line end
+    int32_t line, col, endCol;
 };
 
 // Where whole-word matches must stand between: the word separators and the embedding controls.
@@ -36,9 +38,15 @@ inline bool Mle_IsFindBoundary(char16_t ch) { return Mle_IsWordBoundary(ch); }
 int Mle_FindFrom(MleEdit* e, int32_t col, int32_t line, const char16_t* text, uint32_t n, uint32_t flags,
                  CaseFold fold, MleMatch* match, int64_t limit = -1);
 
-// Puts `text` in place of a match; the caret and (*col, *line) go behind the text put in. 0 when the text
-// cannot be changed (read-only, out of memory).
-int Mle_ReplaceMatch(MleEdit* e, const MleMatch& m, const char16_t* text, uint32_t n, int32_t* col, int32_t* line);
+// Puts `text` (letters, as typed in the replace field) in place of the range as the window keeps text: Arabic
+// shown in its joined forms, standing for the letters given. The number of units put in, or -1 when the text
+// cannot be changed (read-only, out of memory); the caret goes to the range's start first.
+int64_t Mle_PutReplacement(MleEdit* e, int32_t col, int32_t line, int32_t endCol, int32_t endLine,
+                           const char16_t* text, uint32_t n);
+// Puts `text` in place of a match as Mle_PutReplacement does; the caret and (*col, *line) go behind the text put
+// in, `units` (when given) receives its length in the window. 0 when the text cannot be changed.
+int Mle_ReplaceMatch(MleEdit* e, const MleMatch& m, const char16_t* text, uint32_t n, int32_t* col, int32_t* line,
+                     int64_t* units = nullptr);
 // Replaces every match from (*col, *line) down to the end of the text, or, with `*limit` >= 0, those that end at
 // or before that offset (which follows the text as replacements before it change its length). A replacement
 // that contains the find text is never searched again. Returns the number replaced; (*col, *line) ends behind

@@ -1,6 +1,9 @@
 // Positions and pixels: where a column stands on screen, which column a point hits, scrolling; and the
 // operations that lay out lines anew: word wrap, Enter's new line, loading a whole text, re-measuring.
 #include "MleCore.h"
+#include "MleSelect.h"
+
+#include "ArabicShaping.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -598,7 +601,16 @@ bool NeedsNormalForm(const MleCell* cells, uint32_t n) {
 
 int Mle_SetText(MleEdit* e, const char16_t* text, size_t n) {
     if (!text) n = 0;
-    return Mle_SetTextLines(e, text, FindLines(text, n));
+    // Arabic letters are shown in their joined forms, the cells standing for the letters given, as a loaded
+    // document's are; the text read back out is the text set.
+    // Text with no letter to join (marks alone, or forms already) goes in as given.
+    const bool letters = std::any_of(text, text + n, [](char16_t ch) {
+        return (ch >> 8) == 0x06 && conv::GetArabicForm(ch, conv::ArabicPosition::Isolated) != ch;
+    });
+    std::vector<uint8_t> sources;
+    const std::u16string shown = letters ? Mle_ShapePasted(std::u16string_view(text, n), &sources) : u"";
+    if (sources.empty()) return Mle_SetTextLines(e, text, FindLines(text, n));
+    return Mle_SetTextLines(e, shown.data(), FindLines(shown.data(), shown.size()), sources.data());
 }
 
 int Mle_SetTextLines(MleEdit* e, const char16_t* text, const std::vector<MleTextLine>& lines,

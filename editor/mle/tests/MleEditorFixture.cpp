@@ -90,6 +90,13 @@ void EditFixture::Type(HWND w, const std::wstring& text) {
 }
 
 std::wstring Text(HWND w) {
+    MleWindowEdit* edit = IsWindow(w) ? Mle_GetEditor(w) : nullptr;
+    if (!edit) return {};
+    const std::vector<char16_t> units = mle::Mle_ToUnicode(edit->Edit(), 0, 0, 0, 0, 1);
+    return std::wstring(units.begin(), units.end() - 1);
+}
+
+std::wstring StoredText(HWND w) {
     HGLOBAL block = Mle_ToUnicode(w, 0, 0, 0, 0, 1);
     if (!block) return {};
     std::wstring s(LockBuffer(block));

@@ -23,8 +23,10 @@ struct EditFixture {
     static std::vector<WPARAM>& FrameCommands();
 };
 
-// The whole text with CR LF at hard ends.
+// The whole text with CR LF at hard ends, as the window shows it (joined forms, embeddings).
 std::wstring Text(HWND w);
+// The whole text as the window gives it to its readers: the letters the cells stand for.
+std::wstring StoredText(HWND w);
 void Load(HWND w, const std::wstring& text);
 // A selection made as the author makes it (the caret at its end), and the caret put at the end of the text with
 // no selection.

@@ -1,10 +1,12 @@
 // Searching, replacing, sorting and the context word over the engine's text.
 #include "MleFind.h"
+#include "MleSelect.h"
 #include "MleTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using namespace mle;
 using mletest::Engine;
@@ -148,4 +150,80 @@ TEST(MleFind, ContextWordStopsAtBoundariesAndCommandBrackets) {
     EXPECT_EQ(e, 16);
 }
 
+// One line put in the window as an opened document or a paste puts it: Arabic in its joined forms behind a
+// display-only embedding, the cells standing for the letters.
+void LoadShown(Engine& t, const std::u16string& text) {
+    std::vector<uint8_t> sources;
+    const std::u16string shown = Mle_ShapePasted(text, &sources);
+    ASSERT_FALSE(sources.empty());
+    ASSERT_EQ(Mle_SetTextLines(&t.e, shown.data(), {{0, shown.size(), kEndEmpty, false}}, sources.data()), 1);
+}
+
+// The characters a range stands for, as a file receives them.
+std::u16string Stored(Engine& t, int32_t col, int32_t line, int32_t endCol, int32_t endLine) {
+    const std::vector<char16_t> units = Mle_ToUnicode(&t.e, col, line, endCol, endLine, 1, true);
+    return std::u16string(units.begin(), units.end() - 1);
+}
+
+const std::u16string kMarhaba = u"\u0645\u0631\u062D\u0628\u0627";  // five letters, joined in the window
+const std::u16string kBikum = u"\u0628\u0643\u0645";
+const std::u16string kQalam = u"\u0642\u0644\u0645";
+
 }  // namespace
+
+// The find text, typed as letters, finds Arabic that the window shows in joined forms: whole words, a piece of
+// a longer word (whose letters are shown in other forms than alone), up and down, and across the embedding the
+// window put in where the direction changes.
+TEST(MleFind, ArabicLettersFindTheirJoinedForms) {
+    const uint32_t down = kFindDown, ww = kFindWholeWord;
+    const std::u16string line = u"ok " + kMarhaba + u" " + kBikum;
+    struct Case {
+        const char* name;
+        std::u16string find;
+        uint32_t flags;
+        int32_t col;
+        int found;
+    };
+    const Case cases[] = {
+        {"whole word, down", kBikum, down | ww, 0, 1},
+        {"inside a longer word", kMarhaba.substr(1, 3), down, 0, 1},
+        {"inside a longer word, whole word on", kMarhaba.substr(1, 3), down | ww, 0, 0},
+        {"up from the end", kMarhaba, 0, 99, 1},
+        {"across the direction change", u"k " + kMarhaba.substr(0, 2), down, 0, 1},
+        {"a letter the text lacks", u"\u0642", down, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Engine t;
+        LoadShown(t, line);
+        ASSERT_NE(t.e.d.lineTable[0].cells[5].ch, kMarhaba[1]) << "the window shows forms, not letters";
+        MleMatch m{-1, -1, -1};
+        const int r = Mle_FindFrom(&t.e, std::min<int32_t>(c.col, t.e.d.lineTable[0].length), 0, c.find.data(),
+                                   uint32_t(c.find.size()), c.flags, nullptr, &m);
+        EXPECT_EQ(r, c.found) << c.name;
+        if (r == 1) EXPECT_EQ(Stored(t, m.col, 0, m.endCol, 0), c.find) << c.name;
+        EXPECT_TRUE(t.errors.empty()) << c.name;
+    }
+}
+
+// Replacing with Arabic puts the letters typed in the file and their joined forms on screen, with no embedding
+// left in the text; the word put in is found again, and replacing all goes on behind each replacement.
+TEST(MleFind, ReplacingWithArabicKeepsTheLettersAndFindsThemAgain) {
+    Engine t;
+    LoadShown(t, kBikum + u" x " + kBikum);
+    int32_t col = 0, line = 0;
+    int64_t limit = -1;
+    EXPECT_EQ(Mle_ReplaceAllFrom(&t.e, &col, &line, kBikum.data(), 3, kQalam.data(), 3, 0, nullptr, &limit), 2);
+    EXPECT_EQ(Stored(t, 0, 0, 0, 0), kQalam + u" x " + kQalam);
+    std::u16string shown;
+    for (uint32_t i = 0; i < t.e.d.lineTable[0].length; ++i) shown += char16_t(t.e.d.lineTable[0].cells[i].ch);
+    EXPECT_NE(shown.find(u"\uFED7\uFEE0\uFEE2"), std::u16string::npos) << mletest::Show(shown);
+    MleMatch m{};
+    EXPECT_EQ(Mle_FindFrom(&t.e, 0, 0, kQalam.data(), 3, kFindDown | kFindWholeWord, nullptr, &m), 1);
+    EXPECT_EQ(mletest::CheckInvariants(&t.e), "");
+
+    // Set as a whole text, Arabic is shown joined and read back as the letters set.
+    Engine s;
+    s.Load(kQalam + u"\r\n" + kMarhaba);
+    EXPECT_EQ(s.e.d.lineTable[0].cells[1].ch, 0xFED7);
+    EXPECT_EQ(Stored(s, 0, 0, 0, 0), kQalam + u"\r\n" + kMarhaba);
+}

@@ -206,12 +206,10 @@ TEST(MleWindow, TypedArabicTakesItsPositionalFormsFromTheLanguage) {
     ASSERT_TRUE(t.w);
     t.Focus();
     for (wchar_t ch : std::wstring(L"\x0628\x0628\x0628 \x0644\x0627")) SendMessageW(t.w, WM_CHAR, ch, 1);
-    HGLOBAL text = Mle_ToUnicode(t.w, 0, 0, 0, 0, 0);
-    ASSERT_TRUE(text);
-    EXPECT_EQ(std::wstring(LockBuffer(text)), L"\x202B\xFE91\xFE92\xFE90 \xFEFB\x200B")
+    // The cells as the window shows them (its readers get the letters they stand for).
+    const std::vector<char16_t> shown = mle::Mle_ToUnicode(Mle_GetEditor(t.w)->Edit(), 0, 0, 0, 0, 0);
+    EXPECT_EQ(std::wstring(shown.begin(), shown.end() - 1), L"\x202B\xFE91\xFE92\xFE90 \xFEFB\x200B")
         << "beh joined on both sides, then lam and alef as their ligature";
-    UnlockBuffer(text);
-    GlobalFree(text);
     EXPECT_EQ(Mle_GetLnRec(t.w, 0)->direction, kDirRtl);
     UpdateWindow(t.w);
     ovtest::CaptureWindow(t.w, L"mle_arabic_typed");

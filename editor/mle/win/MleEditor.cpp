@@ -293,7 +293,8 @@ void SelectAll(HWND window, CMleEditor* object) {
 void StoreNode(HWND window, CMleEditor* object) {
     const intptr_t node = object->Edit()->d.boundNode;
     if (!node) return;
-    std::vector<char16_t> text = mle::Mle_ToUnicode(object->Edit(), 0, 0, 0, 0, 1);
+    // The lesson keeps letters: the script and the object file are written from it.
+    std::vector<char16_t> text = mle::Mle_ToUnicode(object->Edit(), 0, 0, 0, 0, 1, true);
     const size_t n = text.empty() ? 0 : text.size() - 1;
     Mle_Host().NodeSetText(node, reinterpret_cast<const WCHAR*>(text.data()), n);
     (void)window;

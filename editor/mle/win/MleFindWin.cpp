@@ -76,10 +76,10 @@ bool ReplaceSelection(FindRecord* r, mle::MleEdit* e) {
     Mle_ClearSelection(r->hwndOwner);
     const std::u16string with(reinterpret_cast<const char16_t*>(r->lpstrReplaceWith),
                               wcsnlen(r->lpstrReplaceWith, r->wReplaceWithLen ? r->wReplaceWithLen : 512));
-    d.caretCol = c1, d.caretLine = l1;
-    if (!mle::Mle_Replace(e, c1, l1, c2, l2, with.data(), uint32_t(with.size()), 0, nullptr, 0)) return false;
+    const int64_t put = mle::Mle_PutReplacement(e, c1, l1, c2, l2, with.data(), uint32_t(with.size()));
+    if (put < 0) return false;
     // Searching goes on behind the text put in, wherever the insertion left the caret.
-    const uint64_t after = mle::Mle_PosToOffset(e, c1, l1) + with.size();
+    const uint64_t after = mle::Mle_PosToOffset(e, c1, l1) + uint64_t(put);
     if (mle::Mle_PosToOffset(e, d.caretCol, d.caretLine) < after) mle::Mle_OffsetToPos(e, after, &d.caretCol, &d.caretLine);
     Mle_Host().SetModifiedMarker(r->hwndOwner, 1);
     return true;

@@ -407,14 +407,14 @@ HGLOBAL ToBlock(const std::vector<Unit>& units) {
 HGLOBAL Mle_ToUnicode(HWND window, int32_t col, int32_t line, int32_t endCol, int32_t endLine, int mode) {
     mle::MleEdit* e = EditOf(window);
     if (!e) return nullptr;
-    HGLOBAL block = ToBlock(mle::Mle_ToUnicode(e, col, line, endCol, endLine, mode));
+    HGLOBAL block = ToBlock(mle::Mle_ToUnicode(e, col, line, endCol, endLine, mode, true));
     if (!block) mle::detail::Error(e, "Mle_ToUnicode #1");
     return block;
 }
 
 HGLOBAL Mle_ToASCII(HWND window, int32_t col, int32_t line, int32_t endCol, int32_t endLine) {
     mle::MleEdit* e = EditOf(window);
-    return e ? ToBlock(mle::Mle_ToASCII(e, col, line, endCol, endLine)) : nullptr;
+    return e ? ToBlock(mle::Mle_ToASCII(e, col, line, endCol, endLine, true)) : nullptr;
 }
 
 int Mle_Replace(HWND window, int32_t col, int32_t line, int32_t endCol, int32_t endLine, const WCHAR* text,

@@ -123,6 +123,8 @@ int Mle_SetRightMargin(HWND window, int32_t width);
 // Replaces the whole text by a copy of the block's zero-terminated UTF-16 text; the block stays the caller's; a
 // null block empties the window.
 int Mle_SetText(HWND window, HGLOBAL block);
+// The text as it leaves the window for its readers (dialogs, panes, searches): the characters the cells stand
+// for, Arabic as letters rather than the joined forms and display-only embeddings it is shown with.
 HGLOBAL Mle_ToUnicode(HWND window, int32_t col, int32_t line, int32_t endCol, int32_t endLine, int mode);
 HGLOBAL Mle_ToASCII(HWND window, int32_t col, int32_t line, int32_t endCol, int32_t endLine);
 // 0 for a read-only window or a window without an engine.

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <atomic>
 #include <fstream>
+#include <string_view>
+#include <vector>
 
 #include "AnsiText.h"
 #include "DictionaryIndex.h"
@@ -106,6 +108,43 @@ TEST(ShellDialogs, AddAndDeleteALanguage) {
     EXPECT_TRUE(menu.Delete(deleted));
     EXPECT_EQ(shelltest::ListedLanguage(77), "");
     DeleteFileA(shelltest::DataFile("testlang.ini").c_str());
+}
+
+// The dialogs this thread creates whose caption begins "Delete Language".
+std::atomic<int> g_deleteDialogs{0};
+LRESULT CALLBACK WatchCreation(int code, WPARAM wp, LPARAM lp) {
+    if (code == HCBT_CREATEWND) {
+        const CREATESTRUCTW* cs = reinterpret_cast<CBT_CREATEWNDW*>(lp)->lpcs;
+        if (cs->lpszName && !IS_INTRESOURCE(cs->lpszName) && std::wstring_view(cs->lpszName).starts_with(L"Delete Language"))
+            ++g_deleteDialogs;
+    }
+    return CallNextHookEx(nullptr, code, wp, lp);
+}
+
+// With the default language alone, Delete Language says so in its box and never makes its dialog, which used to
+// appear for an instant before the box.
+TEST(ShellDialogs, DeleteLanguageWithTheDefaultAloneShowsOnlyTheBox) {
+    shelltest::LanguageMenu menu;
+    std::vector<std::string> files;  // the language files taken out, put back at the end
+    while (LanguageCount() > 1) {
+        char name[80] = {}, ini[MAX_PATH] = {};
+        ASSERT_TRUE(GetLangName(name, LangByIndex, LanguageCount() - 1));
+        ASSERT_TRUE(GetLangIniFileFromId(GetLangID(LangByIndex, LanguageCount() - 1), MAX_PATH, ini));
+        const std::string path = ini;
+        files.push_back(path.substr(path.find_last_of("\\/") + 1));
+        ASSERT_TRUE(menu.Delete(name)) << name;
+    }
+    HHOOK hook = SetWindowsHookExW(WH_CBT, WatchCreation, nullptr, GetCurrentThreadId());
+    ASSERT_TRUE(hook);
+    {
+        ovtest::DialogWatcher box(IDOK, 10000, L"Zelauth");
+        EXPECT_EQ(ChooseLanguageToDelete(Module(), nullptr), "");
+        ASSERT_TRUE(box.WaitHandled());
+        EXPECT_NE(box.Text().find(L"No language keyboards are available"), std::wstring::npos) << box.Text();
+    }
+    UnhookWindowsHookEx(hook);
+    EXPECT_EQ(g_deleteDialogs.load(), 0);
+    for (auto f = files.rbegin(); f != files.rend(); ++f) EXPECT_TRUE(menu.Add(*f)) << *f;
 }
 
 TEST(ShellDialogs, FontsOfTheCurrentLanguage) {

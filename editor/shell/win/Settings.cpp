@@ -149,12 +149,23 @@ int StorePanePlacements() {
 
 // ---- Desktop settings -----------------------------------------------------------------------------------------
 
+namespace {
+
+// A pane's key in the desktop section: the settings file's own name, whatever the language of the program's
+// texts (the panes' titles are translated, and a key read under a translated title is never found, which left
+// every pane minimised).
+std::string PaneKey(int n) { return "Document" + std::to_string(n + 1); }
+// The key a program in another language wrote before the keys were fixed: the pane's title.
+std::string TitleKey(int n) { return ResString8(UINT(IDS_DOCUMENT1 + n)).substr(0, 25); }
+
+}  // namespace
+
 int SaveSettings() {
     const LPCSTR section = MAKEINTRESOURCEA(IDS_DESKTOP_INITIAL);
     for (int n = 0; n < kPaneCount; ++n) {
         HWND pane = GetPaneWnd(n);
         if (!pane) continue;
-        const std::string key = ResString8(UINT(IDS_DOCUMENT1 + n)).substr(0, 25);
+        const std::string key = PaneKey(n);
         if (pane == GetActivePane()) WriteIniString(section, MAKEINTRESOURCEA(IDS_DESKTOP_ACTIVE), key.c_str());
         WriteIniString(section, key.c_str(), PanePlacementText(pane, IDS_DESKTOP_SHOW).c_str());
     }
@@ -177,9 +188,11 @@ int LoadSettings(LPCSTR section) {
                                       MAKEINTRESOURCEA(IDS_DESKTOP_ACTIVE), 20);
     int activate = 0;
     for (int n = 0; n < kPaneCount; ++n) {
-        const UINT keyId = UINT(IDS_DOCUMENT1 + n);
-        ApplyPanePlacement(GetPaneWnd(n), IniGet(section, MAKEINTRESOURCEA(keyId), MAKEINTRESOURCEA(IDS_PANE_ICON), 80));
-        if (lstrcmpiA(ResString8(keyId).c_str(), active.c_str()) == 0) activate = n;
+        std::string placement = IniGet(section, PaneKey(n).c_str(), "", 80);
+        if (placement.empty()) placement = IniGet(section, TitleKey(n).c_str(), MAKEINTRESOURCEA(IDS_PANE_ICON), 80);
+        ApplyPanePlacement(GetPaneWnd(n), placement);
+        if (lstrcmpiA(PaneKey(n).c_str(), active.c_str()) == 0 || lstrcmpiA(TitleKey(n).c_str(), active.c_str()) == 0)
+            activate = n;
     }
     if (HWND pane = GetPaneWnd(activate)) {
         ShowWindow(pane, SW_SHOW);

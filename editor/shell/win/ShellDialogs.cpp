@@ -429,6 +429,14 @@ INT_PTR CALLBACK OAFaceNameDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) 
 }
 
 std::string ChooseLanguageToDelete(HINSTANCE module, HWND parent, HWND pane) {
+    // With the default language alone there is nothing to offer: the box comes without the dialog, which would
+    // otherwise be made only to be ended at once.
+    if (InstalledLanguages(1).empty()) {
+        ovw::FittedMessageBox(parent, ovw::LoadResourceString(module, IDS_NO_KEYBOARDS).c_str(),
+                              ovw::LoadResourceString(module, IDS_PROGRAM_NAME).c_str(), MB_OK | MB_ICONEXCLAMATION);
+        if (pane) SetFocus(pane);
+        return {};
+    }
     return RunChoice(module, parent, pane, IDD_DELETE_LANGUAGE, OALangDelDlgProc);
 }
 
