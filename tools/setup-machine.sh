@@ -16,6 +16,8 @@ packages=(
   fonts-wine
   fonts-dejavu fonts-freefont-ttf fonts-liberation fonts-noto-cjk
   zip unzip
+  # the XML reader the lesson scripts' XML export is checked with
+  libxml2-utils
   # word lists the build makes the dictionaries from (hanja readings, Unihan, an English-French dictionary),
   # and the bzip2 reader for Unihan
   unicode-data libhangul-data dict-freedict-eng-fra libbz2-dev

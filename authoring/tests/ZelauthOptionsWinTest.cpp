@@ -650,6 +650,27 @@ TEST_F(ZelauthOptions, ANewLessonIsNotRunUnsaved) {
     };
     EXPECT_NE(run(IDC_RUN_WHOLE).find(L"Save the lesson first"), std::wstring::npos);
     EXPECT_NE(run(IDC_RUN_CURRENT).find(L"nothing to run"), std::wstring::npos);
+
+    // Characters a task list does not hold are named before the run is refused: a semicolon, and a full-width
+    // digit, which is no task number even where the code page's best fit makes it one.
+    for (const wchar_t* typed : {L"2;4", L"\xFF12"}) {
+        std::vector<std::wstring> texts;
+        std::thread teacher([&] {
+            HWND d = ovtest::WaitForShownDialog(L"Run in the Player", 8000);
+            ASSERT_TRUE(d);
+            ovtest::BoxAnswerer boxes(d);
+            Type(d, IDC_RUN_TASKS, typed);
+            Press(d, IDOK);
+            for (DWORD until = GetTickCount() + 8000; boxes.Texts().size() < 2 && GetTickCount() < until;) Sleep(20);
+            for (DWORD until = GetTickCount() + 2000; boxes.BoxShown() && GetTickCount() < until;) Sleep(20);
+            texts = boxes.Texts();
+        });
+        Command(IDM_RUN_LESSON);
+        teacher.join();
+        ASSERT_EQ(texts.size(), 2u) << base::NarrowAnsi(typed);
+        EXPECT_NE(texts[0].find(L"other than task numbers"), std::wstring::npos) << base::NarrowAnsi(texts[0]);
+        EXPECT_NE(texts[1].find(L"nothing to run"), std::wstring::npos) << base::NarrowAnsi(texts[1]);
+    }
     Sleep(500);
     EXPECT_EQ(FindWindowW(L"WinOrvan", nullptr), nullptr);
 }

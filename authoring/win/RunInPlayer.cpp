@@ -97,6 +97,8 @@ bool ScriptCompiles(const std::filesystem::path& script) {
 // of the lesson or leaves more gaps than the request holds.
 void RunTasks(const std::string& typed) {
     const SkipList list = BuildSkipList(*ZelauthLesson().root, typed);
+    // The teacher hears of what was left out of the list first, also when what is left runs nothing.
+    if (list.strayCharacters) Warn(IDS_RUN_STRAY_CHARACTERS);
     if (list.nothingToRun) {
         Warn(IDS_RUN_NOTHING_TO_RUN);
         return;
@@ -105,7 +107,6 @@ void RunTasks(const std::string& typed) {
         Warn(IDS_RUN_TOO_MANY_RANGES);
         return;
     }
-    if (list.strayCharacters) Warn(IDS_RUN_STRAY_CHARACTERS);
     char block[kSkipBlockBytes] = {};
     std::memcpy(block, list.ranges.data(), list.ranges.size());
     RunInPlayer(list.ranges.empty() ? nullptr : block);
@@ -135,7 +136,11 @@ public:
         case IDOK: {
             const bool current = IsDlgButtonChecked(dialog_, IDC_RUN_CURRENT) == BST_CHECKED;
             const bool typed = IsDlgButtonChecked(dialog_, IDC_RUN_TYPED) == BST_CHECKED;
-            const std::string tasks = base::NarrowAnsi(ovw::FieldText(dialog_, IDC_RUN_TASKS, kMaxTypedTasksLength));
+            // Only ASCII digits, blanks, "-" and "," mean something in the list. Any other character stays a
+            // stray one: the code page's best fit would turn a full-width or superscript digit into a task number.
+            std::string tasks;
+            for (const wchar_t c : ovw::FieldText(dialog_, IDC_RUN_TASKS, kMaxTypedTasksLength))
+                tasks += c < 0x80 ? char(c) : '?';
             EndDialog(dialog_, 1);
             if (current) RunTasks(std::to_string(GetCurrentTaskIndex(*ZelauthLesson().root) + 1));
             else if (typed) RunTasks(tasks);

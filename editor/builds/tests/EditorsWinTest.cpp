@@ -22,8 +22,10 @@
 #include "MleSelectWin.h"
 #include "MleWindow.h"
 #include "ShellWinTestHelpers.h"
+#include "Shell.h"
 #include "StatusBar.h"
 #include "ovkey.h"
+#include "wintest/AnsiPath.h"
 #include "wintest/WinTest.h"
 
 namespace {
@@ -358,6 +360,27 @@ TEST_F(Draftpad, ReplaceDialogStaysAboveTheFrame) {
     SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
     ovtest::PumpPending();
     EXPECT_EQ(States({IDM_FIND, IDM_REPLACE}), "EE");
+}
+
+// A file named on the command line is loaded into the active pane without the question Open asks about the
+// text there (the text taken along at start), and is cleared of changes and remembered as an opened one.
+TEST_F(Draftpad, LoadsTheCommandLinesFileOverTheTextTakenAlong) {
+    const std::wstring text = L"\u05E9\u05DC\u05D5\u05DD given";
+    const std::u16string own = u"\xFEFFOV" + std::u16string(text.begin(), text.end());
+    g_data->Write(L"given.ovt", std::string(reinterpret_cast<const char*>(own.data()), own.size() * 2));
+    const std::wstring path = g_data->File(L"given.ovt");
+    Activate(3);
+    mletest::Load(GetPaneWnd(3), L"taken along");
+    Mle_SetModified(GetPaneWnd(3), 1);
+    {
+        ovtest::BoxAnswerer boxes;
+        OpenCommandLineLesson(("\"" + ovtest::AnsiPath(path) + "\"").c_str());
+        ovtest::PumpPending();
+        EXPECT_TRUE(boxes.Texts().empty()) << base::NarrowAnsi(boxes.Texts().front());
+    }
+    EXPECT_EQ(PlainText(GetPaneWnd(3)), text);
+    EXPECT_FALSE(Mle_GetModified(GetPaneWnd(3)));
+    EXPECT_EQ(GetRecentItemPath(IDM_RECENT_FIRST).rfind(path + L" (", 0), 0u);
 }
 
 TEST_F(Draftpad, ShellDialogsStandInItsModule) { ShellDialogsStandInTheModule(); }

@@ -1,7 +1,8 @@
 // Export of a lesson script to an XML document: the runs of lines that begin with one of eight marker
 // characters become the question-and-test elements (objectives, rubric, presentation, response processing,
 // item, metadata), the script's formatting tags (bold, italic, colours, sizes, centring) become the HTML ones,
-// and every line ends with "<br/>". Everything else passes through as it stands.
+// and every line ends with "<br/>". The lesson's own text is escaped and the document is well-formed XML
+// whatever the script holds: tags the script leaves crossed or open are closed and opened again as XML needs.
 #pragma once
 
 #include <filesystem>

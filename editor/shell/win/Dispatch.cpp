@@ -194,6 +194,17 @@ int SaveScript(HWND frame, bool saveAs) {
 
 }  // namespace
 
+int LoadDocumentIntoActivePane(const wchar_t* path) {
+    conv::SurrogateMap* map = SurrogateMapOnce();
+    HWND pane = GetActivePane();
+    if (!map || !pane) return 0;
+    if (!conv::LoadTextFile(HINSTANCE(Shell().resources), pane, conv::kCmdOpenActive, *map, path)) return 0;
+    Status(IDS_MSG_FILE_OPENED, DocTitle(GetPaneIndex(pane)));
+    SetModifiedMarker(pane, 0);
+    RememberDocument(pane);
+    return 1;
+}
+
 LRESULT RouteFrameCommand(HWND frame, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg != WM_COMMAND) return 0;
     UINT id = LOWORD(wp);
@@ -244,18 +255,10 @@ int DoMenuCommand(HWND frame, UINT id, LPARAM lp) {
     case IDM_CREATE_CHAR_INFO:
         CompileCharInfoFile(GetActivePane(), conv::kCmdCharInfoFile);
         return 1;
-    case IDM_OPEN: {
+    case IDM_OPEN:
         if (!conv::AskSaveChanges(module, GetActivePane(), IDS_OPEN_FILE_PROMPT, false)) return 0;
-        conv::SurrogateMap* map = SurrogateMapOnce();
-        HWND pane = GetActivePane();
-        if (!map || !pane) return 1;
-        if (conv::LoadTextFile(module, pane, conv::kCmdOpenActive, *map, reinterpret_cast<const wchar_t*>(lp))) {
-            Status(IDS_MSG_FILE_OPENED, DocTitle(GetPaneIndex(pane)));
-            SetModifiedMarker(pane, 0);
-            RememberDocument(pane);
-        }
+        LoadDocumentIntoActivePane(reinterpret_cast<const wchar_t*>(lp));
         return 1;
-    }
     case IDM_SAVE_AS:
     case IDM_SAVE: {
         HWND target = id == IDM_SAVE_AS && lp ? reinterpret_cast<HWND>(lp) : GetActivePane();

@@ -28,6 +28,10 @@ void ShowChineseStatusWnd(int show);
 void FreeUserIntTexts();
 // The lesson named on the command line, opened after the workspace stands.
 void OpenCommandLineLesson(const char* commandLine);
+// Loads the file `path` (none: the open dialog asks) into the active pane with the open command's dialog and
+// the shared conversion state; on success the status bar names it, its changes are cleared and it goes to the
+// recent documents. Non-zero when loaded.
+int LoadDocumentIntoActivePane(const wchar_t* path);
 
 // ---- Frame ----
 // The frame's layout of the MDI client, the Chinese status window and the status bar.

@@ -239,8 +239,9 @@ void OpenCommandLineLesson(const char* commandLine) {
     if (path.empty()) return;
     const std::wstring wide = base::WidenAnsi(path);
     if (!lesson) {
-        // A program without lessons opens the file as a document of the active pane.
-        SendMessageW(Shell().frame, WM_COMMAND, IDM_OPEN, reinterpret_cast<LPARAM>(wide.c_str()));
+        // A program without lessons loads the file as a document of the active pane. The pane's text at start
+        // (the text the Dictionary Mode hands the composition editor) is not asked about, as Open would.
+        LoadDocumentIntoActivePane(wide.c_str());
         return;
     }
     if (lesson->OpenLesson(wide.c_str())) {

@@ -108,6 +108,7 @@ protected:
         MediaHooks hooks;
         hooks.lessonFile = [] { return ovtest::AnsiPath(g->folder) + "talk.ovl"; };
         hooks.lessonFolder = [] { return ovtest::AnsiPath(g->folder); };
+        hooks.longestRecording = 2000;   // short enough to record past it here
         Media_Install(instance, g->main, ovtest::AnsiPath(g->ini), std::move(hooks));
         g->bar = MediaBar_Create(g->main);
     }
@@ -265,6 +266,22 @@ TEST_F(MediaWinTest, RecordingsCarryTheHeaderOfTheirRealFormat) {
     EXPECT_NEAR(double(Media_GetLength()), 1000.0, 50.0);
     Run(kSound, Block({2}, u"answer.wav"));
     EXPECT_FALSE(Exists(g->folder + L"answer.wav"));
+}
+
+// A lesson that asks for more than the player records gets the longest recording, and the student is told.
+TEST_F(MediaWinTest, ARecordingPastTheLongestIsCutAndTheStudentTold) {
+    Setting(L"WaveSamplesPerSec", nullptr);
+    Setting(L"WaveBitsPerSample", nullptr);
+    ovtest::BoxAnswerer boxes;
+    Run(kSound, Block({3}, u"long.wav", {3000, 0}));
+    const std::vector<std::wstring> texts = boxes.Texts();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_NE(texts[1].find(L"cut short"), std::wstring::npos) << base::NarrowAnsi(texts[1]);
+    EXPECT_NE(texts[1].find(L"2 seconds"), std::wstring::npos) << base::NarrowAnsi(texts[1]);
+    WaveHeader h;
+    ASSERT_TRUE(ReadWave(ReadAll(g->folder + L"long.wav"), &h));
+    EXPECT_NEAR(double(h.dataBytes) / double(h.avgBytes), 2.0, 0.1);
+    Run(kSound, Block({2}, u"long.wav"));
 }
 
 TEST_F(MediaWinTest, AVideoClipPlaysInItsPlacedWindow) {

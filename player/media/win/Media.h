@@ -29,6 +29,9 @@ struct MediaHooks {
     std::function<std::string()> lessonFolder;
     // The file name of the running lesson (its clip list lies beside it under the same base name).
     std::function<std::string()> lessonFile;
+    // The longest recording the player makes, in milliseconds (0: an hour). A lesson that asks for more gets
+    // this much, and the student is told the recording was cut.
+    uint32_t longestRecording = 0;
 };
 
 // Sets the player's main window, its settings file and the hooks, and serves the sound, video and media

@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <cstring>
+#include <cwchar>
+#include <iterator>
 #include <vector>
 
 // The parts of the Media Controls window that the players move (MediaBar.cpp).
@@ -32,7 +34,7 @@ void MediaBar_SetWanted(bool wanted);
 namespace {
 
 constexpr uint32_t kNone = 0xFFFFFFFF;
-constexpr uint32_t kMaxRecordMs = 3600000;   // the longest recording a lesson may ask for: an hour
+constexpr uint32_t kMaxRecordMs = 3600000;   // the longest recording the player makes: an hour
 
 struct MediaState {
     HINSTANCE instance = nullptr;
@@ -327,7 +329,9 @@ bool SaveBeside(MCIDEVICEID device, const std::string& target) {
 
 bool Record(const std::string& name, uint32_t duration) {
     MediaState& s = S();
-    if (!lessonfile::IsRecordingName(name, nullptr) || duration == 0 || duration > kMaxRecordMs) return false;
+    if (!lessonfile::IsRecordingName(name, nullptr) || duration == 0) return false;
+    const uint32_t longest = s.hooks.longestRecording ? s.hooks.longestRecording : kMaxRecordMs;
+    const bool cut = duration > longest;
     // The author's prompt (at most 100 characters) or the built-in one.
     std::wstring prompt;
     if (s.hooks.authorText)
@@ -360,7 +364,7 @@ bool Record(const std::string& name, uint32_t duration) {
     if (ok) {
         MCI_RECORD_PARMS rp{};
         rp.dwFrom = 0;
-        rp.dwTo = duration;
+        rp.dwTo = std::min(duration, longest);
         ok = Mci(device, MCI_RECORD, MCI_FROM | MCI_TO | MCI_WAIT, &rp);
     }
     std::string target;
@@ -377,6 +381,12 @@ bool Record(const std::string& name, uint32_t duration) {
         !base::FlushAndReplace(std::filesystem::path(base::WidenAnsi(target) + L".part"), std::filesystem::path(base::WidenAnsi(target)))) {
         ShowMciError(MCIERR_FILE_NOT_SAVED);
         return false;
+    }
+    if (cut) {
+        // The student hears less than the lesson meant to take: say so, and how long the recording is.
+        wchar_t text[256];
+        std::swprintf(text, std::size(text), ovwin::ResourceString(IDS_RECORDING_CUT).c_str(), int(longest / 1000));
+        ovw::FittedMessageBox(s.main, text, ovwin::ResourceString(IDS_PLAYER_TITLE).c_str(), MB_OK | MB_ICONINFORMATION);
     }
     return true;
 }
