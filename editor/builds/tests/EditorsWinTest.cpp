@@ -14,6 +14,7 @@
 #include "AuthorApp.h"
 #include "EditorBuilds.h"
 #include "EditorSetIds.h"
+#include "KeyHelpCheck.h"
 #include "OvarcIds.h"
 #include "MainFrame.h"
 #include "MleEditor.h"
@@ -300,6 +301,8 @@ TEST_F(Draftpad, NewEmptiesTheActivePaneOnly) {
 
 TEST_F(Draftpad, ShellDialogsStandInItsModule) { ShellDialogsStandInTheModule(); }
 
+TEST_F(Draftpad, KeyHelpOpensAtTheWord) { KeyHelpOpensAtTheWord(GetPaneWnd(1)); }
+
 TEST_F(Draftpad, CloseAsksEachChangedPane) { CloseAsksEachChangedPane(); }
 
 class Versedit : public EditionTest<Edition::Versedit> {};
@@ -417,6 +420,8 @@ TEST_F(Versedit, PastedArabicUndoneCopiedAndSavedAsItsLetters) {
 }
 
 TEST_F(Versedit, ShellDialogsStandInItsModule) { ShellDialogsStandInTheModule(); }
+
+TEST_F(Versedit, KeyHelpOpensAtTheWord) { KeyHelpOpensAtTheWord(GetPaneWnd(1)); }
 
 TEST_F(Versedit, CloseAsksEachChangedPane) { CloseAsksEachChangedPane(); }
 
@@ -538,6 +543,8 @@ TEST_F(Glossmod, GeneratesTheIndexOfADictionary) {
 }
 
 TEST_F(Glossmod, ShellDialogsStandInItsModule) { ShellDialogsStandInTheModule(); }
+
+TEST_F(Glossmod, KeyHelpOpensAtTheWord) { KeyHelpOpensAtTheWord(GetPaneWnd(1)); }
 
 TEST_F(Glossmod, CloseAsksEachChangedPane) { CloseAsksEachChangedPane(); }
 
