@@ -15,6 +15,7 @@
 
 #include "EditorSetIds.h"
 #include "JpnInput.h"
+#include "MediaDialogIds.h"
 #include "MainFrame.h"
 #include "MleEditor.h"
 #include "MleEditorFixture.h"
@@ -216,6 +217,39 @@ TEST_F(JapaneseInput, ClicksLanguageChangesAndFocus) {
         mletest::Load(w, L"");
         Mle_SetModified(w, 0);
     }
+}
+
+// A hot area added from the picture dialog while Japanese input is on ends that input, as the first language of
+// the menu does, before the area's text goes to the picture dialog; the picture dialog shows the command typed.
+TEST_F(JapaneseInput, AHotAreaFromThePictureDialogEndsJapaneseInput) {
+    const int japanese = LanguageIndex("Japanese");
+    ASSERT_GE(japanese, 0);
+    ActivatePane(kPaneMainText);
+    FrameCommand(IDM_LANGUAGE_FIRST + UINT(japanese));
+    ASSERT_TRUE(J_IsInputActive());
+    bool japaneseInArea = false;
+    std::wstring shown;
+    std::thread author([&] {
+        HWND picture = ovtest::WaitForShownDialog(L"Picture", 8000);
+        if (!picture) return;
+        std::thread area([&] {
+            HWND a = ovtest::WaitForShownDialog(L"Hot Area", 8000);
+            if (!a) return;
+            SendDlgItemMessageW(a, IDC_GRAPHIC_AREA_TEXT, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"Right."));
+            japaneseInArea = J_IsInputActive();
+            PostMessageW(a, WM_COMMAND, IDOK, 0);
+        });
+        SendMessageW(picture, WM_COMMAND, MAKEWPARAM(IDC_GRAPHIC_HOT_AREA, BN_CLICKED), 0);
+        area.join();
+        shown = mletest::Text(GetDlgItem(picture, IDC_GRAPHIC_AREA_TEXT));
+        PostMessageW(picture, WM_COMMAND, IDCANCEL, 0);  // the area goes again with the picture dialog
+    });
+    FrameCommand(IDM_GRAPHIC_COMMAND);
+    author.join();
+    EXPECT_TRUE(japaneseInArea);
+    EXPECT_FALSE(J_IsInputActive());
+    EXPECT_EQ(GetLangID(LangCurrent, 0), GetLangID(LangByIndex, 0));
+    EXPECT_NE(shown.find(L"Right."), std::wstring::npos) << Units(shown);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "AuthorApp.h"
 #include "CommandDialogIds.h"
 #include "EditorSetIds.h"
+#include "../../editor/shell/tests/KeyHelpCheck.h"
 #include "MainFrame.h"
 #include "MleEditor.h"
 #include "MleEditorFixture.h"
@@ -321,6 +322,12 @@ TEST_F(Zelauth, HelpCommandsOpenTheProgramsHelpFileAtTheirTopic) {
         }
     }
     EXPECT_EQ(g_helpCalls[1].key, "");   // the search opens on an empty key
+}
+
+// Shift+F1 and a help-mode click in a pane open the key help of the word there.
+TEST_F(Zelauth, KeyHelpOpensAtTheWordOfAPane) {
+    ActivatePane(kPaneScratch);
+    shelltest::KeyHelpOpensAtTheWord(GetPaneWnd(kPaneScratch));
 }
 
 TEST_F(Zelauth, ALanguageCommandMakesTheLanguageCurrent) {

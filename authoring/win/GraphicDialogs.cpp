@@ -12,6 +12,7 @@
 #include "CommandDialogs.h"
 #include "DialogFields.h"
 #include "EditorSetIds.h"
+#include "JpnInput.h"
 #include "MediaCommands.h"
 #include "MediaDialogIds.h"
 #include "NodeTypes.h"
@@ -30,6 +31,16 @@ constexpr UINT kAreaAdded = 4052;   // to the picture dialog: wParam the text's 
 constexpr int kCollapse = 63;       // pixels the picture dialog hides below its buttons until an area is added
 constexpr int kShortDialog = 200;
 constexpr size_t kMaxPictureName = 255;
+
+// Japanese input still on in a field is ended as the first language of the menu ends it, with the field as the
+// window the switch acts on, so that no reading or conversion stays open in the text handed on.
+void EndJapaneseInput(HWND field) {
+    if (!J_IsInputActive()) return;
+    const HWND before = GetCurrentEditor();
+    SetCurrentEditor(field);
+    SendMessageW(Shell().frame, WM_COMMAND, IDM_LANGUAGE_FIRST, 0);
+    SetCurrentEditor(before);
+}
 
 bool IsDialogShort(const RECT& r) { return r.bottom - r.top < kShortDialog; }
 
@@ -169,7 +180,9 @@ private:
             a.answer->SetText(answer);
             AnswerFeedback(*a.answer).SetText(feedback);
             if (g_areaRun) g_areaRun->areas.push_back(a);
-            const std::u16string shown = mark + area + feedback;
+            HWND command = GetDlgItem(d_, IDC_GRAPHIC_AREA_TEXT);
+            EndJapaneseInput(command);
+            const std::u16string shown = mark + area + EditWindowText(command);
             SendMessageW(GetParent(d_), kAreaAdded, shown.size(), reinterpret_cast<LPARAM>(shown.c_str()));
         }
         EndDialog(d_, 0);

@@ -254,6 +254,33 @@ TEST(Versed32Windows, TwoWindowsTypedInTheirOwnLanguages) {
     ovtest::CaptureWindow(host.Window(), L"versed32_two_windows");
 }
 
+// Shift+F1 in a window opens the key help of the word at the caret; with no help file installed (none in the
+// data folder or beside the library) the user is told so.
+TEST(Versed32Windows, ShiftF1SaysWhenTheHelpIsNotInstalled) {
+    Versed v;
+    ASSERT_TRUE(v.Bound());
+    ASSERT_EQ(v.init(nullptr), 1);
+    HostDialog host;
+    HWND edit = v.create(L"Key help", host.Window(), nullptr, 0, 0, 10, 10, 420, 140);
+    ASSERT_TRUE(edit);
+    v.load(edit, 10, L"alpha beta");
+    SetFocus(edit);
+    ovtest::DialogWatcher box(IDOK, 10000, L"Versedit");   // not the host's own dialog
+    INPUT in[4] = {};
+    const WORD keys[] = {VK_SHIFT, VK_F1, VK_F1, VK_SHIFT};
+    for (int i = 0; i < 4; ++i) {
+        in[i].type = INPUT_KEYBOARD;
+        in[i].ki.wVk = keys[i];
+        in[i].ki.dwFlags = i >= 2 ? KEYEVENTF_KEYUP : 0;
+    }
+    ASSERT_EQ(SendInput(4, in, sizeof(INPUT)), 4u);
+    ovtest::PumpUntil([&] { return box.Window() != nullptr; });
+    ASSERT_TRUE(box.WaitHandled());
+    EXPECT_EQ(box.Text(), L"The help file is not installed.");
+    EXPECT_EQ(box.Caption(), L"Versedit");
+    v.destroy(edit);
+}
+
 // What the parent hears and what the shared menus do for one window.
 TEST(Versed32Windows, ParentNoticesMenuStatesAndCommands) {
     Versed v;

@@ -3,6 +3,8 @@
 // or dialog-field behaviour; the context menus are the library's shared ones, whose commands come back to the
 // window; and the parent hears of clicks and closed context menus.
 #include "EditWindowText.h"
+#include "EditorSetIds.h"
+#include "MleFindWin.h"
 #include "MleSelectWin.h"
 #include "MleWindow.h"
 #include "UniDll.h"
@@ -48,6 +50,24 @@ int UniDllKoreanSelect(HWND window, const WCHAR* text, UINT flags, void* result)
 int UniDllLanguageXSelect(HWND window, const WCHAR* text, UINT flags, void* result) {
     auto select = Mle_ScriptProc<SelectProc>(L"ovdct.dll", "LanguageXSelect");
     return select ? select(window, text, flags, result) : 0;
+}
+
+// Shift+F1 opens the help's keyword search at the word of the caret: the text editor's help, or the authoring
+// program's, which holds the same keywords, when the editor's is not installed. Without either the user is told
+// that the help file is not installed, rather than the help engine failing on a missing file.
+void UniDllContextKeyHelp(HWND window, int key) {
+    if (key != VK_F1) return;
+    char path[MAX_PATH] = {};
+    if (FindDataFile("versedit.hlp", 1, path, MAX_PATH) || FindDataFile("zelauth.hlp", 1, path, MAX_PATH)) {
+        Mle_CallContextKeyHelp(window, path);
+        return;
+    }
+    wchar_t text[256] = {}, caption[64] = {};
+    if (HMODULE resources = Resources()) {
+        LoadStringW(resources, IDS_HELP_FILE_NOT_INSTALLED, text, int(std::size(text)));
+        LoadStringW(resources, IDS_PROGRAM_NAME, caption, int(std::size(caption)));
+    }
+    MessageBoxW(window, *text ? text : L"The help file is not installed.", caption, MB_OK | MB_ICONINFORMATION);
 }
 
 int UniDllNotifyParent(HWND window) {
@@ -173,6 +193,7 @@ MleWinHost HostSet() {
     h.SetModifiedMarker = UniDllSetModifiedMarker;
     h.PaneMdiActivate = UniDllMdiActivate;
     h.ForwardShiftToKeyboardHelp = UniDllForwardToKeyboardHelp;
+    h.ShiftF1KeyHelp = UniDllContextKeyHelp;
     h.AltKeysEnabled = UniDllAltKeysEnabled;
     h.DefProc = UniDllDefProc;
     h.GetWindowLanguage = UniDllGetWindowLanguage;

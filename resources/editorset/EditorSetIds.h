@@ -263,6 +263,7 @@
 #define IDS_INDEX_NO_DICTIONARY              7715  // %s: the dictionary
 #define IDS_INDEX_NOT_WRITTEN                7716  // %s: the index
 #define IDS_INDEX_NAME_TOO_LONG              7717  // %s: the file name, %s: the language
+#define IDS_HELP_FILE_NOT_INSTALLED          7719  // the program's help file is missing
 
 // File management messages
 #define IDS_FILE_MANAGEMENT                  902

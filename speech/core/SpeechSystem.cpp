@@ -703,14 +703,92 @@ SyntaxObject* SpeechSystem::CreateSemanticSyn(SpeechExercise* exercise, SyntaxOb
         if (made <= 0 || score == kFloatFailure || hapi_.LatArcScore(s->lattice, made, &score) == kFloatFailure)
             return nullptr;
     }
-    // The start is a null node without incoming arcs, so that options can be added before the first word.
-    int start = LatStartNode(s->lattice);
-    if (start > 0 && hapi_.LatNodeWordId(s->lattice, start) != 1) {
-        int null = hapi_.LatAddNode(s->lattice, 1, 0);
-        hapi_.LatAddArc(s->lattice, null, start);
+    // Null nodes of its own at the start and the end, so that options can be added before the first word and
+    // after the last.
+    if (!TidyLatticeEdge(s->lattice, true) || !TidyLatticeEdge(s->lattice, false)) return nullptr;
+    // A lattice of no node holds no sentence; one of a single node gets a null node after it, so that its start
+    // and its end are two nodes.
+    const int count = hapi_.LatSize(s->lattice, nullptr);
+    if (count <= 0) return nullptr;
+    if (count == 1) {
+        const int only = LatStartNode(s->lattice);
+        const int null = only > 0 ? hapi_.LatAddNode(s->lattice, 1, 0) : 0;
+        if (null <= 0 || hapi_.LatAddArc(s->lattice, only, null) <= 0) return nullptr;
     }
-    hapi_.LatFinalise(s->lattice);
+    if (hapi_.LatFinalise(s->lattice) < 0) return nullptr;
     return s;
+}
+
+namespace {
+
+int CountArcs(const Hapi& hapi, HapiHandle lat, int node, bool incoming) {
+    int n = 0;
+    while ((incoming ? hapi.LatNodePredArc(lat, node, n + 1) : hapi.LatNodeFollArc(lat, node, n + 1)) > 0) ++n;
+    return n;
+}
+
+}  // namespace
+
+// A node of the lattice replaced by a null node with the same arcs and scores; the new node, or 0.
+int SpeechSystem::ReplaceByNullNode(HapiHandle lat, int node) {
+    const int null = hapi_.LatAddNode(lat, 1, 0);
+    if (null <= 0) return 0;
+    struct Link { int from, to; float score; };
+    std::vector<Link> links;
+    for (bool incoming : {true, false})
+        for (int i = 1;; ++i) {
+            const int arc = incoming ? hapi_.LatNodePredArc(lat, node, i) : hapi_.LatNodeFollArc(lat, node, i);
+            if (arc <= 0) break;
+            int from = hapi_.LatArcStart(lat, arc), to = hapi_.LatArcEnd(lat, arc);
+            if (incoming && from == node) continue;   // a loop is met again among the outgoing arcs
+            links.push_back({from == node ? null : from, to == node ? null : to, hapi_.LatArcScore(lat, arc, nullptr)});
+        }
+    for (const Link& l : links) {
+        const int made = hapi_.LatAddArc(lat, l.from, l.to);
+        if (made <= 0 || l.score == kFloatFailure || hapi_.LatArcScore(lat, made, &l.score) == kFloatFailure) return 0;
+    }
+    return hapi_.LatDeleteNode(lat, node) < 0 ? 0 : null;
+}
+
+// One edge of a loaded lattice (its start, or its end walking backwards): null and sentence-mark nodes that only
+// lead on are dropped, a sentence mark left at the edge becomes a null node, and unless a null node of the
+// lattice's own is left there, a new null node is put before the start or after the end. False on a failure.
+bool SpeechSystem::TidyLatticeEdge(HapiHandle lat, bool atStart) {
+    const HapiHandle dict = hapi_.LatDictObject(lat);
+    auto word = [&](int node) {
+        const int id = hapi_.LatNodeWordId(lat, node);
+        return id > 1 ? hapi_.DictWordName(dict, id).value_or("") : std::string();
+    };
+    auto isNull = [&](int node) {
+        return hapi_.LatNodeSublatObject(lat, node) <= 0 && (hapi_.LatNodeWordId(lat, node) == 1 || word(node) == "!NULL");
+    };
+    auto isMark = [&](int node) { return hapi_.LatNodeSublatObject(lat, node) <= 0 && IsSentenceMark(word(node)); };
+    auto inward = [&](int node) { return CountArcs(hapi_, lat, node, !atStart); };
+    auto outward = [&](int node) { return CountArcs(hapi_, lat, node, atStart); };
+    int node = atStart ? LatStartNode(lat) : LatEndNode(lat);
+    if (node <= 0) return true;
+    for (int guard = 0; (isNull(node) || isMark(node)) && inward(node) == 1 && outward(node) == 0 && guard < (1 << 24);
+         ++guard) {
+        const int arc = atStart ? hapi_.LatNodeFollArc(lat, node, 1) : hapi_.LatNodePredArc(lat, node, 1);
+        const int next = atStart ? hapi_.LatArcEnd(lat, arc) : hapi_.LatArcStart(lat, arc);
+        if (next == node) break;
+        if (hapi_.LatDeleteNode(lat, node) < 0) {
+            if (!atStart) return false;
+            ctx_->log.Info("Could not delete extra start node");
+            break;
+        }
+        node = next;
+    }
+    bool turned = false;
+    if (isMark(node)) {
+        node = ReplaceByNullNode(lat, node);
+        if (node <= 0) return false;
+        turned = true;
+    }
+    if (!turned && isNull(node) && outward(node) == 0) return true;
+    const int null = hapi_.LatAddNode(lat, 1, 0);
+    if (null <= 0) return false;
+    return (atStart ? hapi_.LatAddArc(lat, null, node) : hapi_.LatAddArc(lat, node, null)) > 0;
 }
 
 SyntaxObject* SpeechSystem::vxSyntaxCreate(const char* name, const char* latticeFile) {

@@ -254,6 +254,8 @@ public:
     static bool IsSentenceMark(const std::string& word);
     int LatStartNode(HapiHandle lat) const;
     int LatEndNode(HapiHandle lat) const;
+    bool TidyLatticeEdge(HapiHandle lat, bool atStart);
+    int ReplaceByNullNode(HapiHandle lat, int node);
 
 private:
     void Register(const void* record, uint32_t tag) { live_[record] = tag; }

@@ -135,6 +135,69 @@ TEST_F(SyntaxTest, SavedLatticeFilesBecomeSyntaxesWithTheirSubLattices) {
     EXPECT_TRUE(sys_->IsLive(mine, kTagSyntax));
 }
 
+// Saved lattices whose ends are null nodes or sentence marks, as recognisers' tools write them.
+class LoadedLatticeEdges : public SpeechTest {
+protected:
+    void SetUp() override {
+        SpeechTest::SetUp();
+        WriteFile("ex.dic", ReadFile("ex.dic") + "<s> sil\n</s> sil\n");
+        ASSERT_EQ(Init("DEBUG = ERROR\n"), 1);
+    }
+};
+
+// A loaded syntax starts and ends at a null node of its own: null nodes and sentence marks that only lead on are
+// dropped, marks that branch become null nodes, and a lattice of one node gets a second.
+TEST_F(LoadedLatticeEdges, StartAndEndBecomeSingleNullNodes) {
+    struct Case {
+        const char* what;
+        const char* body;
+        int nodes, arcs;
+        std::vector<Words> accepted, refused;
+    };
+    const Case cases[] = {
+        {"extra null nodes at both ends",
+         "NODE 1 NULL\nNODE 2 NULL\nNODE 3 WORD YES\nNODE 4 NULL\nNODE 5 NULL\nARC 1 2 0\nARC 2 3 0\nARC 3 4 0\nARC 4 5 0\n",
+         3, 2, {{"YES"}}, {{}}},
+        {"one word", "NODE 1 WORD YES\n", 3, 2, {{"YES"}}, {{}}},
+        {"one null node", "NODE 1 NULL\n", 2, 1, {{}}, {{"YES"}}},
+        {"sentence marks leading on", "NODE 1 WORD <s>\nNODE 2 WORD YES\nNODE 3 WORD </s>\nARC 1 2 0\nARC 2 3 0\n",
+         3, 2, {{"YES"}}, {{}}},
+        {"sentence marks that branch",
+         "NODE 1 WORD <s>\nNODE 2 WORD YES\nNODE 3 WORD NO\nNODE 4 WORD </s>\nARC 1 2 0\nARC 1 3 0\nARC 2 4 0\nARC 3 4 0\n",
+         6, 6, {{"YES"}, {"NO"}}, {{}, {"YES", "NO"}}},
+        {"null ends that branch stay",
+         "NODE 1 NULL\nNODE 2 WORD YES\nNODE 3 WORD NO\nNODE 4 NULL\nARC 1 2 0\nARC 1 3 0\nARC 2 4 0\nARC 3 4 0\n",
+         4, 4, {{"YES"}, {"NO"}}, {{}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile("edges.lat", std::string("LATTICE T\n") + c.body + "END\n");
+        SyntaxObject* s = sys_->vxSyntaxCreate("edges", Path("edges.lat").c_str());
+        ASSERT_NE(s, nullptr) << Log();
+        int arcs = 0;
+        EXPECT_EQ(hapi_.LatSize(s->lattice, &arcs), c.nodes);
+        EXPECT_EQ(arcs, c.arcs);
+        const int start = sys_->LatStartNode(s->lattice), end = sys_->LatEndNode(s->lattice);
+        EXPECT_EQ(hapi_.LatNodeWordId(s->lattice, start), 1);
+        EXPECT_EQ(hapi_.LatNodeWordId(s->lattice, end), 1);
+        EXPECT_NE(start, end);
+        const HapiHandle dict = hapi_.LatDictObject(s->lattice);
+        for (int node = 1; node <= 16; ++node)
+            if (int id = hapi_.LatNodeWordId(s->lattice, node); id > 1)
+                EXPECT_FALSE(SpeechSystem::IsSentenceMark(hapi_.DictWordName(dict, id).value_or(""))) << node;
+        for (auto& w : c.accepted) EXPECT_TRUE(Accepts(s, w)) << ::testing::PrintToString(w);
+        for (auto& w : c.refused) EXPECT_FALSE(Accepts(s, w)) << ::testing::PrintToString(w);
+        // Options go on being added in front of the first word and after the last.
+        EXPECT_EQ(sys_->vxSyntaxAddOption(s, "ONE TWO"), 1);
+        EXPECT_TRUE(Accepts(s, {"ONE", "TWO"}));
+        EXPECT_EQ(sys_->vxSyntaxDeleteDeep(s), 1);
+    }
+    // A lattice of no node holds no sentence: nothing is made of it.
+    WriteFile("empty.lat", "LATTICE T\nEND\n");
+    EXPECT_EQ(sys_->vxSyntaxCreate("edges", Path("empty.lat").c_str()), nullptr);
+    EXPECT_EQ(sys_->Context()->current->syntaxes.size(), 0u);
+}
+
 TEST_F(SyntaxTest, ForceCaseFoldsOptionsAndReferences) {
     sys_->Context()->forceCase = FoldCase::Upper;
     SyntaxObject* inner = Create("digits", {"one | two"});

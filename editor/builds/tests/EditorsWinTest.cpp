@@ -15,6 +15,7 @@
 #include "AuthorApp.h"
 #include "EditorBuilds.h"
 #include "EditorSetIds.h"
+#include "KeyHelpCheck.h"
 #include "OvarcIds.h"
 #include "MainFrame.h"
 #include "MleEditor.h"
@@ -385,6 +386,8 @@ TEST_F(Draftpad, LoadsTheCommandLinesFileOverTheTextTakenAlong) {
 
 TEST_F(Draftpad, ShellDialogsStandInItsModule) { ShellDialogsStandInTheModule(); }
 
+TEST_F(Draftpad, KeyHelpOpensAtTheWord) { KeyHelpOpensAtTheWord(GetPaneWnd(1)); }
+
 TEST_F(Draftpad, CloseAsksEachChangedPane) { CloseAsksEachChangedPane(); }
 
 class Versedit : public EditionTest<Edition::Versedit> {};
@@ -690,6 +693,8 @@ TEST_F(Versedit, ArabicFoundAndReplacedAsTheLettersTyped) {
 
 TEST_F(Versedit, ShellDialogsStandInItsModule) { ShellDialogsStandInTheModule(); }
 
+TEST_F(Versedit, KeyHelpOpensAtTheWord) { KeyHelpOpensAtTheWord(GetPaneWnd(1)); }
+
 TEST_F(Versedit, CloseAsksEachChangedPane) { CloseAsksEachChangedPane(); }
 
 class Glossmod : public EditionTest<Edition::Glossmod> {};
@@ -821,6 +826,8 @@ TEST_F(Glossmod, GeneratesTheIndexOfADictionary) {
 }
 
 TEST_F(Glossmod, ShellDialogsStandInItsModule) { ShellDialogsStandInTheModule(); }
+
+TEST_F(Glossmod, KeyHelpOpensAtTheWord) { KeyHelpOpensAtTheWord(GetPaneWnd(1)); }
 
 TEST_F(Glossmod, CloseAsksEachChangedPane) { CloseAsksEachChangedPane(); }
 

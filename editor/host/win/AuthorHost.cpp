@@ -21,6 +21,7 @@ struct HostState {
     HWND currentEditor = nullptr;
     HWND modelessDialog = nullptr;
     bool helpMode = false;
+    void (*keyHelp)(HWND) = nullptr;
     std::string lessonFile;
     std::string programName = "Author";
     std::map<HWND, AuthorFrameState> frames;
@@ -49,6 +50,7 @@ void SetLessonFileName(const std::string& path) { Host().lessonFile = path; }
 void SetProgramName(const std::string& name) { Host().programName = name; }
 HWND GetActivePane() { return Host().activePane; }
 HWND GetCurrentEditor() { return Host().currentEditor; }
+void SetKeyHelpProc(void (*proc)(HWND)) { Host().keyHelp = proc; }
 
 int SetModifiedMarker(HWND window, int flag) {
     wchar_t title[512] = {};
@@ -112,9 +114,15 @@ int LeaveHelpMode() {
 
 int InHelpMode() { return Host().helpMode ? 1 : 0; }
 
-// The key help of the window's context comes with find and replace; until then help mode only ends.
-void HelpModeKeyHelp(HWND) { LeaveHelpMode(); }
-void ShiftF1KeyHelp(HWND, int) {}
+// A click in help mode ends the mode and asks for the key help of the word clicked; Shift+F1 asks for that of
+// the word at the caret.
+void HelpModeKeyHelp(HWND window) {
+    if (LeaveHelpMode() && Host().keyHelp) Host().keyHelp(window);
+}
+
+void ShiftF1KeyHelp(HWND window, int key) {
+    if (key == VK_F1 && Host().keyHelp) Host().keyHelp(window);
+}
 
 LRESULT ForwardShiftToKeyboardHelp(HWND, int key, LPARAM data, int down) {
     if (key != VK_SHIFT && key != VK_CONTROL) return 0;

@@ -38,6 +38,8 @@ void SetLessonFileName(const std::string& path);
 void SetProgramName(const std::string& name);  // the editor-error caption's first words
 HWND GetActivePane();
 HWND GetCurrentEditor();
+// What opens the key help of an edit window's context (the program knows its help file); none: nothing opens.
+void SetKeyHelpProc(void (*proc)(HWND window));
 
 // --- the functions of the set ---
 int SetModifiedMarker(HWND window, int flag);

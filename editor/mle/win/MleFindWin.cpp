@@ -170,15 +170,14 @@ int SortLines(HWND window) {
     return 1;
 }
 
-int Mle_CallContextKeyHelp(HWND window, const wchar_t* helpFile) {
+int Mle_CallContextKeyHelp(HWND window, const char* helpFile, MleHelpViewer viewer) {
     mle::MleEdit* e = EditOf(window);
-    if (!e || !helpFile) return 0;
+    if (!e || !helpFile || !*helpFile || !viewer) return 0;
     int32_t start = 0, end = 0;
     mle::Mle_ContextWord(e, &start, &end);
-    if (start == end) return 0;
-    const std::vector<char> word = mle::Mle_ToASCII(e, start, e->d.caretLine, end, e->d.caretLine);
-    if (word.empty() || !word[0]) return 0;
-    std::wstring w(word.begin(), word.end());
-    while (!w.empty() && w.back() == L'\0') w.pop_back();
-    return WinHelpW(window, helpFile, HELP_PARTIALKEY, reinterpret_cast<ULONG_PTR>(w.c_str())) ? 1 : 0;
+    // The help's keywords are 8-bit text; an empty key opens the search on its whole list.
+    std::vector<char> word;
+    if (start < end) word = mle::Mle_ToASCII(e, start, e->d.caretLine, end, e->d.caretLine);
+    word.push_back('\0');
+    return viewer(window, helpFile, HELP_PARTIALKEY, reinterpret_cast<ULONG_PTR>(word.data())) ? 1 : 0;
 }

@@ -25,5 +25,7 @@ int WINAPI FindUStr(FindRecord* record);
 int WINAPI Mle_ReplaceUStr(FindRecord* record);
 // 1, or 0 when memory runs out (nothing changed then).
 int SortLines(HWND window);
-// Opens the help file's keyword search at the word around the caret; 0 when there is none.
-int Mle_CallContextKeyHelp(HWND window, const wchar_t* helpFile);
+// Opens the help file's keyword search at the word around the caret (the search's own list when the caret is
+// on no word), through the given help viewer; 0 when the window is no edit window or no file is given.
+using MleHelpViewer = BOOL(WINAPI*)(HWND, LPCSTR, UINT, ULONG_PTR);
+int Mle_CallContextKeyHelp(HWND window, const char* helpFile, MleHelpViewer viewer = WinHelpA);

@@ -107,6 +107,9 @@ int RemoveToolsItems();
 int RunTool(UINT id);
 int ShowToolsDialog();
 int ShowHelpTopic(UINT command, ULONG_PTR data);
+// Shift+F1 or a help-mode click in an edit window: the help's keyword search at the window's word, or the
+// message that the help file is not installed.
+void ShowContextKeyHelp(HWND window);
 int MessageBoxFromString(UINT id, UINT style, ...);
 std::string ChooseLanguageToAdd(HWND owner);     // dialog 22: the chosen language's INI file, empty for none
 std::string ChooseLanguageToDelete(HWND owner);  // dialog 21: the chosen language's name, empty for none

@@ -370,6 +370,7 @@ BOOL CAuthorApp::InitInstance() {
     PrintSettingsFile settings(printIniPath);
     printer::ReadPrintSettings(settings, print);
     InstallAuthorHost();
+    SetKeyHelpProc(ShowContextKeyHelp);
     UseConversionsFolder();
     {
         MleWinHost host = Mle_Host();

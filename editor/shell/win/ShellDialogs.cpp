@@ -205,12 +205,16 @@ int KeyboardMessageBox(HINSTANCE module, HWND frame, UINT stringId, std::wstring
 void SetHelpFileName(const char* name) { g_helpFile = name ? name : ""; }
 
 void SetHelpViewer(HelpViewer viewer) { g_helpViewer = viewer ? viewer : WinHelpA; }
+HelpViewer CurrentHelpViewer() { return g_helpViewer; }
 
-int ShowHelpTopic(HWND frame, UINT command, ULONG_PTR data) {
+std::string HelpFilePath() {
     char program[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, program, MAX_PATH);
-    const std::string path = base::JoinPath(base::FolderOf(program), g_helpFile);
-    g_helpViewer(frame, path.c_str(), command, data);
+    return base::JoinPath(base::FolderOf(program), g_helpFile);
+}
+
+int ShowHelpTopic(HWND frame, UINT command, ULONG_PTR data) {
+    g_helpViewer(frame, HelpFilePath().c_str(), command, data);
     return 1;
 }
 

@@ -41,6 +41,9 @@ int ShowHelpTopic(HWND frame, UINT command, ULONG_PTR data);
 // system's again).
 using HelpViewer = BOOL(WINAPI*)(HWND, LPCSTR, UINT, ULONG_PTR);
 void SetHelpViewer(HelpViewer viewer);
+HelpViewer CurrentHelpViewer();
+// The help file ShowHelpTopic opens: the set name in the program's folder.
+std::string HelpFilePath();
 
 // Owner-drawn colour lists (each item's data a COLORREF): the measure request gives 16 pixels for the selection
 // field and 20 for the items; an item is drawn as a swatch with its selection and focus frames. TRUE when `msg`

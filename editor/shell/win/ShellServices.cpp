@@ -8,6 +8,7 @@
 #include "EditorSetIds.h"
 #include "FontsDialog.h"
 #include "KeyboardCompile.h"
+#include "MleFindWin.h"
 #include "MleWindow.h"
 #include "Shell.h"
 #include "ShellDialogs.h"
@@ -55,6 +56,18 @@ int ShowToolsDialog() { return ShowToolsDialog(Resources(), Shell().frame, IniPa
 int ShowHelpTopic(UINT command, ULONG_PTR data) {
     SetHelpFileName(base::NarrowAnsi(std::wstring_view(Build().helpFile)).c_str());
     return ShowHelpTopic(Shell().frame, command, data);
+}
+
+void ShowContextKeyHelp(HWND window) {
+    SetHelpFileName(base::NarrowAnsi(std::wstring_view(Build().helpFile)).c_str());
+    const std::string path = HelpFilePath();
+    // The help engine would only say that it cannot find a file: the user is told what is missing.
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        MessageBoxFromString(IDS_HELP_FILE_NOT_INSTALLED, MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    Mle_CallContextKeyHelp(window, path.c_str(), CurrentHelpViewer());
 }
 
 // The values follow the style as the string's directives ask for them: %s an 8-bit text, %ls a wide one, %d and
