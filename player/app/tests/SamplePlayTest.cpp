@@ -34,7 +34,8 @@ TEST_F(PlayerAppTest, SampleLessonsPlayToTheirScore) {
         {"lessons\\scripts.ovl",
          {u"سلم", u"سلام", u"1", u"2", u"le chat dors sur le tapis", u"le chat dort sur le tapis"},
          Summary(3, 3, 0, 3, 0, L"1.5"),
-         {"Not yet: ???*??", "?????" "!",   // the hint keeps the embedding the answer field closed "No: ????? means hello.", "Yes: ?????, thank you.",
+         // The hint keeps the embedding the answer field closed.
+         {"Not yet: ???*??", "?????" "!", "No: ????? means hello.", "Yes: ?????, thank you.",
           "Not yet: le chat dors sur le tapis", "Tr?s bien !"}, nullptr},
         {"lessons\\twochoice.ovl", {u"t", u"t", u"t"}, Summary(2, 3, 3, 0, 0, L"3.0"),
          {"Right: Paris has been the capital for centuries.", "No, Madrid is far from the sea.",
