@@ -1,6 +1,6 @@
 // Right-to-left answers typed on the lesson's keyboards as a student types them: a Hebrew word with a point put
-// on by the dead key, Hebrew and Arabic answers that end in Latin letters, an Arabic word with a vowel mark on
-// its shifted key. Each is judged right against the letters the lesson holds, and a wrong point is shown
+// on by the dead key, Hebrew and Arabic answers that end in Latin letters (chosen from the Language menu, and by
+// F3), an Arabic word with a vowel mark on its shifted key. Each is judged right against the letters the lesson holds, and a wrong point is shown
 // marked on the letter the student typed.
 #include "Answers.h"
 #include "PlayerFixture.h"
@@ -124,10 +124,14 @@ TEST_F(PlayerAppTest, PointedAndMixedDirectionAnswersJudgedAsTyped) {
     ovtest::CaptureWindow(p.main, L"answer_hebrew_paris");
     EXPECT_EQ(PlainLines(Judged()).substr(0, 6), "Right.");
 
-    // Arabic, then Latin capitals, which the Arabic keyboard leaves as they are.
+    // Arabic, then F3 in the middle of the answer: the lesson's Latin keyboard types the rest (on the Arabic one
+    // "ok" would be two Arabic letters), and the next task comes back with its own keyboard.
     ASSERT_TRUE(Play(AnswerAwaited));
-    TypeKeys(u"sghl OK");
-    EXPECT_EQ(Hex(Answers_Text()), Hex(u"\u202B\u0633\u0644\u0627\u0645 OK\u202C"));
+    TypeKeys(u"sghl ");
+    MSG f3{p.main, WM_KEYDOWN, VK_F3, 1, 0, {}};
+    EXPECT_TRUE(app_.PreTranslateMessage(&f3));
+    TypeKeys(u"ok");
+    EXPECT_EQ(Hex(Answers_Text()), Hex(u"\u202B\u0633\u0644\u0627\u0645 ok\u202C"));
     ovtest::CaptureWindow(p.main, L"answer_arabic_ok");
     EXPECT_EQ(PlainLines(Judged()).substr(0, 6), "Right.");
 
