@@ -4,10 +4,12 @@
 
 #include "paths/TestPaths.h"
 
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -23,6 +25,21 @@ inline std::string WinePath(const std::string& unixPath) {
         if (c == '/') c = '\\';
     return p;
 }
+
+// A microphone thread left blocked in its pipe write (the server no longer reading it) can hold the process's
+// end under Wine without end, after every test has passed. A program that has a microphone therefore ends at
+// once after the tests' summary, with their result.
+class EndAfterSummary : public ::testing::EmptyTestEventListener {
+    void OnTestProgramEnd(const ::testing::UnitTest& unit) override {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        TerminateProcess(GetCurrentProcess(), unit.Passed() ? 0 : 1);
+    }
+};
+inline const bool kEndAfterSummary = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new EndAfterSummary);
+    return true;
+}();
 
 // The microphone: a thread that writes into the server's pipe source in real time, 20 ms at a time, quiet
 // until something is spoken.
