@@ -36,11 +36,14 @@ class Matcher {
 public:
     Matcher(const AnswerPattern& pat, std::u16string_view resp, uint32_t flags, const CharClasses& cls)
         : pat_(pat), r_(resp), flags_(flags), cls_(cls), n_(pat.Size()), m_(resp.size()),
-          seen_(2 * (n_ + 1) * (m_ + 1), false) {
+          seen_((2 * (n_ + 1) * (m_ + 1) + 63) / 64, 0) {
+        BuildClassTables();
         BuildFinalTables();
+        BuildSkipTables();
     }
 
     bool Run() {
+        stack_.reserve(4096);
         for (uint32_t start : pat_.OuterAlternatives()) Enter(start, 0);
         while (!stack_.empty()) {
             Item it = stack_.back();
@@ -57,15 +60,75 @@ private:
     };
 
     bool Special(size_t p, char16_t ch) const { return pat_.KindAt(p) == Kind::Char && pat_.At(p) == ch; }
-    bool PatSpace(size_t p) const {
-        return p < n_ && pat_.KindAt(p) == Kind::Char && cls_.IsSpace(pat_.At(p));
+    bool PatSpace(size_t p) const { return p < n_ && pat_.KindAt(p) == Kind::Char && pSpace_[p]; }
+
+    // Marks a state as reached; false when it was reached before. A state's outcome depends on nothing but its
+    // pattern and response positions, so one that was reached before has nothing new to give.
+    bool Mark(State st, size_t p, size_t s) {
+        size_t idx = (size_t(st) * (n_ + 1) + p) * (m_ + 1) + s;
+        // Plain words rather than vector<bool>: this is the hottest spot, in a debug build above all.
+        uint64_t& word = seen_[idx / 64];
+        const uint64_t bit = uint64_t(1) << (idx % 64);
+        if (word & bit) return false;
+        word |= bit;
+        return true;
     }
 
     void Push(State st, size_t p, size_t s) {
-        size_t idx = (size_t(st) * (n_ + 1) + p) * (m_ + 1) + s;
-        if (seen_[idx]) return;
-        seen_[idx] = true;
-        stack_.push_back(Item{st, uint32_t(p), uint32_t(s)});
+        if (Mark(st, p, s)) stack_.push_back(Item{st, uint32_t(p), uint32_t(s)});
+    }
+
+    // The character classes of both texts, asked of `cls_` once per character rather than once per step: in
+    // the player every question goes to the language library.
+    struct Folds {
+        char16_t lower, plain, lowerPlain;
+    };
+    static void Classify(std::u16string_view text, const CharClasses& cls, std::vector<uint8_t>& space,
+                         std::vector<uint8_t>& punc, std::vector<Folds>& folds) {
+        space.resize(text.size());
+        punc.resize(text.size());
+        folds.resize(text.size());
+        for (size_t i = 0; i < text.size(); ++i) {
+            char16_t ch = text[i];
+            space[i] = cls.IsSpace(ch);
+            punc[i] = cls.IsPunc(ch);
+            char16_t plain = cls.UnAccent(ch);
+            folds[i] = Folds{cls.ToLower(ch), plain, cls.ToLower(plain)};
+        }
+    }
+    void BuildClassTables() {
+        std::u16string patText(n_, u'\0');
+        for (size_t i = 0; i < n_; ++i) patText[i] = pat_.At(i);
+        Classify(patText, cls_, pSpace_, pPunc_, pFolds_);
+        Classify(r_, cls_, rSpace_, rPunc_, rFolds_);
+    }
+
+    // Where the straight runs end: the pattern's ordinary punctuation from p (SkipPatPunc), the response's
+    // punctuation and spaces from s. Computed once so that no state walks a long run again.
+    void BuildSkipTables() {
+        patPuncEnd_.assign(n_ + 1, uint32_t(n_));
+        for (size_t i = n_; i-- > 0;) {
+            // Resolve() never goes backwards, so what lies after p is known already.
+            size_t p = pat_.Resolve(i);
+            if (p >= n_) {
+                patPuncEnd_[i] = uint32_t(p);
+                continue;
+            }
+            Kind k = pat_.KindAt(p);
+            char16_t ch = pat_.At(p);
+            bool stop = k == Kind::GroupOpen ||
+                        (k == Kind::Char && (ch == u'&' || ch == u'*' || ch == u'^' || ch == u'[' || ch == u'\\')) ||
+                        !pPunc_[p];
+            patPuncEnd_[i] = stop ? uint32_t(p) : patPuncEnd_[p + 1];
+        }
+        respPuncEnd_.assign(m_ + 1, uint32_t(m_));
+        respSpaceEnd_.assign(m_ + 1, uint32_t(m_));
+        nextSpace_.assign(m_ + 1, uint32_t(m_));
+        for (size_t j = m_; j-- > 0;) {
+            respPuncEnd_[j] = rPunc_[j] ? respPuncEnd_[j + 1] : uint32_t(j);
+            respSpaceEnd_[j] = rSpace_[j] ? respSpaceEnd_[j + 1] : uint32_t(j);
+            nextSpace_[j] = rSpace_[j] ? uint32_t(j) : nextSpace_[j + 1];
+        }
     }
 
     // Whether the pattern from p can be passed over at the end of the response: spaces, "*", "&", U+0002,
@@ -86,8 +149,8 @@ private:
                 break;
             }
             default:
-                finalP_[i] = (cls_.IsSpace(ch) || ch == u'*' || ch == u'&' || ch == 0x0002 || IsBidiMark(ch) ||
-                              (!(flags_ & kMatchPunctuation) && cls_.IsPunc(ch))) &&
+                finalP_[i] = (pSpace_[i] || ch == u'*' || ch == u'&' || ch == 0x0002 || IsBidiMark(ch) ||
+                              (!(flags_ & kMatchPunctuation) && pPunc_[i])) &&
                              finalP_[i + 1];
             }
         }
@@ -95,25 +158,29 @@ private:
         finalS_[m_] = true;
         for (size_t j = m_; j-- > 0;) {
             char16_t ch = r_[j];
-            finalS_[j] = (cls_.IsSpace(ch) || IsBidiMark(ch) || (!(flags_ & kMatchPunctuation) && cls_.IsPunc(ch))) &&
+            finalS_[j] = (rSpace_[j] || IsBidiMark(ch) || (!(flags_ & kMatchPunctuation) && rPunc_[j])) &&
                          finalS_[j + 1];
         }
     }
 
     bool Final(size_t p, size_t s) const { return finalP_[p] && finalS_[s]; }
 
-    // Characters x and y are equal under the folding switches.
-    bool Folded(char16_t x, char16_t y) const {
+    // The pattern's character at p and the response's at s are equal under the folding switches.
+    bool Folded(size_t p, size_t s) const {
+        char16_t x = pat_.At(p), y = r_[s];
         if (x == y) return true;
         bool caseFree = !(flags_ & kMatchCase), accentFree = !(flags_ & kMatchAccents);
-        if (caseFree && cls_.ToLower(x) == cls_.ToLower(y)) return true;
-        if (accentFree && cls_.UnAccent(x) == cls_.UnAccent(y)) return true;
-        if (caseFree && accentFree && cls_.ToLower(cls_.UnAccent(x)) == cls_.ToLower(cls_.UnAccent(y))) return true;
+        const Folds &fx = pFolds_[p], &fy = rFolds_[s];
+        if (caseFree && fx.lower == fy.lower) return true;
+        if (accentFree && fx.plain == fy.plain) return true;
+        if (caseFree && accentFree && fx.lowerPlain == fy.lowerPlain) return true;
         return false;
     }
 
-    // A class at p against y: sets `close` to its "]" (or the end) and returns whether a member matched.
-    bool ClassMatches(size_t p, char16_t y, size_t& close) const {
+    // A class at p against the response's character at s: sets `close` to its "]" (or the end) and returns
+    // whether a member matched.
+    bool ClassMatches(size_t p, size_t s, size_t& close) const {
+        char16_t y = r_[s];
         size_t q = pat_.Resolve(p + 1);
         if (q < n_ && pat_.At(q) == u'-' && y == u'-') {
             close = FindClose(q);
@@ -134,7 +201,7 @@ private:
                 // A range u-v: u < y <= v; v is also read as an ordinary member on the next round.
                 char16_t v = pat_.At(after);
                 if (prev < y && y <= v) matched = true;
-            } else if (!matched && Folded(m, y)) {
+            } else if (!matched && Folded(q, s)) {
                 matched = true;
             }
             prev = m;
@@ -151,26 +218,15 @@ private:
     }
 
     // Skips a run of ordinary punctuation in the pattern.
-    size_t SkipPatPunc(size_t p) const {
-        for (;;) {
-            p = pat_.Resolve(p);
-            if (p >= n_) return p;
-            Kind k = pat_.KindAt(p);
-            char16_t ch = pat_.At(p);
-            if (k == Kind::GroupOpen) return p;
-            if (k == Kind::Char && (ch == u'&' || ch == u'*' || ch == u'^' || ch == u'[' || ch == u'\\')) return p;
-            if (!cls_.IsPunc(ch)) return p;
-            ++p;
-        }
-    }
+    size_t SkipPatPunc(size_t p) const { return p >= n_ ? pat_.Resolve(p) : patPuncEnd_[p]; }
 
     // A fresh attempt at p, s: leading spaces and marks of both are skipped.
     void Enter(size_t p, size_t s) {
         for (p = pat_.Resolve(p);
-             p < n_ && pat_.KindAt(p) == Kind::Char && (cls_.IsSpace(pat_.At(p)) || IsBidiMark(pat_.At(p)));
+             p < n_ && pat_.KindAt(p) == Kind::Char && (pSpace_[p] || IsBidiMark(pat_.At(p)));
              p = pat_.Resolve(p + 1)) {
         }
-        while (s < m_ && (cls_.IsSpace(r_[s]) || IsBidiMark(r_[s]))) ++s;
+        while (s < m_ && (rSpace_[s] || IsBidiMark(r_[s]))) ++s;
         Push(State::Loop, p, s);
     }
 
@@ -180,15 +236,18 @@ private:
             // The rest after the wildcard from s; then one position further, for "&" to the end of the
             // response, for "*x" up to and including the first space.
             Enter(p + 1, s);
-            if (s < m_ && (Special(p, u'&') || !cls_.IsSpace(r_[s]))) Push(State::Scan, p, s + 1);
+            if (s < m_ && (Special(p, u'&') || !rSpace_[s])) Push(State::Scan, p, s + 1);
             return false;
         }
-        for (;;) {
+        // The comparison walks straight on from state to state; every state it reaches is marked, so the walk
+        // stops where another (an earlier alternative of a group, say) has been before.
+        for (bool first = true;; first = false) {
             p = pat_.Resolve(p);
+            if (!first && p <= n_ && s <= m_ && !Mark(State::Loop, p, s)) return false;
             if (p >= n_ || s >= m_) return Final(p, s);
-            if (PatSpace(p) && cls_.IsSpace(r_[s])) {
+            if (PatSpace(p) && rSpace_[s]) {
                 while (PatSpace(p)) p = pat_.Resolve(p + 1);
-                while (s < m_ && cls_.IsSpace(r_[s])) ++s;
+                s = respSpaceEnd_[s];
                 if (p >= n_ || s >= m_) return Final(p, s);
             }
             Kind k = pat_.KindAt(p);
@@ -206,12 +265,12 @@ private:
                 }
                 if (x == u'*') {
                     size_t q = pat_.Resolve(p + 1);
-                    if (q < n_ && !(pat_.KindAt(q) == Kind::Char && cls_.IsSpace(pat_.At(q)))) {
+                    if (q < n_ && !(pat_.KindAt(q) == Kind::Char && pSpace_[q])) {
                         Push(State::Scan, p, s);
                         return false;
                     }
                     // The rest of the current word.
-                    while (s + 1 < m_ && !cls_.IsSpace(r_[s]) && !cls_.IsSpace(r_[s + 1])) ++s;
+                    if (!rSpace_[s]) s = nextSpace_[s] - 1;
                     ++p, ++s;
                     continue;
                 }
@@ -221,7 +280,7 @@ private:
                 }
                 if (x == u'[') {
                     size_t close = 0;
-                    if (!ClassMatches(p, r_[s], close)) return false;
+                    if (!ClassMatches(p, s, close)) return false;
                     p = close + 1 > n_ ? n_ : close + 1;
                     ++s;
                     continue;
@@ -237,12 +296,12 @@ private:
                 ++p, ++s;
                 continue;
             }
-            if (!(flags_ & kMatchPunctuation) && (cls_.IsPunc(x) || cls_.IsPunc(y))) {
+            if (!(flags_ & kMatchPunctuation) && (pPunc_[p] || rPunc_[s])) {
                 p = SkipPatPunc(p);
-                while (s < m_ && cls_.IsPunc(r_[s])) ++s;
+                s = respPuncEnd_[s];
                 continue;
             }
-            if (Folded(x, y)) {
+            if (Folded(p, s)) {
                 ++p, ++s;
                 continue;
             }
@@ -262,8 +321,11 @@ private:
     uint32_t flags_;
     const CharClasses& cls_;
     size_t n_, m_;
-    std::vector<bool> seen_;
+    std::vector<uint64_t> seen_;
     std::vector<bool> finalP_, finalS_;
+    std::vector<uint8_t> pSpace_, pPunc_, rSpace_, rPunc_;
+    std::vector<Folds> pFolds_, rFolds_;
+    std::vector<uint32_t> patPuncEnd_, respPuncEnd_, respSpaceEnd_, nextSpace_;
     std::vector<Item> stack_;
 };
 

@@ -21,11 +21,11 @@ constexpr uint32_t kMatchPunctuation = lessonfile::flags::kTaskPunctuationCounts
 // controls anywhere in them count for nothing. Where accents do not count, combining marks count for nothing
 // either.
 //
-// Every choice point is tried at most once per (pattern position, response position), so the work is bounded
-// by the pattern's choice points x response length (and its length x response length for plain text):
-// no answer can stall the player. Malformed patterns simply match or not. A pattern beyond the limits that
-// the compiler keeps (lessonfile/AnswerLimits.h) never matches, nor do texts whose product of lengths
-// exceeds kMaxMatchCells.
+// Every (pattern position, response position) state is reached at most once, however many choices lead to it,
+// so the work is bounded by pattern length x response length: no answer can stall the player. The character
+// classes are asked once per character of either text. Malformed patterns simply match or not. A pattern
+// beyond the limits that the compiler keeps (lessonfile/AnswerLimits.h) never matches, nor do texts whose
+// product of lengths exceeds kMaxMatchCells.
 bool AnsMatch(std::u16string_view pattern, std::u16string_view response, uint32_t flags,
               const CharClasses& classes = BasicCharClasses::Instance());
 

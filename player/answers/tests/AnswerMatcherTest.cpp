@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -176,6 +177,34 @@ TEST(AnswerMatcher, AdversarialPatternsStayFast) {
     RunTable(cases, std::size(cases));
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     EXPECT_LT(ms.count(), 2000) << "sanitizer build; the benchmark measures the real figure";
+}
+
+// Many one-character choices that all lead into one long tail: the tail is walked once per response
+// position, not once per choice. The wrong answer's time is the fastest of three runs, so that a busy machine
+// does not decide the figure.
+TEST(AnswerMatcher, ManyChoicesIntoALongTailStayFast) {
+    std::u16string pattern = u"&{" + std::u16string(97 * 2, u'.') + u".}";
+    for (size_t i = 3; i < 2 + 97 * 2; i += 2) pattern[i] = u'|';
+    pattern += std::u16string(999 - pattern.size(), u'.') + u"b";
+    const std::u16string wrong(99, u'a'), right = std::u16string(98, u'a') + u"b";
+    ASSERT_EQ(pattern.size(), 1000u);
+    const MatchCase cases[] = {
+        {pattern.c_str(), wrong.c_str(), 0, false},
+        {pattern.c_str(), right.c_str(), 0, true},
+        {pattern.c_str(), u"b", 0, true},
+        {pattern.c_str(), wrong.c_str(), kStrict, false},
+    };
+    RunTable(cases, std::size(cases));
+    double fastest = 1e9;
+    for (int k = 0; k < 3; ++k) {
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(AnsMatch(pattern, wrong, 0));
+        auto elapsed = std::chrono::steady_clock::now() - start;
+        fastest = std::min(fastest, std::chrono::duration<double, std::milli>(elapsed).count());
+    }
+    // Unoptimised with the sanitizers this takes about 15 ms, walking the tail once per choice over a second;
+    // the benchmark measures the real figure.
+    EXPECT_LT(fastest, 100.0) << "milliseconds for the wrong answer, sanitizer build";
 }
 
 // Patterns beyond the compiler's limits never match, however they would read: one choice too many, one

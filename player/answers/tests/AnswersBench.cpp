@@ -106,6 +106,12 @@ std::vector<Pair> AdversarialPairs() {
     pairs.push_back({Longest(u"{", u"a", u"}"), aaa});
     pairs.push_back({Longest(u"{a|", u"b", u"}"), aaa});
     pairs.push_back({Longest(u"{aaaaaaaaaaaaaaaaaaa|", u"b", u"}"), aaa});
+    // Many one-character choices before a long tail that every choice leads into.
+    {
+        std::u16string p = u"&{" + Repeat(u".|", 97) + u".}";
+        p += std::u16string(lessonfile::kMaxAnswerPattern - 1 - p.size(), u'.') + u"b";
+        pairs.push_back({p, aaa});
+    }
     // The word marker: many optional words against many answer words.
     pairs.push_back({Longest(u"{a|b} "), words});
     pairs.push_back({Longest(u"{a|b|c|d} "), words});
