@@ -2,7 +2,7 @@
 #include "CommandEncoder.h"
 
 #include "ScriptSource.h"
-#include "SpecialCommands.h"
+#include "OwnSyntaxCommands.h"
 
 #include <vector>
 

@@ -1,5 +1,5 @@
 // The encoders of the commands with a syntax of their own.
-#include "SpecialCommands.h"
+#include "OwnSyntaxCommands.h"
 
 #include "LessonNames.h"
 #include "Operands.h"
