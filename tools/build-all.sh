@@ -2,7 +2,8 @@
 # Configures and builds the three configurations in build/: host (platform-neutral code under AddressSanitizer
 # and UBSan, fuzz targets, and the host programs that generate run-time data), win64 (x86_64, tested under Wine)
 # and win32 (i686, compiled only). The host build comes first: the Windows builds run its data generators.
-#   tools/build-all.sh [--configure-only] [win64|win32|host ...]   (default: all three)
+# hostfast, built only when named, is the host code optimised without the sanitizers, for the benchmarks' figures.
+#   tools/build-all.sh [--configure-only] [win64|win32|host|hostfast ...]   (default: the first three)
 # OV_BUILD_ROOT names another folder than build/ (for separate work trees of one checkout).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,6 +30,8 @@ for c in "${configs[@]}"; do
              -DOV_HOST_BIN="$(realpath -m "$root/host/bin")" ;;
     host)  configure host -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
              -DOV_WIN64_BIN="$(realpath -m "$root/win64/bin")" -DOV_WIN32_BIN="$(realpath -m "$root/win32/bin")" ;;
+    hostfast) configure hostfast -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release \
+             -DOV_SANITIZE=OFF -DOV_WIN64_BIN="$(realpath -m "$root/win64/bin")" -DOV_WIN32_BIN="$(realpath -m "$root/win32/bin")" ;;
     *) echo "unknown configuration: $c" >&2; exit 2 ;;
   esac
   [ "$configure_only" = 1 ] && continue
