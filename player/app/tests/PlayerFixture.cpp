@@ -173,8 +173,10 @@ void CALLBACK StudentTick(HWND, UINT, UINT_PTR, DWORD) {
     Student& s = g_student;
     PlayerState& p = Player();
     Observe(*s.result);
-    if (OwnBoxShown()) return;   // the box answerer takes it
+    // Seen before a box returns: a lesson whose whole run lies inside a dialog of the player (an HTML view
+    // opened at once and closed) has started, though no tick came outside that dialog.
     if (p.lessonRunning) s.started = true;
+    if (OwnBoxShown()) return;   // the box answerer takes it
     const DWORD now = GetTickCount();
     if (now - s.lastAction < 150) return;
     if (PromptOn()) {
