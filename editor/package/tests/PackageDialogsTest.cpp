@@ -35,8 +35,8 @@ std::wstring PeersFolder() {
 }
 std::wstring ServerRoot() { return PeersFolder() + L"\\root"; }
 
-int Port(const char* which, const wchar_t* file = L"ports.txt") {
-    std::ifstream in(fs::path(PeersFolder() + L"\\" + file));
+int Port(const char* which) {
+    std::ifstream in(fs::path(PeersFolder() + L"\\ports.txt"));
     std::string line;
     while (std::getline(in, line))
         if (line.rfind(std::string(which) + "=", 0) == 0) return std::stoi(line.substr(std::strlen(which) + 1));
@@ -355,7 +355,7 @@ TEST_F(PackageDialogs, SendsByHttpPutAndChecksTheServersAnswer) {
 // says so (or the library's own time-out), the dialog answers messages all the while, and Cancel ends a
 // sending and the dialog at once.
 TEST_F(PackageDialogs, ASilentServerNeverHoldsTheDialog) {
-    const int port = Port("silent", L"silent.txt");
+    const int port = Port("silent");
     ASSERT_NE(port, 0);
     const std::wstring server = L"127.0.0.1:" + std::to_wstring(port);
     ASSERT_TRUE(folder.Write(L"clip.wav", Noise(5000, 5)));

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The peers of the exercise download and of the upload of lesson files, for the Wine tests: an FTP server and
-a web server on 127.0.0.1, on ports the system picks, serving a folder of lessons made here. Started before the tests and stopped after
+a web server on 127.0.0.1, on ports the system picks, serving a folder of lessons made here, and a silent one
+that accepts every connection and never answers, as a stuck web or FTP server does. Started before the tests and stopped after
 them by ctest; the Wine test reads the ports from <folder>/ports.txt.
 
   download_peers.py start <folder>    makes the files, starts both servers in the background, writes the ports
@@ -10,6 +11,7 @@ import base64
 import http.server
 import os
 import signal
+import socket
 import socketserver
 import subprocess
 import sys
@@ -116,6 +118,23 @@ class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
     daemon_threads = True
 
 
+def drain(connection):
+    # Reads and drops everything, so that a client's request and body never fill the line; answers nothing.
+    try:
+        while connection.recv(65536):
+            pass
+    except OSError:
+        pass
+
+
+def serve_silently(listener):
+    held = []
+    while True:
+        connection, _ = listener.accept()
+        held.append(connection)
+        threading.Thread(target=drain, args=(connection,), daemon=True).start()
+
+
 def serve(folder):
     from pyftpdlib.authorizers import DummyAuthorizer
     from pyftpdlib.handlers import FTPHandler
@@ -131,8 +150,12 @@ def serve(folder):
     Handler.root = root
     web = Server(("127.0.0.1", 0), Handler)
     threading.Thread(target=web.serve_forever, daemon=True).start()
+    silent = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    silent.bind(("127.0.0.1", 0))
+    silent.listen(16)
+    threading.Thread(target=serve_silently, args=(silent,), daemon=True).start()
     with open(os.path.join(folder, "ports.txt.new"), "w") as f:
-        f.write(f"ftp={ftp.address[1]}\nhttp={web.server_address[1]}\n")
+        f.write(f"ftp={ftp.address[1]}\nhttp={web.server_address[1]}\nsilent={silent.getsockname()[1]}\n")
     os.replace(os.path.join(folder, "ports.txt.new"), os.path.join(folder, "ports.txt"))
     ftp.serve_forever()
 
