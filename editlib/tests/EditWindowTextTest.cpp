@@ -13,7 +13,6 @@ namespace {
 // Lines of cells as the engine keeps them: the characters, then the end cell.
 struct Lines {
     std::vector<std::vector<mle::MleCell>> cells;
-    std::vector<mle::MleLine> table;
     mle::MleData d{};
 
     Lines(std::initializer_list<std::pair<std::u16string, uint16_t>> lines) {
@@ -23,16 +22,18 @@ struct Lines {
             c.push_back({end, 0, 0});
             cells.push_back(std::move(c));
         }
-        for (auto& c : cells) {
-            mle::MleLine line{};
-            line.length = uint16_t(c.size() - 1);
-            line.cells = c.data();
-            line.capacity = uint32_t(c.size());
-            table.push_back(line);
+        d.numLines = int32_t(cells.size());
+        d.lineTable = mle::MleLineTable::Allocate(d.numLines + 1, d.numLines);
+        for (int32_t l = 0; l < d.numLines; ++l) {
+            mle::MleLine& line = d.lineTable[l];
+            line.length = uint16_t(cells[size_t(l)].size() - 1);
+            line.cells = cells[size_t(l)].data();
+            line.capacity = uint32_t(cells[size_t(l)].size());
         }
-        d.lineTable = table.data();
-        d.numLines = int32_t(table.size());
     }
+    ~Lines() { d.lineTable.Release(); }
+    Lines(const Lines&) = delete;
+    Lines& operator=(const Lines&) = delete;
 };
 
 }  // namespace

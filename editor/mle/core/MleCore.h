@@ -44,10 +44,53 @@ struct MleLine {
     uint32_t capacity;    // cells allocated
 };
 
+// The line table: the records of a window's lines in one heap block. The records not in use form a gap that
+// stays where lines were last added or removed, so that Enter, or joining two lines, moves only the records
+// between that place and the one edited before, not every record below it: the table of a long text holds
+// hundreds of thousands. Line l is the l-th record in use. A reference to a record holds only until lines are
+// next added to or removed from the table, wherever that happens.
+class MleLineTable {
+public:
+    MleLineTable() = default;
+    // A table of `capacity` zeroed records, the first `lines` of them in use; empty when it cannot be had.
+    static MleLineTable Allocate(int32_t capacity, int32_t lines);
+    // Frees the block, not the lines' cells.
+    void Release();
+
+    explicit operator bool() const { return block_ != nullptr; }
+    MleLine& operator[](int32_t line) const {
+        return Records()[line < block_->gapStart ? line : line + block_->gapLength];
+    }
+    int32_t Lines() const { return block_ ? block_->capacity - block_->gapLength : 0; }
+    int32_t Capacity() const { return block_ ? block_->capacity : 0; }
+
+    // Room for `capacity` records at least, the lines kept; false, and nothing changed, when it cannot be had.
+    bool Grow(int32_t capacity);
+    // `count` zeroed records put in use before line `at`; the table has room for them.
+    void Open(int32_t at, int32_t count);
+    // Lines [first, first + count) taken out of use; their cells are the caller's.
+    void Close(int32_t first, int32_t count);
+
+private:
+    struct Block {
+        int32_t capacity;   // records allocated
+        int32_t gapStart;   // the first record of the gap
+        int32_t gapLength;  // records in the gap: every record not in use
+    };
+    static constexpr size_t kRecordsAt = (sizeof(Block) + alignof(MleLine) - 1) / alignof(MleLine) * alignof(MleLine);
+    MleLine* Records() const {
+        return reinterpret_cast<MleLine*>(reinterpret_cast<char*>(block_) + kRecordsAt);
+    }
+    void MoveGap(int32_t to);
+    void Relocate();
+
+    Block* block_ = nullptr;
+};
+
 // The per-window block, fields in the order the window layer and the edit-window library rely on. Pointer and
 // handle fields are pointer-wide.
 struct MleData {
-    MleLine* lineTable;
+    MleLineTable lineTable;
     int32_t caretCol;
     int32_t caretLine;
     int32_t caretX;

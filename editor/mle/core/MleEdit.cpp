@@ -88,7 +88,7 @@ uint32_t InsertLines(MleEdit* e, int32_t c, int32_t l, const char16_t* text, uin
         OutOfResources(e);
         return 0;
     }
-    MleLine* t = e->d.lineTable;
+    MleLineTable& t = e->d.lineTable;
     std::free(t[l].cells);
     for (int32_t i = 0; i <= added; ++i) {
         t[l + i] = made[size_t(i)];
@@ -146,12 +146,10 @@ std::vector<SplitLine> Mle_SplitIntoLines(const char16_t* text, uint32_t n) {
 
 int Mle_DeleteLines(MleEdit* e, int32_t first, int32_t last) {
     if (!e->d.lineTable || first > last || first < 0 || last >= e->d.numLines) return 0;
-    MleLine* t = e->d.lineTable;
+    MleLineTable& t = e->d.lineTable;
     for (int32_t l = first; l <= last; ++l) std::free(t[l].cells);
-    const int32_t gone = last - first + 1;
-    std::memmove(t + first, t + last + 1, size_t(e->d.numLines - last - 1) * sizeof(MleLine));
-    std::memset(t + e->d.numLines - gone, 0, size_t(gone) * sizeof(MleLine));
-    e->d.numLines -= gone;
+    t.Close(first, last - first + 1);
+    e->d.numLines = t.Lines();
     SetVScrollRange(e);
     return 1;
 }

@@ -156,7 +156,6 @@ int Mle_SortLines(MleEdit* e) {
             return 0;
         }
     std::vector<int32_t> order;
-    MleLine* table = nullptr;
     std::vector<MleCell> ends;
     try {
         order.resize(size_t(n));
@@ -165,7 +164,7 @@ int Mle_SortLines(MleEdit* e) {
         return 0;
     }
     const int32_t records = (n + 25 + 24) / 25 * 25;  // tables grow in steps of 25 lines
-    table = static_cast<MleLine*>(std::calloc(size_t(records), sizeof(MleLine)));
+    MleLineTable table = MleLineTable::Allocate(records, n);
     if (!table) return 0;
     Mle_MoveCaretTo(e, 0, 0);
     for (int32_t i = 0; i < n; ++i) order[size_t(i)] = i;
@@ -176,7 +175,7 @@ int Mle_SortLines(MleEdit* e) {
         table[i] = d.lineTable[order[size_t(i)]];
         table[i].cells[table[i].length] = ends[size_t(i)];
     }
-    std::free(d.lineTable);
+    d.lineTable.Release();
     d.lineTable = table;
     d.allocLines = records;
     Mle_ClearUndo(e);

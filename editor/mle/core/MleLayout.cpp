@@ -620,13 +620,12 @@ int Mle_SetTextLines(MleEdit* e, const char16_t* text, const std::vector<MleText
     // The new table is built whole before the old text goes, so a failure leaves the window as it was.
     const int32_t count = int32_t(std::max<size_t>(lines.size(), 1));
     const int32_t records = (count + 24) / 25 * 25;
-    MleLine* table = lines.size() < size_t(INT32_MAX / 2)
-                         ? static_cast<MleLine*>(std::calloc(size_t(records), sizeof(MleLine)))
-                         : nullptr;
-    bool ok = table != nullptr;
+    MleLineTable table = lines.size() < size_t(INT32_MAX / 2) ? MleLineTable::Allocate(records, int32_t(lines.size()))
+                                                              : MleLineTable{};
+    bool ok = bool(table);
     for (size_t i = 0; ok && i < lines.size(); ++i) {
         const MleTextLine& s = lines[i];
-        MleLine& ln = table[i];
+        MleLine& ln = table[int32_t(i)];
         const uint32_t len = uint32_t(s.length);
         if (!SetCells(&ln, len + 2)) {
             ok = false;
@@ -640,16 +639,15 @@ int Mle_SetTextLines(MleEdit* e, const char16_t* text, const std::vector<MleText
         ln.flags = kLineBidi;
     }
     if (!ok) {
-        if (table)
-            for (int32_t i = 0; i < records; ++i) std::free(table[i].cells);
-        std::free(table);
+        for (int32_t i = 0; i < table.Lines(); ++i) std::free(table[i].cells);
+        table.Release();
         OutOfResources(e);
         return 0;
     }
     const int32_t margin = e->d.rightMargin;
     Mle_FreeText(e);
     if (lines.empty()) {
-        std::free(table);
+        table.Release();
         Mle_Create(e);
         e->d.rightMargin = margin;
     } else {

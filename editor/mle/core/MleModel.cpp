@@ -68,11 +68,10 @@ int8_t DeriveDirection(const MleCell* cells, uint32_t n) {
 
 bool InsertRecords(MleEdit* e, int32_t at, int32_t count) {
     if (count <= 0) return true;
-    if (e->d.numLines + count > e->d.allocLines && !Mle_ReAllocNumLns(e, e->d.numLines + count)) return false;
-    MleLine* t = e->d.lineTable;
-    std::memmove(t + at + count, t + at, size_t(e->d.numLines - at) * sizeof(MleLine));
-    std::memset(t + at, 0, size_t(count) * sizeof(MleLine));
-    e->d.numLines += count;
+    MleLineTable& t = e->d.lineTable;
+    if (t.Lines() + count > t.Capacity() && !Mle_ReAllocNumLns(e, t.Lines() + count)) return false;
+    e->d.lineTable.Open(at, count);
+    e->d.numLines = e->d.lineTable.Lines();
     return true;
 }
 
@@ -241,14 +240,15 @@ int Mle_OrderPositions(int32_t* col1, int32_t* line1, int32_t* col2, int32_t* li
 
 int Mle_AllocInitNumLns(MleEdit* e, int32_t records) {
     records = std::max<int32_t>(25, (records + 24) / 25 * 25);
-    void* t = std::calloc(size_t(records), sizeof(MleLine));
+    MleLineTable t = MleLineTable::Allocate(records, 0);
     if (!t) {
         Error(e, "Mle_AllocInitNumLns #1");
         return 0;
     }
-    std::free(e->d.lineTable);
-    e->d.lineTable = static_cast<MleLine*>(t);
+    e->d.lineTable.Release();
+    e->d.lineTable = t;
     e->d.allocLines = records;
+    e->d.numLines = 0;
     return 1;
 }
 
@@ -258,24 +258,31 @@ int Mle_ReAllocNumLns(MleEdit* e, int32_t atLeast) {
     want = std::max<int64_t>(want, atLeast);
     want = (want + 24) / 25 * 25;
     if (want > INT32_MAX / int64_t(sizeof(MleLine))) return 0;
-    void* t = std::realloc(e->d.lineTable, size_t(want) * sizeof(MleLine));
-    if (!t) {
+    if (!e->d.lineTable.Grow(int32_t(want))) {
         Error(e, "Mle_ReAllocNumLns #1");
         return 0;
     }
-    std::memset(static_cast<MleLine*>(t) + e->d.allocLines, 0, size_t(want - e->d.allocLines) * sizeof(MleLine));
-    e->d.lineTable = static_cast<MleLine*>(t);
-    e->d.allocLines = int32_t(want);
+    e->d.allocLines = e->d.lineTable.Capacity();
     return 1;
 }
 
 int Mle_Create(MleEdit* e) {
     if (!e->d.lineTable && !Mle_AllocInitNumLns(e, 25)) return 0;
-    MleLine& ln = e->d.lineTable[0];
-    if (!SetCells(&ln, 255)) {
+    // One line: a table that holds none gets its record, one that holds more keeps only the first.
+    MleLineTable& t = e->d.lineTable;
+    const bool opened = t.Lines() == 0;
+    if (opened && !InsertRecords(e, 0, 1)) {
         OutOfResources(e);
         return 0;
     }
+    if (!SetCells(&t[0], 255)) {
+        if (opened) t.Close(0, 1), e->d.numLines = 0;
+        OutOfResources(e);
+        return 0;
+    }
+    for (int32_t l = 1; l < t.Lines(); ++l) std::free(t[l].cells);
+    if (t.Lines() > 1) t.Close(1, t.Lines() - 1);
+    MleLine& ln = t[0];
     e->d.caretCol = e->d.caretLine = 0;
     e->d.numLines = 1;
     e->d.topLine = 0;
@@ -309,11 +316,9 @@ int Mle_Create(MleEdit* e) {
 }
 
 void Mle_FreeText(MleEdit* e) {
-    if (e->d.lineTable) {
-        for (int32_t l = 0; l < e->d.allocLines; ++l) std::free(e->d.lineTable[l].cells);
-        std::free(e->d.lineTable);
-    }
-    e->d.lineTable = nullptr;
+    MleLineTable& t = e->d.lineTable;
+    for (int32_t l = 0; l < t.Lines(); ++l) std::free(t[l].cells);
+    t.Release();
     e->d.numLines = e->d.allocLines = 0;
 }
 

@@ -1,6 +1,8 @@
-// Loading and typing against the size of the text: a keystroke and Enter in a 10 MB window beside a 1 KB one,
-// and loading 10 MB beside 1 MB (linear loading gives a ratio near 10). A test run's brief pass takes a tenth
-// of the large sizes.
+// Loading and typing against the size of the text: a keystroke, Enter, the joins of two lines by Backspace and
+// by Delete, and a pasted line break in a 10 MB window beside a 1 KB one, and loading 10 MB beside 1 MB (linear
+// loading gives a ratio near 10). The engine alone: the view and the undo recorder are the silent defaults. A
+// test run's brief pass takes a tenth of the large sizes.
+#include "MleKeys.h"
 #include "MleTestSupport.h"
 
 #include <benchmark/benchmark.h>
@@ -34,6 +36,8 @@ mletest::Engine& Loaded(size_t bytes) {
     mletest::Engine*& t = bytes > (1u << 10) ? big : small;
     if (!t) {
         t = new mletest::Engine;
+        t->e.view = nullptr;
+        t->e.undo = nullptr;
         const std::u16string& text = Document(bytes / 2);
         Mle_SetText(&t->e, text.data(), text.size());
     }
@@ -63,7 +67,7 @@ void Keystroke(benchmark::State& state) {
 BENCHMARK(Keystroke)->Arg(1 << 10)->Arg(Large());
 
 // Enter in the middle of a line, and the line joined again.
-void Enter(benchmark::State& state) {
+void EnterAndJoin(benchmark::State& state) {
     mletest::Engine& t = Loaded(size_t(state.range(0)));
     const int32_t line = t.e.d.numLines / 2;
     Mle_MoveCaretTo(&t.e, 5, line);
@@ -73,7 +77,54 @@ void Enter(benchmark::State& state) {
         Mle_Delete(&t.e, 5, line, 0, line + 1, 0, 0x84);
     }
 }
+BENCHMARK(EnterAndJoin)->Arg(1 << 10)->Arg(Large());
+
+// Enter alone, timed; the line is joined again outside the timing.
+void Enter(benchmark::State& state) {
+    mletest::Engine& t = Loaded(size_t(state.range(0)));
+    const int32_t line = t.e.d.numLines / 2;
+    t.SetCaret(5, line);
+    for (auto _ : state) {
+        Mle_NewLnCreate(&t.e, 13, 0x80);
+        state.PauseTiming();
+        Mle_Delete(&t.e, 5, line, 0, line + 1, 0, 0x84);
+        t.SetCaret(5, line);
+        state.ResumeTiming();
+    }
+}
 BENCHMARK(Enter)->Arg(1 << 10)->Arg(Large());
+
+// A line split outside the timing and joined again by the key: Backspace at the start of the second part, or
+// Delete at the end of the first.
+void Join(benchmark::State& state, bool backspace) {
+    mletest::Engine& t = Loaded(size_t(state.range(0)));
+    const int32_t line = t.e.d.numLines / 2;
+    for (auto _ : state) {
+        state.PauseTiming();
+        t.SetCaret(5, line);
+        Mle_NewLnCreate(&t.e, 13, 0x80);
+        if (!backspace) t.SetCaret(5, line);
+        state.ResumeTiming();
+        if (backspace) Mle_vkBack(&t.e, nullptr);
+        else Mle_vkDelete(&t.e, kNoUndo);
+    }
+}
+void JoinByBackspace(benchmark::State& state) { Join(state, true); }
+void JoinByDelete(benchmark::State& state) { Join(state, false); }
+BENCHMARK(JoinByBackspace)->Arg(1 << 10)->Arg(Large());
+BENCHMARK(JoinByDelete)->Arg(1 << 10)->Arg(Large());
+
+// A pasted text that holds a line break, and the same range deleted again.
+void PasteLines(benchmark::State& state) {
+    mletest::Engine& t = Loaded(size_t(state.range(0)));
+    const int32_t line = t.e.d.numLines / 2;
+    for (auto _ : state) {
+        t.SetCaret(5, line);
+        Mle_Replace(&t.e, 5, line, 0, 0, u"ab\r\ncd", 6, 0, nullptr, kInsSplit | kNoUndo);
+        Mle_Delete(&t.e, 5, line, 2, line + 1, 0, kDelForward | kNoUndo);
+    }
+}
+BENCHMARK(PasteLines)->Arg(1 << 10)->Arg(Large());
 
 }  // namespace
 

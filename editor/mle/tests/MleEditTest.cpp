@@ -235,3 +235,62 @@ TEST(MleEdit, LinesNeverPassTheirLengthLimit) {
     EXPECT_EQ(full.view.beeps, 1) << "typing into a full line beeps";
     EXPECT_EQ(full.e.d.lineTable[0].length, 65535);
 }
+
+// Lines split, joined, pasted and deleted at places far apart, the table growing in between: every line stays
+// in its place, as a list of lines edited alike has it.
+TEST(MleEdit, LinesAddedAndRemovedFarApartKeepTheirOrder) {
+    Engine t;
+    std::u16string text;
+    Lines model;
+    for (int i = 0; i < 60; ++i) {
+        const std::string s = "L" + std::to_string(i);
+        text += std::u16string(s.begin(), s.end()) + (i < 59 ? u"\r\n" : u"");
+        model.push_back(s);
+    }
+    t.Load(text);
+    struct Step {
+        char op;  // 's' split, 'j' join with the next line, 'p' paste `breaks` line breaks, 'd' delete a range
+        int32_t col, line, endCol, endLine;
+        int breaks;
+    };
+    const Step steps[] = {
+        {'s', 1, 50, 0, 0, 0}, {'s', 1, 3, 0, 0, 0}, {'j', 0, 51, 0, 0, 0}, {'j', 0, 3, 0, 0, 0},
+        {'p', 1, 30, 0, 0, 40},  // past the 75 records the loaded text had
+        {'s', 1, 95, 0, 0, 0},   {'s', 0, 0, 0, 0, 0},  {'d', 1, 10, 0, 90, 0}, {'j', 0, 0, 0, 0, 0},
+        {'p', 2, 5, 0, 0, 3},    {'d', 0, 2, 1, 8, 0},  {'s', 1, 11, 0, 0, 0}, {'j', 0, 1, 0, 0, 0},
+    };
+    for (const Step& s : steps) {
+        const std::string where = std::string(1, s.op) + " at line " + std::to_string(s.line);
+        if (s.op == 's') {
+            t.SetCaret(s.col, s.line);
+            Mle_NewLnCreate(&t.e, kEndHard, kNoUndo);
+            const std::string& ln = model[size_t(s.line)];
+            model.insert(model.begin() + s.line + 1, ln.substr(size_t(s.col)));
+            model[size_t(s.line)].resize(size_t(s.col));
+        } else if (s.op == 'j') {
+            Mle_Delete(&t.e, int32_t(model[size_t(s.line)].size()), s.line, 0, s.line + 1, 0, kDelForward | kNoUndo);
+            model[size_t(s.line)] += model[size_t(s.line) + 1];
+            model.erase(model.begin() + s.line + 1);
+        } else if (s.op == 'p') {
+            std::u16string pasted = u"a";
+            for (int i = 0; i < s.breaks; ++i) pasted += u"\r\nb";
+            t.SetCaret(s.col, s.line);
+            Mle_Replace(&t.e, s.col, s.line, 0, 0, pasted.data(), uint32_t(pasted.size()), 0, nullptr,
+                        kInsSplit | kNoUndo);
+            const std::string rest = model[size_t(s.line)].substr(size_t(s.col));
+            model[size_t(s.line)].resize(size_t(s.col));
+            model[size_t(s.line)] += "a";
+            model.insert(model.begin() + s.line + 1, size_t(s.breaks), "b");
+            model[size_t(s.line + s.breaks)] += rest;
+        } else {
+            Mle_Delete(&t.e, s.col, s.line, s.endCol, s.endLine, 0, kDelForward | kNoUndo);
+            model[size_t(s.line)] = model[size_t(s.line)].substr(0, size_t(s.col)) +
+                                    model[size_t(s.endLine)].substr(size_t(s.endCol));
+            model.erase(model.begin() + s.line + 1, model.begin() + s.endLine + 1);
+        }
+        Lines expected;
+        for (const std::string& m : model) expected.push_back(m + "|13");
+        ASSERT_EQ(t.Lines(), expected) << where;
+        ASSERT_EQ(mletest::CheckInvariants(&t.e), "") << where;
+    }
+}

@@ -86,8 +86,8 @@ TEST(MleFind, EmptyTextFindsNothingAndAMissingTableIsReported) {
     t.Load(u"abc");
     MleMatch m{};
     EXPECT_EQ(Mle_FindFrom(&t.e, 0, 0, u"", 0, kFindDown, Fold, &m), 0);
-    MleLine* table = t.e.d.lineTable;
-    t.e.d.lineTable = nullptr;
+    const MleLineTable table = t.e.d.lineTable;
+    t.e.d.lineTable = {};
     EXPECT_EQ(Mle_FindFrom(&t.e, 0, 0, u"a", 1, kFindDown, Fold, &m), -1);
     t.e.d.lineTable = table;
     ASSERT_EQ(t.errors.size(), 1u);

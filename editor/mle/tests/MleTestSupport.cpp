@@ -83,6 +83,9 @@ std::string CheckInvariants(mle::MleEdit* e) {
     if (!d.lineTable) return "no line table";
     if (d.numLines < 1 || d.numLines > d.allocLines) return "line count " + std::to_string(d.numLines);
     if (d.allocLines % 25) return "allocated lines not a multiple of 25";
+    if (d.numLines != d.lineTable.Lines() || d.allocLines != d.lineTable.Capacity())
+        return "counts of the block " + std::to_string(d.numLines) + "/" + std::to_string(d.allocLines) + " and the table " +
+               std::to_string(d.lineTable.Lines()) + "/" + std::to_string(d.lineTable.Capacity()) + " differ";
     for (int32_t l = 0; l < d.numLines; ++l) {
         const mle::MleLine& ln = d.lineTable[l];
         if (!ln.cells) return "line " + std::to_string(l) + " has no cells";

@@ -493,8 +493,8 @@ int SetField(HWND window, T mle::MleData::*field, T value) {
 }
 }  // namespace
 
-mle::MleLine* Mle_GetLnTable(HWND window) { return GetField(window, &mle::MleData::lineTable); }
-int Mle_SetLnTable(HWND window, mle::MleLine* table) { return SetField(window, &mle::MleData::lineTable, table); }
+mle::MleLineTable Mle_GetLnTable(HWND window) { return GetField(window, &mle::MleData::lineTable); }
+int Mle_SetLnTable(HWND window, mle::MleLineTable table) { return SetField(window, &mle::MleData::lineTable, table); }
 POINT Mle_GetCaretXY(HWND window) {
     return POINT{GetField(window, &mle::MleData::caretX), GetField(window, &mle::MleData::caretY)};
 }

@@ -145,8 +145,8 @@ int Mle_HideCaret(HWND window);
 int LButtonDown(HWND window, WPARAM keys, int x, int y);
 
 // The block's fields by the window (setters return 1; getters answer 0 for a window without an engine).
-mle::MleLine* Mle_GetLnTable(HWND window);
-int Mle_SetLnTable(HWND window, mle::MleLine* table);
+mle::MleLineTable Mle_GetLnTable(HWND window);
+int Mle_SetLnTable(HWND window, mle::MleLineTable table);
 POINT Mle_GetCaretXY(HWND window);
 int Mle_SetCaretXY(HWND window, int x, int y);
 int Mle_SetTopLn(HWND window, int32_t line);
