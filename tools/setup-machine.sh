@@ -47,9 +47,9 @@ packages=(
 )
 
 # Debian source packages the build compiles with every toolchain: the speech recogniser and its base library,
-# and the HTML engine of the HTML view's helper program (built once per toolchain by tools/build-netsurf.sh,
+# the resampler that brings wave files of other rates to the acoustic model's, and the HTML engine of the HTML view's helper program (built once per toolchain by tools/build-netsurf.sh,
 # which the CMake build runs, into a folder beside the source cache).
-sources=(sphinxbase pocketsphinx netsurf)
+sources=(sphinxbase pocketsphinx speexdsp netsurf)
 # They are unpacked once per version into this cache outside the checkout, one folder per package and version
 # (for instance sphinxbase_0.8+5prealpha+1-16); the build takes the newest there (cmake/SourceCache.cmake).
 source_cache=${OV_SOURCE_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/orvan/sources}
