@@ -36,8 +36,9 @@ packages=(
   # the printer's tests: a print server with a PDF queue, the PDF's pages as pictures and text, and a Chinese,
   # Japanese and Korean face whose outlines printer drivers can send
   cups printer-driver-cups-pdf poppler-utils ghostscript fonts-wqy-zenhei
-  # the speech recogniser's English acoustic model and pronouncing dictionary, and dpkg-dev for apt-get source
-  pocketsphinx-en-us dpkg-dev
+  # the speech recogniser's English acoustic model and pronouncing dictionary, and dpkg-dev for apt-get source;
+  # the decoder's own command-line program, which the recogniser's benchmark measures itself against
+  pocketsphinx-en-us dpkg-dev pocketsphinx
   # the exercise download's tests: an FTP server on 127.0.0.1 (the HTTP one is python's own)
   python3-pyftpdlib
   # the mail server the MAIL command's test sends to

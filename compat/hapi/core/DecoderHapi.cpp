@@ -455,6 +455,50 @@ struct Grammar {
     std::vector<Trans> trans;
 };
 
+// Folds together the states that a free null transition joins where it offers no choice: its source has no
+// other way on (and is not the end), or its target no other way in (and is not the start). The sentences are
+// the same; the decoder, which puts silence and noise loops on every state and takes a step through every
+// null transition, has half the work in each frame. Each pass folds a state at most once, so that two folds
+// never join states that were each free of the other's ways.
+void FoldNullChains(Grammar& g, int& start, int& final) {
+    for (;;) {
+        std::vector<int> in(size_t(g.states), 0), out(size_t(g.states), 0), into(size_t(g.states), -1);
+        std::vector<bool> touched(size_t(g.states), false);
+        for (auto& t : g.trans) ++out[size_t(t.from)], ++in[size_t(t.to)];
+        bool folded = false;
+        for (auto& t : g.trans) {
+            if (!t.word.empty() || t.score != 0.0f || t.from == t.to || touched[size_t(t.from)] || touched[size_t(t.to)])
+                continue;
+            if (out[size_t(t.from)] == 1 && t.from != final) into[size_t(t.from)] = t.to;
+            else if (in[size_t(t.to)] == 1 && t.to != start) into[size_t(t.to)] = t.from;
+            else continue;
+            touched[size_t(t.from)] = touched[size_t(t.to)] = folded = true;
+        }
+        if (!folded) break;
+        auto map = [&](int s) { return into[size_t(s)] >= 0 ? into[size_t(s)] : s; };
+        std::vector<Grammar::Trans> kept;
+        for (auto& t : g.trans) {
+            t.from = map(t.from);
+            t.to = map(t.to);
+            if (!t.word.empty() || t.from != t.to) kept.push_back(std::move(t));
+        }
+        g.trans = std::move(kept);
+        start = map(start);
+        final = map(final);
+    }
+    // The states left, numbered anew.
+    std::vector<int> number(size_t(g.states), -1);
+    int n = 0;
+    auto renumber = [&](int s) { return number[size_t(s)] < 0 ? number[size_t(s)] = n++ : number[size_t(s)]; };
+    start = renumber(start);
+    final = renumber(final);
+    for (auto& t : g.trans) {
+        t.from = renumber(t.from);
+        t.to = renumber(t.to);
+    }
+    g.states = n;
+}
+
 }  // namespace
 
 HapiHandle DecoderHapi::BuildNetObject(HapiHandle hmmSet, HapiHandle dict, HapiHandle lat) {
@@ -518,6 +562,8 @@ HapiHandle DecoderHapi::BuildNetObject(HapiHandle hmmSet, HapiHandle dict, HapiH
         g.trans.push_back({b, a, 0.0f, {}});
         g.trans.push_back({b, final, 0.0f, {}});
     }
+
+    FoldNullChains(g, start, final);
 
     HapiHandle h = next_++;
     net->search = "net" + std::to_string(h);
