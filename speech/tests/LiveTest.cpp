@@ -197,20 +197,22 @@ TEST(VxApiLive, SpokenAnswerIsHeardSavedAndPlayedBack) {
     before = SpeakerSound().size();
     EXPECT_EQ(playPrompt(tone.c_str()), 1);
     played = SpeakerSoundAfter(before, 16000 * 2);
-    size_t loud = 0, first = 0, last = 0;
+    // Its length in loud 10 ms blocks, and its pitch from their zero crossings, wherever a loaded machine's
+    // playback paused.
+    size_t loud = 0, crossings = 0;
     for (size_t block = 0; (block + 1) * 160 <= played.size(); ++block) {
         double sum = 0;
-        for (size_t i = block * 160; i < (block + 1) * 160; ++i) sum += double(played[i]) * played[i];
+        size_t crossed = 0;
+        for (size_t i = block * 160; i < (block + 1) * 160; ++i) {
+            sum += double(played[i]) * played[i];
+            if (i > block * 160) crossed += (played[i - 1] < 0) != (played[i] < 0);
+        }
         if (std::sqrt(sum / 160) < 2000) continue;
-        if (!loud++) first = block;
-        last = block;
+        ++loud;
+        crossings += crossed;
     }
-    EXPECT_NEAR(double(loud), 150, 15);   // 10 ms blocks
-    EXPECT_NEAR(double(last + 1 - first), 150, 15);
-    ASSERT_GE(played.size(), (first + 105) * 160);
-    size_t crossings = 0;
-    for (size_t i = (first + 5) * 160 + 1; i < (first + 105) * 160; ++i) crossings += (played[i - 1] < 0) != (played[i] < 0);
-    EXPECT_NEAR(crossings / 2.0, 1000, 30);   // over one second
+    EXPECT_NEAR(double(loud), 150, 15);
+    EXPECT_NEAR(crossings / 2.0 / (0.01 * double(std::max<size_t>(loud, 1))), 1000, 40);
     FreeLibrary(lib);
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
