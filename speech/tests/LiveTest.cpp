@@ -205,7 +205,7 @@ TEST(VxApiLive, SpokenAnswerIsHeardSavedAndPlayedBack) {
         size_t crossed = 0;
         for (size_t i = block * 160; i < (block + 1) * 160; ++i) {
             sum += double(played[i]) * played[i];
-            if (i > block * 160) crossed += (played[i - 1] < 0) != (played[i] < 0);
+            if (i > 0) crossed += (played[i - 1] < 0) != (played[i] < 0);
         }
         if (std::sqrt(sum / 160) < 2000) continue;
         ++loud;
