@@ -88,6 +88,17 @@ struct DecoderHapi::Model {
     std::map<std::string, std::string> decoderWords;   // "dict wordId pron" to the decoder's word
     std::map<std::string, Pron> prons;                 // the decoder's word to the pronunciation
     HapiHandle busy = 0;                               // the recogniser in an utterance
+    bool phoneWords = false;                           // the words "bg<phone>" were given
+    // The one-phone words "bg<phone>" of every phone of the list, which the background path and the phone
+    // alignment are made of. Each fills the decoder's table of its phone's contexts, a good part of a model's
+    // loading, so they are given when something first needs them.
+    bool AddPhoneWords() {
+        if (phoneWords) return true;
+        for (auto& p : phones)
+            if (ps_add_word(ps, ("bg" + p).c_str(), p.c_str(), FALSE) < 0) return false;
+        phoneWords = true;
+        return true;
+    }
     ~Model() {
         if (ps) ps_free(ps);
     }
@@ -212,10 +223,12 @@ int DecoderHapi::HMMSetInitialise(HapiHandle hmm) {
     }
     cmd_ln_free_r(config);
     if (!m->ps || m->rate <= 0 || m->frameRate <= 0) return -1;
-    // Every phone of the list must be one of the model's.
-    for (auto& p : m->phones)
-        if (ps_add_word(m->ps, ("bg" + p).c_str(), p.c_str(), FALSE) < 0 && !ps_lookup_word(m->ps, ("bg" + p).c_str()))
-            return -1;
+    // Every phone of the list must be one of the model's: a word spelt with all of them is refused otherwise.
+    // (A word of several phones costs the decoder little, unlike the one-phone words.)
+    std::string all;
+    for (auto& p : m->phones) all += p + " ";
+    if (ps_add_word(m->ps, "bgphones", all.c_str(), FALSE) < 0) return -1;
+    if (m->background && !m->AddPhoneWords()) return -1;
     return 1;
 }
 
@@ -905,7 +918,7 @@ float DecoderHapi::ResWordScore(HapiHandle res, int word, int kind) {
 // as one phone over its own time.
 bool DecoderHapi::AlignPhones(Result& res) {
     Model* m = Find(models_, res.hmmSet);
-    if (!m || !m->ps || m->busy || res.samples.empty()) return false;
+    if (!m || !m->ps || m->busy || res.samples.empty() || !m->AddPhoneWords()) return false;
     std::vector<ResultPhone*> order;
     for (auto& w : res.words) {
         w.phones.clear();

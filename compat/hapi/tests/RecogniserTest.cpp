@@ -341,6 +341,27 @@ TEST_F(Recogniser, SentenceMarksBracketTheWordsWhichHaveTheirPhones) {
     EXPECT_EQ(outside.words, std::vector<std::string>{"<s>"});
 }
 
+// The phone list is checked when the model loads; its one-phone words, which the alignment is made of, are
+// given to the decoder when first needed: without the background path, when the phones are first asked for.
+TEST_F(Recogniser, PhoneListCheckedAndItsWordsGivenWhenNeeded) {
+    const std::string list = (std::filesystem::temp_directory_path() / "hapi-phones.txt").string();
+    std::ofstream(list) << "SIL\nAA\nQQ\n";
+    DecoderHapi bad;
+    bad.OverrideConf("MMF", kData + "/en-us/mdef");
+    bad.OverrideConf("HMMLIST", list);
+    EXPECT_EQ(bad.HMMSetInitialise(bad.CreateHMMSetObject()), -1);
+    std::filesystem::remove(list);
+
+    Start(false);
+    Heard h = Recognise(Sentences({{"GOOD", "MORNING"}, {"THREE", "SEVEN"}}), Utterance("sentence"));
+    ASSERT_EQ(h.words, (std::vector<std::string>{"GOOD", "MORNING"}));
+    ASSERT_EQ(hapi_->ResPhoneCount(h.res, 2), 6);   // M AO R N IH NG
+    double s = 0, e = 0;
+    EXPECT_GT(hapi_->ResPhoneTimes(h.res, 2, 5, &s, &e), 0);
+    EXPECT_LT(s, e);
+    EXPECT_GT(s, h.times[1].first);
+}
+
 // Live input as a device would give it: the utterance after half a second of quiet, then quiet for ever,
 // in pieces of 50 ms.
 struct ScriptedInput final : AudioDevice {
