@@ -321,13 +321,19 @@ function(ov_generate_data)
   add_dependencies(ov_data ${target})
 endfunction()
 
-# ov_spoken_utterances(<target> <folder> [PAD <seconds>] <name|text> ...): wave files <folder>/<name>.wav of
-# the speech synthesizer saying each text, at the English acoustic model's 16 kHz, one channel, with PAD
-# seconds of silence on both sides when given; the custom target <target> makes them. Nothing when espeak-ng
+# ov_spoken_utterances(<target> <folder> [PAD <seconds>] [RATE <Hz>] [CHANNELS <n>] <name|text> ...): wave
+# files <folder>/<name>.wav of the speech synthesizer saying each text, at the English acoustic model's 16 kHz
+# (or RATE), one channel (or CHANNELS, each the same), with PAD seconds of silence on both sides when given; the custom target <target> makes them. Nothing when espeak-ng
 # or sox is missing (the variable <target>_MADE tells). The resampling's dither is seeded the same way each time
 # (sox's repeatable mode): each build would otherwise hear slightly different samples, some of them misheard.
 function(ov_spoken_utterances target folder)
-  cmake_parse_arguments(S "" "PAD" "" ${ARGN})
+  cmake_parse_arguments(S "" "PAD;RATE;CHANNELS" "" ${ARGN})
+  if(NOT S_RATE)
+    set(S_RATE 16000)
+  endif()
+  if(NOT S_CHANNELS)
+    set(S_CHANNELS 1)
+  endif()
   set(pad)
   if(S_PAD)
     set(pad pad ${S_PAD} ${S_PAD})
@@ -346,7 +352,7 @@ function(ov_spoken_utterances target folder)
     add_custom_command(OUTPUT ${folder}/${name}.wav
                        COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
                        COMMAND ${OV_ESPEAK} -v en-us -w ${folder}/${name}.raw.wav "${text}"
-                       COMMAND ${OV_SOX} -R ${folder}/${name}.raw.wav -r 16000 -c 1 -b 16 ${folder}/${name}.wav ${pad}
+                       COMMAND ${OV_SOX} -R ${folder}/${name}.raw.wav -r ${S_RATE} -c ${S_CHANNELS} -b 16 ${folder}/${name}.wav ${pad}
                        COMMENT "Speaking ${name}.wav" VERBATIM)
     list(APPEND waves ${folder}/${name}.wav)
   endforeach()

@@ -36,8 +36,9 @@ packages=(
   # the printer's tests: a print server with a PDF queue, the PDF's pages as pictures and text, and a Chinese,
   # Japanese and Korean face whose outlines printer drivers can send
   cups printer-driver-cups-pdf poppler-utils ghostscript fonts-wqy-zenhei
-  # the speech recogniser's English acoustic model and pronouncing dictionary, and dpkg-dev for apt-get source
-  pocketsphinx-en-us dpkg-dev
+  # the speech recogniser's English acoustic model and pronouncing dictionary, and dpkg-dev for apt-get source;
+  # the decoder's own command-line program, which the recogniser's benchmark measures itself against
+  pocketsphinx-en-us dpkg-dev pocketsphinx
   # the exercise download's tests: an FTP server on 127.0.0.1 (the HTTP one is python's own)
   python3-pyftpdlib
   # the mail server the MAIL command's test sends to
@@ -47,9 +48,9 @@ packages=(
 )
 
 # Debian source packages the build compiles with every toolchain: the speech recogniser and its base library,
-# and the HTML engine of the HTML view's helper program (built once per toolchain by tools/build-netsurf.sh,
+# the resampler that brings wave files of other rates to the acoustic model's, and the HTML engine of the HTML view's helper program (built once per toolchain by tools/build-netsurf.sh,
 # which the CMake build runs, into a folder beside the source cache).
-sources=(sphinxbase pocketsphinx netsurf)
+sources=(sphinxbase pocketsphinx speexdsp netsurf)
 # They are unpacked once per version into this cache outside the checkout, one folder per package and version
 # (for instance sphinxbase_0.8+5prealpha+1-16); the build takes the newest there (cmake/SourceCache.cmake).
 source_cache=${OV_SOURCE_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/orvan/sources}

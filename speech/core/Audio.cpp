@@ -13,8 +13,9 @@ void SpeechSystem::DeleteTempWave(TempWave& t) {
     t = {};
 }
 
-// Plays samples on an output source made for the call: 1, or -1 with the caller's line.
-int SpeechSystem::PlaySamples(const std::vector<int16_t>& samples, const char* who) {
+// Plays samples on an output source made for the call, at the sample period of the source they came from:
+// 1, or -1 with the caller's line.
+int SpeechSystem::PlaySamples(const std::vector<int16_t>& samples, double period, const char* who) {
     TraceLog& log = ctx_->log;
     std::string w = who;
     HapiHandle out = hapi_.CreateSourceObject(Hapi::kSourceOutput);
@@ -25,6 +26,8 @@ int SpeechSystem::PlaySamples(const std::vector<int16_t>& samples, const char* w
     int result = -1;
     if (hapi_.SourceInitialise(out) < 0) {
         log.Error(w == "vxSysPlayPrompt" ? w + ": Unable to initialise source" : w + ": Unable to initialise play object");
+    } else if (hapi_.SourceSetSamplePeriod(out, period) < 0.0) {
+        log.Error(w + ": Error setting the source sample period");
     } else if (hapi_.SourcePlayWave(out, samples.data(), int(samples.size())) < 0) {
         log.Error(w + ": Error playing the waveform");
     } else {
@@ -84,7 +87,7 @@ int SpeechSystem::vxSysPlayPrompt(const char* waveFile) {
         log.ReturnInt(0);
         return 0;
     }
-    if (PlaySamples(samples, "vxSysPlayPrompt") < 0) return -1;
+    if (PlaySamples(samples, period, "vxSysPlayPrompt") < 0) return -1;
     log.ReturnInt(1);
     log.Leaving("vxSysPlayPrompt");
     return 1;
@@ -117,12 +120,13 @@ int SpeechSystem::vxRecPlayUtterance(RecogniserObject* rec, double start, double
         log.Error("vxRecPlayUtterance: Only negative value allowed is -1.0");
         return -1;
     }
-    // Frames count from 1; the samples of frames first..last.
+    // Frames count from 1; the samples of frames first..last, at the source's own rate (a frame need not
+    // hold a whole number of its samples).
     long firstFrame = long(start / step + 1.5);
     long lastFrame = end < 0.0 ? -1 : long(end / step + 1.5);
-    long perFrame = std::lround(step / period);
-    long first = (firstFrame - 1) * perFrame;
-    long last = lastFrame < 0 ? -1 : lastFrame * perFrame - 1;
+    double perFrame = step / period;
+    long first = std::lround(double(firstFrame - 1) * perFrame);
+    long last = lastFrame < 0 ? -1 : std::lround(double(lastFrame) * perFrame) - 1;
     if (first > INT32_MAX || last > INT32_MAX) {
         log.Error("vxRecPlayUtterance: Error accessing the waveform");
         return -1;
@@ -142,7 +146,7 @@ int SpeechSystem::vxRecPlayUtterance(RecogniserObject* rec, double start, double
         log.Error("vxRecPlayUtterance: Error accessing the waveform");
         return -1;
     }
-    if (PlaySamples(samples, "vxRecPlayUtterance") < 0) return -1;
+    if (PlaySamples(samples, period, "vxRecPlayUtterance") < 0) return -1;
     log.ReturnInt(count);
     log.Leaving("vxRecPlayUtterance");
     return count;

@@ -217,7 +217,7 @@ private:
         HapiHandle source = 0, coder = 0;
     };
     void DeleteTempWave(TempWave& t);
-    int PlaySamples(const std::vector<int16_t>& samples, const char* who);
+    int PlaySamples(const std::vector<int16_t>& samples, double period, const char* who);
     std::string Fold(const std::string& text) const;
 
     bool LoadModels();

@@ -1,6 +1,7 @@
 // The speech library with live audio, run inside testing/pulsemic: what the test writes into a pipe source is
 // the microphone, and what the library plays goes to a null sink that is recorded. A spoken answer is played while the library listens, recognised, saved,
-// played back and heard again; a wrong answer is heard as no sentence; the microphone is calibrated.
+// played back and heard again; a wrong answer is heard as no sentence; the microphone is calibrated; a prompt
+// recorded at another rate plays at its own.
 #include "Wave.h"
 #include "paths/TestPaths.h"
 #include "pulse/Microphone.h"
@@ -54,6 +55,37 @@ double BestCorrelation(const std::vector<int16_t>& whole, const std::vector<int1
         if (ww > 0 && pp > 0) best = std::max(best, wp / std::sqrt(ww * pp / 2));
     }
     return best;
+}
+
+// The speaker's sound after `before` samples, once it holds at least `count` more (the recorder writes
+// silence too, so it grows by real time), waiting up to ten seconds.
+std::vector<int16_t> SpeakerSoundAfter(size_t before, size_t count) {
+    std::vector<int16_t> sound = SpeakerSound();
+    for (DWORD start = GetTickCount(); sound.size() < before + count && GetTickCount() - start < 10000;) {
+        Sleep(50);
+        sound = SpeakerSound();
+    }
+    sound.erase(sound.begin(), sound.begin() + long(std::min(before, sound.size())));
+    return sound;
+}
+
+// A tone of `hz` for `seconds` at `rate` in a stereo wave file, the right channel at half the left's level.
+void WriteStereoTone(const std::string& file, int rate, double hz, double seconds) {
+    const uint32_t frames = uint32_t(rate * seconds), data = frames * 4;
+    std::string bytes = "RIFF";
+    auto put = [&](uint32_t v, int size) {
+        for (int i = 0; i < size; ++i) bytes += char((v >> (8 * i)) & 255);
+    };
+    put(36 + data, 4);
+    bytes += "WAVEfmt ";
+    put(16, 4), put(1, 2), put(2, 2), put(uint32_t(rate), 4), put(uint32_t(rate) * 4, 4), put(4, 2), put(16, 2);
+    bytes += "data";
+    put(data, 4);
+    for (uint32_t i = 0; i < frames; ++i) {
+        double v = 16000 * std::sin(2 * 3.14159265358979 * hz * i / rate);
+        put(uint16_t(int16_t(v)), 2), put(uint16_t(int16_t(v / 2)), 2);
+    }
+    std::ofstream(file, std::ios::binary) << bytes;
 }
 
 TEST(VxApiLive, SpokenAnswerIsHeardSavedAndPlayedBack) {
@@ -157,6 +189,30 @@ TEST(VxApiLive, SpokenAnswerIsHeardSavedAndPlayedBack) {
     ASSERT_GT(played.size(), before);
     played.erase(played.begin(), played.begin() + long(before));
     EXPECT_GT(BestCorrelation(played, middle), 0.5);
+
+    // A prompt recorded at 44.1 kHz in stereo: the speaker (recorded at 16 kHz) gives out a second and a half
+    // of the tone at its pitch. Played at the model's rate it would last 4.1 seconds at 363 Hz.
+    const std::string tone = (dir / "tone44k.wav").string();
+    WriteStereoTone(tone, 44100, 1000, 1.5);
+    before = SpeakerSound().size();
+    EXPECT_EQ(playPrompt(tone.c_str()), 1);
+    played = SpeakerSoundAfter(before, 16000 * 2);
+    // Its length in loud 10 ms blocks, and its pitch from their zero crossings, wherever a loaded machine's
+    // playback paused.
+    size_t loud = 0, crossings = 0;
+    for (size_t block = 0; (block + 1) * 160 <= played.size(); ++block) {
+        double sum = 0;
+        size_t crossed = 0;
+        for (size_t i = block * 160; i < (block + 1) * 160; ++i) {
+            sum += double(played[i]) * played[i];
+            if (i > 0) crossed += (played[i - 1] < 0) != (played[i] < 0);
+        }
+        if (std::sqrt(sum / 160) < 2000) continue;
+        ++loud;
+        crossings += crossed;
+    }
+    EXPECT_NEAR(double(loud), 150, 15);
+    EXPECT_NEAR(crossings / 2.0 / (0.01 * double(std::max<size_t>(loud, 1))), 1000, 40);
     FreeLibrary(lib);
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);

@@ -55,7 +55,11 @@ public:
     int SourceInitialise(HapiHandle) override { return 1; }
     int SourceStart(HapiHandle) override { return 1; }
     int SourceStop(HapiHandle) override { return 1; }
-    double SourceSamplePeriod(HapiHandle) override { return 625; }
+    double period = 625;           // the sources' sample period (16 kHz)
+    double playPeriod = 0;         // the one the last output source was given
+    double SourceSamplePeriod(HapiHandle) override { return period; }
+    // Output takes rates from 1 kHz to 192 kHz.
+    double SourceSetSamplePeriod(HapiHandle, double p) override { return playPeriod = p >= 1e7 / 192000 && p <= 1e4 ? p : -1; }
     int SourcePlayWave(HapiHandle, const int16_t* s, int n) override {
         played.assign(s, s + n);
         return 1;
@@ -438,6 +442,33 @@ TEST_F(Results, AudioOfTheLastUtterance) {
     EXPECT_NEAR(levels[3], 16000, 2);
     EXPECT_EQ(sys_->vxRecFinalise(rec_), 1);
     EXPECT_EQ(sys_->vxRecPlayUtterance(rec_, 0.0, -1.0), -1);
+}
+
+// An utterance read from a file at another rate plays at that rate, its frames cut where their time falls
+// even when a frame holds no whole number of its samples (11.025 kHz: 110.25 a frame).
+TEST_F(Results, PlaybackKeepsTheSourcesRate) {
+    Layer().utterance.assign(11025, 100);
+    Layer().period = 1e7 / 11025;
+    Hear();
+    struct Case {
+        double start, end;
+        int count;
+    } cases[] = {{0.0, -1.0, 11025}, {2.5e5, -1.0, 11025 - 331}, {0.0, 1e6, 1213}, {2.5e5, 1e6, 1213 - 331}};
+    for (const Case& c : cases) {
+        Layer().playPeriod = 0;
+        EXPECT_EQ(sys_->vxRecPlayUtterance(rec_, c.start, c.end), c.count) << c.start << " " << c.end;
+        EXPECT_DOUBLE_EQ(Layer().playPeriod, 1e7 / 11025);
+    }
+    // A prompt goes out at its file's period too; an output that refuses the period plays nothing.
+    const std::string prompt = Path("prompt.wav");
+    ASSERT_TRUE(hapi::WriteWaveFile(prompt, hapi::Wave{11025, Layer().utterance}));
+    Layer().playPeriod = 0;
+    EXPECT_EQ(sys_->vxSysPlayPrompt(prompt.c_str()), 1);
+    EXPECT_DOUBLE_EQ(Layer().playPeriod, 1e7 / 11025);
+    Layer().period = 1e7 / 500;
+    Layer().played.clear();
+    EXPECT_EQ(sys_->vxRecPlayUtterance(rec_, 0.0, -1.0), -1);
+    EXPECT_TRUE(Layer().played.empty());
 }
 
 }  // namespace

@@ -26,6 +26,8 @@ constexpr float kDisabledScore = -100000.0f;   // an arc scored this low or lowe
 constexpr int kMaxDepth = 32;                  // sub-lattices nested deeper are refused
 constexpr int kMaxRoutes = 10;
 constexpr double kTimeUnits = 1e7;            // result times count in 100 ns
+constexpr int kDefaultRate = 16000;           // live input and output before a model says otherwise
+constexpr int kMinRate = 1000, kMaxRate = 192000;
 
 bool IsSentenceMark(const std::string& w) { return w == "<s>" || w == "</s>" || w == "<p>"; }
 
@@ -42,6 +44,20 @@ bool ReadLines(const std::string& file, std::vector<std::string>& out) {
         at = end + 1;
     }
     return !out.empty();
+}
+
+// A file recorded below the model's rate leaves the model's upper filters with no energy at all after its
+// conversion, and the logarithms of those empty bands throw the features far from anything the model was
+// trained on: narrow-band speech then goes unheard. A faint noise floor (about -53 dB of full scale, far
+// below any recording's own) gives them the level of a quiet room. Seeded alike every time, so that a file
+// is always heard the same way.
+void AddNoiseFloor(std::vector<int16_t>& samples) {
+    uint32_t state = 0x2545F491u;
+    for (int16_t& s : samples) {
+        state = state * 1664525u + 1013904223u;
+        int noise = int(state >> 24) - 128;   // uniform in -128..127
+        s = int16_t(std::clamp(int(s) + noise, -32768, 32767));
+    }
 }
 
 // The decoder's log lines go to the file DECODERLOG names, else nowhere; its logging is process-wide.
@@ -72,6 +88,17 @@ struct DecoderHapi::Model {
     std::map<std::string, std::string> decoderWords;   // "dict wordId pron" to the decoder's word
     std::map<std::string, Pron> prons;                 // the decoder's word to the pronunciation
     HapiHandle busy = 0;                               // the recogniser in an utterance
+    bool phoneWords = false;                           // the words "bg<phone>" were given
+    // The one-phone words "bg<phone>" of every phone of the list, which the background path and the phone
+    // alignment are made of. Each fills the decoder's table of its phone's contexts, a good part of a model's
+    // loading, so they are given when something first needs them.
+    bool AddPhoneWords() {
+        if (phoneWords) return true;
+        for (auto& p : phones)
+            if (ps_add_word(ps, ("bg" + p).c_str(), p.c_str(), FALSE) < 0) return false;
+        phoneWords = true;
+        return true;
+    }
     ~Model() {
         if (ps) ps_free(ps);
     }
@@ -80,19 +107,24 @@ struct DecoderHapi::Model {
 struct DecoderHapi::Source {
     int kind = 0;
     std::string file;
+    int rate = kDefaultRate;   // an output source's, set by its sample period
     bool initialised = false;
     bool started = false;
 };
 
+// A coder keeps an utterance as it was heard or read, at its own rate, for playing, saving and reading back;
+// the decoder and the pitch tracker take it at the model's rate.
 struct DecoderHapi::Coder {
     HapiHandle source = 0;
     Model* model = nullptr;
     HapiHandle hmmSet = 0;
-    int rate = 16000;
-    int advance = 160;       // samples a frame
+    int rate = kDefaultRate;   // of `samples`: the wave file's, or the model's for live input
     bool prepared = false;
     bool live = false;
     std::vector<int16_t> samples;
+    std::vector<int16_t> converted;   // `samples` at the model's rate, when the rates differ
+    const std::vector<int16_t>& Decoded() const { return rate == model->rate ? samples : converted; }
+    int Advance() const { return model->rate / model->frameRate; }   // model samples a frame
 };
 
 struct DecoderHapi::Net {
@@ -191,10 +223,12 @@ int DecoderHapi::HMMSetInitialise(HapiHandle hmm) {
     }
     cmd_ln_free_r(config);
     if (!m->ps || m->rate <= 0 || m->frameRate <= 0) return -1;
-    // Every phone of the list must be one of the model's.
-    for (auto& p : m->phones)
-        if (ps_add_word(m->ps, ("bg" + p).c_str(), p.c_str(), FALSE) < 0 && !ps_lookup_word(m->ps, ("bg" + p).c_str()))
-            return -1;
+    // Every phone of the list must be one of the model's: a word spelt with all of them is refused otherwise.
+    // (A word of several phones costs the decoder little, unlike the one-phone words.)
+    std::string all;
+    for (auto& p : m->phones) all += p + " ";
+    if (ps_add_word(m->ps, "bgphones", all.c_str(), FALSE) < 0) return -1;
+    if (m->background && !m->AddPhoneWords()) return -1;
     return 1;
 }
 
@@ -235,19 +269,34 @@ int DecoderHapi::SourceStop(HapiHandle src) {
     return 1;
 }
 
+// A wave file's period is its own: that of the samples its prepared coder read, else the one its header
+// gives. Live input runs at the model's rate, output at the rate it was given.
 double DecoderHapi::SourceSamplePeriod(HapiHandle src) {
     Source* s = Find(sources_, src);
     if (!s) return -1;
-    int rate = 16000;
+    if (s->kind == kSourceOutput) return kTimeUnits / s->rate;
     for (auto& [h, c] : coders_)
-        if (c->source == src && c->model) rate = c->rate;
-    return 1e7 / rate;
+        if (c->source == src && c->model && (c->prepared || s->kind == kSourceLive)) return kTimeUnits / c->rate;
+    if (s->kind == kSourceLive) return kTimeUnits / kDefaultRate;
+    Wave wave;
+    std::string error;
+    if (!ReadWaveFile(s->file, wave, error)) return -1;
+    return kTimeUnits / wave.rate;
+}
+
+double DecoderHapi::SourceSetSamplePeriod(HapiHandle src, double period) {
+    Source* s = Find(sources_, src);
+    if (!s || s->kind != kSourceOutput || !(period > 0)) return -1;
+    double rate = std::round(kTimeUnits / period);
+    if (rate < kMinRate || rate > kMaxRate) return -1;
+    s->rate = int(rate);
+    return period;
 }
 
 int DecoderHapi::SourcePlayWave(HapiHandle src, const int16_t* samples, int count) {
     Source* s = Find(sources_, src);
     if (!s || s->kind != kSourceOutput || !s->initialised || !audio_ || !samples || count < 0) return -1;
-    return audio_->Play(samples, count, 16000) ? 1 : -1;
+    return audio_->Play(samples, count, s->rate) ? 1 : -1;
 }
 
 int DecoderHapi::SourceCalibrateSpeech(HapiHandle src, float* levels) {
@@ -292,7 +341,6 @@ int DecoderHapi::CoderInitialise(HapiHandle coder, HapiHandle hmmSet) {
     c->model = m;
     c->hmmSet = hmmSet;
     c->rate = m->rate;
-    c->advance = m->rate / m->frameRate;
     return 1;
 }
 
@@ -302,12 +350,20 @@ int DecoderHapi::CoderPrepare(HapiHandle coder) {
     Source* s = Find(sources_, c->source);
     if (!s) return -1;
     c->samples.clear();
+    c->converted.clear();
+    c->rate = c->model->rate;
     if (c->live) {
         if (!audio_ || !audio_->StartInput(c->rate)) return -1;
     } else {
         Wave wave;
         std::string error;
-        if (!ReadWaveFile(s->file, wave, error) || wave.rate != c->rate) return -1;
+        if (!ReadWaveFile(s->file, wave, error)) return -1;
+        if (wave.rate != c->model->rate) {
+            c->converted = Resample(wave.samples, wave.rate, c->model->rate);
+            if (c->converted.empty() && !wave.samples.empty()) return -1;
+            if (wave.rate < c->model->rate) AddNoiseFloor(c->converted);
+        }
+        c->rate = wave.rate;
         c->samples = std::move(wave.samples);
     }
     c->prepared = true;
@@ -328,7 +384,7 @@ int DecoderHapi::CoderComplete(HapiHandle coder) {
 double DecoderHapi::CoderObservationWindowAdvance(HapiHandle coder) {
     Coder* c = Find(coders_, coder);
     if (!c || !c->model) return -1;
-    return 1e7 * c->advance / c->rate;
+    return kTimeUnits / c->model->frameRate;
 }
 
 int DecoderHapi::CoderAccessWave(HapiHandle coder, int first, int last, int16_t* buf) {
@@ -344,7 +400,8 @@ int DecoderHapi::CoderAccessWave(HapiHandle coder, int first, int last, int16_t*
 int DecoderHapi::CoderGetF0Track(HapiHandle coder, std::vector<float>& f0) {
     Coder* c = Find(coders_, coder);
     if (!c || !c->model) return -1;
-    f0 = TrackPitch(c->samples, c->rate, c->advance);
+    // Over the model's samples, so that the track has a value for every frame the recogniser heard.
+    f0 = TrackPitch(c->Decoded(), c->model->rate, c->Advance());
     return int(f0.size());
 }
 
@@ -411,6 +468,50 @@ struct Grammar {
     std::vector<Trans> trans;
 };
 
+// Folds together the states that a free null transition joins where it offers no choice: its source has no
+// other way on (and is not the end), or its target no other way in (and is not the start). The sentences are
+// the same; the decoder, which puts silence and noise loops on every state and takes a step through every
+// null transition, has half the work in each frame. Each pass folds a state at most once, so that two folds
+// never join states that were each free of the other's ways.
+void FoldNullChains(Grammar& g, int& start, int& final) {
+    for (;;) {
+        std::vector<int> in(size_t(g.states), 0), out(size_t(g.states), 0), into(size_t(g.states), -1);
+        std::vector<bool> touched(size_t(g.states), false);
+        for (auto& t : g.trans) ++out[size_t(t.from)], ++in[size_t(t.to)];
+        bool folded = false;
+        for (auto& t : g.trans) {
+            if (!t.word.empty() || t.score != 0.0f || t.from == t.to || touched[size_t(t.from)] || touched[size_t(t.to)])
+                continue;
+            if (out[size_t(t.from)] == 1 && t.from != final) into[size_t(t.from)] = t.to;
+            else if (in[size_t(t.to)] == 1 && t.to != start) into[size_t(t.to)] = t.from;
+            else continue;
+            touched[size_t(t.from)] = touched[size_t(t.to)] = folded = true;
+        }
+        if (!folded) break;
+        auto map = [&](int s) { return into[size_t(s)] >= 0 ? into[size_t(s)] : s; };
+        std::vector<Grammar::Trans> kept;
+        for (auto& t : g.trans) {
+            t.from = map(t.from);
+            t.to = map(t.to);
+            if (!t.word.empty() || t.from != t.to) kept.push_back(std::move(t));
+        }
+        g.trans = std::move(kept);
+        start = map(start);
+        final = map(final);
+    }
+    // The states left, numbered anew.
+    std::vector<int> number(size_t(g.states), -1);
+    int n = 0;
+    auto renumber = [&](int s) { return number[size_t(s)] < 0 ? number[size_t(s)] = n++ : number[size_t(s)]; };
+    start = renumber(start);
+    final = renumber(final);
+    for (auto& t : g.trans) {
+        t.from = renumber(t.from);
+        t.to = renumber(t.to);
+    }
+    g.states = n;
+}
+
 }  // namespace
 
 HapiHandle DecoderHapi::BuildNetObject(HapiHandle hmmSet, HapiHandle dict, HapiHandle lat) {
@@ -474,6 +575,8 @@ HapiHandle DecoderHapi::BuildNetObject(HapiHandle hmmSet, HapiHandle dict, HapiH
         g.trans.push_back({b, a, 0.0f, {}});
         g.trans.push_back({b, final, 0.0f, {}});
     }
+
+    FoldNullChains(g, start, final);
 
     HapiHandle h = next_++;
     net->search = "net" + std::to_string(h);
@@ -572,7 +675,8 @@ uint32_t DecoderHapi::RecRemaining(HapiHandle rec) {
     Coder* c = Find(coders_, r->coder);
     if (!c) return kRecFailed;
     if (c->live) return 1;
-    size_t left = (c->samples.size() - std::min(r->position, c->samples.size())) / size_t(c->advance);
+    const auto& samples = c->Decoded();
+    size_t left = (samples.size() - std::min(r->position, samples.size())) / size_t(c->Advance());
     return uint32_t(std::max<size_t>(left, 1));
 }
 
@@ -623,7 +727,7 @@ bool DecoderHapi::Finish(Rec& r) {
     if (n && !n->mark.empty()) {
         // The sentence mark stands for the silence before the words and after them.
         Coder* c = Find(coders_, r.coder);
-        double length = c ? kTimeUnits * double(std::min(r.position, c->samples.size())) / c->rate : 0;
+        double length = c ? kTimeUnits * double(std::min(r.position, c->Decoded().size())) / m->rate : 0;
         ResultWord lead, tail;
         lead.name = tail.name = n->mark;
         lead.mark = tail.mark = true;
@@ -683,13 +787,15 @@ int DecoderHapi::RecProcess(HapiHandle rec, int frames, HapiHandle res) {
     // A device that stops delivering ends the utterance too, a little after its longest time.
     bool over = c->live && std::chrono::steady_clock::now() - r->started >
                                std::chrono::duration<double>(r->liveSeconds + 2);
+    const std::vector<int16_t>& samples = c->Decoded();
+    const size_t advance = size_t(c->Advance());
     while (!over && budget-- > 0) {
-        size_t n = std::min(c->samples.size() - std::min(r->position, c->samples.size()), size_t(c->advance));
-        if (n < size_t(c->advance) && (!c->live || n == 0)) {
+        size_t n = std::min(samples.size() - std::min(r->position, samples.size()), advance);
+        if (n < advance && (!c->live || n == 0)) {
             if (!c->live) over = true;
             if (n == 0) break;
         }
-        if (ps_process_raw(m->ps, c->samples.data() + r->position, n, FALSE, FALSE) < 0) {
+        if (ps_process_raw(m->ps, samples.data() + r->position, n, FALSE, FALSE) < 0) {
             r->failed = true;
             ps_end_utt(m->ps);
             m->busy = 0;
@@ -697,7 +803,7 @@ int DecoderHapi::RecProcess(HapiHandle rec, int frames, HapiHandle res) {
             return -1;
         }
         r->position += n;
-        if (c->live && double(r->position) >= r->liveSeconds * c->rate) {
+        if (c->live && double(r->position) >= r->liveSeconds * m->rate) {
             over = true;
             break;
         }
@@ -728,7 +834,10 @@ void DecoderHapi::CopyToResult(const Rec& rec, HapiHandle res) {
         out->aligned = false;
         out->samples.clear();
         const Coder* c = rec.done ? Find(coders_, rec.coder) : nullptr;
-        if (c) out->samples.assign(c->samples.begin(), c->samples.begin() + long(std::min(rec.position, c->samples.size())));
+        if (c) {
+            const auto& samples = c->Decoded();
+            out->samples.assign(samples.begin(), samples.begin() + long(std::min(rec.position, samples.size())));
+        }
     }
 }
 
@@ -809,7 +918,7 @@ float DecoderHapi::ResWordScore(HapiHandle res, int word, int kind) {
 // as one phone over its own time.
 bool DecoderHapi::AlignPhones(Result& res) {
     Model* m = Find(models_, res.hmmSet);
-    if (!m || !m->ps || m->busy || res.samples.empty()) return false;
+    if (!m || !m->ps || m->busy || res.samples.empty() || !m->AddPhoneWords()) return false;
     std::vector<ResultPhone*> order;
     for (auto& w : res.words) {
         w.phones.clear();

@@ -5,7 +5,9 @@
 // An HMM set is an acoustic model folder: its MMF setting names the model's definition file ("mdef") in that
 // folder, its HMMLIST setting a file of the model's phone names, one a line. Its BKHMMNAME setting, when not
 // empty, adds a background path of any phones beside every grammar: an utterance that takes it is heard
-// as no sentence. Sources read 16-bit wave files at the model's sample rate; live input and output are
+// as no sentence. Sources read 16-bit wave files at any rate, mono or with several channels mixed down; a
+// coder keeps the file's samples at its rate and hands the decoder them converted to the model's. Output
+// plays at the rate its sample period sets (16 kHz unless set). Live input and output are
 // reached through an audio device the platform gives, and fail without one. A recogniser ends an utterance
 // at its end, or after SILSEQCOUNT silent frames (default 100) once speech has been heard; live input ends
 // after LIVEMAXSECONDS (default 30) when no speech ends it. A sentence mark ("<s>", "</s>", "<p>") in a
@@ -46,6 +48,7 @@ public:
     int SourceStart(HapiHandle src) override;
     int SourceStop(HapiHandle src) override;
     double SourceSamplePeriod(HapiHandle src) override;
+    double SourceSetSamplePeriod(HapiHandle src, double period) override;
     int SourcePlayWave(HapiHandle src, const int16_t* samples, int count) override;
     int DeleteSourceObject(HapiHandle src) override;
     int SourceCalibrateSpeech(HapiHandle src, float* levels) override;

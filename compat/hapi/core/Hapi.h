@@ -81,6 +81,8 @@ struct Hapi {
     virtual int SourceStart(HapiHandle src) { (void)src; return -1; }
     virtual int SourceStop(HapiHandle src) { (void)src; return -1; }
     virtual double SourceSamplePeriod(HapiHandle src) { (void)src; return -1; }   // in 100 ns units
+    // Sets the period an output source plays its samples at: the period, or below 0 when refused.
+    virtual double SourceSetSamplePeriod(HapiHandle src, double period) { (void)src; (void)period; return -1; }
     virtual int SourcePlayWave(HapiHandle src, const int16_t* samples, int count) {
         (void)src; (void)samples; (void)count;
         return -1;

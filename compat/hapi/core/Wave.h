@@ -19,6 +19,11 @@ bool ParseWave(std::string_view bytes, Wave& out, std::string& error);
 bool ReadWaveFile(const std::string& file, Wave& out, std::string& error);
 bool WriteWaveFile(const std::string& file, const Wave& wave);
 
+// The samples converted from one rate to another by a band-limited resampler, as many as the same time takes
+// at the new rate (rounded), their first sample at the same time as the input's. The input itself when the
+// rates are equal; empty when a rate is out of range (1 kHz to 192 kHz).
+std::vector<int16_t> Resample(const std::vector<int16_t>& samples, int from, int to);
+
 // The fundamental frequency of every frame of `advance` samples, in Hz, 0 where the frame is unvoiced or
 // silent: the normalised autocorrelation peak between 60 and 400 Hz over a 40 ms window.
 std::vector<float> TrackPitch(const std::vector<int16_t>& samples, int rate, int advance);

@@ -1,96 +1,179 @@
 // Real-time factor of the recogniser: a three-second utterance of nine digits recognised against a syntax of
-// fifty nine-digit options, in the steps a caller takes. Prints the time per run over the utterance's length,
-// and writes the same syntax as a JSGF grammar for the decoder's own command-line program:
+// fifty nine-digit options, in the steps a caller takes. Prints the time per run over the utterance's length.
+// Then, without the background path, a model loaded and one utterance recognised from nothing, against the
+// decoder's own command-line program (where it is installed) given the same model, syntax (as a JSGF
+// grammar), pronunciations and wave, run by turns in the same run so that both meet the same load: the
+// medians of the time taken and of the processor time, and their ratios.
 //   hapi_bench [runs]
 #include "DecoderHapi.h"
 #include "Wave.h"
 #include "paths/TestPaths.h"
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 
 using namespace hapi;
 
 namespace {
 
-bool Run(bool background, int runs) {
-    const std::string data = ovtest::EnvPath("OV_SPEECH_DATA"), wave = ovtest::EnvPath("OV_UTTERANCES") + "/long.wav";
-    DecoderHapi h;
+using Clock = std::chrono::steady_clock;
+
+const char* const kDigits[] = {"ZERO", "ONE", "TWO", "THREE", "FOUR", "FIVE", "SIX", "SEVEN", "EIGHT", "NINE"};
+const char* const kExpected = "ONE TWO THREE FOUR FIVE SIX SEVEN EIGHT NINE";
+
+double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    if (v.empty()) return 0;
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+std::string Lower(std::string w) {
+    for (auto& c : w) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return w;
+}
+
+// The syntax's options: fifty sequences of nine digits, the first of them one to nine.
+std::vector<std::vector<int>> Options() {
+    std::vector<std::vector<int>> options;
+    for (int option = 0; option < 50; ++option) {
+        options.emplace_back();
+        for (int d = 1; d <= 9; ++d) options.back().push_back(option == 0 ? d : (d * 7 + option * 3 + d * option) % 10);
+    }
+    return options;
+}
+
+// A recogniser ready for utterances: model and dictionary loaded, the syntax built into a network.
+struct Ready {
+    std::unique_ptr<DecoderHapi> h = std::make_unique<DecoderHapi>();
+    HapiHandle hmm = 0, dict = 0, net = 0;
+};
+
+bool Load(const std::string& data, bool background, Ready& r) {
+    DecoderHapi& h = *r.h;
     h.OverrideConf("MMF", data + "/en-us/mdef");
     h.OverrideConf("HMMLIST", data + "/en-us.phones");
     h.OverrideConf("BKHMMNAME", background ? "bckgrd" : "");
     h.OverrideConf("NBEST", "1");   // as a recogniser without further-best sentences
-    HapiHandle hmm = h.CreateHMMSetObject();
-    HapiHandle dict = h.CreateDictObject();
-    h.DictOverrideFileName(dict, data + "/english.dic");
-    if (h.HMMSetInitialise(hmm) < 0 || h.DictInitialise(dict) < 0) {
+    r.hmm = h.CreateHMMSetObject();
+    r.dict = h.CreateDictObject();
+    h.DictOverrideFileName(r.dict, data + "/english.dic");
+    if (h.HMMSetInitialise(r.hmm) < 0 || h.DictInitialise(r.dict) < 0) {
         std::fprintf(stderr, "cannot load the model or the dictionary from %s\n", data.c_str());
         return false;
     }
-    const char* digits[] = {"ZERO", "ONE", "TWO", "THREE", "FOUR", "FIVE", "SIX", "SEVEN", "EIGHT", "NINE"};
-    HapiHandle lat = h.CreateLatObject(dict, "BENCH");
+    HapiHandle lat = h.CreateLatObject(r.dict, "BENCH");
     h.LatModify(lat);
     int start = h.LatAddNode(lat, 1, 0), end = h.LatAddNode(lat, 1, 0);
-    std::string jsgf = "#JSGF V1.0;\ngrammar bench;\npublic <s> = ";
-    for (int option = 0; option < 50; ++option) {
+    for (auto& option : Options()) {
         int prev = start;
-        if (option) jsgf += " | ";
-        for (int d = 1; d <= 9; ++d) {
-            int digit = option == 0 ? d : (d * 7 + option * 3 + d * option) % 10;
-            int node = h.LatAddNode(lat, h.DictWordId(dict, digits[digit]), 0);
+        for (int digit : option) {
+            int node = h.LatAddNode(lat, h.DictWordId(r.dict, kDigits[digit]), 0);
             h.LatAddArc(lat, prev, node);
             prev = node;
-            std::string w = digits[digit];
-            for (auto& c : w) c = char(std::tolower(static_cast<unsigned char>(c)));
-            jsgf += (d > 1 ? " " : "") + w;
         }
         h.LatAddArc(lat, prev, end);
     }
-    jsgf += ";\n";
     h.LatFinalise(lat);
-    std::ofstream(std::filesystem::temp_directory_path() / "hapi-bench.gram") << jsgf;
+    r.net = h.BuildNetObject(r.hmm, r.dict, lat);
+    return r.net > 0;
+}
 
-    Wave w;
-    std::string error;
-    if (!ReadWaveFile(wave, w, error)) {
-        std::fprintf(stderr, "%s: %s\n", wave.c_str(), error.c_str());
-        return false;
+// One utterance from the wave file, in steps of ten frames; its words.
+std::string Recognise(Ready& r, const std::string& wave) {
+    DecoderHapi& h = *r.h;
+    HapiHandle src = h.CreateSourceObject(Hapi::kSourceWave);
+    h.SourceOverrideFilename(src, wave);
+    h.SourceInitialise(src);
+    HapiHandle coder = h.CreateCoderObject(src);
+    h.CoderInitialise(coder, r.hmm);
+    h.CoderPrepare(coder);
+    HapiHandle rec = h.CreateRecObject(r.hmm);
+    h.RecInitialise(rec);
+    HapiHandle res = h.CreateResObject(rec, 0x801);
+    h.RecPrepare(rec, coder, r.net);
+    while (h.RecProcess(rec, 10, res) > 0) {
     }
-    double length = double(w.samples.size()) / w.rate;
-    HapiHandle net = h.BuildNetObject(hmm, dict, lat);
+    h.RecComplete(rec, res);
+    std::string heard;
+    for (int i = 1; i <= h.ResWordCount(res); ++i) heard += (i > 1 ? " " : "") + h.ResWordName(res, i).value_or("");
+    h.DeleteResObject(res);
+    h.DeleteRecObject(rec);
+    h.DeleteCoderObject(coder);
+    h.DeleteSourceObject(src);
+    return heard;
+}
+
+bool SteadyState(const std::string& data, const std::string& wave, double length, bool background, int runs) {
+    Ready r;
+    if (!Load(data, background, r)) return false;
     double best = 1e9;
     std::string heard;
     for (int run = 0; run < runs; ++run) {
-        auto t0 = std::chrono::steady_clock::now();
-        HapiHandle src = h.CreateSourceObject(Hapi::kSourceWave);
-        h.SourceOverrideFilename(src, wave);
-        h.SourceInitialise(src);
-        HapiHandle coder = h.CreateCoderObject(src);
-        h.CoderInitialise(coder, hmm);
-        h.CoderPrepare(coder);
-        HapiHandle rec = h.CreateRecObject(hmm);
-        h.RecInitialise(rec);
-        HapiHandle res = h.CreateResObject(rec, 0x801);
-        h.RecPrepare(rec, coder, net);
-        while (h.RecProcess(rec, 10, res) > 0) {
-        }
-        h.RecComplete(rec, res);
-        double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        best = std::min(best, t);
-        heard.clear();
-        for (int i = 1; i <= h.ResWordCount(res); ++i) heard += (i > 1 ? " " : "") + h.ResWordName(res, i).value_or("");
-        h.DeleteResObject(res);
-        h.DeleteRecObject(rec);
-        h.DeleteCoderObject(coder);
-        h.DeleteSourceObject(src);
+        auto t0 = Clock::now();
+        heard = Recognise(r, wave);
+        best = std::min(best, Seconds(t0));
     }
     std::printf("%s background path: utterance %.2f s, best of %d runs %.3f s, real-time factor %.4f\nheard: %s\n",
                 background ? "with" : "without", length, runs, best, best / length, heard.c_str());
-    return heard == "ONE TWO THREE FOUR FIVE SIX SEVEN EIGHT NINE";
+    return heard == kExpected;
 }
+
+#ifndef _WIN32
+double ChildrenCpu() {
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// The command line of the decoder's own program over the same model, syntax and wave, with the digits'
+// pronunciations of the dictionary; empty where it is not installed.
+std::string ReferenceCommand(const std::string& data, const std::string& wave, std::string& out) {
+    if (std::system("command -v pocketsphinx_continuous >/dev/null 2>&1") != 0) return {};
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "hapi-bench";
+    std::filesystem::create_directories(dir);
+    std::ostringstream jsgf;
+    jsgf << "#JSGF V1.0;\ngrammar bench;\npublic <s> = ";
+    bool first = true;
+    for (auto& option : Options()) {
+        jsgf << (first ? "" : " | ");
+        first = false;
+        for (size_t i = 0; i < option.size(); ++i) jsgf << (i ? " " : "") << Lower(kDigits[option[i]]);
+    }
+    jsgf << ";\n";
+    std::ofstream(dir / "bench.gram") << jsgf.str();
+    std::ifstream in(data + "/english.dic");
+    std::ofstream dict(dir / "bench.dict");
+    std::map<std::string, int> seen;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string word, pron, phone;
+        words >> word;
+        if (std::find(std::begin(kDigits), std::end(kDigits), word) == std::end(kDigits)) continue;
+        while (words >> phone) pron += " " + phone;
+        int n = ++seen[word];
+        dict << Lower(word) << (n > 1 ? "(" + std::to_string(n) + ")" : "") << pron << "\n";
+    }
+    out = (dir / "heard.txt").string();
+    return "pocketsphinx_continuous -hmm '" + data + "/en-us' -dict '" + (dir / "bench.dict").string() + "' -jsgf '" +
+           (dir / "bench.gram").string() + "' -infile '" + wave + "' -bestpath yes -logfn /dev/null >'" + out +
+           "' 2>/dev/null";
+}
+#endif
 
 }  // namespace
 
@@ -98,6 +181,59 @@ int main(int argc, char** argv) {
     int runs = 3;
     for (int i = 1; i < argc; ++i)
         if (argv[i][0] != '-') runs = std::max(1, std::atoi(argv[i]));
-    bool ok = Run(true, runs);
-    return Run(false, runs) && ok ? 0 : 1;
+    const std::string data = ovtest::EnvPath("OV_SPEECH_DATA"), wave = ovtest::EnvPath("OV_UTTERANCES") + "/long.wav";
+    Wave w;
+    std::string error;
+    if (!ReadWaveFile(wave, w, error)) {
+        std::fprintf(stderr, "%s: %s\n", wave.c_str(), error.c_str());
+        return 1;
+    }
+    const double length = double(w.samples.size()) / w.rate;
+    bool ok = SteadyState(data, wave, length, true, runs);
+    ok = SteadyState(data, wave, length, false, runs) && ok;
+
+    // From nothing: the model loaded and one utterance recognised, as a program run once does; by turns with
+    // the decoder's own program where it is installed.
+    std::vector<double> times, cpus, refTimes, refCpus;
+    std::string heard, refHeard, out, command;
+#ifndef _WIN32
+    command = ReferenceCommand(data, wave, out);
+#endif
+    for (int run = 0; run < runs; ++run) {
+        auto t0 = Clock::now();
+        std::clock_t c0 = std::clock();
+        {
+            Ready r;
+            if (!Load(data, false, r)) return 1;
+            heard = Recognise(r, wave);
+        }
+        cpus.push_back(double(std::clock() - c0) / CLOCKS_PER_SEC);
+        times.push_back(Seconds(t0));
+#ifndef _WIN32
+        if (command.empty()) continue;
+        t0 = Clock::now();
+        double before = ChildrenCpu();
+        if (std::system(command.c_str()) != 0) return 1;
+        refCpus.push_back(ChildrenCpu() - before);
+        refTimes.push_back(Seconds(t0));
+        std::ifstream result(out);
+        std::getline(result, refHeard);
+#endif
+    }
+    ok = heard == kExpected && ok;
+    const double ours = Median(times), ourCpu = Median(cpus);
+    std::printf("model load and one utterance: median of %d runs %.3f s (processor %.3f s), real-time factor %.4f\n",
+                runs, ours, ourCpu, ours / length);
+    if (command.empty()) {
+#ifndef _WIN32
+        std::printf("reference: pocketsphinx_continuous is not installed (tools/setup-machine.sh installs it)\n");
+#endif
+    } else {
+        ok = refHeard == Lower(kExpected) && ok;
+        const double reference = Median(refTimes), refCpu = Median(refCpus);
+        std::printf("the decoder's own program: median of %d runs %.3f s (processor %.3f s), real-time factor %.4f\n"
+                    "ours over the decoder's own: %.2fx in time, %.2fx in processor time\n",
+                    runs, reference, refCpu, reference / length, ours / reference, ourCpu / refCpu);
+    }
+    return ok ? 0 : 1;
 }

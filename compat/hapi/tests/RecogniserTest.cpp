@@ -10,6 +10,7 @@
 #include <cfloat>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 
 namespace hapi {
 namespace {
@@ -216,25 +217,70 @@ TEST_F(Recogniser, CoderGivesSamplesPitchAndSavesItsSource) {
     ASSERT_TRUE(ReadWaveFile(file, saved, error));
     EXPECT_EQ(int(saved.samples.size()), n);
     std::filesystem::remove(file);
-    // A source a coder still reads is not deleted; nor is a wave at another rate read.
+    // A source a coder still reads is not deleted.
     EXPECT_EQ(hapi_->DeleteSourceObject(src), -1);
     EXPECT_GT(hapi_->DeleteCoderObject(coder), 0);
     EXPECT_GT(hapi_->DeleteSourceObject(src), 0);
 }
 
+// Wave files at the rates they come in: each recognised after conversion to the model's rate, while the coder
+// keeps the file's own samples (mixed to one channel) for reading back, saving and playing at their period.
+// Files below 16 kHz (telephone speech at 8 kHz has nothing above 4 kHz) go unheard without the noise floor
+// that fills the model's upper bands. (The model hears up to 6.8 kHz: words whose sounds lie above a file's
+// band, as a synthetic voice's "s", stay less sure; the sentence here has none.)
+TEST_F(Recogniser, WaveFilesAtOtherRatesAreHeardAndKeptAtTheirRate) {
+    HapiHandle lat = Sentences({{"THREE", "SEVEN"}, {"GOOD", "MORNING"}, {"GOOD", "EVENING"}, {"YES"}});
+    for (int rate : {8000, 11025, 22050, 44100, 48000}) {
+        SCOPED_TRACE(rate);
+        const std::string wave = kUtterances + "/" + std::to_string(rate) + "/sentence.wav";
+        Wave file;
+        std::string error;
+        ASSERT_TRUE(ReadWaveFile(wave, file, error)) << error;
+        ASSERT_EQ(file.rate, rate);
+        Heard h = Recognise(lat, wave);
+        EXPECT_EQ(h.words, (std::vector<std::string>{"GOOD", "MORNING"}));
+        // The words end within the file's time.
+        ASSERT_FALSE(h.times.empty());
+        EXPECT_LE(h.times.back().second, 1e7 * double(file.samples.size()) / rate + 1e5);
+
+        HapiHandle src = hapi_->CreateSourceObject(Hapi::kSourceWave);
+        hapi_->SourceOverrideFilename(src, wave);
+        ASSERT_GT(hapi_->SourceInitialise(src), 0);
+        EXPECT_DOUBLE_EQ(hapi_->SourceSamplePeriod(src), 1e7 / rate);   // from the header, before any coder
+        HapiHandle coder = hapi_->CreateCoderObject(src);
+        ASSERT_GT(hapi_->CoderInitialise(coder, hmm_), 0);
+        ASSERT_GT(hapi_->CoderPrepare(coder), 0);
+        EXPECT_DOUBLE_EQ(hapi_->SourceSamplePeriod(src), 1e7 / rate);
+        EXPECT_DOUBLE_EQ(hapi_->CoderObservationWindowAdvance(coder), 100000.0);
+        std::vector<int16_t> samples(file.samples.size());
+        ASSERT_EQ(hapi_->CoderAccessWave(coder, 0, -1, samples.data()), int(file.samples.size()));
+        EXPECT_EQ(samples, file.samples);
+        // The pitch track has a value for every 10 ms frame of the utterance.
+        std::vector<float> f0;
+        EXPECT_NEAR(hapi_->CoderGetF0Track(coder, f0), double(file.samples.size()) * 100 / rate, 1.0);
+        std::string saved = (std::filesystem::temp_directory_path() / "hapi-rate.wav").string();
+        ASSERT_GT(hapi_->CoderSaveSource(coder, saved), 0);
+        Wave back;
+        ASSERT_TRUE(ReadWaveFile(saved, back, error)) << error;
+        EXPECT_EQ(back.rate, rate);
+        EXPECT_EQ(back.samples, file.samples);
+        std::filesystem::remove(saved);
+        hapi_->DeleteCoderObject(coder);
+        hapi_->DeleteSourceObject(src);
+    }
+}
+
 TEST_F(Recogniser, RefusesWhatItCannotDo) {
-    // A wave at another rate, live input without an audio device, a network over a lattice of no words.
-    Wave w;
-    w.rate = 8000;
-    w.samples.assign(8000, 0);
-    std::string file = (std::filesystem::temp_directory_path() / "hapi-8k.wav").string();
-    ASSERT_TRUE(WriteWaveFile(file, w));
+    // A file that is no wave, live input without an audio device, a network over a lattice of no words.
+    std::string file = (std::filesystem::temp_directory_path() / "hapi-not-a-wave.wav").string();
+    std::ofstream(file, std::ios::binary) << "RIFX";
     HapiHandle src = hapi_->CreateSourceObject(Hapi::kSourceWave);
     hapi_->SourceOverrideFilename(src, file);
     hapi_->SourceInitialise(src);
     HapiHandle coder = hapi_->CreateCoderObject(src);
     hapi_->CoderInitialise(coder, hmm_);
     EXPECT_EQ(hapi_->CoderPrepare(coder), -1);
+    EXPECT_EQ(hapi_->SourceSamplePeriod(src), -1);
     std::filesystem::remove(file);
     EXPECT_EQ(hapi_->SourceInitialise(hapi_->CreateSourceObject(Hapi::kSourceLive)), -1);
     EXPECT_EQ(hapi_->CreateSourceObject(2), -1);
@@ -293,6 +339,27 @@ TEST_F(Recogniser, SentenceMarksBracketTheWordsWhichHaveTheirPhones) {
     // What the syntax does not hold leaves the mark alone.
     Heard outside = Recognise(lat, Utterance("outside"));
     EXPECT_EQ(outside.words, std::vector<std::string>{"<s>"});
+}
+
+// The phone list is checked when the model loads; its one-phone words, which the alignment is made of, are
+// given to the decoder when first needed: without the background path, when the phones are first asked for.
+TEST_F(Recogniser, PhoneListCheckedAndItsWordsGivenWhenNeeded) {
+    const std::string list = (std::filesystem::temp_directory_path() / "hapi-phones.txt").string();
+    std::ofstream(list) << "SIL\nAA\nQQ\n";
+    DecoderHapi bad;
+    bad.OverrideConf("MMF", kData + "/en-us/mdef");
+    bad.OverrideConf("HMMLIST", list);
+    EXPECT_EQ(bad.HMMSetInitialise(bad.CreateHMMSetObject()), -1);
+    std::filesystem::remove(list);
+
+    Start(false);
+    Heard h = Recognise(Sentences({{"GOOD", "MORNING"}, {"THREE", "SEVEN"}}), Utterance("sentence"));
+    ASSERT_EQ(h.words, (std::vector<std::string>{"GOOD", "MORNING"}));
+    ASSERT_EQ(hapi_->ResPhoneCount(h.res, 2), 6);   // M AO R N IH NG
+    double s = 0, e = 0;
+    EXPECT_GT(hapi_->ResPhoneTimes(h.res, 2, 5, &s, &e), 0);
+    EXPECT_LT(s, e);
+    EXPECT_GT(s, h.times[1].first);
 }
 
 // Live input as a device would give it: the utterance after half a second of quiet, then quiet for ever,

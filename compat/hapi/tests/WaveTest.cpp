@@ -1,8 +1,9 @@
-// Wave files and the pitch tracker.
+// Wave files, their rate conversion and the pitch tracker.
 #include "Wave.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -57,6 +58,61 @@ TEST(WaveFile, WritesWhatItReads) {
     EXPECT_EQ(back.rate, w.rate);
     EXPECT_EQ(back.samples, w.samples);
     std::filesystem::remove(file);
+}
+
+// Half a second of silence, then a tone of `hz` for the second half.
+std::vector<int16_t> LateTone(int rate, double hz, size_t count) {
+    std::vector<int16_t> s(count, 0);
+    for (size_t i = count / 2; i < count; ++i) s[i] = int16_t(10000 * std::sin(2 * kPi * hz * double(i) / rate));
+    return s;
+}
+
+double Rms(const std::vector<int16_t>& s, size_t from, size_t to) {
+    double sum = 0;
+    for (size_t i = from; i < to; ++i) sum += double(s[i]) * s[i];
+    return std::sqrt(sum / double(to - from));
+}
+
+TEST(Resampler, KeepsLengthTimingAndFrequency) {
+    // Every rate a wave file comes in to the model's and back; odd lengths round to the nearest sample.
+    struct Case {
+        int from, to;
+        size_t count;
+    } cases[] = {{8000, 16000, 8000}, {11025, 16000, 11025}, {22050, 16000, 22051}, {44100, 16000, 44100},
+                 {48000, 16000, 48003}, {16000, 44100, 16000}, {16000, 16000, 16000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));
+        const std::vector<int16_t> in = LateTone(c.from, 1000, c.count);
+        const std::vector<int16_t> out = Resample(in, c.from, c.to);
+        const size_t want = size_t(std::llround(double(c.count) * c.to / c.from));
+        ASSERT_EQ(out.size(), want);
+        // The tone starts when it started (its first loud sample, within a quarter of a millisecond), after
+        // silence, and keeps its level.
+        auto loud = [](const std::vector<int16_t>& s) {
+            return size_t(std::find_if(s.begin(), s.end(), [](int16_t v) { return std::abs(v) > 5000; }) - s.begin());
+        };
+        EXPECT_NEAR(double(loud(out)) / c.to, double(loud(in)) / c.from, 0.00025);
+        const size_t onset = want / 2, ms = size_t(c.to / 1000);
+        EXPECT_LT(Rms(out, ms, onset - 5 * ms), 10.0);
+        EXPECT_NEAR(Rms(out, onset + 5 * ms, want - 5 * ms), 10000 / std::sqrt(2.0), 200);
+        // Its pitch: zero crossings over the tone's steady part.
+        size_t crossings = 0;
+        const size_t from = onset + 10 * ms, to = want - 10 * ms;
+        for (size_t i = from + 1; i < to; ++i) crossings += (out[i - 1] < 0) != (out[i] < 0);
+        const double hz = crossings / 2.0 / (double(to - from) / c.to);
+        EXPECT_NEAR(hz, 1000.0, 10.0);
+    }
+    EXPECT_TRUE(Resample(std::vector<int16_t>(100, 1), 500, 16000).empty());
+    EXPECT_TRUE(Resample({}, 44100, 16000).empty());
+}
+
+TEST(Resampler, RemovesWhatTheNewRateCannotHold) {
+    // 10 kHz at 44.1 kHz has no place below 8 kHz: dropping samples would fold it to 6 kHz at full level.
+    std::vector<int16_t> in(44100);
+    for (size_t i = 0; i < in.size(); ++i) in[i] = int16_t(10000 * std::sin(2 * kPi * 10000 * double(i) / 44100));
+    const std::vector<int16_t> out = Resample(in, 44100, 16000);
+    ASSERT_EQ(out.size(), 16000u);
+    EXPECT_LT(Rms(out, 160, 16000 - 160), 100.0);
 }
 
 TEST(PitchTracker, FindsAToneAndLeavesSilenceUnvoiced) {

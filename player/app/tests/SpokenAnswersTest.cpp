@@ -53,6 +53,16 @@ bool ScoresShown(const PlayResult& r, size_t words) {
     return false;
 }
 
+// Each answer heard is judged right, in the order of the tasks, and the lesson's score says so.
+void ExpectAllRight(const PlayResult& r) {
+    EXPECT_TRUE(r.ended) << r.shown;
+    const std::string feedback = Joined(Feedback(r.diagnostics));
+    const size_t london = feedback.find("Right: English is spoken"), triangle = feedback.find("Yes, three sides"),
+                 whale = feedback.find("a whale is a mammal");
+    EXPECT_TRUE(london < triangle && triangle < whale && whale != std::string::npos) << feedback;
+    EXPECT_EQ(r.LastBox().substr(0, 24), L"You answered 3 out of 3\n");
+}
+
 class SpokenAnswersTest : public PlayerAppTest {
 protected:
     // The speech-recognition library as the back end, with the sample's speech set-up finding the model in the
@@ -145,17 +155,19 @@ TEST_F(SpokenAnswersTest, TheSampleIsAnsweredByWaveFilesRecognisedAndScored) {
     ASSERT_TRUE(Speech_Engine());
     CaptureBoxInNextPlay(L"", L"spoken_scores_box");
     const PlayResult r = PlayLesson("lessons\\spoken.ovl", {}, 30000, L"spoken_answer_right", 0);
-    EXPECT_TRUE(r.ended) << r.shown;
+    ExpectAllRight(r);
     EXPECT_EQ(r.typed, 0u);
-    // Each answer heard is judged right, in the order of the tasks.
-    const std::string feedback = Joined(Feedback(r.diagnostics));
-    const size_t london = feedback.find("Right: English is spoken"), triangle = feedback.find("Yes, three sides"),
-                 whale = feedback.find("a whale is a mammal");
-    EXPECT_TRUE(london < triangle && triangle < whale && whale != std::string::npos) << feedback;
     EXPECT_NE(r.shown.find("YES"), std::string::npos) << r.shown;   // what was heard stands after the question
     EXPECT_TRUE(ScoresShown(r, 1)) << r.boxes.size() << " boxes";
     EXPECT_TRUE(Shown(r, L"THREE ")) << "the highest score names its word";
-    EXPECT_EQ(r.LastBox().substr(0, 24), L"You answered 3 out of 3\n");
+}
+
+// Answers recorded at 22.05 kHz, not the model's rate, are heard as well.
+TEST_F(SpokenAnswersTest, AnswerFilesAtTheirOwnRateAreRecognised) {
+    UseSpeechLibrary();
+    AnswerByWaveFiles({L"22050\\yes", L"22050\\three", L"22050\\no"});
+    ASSERT_TRUE(Start(""));
+    ExpectAllRight(PlayLesson("lessons\\spoken.ovl", {}, 30000));
 }
 
 TEST_F(SpokenAnswersTest, AWrongUtteranceIsJudgedWrong) {
