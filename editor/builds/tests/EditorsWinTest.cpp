@@ -581,21 +581,40 @@ TEST_F(Versedit, AnArabic8BitDocumentSavedUneditedComesBackByteForByte) {
     EXPECT_FALSE(ovtest::CaptureWindow(GetPaneWnd(3), L"versedit-arabic-1256").empty());
 }
 
-// Edit > Word Wrap lays the pane out again at once, not at the next keystroke.
+// Edit > Word Wrap lays the pane out again at once, not at the next keystroke; it changes no text, so Undo still
+// takes back what was typed before it, and Redo puts it in again.
 TEST_F(Versedit, WordWrapRewrapsThePaneAtOnce) {
     Activate(2);
+    HWND pane = GetPaneWnd(2);
     std::wstring paragraph;
     for (int i = 0; i < 60; ++i) paragraph += L"word\u03b1 ";
-    mletest::Load(GetPaneWnd(2), paragraph.c_str());
-    ASSERT_EQ(Mle_GetNumLns(GetPaneWnd(2)), 1);
+    mletest::Load(pane, paragraph.c_str());
+    ASSERT_EQ(Mle_GetNumLns(pane), 1);
+    auto words = [pane] {  // the text without the soft ends wrapping puts between its lines
+        std::wstring text = PlainText(pane);
+        std::erase(text, L'\n');
+        return text;
+    };
+    SendMessageW(pane, WM_KEYDOWN, VK_END, 0);
+    for (const wchar_t ch : std::wstring(L"end\u03b2")) SendMessageW(pane, WM_CHAR, ch, 1);
+    ASSERT_EQ(words(), paragraph + L"end\u03b2");
     Command(IDM_WORD_WRAP);
-    EXPECT_GT(Mle_GetNumLns(GetPaneWnd(2)), 2);
-    EXPECT_EQ(PlainText(GetPaneWnd(2)).find(L"word"), 0u);
-    UpdateWindow(GetPaneWnd(2));
-    EXPECT_FALSE(ovtest::CaptureWindow(GetPaneWnd(2), L"versedit-word-wrap").empty());
+    EXPECT_GT(Mle_GetNumLns(pane), 2);
+    EXPECT_EQ(PlainText(pane).find(L"word"), 0u);
+    UpdateWindow(pane);
+    EXPECT_FALSE(ovtest::CaptureWindow(pane, L"versedit-word-wrap").empty());
+    for (int i = 0; i < 4; ++i) Command(IDM_UNDO);
+    EXPECT_EQ(words(), paragraph);
+    Command(IDM_REDO);
+    EXPECT_EQ(words(), paragraph + L"e");
     Command(IDM_WORD_WRAP);
-    EXPECT_EQ(Mle_GetNumLns(GetPaneWnd(2)), 1);
-    SetModifiedMarker(GetPaneWnd(2), 0);
+    EXPECT_EQ(Mle_GetNumLns(pane), 1);
+    Command(IDM_REDO);
+    EXPECT_EQ(words(), paragraph + L"en");
+    Command(IDM_UNDO);
+    Command(IDM_UNDO);
+    EXPECT_EQ(words(), paragraph);
+    SetModifiedMarker(pane, 0);
 }
 
 // Arabic typed into the Find and Replace dialogs' fields through the Arabic keyboard, searched for in a UTF-8
