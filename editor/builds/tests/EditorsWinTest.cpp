@@ -343,23 +343,60 @@ TEST_F(Draftpad, SaveAsShowsTheFileInThePaneTitle) {
     EXPECT_FALSE(FileBytes(path).empty());
     UpdateWindow(Shell().frame);
     EXPECT_FALSE(ovtest::CaptureWindow(Shell().frame, L"draftpad-saved-as").empty());
+    // A maximised pane's name stands in the frame's title: it shows the new file too, as after Open.
+    SendMessageW(Shell().mdiClient, WM_MDIMAXIMIZE, WPARAM(GetPaneWnd(4)), 0);
+    ovtest::PumpPending();
+    const std::wstring other = g_data->File(L"renamed.txt");
+    answer = SaveAsNamed(other);
+    EXPECT_EQ(Command(IDM_SAVE_AS), 0);
+    answer.join();
+    ovtest::PumpPending();
+    EXPECT_EQ(Title(Shell().frame), L"Draftpad - [Document5 : renamed.txt]");
+    EXPECT_EQ(DoMenuCommand(Shell().frame, IDM_OPEN, LPARAM(path.c_str())), 1);
+    ovtest::PumpPending();
+    EXPECT_EQ(Title(Shell().frame), L"Draftpad - [Document5 : named.txt]");
+    SendMessageW(Shell().mdiClient, WM_MDIRESTORE, WPARAM(GetPaneWnd(4)), 0);
+    ovtest::PumpPending();
 }
 
-// The Replace dialog is owned by the frame, so that it stays above it; Find and Replace are gray while it is open.
+// Whether `upper` lies above `lower` in the order of the desktop's windows.
+bool Above(HWND upper, HWND lower) {
+    for (HWND w = GetWindow(upper, GW_HWNDNEXT); w; w = GetWindow(w, GW_HWNDNEXT))
+        if (w == lower) return true;
+    return false;
+}
+
+// The Replace dialog is owned by the frame and stays above it when the frame is activated. Find and Replace stay
+// usable while it is open: Replace again brings the same dialog forward, Find takes its place.
 TEST_F(Draftpad, ReplaceDialogStaysAboveTheFrame) {
     Command(IDM_REPLACE);
     ovtest::PumpPending();
     HWND dialog = ModelessDialog();
     ASSERT_TRUE(dialog);
     EXPECT_EQ(GetWindow(dialog, GW_OWNER), Shell().frame);
-    EXPECT_EQ(States({IDM_FIND, IDM_REPLACE}), "GG");
+    EXPECT_EQ(States({IDM_FIND, IDM_REPLACE}), "EE");
     SetForegroundWindow(Shell().frame);
     SetActiveWindow(Shell().frame);
+    // The restacking that follows an activation comes a moment later: the dialog is above the frame after it.
+    ovtest::PumpUntil([] { return false; }, 1500);
     ovtest::PumpPending();
     EXPECT_TRUE(IsWindowVisible(dialog));
-    EXPECT_FALSE(ovtest::CaptureWindow(Shell().frame, L"draftpad-replace-above").empty());
-    SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(Above(dialog, Shell().frame));
+    EXPECT_FALSE(ovtest::SaveCapture(ovtest::ScreenContents(Shell().frame), L"draftpad-replace-above").empty());
+    Command(IDM_REPLACE);
     ovtest::PumpPending();
+    EXPECT_EQ(ModelessDialog(), dialog);
+    EXPECT_EQ(GetActiveWindow(), dialog);
+    Command(IDM_FIND);
+    ovtest::PumpPending();
+    HWND find = ModelessDialog();
+    ASSERT_TRUE(find);
+    EXPECT_NE(find, dialog);
+    EXPECT_FALSE(IsWindow(dialog));
+    EXPECT_TRUE(GetDlgItem(find, IDC_FIND_DOWN));
+    SendMessageW(find, WM_COMMAND, IDCANCEL, 0);
+    ovtest::PumpPending();
+    EXPECT_EQ(ModelessDialog(), nullptr);
     EXPECT_EQ(States({IDM_FIND, IDM_REPLACE}), "EE");
 }
 
