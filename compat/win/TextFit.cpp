@@ -93,6 +93,31 @@ BOOL CALLBACK MoveButton(HWND child, LPARAM lp) {
     return TRUE;
 }
 
+// How much wider than now the box must be for its caption to show whole beside the close button.
+int TitleWidening(HWND box) {
+    const int length = GetWindowTextLengthW(box);
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (length <= 0 || !SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return 0;
+    std::wstring title(size_t(length) + 1, L'\0');
+    title.resize(size_t(GetWindowTextW(box, title.data(), length + 1)));
+    HFONT font = CreateFontIndirectW(&metrics.lfCaptionFont);
+    SIZE size{};
+    {
+        WindowDC dc(box);
+        SelectGuard keep(dc, font);
+        GetTextExtentPoint32W(dc, title.c_str(), int(title.size()), &size);
+    }
+    if (font) DeleteObject(font);
+    RECT r{};
+    GetWindowRect(box, &r);
+    const int frame = 2 * (GetSystemMetrics(SM_CXFIXEDFRAME) + GetSystemMetrics(SM_CXEDGE));
+    const int need = size.cx + frame + GetSystemMetrics(SM_CXSIZE) + 3 * GetSystemMetrics(SM_CXEDGE) + 16;
+    return need - (r.right - r.left);
+}
+
+thread_local UINT t_fit = kFitText;  // what the box being opened is widened for
+
 LRESULT CALLBACK WatchBox(int code, WPARAM wp, LPARAM lp) {
     HHOOK hook = t_hook;
     if (code == HCBT_ACTIVATE && hook) {
@@ -104,7 +129,8 @@ LRESULT CALLBACK WatchBox(int code, WPARAM wp, LPARAM lp) {
             t_hook = nullptr;
             UnhookWindowsHookEx(hook);
             int widen = 0;
-            EnumChildWindows(box, NoteWidening, reinterpret_cast<LPARAM>(&widen));
+            if (t_fit & kFitText) EnumChildWindows(box, NoteWidening, reinterpret_cast<LPARAM>(&widen));
+            if (t_fit & kFitTitle) widen = std::max(widen, TitleWidening(box));
             if (widen > 0) {
                 RECT r{};
                 GetWindowRect(box, &r);
@@ -120,8 +146,9 @@ LRESULT CALLBACK WatchBox(int code, WPARAM wp, LPARAM lp) {
 
 }  // namespace
 
-int FittedMessageBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT flags) {
+int FittedMessageBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT flags, UINT fit) {
     const bool watching = t_hook == nullptr;
+    if (watching) t_fit = fit;
     if (watching) t_hook = SetWindowsHookExW(WH_CBT, WatchBox, nullptr, GetCurrentThreadId());
     const int result = MessageBoxW(owner, text, caption, flags);
     if (watching && t_hook) {

@@ -14,8 +14,12 @@ namespace ovw {
 // than their measured widths; this is what shows.
 int InkWidth(HDC dc, std::wstring_view text, UINT flags, int width);
 
-// MessageBoxW, with the box's text control, and the box, widened where the text drawn would be wider than the
-// control the system made for it, so that no line is cut at the right edge.
-int FittedMessageBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT flags);
+// What FittedMessageBox widens a box for: its text (the text control and the box, where the text drawn would be
+// wider than the control the system made for it) and its caption (a long title beside a short message).
+enum : UINT { kFitText = 1, kFitTitle = 2 };
+
+// MessageBoxW, with the box widened for what `fit` names, its buttons kept centred, so that no line of the text
+// and no caption is cut at the right edge.
+int FittedMessageBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT flags, UINT fit = kFitText);
 
 }  // namespace ovw

@@ -14,6 +14,7 @@
 #include "PrintSettings.h"
 #include "PrynterIds.h"
 #include "ResourceText.h"
+#include "TextFit.h"
 #include "WindowProc.h"
 #include "ovkey.h"
 #include "ovr2l.h"
@@ -90,70 +91,9 @@ struct AppState {
 std::wstring Text(UINT id) { return ovw::LoadResourceString(g.instance, id); }
 
 // A message box of the program: its title, the program's long name, is wider than a short message, and a box
-// sized to its text alone cuts the title off. While the box is shown, a hook on its first activation widens it
-// to the title's width (the caption font, the close button and the frame) and keeps its buttons centred.
-thread_local HHOOK t_boxHook = nullptr;
-
-BOOL CALLBACK ShiftButton(HWND child, LPARAM dx) {
-    wchar_t cls[16] = {};
-    GetClassNameW(child, cls, 16);
-    if (_wcsicmp(cls, L"Button") != 0) return TRUE;
-    RECT r{};
-    GetWindowRect(child, &r);
-    MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&r), 2);
-    SetWindowPos(child, nullptr, r.left + int(dx), r.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    return TRUE;
-}
-
-LRESULT CALLBACK WidenBoxToTitle(int code, WPARAM wp, LPARAM lp) {
-    HHOOK hook = t_boxHook;
-    if (code == HCBT_ACTIVATE && hook) {
-        HWND box = reinterpret_cast<HWND>(wp);
-        wchar_t cls[16] = {};
-        GetClassNameW(box, cls, 16);
-        if (wcscmp(cls, L"#32770") == 0) {
-            t_boxHook = nullptr;
-            UnhookWindowsHookEx(hook);
-            NONCLIENTMETRICSW metrics{};
-            metrics.cbSize = sizeof metrics;
-            const int length = GetWindowTextLengthW(box);
-            if (length > 0 && SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
-                std::wstring title(size_t(length) + 1, L'\0');
-                title.resize(size_t(GetWindowTextW(box, title.data(), length + 1)));
-                HFONT font = CreateFontIndirectW(&metrics.lfCaptionFont);
-                SIZE size{};
-                {
-                    ovw::WindowDC dc(box);
-                    ovw::SelectGuard keep(dc, font);
-                    GetTextExtentPoint32W(dc, title.c_str(), int(title.size()), &size);
-                }
-                if (font) DeleteObject(font);
-                RECT r{};
-                GetWindowRect(box, &r);
-                const int frame = 2 * (GetSystemMetrics(SM_CXFIXEDFRAME) + GetSystemMetrics(SM_CXEDGE));
-                const int need = size.cx + frame + GetSystemMetrics(SM_CXSIZE) + 3 * GetSystemMetrics(SM_CXEDGE) + 16;
-                const int widen = need - (r.right - r.left);
-                if (widen > 0) {
-                    SetWindowPos(box, nullptr, r.left - widen / 2, r.top, r.right - r.left + widen, r.bottom - r.top,
-                                 SWP_NOZORDER | SWP_NOACTIVATE);
-                    EnumChildWindows(box, ShiftButton, widen / 2);
-                }
-            }
-            return 0;
-        }
-    }
-    return CallNextHookEx(hook, code, wp, lp);
-}
-
+// sized to its text alone cuts the title off: the box is widened to the title's width.
 int Box(const std::wstring& text, UINT flags) {
-    const bool watching = t_boxHook == nullptr;
-    if (watching) t_boxHook = SetWindowsHookExW(WH_CBT, WidenBoxToTitle, nullptr, GetCurrentThreadId());
-    const int answer = MessageBoxW(g.frame, text.c_str(), Text(IDS_APP_TITLE).c_str(), flags);
-    if (watching && t_boxHook) {
-        UnhookWindowsHookEx(t_boxHook);
-        t_boxHook = nullptr;
-    }
-    return answer;
+    return ovw::FittedMessageBox(g.frame, text.c_str(), Text(IDS_APP_TITLE).c_str(), flags, ovw::kFitTitle);
 }
 
 // The first part of a command's prompt string (before its newline).

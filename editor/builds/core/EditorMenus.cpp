@@ -22,7 +22,7 @@ shell::MenuTable EditorMenuRules(Edition edition, const shell::MenuState& s) {
     // dictionary-module editor prints only a pane that holds something.
     Set(t, {IDM_CONVERT_SCRIPT}, dictionary);
     Set(t, {IDM_NEW}, true);
-    Set(t, {IDM_FIND, IDM_REPLACE}, !s.modelessOpen);
+    Set(t, {IDM_FIND, IDM_REPLACE}, !s.modelessOpen || s.searchDialogOpen);
     Set(t, {IDM_CREATE_KEYBOARD, IDM_CREATE_CHAR_INFO}, full && !s.activePaneEmpty);
     Set(t, {IDM_SAVE_AS, IDM_SAVE}, !s.activePaneEmpty);
     if (dictionary) Set(t, {IDM_PRINT, IDM_PRINT_SELECTION}, !s.activePaneEmpty);

@@ -51,6 +51,10 @@ TEST(EditorMenus, FindFollowsTheToolWindowAndToolsTheLanguage) {
     s.modelessOpen = true;
     s.korean = true;
     EXPECT_EQ(States(Edition::Draftpad, s, {1208, 1209, 1111, 1640, 1641, 1606, 1620, 1630, 1601}), "GGEEEGGGG");
+    // Find and Replace stay usable while the tool window is one of their own dialogs.
+    s.searchDialogOpen = true;
+    EXPECT_EQ(States(Edition::Draftpad, s, {1208, 1209}), "EE");
+    s.searchDialogOpen = false;
     s.modelessOpen = false;
     s.korean = false;
     s.chinese = true;

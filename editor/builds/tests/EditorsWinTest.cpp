@@ -343,23 +343,60 @@ TEST_F(Draftpad, SaveAsShowsTheFileInThePaneTitle) {
     EXPECT_FALSE(FileBytes(path).empty());
     UpdateWindow(Shell().frame);
     EXPECT_FALSE(ovtest::CaptureWindow(Shell().frame, L"draftpad-saved-as").empty());
+    // A maximised pane's name stands in the frame's title: it shows the new file too, as after Open.
+    SendMessageW(Shell().mdiClient, WM_MDIMAXIMIZE, WPARAM(GetPaneWnd(4)), 0);
+    ovtest::PumpPending();
+    const std::wstring other = g_data->File(L"renamed.txt");
+    answer = SaveAsNamed(other);
+    EXPECT_EQ(Command(IDM_SAVE_AS), 0);
+    answer.join();
+    ovtest::PumpPending();
+    EXPECT_EQ(Title(Shell().frame), L"Draftpad - [Document5 : renamed.txt]");
+    EXPECT_EQ(DoMenuCommand(Shell().frame, IDM_OPEN, LPARAM(path.c_str())), 1);
+    ovtest::PumpPending();
+    EXPECT_EQ(Title(Shell().frame), L"Draftpad - [Document5 : named.txt]");
+    SendMessageW(Shell().mdiClient, WM_MDIRESTORE, WPARAM(GetPaneWnd(4)), 0);
+    ovtest::PumpPending();
 }
 
-// The Replace dialog is owned by the frame, so that it stays above it; Find and Replace are gray while it is open.
+// Whether `upper` lies above `lower` in the order of the desktop's windows.
+bool Above(HWND upper, HWND lower) {
+    for (HWND w = GetWindow(upper, GW_HWNDNEXT); w; w = GetWindow(w, GW_HWNDNEXT))
+        if (w == lower) return true;
+    return false;
+}
+
+// The Replace dialog is owned by the frame and stays above it when the frame is activated. Find and Replace stay
+// usable while it is open: Replace again brings the same dialog forward, Find takes its place.
 TEST_F(Draftpad, ReplaceDialogStaysAboveTheFrame) {
     Command(IDM_REPLACE);
     ovtest::PumpPending();
     HWND dialog = ModelessDialog();
     ASSERT_TRUE(dialog);
     EXPECT_EQ(GetWindow(dialog, GW_OWNER), Shell().frame);
-    EXPECT_EQ(States({IDM_FIND, IDM_REPLACE}), "GG");
+    EXPECT_EQ(States({IDM_FIND, IDM_REPLACE}), "EE");
     SetForegroundWindow(Shell().frame);
     SetActiveWindow(Shell().frame);
+    // The restacking that follows an activation comes a moment later: the dialog is above the frame after it.
+    ovtest::PumpUntil([] { return false; }, 1500);
     ovtest::PumpPending();
     EXPECT_TRUE(IsWindowVisible(dialog));
-    EXPECT_FALSE(ovtest::CaptureWindow(Shell().frame, L"draftpad-replace-above").empty());
-    SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(Above(dialog, Shell().frame));
+    EXPECT_FALSE(ovtest::SaveCapture(ovtest::ScreenContents(Shell().frame), L"draftpad-replace-above").empty());
+    Command(IDM_REPLACE);
     ovtest::PumpPending();
+    EXPECT_EQ(ModelessDialog(), dialog);
+    EXPECT_EQ(GetActiveWindow(), dialog);
+    Command(IDM_FIND);
+    ovtest::PumpPending();
+    HWND find = ModelessDialog();
+    ASSERT_TRUE(find);
+    EXPECT_NE(find, dialog);
+    EXPECT_FALSE(IsWindow(dialog));
+    EXPECT_TRUE(GetDlgItem(find, IDC_FIND_DOWN));
+    SendMessageW(find, WM_COMMAND, IDCANCEL, 0);
+    ovtest::PumpPending();
+    EXPECT_EQ(ModelessDialog(), nullptr);
     EXPECT_EQ(States({IDM_FIND, IDM_REPLACE}), "EE");
 }
 
@@ -581,21 +618,40 @@ TEST_F(Versedit, AnArabic8BitDocumentSavedUneditedComesBackByteForByte) {
     EXPECT_FALSE(ovtest::CaptureWindow(GetPaneWnd(3), L"versedit-arabic-1256").empty());
 }
 
-// Edit > Word Wrap lays the pane out again at once, not at the next keystroke.
+// Edit > Word Wrap lays the pane out again at once, not at the next keystroke; it changes no text, so Undo still
+// takes back what was typed before it, and Redo puts it in again.
 TEST_F(Versedit, WordWrapRewrapsThePaneAtOnce) {
     Activate(2);
+    HWND pane = GetPaneWnd(2);
     std::wstring paragraph;
     for (int i = 0; i < 60; ++i) paragraph += L"word\u03b1 ";
-    mletest::Load(GetPaneWnd(2), paragraph.c_str());
-    ASSERT_EQ(Mle_GetNumLns(GetPaneWnd(2)), 1);
+    mletest::Load(pane, paragraph.c_str());
+    ASSERT_EQ(Mle_GetNumLns(pane), 1);
+    auto words = [pane] {  // the text without the soft ends wrapping puts between its lines
+        std::wstring text = PlainText(pane);
+        std::erase(text, L'\n');
+        return text;
+    };
+    SendMessageW(pane, WM_KEYDOWN, VK_END, 0);
+    for (const wchar_t ch : std::wstring(L"end\u03b2")) SendMessageW(pane, WM_CHAR, ch, 1);
+    ASSERT_EQ(words(), paragraph + L"end\u03b2");
     Command(IDM_WORD_WRAP);
-    EXPECT_GT(Mle_GetNumLns(GetPaneWnd(2)), 2);
-    EXPECT_EQ(PlainText(GetPaneWnd(2)).find(L"word"), 0u);
-    UpdateWindow(GetPaneWnd(2));
-    EXPECT_FALSE(ovtest::CaptureWindow(GetPaneWnd(2), L"versedit-word-wrap").empty());
+    EXPECT_GT(Mle_GetNumLns(pane), 2);
+    EXPECT_EQ(PlainText(pane).find(L"word"), 0u);
+    UpdateWindow(pane);
+    EXPECT_FALSE(ovtest::CaptureWindow(pane, L"versedit-word-wrap").empty());
+    for (int i = 0; i < 4; ++i) Command(IDM_UNDO);
+    EXPECT_EQ(words(), paragraph);
+    Command(IDM_REDO);
+    EXPECT_EQ(words(), paragraph + L"e");
     Command(IDM_WORD_WRAP);
-    EXPECT_EQ(Mle_GetNumLns(GetPaneWnd(2)), 1);
-    SetModifiedMarker(GetPaneWnd(2), 0);
+    EXPECT_EQ(Mle_GetNumLns(pane), 1);
+    Command(IDM_REDO);
+    EXPECT_EQ(words(), paragraph + L"en");
+    Command(IDM_UNDO);
+    Command(IDM_UNDO);
+    EXPECT_EQ(words(), paragraph);
+    SetModifiedMarker(pane, 0);
 }
 
 // Arabic typed into the Find and Replace dialogs' fields through the Arabic keyboard, searched for in a UTF-8

@@ -226,13 +226,10 @@ void ToggleWordWrap() {
     wrap = !wrap;
     if (HMENU menu = GetMainFrameMenu()) CheckMenuItem(menu, kCmdWordWrap, MF_BYCOMMAND | (wrap ? MF_CHECKED : MF_UNCHECKED));
     if (!Host().frame) return;
-    // Every pane is laid out again at once. Its history goes: its positions were those of the other layout.
-    for (HWND pane : GetFrameObject(Host().frame)->windows) {
-        if (MleWindowEdit* engine = Mle_GetEditor(pane)) {
-            mle::Mle_Rewrap(engine->Edit());
-            mle::Mle_ClearUndo(engine->Edit());
-        }
-    }
+    // Every pane is laid out again at once. Its history stays: wrapping changes no text, and the records find
+    // their places by paragraph.
+    for (HWND pane : GetFrameObject(Host().frame)->windows)
+        if (MleWindowEdit* engine = Mle_GetEditor(pane)) mle::Mle_Rewrap(engine->Edit());
 }
 
 int ClassifyTextDirection(const WCHAR* text, size_t n) {

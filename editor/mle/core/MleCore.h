@@ -28,6 +28,9 @@ struct MleCell {
 };
 static_assert(sizeof(MleCell) == 4, "cells are moved as fixed 32-bit units");
 inline constexpr uint8_t kCellShownOnly = 1;
+// In a hard end cell's `state`: the file the line was loaded from ended it with LF alone, and a save writes it so.
+// A line end made in the window has none and is written as the document's ends are.
+inline constexpr uint8_t kEndFromLf = 1;
 
 enum : uint8_t { kLineBidi = 1, kLineKorean = 2 };
 enum : int8_t { kDirUnknown = -1, kDirLtr = 0, kDirRtl = 1 };
@@ -346,6 +349,7 @@ struct MleTextLine {
     size_t from, length;  // at most kMaxLineLength characters
     uint16_t end;
     bool loneLf;          // an empty line closed by an LF alone, drawn low
+    bool lfEnd = false;   // a hard end that the file wrote as LF alone (kEndFromLf)
 };
 // Replaces the whole text by lines whose ends the caller gives; 0, and the text as it was, when a line is too
 // long or memory runs out.

@@ -18,7 +18,7 @@ int Mle_LoadDocument(MleEdit* e, const std::vector<conv::DocLine>& lines) {
                                  : line.hardEnd ? kEndHard
                                  : i + 1 == lines.size() ? kEndEmpty
                                                          : kEndSoft;
-            engineLines.push_back({text.size() + from, n, end, false});
+            engineLines.push_back({text.size() + from, n, end, false, end == kEndHard && line.lfOnly});
             from += n;
         } while (from < line.text.size());
         if (!line.sources.empty()) sources.resize(text.size(), 0);
@@ -37,7 +37,8 @@ std::vector<conv::DocLine> Mle_StoredDocument(MleEdit* e, bool lfEnds) {
         // The file gets the characters the cells stand for, not the forms and embeddings they are shown with.
         if (line) Mle_AppendStoredChars(line->cells, line->length, out.text);
         out.hardEnd = Mle_GetLnEnd(e, l) == kEndHard;
-        out.lfOnly = lfEnds;
+        // A line keeps the end its file gave it; one made here ends as the document's lines do.
+        out.lfOnly = out.hardEnd && (lfEnds || (line && line->cells && (line->cells[line->length].state & kEndFromLf)));
         lines.push_back(std::move(out));
     }
     return lines;

@@ -13,7 +13,7 @@ namespace mle {
 // the text as it was, when memory runs out.
 int Mle_LoadDocument(MleEdit* e, const std::vector<conv::DocLine>& lines);
 // The engine's lines as a file keeps them: the characters the cells stand for, a hard end where a line ends hard,
-// each written as LF alone when `lfEnds`.
+// written as LF alone where the loaded file had LF alone at that line's end, and everywhere when `lfEnds`.
 std::vector<conv::DocLine> Mle_StoredDocument(MleEdit* e, bool lfEnds);
 
 }  // namespace mle

@@ -101,14 +101,15 @@ uint32_t InsertLines(MleEdit* e, int32_t c, int32_t l, const char16_t* text, uin
     PositionalFormsAfterEdit(e);
     ProcessBiDiLine(e, l, 12);
     if (last != l) ProcessBiDiLine(e, last, 12);
-    // The lower line first, so that a line added by wrapping the upper one does not move it.
-    if (last != l && WantsWrap(e, last)) Mle_WrapLine(e, last), rewrapped = 3;
-    if (WantsWrap(e, l)) Mle_WrapLine(e, l), rewrapped = 3;
+    // Recorded before wrapping, which may add a line between l and the last one.
     if (!(flags & kNoUndo) && e->undo) {
         std::vector<char16_t> copy(text, text + n);
         e->undo->SaveUndo(2, c, l, int32_t(std::min<uint32_t>(lastLen, kMaxLineLength)), last, copy.data(), n,
                           flags & kUndoChain, sources);
     }
+    // The lower line first, so that a line added by wrapping the upper one does not move it.
+    if (last != l && WantsWrap(e, last)) Mle_WrapLine(e, last), rewrapped = 3;
+    if (WantsWrap(e, l)) Mle_WrapLine(e, l), rewrapped = 3;
     Mle_CalcScreenLns(e, e->d.topLine);
     return rewrapped << 16;
 }

@@ -633,7 +633,7 @@ int Mle_SetTextLines(MleEdit* e, const char16_t* text, const std::vector<MleText
         }
         for (uint32_t k = 0; k < len; ++k)
             ln.cells[k] = MleCell{text[s.from + k], 0, sources ? sources[s.from + k] : uint8_t(0)};
-        ln.cells[len] = MleCell{s.end, 0, 0};
+        ln.cells[len] = MleCell{s.end, uint8_t(s.lfEnd && s.end == kEndHard ? kEndFromLf : 0), 0};
         ln.length = uint16_t(len);
         ln.direction = DeriveDirection(ln.cells, len);
         ln.flags = kLineBidi;

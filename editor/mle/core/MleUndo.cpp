@@ -18,6 +18,52 @@ constexpr uint32_t kLineBreakRoom = 21;
 
 uint8_t* Base(MleEdit* e) { return reinterpret_cast<uint8_t*>(e->d.undoBuffer); }
 
+// A record keeps its positions in a form that wrapping does not change: the column is counted from the start of
+// the paragraph (the lines joined by soft ends), the line is the paragraph's number. Word wrap turned on or off,
+// or a font change, lays the lines out anew, and the history still finds its text.
+struct Spot {
+    int32_t col, line;
+};
+
+bool EndsParagraph(const MleData& d, int32_t line) {
+    const MleLine& ln = d.lineTable[line];
+    return !ln.cells || !Mle_IsSoftEnd(ln.cells[ln.length].ch);
+}
+
+Spot ToParagraph(MleEdit* e, int32_t col, int32_t line) {
+    const MleData& d = e->d;
+    if (!d.lineTable || d.numLines <= 0) return {col, line};
+    line = std::clamp(line, 0, d.numLines - 1);
+    int32_t paragraph = 0, first = 0;
+    for (int32_t l = 0; l < line; ++l)
+        if (EndsParagraph(d, l)) ++paragraph, first = l + 1;
+    int64_t at = std::max(col, 0);
+    for (int32_t l = first; l < line; ++l) at += d.lineTable[l].length;
+    return {int32_t(std::min<int64_t>(at, INT32_MAX)), paragraph};
+}
+
+Spot FromParagraph(MleEdit* e, int32_t col, int32_t paragraph) {
+    const MleData& d = e->d;
+    if (!d.lineTable || d.numLines <= 0) return {col, paragraph};
+    int32_t line = 0;
+    for (int32_t p = 0; p < paragraph && line + 1 < d.numLines; ++line)
+        if (EndsParagraph(d, line)) ++p;
+    while (col > int32_t(d.lineTable[line].length) && !EndsParagraph(d, line) && line + 1 < d.numLines)
+        col -= int32_t(d.lineTable[line].length), ++line;
+    return {std::clamp(col, 0, int32_t(d.lineTable[line].length)), line};
+}
+
+// A record's positions in the lines as they are now.
+MleUndoRec InLines(MleEdit* e, MleUndoRec r) {
+    const Spot start = FromParagraph(e, int32_t(r.startCol), int32_t(r.startLine));
+    r.startCol = uint32_t(start.col), r.startLine = uint32_t(start.line);
+    if ((r.kind & ~kUndoChained) != kUndoLineBreak) {
+        const Spot end = FromParagraph(e, int32_t(r.endCol), int32_t(r.endLine));
+        r.endCol = uint32_t(end.col), r.endLine = uint32_t(end.line);
+    }
+    return r;
+}
+
 // Records are packed without gaps, so a header can stand at any even address: it is copied, never cast.
 struct Stored {
     MleUndoRec head;
@@ -44,7 +90,7 @@ uint32_t OffsetAfter(const uint8_t* base, int32_t n) {
 Stored Record(MleEdit* e, int32_t index) {
     const uint8_t* base = Base(e);
     const uint32_t off = OffsetAfter(base, index);
-    Stored s{HeadAt(base, off), {}, {}};
+    Stored s{InLines(e, HeadAt(base, off)), {}, {}};
     s.text.resize(s.head.length);
     if (s.head.length) std::memcpy(s.text.data(), base + off + kHeader, size_t(s.head.length) * 2);
     while (!s.text.empty() && s.text.back() == 0) s.text.pop_back();
@@ -120,7 +166,9 @@ void InsertText(MleEdit* e, const Stored& r) {
         const char16_t ch = r.text[i];
         if (!detail::IsBreak(ch)) continue;
         put(from, i - from);
-        Mle_NewLnCreate(e, ch == kEndSoft || ch == kEndPara ? ch : char16_t(kEndHard), kNoUndo);
+        // A soft end was where the text wrapped when it went; without word wrap now the line goes on.
+        if (ch != kEndSoft || Globals().wordWrap)
+            Mle_NewLnCreate(e, ch == kEndSoft || ch == kEndPara ? ch : char16_t(kEndHard), kNoUndo);
         from = i + 1;
     }
     put(from, r.text.size() - from);
@@ -198,9 +246,12 @@ int Mle_SaveUndo(MleEdit* e, int32_t col, int32_t line, int32_t endCol, int32_t 
     MleUndoRec r{};
     r.kind = uint16_t(what == kUndoInserted ? (kind & (kUndoInserted | kUndoChained)) : what);
     r.length = uint16_t(length);
-    r.startCol = uint32_t(col), r.startLine = uint32_t(line);
-    r.endCol = what == kUndoLineBreak ? 0 : uint32_t(endCol);
-    r.endLine = what == kUndoLineBreak ? 0 : uint32_t(endLine);
+    const Spot start = ToParagraph(e, col, line);
+    r.startCol = uint32_t(start.col), r.startLine = uint32_t(start.line);
+    if (what != kUndoLineBreak) {
+        const Spot end = ToParagraph(e, endCol, endLine);
+        r.endCol = uint32_t(end.col), r.endLine = uint32_t(end.line);
+    }
     std::memcpy(base + insertAt, &r, kHeader);
     if (length) {
         uint8_t* t = base + insertAt + kHeader;

@@ -20,7 +20,10 @@ enum : uint16_t {
     kUndoChained = 0x1000,
 };
 
-// One record; its text (length UTF-16 units, the terminating 0 included) follows the header.
+// One record; its text (length UTF-16 units, the terminating 0 included) follows the header. Its positions are
+// kept by paragraph (the lines joined by soft ends): the line is the paragraph's number and the column counts
+// from the paragraph's start, so that they hold however the paragraph is wrapped. The functions below take and
+// give lines and columns as the window has them.
 struct MleUndoRec {
     uint16_t kind;
     uint16_t length;
@@ -48,7 +51,7 @@ uint8_t* Mle_RebaseUndoPtr(uint8_t* p, uint8_t* oldBase, uint8_t* newBase);
 // The window's buffer in MleData::undoBuffer, zeroed; 0 when it cannot be had. Freeing empties the history.
 int Mle_AllocUndo(MleEdit* e);
 void Mle_FreeUndo(MleEdit* e);
-// Empties the history (word wrap turned on or off).
+// Empties the history.
 void Mle_ClearUndo(MleEdit* e);
 
 // Records one action: kind 1 with the deleted text of n units, kind 2 with the inserted text, kind 4 with none;

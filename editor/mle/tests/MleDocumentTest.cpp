@@ -105,11 +105,32 @@ TEST(MleDocument, LineEndsComeBackAsTheFileHadThem) {
         {conv::kFormatUtf7, "x +AQM\ny\n"},
         {conv::kFormatBom, std::string("\xff\xfe" "a\0\n\0\x44\x06\n\0", 10)},
         {conv::kFormatAnsi, "one\ntwo\n\nthree"},
+        // Mixed ends: each line keeps its own.
+        {conv::kFormatUtf8, "one\ntwo\r\n\nthree\r\n\r\nfour\n"},
+        {conv::kFormatBom, std::string("\xff\xfe" "a\0\r\0\n\0\x44\x06\n\0b\0", 14)},
+        {conv::kFormatAnsi, "\r\none\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         EXPECT_EQ(OpenAndSave(c.file, c.format, none), c.file);
     }
+}
+
+// In a file of mixed ends, a line broken in the window gets the document's CR LF, and the LF alone the file gave
+// stays at the end of the text it closed.
+TEST(MleDocument, ALineBrokenInAMixedFileKeepsTheEndItHad) {
+    const conv::ConvTable none;
+    conv::SurrogateMap map;
+    conv::ClearSurrogateMap(map);
+    const std::string file = "one\ntwo\r\nend";
+    const conv::DocStart start = conv::CheckDocumentStart(conv::kFormatUtf8, Span(file), nullptr);
+    const std::vector<conv::DocLine> lines = conv::DecodeDocument(Span(file), start, none, map);
+    mletest::Engine t;
+    ASSERT_TRUE(Mle_LoadDocument(&t.e, lines));
+    t.SetCaret(1, 0);
+    Mle_NewLnCreate(&t.e, kEndHard, 0);
+    EXPECT_EQ(conv::EncodeDocument(conv::kFormatUtf8, Mle_StoredDocument(&t.e, conv::HasLfEnds(lines)), none, map),
+              "o\r\nne\ntwo\r\nend");
 }
 
 TEST(MleDocument, CountsTheCharactersASaveWouldLose) {

@@ -198,3 +198,41 @@ TEST(MleUndo, ARangeReplacedUndoesInOneStep) {
     ASSERT_EQ(t.history.Undo(), 1);
     EXPECT_EQ(t.Text(), u"");
 }
+
+// Word wrap turned on or off in the middle of an editing session changes no text: every edit made before it,
+// typed words, a line break and a deletion across the wrapped lines and the break, is still undone step by
+// step, and redone.
+TEST(MleUndo, HistoryOutlivesTurningWordWrapOnOrOff) {
+    for (const bool wrapWhileEditing : {false, true}) {
+        SCOPED_TRACE(wrapWhileEditing ? "wrap turned off" : "wrap turned on");
+        History t;
+        t.e.d.rightMargin = 80;
+        Globals().wordWrap = wrapWhileEditing;
+        std::vector<std::u16string> states{t.Text(2)};
+        for (char16_t ch : std::u16string(u"one two three four five six seven")) t.Type(ch), states.push_back(t.Text(2));
+        Mle_NewLnCreate(&t.e, kEndHard, 0);
+        states.push_back(t.Text(2));
+        for (char16_t ch : std::u16string(u"eight nine ten eleven twelve")) t.Type(ch), states.push_back(t.Text(2));
+        // From the "f" of "five" to the "t" of "ten" (offsets count characters, not line ends).
+        int32_t fromCol = 0, fromLine = 0, toCol = 0, toLine = 0;
+        Mle_OffsetToPos(&t.e, 19, &fromCol, &fromLine);
+        Mle_OffsetToPos(&t.e, 33 + 11, &toCol, &toLine);
+        Mle_Replace(&t.e, fromCol, fromLine, toCol, toLine, nullptr, 0, 0, nullptr, kDelForward);
+        states.push_back(t.Text(2));
+        ASSERT_EQ(states.back(), u"one two three four ten eleven twelve");
+        ASSERT_EQ(t.e.d.undoCount, int32_t(states.size() - 1));
+
+        Globals().wordWrap = !wrapWhileEditing;
+        ASSERT_TRUE(Mle_Rewrap(&t.e));
+        ASSERT_EQ(t.Text(2), states.back());
+        for (size_t i = states.size() - 1; i-- > 0;) {
+            ASSERT_EQ(t.history.Undo(), 1) << "step " << i;
+            ASSERT_EQ(t.Text(2), states[i]) << "step " << i;
+        }
+        for (size_t i = 1; i < states.size(); ++i) {
+            ASSERT_EQ(t.history.Redo(), 1) << "step " << i;
+            ASSERT_EQ(t.Text(2), states[i]) << "step " << i;
+        }
+        EXPECT_EQ(mletest::CheckInvariants(&t.e), "");
+    }
+}

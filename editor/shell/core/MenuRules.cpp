@@ -33,7 +33,8 @@ MenuTable FileMenuRules(const MenuState& s) {
     const bool scratch = s.currentPane == kScratchPane;
     t.Set({IDM_NEW_SCRIPT, IDM_OPEN_SCRIPT, IDM_SAVE_SCRIPT, IDM_SAVE_SCRIPT_AS, IDM_FILE_POPUP_HEADING}, !scratch);
     t.Set({IDM_NEW, IDM_CONVERT_SCRIPT}, true);  // the export of a script to XML works on files: open in every state
-    t.Set({IDM_FIND, IDM_REPLACE}, !s.modelessOpen);
+    // An open Find or Replace dialog leaves both usable: choosing one brings it forward or takes its place.
+    t.Set({IDM_FIND, IDM_REPLACE}, !s.modelessOpen || s.searchDialogOpen);
     t.Set({IDM_CREATE_KEYBOARD, IDM_CREATE_CHAR_INFO, IDM_SAVE_AS, IDM_SAVE}, !s.currentPaneEmpty);
     return t.items;
 }

@@ -15,6 +15,7 @@ inline constexpr int kCarriedPane = 4;
 struct MenuState {
     int currentPane = -1;  // 0..5, -1 for none
     bool modelessOpen = false;
+    bool searchDialogOpen = false;  // the modeless dialog is the Find or the Replace dialog
     bool modelessHasInsertControl = false;  // the modeless dialog is the cloze, directions or button one
     bool currentPaneEmpty = true;
     bool activePaneEmpty = true;

@@ -44,6 +44,9 @@ TEST(MenuRules, FileOptionsAndEdit) {
     s.modelessOpen = true;
     t = MenuRules(s);
     EXPECT_EQ(States(t, {1409, 1101, 1104, 1112, 1111, 1208, 1209, 1106, 1114, 1607}), "EGGGEGGGGG");
+    s.searchDialogOpen = true;  // the modeless dialog is the Find or Replace one
+    EXPECT_EQ(States(MenuRules(s), {1208, 1209}), "EE");
+    s.searchDialogOpen = false;
 
     const struct {
         uint32_t pos, count;

@@ -35,6 +35,8 @@ struct Searches {
     wchar_t findText[kBufferChars] = {};
     wchar_t replaceText[kBufferChars] = {};
     FindRecord find{}, replace{};
+    HWND open = nullptr;  // the dialog last opened, while it is the modeless one
+    int openId = 0;       // its template
 };
 
 Searches& Search() {
@@ -115,6 +117,7 @@ protected:
     void Close() {
         HWND dialog = Dialog();
         if (ModelessDialog() == dialog) SetModelessDialog(nullptr);
+        if (Search().open == dialog) Search().open = nullptr;
         Status(IDS_MSG_BLANK);
         DestroyWindow(dialog);
     }
@@ -168,9 +171,33 @@ public:
     }
 };
 
+// The open search dialog of the given template brought forward, the other one closed; null when none is open.
+// Another modeless dialog stays, and no search dialog opens beside it.
+HWND OpenedBefore(int dialogId, bool* blocked) {
+    Searches& s = Search();
+    HWND modeless = ModelessDialog();
+    *blocked = false;
+    if (!modeless || !IsWindow(modeless)) return nullptr;
+    if (modeless != s.open) {
+        *blocked = true;
+        return nullptr;
+    }
+    if (s.openId == dialogId) {
+        ShowWindow(modeless, SW_SHOWNORMAL);
+        SetActiveWindow(modeless);
+        BringWindowToTop(modeless);
+        return modeless;
+    }
+    SendMessageW(modeless, WM_COMMAND, IDCANCEL, 0);
+    return nullptr;
+}
+
 // Opens one of the dialogs over the frame, searching the current pane; its window, null when it cannot be made.
 HWND OpenSearch(FindRecord& record, DWORD flags, int dialogId, DLGPROC procedure) {
     Searches& s = Search();
+    bool blocked = false;
+    if (HWND already = OpenedBefore(dialogId, &blocked)) return already;
+    if (blocked) return nullptr;
     record = FindRecord{};
     record.lStructSize = sizeof record;
     record.hwndOwner = GetActivePane();
@@ -187,6 +214,8 @@ HWND OpenSearch(FindRecord& record, DWORD flags, int dialogId, DLGPROC procedure
         return nullptr;
     }
     SetModelessDialog(dialog);
+    s.open = dialog;
+    s.openId = dialogId;
     ShowWindow(dialog, SW_SHOW);
     return dialog;
 }
@@ -204,9 +233,13 @@ INT_PTR CALLBACK ReplaceTextProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
 HWND OpenFindDialog() { return OpenSearch(Search().find, FR_DOWN | FR_MATCHCASE, IDD_FIND, FindTextProc); }
 
 HWND OpenReplaceDialog() {
-    Search().findText[0] = Search().replaceText[0] = 0;
+    const HWND modeless = ModelessDialog();
+    if (!(modeless && modeless == Search().open && Search().openId == IDD_REPLACE))
+        Search().findText[0] = Search().replaceText[0] = 0;
     return OpenSearch(Search().replace, FR_MATCHCASE, IDD_REPLACE, ReplaceTextProc);
 }
+
+bool IsSearchDialog(HWND dialog) { return dialog && dialog == Search().open && IsWindow(dialog); }
 
 void SaveFindRecord(const FindRecord& record) {
     SavedSearch& s = Saved();

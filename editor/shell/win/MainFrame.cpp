@@ -74,9 +74,42 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCTW& cs) {
     return ovfw::CMDIFrameWnd::PreCreateWindow(cs);
 }
 
+namespace {
+
+// The modeless dialog stays above the frame that owns it. Activating the frame raises its owned windows with it,
+// but under Wine the focus that the display server gives the frame a moment later restacks the frame alone, with
+// no message to either window, and the dialog would fall behind it. So for a short while after the frame is
+// activated, a timer puts the dialog back just above the frame whenever it is found below.
+constexpr UINT_PTR kRaiseModelessTimer = 0x4F52;
+constexpr UINT kRaiseModelessEvery = 50;  // ms
+constexpr int kRaiseModelessTicks = 20;   // one second
+int g_raiseTicksLeft = 0;
+
+void KeepModelessAbove(HWND frame) {
+    HWND dialog = ModelessDialog();
+    if (!dialog || !IsWindowVisible(dialog) || GetWindow(dialog, GW_OWNER) != frame) return;
+    for (HWND w = GetWindow(dialog, GW_HWNDNEXT); w; w = GetWindow(w, GW_HWNDNEXT))
+        if (w == frame) return;  // above it already
+    HWND over = GetWindow(frame, GW_HWNDPREV);
+    SetWindowPos(dialog, over ? over : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+}  // namespace
+
 LRESULT CMainFrame::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
     if (msg != 0 && msg == Shell().unicodeBrowserMsg) return SendMessageW(m_hWnd, kFrameModelessClosed, wp, lp);
     switch (msg) {
+    case WM_ACTIVATE:
+        if (LOWORD(wp) != WA_INACTIVE && ModelessDialog()) {
+            g_raiseTicksLeft = kRaiseModelessTicks;
+            SetTimer(m_hWnd, kRaiseModelessTimer, kRaiseModelessEvery, nullptr);
+        }
+        return ovfw::CMDIFrameWnd::WindowProc(msg, wp, lp);
+    case WM_TIMER:
+        if (wp != kRaiseModelessTimer) return ovfw::CMDIFrameWnd::WindowProc(msg, wp, lp);
+        KeepModelessAbove(m_hWnd);
+        if (--g_raiseTicksLeft <= 0 || !ModelessDialog()) KillTimer(m_hWnd, kRaiseModelessTimer);
+        return 0;
     case WM_COMMAND: return RouteFrameCommand(m_hWnd, msg, wp, lp);
     case EM_REPLACESEL: return OnReplaceSel(wp, lp);
     case kFrameModelessClosed: return OnModelessClosed(wp, lp);

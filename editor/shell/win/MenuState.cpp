@@ -49,6 +49,7 @@ shell::MenuState CurrentMenuState() {
     if (!isPane) st.currentPane = -1;
     HWND dialog = ModelessDialog();
     st.modelessOpen = dialog != nullptr;
+    st.searchDialogOpen = dialog && IsSearchDialog(dialog);
     // The cloze feedback, the lesson directions and the button command (the generators' kind shares its number).
     st.modelessHasInsertControl = dialog && (GetDlgItem(dialog, IDC_CLOZE_FEEDBACK) ||
                                              GetDlgItem(dialog, IDC_DIRECTIONS_TEXT) ||

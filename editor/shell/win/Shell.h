@@ -52,9 +52,12 @@ int LanguageMenuPosition();
 
 // ---- Find and replace ----
 // The modeless Find (18) and Replace (19) dialogs over the frame, searching the current pane; they become the
-// modeless dialog of the moment. Null, after a box, when the dialog cannot be made.
+// modeless dialog of the moment. One already open is brought forward, the other one closed first. Null, after a
+// box, when the dialog cannot be made, and while another program dialog is the modeless one.
 HWND OpenFindDialog();
 HWND OpenReplaceDialog();
+// Whether `dialog` is the open Find or Replace dialog.
+bool IsSearchDialog(HWND dialog);
 extern "C" INT_PTR CALLBACK FindTextProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
 INT_PTR CALLBACK ReplaceTextProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
 // Keeps a copy of the Find dialog's record (its text copied) for FindAgain.
