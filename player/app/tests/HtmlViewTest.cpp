@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <atomic>
 #include <cstring>
 #include <filesystem>
@@ -688,17 +690,26 @@ TEST_F(PlayerAppTest, HtmlViewSendsFormsToAWebServer) {
 
 // A GET form to a page of the lesson's folder, whose scripts read the form's field from the page's address
 // and write it into the page's title and a line of its text. Forms that send to a file outside the folder
-// (by "..", or by escaped slashes that the file's path reads as folders) are not sent: the student is told,
-// and the page stays.
+// (by "..", by escaped slashes that the file's path reads as folders, or to a folder beside it whose name
+// begins with the folder's) are not sent: the student is told, and the page stays.
 TEST_F(PlayerAppTest, HtmlViewSendsAFormToALessonPageWhoseScriptReadsIt) {
     ASSERT_TRUE(Start(""));
     auto button = [](const char* form, const char* label) {
         return std::string("<form ") + form + " style='margin:0;height:60px'><input type='hidden' name='q' value='a b'>"
                "<input type='submit' value='" + label + "' style='width:300px;height:40px'></form>";
     };
+    // The folder's name escaped as the view's addresses carry it: its bytes in the code page.
+    std::string beside = "../";
+    for (const char c : base::NarrowAnsi(std::wstring(base::FileNameOf(folder_.Path())))) {
+        char escaped[4];
+        std::snprintf(escaped, sizeof escaped, "%%%02X", unsigned(uint8_t(c)));
+        beside += std::isalnum(uint8_t(c)) ? std::string(1, c) : std::string(escaped);
+    }
+    beside = "method='get' action='" + beside + "-more/outside.html'";
     ASSERT_TRUE(folder_.Write(L"ask.html", "<html><head><title>Form page</title></head><body style='margin:0'>" +
                                                button("method='get' action='../outside.html'", "Out") +
                                                button("method='post' action='x%2F..%2F..%2Foutside.html'", "Out") +
+                                               button(beside.c_str(), "Out") +
                                                button("method='get' action='answer.html'", "Ask") + "</body></html>"));
     ASSERT_TRUE(folder_.Write(
         L"answer.html",
@@ -715,13 +726,12 @@ TEST_F(PlayerAppTest, HtmlViewSendsAFormToALessonPageWhoseScriptReadsIt) {
     std::thread driver([&] {
         if (!failed.Check(student.WaitForView() != nullptr, L"no HTML View dialog")) return;
         if (failed.Check(student.WaitForPage(L"Form page"), L"the form page")) {
-            student.ClickPage(100, 20);
-            student.ClickPage(100, 80);
+            for (int y : {20, 80, 140}) student.ClickPage(100, y);
             // The page stays while the refusals are told.
             for (int i = 0; i < 30; ++i, Sleep(50))
                 if (!failed.Check(student.Caption().rfind(L"Form page", 0) == 0, L"a form out of the folder was sent"))
                     break;
-            student.ClickPage(100, 140);
+            student.ClickPage(100, 200);
             const bool shown = student.WaitForPage(L"Answer:");
             answer = student.Caption();
             written = ScreenCapture(student.View(), L"html_view_script_answer");
@@ -743,7 +753,7 @@ TEST_F(PlayerAppTest, HtmlViewSendsAFormToALessonPageWhoseScriptReadsIt) {
     for (const std::wstring& b : r.boxes)
         refusals += b.find(L"not a file of the lesson's folder") != std::wstring::npos &&
                     b.find(L"outside.html") != std::wstring::npos;
-    EXPECT_EQ(refusals, 2) << r.boxes.size() << " boxes";
+    EXPECT_EQ(refusals, 3) << r.boxes.size() << " boxes";
     EXPECT_TRUE(r.ended) << r.shown;
 }
 
