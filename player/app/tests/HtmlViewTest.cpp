@@ -60,10 +60,14 @@ public:
         PostMessageW(page, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
         PostMessageW(page, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
     }
-    // Keys as the page window hears them once the system has translated them: letters, and '\r' for Enter.
+    // Keys as the page window hears them once the system has translated them: letters, '\r' for Enter and
+    // '\b' for Backspace, whose key comes first.
     void Type(const wchar_t* text) {
         HWND page = static_cast<HWND>(GetPropW(view_, L"OvHtmlPage"));
-        for (const wchar_t* c = text; *c; ++c) PostMessageW(page, WM_CHAR, *c, 1);
+        for (const wchar_t* c = text; *c; ++c) {
+            if (*c == L'\b') PostMessageW(page, WM_KEYDOWN, VK_BACK, 1);
+            PostMessageW(page, WM_CHAR, *c, 1);
+        }
     }
     void Close() { PostMessageW(view_, WM_CLOSE, 0, 0); }
     HWND View() const { return view_; }
@@ -627,8 +631,8 @@ TEST_F(PlayerAppTest, HtmlViewOpensTheFileItsNameNames) {
 
 namespace {
 
-// A lesson page's forms sent to a web server: the student types into a field and sends it with Enter (the
-// fields URL-encoded), then sends a second form as multipart form data by its button. The server receives
+// A lesson page's forms sent to a web server: the student types into a field, mends a letter with Backspace
+// and sends it with Enter (the fields URL-encoded), then sends a second form as multipart form data by its button. The server receives
 // every field, letters beyond ASCII and quotes as the forms encode them.
 TEST_F(PlayerAppTest, HtmlViewSendsFormsToAWebServer) {
     ovtest::TempFolder site;
@@ -663,7 +667,7 @@ TEST_F(PlayerAppTest, HtmlViewSendsFormsToAWebServer) {
         if (failed.Check(student.WaitForPage(L"Forms page"), L"the forms page")) {
             student.ClickPage(100, 20);
             Sleep(300);
-            student.Type(L"oui\r");
+            student.Type(L"ouix\b\r");
             if (failed.Check(student.WaitForPage(L"Fields received"), L"the first form's answer") &&
                 failed.Check(received(&posted[0]), L"the first form at the server")) {
                 student.Press(IDC_HTML_BACK);
