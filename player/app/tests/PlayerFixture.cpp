@@ -173,8 +173,10 @@ void CALLBACK StudentTick(HWND, UINT, UINT_PTR, DWORD) {
     Student& s = g_student;
     PlayerState& p = Player();
     Observe(*s.result);
-    if (OwnBoxShown()) return;   // the box answerer takes it
+    // Seen running before a box is looked for: a lesson whose dialog shows from its start until just before it
+    // ends (an HTML view) would otherwise never be seen started, and its end never seen.
     if (p.lessonRunning) s.started = true;
+    if (OwnBoxShown()) return;   // the box answerer takes it
     const DWORD now = GetTickCount();
     if (now - s.lastAction < 150) return;
     if (PromptOn()) {
