@@ -103,6 +103,13 @@ struct FirstFailure {
     }
 };
 
+// A lesson of two tasks in `folder`, compiled from <name>.zel into <name>.ovl: the first opens `page` in the
+// HTML view, the second shows once the view has closed.
+void CompileViewLesson(const ovtest::TempFolder& folder, const std::wstring& name, const std::u16string& page) {
+    CompileScript(folder.File(name + L".zel"),
+                  u"OVCView\r\n#1\r\n?Read the page.<HTML " + page + u">\r\n#2\r\n?Back in the lesson.\r\n");
+}
+
 // The page area as the display shows it (0xRRGGBB a pixel, rows from the top): the page window lying over the
 // dialog belongs to the helper program, and a copy of the dialog's own pixels leaves it out. The whole dialog
 // goes to <captures>/<name>.png.
@@ -649,8 +656,7 @@ TEST_F(PlayerAppTest, HtmlViewSendsFormsToAWebServer) {
         "<form method='post' enctype='multipart/form-data' action='" + at + "/notes' style='margin:0;height:60px'>"
         "<input type='hidden' name='note' value='a \"quoted\" \xC3\xA9t\xC3\xA9'>"
         "<input type='submit' value='Send' style='width:300px;height:40px'></form></body></html>"));
-    CompileScript(folder_.File(L"forms.zel"),
-                  u"OVCForms\r\n#1\r\n?Fill in the form.<HTML forms.html>\r\n#2\r\n?Back in the lesson.\r\n");
+    CompileViewLesson(folder_, L"forms", u"forms.html");
     Student student(GetCurrentThreadId());
     std::string posted[2];
     FirstFailure failed;
@@ -721,8 +727,7 @@ TEST_F(PlayerAppTest, HtmlViewSendsAFormToALessonPageWhoseScriptReadsIt) {
         "document.write('<title>Answer: ' + q + '</title>');</script></head>"
         "<body style='margin:0'><script>document.write('<p style=\"margin:0;font-size:40px\">Written: ' + q + "
         "'</p>');</script></body></html>"));
-    CompileScript(folder_.File(L"ask.zel"),
-                  u"OVCAsk\r\n#1\r\n?Ask.<HTML ask.html>\r\n#2\r\n?Back in the lesson.\r\n");
+    CompileViewLesson(folder_, L"ask", u"ask.html");
     Student student(GetCurrentThreadId());
     FirstFailure failed;
     std::wstring answer;
