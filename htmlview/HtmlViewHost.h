@@ -1,6 +1,7 @@
 /* The conversation between the HTML view's dialog (in the player) and the helper program that shows the page.
 
-   The player starts "htmlview.exe <host window> <address>", the host window given as a decimal number. The
+   The player starts "htmlview.exe <host window> <address> <lesson folder>", the host window given as a decimal
+   number; a form that sends to a file sends only to a file of the lesson folder (without it, to none). The
    helper lays its page window over the host window: a borderless window owned by the host window's parent
    (the dialog), so that it stays above the dialog and goes with it, and which follows the host window when the
    dialog moves (a window of one program cannot draw inside a window of another everywhere the player runs).
@@ -27,7 +28,9 @@ enum {
   OV_HTMLVIEW_TITLE = 0x4F560002,    /* the page's title */
   OV_HTMLVIEW_LOADING = 0x4F560003,  /* a load began; the address */
   OV_HTMLVIEW_LOADED = 0x4F560004,   /* the load ended; the address shown */
-  OV_HTMLVIEW_FAILED = 0x4F560005    /* the helper cannot go on; what went wrong */
+  OV_HTMLVIEW_FAILED = 0x4F560005,   /* the helper cannot go on; what went wrong */
+  OV_HTMLVIEW_REFUSED = 0x4F560006   /* a form was not sent: it sends to a file outside the lesson folder; the
+                                        file's path */
 };
 
 #endif

@@ -5,7 +5,10 @@
 # The folder receives lib/ (the engine's libraries and libnscore.a, the engine's core without a front end),
 # include/ and src/ (the engine's source tree, whose headers the front end includes and whose
 # frontends/windows/res holds the style sheets and messages).
-# The build takes about a minute; the CMake build runs it once per toolchain and source version.
+# The engine runs a page's scripts with its own interpreter: nsgenbind, built here for the build machine,
+# generates the interpreter's bindings to the document from the engine's binding files.
+# The build takes a few minutes (the interpreter and its bindings most of them); the CMake build runs it once
+# per toolchain, source version and recipe.
 set -euo pipefail
 
 triplet=$1
@@ -51,6 +54,10 @@ make_lib() {
     NSSHARED="$work/src/buildsystem" Q=@ "$@" >"$work/$lib.log" 2>&1 || { tail -30 "$work/$lib.log" >&2; exit 1; }
 }
 make -C "$work/src/buildsystem" install PREFIX="$prefix" >/dev/null
+# The generator of the script interpreter's bindings to the document runs on the build machine.
+make -C "$work/src/nsgenbind" -j"$jobs" install PREFIX="$work/host" NSSHARED="$work/src/buildsystem" Q=@ \
+  >"$work/nsgenbind.log" 2>&1 || { tail -30 "$work/nsgenbind.log" >&2; exit 1; }
+export PATH="$work/host/bin:$PATH"
 make_lib libwapcaplet
 CFLAGS="-DWITHOUT_ICONV_FILTER" make_lib libparserutils
 make_lib libcss
@@ -67,6 +74,15 @@ make_lib libutf8proc
 ns="$work/src/netsurf"
 # mingw has no regex.h: the engine's own stand-in serves, as it does for other systems without one.
 perl -0pi -e 's/(#define HAVE_REGEX\n#if \()/$1defined(_WIN32) || /' "$ns/utils/config.h"
+# A page's location.search and location.hash begin with their "?" and "#" when they are not empty, as pages
+# written for other browsers read them ("location.search.substring(1)"); the engine's bindings leave them out.
+mark_location_part() {
+  local loc="$ns/content/handlers/javascript/duktape/Location.bnd"
+  perl -0pi -e 's/(nsurl_get\(priv->url, NSURL_'"$1"', &url_s, &url_l\);\n(?:.*\n)*?\tduk_push_lstring\(ctx, url_s, url_l\);\n)/$1\tif (url_s != NULL && url_l > 0) {\n\t\tduk_push_string(ctx, "'"$2"'");\n\t\tduk_insert(ctx, -2);\n\t\tduk_concat(ctx, 2);\n\t}\n/' "$loc"
+  grep -qF "duk_push_string(ctx, \"$2\")" "$loc" || { echo "Location.bnd: the $1 getter was not found" >&2; exit 1; }
+}
+mark_location_part QUERY '?'
+mark_location_part FRAGMENT '#'
 cp "$here/netsurf/Makefile.config" "$ns/Makefile.config"
 # The engine's makefiles split their flags at blanks: the support headers go in by a copy in the work folder, so
 # that a checkout in a folder whose name has a blank builds too.

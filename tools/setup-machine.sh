@@ -43,8 +43,9 @@ packages=(
   python3-pyftpdlib
   # the mail server the MAIL command's test sends to
   python3-aiosmtpd
-  # the host tools the HTML engine's libraries are generated with (tools/build-netsurf.sh)
-  gperf flex bison libhtml-parser-perl
+  # the host tools the HTML engine's libraries, and its script interpreter's bindings and scripts, are
+  # generated with (tools/build-netsurf.sh)
+  gperf flex bison libhtml-parser-perl xxd
 )
 
 # Debian source packages the build compiles with every toolchain: the speech recogniser and its base library,

@@ -30,6 +30,8 @@
 #include "utils/nsoption.h"
 #include "utils/nsurl.h"
 #include "utils/log.h"
+#include "utils/corestrings.h"
+#include "html/form_internal.h"
 
 #include "windows/bitmap.h"
 #include "windows/fetch.h"
@@ -59,12 +61,14 @@ struct gui_window {
   int width, height;
   browser_mouse_state mouse;
   int pressedx, pressedy;
+  bool caret; /* a field of a form takes the keys */
 };
 
 static HWND g_host;   /* the dialog's window that holds the page */
 static HWND g_dialog; /* its parent, which hears what happens */
 static struct gui_window *g_window;
 static bool g_quit;
+static wchar_t g_folder[MAX_PATH]; /* the lesson's folder, ending in '\\'; empty when not given */
 
 /* ---- What the dialog hears. */
 
@@ -79,6 +83,67 @@ static void Tell(DWORD what, const char *text) {
 static void TellUrl(DWORD what, struct gui_window *gw) {
   if (gw == NULL || gw->bw == NULL) return;
   Tell(what, nsurl_access(browser_window_access_url(gw->bw)));
+}
+
+/* ---- Forms. The engine's form submission is linked wrapped (--wrap=form_submit): a form that sends to a file
+   goes only to a file of the lesson's folder, read as the engine reads a file's address (escapes and all);
+   one that sends elsewhere is not sent, and the dialog tells the student. Web addresses go as they are. */
+
+nserror __real_form_submit(nsurl *page_url, struct browser_window *target, struct form *form,
+                           struct form_control *submit_button);
+
+/* Whether `path` (in the code page, as the engine opens it) names a file inside the lesson's folder. `full`
+   receives the path with its folders resolved, as the student is told it (or the path as it came). */
+static bool InLessonFolder(const char *path, wchar_t full[MAX_PATH]) {
+  wchar_t wide[MAX_PATH];
+  full[0] = 0;
+  if (!MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, path, -1, wide, MAX_PATH)) return false;
+  const DWORD n = GetFullPathNameW(wide, MAX_PATH, full, NULL);
+  if (n == 0 || n >= MAX_PATH) {
+    wcscpy(full, wide);
+    return false;
+  }
+  const size_t folder = wcslen(g_folder);
+  if (folder == 0 || n <= folder) return false;
+  /* A stream of a file ("page.html:hidden") is no file of the folder. */
+  if (wcschr(full + 2, L':') != NULL) return false;
+  /* The file system's names match without case, by the system's upper-case table. */
+  wchar_t start[MAX_PATH], head[MAX_PATH];
+  wcscpy(start, g_folder);
+  wcsncpy(head, full, folder);
+  CharUpperBuffW(start, (DWORD)folder);
+  CharUpperBuffW(head, (DWORD)folder);
+  return wcsncmp(head, start, folder) == 0;
+}
+
+static void TellRefused(const wchar_t *path) {
+  char text[MAX_PATH * 4];
+  if (WideCharToMultiByte(CP_UTF8, 0, path, -1, text, sizeof text, NULL, NULL)) Tell(OV_HTMLVIEW_REFUSED, text);
+}
+
+nserror __wrap_form_submit(nsurl *page_url, struct browser_window *target, struct form *form,
+                           struct form_control *submit_button) {
+  nsurl *action = NULL;
+  if (form != NULL && form->action != NULL && nsurl_create(form->action, &action) == NSERROR_OK) {
+    lwc_string *scheme = nsurl_get_component(action, NSURL_SCHEME);
+    bool file = false;
+    if (scheme != NULL) {
+      lwc_string_caseless_isequal(scheme, corestring_lwc_file, &file);
+      lwc_string_unref(scheme);
+    }
+    char *path = NULL;
+    bool refused = false;
+    if (file) {
+      wchar_t full[MAX_PATH] = L"";
+      refused = win32_file_table->nsurl_to_path(action, &path) != NSERROR_OK || !InLessonFolder(path, full);
+      if (refused && full[0] == 0) MultiByteToWideChar(CP_UTF8, 0, nsurl_access(action), -1, full, MAX_PATH);
+      if (refused) TellRefused(full);
+      free(path);
+    }
+    nsurl_unref(action);
+    if (refused) return NSERROR_OK;
+  }
+  return __real_form_submit(page_url, target, form, submit_button);
 }
 
 nserror win32_warning(const char *warning, const char *detail) {
@@ -224,7 +289,11 @@ static bool Key(struct gui_window *gw, WPARAM key) {
     case VK_NEXT: ScrollTo(gw, gw->scrollx, gw->scrolly + gw->height); return true;
     case VK_HOME: ScrollTo(gw, 0, 0); return true;
     case VK_END: ScrollTo(gw, 0, 1 << 30); return true;
-    case VK_BACK: Command(gw, OV_HTMLVIEW_BACK); return true;
+    case VK_BACK:
+      /* In a field it deletes a letter (its character goes to the engine); elsewhere it goes back. */
+      if (gw->caret) return false;
+      Command(gw, OV_HTMLVIEW_BACK);
+      return true;
     case VK_ESCAPE:
       /* Esc closes the view. The dialog is made the active window first: a dialog that ends active gives the
          activation back to the player's window, where the student types on. */
@@ -294,7 +363,10 @@ static LRESULT CALLBACK PageProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lpar
       if (Key(gw, wparam)) return 0;
       break;
     case WM_CHAR:
-      if (gw->bw && wparam >= 0x20) browser_window_key_press(gw->bw, (uint32_t)wparam);
+      /* Letters, and in a field Backspace, Tab to the next field and Enter, which sends the field's form. */
+      if (gw->bw && (wparam >= 0x20 || (gw->caret && (wparam == NS_KEY_DELETE_LEFT || wparam == NS_KEY_TAB ||
+                                                      wparam == NS_KEY_CR))))
+        browser_window_key_press(gw->bw, (uint32_t)wparam);
       return 0;
     case WM_SETCURSOR:
       if (LOWORD(lparam) == HTCLIENT && GetPropW(hwnd, L"OvCursor")) {
@@ -394,6 +466,10 @@ static nserror WindowEvent(struct gui_window *gw, enum gui_window_event event) {
     case GW_EVENT_UPDATE_EXTENT:
       UpdateScrollBars(gw);
       break;
+    case GW_EVENT_REMOVE_CARET:
+      if (gw->caret) DestroyCaret();
+      gw->caret = false;
+      break;
     case GW_EVENT_START_THROBBER:
       TellUrl(OV_HTMLVIEW_LOADING, gw);
       break;
@@ -431,6 +507,7 @@ static void WindowSetPointer(struct gui_window *gw, enum gui_pointer_shape shape
 
 static void WindowPlaceCaret(struct gui_window *gw, int x, int y, int height, const struct rect *clip) {
   (void)clip;
+  gw->caret = true;
   CreateCaret(gw->page, NULL, 1, height);
   SetCaretPos(x - gw->scrollx, y - gw->scrolly);
   ShowCaret(gw->page);
@@ -463,6 +540,8 @@ static nserror SetDefaults(struct nsoption_s *defaults) {
   nsoption_set_charp(font_cursive, strdup("DejaVu Sans"));
   nsoption_set_charp(font_fantasy, strdup("DejaVu Sans"));
   nsoption_setnull_charp(homepage_url, strdup(NETSURF_HOMEPAGE));
+  /* Pages run their scripts, as a lesson's pages expect of a browser. */
+  nsoption_set_bool(enable_javascript, true);
   return NSERROR_OK;
 }
 
@@ -526,10 +605,15 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
   hinst = instance;
   int argc = 0;
   LPWSTR *argw = CommandLineToArgvW(GetCommandLineW(), &argc);
-  if (argw == NULL || argc != 3) return 2;
+  if (argw == NULL || (argc != 3 && argc != 4)) return 2;
   g_host = (HWND)(INT_PTR)_wtoi64(argw[1]);
   if (!IsWindow(g_host)) return 2;
   g_dialog = GetParent(g_host);
+  if (argc == 4) {
+    const DWORD n = GetFullPathNameW(argw[3], MAX_PATH - 1, g_folder, NULL);
+    if (n == 0 || n >= MAX_PATH - 1) return Fail("The lesson's folder is too long.");
+    if (g_folder[n - 1] != L'\\') wcscat(g_folder, L"\\");
+  }
   /* A web address in UTF-8; a file's path in the code page, which is what the engine's file reading opens it
      with (its file: address carries those bytes escaped and gives them back unchanged). */
   char address[2048];

@@ -2,7 +2,9 @@
    fetch reads its response on a thread of its own into a buffer; the engine's poll hands what has arrived to
    the engine on its own thread (the status and type first, then the data, then the end or the error). Stop
    and a page left behind close the request, which ends its thread; a response longer than kMaxResponse is cut
-   off with an error, so that a response that never ends cannot fill the memory. */
+   off with an error, so that a response that never ends cannot fill the memory. A form's fields go with a
+   POST request as the form encodes them: URL-encoded, or as multipart form data (its files' bytes read when
+   the request is made). */
 #include "utils/config.h"
 
 #include <winsock2.h>
@@ -29,6 +31,9 @@ struct web_fetch {
   struct web_fetch *r_next, *r_prev;
   struct fetch *fetchh;
   char *url;
+  char *body; /* a POST request's body, or NULL for GET */
+  size_t bodySize;
+  char bodyType[96];
   HANDLE thread;
   LONG refs; /* the engine's and the thread's */
   CRITICAL_SECTION lock;
@@ -57,6 +62,7 @@ static void Release(struct web_fetch *f) {
   DeleteCriticalSection(&f->lock);
   if (f->thread) CloseHandle(f->thread);
   free(f->data);
+  free(f->body);
   free(f->url);
   free(f);
 }
@@ -68,16 +74,51 @@ static void Fail(struct web_fetch *f, const char *text) {
   LeaveCriticalSection(&f->lock);
 }
 
+static const DWORD kRequestFlags = INTERNET_FLAG_NO_UI | INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE;
+
+/* A POST request to the fetch's address, not yet sent: the connection to its server in *connection. */
+static HINTERNET OpenPost(struct web_fetch *f, HINTERNET *connection) {
+  char host[256] = "", path[4096] = "", extra[4096] = "";
+  URL_COMPONENTSA parts = {.dwStructSize = sizeof parts, .lpszHostName = host, .dwHostNameLength = sizeof host,
+                           .lpszUrlPath = path, .dwUrlPathLength = sizeof path, .lpszExtraInfo = extra,
+                           .dwExtraInfoLength = sizeof extra};
+  if (!InternetCrackUrlA(f->url, 0, 0, &parts)) return NULL;
+  /* The fragment stays with the engine; the query goes to the server. */
+  char *fragment = strchr(extra, '#');
+  if (fragment) *fragment = 0;
+  if (strlen(path) + strlen(extra) >= sizeof path) return NULL;
+  strcat(path, extra);
+  *connection = InternetConnectA(g_session, host, parts.nPort, NULL, NULL, INTERNET_SERVICE_HTTP, 0, 0);
+  if (*connection == NULL) return NULL;
+  const char *accept[] = {"*/*", NULL};
+  const DWORD secure = parts.nScheme == INTERNET_SCHEME_HTTPS ? INTERNET_FLAG_SECURE : 0;
+  return HttpOpenRequestA(*connection, "POST", path[0] ? path : "/", NULL, NULL, accept, kRequestFlags | secure, 0);
+}
+
 static DWORD WINAPI Read(void *p) {
   struct web_fetch *f = p;
-  HINTERNET request = InternetOpenUrlA(g_session, f->url, NULL, 0,
-                                       INTERNET_FLAG_NO_UI | INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE, 0);
+  HINTERNET connection = NULL;
+  HINTERNET request =
+      f->body ? OpenPost(f, &connection) : InternetOpenUrlA(g_session, f->url, NULL, 0, kRequestFlags, 0);
   EnterCriticalSection(&f->lock);
-  const bool closed = f->closed;
+  bool closed = f->closed;
   if (!closed) f->request = request;
   LeaveCriticalSection(&f->lock);
+  if (request != NULL && !closed && f->body != NULL) {
+    /* Stop closes the request, which ends a send under way. */
+    char header[128];
+    snprintf(header, sizeof header, "Content-Type: %s\r\n", f->bodyType);
+    if (!HttpSendRequestA(request, header, (DWORD)-1, f->body, (DWORD)f->bodySize)) {
+      EnterCriticalSection(&f->lock);
+      closed = true;
+      request = f->request;
+      f->request = NULL;
+      LeaveCriticalSection(&f->lock);
+    }
+  }
   if (request == NULL || closed) {
     if (request) InternetCloseHandle(request);
+    if (connection) InternetCloseHandle(connection);
     Fail(f, "The server could not be reached.");
     Release(f);
     return 0;
@@ -138,6 +179,7 @@ static DWORD WINAPI Read(void *p) {
     f->request = NULL;
   }
   LeaveCriticalSection(&f->lock);
+  if (connection) InternetCloseHandle(connection);
   Release(f);
   return 0;
 }
@@ -155,17 +197,108 @@ static bool Acceptable(const struct nsurl *url) {
   return true;
 }
 
+/* A growing buffer of bytes; false once it could not grow. */
+struct bytes {
+  char *at;
+  size_t size, capacity;
+  bool failed;
+};
+
+static void Append(struct bytes *b, const void *data, size_t n) {
+  if (b->failed) return;
+  if (b->size + n + 1 > b->capacity) {
+    const size_t capacity = (b->size + n + 1) * 2;
+    char *grown = b->size + n < kMaxResponse ? realloc(b->at, capacity) : NULL;
+    if (grown == NULL) {
+      b->failed = true;
+      return;
+    }
+    b->at = grown;
+    b->capacity = capacity;
+  }
+  memcpy(b->at + b->size, data, n);
+  b->size += n;
+  b->at[b->size] = 0;
+}
+
+static void AppendText(struct bytes *b, const char *text) { Append(b, text, strlen(text)); }
+
+/* A field's name or a file's name in a part's header: a quote or a line break would end it, so they go as
+   their escapes, as browsers send them. */
+static void AppendQuoted(struct bytes *b, const char *text) {
+  AppendText(b, "\"");
+  for (const char *c = text ? text : ""; *c; ++c) {
+    if (*c == '"') AppendText(b, "%22");
+    else if (*c == '\r') AppendText(b, "%0D");
+    else if (*c == '\n') AppendText(b, "%0A");
+    else Append(b, c, 1);
+  }
+  AppendText(b, "\"");
+}
+
+/* The form's fields as multipart form data; a file field carries the bytes of its file (none when the file
+   cannot be read, as when no file was chosen). */
+static bool Multipart(struct web_fetch *f, const struct fetch_multipart_data *fields) {
+  static const char kBoundary[] = "----OrvanHtmlViewFormBoundary7f3a9c";
+  struct bytes b = {0};
+  for (const struct fetch_multipart_data *field = fields; field != NULL; field = field->next) {
+    AppendText(&b, "--");
+    AppendText(&b, kBoundary);
+    AppendText(&b, "\r\nContent-Disposition: form-data; name=");
+    AppendQuoted(&b, field->name);
+    if (field->file) {
+      const char *name = field->value ? field->value : "";
+      const char *slash = strrchr(name, '\\');
+      AppendText(&b, "; filename=");
+      AppendQuoted(&b, slash ? slash + 1 : name);
+      AppendText(&b, "\r\nContent-Type: application/octet-stream\r\n\r\n");
+      FILE *file = field->rawfile && field->rawfile[0] ? fopen(field->rawfile, "rb") : NULL;
+      if (file != NULL) {
+        char chunk[4096];
+        size_t got;
+        while ((got = fread(chunk, 1, sizeof chunk, file)) > 0) Append(&b, chunk, got);
+        fclose(file);
+      }
+    } else {
+      AppendText(&b, "\r\n\r\n");
+      AppendText(&b, field->value ? field->value : "");
+    }
+    AppendText(&b, "\r\n");
+  }
+  AppendText(&b, "--");
+  AppendText(&b, kBoundary);
+  AppendText(&b, "--\r\n");
+  if (b.failed) {
+    free(b.at);
+    return false;
+  }
+  f->body = b.at;
+  f->bodySize = b.size;
+  snprintf(f->bodyType, sizeof f->bodyType, "multipart/form-data; boundary=%s", kBoundary);
+  return true;
+}
+
 static void *Setup(struct fetch *parent, struct nsurl *url, bool only_2xx, bool downgrade_tls,
                    const char *post_urlenc, const struct fetch_multipart_data *post_multipart,
                    const char **headers) {
   (void)only_2xx;
   (void)downgrade_tls;
   (void)headers;
-  if (post_urlenc != NULL || post_multipart != NULL) return NULL; /* forms are not sent */
   struct web_fetch *f = calloc(1, sizeof *f);
   if (f == NULL) return NULL;
   f->url = strdup(nsurl_access(url));
-  if (f->url == NULL) {
+  bool bodied = true;
+  if (post_urlenc != NULL) {
+    f->body = strdup(post_urlenc);
+    f->bodySize = f->body ? strlen(f->body) : 0;
+    snprintf(f->bodyType, sizeof f->bodyType, "application/x-www-form-urlencoded");
+    bodied = f->body != NULL;
+  } else if (post_multipart != NULL) {
+    bodied = Multipart(f, post_multipart);
+  }
+  if (f->url == NULL || !bodied) {
+    free(f->body);
+    free(f->url);
     free(f);
     return NULL;
   }

@@ -2,7 +2,8 @@
 // opens the sample page (four scripts, a table, a picture, a link); the test follows the link, goes Back,
 // Forward and Home by the dialog's buttons, reads each page's title from the caption, and closes the dialog;
 // the lesson then goes on. A missing page shows the engine's error page. Web pages come from a server on
-// 127.0.0.1 that the test starts: one that never ends is stopped, a 404 shows the server's page.
+// 127.0.0.1 that the test starts: one that never ends is stopped, a 404 shows the server's page. Forms go to
+// that server and to pages of the lesson's folder, whose scripts run.
 #include "HtmlViewIds.h"
 #include "PlayerFixture.h"
 #include "LessonWindows.h"
@@ -15,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <atomic>
 #include <cstring>
 #include <filesystem>
@@ -57,6 +60,15 @@ public:
         PostMessageW(page, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
         PostMessageW(page, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
     }
+    // Keys as the page window hears them once the system has translated them: letters, '\r' for Enter and
+    // '\b' for Backspace, whose key comes first.
+    void Type(const wchar_t* text) {
+        HWND page = static_cast<HWND>(GetPropW(view_, L"OvHtmlPage"));
+        for (const wchar_t* c = text; *c; ++c) {
+            if (*c == L'\b') PostMessageW(page, WM_KEYDOWN, VK_BACK, 1);
+            PostMessageW(page, WM_CHAR, *c, 1);
+        }
+    }
     void Close() { PostMessageW(view_, WM_CLOSE, 0, 0); }
     HWND View() const { return view_; }
 
@@ -81,6 +93,22 @@ private:
     DWORD ui_;
     HWND view_ = nullptr;
 };
+
+// The first of a driver's steps that went wrong: Check(ok, what) keeps `what` when ok is false and is the first.
+struct FirstFailure {
+    std::wstring what;
+    bool Check(bool ok, const wchar_t* step) {
+        if (!ok && what.empty()) what = step;
+        return ok;
+    }
+};
+
+// A lesson of two tasks in `folder`, compiled from <name>.zel into <name>.ovl: the first opens `page` in the
+// HTML view, the second shows once the view has closed.
+void CompileViewLesson(const ovtest::TempFolder& folder, const std::wstring& name, const std::u16string& page) {
+    CompileScript(folder.File(name + L".zel"),
+                  u"OVCView\r\n#1\r\n?Read the page.<HTML " + page + u">\r\n#2\r\n?Back in the lesson.\r\n");
+}
 
 // The page area as the display shows it (0xRRGGBB a pixel, rows from the top): the page window lying over the
 // dialog belongs to the helper program, and a copy of the dialog's own pixels leaves it out. The whole dialog
@@ -166,26 +194,22 @@ TEST_F(PlayerAppTest, HtmlViewShowsTheSamplePageAndFollowsItsLinkBackForwardAndH
     Student student(GetCurrentThreadId());
     std::atomic<int> step{0};
     PagePixels start, greetings;
-    std::wstring failed;
+    FirstFailure failed;
     std::thread driver([&] {
-        auto check = [&](bool ok, const wchar_t* what) {
-            if (!ok && failed.empty()) failed = what;
-            return ok;
-        };
-        if (!check(student.WaitForView() != nullptr, L"no HTML View dialog")) return;
-        if (check(student.WaitForPage(L"Start page"), L"the start page's title")) {
+        if (!failed.Check(student.WaitForView() != nullptr, L"no HTML View dialog")) return;
+        if (failed.Check(student.WaitForPage(L"Start page"), L"the start page's title")) {
             step = 1;
             start = ScreenCapture(student.View(), L"html_view_start");
             student.ClickPage(100, 30);
-            if (check(student.WaitForPage(L"Greetings of the world"), L"the link to the greetings")) {
+            if (failed.Check(student.WaitForPage(L"Greetings of the world"), L"the link to the greetings")) {
                 step = 2;
                 // The greetings page draws its heading, table, picture and four scripts: many colours.
                 greetings = ScreenCapture(student.View(), L"html_view_greetings");
                 student.Press(IDC_HTML_BACK);
-                if (check(student.WaitForPage(L"Start page"), L"Back")) {
+                if (failed.Check(student.WaitForPage(L"Start page"), L"Back")) {
                     step = 3;
                     student.Press(IDC_HTML_FORWARD);
-                    if (check(student.WaitForPage(L"Greetings of the world"), L"Forward")) {
+                    if (failed.Check(student.WaitForPage(L"Greetings of the world"), L"Forward")) {
                         step = 4;
                         student.Press(IDC_HTML_HOME);
                         // Home is the engine's own home page, not the lesson's address.
@@ -193,7 +217,7 @@ TEST_F(PlayerAppTest, HtmlViewShowsTheSamplePageAndFollowsItsLinkBackForwardAndH
                                                     student.Caption().rfind(L"Start", 0) == 0);
                              ++i)
                             Sleep(50);
-                        if (check(student.Caption().rfind(L"Greetings", 0) != 0, L"Home")) step = 5;
+                        if (failed.Check(student.Caption().rfind(L"Greetings", 0) != 0, L"Home")) step = 5;
                     }
                 }
             }
@@ -202,7 +226,7 @@ TEST_F(PlayerAppTest, HtmlViewShowsTheSamplePageAndFollowsItsLinkBackForwardAndH
     });
     const PlayResult r = PlayLesson("view.ovl", {}, 60000);
     driver.join();
-    EXPECT_TRUE(failed.empty()) << base::NarrowAnsi(failed) << " / " << base::NarrowAnsi(student.Caption());
+    EXPECT_TRUE(failed.what.empty()) << base::NarrowAnsi(failed.what) << " / " << base::NarrowAnsi(student.Caption());
     EXPECT_EQ(step.load(), 5);
     // The greetings page draws its heading, table, four scripts and its PNG picture, whose meadow is this green;
     // the start page its JPEG picture, a sea bluer than it is red.
@@ -276,13 +300,9 @@ TEST_F(PlayerAppTest, HtmlViewLoadsWebPagesAndStopsOneThatDoesNotEnd) {
                                                 u">\r\n#2\r\n?Back in the lesson.\r\n");
     Student student(GetCurrentThreadId());
     std::atomic<int> step{0};
-    std::wstring failed;
+    FirstFailure failed;
     DWORD closedAt = 0;
     std::thread driver([&] {
-        auto check = [&](bool ok, const wchar_t* what) {
-            if (!ok && failed.empty()) failed = what;
-            return ok;
-        };
         auto stopOn = [&](bool on, DWORD ms) {
             for (DWORD t = 0; t < ms; t += 50) {
                 if (bool(IsWindowEnabled(GetDlgItem(student.View(), IDC_HTML_STOP))) == on) return true;
@@ -290,26 +310,27 @@ TEST_F(PlayerAppTest, HtmlViewLoadsWebPagesAndStopsOneThatDoesNotEnd) {
             }
             return false;
         };
-        if (!check(student.WaitForView() != nullptr, L"no HTML View dialog")) return;
-        if (check(student.WaitForPage(L"Served page"), L"the served page")) {
+        if (!failed.Check(student.WaitForView() != nullptr, L"no HTML View dialog")) return;
+        if (failed.Check(student.WaitForPage(L"Served page"), L"the served page")) {
             step = 1;
             ScreenCapture(student.View(), L"html_view_web");
             student.ClickPage(100, 20);
             // The slow page keeps loading until the student stops it.
-            if (check(stopOn(true, 5000), L"the slow page loading") && (Sleep(1000), true) &&
-                check(IsWindowEnabled(GetDlgItem(student.View(), IDC_HTML_STOP)) != FALSE, L"the slow page ended")) {
+            if (failed.Check(stopOn(true, 5000), L"the slow page loading") && (Sleep(1000), true) &&
+                failed.Check(IsWindowEnabled(GetDlgItem(student.View(), IDC_HTML_STOP)) != FALSE,
+                             L"the slow page ended")) {
                 step = 2;
                 student.Press(IDC_HTML_STOP);
-                if (check(stopOn(false, 5000), L"Stop")) {
+                if (failed.Check(stopOn(false, 5000), L"Stop")) {
                     step = 3;
                     student.Press(IDC_HTML_BACK);
-                    if (check(student.WaitForPage(L"Served page"), L"Back from the slow page")) {
+                    if (failed.Check(student.WaitForPage(L"Served page"), L"Back from the slow page")) {
                         student.ClickPage(100, 70);
-                        if (check(student.WaitForPage(L"Error response"), L"the server's 404 page")) {
+                        if (failed.Check(student.WaitForPage(L"Error response"), L"the server's 404 page")) {
                             step = 4;
                             ScreenCapture(student.View(), L"html_view_web_404");
                             student.Press(IDC_HTML_BACK);
-                            if (check(student.WaitForPage(L"Served page"), L"Back from the 404 page")) {
+                            if (failed.Check(student.WaitForPage(L"Served page"), L"Back from the 404 page")) {
                                 student.ClickPage(100, 120);
                                 stopOn(true, 5000);
                                 Sleep(1000);
@@ -326,7 +347,7 @@ TEST_F(PlayerAppTest, HtmlViewLoadsWebPagesAndStopsOneThatDoesNotEnd) {
     const PlayResult r = PlayLesson("web.ovl", {}, 60000);
     const DWORD closing = GetTickCount() - closedAt;
     driver.join();
-    EXPECT_TRUE(failed.empty()) << base::NarrowAnsi(failed) << " / " << base::NarrowAnsi(student.Caption());
+    EXPECT_TRUE(failed.what.empty()) << base::NarrowAnsi(failed.what) << " / " << base::NarrowAnsi(student.Caption());
     EXPECT_EQ(step.load(), 5);
     EXPECT_TRUE(r.ended) << r.shown;
     EXPECT_LT(closing, 5000u) << "closing over a response without end";
@@ -347,7 +368,10 @@ TEST_F(PlayerAppTest, HtmlViewHostilePagesNeverHoldThePlayer) {
     ASSERT_TRUE(folder_.Write(L"deep.html", deep));
     ASSERT_TRUE(folder_.Write(L"table.html", table));
     ASSERT_TRUE(folder_.Write(L"broken.html", broken));
-    for (const char* page : {"deep.html", "table.html", "broken.html"}) {
+    // A script that never ends, and one that writes without end.
+    ASSERT_TRUE(folder_.Write(L"loop.html", "<html><body><script>for (;;) {}</script>After</body></html>"));
+    ASSERT_TRUE(folder_.Write(L"writes.html", "<html><body><script>for (;;) document.write('<p>more');</script>"));
+    for (const char* page : {"deep.html", "table.html", "broken.html", "loop.html", "writes.html"}) {
         SCOPED_TRACE(page);
         const std::string name(page);
         CompileScript(folder_.File(L"hostile.zel"), u"OVCHostile\r\n#1\r\n?Read the page.<HTML " +
@@ -608,6 +632,138 @@ TEST_F(PlayerAppTest, HtmlViewOpensTheFileItsNameNames) {
         EXPECT_TRUE(shown) << base::NarrowAnsi(student.Caption());
         EXPECT_TRUE(r.ended) << r.shown;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A lesson page's forms sent to a web server: the student types into a field, mends a letter with Backspace
+// and sends it with Enter (the fields URL-encoded), then sends a second form as multipart form data by its button. The server receives
+// every field, letters beyond ASCII and quotes as the forms encode them.
+TEST_F(PlayerAppTest, HtmlViewSendsFormsToAWebServer) {
+    ovtest::TempFolder site;
+    WebServer server(site);
+    ASSERT_NE(server.Port(), 0) << "the web server did not start";
+    ASSERT_TRUE(Start(""));
+    const std::string at = "http://127.0.0.1:" + std::to_string(server.Port());
+    ASSERT_TRUE(folder_.Write(
+        L"forms.html",
+        "<html><head><meta charset='utf-8'><title>Forms page</title></head><body style='margin:0'>"
+        "<form method='post' action='" + at + "/words' style='margin:0;height:60px'>"
+        "<input name='word' style='width:300px;height:40px'>"
+        "<input type='hidden' name='lang' value='fr &amp; \xC3\xA7" "a'></form>"
+        "<form method='post' enctype='multipart/form-data' action='" + at + "/notes' style='margin:0;height:60px'>"
+        "<input type='hidden' name='note' value='a \"quoted\" \xC3\xA9t\xC3\xA9'>"
+        "<input type='submit' value='Send' style='width:300px;height:40px'></form></body></html>"));
+    CompileViewLesson(folder_, L"forms", u"forms.html");
+    Student student(GetCurrentThreadId());
+    std::string posted[2];
+    FirstFailure failed;
+    std::thread driver([&] {
+        // What the server received last: waits until it is there, and takes it away for the next one.
+        auto received = [&](std::string* what) {
+            base::Bytes bytes;
+            for (int i = 0; i < 200 && !base::ReadFileBytes(site.File(L"posted"), 1 << 20, &bytes); ++i) Sleep(50);
+            what->assign(bytes.begin(), bytes.end());
+            DeleteFileW(site.File(L"posted").c_str());
+            return !what->empty();
+        };
+        if (!failed.Check(student.WaitForView() != nullptr, L"no HTML View dialog")) return;
+        if (failed.Check(student.WaitForPage(L"Forms page"), L"the forms page")) {
+            student.ClickPage(100, 20);
+            Sleep(300);
+            student.Type(L"ouix\b\r");
+            if (failed.Check(student.WaitForPage(L"Fields received"), L"the first form's answer") &&
+                failed.Check(received(&posted[0]), L"the first form at the server")) {
+                student.Press(IDC_HTML_BACK);
+                if (failed.Check(student.WaitForPage(L"Forms page"), L"Back to the forms")) {
+                    ScreenCapture(student.View(), L"html_view_forms");
+                    student.ClickPage(100, 80);
+                    if (failed.Check(student.WaitForPage(L"Fields received"), L"the second form's answer"))
+                        failed.Check(received(&posted[1]), L"the second form at the server");
+                }
+            }
+        }
+        student.Close();
+    });
+    const PlayResult r = PlayLesson("forms.ovl", {}, 60000);
+    driver.join();
+    EXPECT_TRUE(failed.what.empty()) << base::NarrowAnsi(failed.what) << " / " << base::NarrowAnsi(student.Caption());
+    EXPECT_EQ(posted[0], "application/x-www-form-urlencoded\nword=oui&lang=fr+%26+%C3%A7a");
+    EXPECT_EQ(posted[1].rfind("multipart/form-data; boundary=", 0), 0u) << posted[1];
+    EXPECT_NE(posted[1].find("Content-Disposition: form-data; name=\"note\"\r\n\r\na \"quoted\" \xC3\xA9t\xC3\xA9\r\n"),
+              std::string::npos)
+        << posted[1];
+    EXPECT_TRUE(r.ended) << r.shown;
+}
+
+// A GET form to a page of the lesson's folder, whose scripts read the form's field from the page's address
+// and write it into the page's title and a line of its text. Forms that send to a file outside the folder
+// (by "..", by escaped slashes that the file's path reads as folders, or to a folder beside it whose name
+// begins with the folder's) are not sent: the student is told, and the page stays.
+TEST_F(PlayerAppTest, HtmlViewSendsAFormToALessonPageWhoseScriptReadsIt) {
+    ASSERT_TRUE(Start(""));
+    auto button = [](const char* form, const char* label) {
+        return std::string("<form ") + form + " style='margin:0;height:60px'><input type='hidden' name='q' value='a b'>"
+               "<input type='submit' value='" + label + "' style='width:300px;height:40px'></form>";
+    };
+    // The folder's name escaped as the view's addresses carry it: its bytes in the code page.
+    std::string beside = "../";
+    for (const char c : base::NarrowAnsi(std::wstring(base::FileNameOf(folder_.Path())))) {
+        char escaped[4];
+        std::snprintf(escaped, sizeof escaped, "%%%02X", unsigned(uint8_t(c)));
+        beside += std::isalnum(uint8_t(c)) ? std::string(1, c) : std::string(escaped);
+    }
+    beside = "method='get' action='" + beside + "-more/outside.html'";
+    ASSERT_TRUE(folder_.Write(L"ask.html", "<html><head><title>Form page</title></head><body style='margin:0'>" +
+                                               button("method='get' action='../outside.html'", "Out") +
+                                               button("method='post' action='x%2F..%2F..%2Foutside.html'", "Out") +
+                                               button(beside.c_str(), "Out") +
+                                               button("method='get' action='answer.html'", "Ask") + "</body></html>"));
+    ASSERT_TRUE(folder_.Write(
+        L"answer.html",
+        "<html><head><script>var q = decodeURIComponent(location.search.substring(3).replace(/\\+/g, ' '));"
+        "document.write('<title>Answer: ' + q + '</title>');</script></head>"
+        "<body style='margin:0'><script>document.write('<p style=\"margin:0;font-size:40px\">Written: ' + q + "
+        "'</p>');</script></body></html>"));
+    CompileViewLesson(folder_, L"ask", u"ask.html");
+    Student student(GetCurrentThreadId());
+    FirstFailure failed;
+    std::wstring answer;
+    PagePixels written;
+    std::thread driver([&] {
+        if (!failed.Check(student.WaitForView() != nullptr, L"no HTML View dialog")) return;
+        if (failed.Check(student.WaitForPage(L"Form page"), L"the form page")) {
+            for (int y : {20, 80, 140}) student.ClickPage(100, y);
+            // The page stays while the refusals are told.
+            for (int i = 0; i < 30; ++i, Sleep(50))
+                if (!failed.Check(student.Caption().rfind(L"Form page", 0) == 0, L"a form out of the folder was sent"))
+                    break;
+            student.ClickPage(100, 200);
+            const bool shown = student.WaitForPage(L"Answer:");
+            answer = student.Caption();
+            written = ScreenCapture(student.View(), L"html_view_script_answer");
+            failed.Check(shown, L"the answer page");
+        }
+        student.Close();
+    });
+    CaptureBoxInNextPlay(L"The page's form", L"html_view_form_refused");
+    const PlayResult r = PlayLesson("ask.ovl", {}, 60000);
+    driver.join();
+    EXPECT_TRUE(failed.what.empty()) << base::NarrowAnsi(failed.what) << " / " << base::NarrowAnsi(student.Caption());
+    EXPECT_EQ(answer.rfind(L"Answer: a b - ", 0), 0u) << base::NarrowAnsi(answer);
+    // The written line is the page's only text: ink in its rows, none below.
+    const auto line = InkColumns(written, 0, 50), below = InkColumns(written, 60, 200);
+    EXPECT_LT(line.first, 20) << "the script's line is not on the page";
+    EXPECT_GT(line.second, 150);
+    EXPECT_EQ(below.second, -1);
+    int refusals = 0;
+    for (const std::wstring& b : r.boxes)
+        refusals += b.find(L"not a file of the lesson's folder") != std::wstring::npos &&
+                    b.find(L"outside.html") != std::wstring::npos;
+    EXPECT_EQ(refusals, 3) << r.boxes.size() << " boxes";
+    EXPECT_TRUE(r.ended) << r.shown;
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 // buttons drive it. The lesson waits until the student closes the dialog: by its close box, by Esc (in the
 // dialog or in the page), or by closing the program, whose close waits for the lesson's walk. When the helper
 // cannot start, or ends while the dialog is open (a page it could not take), the student is told and the
-// dialog closes. Its template and texts come from the player's resource module, in the student's language.
+// dialog closes. A form that the helper did not send (it sends to a file outside the lesson's folder) is told
+// in a box, and the page stays. Its template and texts come from the player's resource module, in the
+// student's language.
 #include "HtmlViewIds.h"
 #include "LessonWindows.h"
 #include "ResourceModules.h"
@@ -26,6 +28,8 @@ constexpr UINT_PTR kWatchTimer = 1;
 constexpr UINT kWatchMs = 250;
 // Posted to the dialog when the helper could not be started: told once the dialog is up.
 constexpr UINT kNoHelper = WM_APP + 1;
+// Posted to the dialog when the helper refused a form: told once the helper's message has returned.
+constexpr UINT kRefused = WM_APP + 2;
 
 std::wstring HelperPath() {
     wchar_t self[MAX_PATH] = {};
@@ -43,7 +47,13 @@ std::wstring Utf8ToWide(const char* text, size_t n) {
 
 class HtmlViewDialog {
 public:
-    HtmlViewDialog(HWND dlg, LPARAM lp) : dlg_(dlg), address_(*reinterpret_cast<const std::wstring*>(lp)) {}
+    struct Opening {
+        std::wstring address;
+        std::wstring folder;  // the lesson's
+    };
+    HtmlViewDialog(HWND dlg, LPARAM lp)
+        : dlg_(dlg), address_(reinterpret_cast<const Opening*>(lp)->address),
+          folder_(reinterpret_cast<const Opening*>(lp)->folder) {}
     ~HtmlViewDialog() { EndHelper(); }
 
     INT_PTR Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
@@ -66,6 +76,7 @@ public:
             if (LOWORD(wp) != WA_INACTIVE) Raise();
             return FALSE;
         case kNoHelper: Fail(Text(IDS_HTML_NO_HELPER)); return TRUE;
+        case kRefused: TellRefused(); return TRUE;
         case WM_COMMAND: OnCommand(LOWORD(wp)); return TRUE;
         case WM_CLOSE: Close(); return TRUE;
         case WM_DESTROY: EndHelper(); return FALSE;
@@ -78,7 +89,7 @@ private:
         const std::wstring helper = HelperPath();
         std::wstring command = base::QuoteArgument(helper) + L" " +
                                std::to_wstring(reinterpret_cast<INT_PTR>(GetDlgItem(dlg_, IDC_HTML_PAGE))) + L" " +
-                               base::QuoteArgument(address_);
+                               base::QuoteArgument(address_) + L" " + base::QuoteArgument(folder_);
         // It runs in the player's data folder, whose font table names the faces it draws each script in.
         char home[MAX_PATH] = {};
         GetWinorvanHome(home);
@@ -119,6 +130,10 @@ private:
         }
         case OV_HTMLVIEW_LOADING: EnableWindow(GetDlgItem(dlg_, IDC_HTML_STOP), TRUE); break;
         case OV_HTMLVIEW_LOADED: EnableWindow(GetDlgItem(dlg_, IDC_HTML_STOP), FALSE); break;
+        case OV_HTMLVIEW_REFUSED:
+            refused_ = Utf8ToWide(text, n);
+            PostMessageW(dlg_, kRefused, 0, 0);
+            break;
         case OV_HTMLVIEW_FAILED: {
             failure_ = std::string(text ? text : "", n);
             PostMessageW(dlg_, WM_COMMAND, IDABORT, 0);
@@ -162,6 +177,14 @@ private:
         EndDialog(dlg_, 1);
     }
 
+    void TellRefused() {
+        std::wstring text = Text(IDS_HTML_FORM_REFUSED);
+        const size_t at = text.find(L"%s");
+        if (at != std::wstring::npos) text.replace(at, 2, refused_);
+        PlayerBoxW(dlg_, text, Text(IDS_PLAYER_TITLE), MB_OK | MB_ICONEXCLAMATION);
+        Raise();
+    }
+
     void Fail(const std::wstring& text) {
         KillTimer(dlg_, kWatchTimer);
         EndHelper();
@@ -185,21 +208,26 @@ private:
     HANDLE process_ = nullptr;
     HWND page_ = nullptr;
     std::string failure_;
+    std::wstring refused_;
+    std::wstring folder_;
 };
 
 }  // namespace
 
 int ShowHtmlView(const player::HtmlPage& page) {
-    std::wstring target = Utf8ToWide(page.target.data(), page.target.size());
+    HtmlViewDialog::Opening opening{Utf8ToWide(page.target.data(), page.target.size()), {}};
+    // Paths go to the helper whole (wide, as its command line takes them).
+    wchar_t full[MAX_PATH] = {};
+    const std::wstring folder = base::WidenAnsi(base::FolderOf(Lesson().lessonName));
+    DWORD n = GetFullPathNameW(folder.empty() ? L"." : folder.c_str(), MAX_PATH, full, nullptr);
+    if (n == 0 || n >= MAX_PATH) return 1;
+    opening.folder = full;
     if (!page.web) {
-        // A page file, handed on by its whole path (wide, as the helper's command line takes it).
-        target = base::JoinPath(base::WidenAnsi(base::FolderOf(Lesson().lessonName)), target);
-        wchar_t full[MAX_PATH] = {};
-        const DWORD n = GetFullPathNameW(target.c_str(), MAX_PATH, full, nullptr);
+        n = GetFullPathNameW(base::JoinPath(folder, opening.address).c_str(), MAX_PATH, full, nullptr);
         if (n == 0 || n >= MAX_PATH) return 1;
-        target = full;
+        opening.address = full;
     }
     OVRES_DialogBoxParam(MAKEINTRESOURCEA(IDD_HTML_VIEW), Player().main, ovw::DialogProc<HtmlViewDialog>,
-                         reinterpret_cast<LPARAM>(&target));
+                         reinterpret_cast<LPARAM>(&opening));
     return 1;
 }
