@@ -97,40 +97,120 @@ bool HasArabic(std::u16string_view text) {
     return false;
 }
 
+namespace {
+
+// What shaping asks of each character, worked out once for the block and ASCII: whether it is a separator,
+// whether it joins on both sides, whether a letter's neighbours are looked for across it (U+0000 and the
+// marks), and for the block's characters their form in each context.
+enum : uint8_t { kSeparator = 1, kJoinsBoth = 2, kSkipped = 4, kLetter = 8 /* of the block */, kRightToLeft = 16 };
+
+// The context of a letter: a separator before it (4), a separator after it (2), the one before joins on both
+// sides (1).
+int ContextKey(uint8_t before, uint8_t after) {
+    return (before & kSeparator) << 2 | (after & kSeparator) << 1 | (before & kJoinsBoth) >> 1;
+}
+
+struct Block {
+    static constexpr char16_t kTabled = 0x800;  // the classes of the characters below it are looked up
+    uint8_t classes[kTabled];
+    char16_t forms[256][8];  // by context key
+    Block() {
+        ArabicPosition positions[8];
+        for (int k = 0; k < 8; ++k) {
+            // As ClassifyArabicContext.
+            const char16_t p = k & 4 ? u' ' : k & 1 ? u'\u0628' : u'\u0627';
+            positions[k] = ClassifyArabicContext(p, k & 2 ? u' ' : u'\u0628');
+        }
+        for (int i = 0; i < 256; ++i) {
+            const char16_t ch = char16_t(0x0600 + i);
+            for (int k = 0; k < 8; ++k) forms[i][k] = GetArabicForm(ch, positions[k]);
+        }
+        for (int c = 0; c < kTabled; ++c) {
+            const char16_t ch = char16_t(c);
+            classes[c] = uint8_t((IsSeparator(ch) ? kSeparator : 0) | (ArabicJoiningType(ch) == 2 ? kJoinsBoth : 0) |
+                                 (ch == 0 || IsMark(ch) ? kSkipped : 0) | (IsArabic(ch) ? kLetter : 0) |
+                                 (IsRightToLeft(ch) ? kRightToLeft : 0));
+        }
+    }
+    uint8_t ClassOf(char16_t c) const {
+        if (c < kTabled) return classes[c];
+        return uint8_t((IsSeparator(c) ? kSeparator : 0) | (IsRightToLeft(c) ? kRightToLeft : 0));
+    }
+};
+
+const Block& TheBlock() {
+    static const Block block;
+    return block;
+}
+
+}  // namespace
+
+namespace {
+
+// The shaping of a line into room for twice its length; how many units it wrote. Without `sources` the
+// sources go to a scratch array the caller gives.
+size_t ShapeInto(const Block& block, std::u16string_view line, char16_t* __restrict out, uint8_t* __restrict sources) {
+    // Written without branches on what each character is, since letters and blanks take turns in a line; each
+    // character's class is looked up once, as the neighbour after the one before it.
+    size_t w = 0;
+    bool run = false;
+    const size_t n = line.size();
+    const char16_t* const in = line.data();
+    // The class of the character a letter joins before it: the last one not passed over (CR at the start).
+    uint8_t before = kSeparator;
+    uint8_t cls = n ? block.ClassOf(in[0]) : 0;
+    for (size_t i = 0; i < n; ++i) {
+        const char16_t c = in[i];
+        const uint8_t next = i + 1 < n ? block.ClassOf(in[i + 1]) : kSeparator;  // CR at the end
+        const uint8_t own = cls;
+        cls = next;
+        if (c == 0) continue;
+        // The neighbour after: vowel marks between are passed over.
+        uint8_t after = next;
+        for (size_t j = i + 2; after & kSkipped; ++j) after = j < n ? block.ClassOf(in[j]) : kSeparator;
+        const bool letter = own & kLetter;
+        const char16_t form = block.forms[(c - 0x0600) & 0xFF][ContextKey(before, after)];
+        const char16_t shown = letter ? form : c;
+        // A run opens at a letter and ends at the next character that is neither a separator nor right to left:
+        // Hebrew after Arabic goes on in the same direction.
+        const bool opens = letter & !run;
+        const bool closes = run & !(own & (kLetter | kSeparator | kRightToLeft));
+        if (opens | closes) {
+            out[w] = opens ? char16_t(0x202B) : char16_t(0x202A);
+            sources[w++] = kShownOnly;
+            run = opens;
+        }
+        out[w] = shown;
+        sources[w++] = shown == c ? 0 : uint8_t(c & 0xFF);
+        if (!(own & kSkipped)) before = own;
+    }
+    return w;
+}
+
+}  // namespace
+
+void AppendShapedArabicLine(std::u16string_view line, std::u16string& out, std::vector<uint8_t>* sources) {
+    // Each character gives at most itself and one embedding before it.
+    const size_t most = 2 * line.size();
+    const size_t outAt = out.size();
+    out.resize(outAt + most);
+    size_t written;
+    if (sources) {
+        const size_t sourcesAt = sources->size();
+        sources->resize(sourcesAt + most);
+        written = ShapeInto(TheBlock(), line, out.data() + outAt, sources->data() + sourcesAt);
+        sources->resize(sourcesAt + written);
+    } else {
+        std::vector<uint8_t> scratch(most);
+        written = ShapeInto(TheBlock(), line, out.data() + outAt, scratch.data());
+    }
+    out.resize(outAt + written);
+}
+
 std::u16string ShapeArabicLine(std::u16string_view line, std::vector<uint8_t>* sources) {
     std::u16string out;
-    out.reserve(line.size() + 8);
     if (sources) sources->clear();
-    auto put = [&](char16_t c, uint8_t source) {
-        out.push_back(c);
-        if (sources) sources->push_back(source);
-    };
-    bool run = false;
-    for (size_t i = 0; i < line.size(); ++i) {
-        const char16_t c = line[i];
-        if (c == 0) continue;
-        if (IsArabic(c)) {
-            // The neighbours a letter joins: vowel marks between are passed over.
-            size_t b = i;
-            while (b > 0 && (line[b - 1] == 0 || IsMark(line[b - 1]))) --b;
-            const char16_t p = b == 0 ? u'\r' : line[b - 1];
-            size_t j = i + 1;
-            while (j < line.size() && (line[j] == 0 || IsMark(line[j]))) ++j;
-            const char16_t n = j < line.size() ? line[j] : u'\r';
-            if (!run) put(0x202B, kShownOnly);
-            run = true;
-            const char16_t form = GetArabicForm(c, ClassifyArabicContext(p, n));
-            put(form, form == c ? 0 : uint8_t(c & 0xFF));
-            continue;
-        }
-        // A run ends at the next character that is neither a separator nor right to left: Hebrew after Arabic
-        // goes on in the same direction.
-        if (run && !IsSeparator(c) && !IsRightToLeft(c)) {
-            put(0x202A, kShownOnly);
-            run = false;
-        }
-        put(c, 0);
-    }
+    AppendShapedArabicLine(line, out, sources);
     return out;
 }
 
