@@ -126,11 +126,12 @@ bool EncodeVariables(const std::vector<Variable>& vars, Bytes* out, std::string*
 
 }  // namespace
 
+bool CheckTaskCount(size_t count, std::string* error) {
+    return count <= kMaxTasks || Refuse(error, "more tasks than the player can index");
+}
+
 std::optional<Bytes> WriteLesson(const Lesson& lesson, std::string* error) {
-    if (lesson.tasks.size() > kMaxTasks) {
-        Refuse(error, "more tasks than the player can index");
-        return std::nullopt;
-    }
+    if (!CheckTaskCount(lesson.tasks.size(), error)) return std::nullopt;
     CompiledLessonHeader h{};
     std::memcpy(h.magic, kLessonMagic, sizeof h.magic);
     h.mode = lesson.mode;

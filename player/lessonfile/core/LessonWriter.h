@@ -15,6 +15,8 @@ namespace lessonfile {
 // a reason in `error`, when a name does not fit its field, a body or section outgrows its 16-bit sizes, an
 // answer list is not one whole list, or there are more tasks than the player can index.
 std::optional<Bytes> WriteLesson(const Lesson& lesson, std::string* error);
+// False, with WriteLesson's reason, when a lesson of `count` tasks is more than the player can index.
+bool CheckTaskCount(size_t count, std::string* error);
 
 // Lays out an include file; nothing when a record is longer than 512 bytes or there are more than 65535.
 std::optional<Bytes> WriteInclude(const IncludeFile& include, std::string* error);

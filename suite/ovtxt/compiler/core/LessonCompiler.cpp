@@ -825,7 +825,18 @@ CompileResult Compiler::Run(std::span<const uint8_t> bytes) {
         result.errors.push_back({0, why});
         return result;
     }
-    for (const ScriptLine& line : SplitLines(*text)) {
+    // A lesson of more tasks than the player can index is refused before any of them is compiled: its task
+    // lines are counted first (the opening task comes on top of them).
+    size_t taskLines = 0;
+    for (LineWalker count(*text); const ScriptLine* line = count.Next();)
+        if (!line->text.empty() && line->text[0] == u'#') ++taskLines;
+    if (std::string tooMany; !lessonfile::CheckTaskCount(taskLines + 1, &tooMany)) {
+        result.errors.push_back({0, "the lesson does not fit the compiled format: " + tooMany});
+        return result;
+    }
+    tasks_.reserve(taskLines);
+    for (LineWalker walker(*text); const ScriptLine* next = walker.Next();) {
+        const ScriptLine& line = *next;
         try {
             Line(line);
         } catch (const ScriptError& e) {

@@ -103,17 +103,17 @@ size_t JoinedFrom(std::u16string_view text, size_t at) {
 
 }  // namespace
 
-std::vector<ScriptLine> SplitLines(std::u16string_view text) {
-    std::vector<ScriptLine> lines;
-    ScriptLine current;
-    current.number = 1;
-    int number = 1;
+const ScriptLine* LineWalker::Next() {
+    const std::u16string_view text = text_;
+    ScriptLine& current = line_;
+    current.text.clear();
+    current.number = number_;
     bool inTag = false, inQuote = false;
-    for (size_t i = 0; i < text.size(); ++i) {
+    for (size_t& i = at_; i < text.size(); ++i) {
         char16_t c = text[i];
         if (c == u'\r' || c == u'\n') {
             size_t width = (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ? 2 : 1;
-            ++number;
+            ++number_;
             // A line cut by the line breaker: the text goes on after the mark, as if no line end stood here
             // (a command or quoted string that was cut goes on too).
             const size_t joined = JoinedFrom(text, i + width);
@@ -123,14 +123,11 @@ std::vector<ScriptLine> SplitLines(std::u16string_view text) {
             }
             if (inTag && inQuote) {
                 current.text.append(u"\r\n");
-            } else {
-                lines.push_back(std::move(current));
-                current = ScriptLine{};
-                current.number = number;
-                inTag = inQuote = false;
+                i += width - 1;
+                continue;
             }
-            i += width - 1;
-            continue;
+            i += width;
+            return &current;
         }
         if (!inTag && c == u'<') {
             if (i + 1 < text.size() && text[i + 1] == u'<') {  // "<<" is a literal "<"
@@ -151,7 +148,17 @@ std::vector<ScriptLine> SplitLines(std::u16string_view text) {
         }
         current.text.push_back(c);
     }
-    if (!current.text.empty()) lines.push_back(std::move(current));
+    // The text's end: a last line without a line end counts when it holds something.
+    if (current.text.empty()) return nullptr;
+    text_ = {};
+    at_ = 0;
+    return &current;
+}
+
+std::vector<ScriptLine> SplitLines(std::u16string_view text) {
+    std::vector<ScriptLine> lines;
+    LineWalker walker(text);
+    while (const ScriptLine* line = walker.Next()) lines.push_back(*line);
     return lines;
 }
 

@@ -32,6 +32,21 @@ std::u16string DecodeLooseText(std::span<const uint8_t> bytes);
 // angle brackets does not end the line.
 std::vector<ScriptLine> SplitLines(std::u16string_view text);
 
+// The lines of SplitLines one at a time, in one ScriptLine that each Next overwrites: no copy of the text is
+// kept beside it.
+class LineWalker {
+public:
+    explicit LineWalker(std::u16string_view text) : text_(text) { line_.number = 1; }
+    // The next line, or nullptr after the last.
+    const ScriptLine* Next();
+
+private:
+    std::u16string_view text_;
+    size_t at_ = 0;
+    int number_ = 1;
+    ScriptLine line_;
+};
+
 // UTF-8 for messages.
 std::string ToUtf8(std::u16string_view text);
 
