@@ -99,21 +99,35 @@ bool HasArabic(std::u16string_view text) {
 
 namespace {
 
-// What shaping asks of each character, worked out once for the block and ASCII: whether it is a separator,
-// whether it joins on both sides, whether a letter's neighbours are looked for across it (U+0000 and the
-// marks), and for the block's characters their form in each context.
-enum : uint8_t { kSeparator = 1, kJoinsBoth = 2, kSkipped = 4, kLetter = 8 /* of the block */, kRightToLeft = 16 };
+// What shaping asks of each character, worked out once for every one: its bits in a letter's context key when it stands before (separator, joins on both sides)
+// or after the letter (separator); whether a letter's neighbours are looked for across it (U+0000 and the
+// marks); whether it is a letter of the block; whether a run of Arabic ends at it (neither a separator nor
+// right to left).
+enum : uint8_t {
+    kJoinsBoth = 1,
+    kSeparatorAfter = 2,
+    kSeparatorBefore = 4,
+    kSeparator = kSeparatorAfter | kSeparatorBefore,
+    kSkipped = 8,
+    kLetter = 16,
+    kEndsRun = 32,
+};
 
-// The context of a letter: a separator before it (4), a separator after it (2), the one before joins on both
+// A letter's context: a separator before it (4), a separator after it (2), the one before joins on both
 // sides (1).
-int ContextKey(uint8_t before, uint8_t after) {
-    return (before & kSeparator) << 2 | (after & kSeparator) << 1 | (before & kJoinsBoth) >> 1;
+int ContextKey(uint8_t before, uint8_t after) { return (before & (kSeparatorBefore | kJoinsBoth)) | (after & kSeparatorAfter); }
+
+uint8_t ClassOfChar(char16_t c) {
+    const bool separator = IsSeparator(c);
+    return uint8_t((separator ? kSeparator : 0) | (ArabicJoiningType(c) == 2 ? kJoinsBoth : 0) |
+                   (c == 0 || IsMark(c) ? kSkipped : 0) | (IsArabic(c) ? kLetter : 0) |
+                   (!separator && !IsRightToLeft(c) && !IsArabic(c) ? kEndsRun : 0));
 }
 
 struct Block {
-    static constexpr char16_t kTabled = 0x800;  // the classes of the characters below it are looked up
-    uint8_t classes[kTabled];
-    char16_t forms[256][8];  // by context key
+    uint8_t classes[0x10000];
+    char16_t forms[256][8];    // by context key
+    uint8_t sources[256][8];   // what the form stands for: 0 when the letter stays itself
     Block() {
         ArabicPosition positions[8];
         for (int k = 0; k < 8; ++k) {
@@ -123,19 +137,14 @@ struct Block {
         }
         for (int i = 0; i < 256; ++i) {
             const char16_t ch = char16_t(0x0600 + i);
-            for (int k = 0; k < 8; ++k) forms[i][k] = GetArabicForm(ch, positions[k]);
+            for (int k = 0; k < 8; ++k) {
+                forms[i][k] = GetArabicForm(ch, positions[k]);
+                sources[i][k] = forms[i][k] == ch ? 0 : uint8_t(i);
+            }
         }
-        for (int c = 0; c < kTabled; ++c) {
-            const char16_t ch = char16_t(c);
-            classes[c] = uint8_t((IsSeparator(ch) ? kSeparator : 0) | (ArabicJoiningType(ch) == 2 ? kJoinsBoth : 0) |
-                                 (ch == 0 || IsMark(ch) ? kSkipped : 0) | (IsArabic(ch) ? kLetter : 0) |
-                                 (IsRightToLeft(ch) ? kRightToLeft : 0));
-        }
+        for (uint32_t c = 0; c < 0x10000; ++c) classes[c] = ClassOfChar(char16_t(c));
     }
-    uint8_t ClassOf(char16_t c) const {
-        if (c < kTabled) return classes[c];
-        return uint8_t((IsSeparator(c) ? kSeparator : 0) | (IsRightToLeft(c) ? kRightToLeft : 0));
-    }
+    uint8_t ClassOf(char16_t c) const { return classes[c]; }
 };
 
 const Block& TheBlock() {
@@ -143,46 +152,45 @@ const Block& TheBlock() {
     return block;
 }
 
-}  // namespace
+// The class of the first character from `j` on that is not passed over (CR at the line's end).
+uint8_t ClassAfterMarks(const Block& block, const char16_t* in, size_t n, size_t j) {
+    for (; j < n; ++j)
+        if (const uint8_t k = block.ClassOf(in[j]); !(k & kSkipped)) return k;
+    return kSeparator;
+}
 
-namespace {
-
-// The shaping of a line into room for twice its length; how many units it wrote. Without `sources` the
-// sources go to a scratch array the caller gives.
+// The shaping of a line into room for twice its length; how many units it wrote.
 size_t ShapeInto(const Block& block, std::u16string_view line, char16_t* __restrict out, uint8_t* __restrict sources) {
-    // Written without branches on what each character is, since letters and blanks take turns in a line; each
+    // Written with few branches on what each character is, since letters and blanks take turns in a line; each
     // character's class is looked up once, as the neighbour after the one before it.
-    size_t w = 0;
-    bool run = false;
     const size_t n = line.size();
+    if (n == 0) return 0;
     const char16_t* const in = line.data();
+    size_t w = 0;
+    // A run opens at a letter and ends at the next character that is neither a separator nor right to left
+    // (Hebrew after Arabic goes on in the same direction): what ends the present state, by whether a run is open.
+    const uint8_t toggles[2] = {kLetter, kEndsRun};
+    unsigned run = 0;
     // The class of the character a letter joins before it: the last one not passed over (CR at the start).
     uint8_t before = kSeparator;
-    uint8_t cls = n ? block.ClassOf(in[0]) : 0;
+    uint8_t next = block.ClassOf(in[0]);
     for (size_t i = 0; i < n; ++i) {
         const char16_t c = in[i];
-        const uint8_t next = i + 1 < n ? block.ClassOf(in[i + 1]) : kSeparator;  // CR at the end
-        const uint8_t own = cls;
-        cls = next;
+        const uint8_t own = next;
+        next = i + 1 < n ? block.ClassOf(in[i + 1]) : kSeparator;  // CR at the end
         if (c == 0) continue;
         // The neighbour after: vowel marks between are passed over.
-        uint8_t after = next;
-        for (size_t j = i + 2; after & kSkipped; ++j) after = j < n ? block.ClassOf(in[j]) : kSeparator;
-        const bool letter = own & kLetter;
-        const char16_t form = block.forms[(c - 0x0600) & 0xFF][ContextKey(before, after)];
-        const char16_t shown = letter ? form : c;
-        // A run opens at a letter and ends at the next character that is neither a separator nor right to left:
-        // Hebrew after Arabic goes on in the same direction.
-        const bool opens = letter & !run;
-        const bool closes = run & !(own & (kLetter | kSeparator | kRightToLeft));
-        if (opens | closes) {
-            out[w] = opens ? char16_t(0x202B) : char16_t(0x202A);
+        const uint8_t after = next & kSkipped ? ClassAfterMarks(block, in, n, i + 2) : next;
+        if (own & toggles[run]) {
+            out[w] = run ? char16_t(0x202A) : char16_t(0x202B);
             sources[w++] = kShownOnly;
-            run = opens;
+            run ^= 1;
         }
-        out[w] = shown;
-        sources[w++] = shown == c ? 0 : uint8_t(c & 0xFF);
-        if (!(own & kSkipped)) before = own;
+        const size_t at = ((c - 0x0600u) & 0xFFu) * 8 + unsigned(ContextKey(before, after));
+        const bool letter = own & kLetter;
+        out[w] = letter ? (&block.forms[0][0])[at] : c;
+        sources[w++] = letter ? (&block.sources[0][0])[at] : 0;
+        before = own & kSkipped ? before : own;
     }
     return w;
 }

@@ -37,35 +37,39 @@ unsigned WhatLineAsks(const char16_t* units, size_t n) {
     return (split ? kAsksSplit : 0u) | (fold ? kAsksFold : 0u) | (shape ? kAsksShape : 0u);
 }
 
-// Builds a document line by line in its one text: each line's units are appended as they are read, then
-// finished where they stand. Only a line that holds a separator, a surrogate, a placeholder or Arabic goes
-// through a scratch copy, from which its pieces are written back folded and shaped.
+// Builds a document line by line in its one text: each line's units are read into one line buffer, which is
+// then appended to the text as it is or, when it holds a separator, a surrogate, a placeholder or Arabic, in
+// pieces folded and shaped from it.
 class DocBuilder {
 public:
     DocBuilder(DocText& doc, SurrogateMap& map, bool pairs) : doc_(doc), map_(map), pairs_(pairs) {}
 
-    // Finishes the units appended from `start` as one line read from the file. With `split`, U+2029 in them ends
-    // a line too (with a CR before it dropped).
-    void EndLine(size_t start, bool hard, bool lfOnly, bool split) {
+    // The buffer the next line's units go to.
+    std::u16string& Line() {
+        line_.clear();
+        return line_;
+    }
+
+    // Finishes the line read into the buffer. With `split`, U+2029 in it ends a line too (with a CR before it
+    // dropped).
+    void EndLine(bool hard, bool lfOnly, bool split) {
         std::u16string& text = doc_.text;
-        const size_t n = text.size() - start;
-        asks_ = WhatLineAsks(text.data() + start, n);
+        asks_ = WhatLineAsks(line_.data(), line_.size());
         if (!split) asks_ &= ~unsigned(kAsksSplit);
         if (!asks_) {
-            doc_.lines.push_back({start, n, hard, lfOnly, false});
+            doc_.lines.push_back({text.size(), line_.size(), hard, lfOnly, false});
+            text.append(line_);
             return;
         }
-        scratch_.assign(text, start, n);
-        text.resize(start);
         size_t from = 0;
         if (asks_ & kAsksSplit) {
-            for (size_t at; (at = scratch_.find(u'\u2029', from)) != std::u16string::npos; from = at + 1) {
+            for (size_t at; (at = line_.find(u'\u2029', from)) != std::u16string::npos; from = at + 1) {
                 size_t len = at - from;
-                if (len > 0 && scratch_[at - 1] == u'\r') --len;
+                if (len > 0 && line_[at - 1] == u'\r') --len;
                 Piece(from, len, true, false);
             }
         }
-        Piece(from, scratch_.size() - from, hard, lfOnly);
+        Piece(from, line_.size() - from, hard, lfOnly);
     }
 
     // The sources cover the whole text once any line was shaped.
@@ -76,10 +80,11 @@ public:
 private:
     void Piece(size_t from, size_t len, bool hard, bool lfOnly) {
         std::u16string& text = doc_.text;
-        if (asks_ & kAsksFold) len = FoldSurrogates(scratch_.data() + from, len, map_, pairs_);
-        const std::u16string_view piece(scratch_.data() + from, len);
+        if (asks_ & kAsksFold) len = FoldSurrogates(line_.data() + from, len, map_, pairs_);
+        const std::u16string_view piece(line_.data() + from, len);
         const size_t at = text.size();
-        const bool shaped = (asks_ & kAsksShape) && HasArabic(piece);
+        // A line that was not split holds the Arabic it asked shaping for.
+        const bool shaped = (asks_ & kAsksShape) && (!(asks_ & kAsksSplit) || HasArabic(piece));
         if (shaped) {
             // Once one line is shaped, the sources cover the whole text.
             if (doc_.sources.empty()) doc_.sources.reserve(text.capacity());
@@ -94,7 +99,7 @@ private:
     DocText& doc_;
     SurrogateMap& map_;
     const bool pairs_;
-    std::u16string scratch_;
+    std::u16string line_;
     unsigned asks_ = 0;  // what the line being finished asks
 };
 
@@ -231,22 +236,22 @@ DocText DecodeDocument(base::ByteSpan file, const DocStart& start, const ConvTab
         text.reserve(body.size() / 2 + body.size() / 8 + 16);
         const uint8_t* p = body.data();
         const size_t units = (body.size() + 1) / 2;
-        size_t lineStart = 0;
+        std::u16string* line = &builder.Line();
         auto end = [&](bool hard, bool lfOnly) {
-            if (remap) Decode16BitLine(table, text.data() + lineStart, text.size() - lineStart);
-            builder.EndLine(lineStart, hard, lfOnly, false);
-            lineStart = text.size();
+            if (remap) Decode16BitLine(table, *line);
+            builder.EndLine(hard, lfOnly, false);
+            line = &builder.Line();
         };
         for (size_t k = 0; k < units; ++k) {
             char16_t u = kReplacement;  // an odd last byte
             if (2 * k + 1 < body.size())
                 u = start.swapped ? char16_t(p[2 * k] << 8 | p[2 * k + 1]) : char16_t(p[2 * k] | p[2 * k + 1] << 8);
             if (u != u'\n' && u != u'\u2029') {
-                text.push_back(u);
+                line->push_back(u);
                 continue;
             }
-            const bool cr = text.size() > lineStart && text.back() == u'\r';
-            if (cr) text.pop_back();
+            const bool cr = !line->empty() && line->back() == u'\r';
+            if (cr) line->pop_back();
             end(true, u == u'\n' && !cr);
         }
         end(false, false);
@@ -265,24 +270,24 @@ DocText DecodeDocument(base::ByteSpan file, const DocStart& start, const ConvTab
         const bool cr = hard && len > 0 && body[to - 1] == '\r';
         if (cr) --len;
         const Line in(body.data() + from, len);
-        const size_t lineStart = text.size();
+        std::u16string& line = builder.Line();
         switch (format) {
-        case kFormatUtf8: DecodeUtf8(in, text); break;
-        case kFormatUtf7: DecodeUtf7(in, text); break;
+        case kFormatUtf8: DecodeUtf8(in, line); break;
+        case kFormatUtf7: DecodeUtf7(in, line); break;
         case kFormatOther:
             switch (table.Kind()) {
-            case ConvKind::SingleByte: DecodeByteLine(table, in, text); break;
+            case ConvKind::SingleByte: DecodeByteLine(table, in, line); break;
             case ConvKind::DoubleByte:
-            case ConvKind::ModalDouble: DecodeDoubleByteLine(table, in, text, corrupt); break;
-            case ConvKind::ThreeByte: Decode24BitLine(table, in, text); break;
+            case ConvKind::ModalDouble: DecodeDoubleByteLine(table, in, line, corrupt); break;
+            case ConvKind::ThreeByte: Decode24BitLine(table, in, line); break;
             case ConvKind::Remap: break;
             }
             break;
         default:
-            text.append(in.begin(), in.end());
+            line.append(in.begin(), in.end());
             break;
         }
-        builder.EndLine(lineStart, hard, hard && !cr, true);
+        builder.EndLine(hard, hard && !cr, true);
         if (!hard) break;
         from = to + 1;
     }
