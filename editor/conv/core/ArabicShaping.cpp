@@ -97,40 +97,128 @@ bool HasArabic(std::u16string_view text) {
     return false;
 }
 
+namespace {
+
+// What shaping asks of each character, worked out once for every one: its bits in a letter's context key when it stands before (separator, joins on both sides)
+// or after the letter (separator); whether a letter's neighbours are looked for across it (U+0000 and the
+// marks); whether it is a letter of the block; whether a run of Arabic ends at it (neither a separator nor
+// right to left).
+enum : uint8_t {
+    kJoinsBoth = 1,
+    kSeparatorAfter = 2,
+    kSeparatorBefore = 4,
+    kSeparator = kSeparatorAfter | kSeparatorBefore,
+    kSkipped = 8,
+    kLetter = 16,
+    kEndsRun = 32,
+};
+
+// A letter's context: a separator before it (4), a separator after it (2), the one before joins on both
+// sides (1).
+int ContextKey(uint8_t before, uint8_t after) { return (before & (kSeparatorBefore | kJoinsBoth)) | (after & kSeparatorAfter); }
+
+uint8_t ClassOfChar(char16_t c) {
+    const bool separator = IsSeparator(c);
+    return uint8_t((separator ? kSeparator : 0) | (ArabicJoiningType(c) == 2 ? kJoinsBoth : 0) |
+                   (c == 0 || IsMark(c) ? kSkipped : 0) | (IsArabic(c) ? kLetter : 0) |
+                   (!separator && !IsRightToLeft(c) && !IsArabic(c) ? kEndsRun : 0));
+}
+
+struct Block {
+    uint8_t classes[0x10000];
+    char16_t forms[256][8];    // by context key
+    uint8_t sources[256][8];   // what the form stands for: 0 when the letter stays itself
+    Block() {
+        ArabicPosition positions[8];
+        for (int k = 0; k < 8; ++k) {
+            // As ClassifyArabicContext.
+            const char16_t p = k & 4 ? u' ' : k & 1 ? u'\u0628' : u'\u0627';
+            positions[k] = ClassifyArabicContext(p, k & 2 ? u' ' : u'\u0628');
+        }
+        for (int i = 0; i < 256; ++i) {
+            const char16_t ch = char16_t(0x0600 + i);
+            for (int k = 0; k < 8; ++k) {
+                forms[i][k] = GetArabicForm(ch, positions[k]);
+                sources[i][k] = forms[i][k] == ch ? 0 : uint8_t(i);
+            }
+        }
+        for (uint32_t c = 0; c < 0x10000; ++c) classes[c] = ClassOfChar(char16_t(c));
+    }
+    uint8_t ClassOf(char16_t c) const { return classes[c]; }
+};
+
+const Block& TheBlock() {
+    static const Block block;
+    return block;
+}
+
+// The class of the first character from `j` on that is not passed over (CR at the line's end).
+uint8_t ClassAfterMarks(const Block& block, const char16_t* in, size_t n, size_t j) {
+    for (; j < n; ++j)
+        if (const uint8_t k = block.ClassOf(in[j]); !(k & kSkipped)) return k;
+    return kSeparator;
+}
+
+// The shaping of a line into room for twice its length; how many units it wrote.
+size_t ShapeInto(const Block& block, std::u16string_view line, char16_t* __restrict out, uint8_t* __restrict sources) {
+    // Written with few branches on what each character is, since letters and blanks take turns in a line; each
+    // character's class is looked up once, as the neighbour after the one before it.
+    const size_t n = line.size();
+    if (n == 0) return 0;
+    const char16_t* const in = line.data();
+    size_t w = 0;
+    // A run opens at a letter and ends at the next character that is neither a separator nor right to left
+    // (Hebrew after Arabic goes on in the same direction): what ends the present state, by whether a run is open.
+    const uint8_t toggles[2] = {kLetter, kEndsRun};
+    unsigned run = 0;
+    // The class of the character a letter joins before it: the last one not passed over (CR at the start).
+    uint8_t before = kSeparator;
+    uint8_t next = block.ClassOf(in[0]);
+    for (size_t i = 0; i < n; ++i) {
+        const char16_t c = in[i];
+        const uint8_t own = next;
+        next = i + 1 < n ? block.ClassOf(in[i + 1]) : kSeparator;  // CR at the end
+        if (c == 0) continue;
+        // The neighbour after: vowel marks between are passed over.
+        const uint8_t after = next & kSkipped ? ClassAfterMarks(block, in, n, i + 2) : next;
+        if (own & toggles[run]) {
+            out[w] = run ? char16_t(0x202A) : char16_t(0x202B);
+            sources[w++] = kShownOnly;
+            run ^= 1;
+        }
+        const size_t at = ((c - 0x0600u) & 0xFFu) * 8 + unsigned(ContextKey(before, after));
+        const bool letter = own & kLetter;
+        out[w] = letter ? (&block.forms[0][0])[at] : c;
+        sources[w++] = letter ? (&block.sources[0][0])[at] : 0;
+        before = own & kSkipped ? before : own;
+    }
+    return w;
+}
+
+}  // namespace
+
+void AppendShapedArabicLine(std::u16string_view line, std::u16string& out, std::vector<uint8_t>* sources) {
+    // Each character gives at most itself and one embedding before it.
+    const size_t most = 2 * line.size();
+    const size_t outAt = out.size();
+    out.resize(outAt + most);
+    size_t written;
+    if (sources) {
+        const size_t sourcesAt = sources->size();
+        sources->resize(sourcesAt + most);
+        written = ShapeInto(TheBlock(), line, out.data() + outAt, sources->data() + sourcesAt);
+        sources->resize(sourcesAt + written);
+    } else {
+        std::vector<uint8_t> scratch(most);
+        written = ShapeInto(TheBlock(), line, out.data() + outAt, scratch.data());
+    }
+    out.resize(outAt + written);
+}
+
 std::u16string ShapeArabicLine(std::u16string_view line, std::vector<uint8_t>* sources) {
     std::u16string out;
-    out.reserve(line.size() + 8);
     if (sources) sources->clear();
-    auto put = [&](char16_t c, uint8_t source) {
-        out.push_back(c);
-        if (sources) sources->push_back(source);
-    };
-    bool run = false;
-    for (size_t i = 0; i < line.size(); ++i) {
-        const char16_t c = line[i];
-        if (c == 0) continue;
-        if (IsArabic(c)) {
-            // The neighbours a letter joins: vowel marks between are passed over.
-            size_t b = i;
-            while (b > 0 && (line[b - 1] == 0 || IsMark(line[b - 1]))) --b;
-            const char16_t p = b == 0 ? u'\r' : line[b - 1];
-            size_t j = i + 1;
-            while (j < line.size() && (line[j] == 0 || IsMark(line[j]))) ++j;
-            const char16_t n = j < line.size() ? line[j] : u'\r';
-            if (!run) put(0x202B, kShownOnly);
-            run = true;
-            const char16_t form = GetArabicForm(c, ClassifyArabicContext(p, n));
-            put(form, form == c ? 0 : uint8_t(c & 0xFF));
-            continue;
-        }
-        // A run ends at the next character that is neither a separator nor right to left: Hebrew after Arabic
-        // goes on in the same direction.
-        if (run && !IsSeparator(c) && !IsRightToLeft(c)) {
-            put(0x202A, kShownOnly);
-            run = false;
-        }
-        put(c, 0);
-    }
+    AppendShapedArabicLine(line, out, sources);
     return out;
 }
 

@@ -27,5 +27,7 @@ bool HasArabic(std::u16string_view text);
 // result stands for, as an edit window's cells keep it: 0 the character itself, kShownOnly an embedding put in
 // for display, else the low byte of the letter U+06xx whose form it is.
 std::u16string ShapeArabicLine(std::u16string_view line, std::vector<uint8_t>* sources = nullptr);
+// The same, appended to `out` and, with `sources`, to it (which `line` must not overlap).
+void AppendShapedArabicLine(std::u16string_view line, std::u16string& out, std::vector<uint8_t>* sources);
 
 }  // namespace conv

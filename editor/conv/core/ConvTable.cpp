@@ -67,6 +67,12 @@ void ConvTable::Clear() {
     firstOfChar_.clear();
     charOfCode_.clear();
     std::fill(std::begin(oneByte_), std::end(oneByte_), false);
+    FillByteChars();
+}
+
+void ConvTable::FillByteChars() {
+    for (int b = 0; b < 256; ++b)
+        byteChars_[b] = b == 0 || size_t(b) > chars_.size() || kind_ != ConvKind::SingleByte ? uint16_t(b) : chars_[size_t(b) - 1];
 }
 
 bool ConvTable::Parse(int choice, base::ByteSpan file, ConvLoadError* error) {
@@ -126,12 +132,8 @@ bool ConvTable::Parse(int choice, base::ByteSpan file, ConvLoadError* error) {
     loaded_ = true;
     choice_ = choice;
     kind_ = kind;
+    FillByteChars();
     return true;
-}
-
-uint16_t ConvTable::ByteCodeToUnicode(uint8_t b) const {
-    if (b == 0 || b > chars_.size() || kind_ != ConvKind::SingleByte) return b;
-    return chars_[b - 1];
 }
 
 uint8_t ConvTable::UnicodeToByteCode(uint16_t ch) const {
@@ -140,8 +142,8 @@ uint8_t ConvTable::UnicodeToByteCode(uint16_t ch) const {
     return first ? uint8_t(first) : uint8_t(' ');
 }
 
-uint16_t ConvTable::CodeToUnicode(uint32_t code) const {
-    if (!charOfCode_.empty()) return code < 0x10000 ? charOfCode_[code] : 0;
+// Codes beyond 16 bits: halving the code column.
+uint16_t ConvTable::SearchCode(uint32_t code) const {
     auto it = std::lower_bound(codes_.begin(), codes_.end(), code);
     if (it == codes_.end() || *it != code) return 0;
     return chars_[size_t(it - codes_.begin())];

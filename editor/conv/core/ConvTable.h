@@ -39,6 +39,7 @@ inline constexpr const char* kConvTableCaption = "Author/Versedit";
 // go through indexes built at load, so that large tables stay fast both ways.
 class ConvTable {
 public:
+    ConvTable() { FillByteChars(); }
     // Reads a table file's bytes for a choice; false with the error when the file's size or order is wrong.
     bool Parse(int choice, base::ByteSpan file, ConvLoadError* error);
     void Clear();
@@ -49,11 +50,14 @@ public:
 
     // Single-byte: the character of byte b (1..N), else b itself; the byte of a character (1 + the index of its
     // first entry), else a space.
-    uint16_t ByteCodeToUnicode(uint8_t b) const;
+    uint16_t ByteCodeToUnicode(uint8_t b) const { return byteChars_[b]; }
     uint8_t UnicodeToByteCode(uint16_t ch) const;
     // Paired tables: the character of a code, 0 when absent (halving the code column); the code of a character,
     // false when absent (the first record that holds it). For remaps the code is the source character.
-    uint16_t CodeToUnicode(uint32_t code) const;
+    uint16_t CodeToUnicode(uint32_t code) const {
+        if (!charOfCode_.empty()) return code < 0x10000 ? charOfCode_[code] : 0;
+        return SearchCode(code);
+    }
     bool UnicodeToCode(uint16_t ch, uint32_t* code) const;
     // True when a record holds the character, so that writing it keeps it.
     bool Holds(uint16_t ch) const { return loaded_ && firstOfChar_[ch] != 0; }
@@ -61,6 +65,9 @@ public:
     bool HasOneByteCode(uint8_t b) const { return oneByte_[b]; }
 
 private:
+    uint16_t SearchCode(uint32_t code) const;
+    void FillByteChars();
+
     bool loaded_ = false;
     int choice_ = -1;
     ConvKind kind_ = ConvKind::SingleByte;
@@ -69,6 +76,7 @@ private:
     std::vector<uint32_t> firstOfChar_;  // by character: 1 + its first record, 0 when none holds it
     std::vector<uint16_t> charOfCode_;   // by 16-bit code: its character, 0 when absent
     bool oneByte_[256] = {};
+    uint16_t byteChars_[256];  // what ByteCodeToUnicode gives for each byte
 };
 
 // The table state of the process: one table at a time, read from the conversions folder.

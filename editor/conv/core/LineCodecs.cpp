@@ -1,6 +1,7 @@
 #include "LineCodecs.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace conv {
 namespace {
@@ -13,15 +14,22 @@ void AddLineEnd(bool hardEnd, std::string& out) {
     if (hardEnd) out += "\r\n";
 }
 
-void PutUnit(Units& out, uint32_t cp) {
-    if (cp > 0xFFFF) {
-        cp -= 0x10000;
-        out.push_back(char16_t(0xD800 + (cp >> 10)));
-        out.push_back(char16_t(0xDC00 + (cp & 0x3FF)));
-    } else {
-        out.push_back(char16_t(cp));
+// Appends units to a string through a pointer: room for at most `most` of them is made first, and what was not
+// written is taken off at the end.
+class UnitWriter {
+public:
+    UnitWriter(Units& out, size_t most) : out_(out), at_(out.size()) {
+        out.resize(at_ + most);
+        w_ = out.data() + at_;
     }
-}
+    ~UnitWriter() { out_.resize(size_t(w_ - out_.data())); }
+    void Put(char16_t u) { *w_++ = u; }
+
+private:
+    Units& out_;
+    size_t at_;
+    char16_t* w_;
+};
 
 bool Follows(Line in, size_t i, std::string_view s) {
     if (in.size() - i < s.size()) return false;
@@ -35,7 +43,8 @@ bool Follows(Line in, size_t i, std::string_view s) {
 // --- single-byte ------------------------------------------------------------------------------------------------
 
 void DecodeByteLine(const ConvTable& table, Line in, Units& out) {
-    for (uint8_t b : in) out.push_back(char16_t(table.ByteCodeToUnicode(b)));
+    UnitWriter w(out, in.size());
+    for (uint8_t b : in) w.Put(char16_t(table.ByteCodeToUnicode(b)));
 }
 
 uint8_t EncodeConvChar(const ConvTable& table, char16_t ch) { return table.UnicodeToByteCode(ch); }
@@ -49,8 +58,10 @@ void EncodeByteLine(const ConvTable& table, Text in, bool hardEnd, std::string& 
 
 void DecodeDoubleByteLine(const ConvTable& table, Line in, Units& out, bool* corrupt) {
     const bool modal = table.Kind() == ConvKind::ModalDouble;
+    const bool eucJp = table.Choice() == kEucJp;
     enum { Single, Double, Supplementary } mode = Single;
     const size_t n = in.size();
+    UnitWriter w(out, n);  // no byte gives more than one unit
     for (size_t i = 0; i < n;) {
         const uint8_t b = in[i];
         if (modal && b == kEsc) {
@@ -69,47 +80,47 @@ void DecodeDoubleByteLine(const ConvTable& table, Line in, Units& out, bool* cor
                 i += 3;
                 continue;
             }
-            out.push_back(char16_t(b));  // an escape the sets do not use
+            w.Put(char16_t(b));  // an escape the sets do not use
             ++i;
             continue;
         }
         if (mode == Single) {
             if (b <= 0x7F) {
-                out.push_back(char16_t(b));
+                w.Put(char16_t(b));
                 ++i;
                 continue;
             }
             if (table.HasOneByteCode(b)) {
-                out.push_back(char16_t(table.CodeToUnicode(b)));
+                w.Put(char16_t(table.CodeToUnicode(b)));
                 ++i;
                 continue;
             }
-            if (b == kSs3 && table.Choice() == kEucJp) {
+            if (b == kSs3 && eucJp) {
                 // The supplementary set: 8F b1 b2 is the code b1, b2 - 0x80 of its 7-bit form.
                 if (n - i < 3 || in[i + 2] < 0x80) {
-                    out.push_back(kReplacement);
+                    w.Put(kReplacement);
                     i += std::min<size_t>(n - i, 3);
                     continue;
                 }
                 const uint16_t ch = table.CodeToUnicode(uint32_t(in[i + 1]) << 8 | uint32_t(in[i + 2] - 0x80));
-                out.push_back(ch ? char16_t(ch) : kReplacement);
+                w.Put(ch ? char16_t(ch) : kReplacement);
                 i += 3;
                 continue;
             }
         } else if (b < 0x21) {
-            out.push_back(char16_t(b));  // controls and blanks are never half of a 7-bit pair
+            w.Put(char16_t(b));  // controls and blanks are never half of a 7-bit pair
             ++i;
             continue;
         }
         // A pair: a lead byte at the end of the line, or one whose second byte is an escape, gives U+FFFD.
         if (i + 1 >= n) {
-            out.push_back(kReplacement);
+            w.Put(kReplacement);
             break;
         }
         const uint8_t b2 = in[i + 1];
         if (modal && b2 == kEsc) {
             if (corrupt) *corrupt = true;
-            out.push_back(kReplacement);
+            w.Put(kReplacement);
             ++i;
             continue;
         }
@@ -117,7 +128,7 @@ void DecodeDoubleByteLine(const ConvTable& table, Line in, Units& out, bool* cor
         if (mode == Double) code = uint32_t(b + 0x80) << 8 | uint32_t(b2 + 0x80);
         if (mode == Supplementary) code = uint32_t(b + 0x80) << 8 | b2;
         const uint16_t ch = table.CodeToUnicode(code);
-        out.push_back(ch ? char16_t(ch) : kReplacement);
+        w.Put(ch ? char16_t(ch) : kReplacement);
         i += 2;
     }
 }
@@ -171,12 +182,14 @@ void EncodeDoubleByteLine(const ConvTable& table, Text in, bool hardEnd, std::st
 
 // --- Unicode remaps ---------------------------------------------------------------------------------------------
 
-void Decode16BitLine(const ConvTable& table, Units& line) {
-    for (char16_t& ch : line) {
-        if (ch < 0x80) continue;
-        if (const uint16_t target = table.CodeToUnicode(ch)) ch = char16_t(target);
+void Decode16BitLine(const ConvTable& table, char16_t* units, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+        if (units[i] < 0x80) continue;
+        if (const uint16_t target = table.CodeToUnicode(units[i])) units[i] = char16_t(target);
     }
 }
+
+void Decode16BitLine(const ConvTable& table, Units& line) { Decode16BitLine(table, line.data(), line.size()); }
 
 void Encode16BitLine(const ConvTable& table, Text in, bool hardEnd, std::u16string& out) {
     for (char16_t ch : in) {
@@ -301,10 +314,21 @@ void Encode24BitLine(const ConvTable& table, Text in, bool hardEnd, std::string&
 
 void DecodeUtf8(Line in, Units& out) {
     const size_t n = in.size();
+    // No byte gives more than one unit (a four-byte sequence gives two).
+    UnitWriter w(out, n);
     for (size_t i = 0; i < n;) {
+        // Runs of ASCII eight bytes at a time.
+        while (i + 8 <= n) {
+            uint64_t eight;
+            std::memcpy(&eight, in.data() + i, 8);
+            if (eight & 0x8080808080808080ull) break;
+            for (int k = 0; k < 8; ++k) w.Put(in[i + size_t(k)]);
+            i += 8;
+        }
+        if (i >= n) break;
         const uint8_t b = in[i];
         if (b < 0x80) {
-            out.push_back(b);
+            w.Put(b);
             ++i;
             continue;
         }
@@ -325,7 +349,7 @@ void DecodeUtf8(Line in, Units& out) {
             if (b == 0xF0) lo = 0x90;  // overlong
             if (b == 0xF4) hi = 0x8F;  // above U+10FFFF
         } else {
-            out.push_back(kReplacement);  // a stray continuation byte, an overlong lead, a 5- or 6-byte lead
+            w.Put(kReplacement);  // a stray continuation byte, an overlong lead, a 5- or 6-byte lead
             ++i;
             continue;
         }
@@ -336,11 +360,17 @@ void DecodeUtf8(Line in, Units& out) {
             cp = cp << 6 | (c & 0x3F);
         }
         if (k < len) {
-            out.push_back(kReplacement);  // cut short: the bytes read so far make one bad sequence
+            w.Put(kReplacement);  // cut short: the bytes read so far make one bad sequence
             i += k;
             continue;
         }
-        PutUnit(out, cp);
+        if (cp > 0xFFFF) {
+            cp -= 0x10000;
+            w.Put(char16_t(0xD800 + (cp >> 10)));
+            w.Put(char16_t(0xDC00 + (cp & 0x3FF)));
+        } else {
+            w.Put(char16_t(cp));
+        }
         i += len;
     }
 }

@@ -30,6 +30,7 @@ void EncodeDoubleByteLine(const ConvTable& table, Text in, bool hardEnd, std::st
 
 // Remaps: read maps source characters from U+0080 up to their targets, write maps targets above U+00FF back.
 void Decode16BitLine(const ConvTable& table, Units& line);
+void Decode16BitLine(const ConvTable& table, char16_t* units, size_t n);
 void Encode16BitLine(const ConvTable& table, Text in, bool hardEnd, std::u16string& out);
 
 // Three-byte codes: EACC, CCCII (ESC $ 1 / ESC ( B) and the transliterations (99, 100).

@@ -44,29 +44,32 @@ int FindSurrogateIndex(const SurrogateMap& map, char16_t placeholder) {
     return k <= used && map.units[1 + 3 * (k - 1)] == placeholder ? k : 0;
 }
 
-void FoldSurrogates(std::u16string& line, SurrogateMap& map, bool pairs, bool privateUse) {
-    std::u16string out;
-    out.reserve(line.size());
-    for (size_t i = 0; i < line.size(); ++i) {
+size_t FoldSurrogates(char16_t* line, size_t n, SurrogateMap& map, bool pairs, bool privateUse) {
+    size_t w = 0;
+    for (size_t i = 0; i < n; ++i) {
         const char16_t c = line[i];
-        if (pairs && IsHigh(c) && i + 1 < line.size() && IsLow(line[i + 1])) {
+        if (pairs && IsHigh(c) && i + 1 < n && IsLow(line[i + 1])) {
             int k = FindSurrogateChar(map, c, line[i + 1]);
             if (!k) k = AddEntry(map, c, line[i + 1]);
             if (k) {
-                out.push_back(char16_t(kFirstPlaceholder - 1 + k));
+                line[w++] = char16_t(kFirstPlaceholder - 1 + k);
                 ++i;
             } else {
-                out.push_back(c);  // no free placeholder: the pair stays as it is
+                line[w++] = c;  // no free placeholder: the pair stays as it is
             }
         } else if (privateUse && IsPlaceholder(c)) {
             int k = FindSurrogateChar(map, 0, c);
             if (!k) k = AddEntry(map, 0, c);
-            out.push_back(k ? char16_t(kFirstPlaceholder - 1 + k) : c);
+            line[w++] = k ? char16_t(kFirstPlaceholder - 1 + k) : c;
         } else {
-            out.push_back(c);
+            line[w++] = c;
         }
     }
-    line.swap(out);
+    return w;
+}
+
+void FoldSurrogates(std::u16string& line, SurrogateMap& map, bool pairs, bool privateUse) {
+    line.resize(FoldSurrogates(line.data(), line.size(), map, pairs, privateUse));
 }
 
 void UnfoldSurrogates(std::u16string& line, const SurrogateMap& map) {

@@ -27,6 +27,8 @@ int FindSurrogateIndex(const SurrogateMap& map, char16_t placeholder);
 // than 99 are taken; after that the pair stays as it is). With `privateUse`, every private-use character
 // U+EA01..U+EA63 that stood in the line is itself given an entry, so that a document writes it back unchanged.
 void FoldSurrogates(std::u16string& line, SurrogateMap& map, bool pairs, bool privateUse = true);
+// The same on n units in place (a pair becomes one unit, so the line only shrinks); its new length.
+size_t FoldSurrogates(char16_t* line, size_t n, SurrogateMap& map, bool pairs, bool privateUse = true);
 // Replaces each placeholder the map knows by what it stands for.
 void UnfoldSurrogates(std::u16string& line, const SurrogateMap& map);
 

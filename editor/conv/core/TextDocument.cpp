@@ -21,23 +21,87 @@ bool StartsWith(base::ByteSpan file, std::initializer_list<uint8_t> head) {
 
 bool IsUtf16Format(uint32_t format) { return format >= kFormatNative && format <= kFormatReversed; }
 
-// Splits decoded text at U+2029 into lines; the pieces before each separator end hard.
-void AddDecodedLine(std::u16string text, bool hardEnd, bool lfOnly, std::vector<DocLine>& lines) {
-    size_t from = 0;
-    for (size_t at; (at = text.find(u'\u2029', from)) != std::u16string::npos; from = at + 1) {
-        std::u16string piece = text.substr(from, at - from);
-        if (!piece.empty() && piece.back() == u'\r') piece.pop_back();
-        lines.push_back({std::move(piece), true});
+// What a line's units ask of it beyond a copy: a line separator to split at, a surrogate or placeholder to
+// fold, an Arabic letter to shape.
+enum : unsigned { kAsksSplit = 1, kAsksFold = 2, kAsksShape = 4 };
+
+unsigned WhatLineAsks(const char16_t* units, size_t n) {
+    bool split = false, fold = false, shape = false;
+    // No early exit, so that the loop runs as vectors.
+    for (size_t i = 0; i < n; ++i) {
+        const char16_t c = units[i];
+        split |= c == u'\u2029';
+        fold |= uint16_t(c - 0xD800) < 0x800 || uint16_t(c - kFirstPlaceholder) < kMaxSurrogateEntries;
+        shape |= uint16_t(c - 0x0600) < 0x100;
     }
-    lines.push_back({text.substr(from), hardEnd});
-    lines.back().lfOnly = lfOnly;
+    return (split ? kAsksSplit : 0u) | (fold ? kAsksFold : 0u) | (shape ? kAsksShape : 0u);
 }
 
-void FinishLine(DocLine& line, uint32_t format, const ConvTable& table, SurrogateMap& map) {
-    if (format == kFormatOther && table.Kind() == ConvKind::Remap) Decode16BitLine(table, line.text);
-    FoldSurrogates(line.text, map, IsUtf16Format(format));
-    if (HasArabic(line.text)) line.text = ShapeArabicLine(line.text, &line.sources);
-}
+// Builds a document line by line in its one text: each line's units are read into one line buffer, which is
+// then appended to the text as it is or, when it holds a separator, a surrogate, a placeholder or Arabic, in
+// pieces folded and shaped from it.
+class DocBuilder {
+public:
+    DocBuilder(DocText& doc, SurrogateMap& map, bool pairs) : doc_(doc), map_(map), pairs_(pairs) {}
+
+    // The buffer the next line's units go to.
+    std::u16string& Line() {
+        line_.clear();
+        return line_;
+    }
+
+    // Finishes the line read into the buffer. With `split`, U+2029 in it ends a line too (with a CR before it
+    // dropped).
+    void EndLine(bool hard, bool lfOnly, bool split) {
+        std::u16string& text = doc_.text;
+        asks_ = WhatLineAsks(line_.data(), line_.size());
+        if (!split) asks_ &= ~unsigned(kAsksSplit);
+        if (!asks_) {
+            doc_.lines.push_back({text.size(), line_.size(), hard, lfOnly, false});
+            text.append(line_);
+            return;
+        }
+        size_t from = 0;
+        if (asks_ & kAsksSplit) {
+            for (size_t at; (at = line_.find(u'\u2029', from)) != std::u16string::npos; from = at + 1) {
+                size_t len = at - from;
+                if (len > 0 && line_[at - 1] == u'\r') --len;
+                Piece(from, len, true, false);
+            }
+        }
+        Piece(from, line_.size() - from, hard, lfOnly);
+    }
+
+    // The sources cover the whole text once any line was shaped.
+    void Finish() {
+        if (!doc_.sources.empty()) doc_.sources.resize(doc_.text.size(), 0);
+    }
+
+private:
+    void Piece(size_t from, size_t len, bool hard, bool lfOnly) {
+        std::u16string& text = doc_.text;
+        if (asks_ & kAsksFold) len = FoldSurrogates(line_.data() + from, len, map_, pairs_);
+        const std::u16string_view piece(line_.data() + from, len);
+        const size_t at = text.size();
+        // A line that was not split holds the Arabic it asked shaping for.
+        const bool shaped = (asks_ & kAsksShape) && (!(asks_ & kAsksSplit) || HasArabic(piece));
+        if (shaped) {
+            // Once one line is shaped, the sources cover the whole text.
+            if (doc_.sources.empty()) doc_.sources.reserve(text.capacity());
+            doc_.sources.resize(at, 0);
+            AppendShapedArabicLine(piece, text, &doc_.sources);
+        } else {
+            text.append(piece);
+        }
+        doc_.lines.push_back({at, text.size() - at, hard, lfOnly, shaped});
+    }
+
+    DocText& doc_;
+    SurrogateMap& map_;
+    const bool pairs_;
+    std::u16string line_;
+    unsigned asks_ = 0;  // what the line being finished asks
+};
 
 void PutUtf16(std::u16string_view units, bool bigEndian, std::string& out) {
     for (char16_t u : units) {
@@ -159,32 +223,44 @@ DocStart CheckDocumentStart(uint32_t format, base::ByteSpan file, const AskWarni
     return s;
 }
 
-std::vector<DocLine> DecodeDocument(base::ByteSpan file, const DocStart& start, const ConvTable& table,
-                                    SurrogateMap& map, bool* corrupt) {
-    std::vector<DocLine> lines;
+DocText DecodeDocument(base::ByteSpan file, const DocStart& start, const ConvTable& table, SurrogateMap& map,
+                       bool* corrupt) {
+    DocText doc;
     const base::ByteSpan body = file.subspan(std::min(start.offset, file.size()));
     const uint32_t format = start.format;
-    const bool utf16 = IsUtf16Format(format) || (format == kFormatOther && table.Kind() == ConvKind::Remap);
-    if (utf16) {
-        std::u16string line;
-        for (size_t i = 0; i < body.size(); i += 2) {
+    const bool remap = format == kFormatOther && table.Kind() == ConvKind::Remap;
+    DocBuilder builder(doc, map, IsUtf16Format(format));
+    std::u16string& text = doc.text;
+    if (IsUtf16Format(format) || remap) {
+        // Lines end at the units read; a remap reads each line's units through the table afterwards.
+        text.reserve(body.size() / 2 + body.size() / 8 + 16);
+        const uint8_t* p = body.data();
+        const size_t units = (body.size() + 1) / 2;
+        std::u16string* line = &builder.Line();
+        auto end = [&](bool hard, bool lfOnly) {
+            if (remap) Decode16BitLine(table, *line);
+            builder.EndLine(hard, lfOnly, false);
+            line = &builder.Line();
+        };
+        for (size_t k = 0; k < units; ++k) {
             char16_t u = kReplacement;  // an odd last byte
-            if (i + 1 < body.size())
-                u = start.swapped ? char16_t(body[i] << 8 | body[i + 1]) : char16_t(body[i] | body[i + 1] << 8);
-            if (u == u'\n' || u == u'\u2029') {
-                const bool cr = !line.empty() && line.back() == u'\r';
-                if (cr) line.pop_back();
-                lines.push_back({std::move(line), true});
-                lines.back().lfOnly = u == u'\n' && !cr;
-                line.clear();
-            } else {
-                line.push_back(u);
+            if (2 * k + 1 < body.size())
+                u = start.swapped ? char16_t(p[2 * k] << 8 | p[2 * k + 1]) : char16_t(p[2 * k] | p[2 * k + 1] << 8);
+            if (u != u'\n' && u != u'\u2029') {
+                line->push_back(u);
+                continue;
             }
+            const bool cr = !line->empty() && line->back() == u'\r';
+            if (cr) line->pop_back();
+            end(true, u == u'\n' && !cr);
         }
-        lines.push_back({std::move(line), false});
-        for (DocLine& l : lines) FinishLine(l, format, table, map);
-        return lines;
+        end(false, false);
+        builder.Finish();
+        return doc;
     }
+    // A byte gives at most one unit in every encoding but a few transliterations; shaping puts in an embedding
+    // before and after each Arabic run. Room that is never written costs no memory.
+    text.reserve(body.size() + body.size() / 4 + 16);
     size_t from = 0;
     while (true) {
         const auto lf = std::find(body.begin() + from, body.end(), uint8_t('\n'));
@@ -194,35 +270,46 @@ std::vector<DocLine> DecodeDocument(base::ByteSpan file, const DocStart& start, 
         const bool cr = hard && len > 0 && body[to - 1] == '\r';
         if (cr) --len;
         const Line in(body.data() + from, len);
-        std::u16string text;
+        std::u16string& line = builder.Line();
         switch (format) {
-        case kFormatUtf8: DecodeUtf8(in, text); break;
-        case kFormatUtf7: DecodeUtf7(in, text); break;
+        case kFormatUtf8: DecodeUtf8(in, line); break;
+        case kFormatUtf7: DecodeUtf7(in, line); break;
         case kFormatOther:
             switch (table.Kind()) {
-            case ConvKind::SingleByte: DecodeByteLine(table, in, text); break;
+            case ConvKind::SingleByte: DecodeByteLine(table, in, line); break;
             case ConvKind::DoubleByte:
-            case ConvKind::ModalDouble: DecodeDoubleByteLine(table, in, text, corrupt); break;
-            case ConvKind::ThreeByte: Decode24BitLine(table, in, text); break;
+            case ConvKind::ModalDouble: DecodeDoubleByteLine(table, in, line, corrupt); break;
+            case ConvKind::ThreeByte: Decode24BitLine(table, in, line); break;
             case ConvKind::Remap: break;
             }
             break;
         default:
-            for (uint8_t b : in) text.push_back(b);
+            line.append(in.begin(), in.end());
             break;
         }
-        const size_t first = lines.size();
-        AddDecodedLine(std::move(text), hard, hard && !cr, lines);
-        for (size_t k = first; k < lines.size(); ++k) FinishLine(lines[k], format, table, map);
+        builder.EndLine(hard, hard && !cr, true);
         if (!hard) break;
         from = to + 1;
     }
-    return lines;
+    builder.Finish();
+    return doc;
 }
 
-bool HasLfEnds(const std::vector<DocLine>& lines) {
+std::vector<DocLine> DocText::Lines() const {
+    std::vector<DocLine> out;
+    out.reserve(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const DocLineSpan& l = lines[i];
+        out.emplace_back(std::u16string(LineText(i)), l.hardEnd);
+        out.back().lfOnly = l.lfOnly;
+        if (l.shaped) out.back().sources.assign(sources.begin() + ptrdiff_t(l.from), sources.begin() + ptrdiff_t(l.from + l.length));
+    }
+    return out;
+}
+
+bool HasLfEnds(const DocText& doc) {
     bool any = false;
-    for (const DocLine& line : lines) {
+    for (const DocLineSpan& line : doc.lines) {
         if (!line.hardEnd) continue;
         if (!line.lfOnly) return false;
         any = true;

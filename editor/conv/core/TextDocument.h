@@ -92,14 +92,36 @@ struct DocLine {
     std::vector<uint8_t> sources;
 };
 
-// The lines of a file read as `start` says. Format 8 reads through `table`, which must be loaded. Lines end at
-// LF and U+2029 (a CR before them is dropped, one missing marks the line lfOnly); the last line has no hard end. UTF-16 lines have their surrogate
-// pairs folded into `map`; every line with Arabic is shaped. `corrupt` is set when a double-byte line held a
-// broken pair.
-std::vector<DocLine> DecodeDocument(base::ByteSpan file, const DocStart& start, const ConvTable& table,
-                                    SurrogateMap& map, bool* corrupt = nullptr);
+// One line of a read document: where its text lies in the document's text and how it ends.
+struct DocLineSpan {
+    size_t from = 0, length = 0;
+    bool hardEnd = false;
+    bool lfOnly = false;
+    bool shaped = false;  // its Arabic letters stand in their forms, and `sources` says what each one is
+};
+// A read document: the text of all its lines one after another, without their ends, and the lines in it.
+struct DocText {
+    std::u16string text;
+    // Once a line was shaped, what each unit of `text` stands for (see ShapeArabicLine; 0 in lines not shaped);
+    // empty while none was.
+    std::vector<uint8_t> sources;
+    std::vector<DocLineSpan> lines;
+
+    std::u16string_view LineText(size_t i) const {
+        return std::u16string_view(text).substr(lines[i].from, lines[i].length);
+    }
+    // Each line on its own, as a save takes them.
+    std::vector<DocLine> Lines() const;
+};
+
+// A file read as `start` says. Format 8 reads through `table`, which must be loaded. Lines end at LF and U+2029
+// (a CR before them is dropped, one missing marks the line lfOnly); the last line has no hard end. UTF-16 lines
+// have their surrogate pairs folded into `map`; every line with Arabic is shaped. `corrupt` is set when a
+// double-byte line held a broken pair.
+DocText DecodeDocument(base::ByteSpan file, const DocStart& start, const ConvTable& table, SurrogateMap& map,
+                       bool* corrupt = nullptr);
 // True when a file's hard line ends were all LF alone (and it had one at least).
-bool HasLfEnds(const std::vector<DocLine>& lines);
+bool HasLfEnds(const DocText& doc);
 // The bytes of a document in a format, its start included; placeholders are unfolded in every format. A hard end
 // is CR LF, or LF alone on a line marked lfOnly.
 std::string EncodeDocument(uint32_t format, const std::vector<DocLine>& lines, const ConvTable& table,

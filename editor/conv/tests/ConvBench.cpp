@@ -1,13 +1,18 @@
-// 10 MB of text through the line converters as a document load and save feed them (line by line), beside the C
-// library's iconv converting the same bytes in one call. Run by hand for the figures; the ratio is ours / iconv.
+// 10 MB of text through the line converters as a document load and save feed them (line by line), and whole
+// documents loaded as an editor opens them, each beside the C library's iconv converting the same bytes in one
+// call. Run by hand for the figures; the ratio is ours / iconv.
 #include "ConvTable.h"
 #include "FileIO.h"
 #include "LineCodecs.h"
+#include "TextDocument.h"
 #include "paths/TestPaths.h"
 
 #include <benchmark/benchmark.h>
 #include <iconv.h>
 
+#include <cstdlib>
+#include <iterator>
+#include <map>
 #include <string>
 
 using namespace conv;
@@ -24,8 +29,8 @@ std::u16string SampleText(std::u16string_view line) {
 }
 
 const ConvTable& Table(int choice) {
-    static ConvTable tables[2];
-    ConvTable& t = tables[choice == 62];
+    static std::map<int, ConvTable> tables;
+    ConvTable& t = tables[choice];
     if (!t.Loaded()) {
         base::Bytes bytes;
         ConvLoadError error;
@@ -141,8 +146,76 @@ void Iconv_Encode(benchmark::State& state) {
     state.SetLabel(IconvName(kind));
 }
 
+// Documents as an editor opens them: a line of the script the encoding is for, repeated to 10 MB of the
+// encoding's bytes with CR LF ends, read into the document's lines (shaping, placeholders and all).
+struct DocKind {
+    const char* iconvName;
+    uint32_t format;
+    int choice;  // the conversion table of format 8
+    std::u16string_view line;
+};
+
+constexpr DocKind kDocKinds[] = {
+    {"SHIFT_JIS", kFormatOther, 62, u"日本語のテキスト、ひらがな・カタカナ・漢字。ﾊﾝｶｸ text 123."},
+    {"BIG5", kFormatOther, 56, u"繁體中文的課文，學生練習閱讀與書寫。第十二課：臺北的天氣 text 123."},
+    {"CP1256", kFormatOther, 34, u"مرحباً بكم في الدرس الأول: اقرأ النص ثم أجب عن الأسئلة. Lesson 1, page 23, café."},
+    {"GOST_19768-74", kFormatOther, 37, u"Здравствуйте! Урок 5: прочитайте текст и ответьте на вопросы."},
+    {"UTF-7", kFormatUtf7, 0, u"Grüße aus Köln: 東京 и Москва — «αβγ» 中文 text, line of a lesson."},
+    {"UTF-8", kFormatUtf8, 0, u"Grüße aus Köln: 東京 и Москва — «αβγ» 中文 text, line of a lesson."},
+};
+
+const ConvTable& DocTable(const DocKind& k) {
+    static const ConvTable none;
+    return k.format == kFormatOther ? Table(k.choice) : none;
+}
+
+const std::string& DocBytes(int index) {
+    static std::map<int, std::string> made;
+    std::string& out = made[index];
+    if (!out.empty()) return out;
+    const DocKind& k = kDocKinds[index];
+    const size_t size = std::getenv("OV_BENCH_BRIEF") ? kSize / 10 : kSize;
+    std::string line;
+    switch (k.format) {
+    case kFormatUtf8: EncodeUtf8(k.line, true, line); break;
+    case kFormatUtf7: EncodeUtf7(k.line, true, line); break;
+    default:
+        if (DocTable(k).Kind() == ConvKind::SingleByte) EncodeByteLine(DocTable(k), k.line, true, line);
+        else EncodeDoubleByteLine(DocTable(k), k.line, true, line);
+        break;
+    }
+    while (out.size() < size) out += line;
+    return out;
+}
+
+void Ours_LoadDocument(benchmark::State& state) {
+    const DocKind& k = kDocKinds[state.range(0)];
+    const std::string& bytes = DocBytes(int(state.range(0)));
+    const base::ByteSpan file(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    const ConvTable& table = DocTable(k);
+    for (auto _ : state) {
+        SurrogateMap map;
+        ClearSurrogateMap(map);
+        auto doc = DecodeDocument(file, DocStart{false, k.format, 0, false}, table, map);
+        benchmark::DoNotOptimize(doc);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations() * bytes.size()));
+    state.SetLabel(k.iconvName);
+}
+
+void Iconv_LoadDocument(benchmark::State& state) {
+    const DocKind& k = kDocKinds[state.range(0)];
+    const std::string& bytes = DocBytes(int(state.range(0)));
+    IconvRun(state, "UTF-16LE", k.iconvName, bytes, bytes.size() * 2 + 16);
+    state.SetBytesProcessed(int64_t(state.iterations() * bytes.size()));
+    state.SetLabel(k.iconvName);
+}
+
 }  // namespace
 
+constexpr int kLastDocKind = int(std::size(kDocKinds)) - 1;
+BENCHMARK(Ours_LoadDocument)->DenseRange(0, kLastDocKind)->Unit(benchmark::kMillisecond);
+BENCHMARK(Iconv_LoadDocument)->DenseRange(0, kLastDocKind)->Unit(benchmark::kMillisecond);
 BENCHMARK(Ours_Decode)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(Iconv_Decode)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(Ours_Encode)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const conv::DocStart start = conv::CheckDocumentStart(format, file, [&](int) { return answer; });
     if (start.cancelled) return 0;
     const conv::ConvTable none;
-    const auto lines = conv::DecodeDocument(file, start, none, map);
+    const auto lines = conv::DecodeDocument(file, start, none, map).Lines();
     conv::EncodeDocument(start.format, lines, none, map);
     return 0;
 }

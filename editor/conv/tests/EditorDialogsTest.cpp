@@ -114,38 +114,39 @@ TEST(DocumentFiles, WarningsOpenErrorsAndSafeSaves) {
         for (const auto& a : answers) {
             ovtest::DialogWatcher watcher(a.button);
             uint32_t format = 3;
-            std::vector<conv::DocLine> lines;
-            EXPECT_EQ(conv::ReadDocumentFile(module.Get(), nullptr, native, &format, none, map, &lines), a.read);
+            conv::DocText doc;
+            EXPECT_EQ(conv::ReadDocumentFile(module.Get(), nullptr, native, &format, none, map, &doc), a.read);
             ASSERT_TRUE(watcher.WaitHandled());
             EXPECT_EQ(format, a.format);
             if (a.read) {
-                EXPECT_EQ(lines.at(0).text, a.text);
+                ASSERT_FALSE(doc.lines.empty());
+                EXPECT_EQ(doc.LineText(0), a.text);
             }
         }
 
         // A file in use, a folder and a missing file: messages 303, 304 and the system's reason.
         uint32_t format = 7;
-        std::vector<conv::DocLine> lines;
+        conv::DocText doc;
         {
             HANDLE locked =
                 CreateFileW(native.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
             ASSERT_NE(locked, INVALID_HANDLE_VALUE);
             ovtest::DialogWatcher watcher(IDOK);
-            EXPECT_FALSE(conv::ReadDocumentFile(module.Get(), nullptr, native, &format, none, map, &lines));
+            EXPECT_FALSE(conv::ReadDocumentFile(module.Get(), nullptr, native, &format, none, map, &doc));
             ASSERT_TRUE(watcher.WaitHandled());
             EXPECT_EQ(watcher.Text().rfind(L"Sharing Violation.", 0), 0u) << watcher.Text();
             CloseHandle(locked);
         }
         {
             ovtest::DialogWatcher watcher(IDOK);
-            EXPECT_FALSE(conv::ReadDocumentFile(module.Get(), nullptr, folder.Path(), &format, none, map, &lines));
+            EXPECT_FALSE(conv::ReadDocumentFile(module.Get(), nullptr, folder.Path(), &format, none, map, &doc));
             ASSERT_TRUE(watcher.WaitHandled());
             EXPECT_EQ(watcher.Text().rfind(L"Access denied.", 0), 0u) << watcher.Text();
         }
         {
             ovtest::DialogWatcher watcher(IDOK);
             const std::wstring missing = folder.Path() + L"\\missing.txt";
-            EXPECT_FALSE(conv::ReadDocumentFile(module.Get(), nullptr, missing, &format, none, map, &lines));
+            EXPECT_FALSE(conv::ReadDocumentFile(module.Get(), nullptr, missing, &format, none, map, &doc));
             ASSERT_TRUE(watcher.WaitHandled());
             EXPECT_EQ(watcher.Text().rfind(L"Could not open\nfile '" + missing + L"'\n", 0), 0u) << watcher.Text();
         }

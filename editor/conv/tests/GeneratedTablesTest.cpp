@@ -295,7 +295,7 @@ TEST(GeneratedTables, MacSymbolDocumentComesBackByteForByte) {
     SurrogateMap map;
     const base::ByteSpan bytes(reinterpret_cast<const uint8_t*>(file.data()), file.size());
     const DocStart start = CheckDocumentStart(kFormatOther, bytes, [](int) { return kAnswerSecond; });
-    const std::vector<DocLine> lines = DecodeDocument(bytes, start, t, map);
+    const std::vector<DocLine> lines = DecodeDocument(bytes, start, t, map).Lines();
     std::u16string read;
     for (const DocLine& line : lines) read += line.text;
     EXPECT_NE(read.find(u"!\u2200#\u2203"), std::u16string::npos);  // bytes 21-24: '!', for all, '#', there exists

@@ -13,7 +13,7 @@ base::Bytes B(std::string_view s) { return base::Bytes(s.begin(), s.end()); }
 std::vector<DocLine> Load(std::string_view file, uint32_t format, SurrogateMap& map) {
     const base::Bytes bytes = B(file);
     const DocStart start = CheckDocumentStart(format, bytes, [](int) { return kAnswerSecond; });
-    return DecodeDocument(bytes, start, ConvTable(), map);
+    return DecodeDocument(bytes, start, ConvTable(), map).Lines();
 }
 
 std::string Save(const std::vector<DocLine>& lines, uint32_t format, const SurrogateMap& map) {

@@ -39,7 +39,7 @@ void OpenFailed(HINSTANCE module, HWND owner, const std::wstring& path, DWORD er
 }  // namespace
 
 bool ReadDocumentFile(HINSTANCE module, HWND owner, const std::wstring& path, uint32_t* format,
-                      const ConvTable& table, SurrogateMap& map, std::vector<DocLine>* lines) {
+                      const ConvTable& table, SurrogateMap& map, DocText* doc) {
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
@@ -64,7 +64,7 @@ bool ReadDocumentFile(HINSTANCE module, HWND owner, const std::wstring& path, ui
         CheckDocumentStart(*format, bytes, [&](int messageId) { return ShowTriWarn(module, owner, messageId); });
     if (start.cancelled) return false;
     *format = start.format;
-    *lines = DecodeDocument(bytes, start, table, map);
+    *doc = DecodeDocument(bytes, start, table, map);
     return true;
 }
 

@@ -15,7 +15,7 @@ namespace conv {
 // with nothing read, when the file cannot be opened (after message 303, 304 or "Could not open\nfile '%s'%s"
 // with the system's reason) or a warning is cancelled.
 bool ReadDocumentFile(HINSTANCE module, HWND owner, const std::wstring& path, uint32_t* format,
-                      const ConvTable& table, SurrogateMap& map, std::vector<DocLine>* lines);
+                      const ConvTable& table, SurrogateMap& map, DocText* doc);
 // Writes the lines in a format beside `path` and replaces the file with the result. On failure the old file
 // stays as it was and message 300 names the path.
 bool WriteDocumentFile(HINSTANCE module, HWND owner, const std::wstring& path, uint32_t format,

@@ -54,15 +54,15 @@ int LoadTextFile(HINSTANCE module, HWND window, int command, SurrogateMap& map, 
         return 0;
     uint32_t format = GetDocSlotFormat(slot) ? GetDocSlotFormat(slot) : kFormatNative;
     if (format == kFormatOther && !ChooseTable(module, window, true)) return 0;
-    std::vector<DocLine> lines;
+    DocText doc;
     const bool read =
-        ReadDocumentFile(module, window, Wide(GetDocSlotPath(slot)), &format, LoadedConvTable(), map, &lines);
+        ReadDocumentFile(module, window, Wide(GetDocSlotPath(slot)), &format, LoadedConvTable(), map, &doc);
     ReleaseConvTable();
     if (!read) return 0;
     GetDocSlot(slot).format = format;
 
-    GetDocSlot(slot).lfEnds = HasLfEnds(lines);
-    if (!mle::Mle_LoadDocument(editor->Edit(), lines)) return 0;
+    GetDocSlot(slot).lfEnds = HasLfEnds(doc);
+    if (!mle::Mle_LoadDocument(editor->Edit(), doc)) return 0;
     SetDocumentTitle(window, slot);
     InvalidateRect(window, nullptr, TRUE);
     return 1;

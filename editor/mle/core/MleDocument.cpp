@@ -4,29 +4,24 @@
 
 namespace mle {
 
-int Mle_LoadDocument(MleEdit* e, const std::vector<conv::DocLine>& lines) {
-    std::u16string text;
-    std::vector<uint8_t> sources;  // what the characters of shaped lines stand for
+int Mle_LoadDocument(MleEdit* e, const conv::DocText& doc) {
     std::vector<MleTextLine> engineLines;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const conv::DocLine& line = lines[i];
+    engineLines.reserve(doc.lines.size());
+    for (size_t i = 0; i < doc.lines.size(); ++i) {
+        const conv::DocLineSpan& line = doc.lines[i];
         size_t from = 0;
         do {
-            const size_t n = std::min<size_t>(line.text.size() - from, kMaxLineLength);
-            const bool last = from + n == line.text.size();
+            const size_t n = std::min<size_t>(line.length - from, kMaxLineLength);
+            const bool last = from + n == line.length;
             const uint16_t end = !last ? kEndSoft
                                  : line.hardEnd ? kEndHard
-                                 : i + 1 == lines.size() ? kEndEmpty
-                                                         : kEndSoft;
-            engineLines.push_back({text.size() + from, n, end, false, end == kEndHard && line.lfOnly});
+                                 : i + 1 == doc.lines.size() ? kEndEmpty
+                                                             : kEndSoft;
+            engineLines.push_back({line.from + from, n, end, false, end == kEndHard && line.lfOnly});
             from += n;
-        } while (from < line.text.size());
-        if (!line.sources.empty()) sources.resize(text.size(), 0);
-        text += line.text;
-        if (!line.sources.empty()) sources.insert(sources.end(), line.sources.begin(), line.sources.end());
+        } while (from < line.length);
     }
-    sources.resize(sources.empty() ? 0 : text.size(), 0);
-    return Mle_SetTextLines(e, text.data(), engineLines, sources.empty() ? nullptr : sources.data());
+    return Mle_SetTextLines(e, doc.text.data(), engineLines, doc.sources.empty() ? nullptr : doc.sources.data());
 }
 
 std::vector<conv::DocLine> Mle_StoredDocument(MleEdit* e, bool lfEnds) {

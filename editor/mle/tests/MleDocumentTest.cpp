@@ -30,10 +30,10 @@ std::string OpenAndSave(const std::string& file, uint32_t format, const conv::Co
     conv::SurrogateMap map;
     conv::ClearSurrogateMap(map);
     const conv::DocStart start = conv::CheckDocumentStart(format, Span(file), nullptr);
-    const std::vector<conv::DocLine> lines = conv::DecodeDocument(Span(file), start, table, map);
+    const conv::DocText doc = conv::DecodeDocument(Span(file), start, table, map);
     mletest::Engine t;
-    EXPECT_TRUE(Mle_LoadDocument(&t.e, lines));
-    return conv::EncodeDocument(format, Mle_StoredDocument(&t.e, conv::HasLfEnds(lines)), table, map);
+    EXPECT_TRUE(Mle_LoadDocument(&t.e, doc));
+    return conv::EncodeDocument(format, Mle_StoredDocument(&t.e, conv::HasLfEnds(doc)), table, map);
 }
 
 // The characters a table holds that a line written through it gives back, controls and line breaks aside.
@@ -47,7 +47,7 @@ std::u16string CharactersOf(const conv::ConvTable& table, const conv::SurrogateM
         conv::SurrogateMap scratch;
         conv::ClearSurrogateMap(scratch);
         const std::string bytes = conv::EncodeDocument(conv::kFormatOther, one, table, map);
-        const auto back = conv::DecodeDocument(Span(bytes), conv::DocStart{false, conv::kFormatOther, 0, false}, table, scratch);
+        const auto back = conv::DecodeDocument(Span(bytes), conv::DocStart{false, conv::kFormatOther, 0, false}, table, scratch).Lines();
         conv::UnfoldSurrogates(const_cast<std::u16string&>(back[0].text), scratch);
         // Arabic letters come back in their shown forms; a document keeps the letters (see the engine's cells).
         if (back.size() == 1 && (back[0].text == one[0].text || !back[0].sources.empty())) held.push_back(char16_t(ch));
@@ -124,12 +124,12 @@ TEST(MleDocument, ALineBrokenInAMixedFileKeepsTheEndItHad) {
     conv::ClearSurrogateMap(map);
     const std::string file = "one\ntwo\r\nend";
     const conv::DocStart start = conv::CheckDocumentStart(conv::kFormatUtf8, Span(file), nullptr);
-    const std::vector<conv::DocLine> lines = conv::DecodeDocument(Span(file), start, none, map);
+    const conv::DocText doc = conv::DecodeDocument(Span(file), start, none, map);
     mletest::Engine t;
-    ASSERT_TRUE(Mle_LoadDocument(&t.e, lines));
+    ASSERT_TRUE(Mle_LoadDocument(&t.e, doc));
     t.SetCaret(1, 0);
     Mle_NewLnCreate(&t.e, kEndHard, 0);
-    EXPECT_EQ(conv::EncodeDocument(conv::kFormatUtf8, Mle_StoredDocument(&t.e, conv::HasLfEnds(lines)), none, map),
+    EXPECT_EQ(conv::EncodeDocument(conv::kFormatUtf8, Mle_StoredDocument(&t.e, conv::HasLfEnds(doc)), none, map),
               "o\r\nne\ntwo\r\nend");
 }
 

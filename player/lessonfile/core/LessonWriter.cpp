@@ -126,63 +126,68 @@ bool EncodeVariables(const std::vector<Variable>& vars, Bytes* out, std::string*
 
 }  // namespace
 
-std::optional<Bytes> WriteLesson(const Lesson& lesson, std::string* error) {
-    if (lesson.tasks.size() > kMaxTasks) {
-        Refuse(error, "more tasks than the player can index");
-        return std::nullopt;
-    }
+bool CheckTaskCount(size_t count, std::string* error) {
+    return count <= kMaxTasks || Refuse(error, "more tasks than the player can index");
+}
+
+bool BeginLesson(const Lesson& head, size_t taskCount, Bytes* file, std::string* error) {
+    if (!CheckTaskCount(taskCount, error)) return false;
     CompiledLessonHeader h{};
     std::memcpy(h.magic, kLessonMagic, sizeof h.magic);
-    h.mode = lesson.mode;
-    h.version = lesson.version;
-    h.taskCount = uint16_t(lesson.tasks.size());
-    if (!PutText(h.fontName, lesson.fontName)) {
-        Refuse(error, "the window font name does not fit 19 bytes");
-        return std::nullopt;
-    }
-    if (!PutText(h.keyboardLanguage, lesson.keyboardLanguage)) {
-        Refuse(error, "the keyboard language name does not fit 33 bytes");
-        return std::nullopt;
-    }
+    h.mode = head.mode;
+    h.version = head.version;
+    h.taskCount = uint16_t(taskCount);
+    if (!PutText(h.fontName, head.fontName)) return Refuse(error, "the window font name does not fit 19 bytes");
+    if (!PutText(h.keyboardLanguage, head.keyboardLanguage))
+        return Refuse(error, "the keyboard language name does not fit 33 bytes");
 
-    // Everything after the directory, with the absolute offsets patched in as the parts are placed.
-    const size_t directoryEnd = kLessonHeaderSize + lesson.tasks.size() * kTaskEntrySize;
-    Bytes tail;
-    if (lesson.variables) {
-        h.variablesOffset = uint32_t(directoryEnd + tail.size());
-        if (!EncodeVariables(*lesson.variables, &tail, error)) return std::nullopt;
+    // The directory is filled in as the bodies are placed; the parts after it carry their absolute offsets.
+    Bytes out(kLessonHeaderSize + taskCount * kTaskEntrySize, 0);
+    if (head.variables) {
+        h.variablesOffset = uint32_t(out.size());
+        if (!EncodeVariables(*head.variables, &out, error)) return false;
     }
-    if (lesson.description) {
-        h.descriptionOffset = uint32_t(directoryEnd + tail.size());
-        if (!EncodeSection(*lesson.description, &tail, error)) return std::nullopt;
+    if (head.description) {
+        h.descriptionOffset = uint32_t(out.size());
+        if (!EncodeSection(*head.description, &out, error)) return false;
     }
-    std::vector<LessonTaskEntry> entries(lesson.tasks.size());
+    Bytes header;
+    LeWriter w(header);
+    WriteRecord(w, h);
+    std::copy(header.begin(), header.end(), out.begin());
+    file->insert(file->end(), out.begin(), out.end());
+    return true;
+}
+
+bool AppendTaskBody(const Task& task, Bytes* file, std::string* error) { return EncodeBody(task, file, error); }
+
+bool PutTaskEntry(const Task& task, size_t index, size_t at, size_t size, Bytes* file, std::string* error) {
+    LessonTaskEntry e{};
+    if (!PutText(e.label, task.label) || !PutText(e.firstLink, task.firstLink) || !PutText(e.secondLink, task.secondLink))
+        return Refuse(error, "task " + std::to_string(index + 1) + ": a label does not fit 15 bytes");
+    if (at > std::numeric_limits<uint32_t>::max()) return Refuse(error, "the lesson is larger than 4 GB");
+    e.bodyOffset = uint32_t(at);
+    e.bodySize = uint16_t(size);
+    Bytes entry;
+    LeWriter w(entry);
+    WriteRecord(w, e);
+    std::copy(entry.begin(), entry.end(), file->begin() + ptrdiff_t(kLessonHeaderSize + index * kTaskEntrySize));
+    return true;
+}
+
+std::optional<Bytes> WriteLesson(const Lesson& lesson, std::string* error) {
+    Bytes file;
+    if (!BeginLesson(lesson, lesson.tasks.size(), &file, error)) return std::nullopt;
     for (size_t i = 0; i < lesson.tasks.size(); ++i) {
         const Task& t = lesson.tasks[i];
-        LessonTaskEntry& e = entries[i];
-        if (!PutText(e.label, t.label) || !PutText(e.firstLink, t.firstLink) || !PutText(e.secondLink, t.secondLink)) {
-            Refuse(error, "task " + std::to_string(i + 1) + ": a label does not fit 15 bytes");
-            return std::nullopt;
-        }
-        const size_t at = directoryEnd + tail.size();
-        if (!EncodeBody(t, &tail, error)) {
+        if (!PutTaskEntry(t, i, 0, 0, &file, error)) return std::nullopt;  // the labels first
+        const size_t at = file.size();
+        if (!AppendTaskBody(t, &file, error)) {
             if (error) *error = "task " + std::to_string(i + 1) + ": " + *error;
             return std::nullopt;
         }
-        if (at > std::numeric_limits<uint32_t>::max()) {
-            Refuse(error, "the lesson is larger than 4 GB");
-            return std::nullopt;
-        }
-        e.bodyOffset = uint32_t(at);
-        e.bodySize = uint16_t(directoryEnd + tail.size() - at);
+        if (!PutTaskEntry(t, i, at, file.size() - at, &file, error)) return std::nullopt;
     }
-
-    Bytes file;
-    file.reserve(directoryEnd + tail.size());
-    LeWriter w(file);
-    WriteRecord(w, h);
-    for (const LessonTaskEntry& e : entries) WriteRecord(w, e);
-    w.Raw(tail);
     return file;
 }
 

@@ -15,6 +15,17 @@ namespace lessonfile {
 // a reason in `error`, when a name does not fit its field, a body or section outgrows its 16-bit sizes, an
 // answer list is not one whole list, or there are more tasks than the player can index.
 std::optional<Bytes> WriteLesson(const Lesson& lesson, std::string* error);
+// False, with WriteLesson's reason, when a lesson of `count` tasks is more than the player can index.
+bool CheckTaskCount(size_t count, std::string* error);
+// WriteLesson in steps, for a writer that lays each task's body out as soon as it has it (the script compiler):
+// the file's start for `taskCount` tasks (the header, room for the directory, the variables and the
+// description of `head`, whose tasks are not looked at); each body appended in turn; each directory entry filled
+// in once its body's place is known. False, with WriteLesson's reasons, where it would refuse; a body that is
+// refused appends nothing.
+bool BeginLesson(const Lesson& head, size_t taskCount, Bytes* file, std::string* error);
+bool AppendTaskBody(const Task& task, Bytes* file, std::string* error);
+// Entry `index` (from 0): the task's labels, and its body at `at`, `size` bytes.
+bool PutTaskEntry(const Task& task, size_t index, size_t at, size_t size, Bytes* file, std::string* error);
 
 // Lays out an include file; nothing when a record is longer than 512 bytes or there are more than 65535.
 std::optional<Bytes> WriteInclude(const IncludeFile& include, std::string* error);

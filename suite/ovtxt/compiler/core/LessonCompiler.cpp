@@ -14,6 +14,7 @@
 #include "TaskFlags.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <set>
 
@@ -55,7 +56,36 @@ struct Task {
     Options options;
     std::vector<Bytes> directions, text, question, setup;
     std::vector<Answer> answers;
+};
+
+// A task once its lines are read: what the lesson's checks need, and where its body lies in the file. The body
+// is laid out as soon as the task ends, so that the script's tasks are never all held at once.
+struct LaidTask {
+    std::string label;
+    size_t at = 0;                       // the body in the file, when it was laid out
+    uint32_t size = 0;
+    int line = 0;
+    uint32_t flags = 0;
+    uint32_t links = kNoLinks;           // its entry in the lesson's list of <GROUP> links
     bool opener = false;                 // named as a group's opener or closer
+    bool oversized = false;              // a window of more groups than the player runs
+    bool refused = false;                // the writer refused its body (the lesson's list says why)
+    static constexpr uint32_t kNoLinks = UINT32_MAX;
+};
+
+// The tasks that name a group's opener and closer, and those whose body the writer refused: few, kept apart.
+struct TaskLinks {
+    std::string first, second;
+};
+struct RefusedBody {
+    size_t task;
+    std::string why;
+};
+
+// A button an answer waits for, checked against the buttons the lesson makes once all are known.
+struct ButtonUse {
+    int line;
+    std::u16string name;
 };
 
 std::string Lower(std::string s) {
@@ -79,9 +109,9 @@ Bytes SectionBytes(const std::vector<Bytes>& groups) {
     return s;
 }
 
-lessonfile::CommandSection Section(const std::vector<Bytes>& groups) {
+lessonfile::CommandSection Section(std::vector<Bytes> groups) {
     lessonfile::CommandSection s;
-    s.groups = groups;
+    s.groups = std::move(groups);
     return s;
 }
 
@@ -103,8 +133,13 @@ private:
     Bytes Encode(const ScriptLine& line, std::u16string_view body, bool* flow = nullptr);
     bool ApplyOption(const Item& c, Options* o, bool task);
     void Declare(const Item& c);
-    Task& Current() { return tasks_.empty() ? opening_ : tasks_.back(); }
-    bool Finish(lessonfile::Lesson* lesson);
+    Task& Current() { return inTask_ ? task_ : opening_; }
+    void BeginFile();
+    bool PrepareBody(Task& t);
+    lessonfile::Task BodyOf(Task& t);
+    void LayOut(Task& t);
+    void CheckAnswers(const Task& t, std::vector<ButtonUse>* buttons, std::vector<Diagnostic>* warnings) const;
+    bool Finish(std::vector<uint8_t>* file, std::string* writeError);
     void CheckNames();
     void CheckLanguage(const NameUse& u) const;
     void CheckClip(const NameUse& u) const;
@@ -115,7 +150,20 @@ private:
     std::vector<Diagnostic> errors_;
     Options lessonOptions_;
     Task opening_;
-    std::vector<Task> tasks_;
+    Task task_;                          // the task whose lines are being read
+    bool inTask_ = false;
+    std::vector<LaidTask> tasks_;        // the tasks read before it
+    size_t taskCount_ = 0;               // the script's task lines, counted before the compile
+    std::vector<uint8_t> file_;          // the compiled lesson as far as it is laid out
+    bool begun_ = false;
+    std::string headError_;              // why the writer refused the lesson's start
+    std::vector<Bytes> setupInForce_;    // the set-up lines the next task takes when it brings none
+    std::vector<ButtonUse> buttons_;     // the buttons the laid-out tasks' answers wait for
+    std::vector<Diagnostic> answerWarnings_;
+    std::vector<TaskLinks> links_;
+    std::vector<RefusedBody> refused_;
+    size_t scriptSize_ = 0;
+    size_t bodiesStart_ = 0;             // where the first task's body goes
     std::vector<Bytes> description_;
     std::vector<lessonfile::Variable> variables_;
     std::set<std::string> variableNames_;
@@ -285,11 +333,13 @@ void Compiler::TaskLine(const ScriptLine& line, std::u16string_view body) {
     size_t end = 0;
     while (end < body.size() && body[end] != u' ' && body[end] != u'<' && body[end] != u'\t') ++end;
     std::u16string label(body.substr(0, end));
-    Task t;
-    t.line = line.number;
-    t.options = lessonOptions_;
-    tasks_.push_back(std::move(t));
-    Task& task = tasks_.back();
+    if (inTask_) LayOut(task_);
+    else BeginFile();
+    task_ = Task();
+    inTask_ = true;
+    Task& task = task_;
+    task.line = line.number;
+    task.options = lessonOptions_;
     std::vector<std::string> faults;
     if (label.empty()) faults.push_back("a task line begins with the task's label: #label");
     else if (!IsLabel(label)) faults.push_back("the label \"" + ToUtf8(label) + "\" is not 1 to 15 letters, digits, '_', '.' or '-'");
@@ -504,7 +554,7 @@ void Compiler::AnswerLine(const ScriptLine& line, char16_t marker, std::u16strin
     if (sep != std::u16string_view::npos) {
         std::u16string_view fb = body.substr(sep + 1);
         try {
-            if (!Trim(fb).empty()) a.feedback.push_back(Encode(line, Trim(fb), tasks_.empty() ? &openingHasFlow_ : nullptr));
+            if (!Trim(fb).empty()) a.feedback.push_back(Encode(line, Trim(fb), !inTask_ ? &openingHasFlow_ : nullptr));
         } catch (const ScriptError& e) {
             for (std::string& m : FaultMessages(e)) faults.push_back(std::move(m));
         }
@@ -521,7 +571,7 @@ void Compiler::Line(const ScriptLine& line) {
     if (marker == u';') return;  // comment
     if (marker != u' ' && Trim(body).empty() && marker != u'#') return;  // a marker alone adds nothing
     if (marker == u' ' && Trim(body).empty()) return;
-    const bool inLesson = tasks_.empty();
+    const bool inLesson = !inTask_;
     switch (marker) {
     case u'C':
         if (!inLesson) throw ScriptError("lesson description lines (C) come before the first task");
@@ -614,27 +664,34 @@ void Compiler::CheckNames() {
             Error(u.line, e.what());
         }
     }
-    auto check = [&](const Task& t) {
-        const Answer* takesAll = nullptr;
-        for (const Answer& a : t.answers) {
-            if (a.faulty) continue;
-            // An include file may make buttons that the lesson cannot see.
-            if (!included)
-                for (const std::u16string& b : a.buttons)
-                    if (!objects.count(Lower(Narrow(b))))
-                        Error(a.line, "the answer waits for the button " + Narrow(b) +
-                                          ", which no <BUTTON; " + Narrow(b) + ", CREATE ...> of this lesson makes");
-            if (!a.typed) continue;
-            if (takesAll) {
-                warnings_.push_back({a.line, "this answer is never tried: the answer on line " +
-                                                 std::to_string(takesAll->line) + " takes every text before it"});
-            } else if (a.condition.empty() && TakesEveryText(a.pattern)) {
-                takesAll = &a;
-            }
+    // The opening task's answers, then those of the tasks in script order.
+    std::vector<ButtonUse> buttons;
+    CheckAnswers(opening_, &buttons, &warnings_);
+    buttons.insert(buttons.end(), buttons_.begin(), buttons_.end());
+    warnings_.insert(warnings_.end(), answerWarnings_.begin(), answerWarnings_.end());
+    // An include file may make buttons that the lesson cannot see.
+    if (!included)
+        for (const ButtonUse& b : buttons)
+            if (!objects.count(Lower(Narrow(b.name))))
+                Error(b.line, "the answer waits for the button " + Narrow(b.name) + ", which no <BUTTON; " +
+                                  Narrow(b.name) + ", CREATE ...> of this lesson makes");
+}
+
+// What a task's answers give the lesson's checks: the buttons they wait for, and answers that an earlier
+// answer taking every text hides.
+void Compiler::CheckAnswers(const Task& t, std::vector<ButtonUse>* buttons, std::vector<Diagnostic>* warnings) const {
+    const Answer* takesAll = nullptr;
+    for (const Answer& a : t.answers) {
+        if (a.faulty) continue;
+        for (const std::u16string& b : a.buttons) buttons->push_back({a.line, b});
+        if (!a.typed) continue;
+        if (takesAll) {
+            warnings->push_back({a.line, "this answer is never tried: the answer on line " +
+                                             std::to_string(takesAll->line) + " takes every text before it"});
+        } else if (a.condition.empty() && TakesEveryText(a.pattern)) {
+            takesAll = &a;
         }
-    };
-    check(opening_);
-    for (const Task& t : tasks_) check(t);
+    }
 }
 
 Bytes Compiler::TypedList(const Task& t) {
@@ -698,35 +755,135 @@ Bytes Compiler::ResponseList(const Task& t) {
     return b;
 }
 
-bool Compiler::Finish(lessonfile::Lesson* lesson) {
+// The lesson's start, once its own lines are read (they all come before the first task): header, room for the
+// directory, variables and description. A refusal of the writer is kept for the end, where it is reported
+// as the writer's were.
+void Compiler::BeginFile() {
+    if (begun_) return;
+    begun_ = true;
+    setupInForce_ = opening_.setup;
+    lessonfile::Lesson head;
+    head.mode = scoreMode_ ? lessonfile::kScoreMode : 0;
+    head.fontName = font_;
+    head.keyboardLanguage = language_;
+    if (!variables_.empty()) head.variables = variables_;
+    if (!description_.empty()) {
+        // The selection window takes a description whose length word has a zero low byte for none.
+        Bytes s = SectionBytes(description_);
+        if (s[0] == 0) description_.push_back({});
+        head.description = Section(description_);
+    }
+    // Room for a compiled lesson somewhat larger than its script: room never written costs no memory.
+    file_.reserve(scriptSize_ + scriptSize_ / 2 + 4096);
+    if (!lessonfile::BeginLesson(head, taskCount_ + 1, &file_, &headError_)) file_.clear();
+    bodiesStart_ = file_.size();
+}
+
+// A task's windows as the player runs them: set-up lines first in the Question window, and a Directions or
+// Text window cleared before it shows the task's own. False when a window has more groups than the player runs.
+bool Compiler::PrepareBody(Task& t) {
+    if (!setupInForce_.empty()) t.question.insert(t.question.begin(), setupInForce_.begin(), setupInForce_.end());
+    // Each task's Directions and Text replace what the task before showed in those windows.
+    for (std::vector<Bytes>* sec : {&t.directions, &t.text}) {
+        if (sec->empty()) continue;
+        Bytes home;
+        Bytes clear, place;
+        for (uint16_t v : {0, 0}) PutU16(clear, v);           // the current window, all of it
+        for (uint16_t v : {0, 2, 0, 2, 0}) PutU16(place, v);  // line 1, column 1
+        lessonfile::AppendCommand(home, op::kClearPart, clear);
+        lessonfile::AppendCommand(home, op::kCaretPlace, place);
+        sec->front().insert(sec->front().begin(), home.begin(), home.end());
+    }
+    for (const std::vector<Bytes>* sec : {&t.directions, &t.text, &t.question})
+        if (sec->size() > kMaxGroups) return false;
+    return true;
+}
+
+// The writer's form of a task, its sections taken from it.
+lessonfile::Task Compiler::BodyOf(Task& t) {
+    lessonfile::Task out;
+    out.label = t.label;
+    out.firstLink = t.firstLink;
+    out.secondLink = t.secondLink;
+    out.body.fields.flags = t.options.flags;
+    out.body.fields.maxTries = t.options.maxTries;
+    out.body.fields.giveUpTries = t.options.giveUpTries;
+    out.body.fields.answersAsked = t.options.answersAsked;
+    out.body.fields.maxAnswerLength = t.options.maxAnswerLength;
+    if (!t.directions.empty()) out.body.directions = Section(std::move(t.directions));
+    if (!t.text.empty()) out.body.text = Section(std::move(t.text));
+    if (!t.question.empty()) out.body.question = Section(std::move(t.question));
+    out.body.typedAnswers = TypedList(t);
+    out.body.responses = ResponseList(t);
+    return out;
+}
+
+// A task whose lines are all read: its answers checked, its body laid out in the file (while no error makes the
+// file useless), and no more of it kept than the lesson's checks need.
+void Compiler::LayOut(Task& t) {
+    LaidTask laid;
+    laid.line = t.line;
+    laid.label = t.label;
+    if (!t.firstLink.empty() || !t.secondLink.empty()) {
+        laid.links = uint32_t(links_.size());
+        links_.push_back({t.firstLink, t.secondLink});
+    }
+    laid.flags = t.options.flags;
+    CheckAnswers(t, &buttons_, &answerWarnings_);
+    // Set-up lines stay in force for the tasks after theirs, until a task brings its own.
+    if (!t.setup.empty()) setupInForce_ = std::move(t.setup);
+    laid.oversized = !PrepareBody(t);
+    if (errors_.empty() && headError_.empty() && !laid.oversized) {
+        laid.at = file_.size();
+        std::string why;
+        if (lessonfile::AppendTaskBody(BodyOf(t), &file_, &why)) {
+            laid.size = uint32_t(file_.size() - laid.at);
+        } else {
+            laid.refused = true;
+            refused_.push_back({tasks_.size(), std::move(why)});
+        }
+    }
+    tasks_.push_back(std::move(laid));
+    t = Task();
+}
+
+bool Compiler::Finish(std::vector<uint8_t>* file, std::string* writeError) {
+    if (inTask_) LayOut(task_);
+    inTask_ = false;
+    BeginFile();
     // Labels: unique, and every name a command gives is a task.
-    std::map<std::string, Task*> byLabel;
-    for (Task& t : tasks_)  // a task whose label line was faulty has none, and its fault is reported
-        if (!t.label.empty() && !byLabel.emplace(t.label, &t).second)
-            Error(t.line, "the label " + t.label + " is used by two tasks");
-    for (Task& t : tasks_) {
-        for (const std::string* link : {&t.firstLink, &t.secondLink}) {
+    std::map<std::string, size_t> byLabel;
+    for (size_t i = 0; i < tasks_.size(); ++i)  // a task whose label line was faulty has none, and its fault is reported
+        if (!tasks_[i].label.empty() && !byLabel.emplace(tasks_[i].label, i).second)
+            Error(tasks_[i].line, "the label " + tasks_[i].label + " is used by two tasks");
+    const TaskLinks none;
+    auto linksOf = [&](const LaidTask& t) -> const TaskLinks& {
+        return t.links == LaidTask::kNoLinks ? none : links_[t.links];
+    };
+    for (size_t i = 0; i < tasks_.size(); ++i) {
+        LaidTask& t = tasks_[i];
+        for (const std::string* link : {&linksOf(t).first, &linksOf(t).second}) {
             if (link->empty()) continue;
             auto it = byLabel.find(*link);
             if (it == byLabel.end()) {
                 Error(t.line, "<GROUP> names " + *link + ", which is no task of this lesson");
                 continue;
             }
-            if (it->second == &t) {
+            if (it->second == i) {
                 Error(t.line, "a task cannot open or close its own group");
                 continue;
             }
-            it->second->opener = true;
+            tasks_[it->second].opener = true;
         }
     }
-    for (Task& t : tasks_) {
+    for (LaidTask& t : tasks_) {
         if (!t.opener) continue;
-        if (!t.firstLink.empty()) {
+        if (!linksOf(t).first.empty()) {
             Error(t.line, "the task " + t.label + " opens or closes a group, so it cannot belong to one itself");
             continue;
         }
         // The player takes a task as an opener or closer only when it may run again and is not scored.
-        t.options.flags = (t.options.flags | kTaskRepeatable) & ~(kTaskScored | kTaskGrouped);
+        t.flags = (t.flags | kTaskRepeatable) & ~(kTaskScored | kTaskGrouped);
     }
     for (const LabelUse& u : labelUses_) {
         if (!byLabel.count(u.label)) Error(u.line, "no task has the label " + u.label);
@@ -735,27 +892,21 @@ bool Compiler::Finish(lessonfile::Lesson* lesson) {
     }
     CheckNames();
 
-    // Set-up lines stay in force for the tasks after theirs, until a task brings its own.
-    const std::vector<Bytes>* setup = opening_.setup.empty() ? nullptr : &opening_.setup;
-    for (Task& t : tasks_) {
-        if (!t.setup.empty()) setup = &t.setup;
-        if (setup) t.question.insert(t.question.begin(), setup->begin(), setup->end());
-    }
     if (!opening_.setup.empty()) opening_.question.insert(opening_.question.begin(), opening_.setup.begin(), opening_.setup.end());
 
     // Order: ordinary tasks, then openers and closers, then the opening task.
-    std::vector<Task*> order;
-    for (Task& t : tasks_)
-        if (!t.opener) order.push_back(&t);
+    std::vector<size_t> order;
+    for (size_t i = 0; i < tasks_.size(); ++i)
+        if (!tasks_[i].opener) order.push_back(i);
     const size_t ordinary = order.size();
-    for (Task& t : tasks_)
-        if (t.opener) order.push_back(&t);
+    for (size_t i = 0; i < tasks_.size(); ++i)
+        if (tasks_[i].opener) order.push_back(i);
     if (!openingHasFlow_ && ordinary > 0) {
         GroupEncoder enc(0);
         Item q;
         q.type = Item::Type::Command;
         q.kw = Kw::Queue;
-        q.text = Widen(order.front()->label) + u" " + Widen(Text(Kw::To)) + u" " + Widen(order[ordinary - 1]->label);
+        q.text = Widen(tasks_[order.front()].label) + u" " + Widen(Text(Kw::To)) + u" " + Widen(tasks_[order[ordinary - 1]].label);
         enc.AddCommand(q);
         opening_.question.push_back(enc.Group());
     }
@@ -768,64 +919,97 @@ bool Compiler::Finish(lessonfile::Lesson* lesson) {
         if (errors_.empty()) Error(0, "the script holds no task and no text");
         return false;
     }
-    order.push_back(&opening_);
     if (!errors_.empty()) return false;
 
-    lesson->mode = scoreMode_ ? lessonfile::kScoreMode : 0;
-    lesson->fontName = font_;
-    lesson->keyboardLanguage = language_;
-    if (!variables_.empty()) lesson->variables = variables_;
-    if (!description_.empty()) {
-        // The selection window takes a description whose length word has a zero low byte for none.
-        Bytes s = SectionBytes(description_);
-        if (s[0] == 0) description_.push_back({});
-        lesson->description = Section(description_);
-    }
-    for (Task* t : order) {
-        // Each task's Directions and Text replace what the task before showed in those windows.
-        for (std::vector<Bytes>* sec : {&t->directions, &t->text}) {
-            if (sec->empty()) continue;
-            Bytes home;
-            Bytes clear, place;
-            for (uint16_t v : {0, 0}) PutU16(clear, v);           // the current window, all of it
-            for (uint16_t v : {0, 2, 0, 2, 0}) PutU16(place, v);  // line 1, column 1
-            lessonfile::AppendCommand(home, op::kClearPart, clear);
-            lessonfile::AppendCommand(home, op::kCaretPlace, place);
-            sec->front().insert(sec->front().begin(), home.begin(), home.end());
+    for (size_t i : order)
+        if (tasks_[i].oversized) {
+            Error(tasks_[i].line, "task " + tasks_[i].label + " has more than 1000 lines in one window; the player runs only 1000");
+            return false;
         }
-        for (const std::vector<Bytes>* sec : {&t->directions, &t->text, &t->question})
-            if (sec->size() > kMaxGroups) {
-                Error(t->line, "task " + t->label + " has more than 1000 lines in one window; the player runs only 1000");
-                return false;
-            }
-        lessonfile::Task out;
-        out.label = t->label;
-        out.firstLink = t->firstLink;
-        out.secondLink = t->secondLink;
-        out.body.fields.flags = t->options.flags;
-        out.body.fields.maxTries = t->options.maxTries;
-        out.body.fields.giveUpTries = t->options.giveUpTries;
-        out.body.fields.answersAsked = t->options.answersAsked;
-        out.body.fields.maxAnswerLength = t->options.maxAnswerLength;
-        if (!t->directions.empty()) out.body.directions = Section(t->directions);
-        if (!t->text.empty()) out.body.text = Section(t->text);
-        if (!t->question.empty()) out.body.question = Section(t->question);
-        out.body.typedAnswers = TypedList(*t);
-        out.body.responses = ResponseList(*t);
-        lesson->tasks.push_back(std::move(out));
+    setupInForce_.clear();  // the opening task's set-up lines stand in its question already
+    if (!PrepareBody(opening_)) {
+        Error(opening_.line, "task " + opening_.label + " has more than 1000 lines in one window; the player runs only 1000");
+        return false;
     }
+    if (!headError_.empty()) {
+        *writeError = headError_;
+        return false;
+    }
+
+    // The openers and closers go after the ordinary tasks: their bodies are taken out and put back at the end.
+    if (ordinary < order.size()) {
+        std::vector<Bytes> moved;
+        for (size_t k = ordinary; k < order.size(); ++k) {
+            const LaidTask& t = tasks_[order[k]];
+            moved.emplace_back(file_.begin() + ptrdiff_t(t.at), file_.begin() + ptrdiff_t(t.at + t.size));
+        }
+        size_t w = bodiesStart_;
+        for (size_t k = 0; k < ordinary; ++k) {
+            LaidTask& t = tasks_[order[k]];
+            std::memmove(file_.data() + w, file_.data() + t.at, t.size);
+            t.at = w;
+            w += t.size;
+        }
+        for (size_t k = ordinary; k < order.size(); ++k) {
+            LaidTask& t = tasks_[order[k]];
+            std::copy(moved[k - ordinary].begin(), moved[k - ordinary].end(), file_.begin() + ptrdiff_t(w));
+            t.at = w;
+            w += t.size;
+        }
+    }
+    // The tasks' entries in order, with the writer's checks in its order: labels, body, place.
+    for (size_t k = 0; k < order.size(); ++k) {
+        LaidTask& t = tasks_[order[k]];
+        lessonfile::Task labels;
+        labels.label = t.label;
+        labels.firstLink = linksOf(t).first;
+        labels.secondLink = linksOf(t).second;
+        if (!lessonfile::PutTaskEntry(labels, k, 0, 0, &file_, writeError)) return false;
+        if (t.refused) {
+            for (const RefusedBody& r : refused_)
+                if (r.task == order[k]) *writeError = "task " + std::to_string(k + 1) + ": " + r.why;
+            return false;
+        }
+        if (!lessonfile::PutTaskEntry(labels, k, t.at, t.size, &file_, writeError)) return false;
+        if (t.opener) {
+            // The flags after the body header's 16 unused bytes.
+            for (int b = 0; b < 4; ++b) file_[t.at + 16 + size_t(b)] = uint8_t(t.flags >> (8 * b));
+        }
+    }
+    const size_t at = file_.size();
+    const lessonfile::Task opening = BodyOf(opening_);
+    if (!lessonfile::AppendTaskBody(opening, &file_, writeError)) {
+        *writeError = "task " + std::to_string(order.size() + 1) + ": " + *writeError;
+        return false;
+    }
+    if (!lessonfile::PutTaskEntry(opening, order.size(), at, file_.size() - at, &file_, writeError)) return false;
+    file->swap(file_);
     return true;
 }
 
 CompileResult Compiler::Run(std::span<const uint8_t> bytes) {
     CompileResult result;
     std::string why;
-    std::optional<std::u16string> text = DecodeLessonScript(bytes, &why);
+    // The lines are read where they lie in the script's bytes.
+    const std::optional<ScriptText> text = LessonScriptText(bytes, &why);
     if (!text) {
         result.errors.push_back({0, why});
         return result;
     }
-    for (const ScriptLine& line : SplitLines(*text)) {
+    // A lesson of more tasks than the player can index is refused before any of them is compiled: its task
+    // lines are counted first (the opening task comes on top of them).
+    size_t taskLines = 0;
+    for (ScriptLineWalker count(*text, false); const ScriptLine* line = count.Next();)
+        if (!line->text.empty() && line->text[0] == u'#') ++taskLines;
+    if (std::string tooMany; !lessonfile::CheckTaskCount(taskLines + 1, &tooMany)) {
+        result.errors.push_back({0, "the lesson does not fit the compiled format: " + tooMany});
+        return result;
+    }
+    tasks_.reserve(taskLines);
+    taskCount_ = taskLines;
+    scriptSize_ = bytes.size();
+    for (ScriptLineWalker walker(*text); const ScriptLine* next = walker.Next();) {
+        const ScriptLine& line = *next;
         try {
             Line(line);
         } catch (const ScriptError& e) {
@@ -837,19 +1021,19 @@ CompileResult Compiler::Run(std::span<const uint8_t> bytes) {
         }
     }
     // The lesson's checks run after faulty lines too, so that one compile names every fault it can find.
-    lessonfile::Lesson lesson;
+    std::vector<uint8_t> file;
+    std::string writeError;
+    bool written = false;
     if (errors_.size() < 100) {
         try {
-            Finish(&lesson);
+            written = Finish(&file, &writeError);
         } catch (const ScriptError& e) {
             Error(0, e.what());
         }
     }
     if (errors_.empty()) {
-        std::string error;
-        std::optional<lessonfile::Bytes> out = lessonfile::WriteLesson(lesson, &error);
-        if (out) result.output = std::move(*out);
-        else Error(0, "the lesson does not fit the compiled format: " + error);
+        if (written) result.output = std::move(file);
+        else Error(0, "the lesson does not fit the compiled format: " + writeError);
     }
     auto byLine = [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; };
     std::stable_sort(errors_.begin(), errors_.end(), byLine);

@@ -8,7 +8,7 @@
 
 namespace ovscript {
 
-std::optional<std::u16string> DecodeLessonScript(std::span<const uint8_t> bytes, std::string* error) {
+std::optional<ScriptText> LessonScriptText(std::span<const uint8_t> bytes, std::string* error) {
     if (bytes.size() < sizeof kScriptSignature ||
         !std::equal(std::begin(kScriptSignature), std::end(kScriptSignature), bytes.begin())) {
         if (error) *error = "not an OrvanScript file: it does not begin with the UTF-16 signature FF FE 'O' 'V'";
@@ -19,13 +19,16 @@ std::optional<std::u16string> DecodeLessonScript(std::span<const uint8_t> bytes,
         if (error) *error = "the text ends in half a UTF-16 character";
         return std::nullopt;
     }
-    std::u16string text;
-    text.reserve(bytes.size() / 2);
-    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        char16_t c = char16_t(bytes[i] | bytes[i + 1] << 8);
-        if (c == 0) break;
-        text.push_back(c);
-    }
+    size_t units = 0;
+    while (units < bytes.size() / 2 && (bytes[2 * units] | bytes[2 * units + 1]) != 0) ++units;
+    return ScriptText(bytes.data(), units);
+}
+
+std::optional<std::u16string> DecodeLessonScript(std::span<const uint8_t> bytes, std::string* error) {
+    const std::optional<ScriptText> view = LessonScriptText(bytes, error);
+    if (!view) return std::nullopt;
+    std::u16string text(view->size(), u'\0');
+    for (size_t i = 0; i < text.size(); ++i) text[i] = (*view)[i];
     return text;
 }
 
@@ -85,14 +88,21 @@ namespace {
 // When the line that starts at `at` goes on from the line before (its first character, then nothing but
 // commands up to <JOIN>), the offset just after <JOIN>; else npos. The authoring program's line breaker
 // writes such lines where it cut a long line, repeating the line's prefix before the mark.
-size_t JoinedFrom(std::u16string_view text, size_t at) {
+template <class TextT>
+size_t JoinedFrom(const TextT& text, size_t at) {
     const std::u16string mark = u"<" + std::u16string(Text(Kw::Join).begin(), Text(Kw::Join).end()) + u">";
     size_t q = at;
     auto lineEnd = [&](size_t k) { return k >= text.size() || text[k] == u'\r' || text[k] == u'\n'; };
+    auto markAt = [&](size_t k) {
+        if (text.size() - k < mark.size()) return false;
+        for (size_t m = 0; m < mark.size(); ++m)
+            if (text[k + m] != mark[m]) return false;
+        return true;
+    };
     if (!lineEnd(q) && text[q] != u'<') ++q;  // the line's kind
     while (!lineEnd(q) && text[q] == u'<') {
         if (q + 1 < text.size() && text[q + 1] == u'<') return std::u16string_view::npos;  // a literal "<"
-        if (text.substr(q, mark.size()) == mark) return q + mark.size();
+        if (markAt(q)) return q + mark.size();
         size_t close = q + 1;
         while (!lineEnd(close) && text[close] != u'>' && text[close] != u'"') ++close;
         if (lineEnd(close) || text[close] != u'>') return std::u16string_view::npos;
@@ -103,17 +113,22 @@ size_t JoinedFrom(std::u16string_view text, size_t at) {
 
 }  // namespace
 
-std::vector<ScriptLine> SplitLines(std::u16string_view text) {
-    std::vector<ScriptLine> lines;
-    ScriptLine current;
-    current.number = 1;
-    int number = 1;
+template <class TextT>
+const ScriptLine* BasicLineWalker<TextT>::Next() {
+    if (done_) return nullptr;
+    const TextT& text = text_;
+    ScriptLine& current = line_;
+    current.text.clear();
+    current.number = number_;
     bool inTag = false, inQuote = false;
-    for (size_t i = 0; i < text.size(); ++i) {
+    auto put = [&](char16_t c) {
+        if (whole_ || current.text.empty()) current.text.push_back(c);
+    };
+    for (size_t& i = at_; i < text.size(); ++i) {
         char16_t c = text[i];
         if (c == u'\r' || c == u'\n') {
             size_t width = (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ? 2 : 1;
-            ++number;
+            ++number_;
             // A line cut by the line breaker: the text goes on after the mark, as if no line end stood here
             // (a command or quoted string that was cut goes on too).
             const size_t joined = JoinedFrom(text, i + width);
@@ -122,19 +137,18 @@ std::vector<ScriptLine> SplitLines(std::u16string_view text) {
                 continue;
             }
             if (inTag && inQuote) {
-                current.text.append(u"\r\n");
-            } else {
-                lines.push_back(std::move(current));
-                current = ScriptLine{};
-                current.number = number;
-                inTag = inQuote = false;
+                put(u'\r');
+                put(u'\n');
+                i += width - 1;
+                continue;
             }
-            i += width - 1;
-            continue;
+            i += width;
+            return &current;
         }
         if (!inTag && c == u'<') {
             if (i + 1 < text.size() && text[i + 1] == u'<') {  // "<<" is a literal "<"
-                current.text.append(u"<<");
+                put(u'<');
+                put(u'<');
                 ++i;
                 continue;
             }
@@ -145,13 +159,24 @@ std::vector<ScriptLine> SplitLines(std::u16string_view text) {
             inTag = false;
         } else if (inTag && inQuote && c == u'\\' && i + 1 < text.size() &&
                    (text[i + 1] == u'"' || text[i + 1] == u'\\')) {
-            current.text.push_back(c);
-            current.text.push_back(text[++i]);
+            put(c);
+            put(text[++i]);
             continue;
         }
-        current.text.push_back(c);
+        put(c);
     }
-    if (!current.text.empty()) lines.push_back(std::move(current));
+    // The text's end: a last line without a line end counts when it holds something.
+    done_ = true;
+    return current.text.empty() ? nullptr : &current;
+}
+
+template class BasicLineWalker<std::u16string_view>;
+template class BasicLineWalker<ScriptText>;
+
+std::vector<ScriptLine> SplitLines(std::u16string_view text) {
+    std::vector<ScriptLine> lines;
+    LineWalker walker(text);
+    while (const ScriptLine* line = walker.Next()) lines.push_back(*line);
     return lines;
 }
 

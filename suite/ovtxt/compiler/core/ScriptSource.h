@@ -32,6 +32,43 @@ std::u16string DecodeLooseText(std::span<const uint8_t> bytes);
 // angle brackets does not end the line.
 std::vector<ScriptLine> SplitLines(std::u16string_view text);
 
+// A lesson script's text read where it lies in the file's bytes (after the signature, UTF-16LE), up to its
+// first U+0000.
+class ScriptText {
+public:
+    ScriptText() = default;
+    ScriptText(const uint8_t* units, size_t size) : units_(units), size_(size) {}
+    char16_t operator[](size_t i) const { return char16_t(units_[2 * i] | units_[2 * i + 1] << 8); }
+    size_t size() const { return size_; }
+
+private:
+    const uint8_t* units_ = nullptr;
+    size_t size_ = 0;
+};
+// The text of a lesson script as DecodeLessonScript reads it, without a copy; nothing when it refuses the file.
+std::optional<ScriptText> LessonScriptText(std::span<const uint8_t> bytes, std::string* error);
+
+// The lines of SplitLines one at a time, in one ScriptLine that each Next overwrites: no copy of the text is
+// kept beside it. Without `wholeLines` each line's text holds its first character only (enough to tell its
+// kind), for a quick count.
+template <class TextT>
+class BasicLineWalker {
+public:
+    explicit BasicLineWalker(TextT text, bool wholeLines = true) : text_(text), whole_(wholeLines) { line_.number = 1; }
+    // The next line, or nullptr after the last.
+    const ScriptLine* Next();
+
+private:
+    TextT text_;
+    bool whole_;
+    size_t at_ = 0;
+    int number_ = 1;
+    bool done_ = false;
+    ScriptLine line_;
+};
+using LineWalker = BasicLineWalker<std::u16string_view>;
+using ScriptLineWalker = BasicLineWalker<ScriptText>;
+
 // UTF-8 for messages.
 std::string ToUtf8(std::u16string_view text);
 

@@ -254,5 +254,28 @@ TEST(LessonCompilerTest, DescriptionLengthNeverHasAZeroLowByte) {
     EXPECT_EQ(l.description->groups.size(), 2u);
 }
 
+// The player indexes 65,534 tasks, the opening task among them: a script of 65,533 tasks compiles, one of
+// 65,534 is refused with the writer's reason and nothing else, before any task is compiled.
+TEST(LessonCompilerTest, RefusesMoreTasksThanThePlayerIndexes) {
+    for (const size_t tasks : {size_t(65533), size_t(65534)}) {
+        SCOPED_TRACE(tasks);
+        std::u16string text;
+        for (size_t i = 0; i < tasks; ++i) {
+            const std::string label = "#t" + std::to_string(i) + "\n";
+            text.append(label.begin(), label.end());
+        }
+        const CompileResult r = CompileLesson(Script(text));
+        if (tasks == 65533) {
+            EXPECT_TRUE(r.errors.empty());
+            ASSERT_TRUE(r.output.has_value());
+            continue;
+        }
+        EXPECT_FALSE(r.output.has_value());
+        ASSERT_EQ(r.errors.size(), 1u);
+        EXPECT_EQ(r.errors[0].line, 0);
+        EXPECT_EQ(r.errors[0].message, "the lesson does not fit the compiled format: more tasks than the player can index");
+    }
+}
+
 }  // namespace
 }  // namespace ovscript::test
