@@ -153,6 +153,22 @@ TEST(AnswerMatcher, Wildcards) {
     RunTable(cases, std::size(cases));
 }
 
+// A class is read on to its "]" across the ends of alternatives, so alternatives that start inside a class
+// share the rest of it, a range's lower end included.
+TEST(AnswerMatcher, ClassesReadThroughAlternatives) {
+    const MatchCase cases[] = {
+        {u"{[x|[a-c}]d", u"xd", kMatchPunctuation, true},
+        {u"{[x|[a-c}]d", u"bd", kMatchPunctuation, true},
+        {u"{[x|[a-c}]d", u"dd", kMatchPunctuation, false},
+        {u"{[pq|[rs]}t", u"st", kMatchPunctuation, true},
+        {u"{[pq|[rs]}t", u"pt", kMatchPunctuation, false},
+        {u"[\\]x]y", u"]y", kMatchPunctuation, true},
+        {u"[\\]x]y", u"xy", kMatchPunctuation, true},
+        {u"[\\]x]y", u"\\y", kMatchPunctuation, false},
+    };
+    RunTable(cases, std::size(cases));
+}
+
 // Patterns that make a backtracking matcher try every way of splitting the response: each must be decided at
 // once. A response of 99 characters is the field's maximum.
 TEST(AnswerMatcher, AdversarialPatternsStayFast) {
