@@ -234,3 +234,28 @@ TEST(AnswerMatcher, PatternsBeyondTheLimitsNeverMatch) {
     EXPECT_FALSE(AnsMatch(choices + u"|c", u"a", 0));
     EXPECT_FALSE(AnsMatch(longest + u" ", u"a", 0));
 }
+
+// The player remembers the library's classes for one judging: the same verdicts, each character asked once.
+TEST(AnswerMatcher, RememberedClassesAskEachCharacterOnce) {
+    struct Counting : BasicCharClasses {
+        mutable int asked[0x10000] = {};
+        bool IsSpace(char16_t ch) const override {
+            ++asked[ch];
+            return BasicCharClasses::IsSpace(ch);
+        }
+    };
+    static Counting library;
+    const CachedCharClasses remembered(library);
+    const struct {
+        const char16_t *pattern, *response;
+    } cases[] = {{u"Caf\u00E9, s'il vous pla\u00EEt", u"cafe sil vous plait"}, {u"colo{u|}r", u"COLOR"},
+                 {u"[a-c]at&", u"Bat !"}};
+    for (const auto& c : cases) {
+        for (uint32_t flags : {0u, kStrict}) {
+            EXPECT_EQ(AnsMatch(c.pattern, c.response, flags, remembered),
+                      AnsMatch(c.pattern, c.response, flags, BasicCharClasses::Instance()))
+                << Narrow(c.pattern) << " / " << Narrow(c.response) << " flags " << flags;
+        }
+    }
+    EXPECT_EQ(*std::max_element(std::begin(library.asked), std::end(library.asked)), 1);
+}
