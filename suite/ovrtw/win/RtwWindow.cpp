@@ -170,6 +170,7 @@ void CRtwWindow::TextChanged() {
         return;
     }
     drawnRevision_ = doc_.Revision();
+    CaretChanged();  // writing moves the caret, a line break to another line
     // Lines above the first one written keep their place, and so do the lines below while the lines written
     // keep their height, which the next paint checks first (CheckHeights). Lines scrolled out above show
     // nothing of the change.
