@@ -6,6 +6,7 @@
 #include "JudgedText.h"
 #include "Normalization.h"
 
+#include <unordered_map>
 #include <vector>
 
 namespace ovanswers {
@@ -121,6 +122,15 @@ private:
                         !pPunc_[p];
             patPuncEnd_[i] = stop ? uint32_t(p) : patPuncEnd_[p + 1];
         }
+        patLeadEnd_.assign(n_ + 1, uint32_t(n_));
+        for (size_t i = n_; i-- > 0;) {
+            const size_t p = pat_.Resolve(i);
+            const bool lead = p < n_ && pat_.KindAt(p) == Kind::Char && (pSpace_[p] || IsBidiMark(pat_.At(p)));
+            patLeadEnd_[i] = p >= n_ ? uint32_t(p) : lead ? patLeadEnd_[std::min(pat_.Resolve(p + 1), n_)]
+                                                          : uint32_t(p);
+        }
+        respLeadEnd_.assign(m_ + 1, uint32_t(m_));
+        for (size_t j = m_; j-- > 0;) respLeadEnd_[j] = rSpace_[j] || IsBidiMark(r_[j]) ? respLeadEnd_[j + 1] : uint32_t(j);
         respPuncEnd_.assign(m_ + 1, uint32_t(m_));
         respSpaceEnd_.assign(m_ + 1, uint32_t(m_));
         nextSpace_.assign(m_ + 1, uint32_t(m_));
@@ -179,54 +189,74 @@ private:
 
     // A class at p against the response's character at s: sets `close` to its "]" (or the end) and returns
     // whether a member matched.
-    bool ClassMatches(size_t p, size_t s, size_t& close) const {
-        char16_t y = r_[s];
-        size_t q = pat_.Resolve(p + 1);
-        if (q < n_ && pat_.At(q) == u'-' && y == u'-') {
-            close = FindClose(q);
-            return true;
-        }
-        bool matched = false;
-        char16_t prev = 0;
-        bool havePrev = false;
-        while (q < n_ && !(pat_.At(q) == u']' && pat_.KindAt(q) != Kind::Escaped)) {
-            if (pat_.At(q) == u'\\' && pat_.KindAt(q) != Kind::Escaped) {
-                q = pat_.Resolve(q + 1);
-                continue;
-            }
-            char16_t m = pat_.At(q);
-            bool escaped = pat_.KindAt(q) == Kind::Escaped;
-            size_t after = pat_.Resolve(q + 1);
-            if (!matched && m == u'-' && !escaped && havePrev && after < n_ && pat_.At(after) != u']') {
-                // A range u-v: u < y <= v; v is also read as an ordinary member on the next round.
-                char16_t v = pat_.At(after);
-                if (prev < y && y <= v) matched = true;
-            } else if (!matched && Folded(q, s)) {
-                matched = true;
-            }
-            prev = m;
-            havePrev = true;
-            q = after;
-        }
-        close = q;
-        return matched;
+    //
+    // The members are read from "[" along the pattern (Resolve() carries the reading across the ends of
+    // alternatives, so that classes reached through different alternatives share their tails); a "-" between
+    // two members is a range from the member read before it. Reading a class again for every state that meets
+    // it would cost its length each time, and alternatives that start inside a long class make many classes
+    // share one tail: so the tails are read once per character of the response (MembersAfter), right to left,
+    // and a class is then answered in constant time.
+    bool ClassMatches(size_t p, size_t s, size_t& close) {
+        PrepareClasses();
+        const char16_t y = r_[s];
+        const size_t q = pat_.Resolve(p + 1);
+        close = q < n_ ? classEnd_[q] : n_;
+        if (q < n_ && pat_.At(q) == u'-' && y == u'-') return true;
+        const size_t first = SkipEscapes(q);
+        if (MemberEnd(first)) return false;
+        return Folded(first, s) || MembersAfter(s)[first];
     }
 
-    size_t FindClose(size_t q) const {
-        while (q < n_ && !(pat_.At(q) == u']' && pat_.KindAt(q) != Kind::Escaped)) q = pat_.Resolve(q + 1);
+    bool MemberEnd(size_t q) const { return q >= n_ || (pat_.At(q) == u']' && pat_.KindAt(q) != Kind::Escaped); }
+    // A backslash is no member: the character after it is, taken literally.
+    size_t SkipEscapes(size_t q) const {
+        while (q < n_ && pat_.At(q) == u'\\' && pat_.KindAt(q) != Kind::Escaped) q = pat_.Resolve(q + 1);
         return q;
+    }
+
+    // The member read after each member, and the "]" (or the end) each reading reaches; once per pattern.
+    void PrepareClasses() {
+        if (!nextMember_.empty()) return;
+        nextMember_.assign(n_ + 1, uint32_t(n_));
+        classEnd_.assign(n_ + 1, uint32_t(n_));
+        for (size_t i = n_; i-- > 0;) {
+            const size_t after = pat_.Resolve(i + 1);
+            nextMember_[i] = uint32_t(std::min(SkipEscapes(after), n_));
+            classEnd_[i] = MemberEnd(i) ? uint32_t(i) : after < n_ ? classEnd_[after] : uint32_t(n_);
+        }
+    }
+
+    // For the response's character at s: whether some member read after the member at each position matches
+    // it, the member at that position being the one read before it (a range's lower end).
+    const std::vector<uint8_t>& MembersAfter(size_t s) {
+        const char16_t y = r_[s];
+        std::vector<uint8_t>& after = membersAfter_[y];
+        if (!after.empty()) return after;
+        after.assign(n_ + 1, 0);
+        for (size_t x = n_; x-- > 0;) {
+            const size_t a = nextMember_[x];
+            if (MemberEnd(a)) continue;
+            bool hit = false;
+            const size_t v = pat_.Resolve(a + 1);
+            if (pat_.At(a) == u'-' && pat_.KindAt(a) != Kind::Escaped && v < n_ && pat_.At(v) != u']') {
+                // A range u-v: u < y <= v.
+                hit = pat_.At(x) < y && y <= pat_.At(v);
+            } else {
+                hit = Folded(a, s);
+            }
+            after[x] = hit || after[a];
+        }
+        return after;
     }
 
     // Skips a run of ordinary punctuation in the pattern.
     size_t SkipPatPunc(size_t p) const { return p >= n_ ? pat_.Resolve(p) : patPuncEnd_[p]; }
 
-    // A fresh attempt at p, s: leading spaces and marks of both are skipped.
+    // A fresh attempt at p, s: leading spaces and marks of both are skipped (where those runs end is worked
+    // out once: a group's alternatives are entered at every response position a wildcard tries).
     void Enter(size_t p, size_t s) {
-        for (p = pat_.Resolve(p);
-             p < n_ && pat_.KindAt(p) == Kind::Char && (pSpace_[p] || IsBidiMark(pat_.At(p)));
-             p = pat_.Resolve(p + 1)) {
-        }
-        while (s < m_ && (rSpace_[s] || IsBidiMark(r_[s]))) ++s;
+        p = p < n_ ? patLeadEnd_[p] : pat_.Resolve(p);
+        if (s < m_) s = respLeadEnd_[s];
         Push(State::Loop, p, s);
     }
 
@@ -325,8 +355,10 @@ private:
     std::vector<bool> finalP_, finalS_;
     std::vector<uint8_t> pSpace_, pPunc_, rSpace_, rPunc_;
     std::vector<Folds> pFolds_, rFolds_;
-    std::vector<uint32_t> patPuncEnd_, respPuncEnd_, respSpaceEnd_, nextSpace_;
+    std::vector<uint32_t> patPuncEnd_, respPuncEnd_, respSpaceEnd_, nextSpace_, patLeadEnd_, respLeadEnd_;
     std::vector<Item> stack_;
+    std::vector<uint32_t> nextMember_, classEnd_;
+    std::unordered_map<char16_t, std::vector<uint8_t>> membersAfter_;
 };
 
 }  // namespace

@@ -64,8 +64,6 @@ AnswerPattern::AnswerPattern(std::u16string_view text)
     }
 }
 
-size_t AnswerPattern::Resolve(size_t i) const { return i < resolved_.size() ? resolved_[i] : i; }
-
 const std::vector<uint32_t>& AnswerPattern::Alternatives(size_t groupOpen) const {
     return groups_[groupIndex_[groupOpen]];
 }

@@ -28,7 +28,7 @@ public:
     Kind KindAt(size_t i) const { return kind_[i]; }
     // Follows alternative ends to where the pattern goes on; Size() is the end of the pattern. Constant time:
     // taking a pattern apart is one pass over it, however deeply its groups nest.
-    size_t Resolve(size_t i) const;
+    size_t Resolve(size_t i) const { return i < resolved_.size() ? resolved_[i] : i; }
     // The starts of the outer alternatives, or of the group opened at `i`.
     const std::vector<uint32_t>& OuterAlternatives() const { return outer_; }
     const std::vector<uint32_t>& Alternatives(size_t groupOpen) const;

@@ -2,6 +2,8 @@
 // The player supplies the language library's tables; tests and host tools use the built-in Latin fallback.
 #pragma once
 
+#include <memory>
+
 namespace ovanswers {
 
 struct CharClasses {
@@ -21,6 +23,34 @@ public:
     char16_t ToLower(char16_t ch) const override;
     char16_t UnAccent(char16_t ch) const override;
     static const BasicCharClasses& Instance();
+};
+
+// Another set of classes asked once per character and remembered: judging one answer against every entry of
+// a task asks the same few characters thousands of times, and in the player each question is a call into the
+// language library. Lives as long as one judging (the lesson language may change between answers).
+class CachedCharClasses : public CharClasses {
+public:
+    explicit CachedCharClasses(const CharClasses& source) : source_(source) {}
+    bool IsSpace(char16_t ch) const override { return Get(ch).space; }
+    bool IsPunc(char16_t ch) const override { return Get(ch).punc; }
+    char16_t ToLower(char16_t ch) const override { return Get(ch).lower; }
+    char16_t UnAccent(char16_t ch) const override { return Get(ch).plain; }
+
+private:
+    struct Entry {
+        bool known, space, punc;
+        char16_t lower, plain;
+    };
+    const Entry& Get(char16_t ch) const {
+        auto& page = pages_[ch >> 8];
+        if (!page) page = std::make_unique<Entry[]>(256);
+        Entry& e = page[ch & 0xFF];
+        if (!e.known) e = Entry{true, source_.IsSpace(ch), source_.IsPunc(ch), source_.ToLower(ch), source_.UnAccent(ch)};
+        return e;
+    }
+
+    const CharClasses& source_;
+    mutable std::unique_ptr<Entry[]> pages_[256];  // by the high byte, made when first asked
 };
 
 // U+202A to U+202E: the embedding and override marks the answer field writes around right-to-left runs.

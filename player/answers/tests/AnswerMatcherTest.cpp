@@ -153,6 +153,22 @@ TEST(AnswerMatcher, Wildcards) {
     RunTable(cases, std::size(cases));
 }
 
+// A class is read on to its "]" across the ends of alternatives, so alternatives that start inside a class
+// share the rest of it, a range's lower end included.
+TEST(AnswerMatcher, ClassesReadThroughAlternatives) {
+    const MatchCase cases[] = {
+        {u"{[x|[a-c}]d", u"xd", kMatchPunctuation, true},
+        {u"{[x|[a-c}]d", u"bd", kMatchPunctuation, true},
+        {u"{[x|[a-c}]d", u"dd", kMatchPunctuation, false},
+        {u"{[pq|[rs]}t", u"st", kMatchPunctuation, true},
+        {u"{[pq|[rs]}t", u"pt", kMatchPunctuation, false},
+        {u"[\\]x]y", u"]y", kMatchPunctuation, true},
+        {u"[\\]x]y", u"xy", kMatchPunctuation, true},
+        {u"[\\]x]y", u"\\y", kMatchPunctuation, false},
+    };
+    RunTable(cases, std::size(cases));
+}
+
 // Patterns that make a backtracking matcher try every way of splitting the response: each must be decided at
 // once. A response of 99 characters is the field's maximum.
 TEST(AnswerMatcher, AdversarialPatternsStayFast) {
@@ -217,4 +233,29 @@ TEST(AnswerMatcher, PatternsBeyondTheLimitsNeverMatch) {
     EXPECT_TRUE(AnsMatch(longest, u"a", 0));
     EXPECT_FALSE(AnsMatch(choices + u"|c", u"a", 0));
     EXPECT_FALSE(AnsMatch(longest + u" ", u"a", 0));
+}
+
+// The player remembers the library's classes for one judging: the same verdicts, each character asked once.
+TEST(AnswerMatcher, RememberedClassesAskEachCharacterOnce) {
+    struct Counting : BasicCharClasses {
+        mutable int asked[0x10000] = {};
+        bool IsSpace(char16_t ch) const override {
+            ++asked[ch];
+            return BasicCharClasses::IsSpace(ch);
+        }
+    };
+    static Counting library;
+    const CachedCharClasses remembered(library);
+    const struct {
+        const char16_t *pattern, *response;
+    } cases[] = {{u"Caf\u00E9, s'il vous pla\u00EEt", u"cafe sil vous plait"}, {u"colo{u|}r", u"COLOR"},
+                 {u"[a-c]at&", u"Bat !"}};
+    for (const auto& c : cases) {
+        for (uint32_t flags : {0u, kStrict}) {
+            EXPECT_EQ(AnsMatch(c.pattern, c.response, flags, remembered),
+                      AnsMatch(c.pattern, c.response, flags, BasicCharClasses::Instance()))
+                << Narrow(c.pattern) << " / " << Narrow(c.response) << " flags " << flags;
+        }
+    }
+    EXPECT_EQ(*std::max_element(std::begin(library.asked), std::end(library.asked)), 1);
 }

@@ -1,7 +1,8 @@
 // Judging and marking answers: 10,000 random answers of up to 99 characters against patterns of eight
 // alternatives (500 in a test run's brief pass), and the longest pattern the compiler accepts of each family
 // built to make matching or marking slow. Besides the usual timing, each run reports the median and the worst
-// time of one answer (judging, then marking by characters and by words), in processor time of the thread.
+// time of one answer (judging, then marking by characters and by words), in processor time of the thread; and
+// a search by mutation for the pattern slowest to judge reports the worst it found.
 #include "AnswerMatcher.h"
 #include "ErrorMarker.h"
 #include "AnswerLimits.h"
@@ -192,6 +193,82 @@ void BM_AdversarialAnswers(benchmark::State& state) {
     Run(state, pairs);
 }
 BENCHMARK(BM_AdversarialAnswers)->Unit(benchmark::kMicrosecond);
+
+// Judging alone, in processor time of the thread: the fastest of three runs, against the slowest of a few
+// full-length answers.
+double JudgeMicros(std::u16string_view pattern, const std::vector<std::u16string>& responses) {
+    double worst = 0;
+    for (const std::u16string& r : responses) {
+        double fastest = 1e30;
+        for (int k = 0; k < 3; ++k) {
+            const double t0 = ThreadMicros();
+            bool ok = AnsMatch(pattern, r, 0);
+            benchmark::DoNotOptimize(ok);
+            fastest = std::min(fastest, ThreadMicros() - t0);
+        }
+        worst = std::max(worst, fastest);
+    }
+    return worst;
+}
+
+// A search for the slowest pattern to judge: patterns the compiler accepts (within the answer limits, no ";"
+// that would end the pattern), mutated from the slowest known shapes for a few seconds (a tenth of that in a
+// brief run); each mutant that judges slower than its parent replaces it. Reports the slowest found.
+void BM_WorstJudgingSearch(benchmark::State& state) {
+    const std::u16string aaa(99, u'a');
+    std::u16string words, mixed, dots(99, u'.');
+    for (int i = 0; i < 50; ++i) words += i ? u" a" : u"a";
+    for (int i = 0; i < 99; ++i) mixed.push_back(i % 3 == 2 ? u' ' : u"ab"[i % 2]);
+    const std::vector<std::u16string> responses = {aaa, words, mixed, dots};
+
+    std::u16string seedDots = u"&{" + Repeat(u".|", 97) + u".}";
+    seedDots += std::u16string(lessonfile::kMaxAnswerPattern - 1 - seedDots.size(), u'.') + u"b";
+    std::vector<std::u16string> pool = {seedDots, Repeat(u"{a|b} ", 50), Longest(u"&a", u"b"),
+                                        Longest(u"{a|aa|}", u"b"), Longest(u"*a", u"b"),
+                                        Longest(u"&[abcdefghijklmnopqrstuvwxyz]")};
+    std::vector<double> cost;
+    for (const std::u16string& p : pool) cost.push_back(JudgeMicros(p, responses));
+
+    static const char16_t alphabet[] = u"&*^{}|[]\\-.ab ";
+    const double seconds = std::getenv("OV_BENCH_BRIEF") ? 0.3 : 4.0;
+    std::mt19937 rng(2024);
+    size_t tried = 0;
+    for (auto _ : state) {
+        const double until = ThreadMicros() + seconds * 1e6;
+        while (ThreadMicros() < until) {
+            const size_t parent = rng() % pool.size();
+            std::u16string p = pool[parent];
+            for (int edits = 1 + int(rng() % 4); edits-- > 0;) {
+                const size_t at = p.empty() ? 0 : rng() % p.size();
+                const char16_t ch = alphabet[rng() % (std::size(alphabet) - 1)];
+                switch (rng() % 4) {
+                case 0: if (!p.empty()) p[at] = ch; break;
+                case 1: p.insert(p.begin() + ptrdiff_t(at), ch); break;
+                case 2: if (!p.empty()) p.erase(at, 1); break;
+                default: {  // a piece copied elsewhere: repeats what is slow
+                    const size_t len = 1 + rng() % 8, from = p.empty() ? 0 : rng() % p.size();
+                    p.insert(at, p.substr(from, len));
+                }
+                }
+            }
+            if (!lessonfile::WithinAnswerLimits(p)) continue;
+            ++tried;
+            const double c = JudgeMicros(p, responses);
+            if (c > cost[parent]) {
+                pool[parent] = std::move(p);
+                cost[parent] = c;
+            }
+        }
+    }
+    const size_t worst = size_t(std::max_element(cost.begin(), cost.end()) - cost.begin());
+    // The slowest pattern found, for whoever looks into a figure that grew.
+    std::string shown;
+    for (char16_t c : pool[worst].substr(0, 120)) shown.push_back(c < 0x80 ? char(c) : '?');
+    state.SetLabel(shown + (pool[worst].size() > 120 ? "..." : ""));
+    state.counters["worst_us"] = cost[worst];
+    state.counters["patterns_tried"] = double(tried);
+}
+BENCHMARK(BM_WorstJudgingSearch)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

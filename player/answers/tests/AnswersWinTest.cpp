@@ -78,10 +78,7 @@ protected:
         flow.notice = [](const std::string& text) {
             g_events->notices.push_back(std::u16string(text.begin(), text.end()));
         };
-        flow.findResponse = Answers_FindResponse;
-        flow.showFeedback = Answers_ShowFeedback;
-        flow.showAnswers = Answers_ShowCorrect;
-        flow.resetAnswer = Answers_Reset;
+        Answers_HookFlow(flow);
         Flow_Install(std::move(flow));
         AnswersHooks hooks;
         hooks.notice = [](const std::u16string& text, HWND) { g_events->notices.push_back(text); };

@@ -63,6 +63,15 @@ void Answers_GreyAnswered(uint16_t task);
 // The task's expected actions and then its correct typed answers, as the score transcript lists them.
 std::vector<std::u16string> Answers_CorrectTexts(uint16_t task);
 void Answers_Reset(bool erase);
+// Sets the lesson flow's hooks findResponse, showFeedback, showAnswers and resetAnswer of `hooks` (a FlowHooks)
+// to the answers' own.
+template <class Hooks>
+void Answers_HookFlow(Hooks& hooks) {
+    hooks.findResponse = Answers_FindResponse;
+    hooks.showFeedback = Answers_ShowFeedback;
+    hooks.showAnswers = Answers_ShowCorrect;
+    hooks.resetAnswer = Answers_Reset;
+}
 // The current language changed: an open Japanese composition is committed as it stands.
 void Answers_LanguageChanged();
 

@@ -27,7 +27,9 @@ bool EvaluateAnswer() {
     TaskAnswerState st = AnswerState(t, lists, uint16_t(Flow_Progress().lastTried));
     const TaskAnswerState before = st;
     // Case and accents fold by the language library's tables, which know every script, not Latin-1 alone.
-    static const OvkeyCharClasses classes;
+    // Every entry asks about the same few characters: each is asked of the library once per answer.
+    static const OvkeyCharClasses library;
+    const CachedCharClasses classes(library);
     const AnswerDecision d = DecideAnswer(answer, lists.Judged(), st, lists.Condition(window),
                                           lists.TypedCondition(window), classes);
     // The transcript's student response and the capture log's line of what was judged.

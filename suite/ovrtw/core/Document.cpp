@@ -168,20 +168,43 @@ void Document::SetLanguage(uint32_t language) {
 void Document::MakeFormatBase() {
     base_ = current_;
     baseNumber_ = currentNumber_;
-    ++revision_;
+    Changed();
 }
 
 // --- Writing ----------------------------------------------------------------------------------------------
 
+void Document::Changed() {
+    wideRevision_ = ++revision_;
+    spotFirst_ = UINT32_MAX;
+    spotLast_ = 0;
+}
+
+bool Document::LinesChangedSince(uint64_t since, uint32_t* first, uint32_t* last) const {
+    if (since < wideRevision_ || since > revision_) return false;
+    *first = spotFirst_;
+    *last = spotLast_;
+    return true;
+}
+
 bool Document::Put(Cell cell) {
     if (caret_.column > kMaxColumns) return false;
+    // A cell written in an existing line changes that line's layout alone, unless the line holds column steps
+    // or gets one: the steps of adjacent lines line up, so their text moves the stops of the lines around.
+    bool wide = lines_.size() < caret_.line || cell.ch == kColumnStep;
     if (lines_.size() < caret_.line) lines_.resize(caret_.line);
     auto& line = lines_[caret_.line - 1];
+    wide = wide || std::any_of(line.begin(), line.end(), [](const Cell& c) { return c.ch == kColumnStep; });
     if (line.size() < caret_.column) line.resize(caret_.column, Cell{u' ', baseNumber_});
     line[caret_.column - 1] = cell;
     items_.erase(PackPosition(caret_));
+    if (wide) {
+        Changed();
+    } else {
+        ++revision_;
+        spotFirst_ = std::min(spotFirst_, caret_.line);
+        spotLast_ = std::max(spotLast_, caret_.line);
+    }
     ++caret_.column;
-    ++revision_;
     return true;
 }
 
@@ -294,7 +317,7 @@ Position Document::Replace(Position from, Position to, std::u16string_view text)
 
     caret_ = end;
     TrimTrailingLines();
-    ++revision_;
+    Changed();
     return end;
 }
 
@@ -316,7 +339,7 @@ void Document::ClearFromCaret() {
     }
     EraseItems(caret_, Position{kMaxLines + 1, 1});
     TrimTrailingLines();
-    ++revision_;
+    Changed();
 }
 
 void Document::ClearRestOfLine() {
@@ -326,7 +349,7 @@ void Document::ClearRestOfLine() {
     }
     EraseItems(caret_, Position{caret_.line + 1, 1});
     TrimTrailingLines();
-    ++revision_;
+    Changed();
 }
 
 void Document::ClearLine() {
@@ -334,14 +357,14 @@ void Document::ClearLine() {
     EraseItems(Position{caret_.line, 1}, Position{caret_.line + 1, 1});
     caret_.column = 1;
     TrimTrailingLines();
-    ++revision_;
+    Changed();
 }
 
 void Document::Clear() {
     lines_.clear();
     items_.clear();
     caret_ = Position{};
-    ++revision_;
+    Changed();
 }
 
 // --- Reading ----------------------------------------------------------------------------------------------

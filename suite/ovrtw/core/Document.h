@@ -99,7 +99,12 @@ public:
     // Counts every change of the text or its items, so that a view knows when what it keeps is stale.
     uint64_t Revision() const { return revision_; }
     // Tells the document that an item it holds was changed in place.
-    void Touch() { ++revision_; }
+    void Touch() { Changed(); }
+    // Whether every change after revision `since` wrote cells over cells of existing lines, which changes
+    // nothing but those lines' layout; then the lines written lie in [first, last] (first > last when none).
+    // False when some change since may have moved others (lines added or removed, column steps, items, the
+    // base format).
+    bool LinesChangedSince(uint64_t since, uint32_t* first, uint32_t* last) const;
 
     // The whole state written out for tests: the caret, the format in force, then one line per text line with
     // each change of format as {s=style c=colour z=size f=face g=language} and items in brackets.
@@ -120,7 +125,11 @@ private:
     CellFormat current_, base_;
     uint16_t currentNumber_ = 0, baseNumber_ = 0;
     Position caret_;
+    void Changed();  // a change that may move any line's layout
+
     uint64_t revision_ = 0;
+    uint64_t wideRevision_ = 0;  // of the last change that was not a cell written over in place
+    uint32_t spotFirst_ = UINT32_MAX, spotLast_ = 0;  // lines written over in place since then
 };
 
 }  // namespace ovrtw

@@ -41,6 +41,13 @@ void View::SetClientSize(int width, int height) {
 
 void View::Refresh() {
     if (revision_ == doc_.Revision()) return;
+    // Cells written over in a few lines (typing, an answer echoed) lay out those lines again, not the rest.
+    uint32_t first = 0, last = 0;
+    if (doc_.LinesChangedSince(revision_, &first, &last) && (first > last || last - first < kCachedLines)) {
+        for (uint32_t l = first; l <= last; ++l) cache_.erase(l);
+        revision_ = doc_.Revision();
+        return;
+    }
     cache_.clear();
     stops_.clear();
     emptyValid_ = false;

@@ -602,6 +602,58 @@ TEST(RtwWindow, PictureOfAMixedWindow) {
     EXPECT_NEAR(GetBValue(pixel), int(expected & 0xFF), 8);
 }
 
+// A key typed into an answer draws only what it changed: the line written, the lines under it when its height
+// changed, where the caret was and where it is. After each step the window must look exactly as it does when
+// all of it is drawn again.
+TEST(RtwWindow, DrawingWhatChangedShowsWhatDrawingAllShows) {
+    Host host(520, 200, 3, true);
+    const HWND w = host.Rtw();
+    const Rtw& r = L();
+    r.RTW_InsertText(w, L"Translate: the cat\nAnswer: \nA line under the answer\n\x05E9\x05DC\x05D5\x05DD and more", 0);
+    r.RTW_SetCaretVisible(w, 1);
+    ovtest::PumpPending();
+    // What the answer field does for a key: hide the caret, write the answer, draw the line, place and show the
+    // caret.
+    auto echo = [&](int line, int column, const wchar_t* text, int caretColumn) {
+        r.RTW_SetCaretVisible(w, 0);
+        r.RTW_SetCaretPos(w, line, column);
+        r.RTW_InsertText(w, text, 0);
+        r.RTW_SetInputLine(w, line);
+        r.RTW_SetCaretPos(w, line, caretColumn);
+        r.RTW_SetCaretVisible(w, 1);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> step;
+    } steps[] = {
+        {"letters typed", [&] { echo(2, 9, L"le chat", 16); }},
+        {"a letter taken back", [&] { echo(2, 9, L"le cha ", 15); }},
+        {"a taller letter moves the lines below", [&] {
+             r.RTW_SetFontSize(w, 6);
+             echo(2, 15, L"T", 16);
+             r.RTW_SetFontSize(w, 3);
+         }},
+        {"and back to its height", [&] { echo(2, 15, L"t", 16); }},
+        {"Hebrew over the Latin", [&] { echo(2, 9, L"\x202B\x05D0\x05D1\x202C", 13); }},
+        {"the caret moved to another line", [&] { r.RTW_SetCaretPos(w, 4, 3); }},
+        {"a line above written", [&] { echo(1, 11, L"THE", 14); }},
+    };
+    for (const auto& step : steps) {
+        step.step();
+        ovtest::PumpPending();
+        // Compared without the caret, which blinks: a caret left where it stood before still shows.
+        r.RTW_SetCaretVisible(w, 0);
+        const ovtest::WindowPixels drawn = ovtest::WindowContents(w);
+        RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        const ovtest::WindowPixels whole = ovtest::WindowContents(w);
+        ASSERT_FALSE(drawn.rgb.empty());
+        EXPECT_TRUE(drawn.rgb == whole.rgb) << step.what;
+        r.RTW_SetCaretVisible(w, 1);
+        ovtest::PumpPending();
+    }
+    ovtest::CaptureWindow(host.Window(), L"ovrtw_typed_answer");
+}
+
 }  // namespace
 }  // namespace rtwtest
 

@@ -320,7 +320,7 @@ int WINAPI RTW_SetCaretPos(HWND rtw, int line, int column) {
     return OnWindow(rtw, 0, [&](CRtwWindow& w) {
         w.Settle();  // what was written before follows the caret where it was
         w.Doc().SetCaret(line, column);
-        w.Redraw();
+        w.CaretChanged();
         return 1;
     });
 }
@@ -329,8 +329,10 @@ int WINAPI RTW_MoveCaret(HWND rtw, int line, int column) {
     return OnWindow(rtw, 0, [&](CRtwWindow& w) {
         w.Settle();
         w.Doc().SetCaret(line, column);
+        const uint32_t top = w.Layout().TopLine();
         w.Layout().ScrollToCaret();
-        w.Redraw();
+        if (w.Layout().TopLine() != top) w.Redraw();
+        w.CaretChanged();
         return 1;
     });
 }
@@ -339,7 +341,7 @@ int WINAPI RTW_SetCaretInLine(HWND rtw, int line, int mode) {
     return OnWindow(rtw, 0, [&](CRtwWindow& w) {
         w.Settle();
         w.Doc().SetCaretInLine(line, mode);
-        w.Redraw();
+        w.CaretChanged();
         return 1;
     });
 }
@@ -500,6 +502,7 @@ int WINAPI RTW_SetFieldText(HWND rtw, const char* name, const wchar_t* text) {
         item->text = Units(text);
         if (item->kind == ItemKind::Field && item->style == kGraphicButton) {
             w.FindButtonPicture(*item);
+            w.Doc().Touch();
             w.TextChanged();  // its size follows the picture
         } else {
             w.ItemsChanged();

@@ -110,6 +110,7 @@ CRtwWindow::~CRtwWindow() {
         g_windows.erase(std::remove(g_windows.begin(), g_windows.end(), hwnd_), g_windows.end());
     }
     for (auto& [path, bitmap] : pictures_) DeleteObject(bitmap);
+    FreeBackBuffer();
 }
 
 LRESULT CRtwWindow::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
@@ -161,9 +162,52 @@ LRESULT CRtwWindow::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
 // --- Changes ----------------------------------------------------------------------------------------------
 
 void CRtwWindow::TextChanged() {
-    doc_.Touch();
     followPending_ = followPending_ || switchA_;
-    Redraw();
+    barPending_ = true;
+    uint32_t first = 0, last = 0;
+    if (invalidated_ || !doc_.LinesChangedSince(drawnRevision_, &first, &last)) {
+        Redraw();
+        return;
+    }
+    drawnRevision_ = doc_.Revision();
+    CaretChanged();  // writing moves the caret, a line break to another line
+    // Lines above the first one written keep their place, and so do the lines below while the lines written
+    // keep their height, which the next paint checks first (CheckHeights). Lines scrolled out above show
+    // nothing of the change.
+    first = std::max(first, view_.TopLine());
+    if (first > last) return;
+    if (last - first >= kLinesCheckedAlone) {
+        InvalidateBelow(first);
+        return;
+    }
+    for (uint32_t l = first; l <= last; ++l) {
+        int top = 0;
+        if (!view_.LineTop(l, &top)) return;  // below the client area
+        const auto painted = paintedHeights_.find(l);
+        if (painted == paintedHeights_.end()) {
+            InvalidateBelow(l);
+            return;
+        }
+        RECT r{0, top, view_.ClientWidth(), top + painted->second};
+        InvalidateRect(hwnd_, &r, FALSE);
+        heightChecks_.emplace_back(l, painted->second);
+    }
+}
+
+void CRtwWindow::InvalidateBelow(uint32_t line) {
+    int top = 0;
+    if (!view_.LineTop(line, &top)) return;
+    RECT r{0, top, view_.ClientWidth(), view_.ClientHeight()};
+    InvalidateRect(hwnd_, &r, FALSE);
+}
+
+void CRtwWindow::CheckHeights() {
+    // The first line whose height changed moves every line below it.
+    uint32_t moved = 0;
+    for (const auto& [line, height] : heightChecks_)
+        if (view_.LineHeight(line) != height && (moved == 0 || line < moved)) moved = line;
+    heightChecks_.clear();
+    if (moved) InvalidateBelow(moved);
 }
 
 void CRtwWindow::ItemsChanged() {
@@ -173,16 +217,31 @@ void CRtwWindow::ItemsChanged() {
 
 void CRtwWindow::Redraw() {
     barPending_ = true;
+    drawnRevision_ = doc_.Revision();
+    heightChecks_.clear();
+    paintedHeights_.clear();
     if (!invalidated_) {
         InvalidateRect(hwnd_, nullptr, FALSE);
         invalidated_ = true;
     }
 }
 
+void CRtwWindow::CaretChanged() {
+    if (invalidated_) return;
+    InvalidateRect(hwnd_, &caretDrawn_, FALSE);
+    SetRectEmpty(&caretDrawn_);
+    if (!caretShown_) return;
+    const Box b = view_.CaretBox();
+    RECT r{b.left, b.top, b.right, b.bottom};
+    InvalidateRect(hwnd_, &r, FALSE);
+}
+
 void CRtwWindow::Settle() {
     if (followPending_) {
         followPending_ = false;
+        const uint32_t top = view_.TopLine();
         view_.ScrollToCaret();
+        if (view_.TopLine() != top) Redraw();
     }
     if (barPending_) {
         barPending_ = false;
@@ -222,7 +281,6 @@ void CRtwWindow::DrawLineNow(uint32_t line) {
     if (!view_.LineTop(line, &top)) return;
     RECT r{0, top, view_.ClientWidth(), top + view_.LineHeight(line)};
     InvalidateRect(hwnd_, &r, FALSE);
-    UpdateWindow(hwnd_);
 }
 
 void CRtwWindow::SetBackColor(COLORREF color) {
@@ -246,7 +304,7 @@ void CRtwWindow::ShowCaret(bool shown) {
     } else {
         KillTimer(hwnd_, kBlinkTimer);
     }
-    Redraw();
+    CaretChanged();
 }
 
 void CRtwWindow::Toggle(InlineItem& item) {
@@ -481,17 +539,16 @@ LRESULT CRtwWindow::OnDump(size_t size, wchar_t* buffer) {
 
 LRESULT CRtwWindow::OnPaint() {
     Settle();
+    CheckHeights();
     invalidated_ = false;
     ovw::PaintDC dc(hwnd_);
     if (!dc) return 0;
     const RECT area = dc.Paint().rcPaint;
     const int w = area.right - area.left, h = area.bottom - area.top;
     if (w > 0 && h > 0) {
-        // Drawn off screen, then copied, so that a line drawn again does not flicker.
-        ovw::MemoryDC mem(dc);
-        ovw::Bitmap bitmap(CreateCompatibleBitmap(dc, w, h));
-        if (mem && bitmap) {
-            SelectGuard select(mem, bitmap);
+        // Drawn off screen, then copied, so that a line drawn again does not flicker. The off-screen bitmap is
+        // kept from paint to paint: a key typed paints a line, and making a bitmap costs more than drawing it.
+        if (HDC mem = BackBuffer(dc, w, h)) {
             SetViewportOrgEx(mem, -area.left, -area.top, nullptr);
             Paint(mem, area);
             SetViewportOrgEx(mem, 0, 0, nullptr);
@@ -503,6 +560,35 @@ LRESULT CRtwWindow::OnPaint() {
     return 0;
 }
 
+HDC CRtwWindow::BackBuffer(HDC like, int width, int height) {
+    if (backDC_ && backWidth_ >= width && backHeight_ >= height) return backDC_;
+    FreeBackBuffer();
+    // As large as the client area, so that a window's paints share one.
+    RECT client{};
+    GetClientRect(hwnd_, &client);
+    const int w = std::max<int>(width, client.right), h = std::max<int>(height, client.bottom);
+    backDC_ = CreateCompatibleDC(like);
+    backBitmap_ = backDC_ ? CreateCompatibleBitmap(like, w, h) : nullptr;
+    if (!backBitmap_) {
+        FreeBackBuffer();
+        return nullptr;
+    }
+    backOld_ = SelectObject(backDC_, backBitmap_);
+    backWidth_ = w;
+    backHeight_ = h;
+    return backDC_;
+}
+
+void CRtwWindow::FreeBackBuffer() {
+    if (backDC_ && backOld_) SelectObject(backDC_, backOld_);
+    if (backBitmap_) DeleteObject(backBitmap_);
+    if (backDC_) DeleteDC(backDC_);
+    backDC_ = nullptr;
+    backBitmap_ = nullptr;
+    backOld_ = nullptr;
+    backWidth_ = backHeight_ = 0;
+}
+
 void CRtwWindow::Paint(HDC dc, const RECT& area) {
     Fill(dc, area.left, area.top, area.right, area.bottom, back_);
     std::u16string run;
@@ -510,6 +596,7 @@ void CRtwWindow::Paint(HDC dc, const RECT& area) {
     for (uint32_t l = view_.TopLine(); y < view_.ClientHeight() && y < area.bottom; ++l) {
         const LineLayout& layout = view_.Layout(l);
         const int height = layout.height, baseline = y + layout.ascent;
+        paintedHeights_[l] = height;
         if (y + height > area.top && layout.bidi) {
             PaintBidiLine(dc, l, layout, y, baseline);
         } else if (y + height > area.top) {
@@ -551,7 +638,11 @@ void CRtwWindow::Paint(HDC dc, const RECT& area) {
     }
     if (caretShown_ && caretPhase_) {
         const Box b = view_.CaretBox();
-        if (b.bottom > b.top) Fill(dc, b.left, b.top, b.right, b.bottom, doc_.Format().textColor);
+        if (b.bottom > b.top) {
+            Fill(dc, b.left, b.top, b.right, b.bottom, doc_.Format().textColor);
+            const RECT r{b.left, b.top, b.right, b.bottom};
+            UnionRect(&caretDrawn_, &caretDrawn_, &r);
+        }
     }
 }
 

@@ -9,6 +9,9 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace ovrtw {
 
@@ -49,14 +52,18 @@ public:
 
     // After a change of the text: draw again, follow the caret when switch A is on, update the scroll bar. The
     // following and the scroll bar wait until the window paints or someone asks about the layout, so that a
-    // run of writes costs one layout of the lines shown, not one per write.
+    // run of writes costs one layout of the lines shown, not one per write. Cells written over in a line draw
+    // that line and what lies below it (its height may have changed), not the lines above.
     void TextChanged();
     // After an item was changed where it stands (its text, state or size).
     void ItemsChanged();
-    // After a change of what is shown without a change of the text (colours, top line, caret).
+    // After a change of what is shown without a change of the text (colours, top line): the whole window.
     void Redraw();
+    // After the caret moved or was shown or hidden: where it was drawn and where it stands now.
+    void CaretChanged();
     void Settle();
     void UpdateScrollBar();
+    // Draws a line again (at the next paint, which comes before any other message is taken).
     void DrawLineNow(uint32_t line);
 
     bool InsertPicture(const std::string& path, const std::string& name, int width, int height);
@@ -105,6 +112,12 @@ private:
     // Tells the parent; false when the window no longer exists afterwards.
     bool Notify(UINT msg, WORD code);
     void StartBlink();
+    // The client area from a line's top down.
+    void InvalidateBelow(uint32_t line);
+    // Lines written over since the last paint that changed their height: what lies below them moved.
+    void CheckHeights();
+    HDC BackBuffer(HDC like, int width, int height);
+    void FreeBackBuffer();
 
     HWND hwnd_;
     Document doc_;
@@ -124,6 +137,16 @@ private:
     int barMax_ = 0, barPos_ = 0;
     UINT barPage_ = 0;
     bool invalidated_ = false;    // the whole client area waits for WM_PAINT
+    uint64_t drawnRevision_ = 0;  // the document's revision whose changes are drawn or wait for WM_PAINT
+    RECT caretDrawn_{};           // where the caret has been drawn since it was last erased
+    // The height each line had when it was last painted, and the lines written over since then with that height.
+    std::unordered_map<uint32_t, int> paintedHeights_;
+    std::vector<std::pair<uint32_t, int>> heightChecks_;
+    static constexpr uint32_t kLinesCheckedAlone = 16;
+    HDC backDC_ = nullptr;        // the off-screen bitmap paints draw into
+    HBITMAP backBitmap_ = nullptr;
+    HGDIOBJ backOld_ = nullptr;
+    int backWidth_ = 0, backHeight_ = 0;
     int clearMode_ = 0;
     std::map<std::string, HBITMAP> pictures_;  // by full path (UTF-8)
 
