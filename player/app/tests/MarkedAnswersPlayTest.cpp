@@ -12,13 +12,6 @@
 
 namespace {
 
-std::string Hex(std::u16string_view s) {
-    std::string out;
-    char b[8];
-    for (char16_t c : s) std::snprintf(b, sizeof b, "%04X ", unsigned(c)), out += b;
-    return out;
-}
-
 // The dead key as the keyboard sends it: pressed and released.
 void DeadKey() {
     PostMessageW(Player().main, WM_KEYDOWN, VK_F2, 1);

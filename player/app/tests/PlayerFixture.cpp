@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 
 std::wstring Title(HWND w) {
@@ -40,6 +41,16 @@ void TypeKeys(std::u16string_view keys) {
         else PostMessageW(main, WM_CHAR, WPARAM(k), 1);
     }
     ovtest::PumpPending();
+}
+
+std::string Hex(std::u16string_view s) {
+    std::string out;
+    for (char16_t c : s) {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "%04X ", unsigned(c));
+        out += buf;
+    }
+    return out;
 }
 
 bool QuestionShows(const std::u16string& text) {

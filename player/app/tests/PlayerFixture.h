@@ -64,6 +64,8 @@ struct PlayResult {
 PlayResult PlayLesson(const std::string& lesson, const std::vector<std::u16string>& answers, DWORD timeoutMs = 30000,
                       const wchar_t* capture = nullptr, size_t captureAt = 0);
 
+// The UTF-16 units of a text in hexadecimal ("4E2D 570B "), for messages about texts in any script.
+std::string Hex(std::u16string_view s);
 // The closing summary box of a lesson.
 std::wstring Summary(int answered, int attempted, int first, int second, int third, const wchar_t* score);
 // Texts as "[a] [b] ", for messages that show a list.

@@ -11,20 +11,6 @@
 #include <string>
 #include <thread>
 
-namespace {
-
-std::string Hex(std::u16string_view s) {
-    std::string out;
-    for (char16_t c : s) {
-        char buf[8];
-        std::snprintf(buf, sizeof buf, "%04X ", unsigned(c));
-        out += buf;
-    }
-    return out;
-}
-
-}  // namespace
-
 TEST_F(PlayerAppTest, KoreanAndPinyinAnswersComposeWhileTyped) {
     ASSERT_TRUE(Start(""));
     CompileScript(folder_.File(L"typing.zel"),

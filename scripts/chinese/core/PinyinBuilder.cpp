@@ -53,11 +53,21 @@ PinyinFiles BuildPinyinFiles(const std::vector<std::string>& syllables, const st
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const WordEntry* a, const WordEntry* b) { return a->syllables < b->syllables; });
 
-    // Disk words first, remembering where each reading's disk words start.
+    // Disk words first, remembering where each reading's disk words start, and where each group of words that
+    // begin with the same one or two syllables starts.
     std::vector<size_t> diskIndex(sorted.size());
+    uint32_t lastGroup = 0;
     for (size_t i = 0; i < sorted.size(); ++i) {
         diskIndex[i] = files.disk.size();
-        if (!sorted[i]->memory) PutRecord(*sorted[i], &files.disk);
+        if (sorted[i]->memory) continue;
+        const std::vector<int>& syl = sorted[i]->syllables;
+        const uint32_t group = DiskGroupOf(syl.data(), int(syl.size()));
+        if (files.diskIndex.empty() || group != lastGroup) {
+            base::LeWriter(files.diskIndex).U32(group);
+            base::LeWriter(files.diskIndex).U32(uint32_t(files.disk.size()));
+            lastGroup = group;
+        }
+        PutRecord(*sorted[i], &files.disk);
     }
     // A memory word carries the offset of the first disk word of its reading or of a later one: every disk word
     // of a reading then lies between the offsets of the memory words around it.

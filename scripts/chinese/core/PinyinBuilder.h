@@ -1,7 +1,7 @@
 // Writes the pinyin dictionary files from a word list: the syllable strings and their pointers, the memory
-// dictionary with its pointer table and the disk dictionary, grouped so that the disk words of a memory
-// record's reading lie at or after the offset that record carries. Platform-neutral; the data tool and the
-// tests' small dictionaries use it.
+// dictionary with its pointer table, the disk dictionary, grouped so that the disk words of a memory record's
+// reading lie at or after the offset that record carries, and the disk dictionary's index (see
+// PinyinDictionary::SetDiskIndex). Platform-neutral; the data tool and the tests' small dictionaries use it.
 #pragma once
 
 #include "ByteCursor.h"
@@ -24,7 +24,7 @@ struct WordEntry {
 };
 
 struct PinyinFiles {
-    base::Bytes idx, ptr, memory, pointers, disk;
+    base::Bytes idx, ptr, memory, pointers, disk, diskIndex;
 };
 
 // `syllables` sorted in byte order; entries with a syllable, tone or character count out of range are left

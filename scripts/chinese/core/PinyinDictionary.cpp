@@ -10,8 +10,19 @@ namespace {
 inline constexpr size_t kPrefixBytes = 4;
 inline constexpr size_t kDiskLookBack = 40;
 inline constexpr uint8_t kStartPriority = 126;
+// The shortest record: one syllable without a second form.
+inline constexpr size_t kShortestRecord = 7 + 4;
+// Room for every candidate the list can hold at most three times over, so that the probes stay short.
+inline constexpr size_t kShownSlots = 2048;
+static_assert(kCandidateBytes / kShortestRecord * 3 < kShownSlots);
 
 uint8_t PriorityOf(uint8_t flags) { return flags & kPriorityMask; }
+
+size_t HashOf(base::ByteSpan bytes) {
+    size_t h = 2166136261u;
+    for (uint8_t b : bytes) h = (h ^ b) * 16777619u;
+    return h;
+}
 
 }  // namespace
 
@@ -46,6 +57,11 @@ std::u16string WordRecord::Form(size_t at) const {
 
 std::u16string WordRecord::ShownForm(uint16_t mode) const {
     return (mode & kModeSimple) || !HasSecondForm() ? FirstForm() : SecondForm();
+}
+
+base::ByteSpan WordRecord::ShownFormBytes(uint16_t mode) const {
+    const size_t at = (mode & kModeSimple) || !HasSecondForm() ? 5 + 2 * size_t(n_) : 5 + 4 * size_t(n_);
+    return bytes_.subspan(at, 2 * size_t(n_));
 }
 
 bool SyllableTable::Load(base::ByteSpan idx, base::ByteSpan ptr) {
@@ -99,7 +115,7 @@ bool PinyinDictionary::Load(base::ByteSpan memory, base::ByteSpan pointers) {
     pointers_.clear();
     cache_.clear();
     cacheRecords_.clear();
-    candidates_.clear();
+    ClearCandidates();
     if (pointers.size() % 4) return false;
     std::vector<uint32_t> table;
     for (size_t i = 0; i < pointers.size(); i += 4) {
@@ -118,6 +134,31 @@ bool PinyinDictionary::Load(base::ByteSpan memory, base::ByteSpan pointers) {
 void PinyinDictionary::SetDisk(DiskReader reader, uint32_t diskSize) {
     disk_ = std::move(reader);
     diskSize_ = disk_ ? diskSize : 0;
+}
+
+bool PinyinDictionary::SetDiskIndex(base::ByteSpan index) {
+    diskGroups_.clear();
+    if (index.size() % 8) return false;
+    std::vector<DiskGroup> groups;
+    base::LeCursor in(index);
+    while (in.Remaining()) {
+        const DiskGroup g{in.U32(), in.U32()};
+        if (!groups.empty() && (g.group <= groups.back().group || g.from < groups.back().from)) return false;
+        groups.push_back(g);
+    }
+    diskGroups_ = std::move(groups);
+    return true;
+}
+
+void PinyinDictionary::DiskGroupRange(const uint16_t* codes, int n, uint32_t* from, uint32_t* to) const {
+    *from = *to = 0;
+    const int syllables[2] = {SyllableIndexOf(codes[0]), n > 1 ? SyllableIndexOf(codes[1]) : 0};
+    const uint32_t group = DiskGroupOf(syllables, n);
+    const auto it = std::lower_bound(diskGroups_.begin(), diskGroups_.end(), group,
+                                     [](const DiskGroup& g, uint32_t v) { return g.group < v; });
+    if (it == diskGroups_.end() || it->group != group) return;
+    *to = std::min(it + 1 == diskGroups_.end() ? diskSize_ : (it + 1)->from, diskSize_);
+    *from = std::min(it->from, *to);
 }
 
 WordRecord PinyinDictionary::MemoryRecord(size_t i) const {
@@ -175,11 +216,26 @@ bool PinyinDictionary::Passes(const WordRecord& rec, const uint16_t* codes, int 
     return CompareCodes(codes, count, skip, rec, (mode & kModeTone) ? kToneMask : kSyllableMask) == 0;
 }
 
+void PinyinDictionary::ClearCandidates() {
+    candidates_.clear();
+    candidateBytes_.clear();
+    shownIndex_.assign(kShownSlots, 0);
+}
+
+bool PinyinDictionary::Full(uint16_t mode) const {
+    return !(mode & kModeDefault) && kCandidateBytes - candidateBytes_.size() < kShortestRecord;
+}
+
 void PinyinDictionary::Add(const WordRecord& rec, uint16_t mode, CandidateSource source) {
-    if (!(mode & kModeShowRepeats)) {
-        const std::u16string shown = rec.ShownForm(mode);
-        for (size_t i = 0; i < candidates_.size(); ++i)
-            if (CandidateAt(i).ShownForm(mode) == shown) return;
+    // The slot of the record's shown form: the candidate that shows it, or the free slot where it goes.
+    size_t slot = 0;
+    const bool unique = !(mode & kModeShowRepeats);
+    if (unique) {
+        const base::ByteSpan shown = rec.ShownFormBytes(mode);
+        for (slot = HashOf(shown) % kShownSlots; shownIndex_[slot]; slot = (slot + 1) % kShownSlots) {
+            const base::ByteSpan other = CandidateAt(shownIndex_[slot] - 1u).ShownFormBytes(mode);
+            if (std::equal(shown.begin(), shown.end(), other.begin(), other.end())) return;
+        }
     }
     if ((mode & kModeDefault) && !candidates_.empty()) {
         bool replace;
@@ -190,12 +246,13 @@ void PinyinDictionary::Add(const WordRecord& rec, uint16_t mode, CandidateSource
             replace = !(rec.Flags() & kNotDefault);
         }
         if (!replace) return;
-        candidates_.clear();
-        candidateBytes_.clear();
+        ClearCandidates();
+        if (unique) slot = HashOf(rec.ShownFormBytes(mode)) % kShownSlots;
     } else if (mode & kModeDefault) {
         keptPriority_ = kStartPriority;
     }
     if (candidateBytes_.size() + rec.Size() > kCandidateBytes) return;
+    if (unique) shownIndex_[slot] = uint16_t(candidates_.size() + 1);
     candidates_.push_back({candidateBytes_.size(), rec.Size(), source});
     const base::ByteSpan b = rec.Bytes();
     candidateBytes_.insert(candidateBytes_.end(), b.begin(), b.end());
@@ -230,8 +287,7 @@ void PinyinDictionary::Synthesize(const WordRecord& root, const ParsedPinyin& pi
 }
 
 int PinyinDictionary::Search(const ParsedPinyin& pinyin, uint16_t mode, int ziSyllable) {
-    candidates_.clear();
-    candidateBytes_.clear();
+    ClearCandidates();
     diskReads_ = 0;
     equalFirst_ = equalLast_ = 0;
     const int count = pinyin.count;
@@ -242,10 +298,11 @@ int PinyinDictionary::Search(const ParsedPinyin& pinyin, uint16_t mode, int ziSy
     EqualRange(codes, count, 0, &first, &last);
     equalFirst_ = first;
     equalLast_ = last;
-    for (size_t i = first; i < last; ++i) {
+    for (size_t i = first; i < last && !Full(mode); ++i) {
         const WordRecord rec = MemoryRecord(i);
         if (Passes(rec, codes, count, 0, mode)) Add(rec, mode, CandidateSource::Memory);
     }
+    // Without the disk index, the disk words lie in the range of the memory records around the reading.
     uint32_t from, to;
     DiskRange(first, last, &from, &to);
 
@@ -255,7 +312,7 @@ int PinyinDictionary::Search(const ParsedPinyin& pinyin, uint16_t mode, int ziSy
     if (suffix) {
         size_t rootFirst, rootLast;
         EqualRange(codes, count, 1, &rootFirst, &rootLast);
-        for (size_t i = rootFirst; i < rootLast; ++i) {
+        for (size_t i = rootFirst; i < rootLast && !Full(mode); ++i) {
             const WordRecord rec = MemoryRecord(i);
             if (Passes(rec, codes, count, 1, mode)) Synthesize(rec, pinyin, mode, CandidateSource::Memory, ziSyllable);
         }
@@ -277,22 +334,39 @@ int PinyinDictionary::Search(const ParsedPinyin& pinyin, uint16_t mode, int ziSy
     }
     if ((mode & kModeNoDisk) && !candidates_.empty()) return int(candidates_.size());
 
-    base::Bytes block;
-    if (disk_ && from < to && disk_(from, to - from, &block)) {
-        ++diskReads_;
-        const base::ByteSpan all(block);
-        for (int pass = 0; pass < (suffix ? 2 : 1); ++pass) {
-            for (size_t at = 0; at < all.size();) {
-                const auto rec = WordRecord::At(all.subspan(at));
-                if (!rec) break;  // a damaged record ends the walk
-                if (pass == 0 && Passes(*rec, codes, count, 0, mode)) Add(*rec, mode, CandidateSource::Disk);
-                if (pass == 1 && Passes(*rec, codes, count, 1, mode))
-                    Synthesize(*rec, pinyin, mode, CandidateSource::Disk, ziSyllable);
-                at += rec->Size();
-            }
+    if (HasDiskIndex()) {  // the groups of the reading and of its root, each read on its own
+        DiskGroupRange(codes, count, &from, &to);
+        AddFromDisk(from, to, pinyin, mode, 0, ziSyllable);
+        if (suffix) {
+            DiskGroupRange(codes, count - 1, &from, &to);
+            AddFromDisk(from, to, pinyin, mode, 1, ziSyllable);
         }
+    } else if (!Full(mode) && disk_ && from < to && disk_(from, to - from, &block_)) {
+        ++diskReads_;
+        WalkDisk(block_, pinyin, mode, 0, ziSyllable);
+        if (suffix) WalkDisk(block_, pinyin, mode, 1, ziSyllable);
     }
     return int(candidates_.size());
+}
+
+void PinyinDictionary::AddFromDisk(uint32_t from, uint32_t to, const ParsedPinyin& pinyin, uint16_t mode, int skip,
+                                   int ziSyllable) {
+    if (Full(mode) || !disk_ || from >= to || !disk_(from, to - from, &block_)) return;
+    ++diskReads_;
+    WalkDisk(block_, pinyin, mode, skip, ziSyllable);
+}
+
+void PinyinDictionary::WalkDisk(base::ByteSpan block, const ParsedPinyin& pinyin, uint16_t mode, int skip,
+                                int ziSyllable) {
+    for (size_t at = 0; at < block.size() && !Full(mode);) {
+        const auto rec = WordRecord::At(block.subspan(at));
+        if (!rec) break;  // a damaged record ends the walk
+        if (Passes(*rec, pinyin.codes, pinyin.count, skip, mode)) {
+            if (skip == 0) Add(*rec, mode, CandidateSource::Disk);
+            else Synthesize(*rec, pinyin, mode, CandidateSource::Disk, ziSyllable);
+        }
+        at += rec->Size();
+    }
 }
 
 void PinyinDictionary::MarkDefault(const std::u16string& chars, bool isDefault) {

@@ -46,6 +46,13 @@ inline uint16_t SyllableCode(int index, int tone) { return uint16_t(index * 128 
 inline int SyllableIndexOf(uint16_t code) { return code >> 7; }
 inline int ToneOfCode(uint16_t code) { return (code >> 4) & 7; }
 
+// The group of the disk index that words beginning with these syllables (n of them) belong to: the first
+// syllable, and the second one (+ 1) when there is one. Groups compare as the disk dictionary's words are
+// ordered: a word of one syllable before the longer words it begins.
+inline uint32_t DiskGroupOf(const int* syllables, int n) {
+    return uint32_t(syllables[0]) << 16 | (n > 1 ? uint32_t(syllables[1] + 1) : 0u);
+}
+
 // The size of the word record at the start of `bytes` (no prefix), 0 when it is not a whole record: n of 0,
 // or a record that runs past the end.
 size_t WordRecordSize(base::ByteSpan bytes);
@@ -65,6 +72,8 @@ public:
     std::u16string SecondForm() const { return HasSecondForm() ? Form(5 + 4 * n_) : std::u16string(); }
     // The form the mode shows: the second unless the mode asks for the first (0x8) or there is none.
     std::u16string ShownForm(uint16_t mode) const;
+    // The bytes of that form (2n, big-endian units), for comparing forms without making strings.
+    base::ByteSpan ShownFormBytes(uint16_t mode) const;
     base::ByteSpan Bytes() const { return bytes_.first(size_); }
     size_t Size() const { return size_; }
 
@@ -125,6 +134,14 @@ public:
     // record, or the table's size is not a multiple of 4. An empty table loads and finds nothing.
     bool Load(base::ByteSpan memory, base::ByteSpan pointers);
     void SetDisk(DiskReader reader, uint32_t diskSize);
+    // The disk dictionary's index (ovchnidx.dic), made with the dictionary: for each group of disk words that
+    // begin with the same first syllable and second one (or that have one syllable), a u32 group (DiskGroupOf)
+    // and the u32 offset where its words start; a group ends where the next one starts. With it, a search reads
+    // only the groups of its reading (and of the root of a word in zi) instead of the memory records' ranges, so
+    // that its work does not grow with the words around the reading. False, and no index used, when its size
+    // is not a multiple of 8 or its groups or offsets are out of order.
+    bool SetDiskIndex(base::ByteSpan index);
+    bool HasDiskIndex() const { return !diskGroups_.empty(); }
     size_t RecordCount() const { return pointers_.size(); }
 
     // Fills the candidate list for `pinyin` under `mode`; the number of candidates.
@@ -133,7 +150,8 @@ public:
     size_t CandidateCount() const { return candidates_.size(); }
     WordRecord CandidateAt(size_t i) const;
     CandidateSource SourceOf(size_t i) const { return candidates_[i].source; }
-    // How often the last search read the disk dictionary (0 or 1).
+    // How often the last search read the disk dictionary (0 or 1; with the disk index up to 2: the reading's
+    // group and its root's).
     int DiskReads() const { return diskReads_; }
 
     // After the user chose candidate `i` of the last search: moves the default mark to it in the memory
@@ -153,10 +171,20 @@ private:
     void EqualRange(const uint16_t* codes, int count, int skip, size_t* first, size_t* last) const;
     bool Passes(const WordRecord& rec, const uint16_t* codes, int count, int skip, uint16_t mode) const;
     void Add(const WordRecord& rec, uint16_t mode, CandidateSource source);
+    // Empties the candidate list and the index of its shown forms.
+    void ClearCandidates();
+    // The list cannot take another record in this mode: no record is shorter than the room left, and no later
+    // candidate replaces the list (as one may in default-only mode).
+    bool Full(uint16_t mode) const;
     void AddBytes(base::ByteSpan rec, uint16_t mode, CandidateSource source);
     void Synthesize(const WordRecord& root, const ParsedPinyin& pinyin, uint16_t mode, CandidateSource source,
                     int ziSyllable);
     void DiskRange(size_t first, size_t last, uint32_t* from, uint32_t* to) const;
+    // The range of the disk index's group of the first `n` codes; empty when the group has no words.
+    void DiskGroupRange(const uint16_t* codes, int n, uint32_t* from, uint32_t* to) const;
+    // Reads [from, to) of the disk dictionary and adds its matching words (`skip` 1: the roots of words in zi).
+    void AddFromDisk(uint32_t from, uint32_t to, const ParsedPinyin& pinyin, uint16_t mode, int skip, int ziSyllable);
+    void WalkDisk(base::ByteSpan block, const ParsedPinyin& pinyin, uint16_t mode, int skip, int ziSyllable);
     void MarkDefault(const std::u16string& chars, bool isDefault);
     void AppendToCache(base::ByteSpan rec);
 
@@ -164,10 +192,18 @@ private:
     std::vector<uint32_t> pointers_;
     DiskReader disk_;
     uint32_t diskSize_ = 0;
+    struct DiskGroup {
+        uint32_t group, from;
+    };
+    std::vector<DiskGroup> diskGroups_;
+    base::Bytes block_;  // the disk bytes a search reads, kept for the next one
     base::Bytes cache_;
     std::vector<size_t> cacheRecords_;  // record sizes, oldest first
     base::Bytes candidateBytes_;
     std::vector<Candidate> candidates_;
+    // The candidates by their shown form: an open-addressing table of candidate numbers + 1 (0 free), so that
+    // a repeated form is found at once however long the list.
+    std::vector<uint16_t> shownIndex_;
     uint8_t keptPriority_ = 0;
     size_t equalFirst_ = 0, equalLast_ = 0;
     int diskReads_ = 0;

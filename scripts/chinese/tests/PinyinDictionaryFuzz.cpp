@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ovchn::ParsePinyin(typed, PlainVowels(), t, nullptr, &p);
         return 0;
     }
-    case 1: {  // memory dictionary, pointers and disk, then a search for codes taken from the input
+    case 1: {  // memory dictionary, pointers and disk, then searches for codes taken from the input
         ovchn::PinyinDictionary d;
         if (!d.Load(first, second)) return 0;
         d.SetDisk(ovchn::DiskInMemory(third), uint32_t(third.size()));
@@ -62,9 +62,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         p.count = 1 + data[1] % ovchn::kMaxSyllables;
         for (int i = 0; i < p.count; ++i) p.codes[i] = uint16_t(data[(2 + i) % size] << 7 | (data[i % size] & 0x70));
         p.codes[0] = uint16_t(p.codes[0] + p.count);
-        for (uint16_t mode : {0, 0x10f, 0x8602}) {
-            d.Search(p, mode, data[2]);
-            if (d.CandidateCount()) d.AfterChoice(d.CandidateCount() - 1, uint16_t(mode & ~2));
+        // Searched through the memory records' disk ranges, then through a disk index taken from the input.
+        for (const base::ByteSpan index : {base::ByteSpan(), base::ByteSpan(second)}) {
+            d.SetDiskIndex(index);
+            for (uint16_t mode : {0, 0x10f, 0x8602}) {
+                d.Search(p, mode, data[2]);
+                if (d.CandidateCount()) d.AfterChoice(d.CandidateCount() - 1, uint16_t(mode & ~2));
+            }
         }
         return 0;
     }

@@ -1,5 +1,6 @@
-// The pinyin dictionary of a data folder, loaded as the library loads it: the syllables and the memory
-// dictionary whole, the disk dictionary read range by range.
+// The pinyin dictionary of a data folder, loaded as the library loads it: the syllables, the memory dictionary
+// and the disk dictionary's index whole, the disk dictionary read range by range. `withIndex` false leaves the
+// index out, as when its file is missing.
 #pragma once
 
 #include "FileIO.h"
@@ -18,15 +19,17 @@ struct PinyinFolder {
     base::Bytes disk;
     int zi = -1;
 
-    bool Load(const std::filesystem::path& folder) {
-        base::Bytes idx, ptr, mem, memPtr;
+    bool Load(const std::filesystem::path& folder, bool withIndex = true) {
+        base::Bytes idx, ptr, mem, memPtr, diskIndex;
         if (!base::ReadFileBytes(folder / "pinyin.idx", SIZE_MAX, &idx) ||
             !base::ReadFileBytes(folder / "pinyin.ptr", SIZE_MAX, &ptr) ||
             !base::ReadFileBytes(folder / "ovchnmem.dic", SIZE_MAX, &mem) ||
             !base::ReadFileBytes(folder / "ovchnptr.dic", SIZE_MAX, &memPtr) ||
             !base::ReadFileBytes(folder / "ovchndsk.dic", SIZE_MAX, &disk))
             return false;
-        return Use(idx, ptr, mem, memPtr);
+        if (!Use(idx, ptr, mem, memPtr)) return false;
+        return !withIndex || (base::ReadFileBytes(folder / "ovchnidx.dic", SIZE_MAX, &diskIndex) &&
+                              dictionary.SetDiskIndex(diskIndex) && dictionary.HasDiskIndex());
     }
 
     bool Use(base::ByteSpan idx, base::ByteSpan ptr, base::ByteSpan mem, base::ByteSpan memPtr) {

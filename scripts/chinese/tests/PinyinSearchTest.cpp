@@ -207,6 +207,7 @@ struct Fixture {
         EXPECT_TRUE(f.Use(files.idx, files.ptr, files.memory, files.pointers));
         f.disk = files.disk;
         f.dictionary.SetDisk(DiskInMemory(f.disk), uint32_t(f.disk.size()));
+        EXPECT_TRUE(f.dictionary.SetDiskIndex(files.diskIndex));
     }
 
     std::vector<std::u16string> Search(std::u16string_view typed, uint16_t mode) {
@@ -297,8 +298,11 @@ TEST(PinyinSearch, DamagedFilesAreRefusedOrEndTheWalk) {
     ParsedPinyin p;
     ASSERT_TRUE(ParsePinyin(u"ma", PinyinKeyboard(), x.f.syllables, nullptr, &p));
     EXPECT_EQ(d.Search(p, 0, -1), 0);
-    // a disk record with no syllables ends the walk; so does one that runs past the block
-    x.f.disk[5] &= ~7;
+    // a disk record with no syllables ends the walk, through the disk index or without it; so does one that
+    // runs past the block. The disk words of "ma" (马, 吗) follow 北京's.
+    x.f.disk[WordRecordSize(x.f.disk) + 5] &= ~7;
+    EXPECT_EQ(x.Search(u"ma", kModeSimple), (Words16{u"妈"}));
+    x.f.dictionary.SetDiskIndex({});
     EXPECT_EQ(x.Search(u"ma", kModeSimple), (Words16{u"妈"}));
     Fixture y;
     y.f.disk.resize(y.f.disk.size() - 2);
@@ -312,6 +316,75 @@ TEST(PinyinSearch, DamagedFilesAreRefusedOrEndTheWalk) {
     EXPECT_FALSE(t.Load(idx, unordered));
     EXPECT_FALSE(t.Load(idx, outside));
     EXPECT_FALSE(t.Load(idx, base::Bytes(1026, 0)));
+}
+
+TEST(PinyinSearch, DamagedDiskIndexIsRefusedAndTheWordsStillFound) {
+    Fixture x;
+    const base::Bytes& index = x.files.diskIndex;
+    ASSERT_EQ(index.size(), 3u * 8);  // the groups bei jing, ma and xi an
+    base::Bytes swapped(index.begin() + 8, index.begin() + 16);
+    swapped.insert(swapped.end(), index.begin(), index.begin() + 8);
+    base::Bytes backwards = index;
+    backwards[12] = 0xF0;  // the second group starts after the third
+    for (const base::Bytes& bad : {base::Bytes(index.begin(), index.end() - 1), swapped, backwards}) {
+        EXPECT_FALSE(x.f.dictionary.SetDiskIndex(bad));
+        EXPECT_FALSE(x.f.dictionary.HasDiskIndex());
+        EXPECT_EQ(x.Search(u"ma", kModeSimple), (Words16{u"妈", u"马", u"吗"}));
+        EXPECT_EQ(x.Search(u"xi'an", 0), (Words16{u"西安"}));
+    }
+}
+
+// The disk index gives every search the words it gave without it, in the same order and from the same places:
+// each syllable alone and every prefix of readings across the dictionary, under the bits that change what is
+// found, with choices made as they go so that the cache and the default marks take part.
+TEST(PinyinSearch, DiskIndexFindsWhatTheMemoryRangesFind) {
+    const std::string data = ovtest::EnvPath("OV_DATA_DIR");
+    PinyinFolder indexed, plain;
+    ASSERT_TRUE(indexed.Load(data));
+    ASSERT_TRUE(plain.Load(data, false));
+    ASSERT_FALSE(plain.dictionary.HasDiskIndex());
+    const SyllableTable& t = indexed.syllables;
+    std::vector<std::u16string> typed;
+    for (size_t i = 0; i < t.Size(); ++i) typed.emplace_back(t.Name(int(i)).begin(), t.Name(int(i)).end());
+    size_t k = 0;
+    for (size_t at = 0; at < indexed.disk.size(); ++k) {
+        const auto rec = WordRecord::At(base::ByteSpan(indexed.disk).subspan(at));
+        ASSERT_TRUE(rec);
+        at += rec->Size();
+        if (k % 2000) continue;
+        std::u16string word;
+        for (int i = 0; i < rec->Count(); ++i) {
+            const std::string_view name = t.Name(SyllableIndexOf(rec->Code(i)));
+            if (i && std::string_view("aeo").find(name[0]) != std::string_view::npos) word += u'\'';
+            word.append(name.begin(), name.end());
+            if (k % 6000 == 0) word += char16_t(u'0' + ToneOfCode(rec->Code(i)));
+        }
+        for (size_t len = 1; len <= word.size(); ++len) typed.push_back(word.substr(0, len));
+    }
+    const uint16_t modes[] = {0, kModeTone, kModeWord | kModeSimple, kModeShowRepeats | kModeCapital,
+                              kModeDefault | kModeNoReorder};
+    size_t searched = 0, fromDisk = 0;
+    for (const std::u16string& text : typed) {
+        ParsedPinyin p;
+        if (!ParsePinyin(text, PinyinKeyboard(), t, nullptr, &p)) continue;
+        for (uint16_t mode : modes) {
+            const int n = indexed.dictionary.Search(p, mode, indexed.zi);
+            ASSERT_EQ(plain.dictionary.Search(p, mode, plain.zi), n) << std::string(text.begin(), text.end());
+            for (size_t i = 0; i < size_t(n); ++i) {
+                const base::ByteSpan a = indexed.dictionary.CandidateAt(i).Bytes(), b = plain.dictionary.CandidateAt(i).Bytes();
+                ASSERT_TRUE(std::equal(a.begin(), a.end(), b.begin(), b.end()) &&
+                            indexed.dictionary.SourceOf(i) == plain.dictionary.SourceOf(i))
+                    << std::string(text.begin(), text.end()) << " mode " << mode << " candidate " << i;
+                fromDisk += indexed.dictionary.SourceOf(i) == CandidateSource::Disk;
+            }
+            if (n > 1 && ++searched % 5 == 0) {
+                indexed.dictionary.AfterChoice(size_t(n - 1), mode);
+                plain.dictionary.AfterChoice(size_t(n - 1), mode);
+            }
+        }
+    }
+    EXPECT_GT(searched, 500u);
+    EXPECT_GT(fromDisk, 500u);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // Makes the Chinese library's data files from published word lists.
 //   mkpinyin dict <pinyin dictionary .dict.yaml> <Unihan_Variants.txt.bz2> <tagged word list> <folder>
 //            <copyright>...
-//     writes pinyin.idx, pinyin.ptr, ovchnmem.dic, ovchnptr.dic, ovchndsk.dic, chinese.ini and pinyin.txt (where
-//     the words come from, with the sources' copyright files)
+//     writes pinyin.idx, pinyin.ptr, ovchnmem.dic, ovchnptr.dic, ovchndsk.dic with its index ovchnidx.dic,
+//     chinese.ini and pinyin.txt (where the words come from, with the sources' copyright files)
 //   mkpinyin cangjie <Unihan_DictionaryLikeData.txt.bz2> <unicj.inx> <copyright>
 //     writes the Cangjie code table and unicj.txt beside it
 //   mkpinyin net <tagger transitions .py> <tagger start figures .py> <tagged word list> <ovchnbpw.dat> <copyright>
@@ -313,9 +313,11 @@ int MakeDictionary(char** argv, int argc) {
         "[Ad hoc Forms]\r\nlue=lve\r\nnue=nve\r\nlu:=lv\r\nnu:=nv\r\nlu:e=lve\r\nnu:e=nve\r\n";
     if (!WriteBytes(folder / "pinyin.idx", files.idx) || !WriteBytes(folder / "ovchnmem.dic", files.memory) ||
         !WriteBytes(folder / "ovchnptr.dic", files.pointers) || !WriteBytes(folder / "ovchndsk.dic", files.disk) ||
+        !WriteBytes(folder / "ovchnidx.dic", files.diskIndex) ||
         !WriteText(folder / "chinese.ini", ini) ||
         !WriteNote(folder / "pinyin.txt",
-                   "The pinyin dictionary (pinyin.idx, pinyin.ptr, ovchnmem.dic, ovchnptr.dic, ovchndsk.dic) is made "
+                   "The pinyin dictionary (pinyin.idx, pinyin.ptr, ovchnmem.dic, ovchnptr.dic, ovchndsk.dic, ovchnidx.dic) "
+                   "is made "
                    "from the words and readings of " + std::string(argv[2]) + ", the simplified forms of " + argv[3] +
                    " and the frequencies and parts of speech of " + argv[4] + ". The sources' copyrights and licences:",
                    argv + 6, argc - 6))

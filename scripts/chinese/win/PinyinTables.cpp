@@ -77,6 +77,9 @@ PinyinTables* LoadPinyinTables() {
         if (!g_syllablesOk) Unable("pinyin.idx");
         g_tables->zi = g_tables->syllables.Find("zi");
         g_tables->dictionary.SetDisk(ReadDisk, DiskSize());
+        // Without the disk dictionary's index (or with a damaged one) the search finds the same words, slower.
+        base::Bytes diskIndex;
+        if (ReadDataFile("ovchnidx.dic", &diskIndex)) g_tables->dictionary.SetDiskIndex(diskIndex);
     }
     return g_memoryOk && g_syllablesOk ? g_tables.get() : nullptr;
 }
