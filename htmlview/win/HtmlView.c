@@ -85,6 +85,53 @@ static void TellUrl(DWORD what, struct gui_window *gw) {
   Tell(what, nsurl_access(browser_window_access_url(gw->bw)));
 }
 
+/* ---- Files. A page's own links and forms carry a name's letters as a browser does, UTF-8 escaped
+   ("r%C3%A9ponse.html"), while the address the view opens a lesson's page by carries the code page's bytes:
+   the engine's path of a file address is read part by part, a part that is UTF-8 taken as such into the code
+   page that the engine opens files with, any other as it stands. */
+
+static struct gui_file_table g_files;
+
+static nserror FilePath(struct nsurl *url, char **path_out) {
+  char *path = NULL;
+  const nserror error = win32_file_table->nsurl_to_path(url, &path);
+  if (error != NSERROR_OK) return error;
+  const size_t n = strlen(path);
+  char *out = malloc(n + 1);
+  if (out == NULL) {
+    free(path);
+    return NSERROR_NOMEM;
+  }
+  size_t used = 0;
+  for (size_t from = 0; from <= n;) {
+    size_t end = from;
+    while (end < n && path[end] != '\\' && path[end] != '/') ++end;
+    bool wide = false;
+    for (size_t i = from; i < end; ++i) wide |= (unsigned char)path[i] >= 0x80;
+    wchar_t letters[MAX_PATH];
+    int count = 0, bytes = 0;
+    BOOL lost = FALSE;
+    if (wide && end - from < MAX_PATH)
+      count = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path + from, (int)(end - from), letters, MAX_PATH);
+    /* The code page's form is never longer than the UTF-8 one. */
+    if (count > 0)
+      bytes = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, letters, count, out + used, (int)(end - from), NULL,
+                                  &lost);
+    if (bytes > 0 && !lost) {
+      used += (size_t)bytes;
+    } else {
+      memcpy(out + used, path + from, end - from);
+      used += end - from;
+    }
+    if (end < n) out[used++] = path[end];
+    from = end + 1;
+  }
+  out[used] = 0;
+  free(path);
+  *path_out = out;
+  return NSERROR_OK;
+}
+
 /* ---- Forms. The engine's form submission is linked wrapped (--wrap=form_submit): a form that sends to a file
    goes only to a file of the lesson's folder, read as the engine reads a file's address (escapes and all);
    one that sends elsewhere is not sent, and the dialog tells the student. Web addresses go as they are. */
@@ -135,7 +182,7 @@ nserror __wrap_form_submit(nsurl *page_url, struct browser_window *target, struc
     bool refused = false;
     if (file) {
       wchar_t full[MAX_PATH] = L"";
-      refused = win32_file_table->nsurl_to_path(action, &path) != NSERROR_OK || !InLessonFolder(path, full);
+      refused = FilePath(action, &path) != NSERROR_OK || !InLessonFolder(path, full);
       if (refused && full[0] == 0) MultiByteToWideChar(CP_UTF8, 0, nsurl_access(action), -1, full, MAX_PATH);
       if (refused) TellRefused(full);
       free(path);
@@ -631,11 +678,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
   LocalFree(argw);
   if (lost) return Fail("The page cannot be opened: its path has letters that the system's code page lacks.");
 
+  g_files = *win32_file_table;
+  g_files.nsurl_to_path = FilePath;
   struct netsurf_table table = {
       .misc = &misc_table,
       .window = &window_table,
       .fetch = win32_fetch_table,
-      .file = win32_file_table,
+      .file = &g_files,
       .utf8 = win32_utf8_table,
       .bitmap = win32_bitmap_table,
       .layout = win32_layout_table,

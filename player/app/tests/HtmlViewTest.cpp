@@ -766,4 +766,36 @@ TEST_F(PlayerAppTest, HtmlViewSendsAFormToALessonPageWhoseScriptReadsIt) {
     EXPECT_TRUE(r.ended) << r.shown;
 }
 
+// A page of the lesson's folder named with a letter beyond ASCII, reached by a form of a page written in UTF-8:
+// the form's address carries the name as a browser escapes it, and the page opens.
+TEST_F(PlayerAppTest, HtmlViewFormReachesALessonPageNamedWithAnAccent) {
+    ASSERT_TRUE(Start(""));
+    ASSERT_TRUE(folder_.Write(L"ask.html",
+                              "<html><head><meta charset='utf-8'><title>Form page</title></head><body style='margin:0'>"
+                              "<form method='get' action='r\xC3\xA9ponse.html' style='margin:0;height:60px'>"
+                              "<input type='hidden' name='mot' value='oui'>"
+                              "<input type='submit' value='Envoyer' style='width:300px;height:40px'></form></body></html>"));
+    ASSERT_TRUE(folder_.Write(L"r\u00E9ponse.html",
+                              "<html><head><meta charset='utf-8'><title>R\xC3\xA9ponse re\xC3\xA7ue</title></head>"
+                              "<body>Merci.</body></html>"));
+    CompileViewLesson(folder_, L"ask", u"ask.html");
+    Student student(GetCurrentThreadId());
+    FirstFailure failed;
+    std::wstring caption;
+    std::thread driver([&] {
+        if (!failed.Check(student.WaitForView() != nullptr, L"no HTML View dialog")) return;
+        if (failed.Check(student.WaitForPage(L"Form page"), L"the form page")) {
+            student.ClickPage(100, 20);
+            failed.Check(student.WaitForPage(L"R\u00E9ponse re\u00E7ue"), L"the page named with an accent");
+            caption = student.Caption();
+            ScreenCapture(student.View(), L"html_view_accented_page");
+        }
+        student.Close();
+    });
+    const PlayResult r = PlayLesson("ask.ovl", {}, 60000);
+    driver.join();
+    EXPECT_TRUE(failed.what.empty()) << base::NarrowAnsi(failed.what) << " / " << base::NarrowAnsi(caption);
+    EXPECT_TRUE(r.ended) << r.shown;
+}
+
 }  // namespace

@@ -27,10 +27,19 @@ View::View(const Document& document, TextMeasurer& measurer) : doc_(document), m
 int LineLayout::CaretX(size_t i) const {
     const size_t cells = x.size() - 1;
     if (!bidi) return x[std::min(i, cells)];
-    // Before a cell is its leading edge; after the last one the trailing edge of that one.
-    if (i < cells) return rtl[i] ? x[i] + w[i] : x[i];
-    if (cells == 0) return x[0];
-    return rtl[cells - 1] ? x[cells - 1] : x[cells - 1] + w[cells - 1];
+    // Embedding controls and zero-width characters take no room and stand wherever the ordering left them, so
+    // the caret goes by the cells that show: before a cell is its leading edge; with none but controls after
+    // it, the trailing edge of the last cell before it.
+    const auto hidden = [this](size_t k) {
+        return w[k] == 0 && (ovr2l::ClassOf(shown[k]) == ovr2l::BidiClass::BN || ovr2l::Mle_IsZeroWidthChar(shown[k]));
+    };
+    size_t next = std::min(i, cells);
+    while (next < cells && hidden(next)) ++next;
+    if (next < cells) return rtl[next] ? x[next] + w[next] : x[next];
+    size_t last = std::min(i, cells);
+    while (last > 1 && hidden(last - 1)) --last;
+    if (last == 0) return x[0];
+    return rtl[last - 1] ? x[last - 1] : x[last - 1] + w[last - 1];
 }
 
 void View::SetClientSize(int width, int height) {

@@ -278,5 +278,23 @@ TEST_F(ViewTest, RightToLeftLinesInVisualOrder) {
     EXPECT_EQ(view.Layout(1).x[0], 200 - 3 - 8);
 }
 
+// An answer that turns direction is held in embedding controls, which take no room and stand wherever the
+// ordering leaves them: the caret at its end stands by its last letter, where the next one goes.
+TEST_F(ViewTest, CaretAtTheEndOfAnEmbeddedRunStandsByItsLastLetter) {
+    // Latin, then a Hebrew word embedded right to left; a Hebrew line ending in a Latin word.
+    doc.Write(u"ab \u202B\u05D2\u05D3\u202C\n\u202B\u05D2\u05D3 ab\u202C");
+    const int right = 400 - 3;
+    ASSERT_EQ(view.Layout(1).x[5], 3 + 24);  // dalet, left of gimel
+    for (uint32_t column : {7u, 8u}) {       // before the closing control and after it
+        doc.SetCaret(1, column);
+        EXPECT_EQ(view.CaretBox().left, 3 + 24) << column;
+    }
+    ASSERT_EQ(view.Layout(2).x[5], right - 32);  // b, right of a
+    for (uint32_t column : {7u, 8u}) {
+        doc.SetCaret(2, column);
+        EXPECT_EQ(view.CaretBox().left, right - 24) << column;
+    }
+}
+
 }  // namespace
 }  // namespace ovrtw
