@@ -6,6 +6,7 @@
 // medians of the time taken and of the processor time, and their ratios.
 //   hapi_bench [runs]
 #include "DecoderHapi.h"
+#include "PathNames.h"
 #include "Wave.h"
 #include "paths/TestPaths.h"
 
@@ -169,9 +170,10 @@ std::string ReferenceCommand(const std::string& data, const std::string& wave, s
         dict << Lower(word) << (n > 1 ? "(" + std::to_string(n) + ")" : "") << pron << "\n";
     }
     out = (dir / "heard.txt").string();
-    return "pocketsphinx_continuous -hmm '" + data + "/en-us' -dict '" + (dir / "bench.dict").string() + "' -jsgf '" +
-           (dir / "bench.gram").string() + "' -infile '" + wave + "' -bestpath yes -logfn /dev/null >'" + out +
-           "' 2>/dev/null";
+    return "pocketsphinx_continuous -hmm " + base::ShellQuote(data + "/en-us") + " -dict " +
+           base::ShellQuote((dir / "bench.dict").string()) + " -jsgf " + base::ShellQuote((dir / "bench.gram").string()) +
+           " -infile " + base::ShellQuote(wave) + " -bestpath yes -logfn /dev/null >" + base::ShellQuote(out) +
+           " 2>/dev/null";
 }
 #endif
 
