@@ -168,3 +168,32 @@ TEST_F(PlayerAppTest, RightToLeftLinesAndAnswers) {
     EXPECT_EQ(Judged(), "Right.");
     EXPECT_TRUE(Play([] { return !Player().lessonRunning; }, 20000));
 }
+
+// A reply that costs no try leaves the student on the same answer: the answer typed is gone from the screen as
+// it is from the field, so that what is typed next is all that shows there (a Hebrew answer, then a Latin one).
+TEST_F(PlayerAppTest, AnAnswerRepliedToWithoutCostIsClearedForTheNext) {
+    ASSERT_TRUE(Start(""));
+    CompileScript(folder_.File(L"choice.zel"),
+                  u"OVCChoice\r\n"
+                  u"#1\r\n"
+                  u"?a) \u0642\u0644\u0645  b) \u05E1\u05E4\u05E8\r\n"
+                  u"+a;Right.\r\n"
+                  u"-b;No.\r\n"
+                  u"$&;Type a or b.\r\n");
+    PlayerState& p = Player();
+    std::memset(p.lessonFile, 0, sizeof p.lessonFile);
+    std::strncpy(p.lessonFile, "choice.ovl", MAX_PATH - 1);
+    ovtest::BoxAnswerer boxes;
+    PostMessageW(p.main, WM_COMMAND, IDM_RUN_LESSON, 0);
+    ASSERT_TRUE(Play(WaitingForAnswer));
+    TypeKeys(u"\u05E9\u05DC\u05D5\u05DD");
+    EXPECT_EQ(Judged(), "Type a or b.");
+    ASSERT_TRUE(Play(WaitingForAnswer));
+    TypeKeys(u"a");
+    const std::string typed = Codes(CaretLine(Dump(Lesson().question)));
+    for (const char* hebrew : {"05E9", "05DC", "05D5", "05DD"})
+        EXPECT_EQ(typed.find(hebrew), std::string::npos) << "the answer before still shows: " << typed;
+    ovtest::CaptureWindow(p.main, L"player_answer_after_neutral_reply");
+    EXPECT_EQ(Judged(), "Right.");
+    EXPECT_TRUE(Play([] { return !Player().lessonRunning; }, 20000));
+}
