@@ -81,6 +81,14 @@ std::string Judged() {
     return feedback.substr(0, feedback.find('|'));
 }
 
+// Runs the compiled lesson `name` of the current folder from the main window.
+void RunLesson(const char* name) {
+    PlayerState& p = Player();
+    std::memset(p.lessonFile, 0, sizeof p.lessonFile);
+    std::strncpy(p.lessonFile, name, MAX_PATH - 1);
+    PostMessageW(p.main, WM_COMMAND, IDM_RUN_LESSON, 0);
+}
+
 bool WaitingForAnswer() {
     PlayerState& p = Player();
     return p.lessonRunning && !p.waitCommand && Lesson().question && !PromptOn();
@@ -106,10 +114,8 @@ TEST_F(PlayerAppTest, RightToLeftLinesAndAnswers) {
                   u"+\u0633\u0644\u0627\u0645;Right.\r\n"
                   u"-&;No.\r\n");
     PlayerState& p = Player();
-    std::memset(p.lessonFile, 0, sizeof p.lessonFile);
-    std::strncpy(p.lessonFile, "rtl.ovl", MAX_PATH - 1);
     ovtest::BoxAnswerer boxes;
-    PostMessageW(p.main, WM_COMMAND, IDM_RUN_LESSON, 0);
+    RunLesson("rtl.ovl");
     ASSERT_TRUE(Play(WaitingForAnswer));
 
     std::map<int, ShownLine> shown = ShownLines(Dump(Lesson().question));
@@ -181,10 +187,8 @@ TEST_F(PlayerAppTest, AnAnswerRepliedToWithoutCostIsClearedForTheNext) {
                   u"-b;No.\r\n"
                   u"$&;Type a or b.\r\n");
     PlayerState& p = Player();
-    std::memset(p.lessonFile, 0, sizeof p.lessonFile);
-    std::strncpy(p.lessonFile, "choice.ovl", MAX_PATH - 1);
     ovtest::BoxAnswerer boxes;
-    PostMessageW(p.main, WM_COMMAND, IDM_RUN_LESSON, 0);
+    RunLesson("choice.ovl");
     ASSERT_TRUE(Play(WaitingForAnswer));
     TypeKeys(u"\u05E9\u05DC\u05D5\u05DD");
     EXPECT_EQ(Judged(), "Type a or b.");
