@@ -11,6 +11,7 @@
 #include "AnsiText.h"
 #include "AuthorHost.h"
 #include "MleEditorFixture.h"
+#include "MleCore.h"
 #include "MleWindow.h"
 #include "ShellTestData.h"
 #include "TextDocument.h"
@@ -103,6 +104,38 @@ TEST_F(KeyboardCompileTest, TheSaveDialogAsksForTheKeyboardFile) {
     const std::u16string kept = conv::GetDocSlotPath(slot);
     EXPECT_EQ(std::wstring(kept.begin(), kept.end()), folder.File(L"mykeys.map"));
     conv::ClearDocSlot(slot);
+}
+
+// With Word Wrap on a long line shows as several rows; the compiler reads the document's own lines all the same:
+// a long comment stays one comment, and an error is placed on the line the file has it on.
+TEST_F(KeyboardCompileTest, AWrappedPaneCompilesTheDocumentsLines) {
+    struct Wrapping {
+        Wrapping() { mle::Globals().wordWrap = true; }
+        ~Wrapping() { mle::Globals().wordWrap = false; }
+    } wrapping;
+    std::wstring comment = L";";
+    for (int i = 0; i < 40; ++i) comment += L" a keyboard for the Greek class";
+    auto load = [&](const std::wstring& text) {
+        mletest::Load(f.pane, comment + L"\r\n" + text);
+        mle::Mle_Rewrap(Mle_GetEditor(f.pane)->Edit());
+        ASSERT_GT(Mle_GetNumLns(f.pane), 10) << "the comment is shown in rows";
+    };
+    const std::string ovk = shelltest::DataFile("WRAPPED.OVK");
+    load(kKeyboardSource);
+    {
+        ovtest::DialogWatcher box(IDOK, 10000, L"Keyboard");
+        EXPECT_EQ(CompileKeyboardFile(Module(), f.pane, 26, base::WidenAnsi(ovk).c_str()), 1);
+        ASSERT_TRUE(box.WaitHandled());
+        EXPECT_EQ(box.Text(), L"Language keyboard file successfully created");
+    }
+    load(L"[map] a {00E1}\r\nc {03G8}\r\n[alpha] a\r\n");
+    {
+        ovtest::DialogWatcher box(IDOK, 10000, L"Keyboard");
+        EXPECT_EQ(CompileKeyboardFile(Module(), f.pane, 26, base::WidenAnsi(ovk).c_str()), 0);
+        ASSERT_TRUE(box.WaitHandled());
+        EXPECT_EQ(box.Text(), L"ERROR - Can't parse at `{03G8}' near line 3");
+    }
+    DeleteFileA(ovk.c_str());
 }
 
 TEST_F(KeyboardCompileTest, CharacterInformation) {

@@ -10,6 +10,7 @@
 #include "FileDialogs.h"
 #include "FileIO.h"
 #include "MapCompiler.h"
+#include "MleDocument.h"
 #include "MleWindow.h"
 #include "ResourceText.h"
 #include "ShellDialogs.h"
@@ -18,20 +19,16 @@
 
 namespace {
 
-// The window's text as 8-bit characters, with CR LF at the end of every line.
+// The window's text as 8-bit characters (a character past 0xFF a blank), with CR LF at the end of every line of
+// the document: the rows a wrapped line is shown in are one line to the compiler, as they are to a saved file.
 std::string WindowSource(HWND window) {
-    const int lines = Mle_GetNumLns(window);
     std::string text;
-    if (lines <= 0) return text;
-    const mle::MleLine* last = Mle_GetLnRec(window, lines - 1);
-    HGLOBAL block = Mle_ToASCII(window, 0, 0, last ? last->length : 0, lines - 1);
-    if (!block) return text;
-    if (const auto* p = static_cast<const char*>(GlobalLock(block))) {
-        text.assign(p, GlobalSize(block));
-        GlobalUnlock(block);
+    MleWindowEdit* editor = Mle_GetEditor(window);
+    if (!editor) return text;
+    for (const conv::DocLine& line : mle::Mle_StoredDocument(editor->Edit(), false)) {
+        for (char16_t ch : line.text) text.push_back(ch > 0xFF ? ' ' : char(ch));
+        if (line.hardEnd) text += "\r\n";
     }
-    GlobalFree(block);
-    if (const size_t end = text.find('\0'); end != std::string::npos) text.resize(end);
     return text;
 }
 

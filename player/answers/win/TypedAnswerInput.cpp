@@ -69,7 +69,9 @@ bool EvaluateAnswer() {
             section = lists.TypedFeedback(lists.typedList[size_t(d.entry)]);
         ShowFeedback(section, uint16_t(d.feedbackKind), lists.flags);
     }
-    if (d.resetField) s.field.Reset(false);
+    // An answer the task stays on (a reply that cost no try) is wiped from the screen too: the next one is typed
+    // into an empty field. Where the task goes on, the question is drawn anew.
+    if (d.resetField) s.field.Reset(!d.advance);
     if (d.caretAfterAnchor) CaretAfterAnchor();
     if (d.advance) PostAdvance();
     return d.advance;

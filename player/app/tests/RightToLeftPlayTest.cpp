@@ -81,6 +81,14 @@ std::string Judged() {
     return feedback.substr(0, feedback.find('|'));
 }
 
+// Runs the compiled lesson `name` of the current folder from the main window.
+void RunLesson(const char* name) {
+    PlayerState& p = Player();
+    std::memset(p.lessonFile, 0, sizeof p.lessonFile);
+    std::strncpy(p.lessonFile, name, MAX_PATH - 1);
+    PostMessageW(p.main, WM_COMMAND, IDM_RUN_LESSON, 0);
+}
+
 bool WaitingForAnswer() {
     PlayerState& p = Player();
     return p.lessonRunning && !p.waitCommand && Lesson().question && !PromptOn();
@@ -106,10 +114,8 @@ TEST_F(PlayerAppTest, RightToLeftLinesAndAnswers) {
                   u"+\u0633\u0644\u0627\u0645;Right.\r\n"
                   u"-&;No.\r\n");
     PlayerState& p = Player();
-    std::memset(p.lessonFile, 0, sizeof p.lessonFile);
-    std::strncpy(p.lessonFile, "rtl.ovl", MAX_PATH - 1);
     ovtest::BoxAnswerer boxes;
-    PostMessageW(p.main, WM_COMMAND, IDM_RUN_LESSON, 0);
+    RunLesson("rtl.ovl");
     ASSERT_TRUE(Play(WaitingForAnswer));
 
     std::map<int, ShownLine> shown = ShownLines(Dump(Lesson().question));
@@ -165,6 +171,33 @@ TEST_F(PlayerAppTest, RightToLeftLinesAndAnswers) {
     EXPECT_NE(Codes(answer).find("0645 200B FEFC FEB3 "), std::string::npos) << Codes(answer);
     EXPECT_EQ(answer.caret, XOf(answer, 0x0645)) << "the caret left of the last letter typed";
     ovtest::CaptureWindow(p.main, L"rtl_lesson_arabic_answer");
+    EXPECT_EQ(Judged(), "Right.");
+    EXPECT_TRUE(Play([] { return !Player().lessonRunning; }, 20000));
+}
+
+// A reply that costs no try leaves the student on the same answer: the answer typed is gone from the screen as
+// it is from the field, so that what is typed next is all that shows there (a Hebrew answer, then a Latin one).
+TEST_F(PlayerAppTest, AnAnswerRepliedToWithoutCostIsClearedForTheNext) {
+    ASSERT_TRUE(Start(""));
+    CompileScript(folder_.File(L"choice.zel"),
+                  u"OVCChoice\r\n"
+                  u"#1\r\n"
+                  u"?a) \u0642\u0644\u0645  b) \u05E1\u05E4\u05E8\r\n"
+                  u"+a;Right.\r\n"
+                  u"-b;No.\r\n"
+                  u"$&;Type a or b.\r\n");
+    PlayerState& p = Player();
+    ovtest::BoxAnswerer boxes;
+    RunLesson("choice.ovl");
+    ASSERT_TRUE(Play(WaitingForAnswer));
+    TypeKeys(u"\u05E9\u05DC\u05D5\u05DD");
+    EXPECT_EQ(Judged(), "Type a or b.");
+    ASSERT_TRUE(Play(WaitingForAnswer));
+    TypeKeys(u"a");
+    const std::string typed = Codes(CaretLine(Dump(Lesson().question)));
+    for (const char* hebrew : {"05E9", "05DC", "05D5", "05DD"})
+        EXPECT_EQ(typed.find(hebrew), std::string::npos) << "the answer before still shows: " << typed;
+    ovtest::CaptureWindow(p.main, L"player_answer_after_neutral_reply");
     EXPECT_EQ(Judged(), "Right.");
     EXPECT_TRUE(Play([] { return !Player().lessonRunning; }, 20000));
 }
