@@ -28,6 +28,30 @@ bool WantsWrap(MleEdit* e, int32_t line) {
     return Globals().wordWrap && Mle_GetLnWth(e, line) >= int64_t(e->d.rightMargin) + 100;
 }
 
+// The history finds its text by the cells that stand for text, not by the embeddings shown between them, which
+// the normal form adds and takes away around an edit. An inserted text is recorded from where its first cell
+// stands once the line is normalised: after as many such cells of the line (and its wrapped continuation) as
+// stood before the place it went in.
+bool ShownOnlyControl(const MleCell& cell) { return cell.source == kCellShownOnly && Mle_IsBidiControl(cell.ch); }
+
+int32_t TextCellsBefore(const MleCell* cells, int32_t c) {
+    int32_t k = 0;
+    for (int32_t i = 0; i < c; ++i)
+        if (!ShownOnlyControl(cells[i])) ++k;
+    return k;
+}
+
+void AfterTextCells(MleEdit* e, int32_t line, int32_t k, int32_t* col, int32_t* atLine) {
+    const MleData& d = e->d;
+    auto all = [&](int32_t l) { return TextCellsBefore(d.lineTable[l].cells, d.lineTable[l].length); };
+    while (k > all(line) && Mle_IsSoftEnd(Mle_GetLnEnd(e, line)) && line + 1 < d.numLines) k -= all(line), ++line;
+    const MleLine& ln = d.lineTable[line];
+    int32_t i = 0;
+    for (int32_t seen = 0; seen < k && i < int32_t(ln.length); ++i)
+        if (!ShownOnlyControl(ln.cells[i])) ++seen;
+    *col = i, *atLine = line;
+}
+
 void PositionalFormsAfterEdit(MleEdit* e) {
     if (RtlNextToCaret(e)) DoByPosition(e);
 }
@@ -50,12 +74,14 @@ uint32_t InsertLines(MleEdit* e, int32_t c, int32_t l, const char16_t* text, uin
     }
     MleLine& old = e->d.lineTable[l];
     const int32_t k = int32_t(produced.size()) - 1;
+    const int32_t textBefore = TextCellsBefore(old.cells, c);
     // Everything is built before the line changes, so a failure leaves the text as it was.
     std::vector<std::vector<MleCell>> lines(produced.size());
     lines[0].assign(old.cells, old.cells + c);
     lines[0].insert(lines[0].end(), produced[0].cells.begin(), produced[0].cells.end());
     for (int32_t i = 1; i <= k; ++i) lines[size_t(i)] = std::move(produced[size_t(i)].cells);
     const uint32_t lastLen = uint32_t(lines[size_t(k)].size());
+    const int32_t textInLast = TextCellsBefore(lines[size_t(k)].data(), int32_t(lastLen));
     lines[size_t(k)].insert(lines[size_t(k)].end(), old.cells + c, old.cells + old.length + 1);
     for (int32_t i = 0; i < k; ++i) lines[size_t(i)].push_back(MleCell{produced[size_t(i)].end, 0, 0});
 
@@ -104,8 +130,11 @@ uint32_t InsertLines(MleEdit* e, int32_t c, int32_t l, const char16_t* text, uin
     // Recorded before wrapping, which may add a line between l and the last one.
     if (!(flags & kNoUndo) && e->undo) {
         std::vector<char16_t> copy(text, text + n);
-        e->undo->SaveUndo(2, c, l, int32_t(std::min<uint32_t>(lastLen, kMaxLineLength)), last, copy.data(), n,
-                          flags & kUndoChain, sources);
+        int32_t startCol = c, startLine = l, endCol = 0, endLine = last;
+        AfterTextCells(e, l, textBefore, &startCol, &startLine);
+        if (lastLen <= kMaxLineLength) AfterTextCells(e, last, textInLast, &endCol, &endLine);
+        else endCol = int32_t(kMaxLineLength);
+        e->undo->SaveUndo(2, startCol, startLine, endCol, endLine, copy.data(), n, flags & kUndoChain, sources);
     }
     // The lower line first, so that a line added by wrapping the upper one does not move it.
     if (last != l && WantsWrap(e, last)) Mle_WrapLine(e, last), rewrapped = 3;
@@ -314,6 +343,7 @@ uint32_t Mle_Insert(MleEdit* e, int32_t c, int32_t l, const char16_t* text, uint
         CarryCaret(e);
         return r;
     }
+    const int32_t textBefore = TextCellsBefore(ln->cells, c);
     if (!SetCells(ln, ln->length + n + 2)) {
         Error(e, "Mle_Insert #3");
         return 0;
@@ -358,7 +388,13 @@ uint32_t Mle_Insert(MleEdit* e, int32_t c, int32_t l, const char16_t* text, uint
     }
     if (!(flags & kNoUndo) && e->undo) {
         std::vector<char16_t> copy(text, text + n);  // the caller's text is never written
-        e->undo->SaveUndo(2, c, l, d.caretCol, d.caretLine, copy.data(), n, flags & kUndoChain, sources);
+        int32_t startCol = c, startLine = l, endCol = 0, endLine = l;
+        AfterTextCells(e, l, textBefore, &startCol, &startLine);
+        int32_t inserted = 0;
+        for (uint32_t i = 0; i < n; ++i)
+            if (!(Mle_IsBidiControl(text[i]) && sources && sources[i] == kCellShownOnly)) ++inserted;
+        AfterTextCells(e, l, textBefore + inserted, &endCol, &endLine);
+        e->undo->SaveUndo(2, startCol, startLine, endCol, endLine, copy.data(), n, flags & kUndoChain, sources);
     }
     if (n == 1 && text[0] != kZwj && (Mle_IsSeparator(text[0]) || (flags & kNoUndo))) {
         const int32_t keepCol = d.caretCol, keepLine = d.caretLine;

@@ -30,6 +30,26 @@ bool EndsParagraph(const MleData& d, int32_t line) {
     return !ln.cells || !Mle_IsSoftEnd(ln.cells[ln.length].ch);
 }
 
+// The embeddings that the window puts in for display alone come and go as it normalises a line after an edit
+// or wraps it anew, before and after the place an edit was recorded; a column therefore counts only the cells
+// that stand for text, so that it finds the same text whatever embeddings stand around it then.
+bool ShownOnly(const MleCell& cell) { return cell.source == kCellShownOnly && Mle_IsBidiControl(cell.ch); }
+
+int32_t Counted(const MleLine& ln, int32_t upTo) {
+    int32_t n = 0;
+    for (int32_t i = 0; i < upTo && i < int32_t(ln.length); ++i)
+        if (!ShownOnly(ln.cells[i])) ++n;
+    return n + std::max(0, upTo - int32_t(ln.length));
+}
+
+// The first column of the line after `k` counted cells.
+int32_t CellOf(const MleLine& ln, int32_t k) {
+    int32_t i = 0;
+    for (int32_t seen = 0; seen < k && i < int32_t(ln.length); ++i)
+        if (!ShownOnly(ln.cells[i])) ++seen;
+    return i;
+}
+
 Spot ToParagraph(MleEdit* e, int32_t col, int32_t line) {
     const MleData& d = e->d;
     if (!d.lineTable || d.numLines <= 0) return {col, line};
@@ -37,8 +57,8 @@ Spot ToParagraph(MleEdit* e, int32_t col, int32_t line) {
     int32_t paragraph = 0, first = 0;
     for (int32_t l = 0; l < line; ++l)
         if (EndsParagraph(d, l)) ++paragraph, first = l + 1;
-    int64_t at = std::max(col, 0);
-    for (int32_t l = first; l < line; ++l) at += d.lineTable[l].length;
+    int64_t at = d.lineTable[line].cells ? Counted(d.lineTable[line], std::max(col, 0)) : std::max(col, 0);
+    for (int32_t l = first; l < line; ++l) at += Counted(d.lineTable[l], d.lineTable[l].length);
     return {int32_t(std::min<int64_t>(at, INT32_MAX)), paragraph};
 }
 
@@ -48,9 +68,11 @@ Spot FromParagraph(MleEdit* e, int32_t col, int32_t paragraph) {
     int32_t line = 0;
     for (int32_t p = 0; p < paragraph && line + 1 < d.numLines; ++line)
         if (EndsParagraph(d, line)) ++p;
-    while (col > int32_t(d.lineTable[line].length) && !EndsParagraph(d, line) && line + 1 < d.numLines)
-        col -= int32_t(d.lineTable[line].length), ++line;
-    return {std::clamp(col, 0, int32_t(d.lineTable[line].length)), line};
+    auto counted = [&](int32_t l) { return Counted(d.lineTable[l], d.lineTable[l].length); };
+    while (col > counted(line) && !EndsParagraph(d, line) && line + 1 < d.numLines)
+        col -= counted(line), ++line;
+    const MleLine& ln = d.lineTable[line];
+    return {ln.cells ? CellOf(ln, std::max(col, 0)) : std::clamp(col, 0, int32_t(ln.length)), line};
 }
 
 // A record's positions in the lines as they are now.
