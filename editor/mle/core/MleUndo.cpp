@@ -69,7 +69,8 @@ Spot FromParagraph(MleEdit* e, int32_t col, int32_t paragraph) {
     for (int32_t p = 0; p < paragraph && line + 1 < d.numLines; ++line)
         if (EndsParagraph(d, line)) ++p;
     auto counted = [&](int32_t l) { return Counted(d.lineTable[l], d.lineTable[l].length); };
-    while (col > counted(line) && !EndsParagraph(d, line) && line + 1 < d.numLines)
+    // The end of a wrapped line is the start of the next: text put back there goes in front of what follows.
+    while (col >= counted(line) && !EndsParagraph(d, line) && line + 1 < d.numLines)
         col -= counted(line), ++line;
     const MleLine& ln = d.lineTable[line];
     return {ln.cells ? CellOf(ln, std::max(col, 0)) : std::clamp(col, 0, int32_t(ln.length)), line};
