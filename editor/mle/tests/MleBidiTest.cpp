@@ -386,86 +386,116 @@ TEST(MleBidi, EmptyLineCaretAtTheMarginOfItsDirection) {
     EXPECT_EQ(t.view.caret.x, -7);
 }
 
-// Undo and redo of mixed text with word wrap on at a narrow margin: a seeded walk of typing (Hebrew, Arabic,
-// Latin, blanks), Enter, Backspace, Delete, deletions across lines and pastes. After each edit, undoing it gives
-// back the stored text from before the edit and redoing it the stored text after; where the window wraps or
-// which embeddings it shows may differ, the letters and hard line ends may not.
-TEST(MleBidi, UndoAndRedoOfWrappedMixedTextRestoreEachStep) {
-    // 7 meets embeddings normalised in front of typed and pasted text; 28 and 40 a deletion that empties a
-    // wrapped paragraph's last line.
-    for (const uint32_t walk : {7u, 28u, 40u}) {
-        SCOPED_TRACE(walk);
-        uint32_t seed = walk;
-        Engine t;
-        ArabicLanguage arabic;
-        ASSERT_TRUE(arabic.loaded);
-        t.e.language = &arabic;
-        t.e.d.rightMargin = 80;  // ten characters
+namespace {
+
+// A window of mixed text with word wrap on at a narrow margin (ten characters), its edits recorded, walked
+// through random edits: typing (Hebrew, Arabic, Latin, blanks), Enter, Backspace, Delete, deletions across lines
+// and pastes.
+struct MixedWalk : Engine {
+    explicit MixedWalk(uint32_t seed) : seed(seed) {
+        e.language = &arabic;
+        e.d.rightMargin = 80;
         Globals().wordWrap = true;
-        MleUndoHistory history(&t.e, nullptr);
-        t.e.undo = &history;
-        ASSERT_TRUE(Mle_AllocUndo(&t.e));
-        struct Free {
-            MleEdit* e;
-            ~Free() { Mle_FreeUndo(e); }
-        } freeUndo{&t.e};
-        MleInputState st;
-        MleScripts scripts;
-        // The stored letters, paragraphs ended by '|'.
-        auto stored = [&] {
-            std::u16string out;
-            for (int32_t l = 0; l < t.e.d.numLines; ++l) {
-                const MleLine& ln = t.e.d.lineTable[l];
-                Mle_AppendStoredChars(ln.cells, ln.length, out);
-                if (!Mle_IsSoftEnd(ln.cells[ln.length].ch) && l + 1 < t.e.d.numLines) out += u'|';
-            }
-            return out;
-        };
-        const std::u16string letters = u"ab \u05E9\u05DC\u05D5 \u0645\u0631\u062D\u0628\u0627\u0644 .1";
-        const std::u16string pastes[] = {u"\u0628\u064A\u062A x\r\n\u0643\u062A\u0627\u0628",
-                                         u"\u05E9\u05DC\u05D5\u05DD ok", u"one \u0633\u0644\u0627\u0645"};
-        auto next = [&](uint32_t n) {
-            seed = seed * 1103515245u + 12345u;
-            return (seed >> 16) % n;
-        };
-        for (int step = 0; step < 300; ++step) {
-            Mle_ClearUndo(&t.e);  // each edit undone and redone alone; the walk's text grows past the buffer
-            const std::u16string before = stored();
-            const int32_t pos = t.e.d.undoPos;
-            const uint32_t what = next(20);
-            std::string name;
-            if (what < 11) {
-                const int n = 1 + int(next(4));
-                for (int i = 0; i < n; ++i)
-                    Mle_TypeChar(&t.e, &st, &scripts, letters[next(uint32_t(letters.size()))], kTyped, 0);
-                name = "type";
-            } else if (what < 13) {
-                Mle_NewLnCreate(&t.e, kEndHard, 0), name = "enter";
-            } else if (what < 15) {
-                Mle_vkBack(&t.e, &scripts), name = "backspace";
-            } else if (what < 16) {
-                Mle_vkDelete(&t.e, 0), name = "delete";
-            } else if (what < 18) {
-                const int32_t line = int32_t(next(uint32_t(t.e.d.numLines)));
-                const int32_t col = int32_t(next(Mle_GetLnLen(&t.e, line) + 1));
-                int32_t c1 = col, l1 = line, c2 = t.e.d.caretCol, l2 = t.e.d.caretLine;
-                Mle_OrderPositions(&c1, &l1, &c2, &l2);
-                Mle_Replace(&t.e, c1, l1, c2, l2, nullptr, 0, 0, nullptr, kDelForward), name = "range";
-            } else {
-                std::vector<uint8_t> sources;
-                const std::u16string shaped = Mle_ShapePasted(pastes[next(3)], &sources);
-                Mle_Replace(&t.e, t.e.d.caretCol, t.e.d.caretLine, 0, 0, shaped.data(), uint32_t(shaped.size()), 0,
-                            nullptr, kInsSplit, sources.empty() ? nullptr : sources.data());
-                name = "paste";
-            }
-            const std::u16string after = stored();
-            const int32_t done = t.e.d.undoPos;
-            ASSERT_EQ(mletest::CheckInvariants(&t.e), "") << step << " " << name;
-            while (t.e.d.undoPos > pos) ASSERT_EQ(history.Undo(), 1);
-            ASSERT_EQ(mletest::Show(stored()), mletest::Show(before)) << "step " << step << ", " << name << " undone";
-            while (t.e.d.undoPos < done) ASSERT_EQ(history.Redo(), 1);
-            ASSERT_EQ(mletest::Show(stored()), mletest::Show(after)) << "step " << step << ", " << name << " redone";
-            ASSERT_EQ(mletest::CheckInvariants(&t.e), "") << step << " " << name;
+        e.undo = &history;
+        Mle_AllocUndo(&e);
+    }
+    ~MixedWalk() { Mle_FreeUndo(&e); }
+    uint32_t Next(uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    }
+    // The stored letters, paragraphs ended by '|': what a save writes, whatever the wrapping and embeddings.
+    std::string Stored() {
+        std::u16string out;
+        for (int32_t l = 0; l < e.d.numLines; ++l) {
+            const MleLine& ln = e.d.lineTable[l];
+            Mle_AppendStoredChars(ln.cells, ln.length, out);
+            if (!Mle_IsSoftEnd(ln.cells[ln.length].ch) && l + 1 < e.d.numLines) out += u'|';
         }
+        return mletest::Show(out);
+    }
+    // One random edit; its name.
+    std::string Edit() {
+        static const std::u16string letters = u"ab \u05E9\u05DC\u05D5 \u0645\u0631\u062D\u0628\u0627\u0644 .1";
+        static const std::u16string pastes[] = {u"\u0628\u064A\u062A x\r\n\u0643\u062A\u0627\u0628",
+                                                u"\u05E9\u05DC\u05D5\u05DD ok", u"one \u0633\u0644\u0627\u0645"};
+        const uint32_t what = Next(20);
+        if (what < 11) {
+            for (int i = 0, n = 1 + int(Next(4)); i < n; ++i)
+                Mle_TypeChar(&e, &st, &scripts, letters[Next(uint32_t(letters.size()))], kTyped, 0);
+            return "type";
+        }
+        if (what < 13) return Mle_NewLnCreate(&e, kEndHard, 0), "enter";
+        if (what < 15) return Mle_vkBack(&e, &scripts), "backspace";
+        if (what < 16) return Mle_vkDelete(&e, 0), "delete";
+        if (what < 18) {
+            const int32_t line = int32_t(Next(uint32_t(e.d.numLines)));
+            int32_t c1 = int32_t(Next(Mle_GetLnLen(&e, line) + 1)), l1 = line, c2 = e.d.caretCol, l2 = e.d.caretLine;
+            Mle_OrderPositions(&c1, &l1, &c2, &l2);
+            return Mle_Replace(&e, c1, l1, c2, l2, nullptr, 0, 0, nullptr, kDelForward), "range";
+        }
+        std::vector<uint8_t> sources;
+        const std::u16string shaped = Mle_ShapePasted(pastes[Next(3)], &sources);
+        Mle_Replace(&e, e.d.caretCol, e.d.caretLine, 0, 0, shaped.data(), uint32_t(shaped.size()), 0, nullptr,
+                    kInsSplit, sources.empty() ? nullptr : sources.data());
+        return "paste";
+    }
+    uint32_t seed;
+    ArabicLanguage arabic;
+    MleUndoHistory history{&e, nullptr};
+    MleInputState st;
+    MleScripts scripts;
+};
+
+}  // namespace
+
+// Each edit of a long walk, undone at once, gives back the stored text from before it and, redone, the text
+// after it. Seed 7 meets embeddings normalised in front of typed and pasted text; 28 and 40 a deletion that
+// empties a wrapped paragraph's last line.
+TEST(MleBidi, UndoAndRedoOfWrappedMixedTextRestoreEachStep) {
+    for (const uint32_t seed : {7u, 28u, 40u}) {
+        SCOPED_TRACE(seed);
+        MixedWalk w(seed);
+        ASSERT_TRUE(w.arabic.loaded);
+        for (int step = 0; step < 300; ++step) {
+            Mle_ClearUndo(&w.e);  // each edit alone: the walk's text grows past what the buffer holds
+            const std::string before = w.Stored();
+            const std::string name = w.Edit();
+            const std::string after = w.Stored();
+            const int32_t done = w.e.d.undoPos;
+            ASSERT_EQ(mletest::CheckInvariants(&w.e), "") << step << " " << name;
+            while (w.e.d.undoPos > 0) ASSERT_EQ(w.history.Undo(), 1);
+            ASSERT_EQ(w.Stored(), before) << "step " << step << ", " << name << " undone";
+            while (w.e.d.undoPos < done) ASSERT_EQ(w.history.Redo(), 1);
+            ASSERT_EQ(w.Stored(), after) << "step " << step << ", " << name << " redone";
+            ASSERT_EQ(mletest::CheckInvariants(&w.e), "") << step << " " << name;
+        }
+    }
+}
+
+// A whole history of a short walk undone step by step passes back through every text it went through, and
+// redone through them again: the older records still find their text after the later edits and their
+// normalisation.
+TEST(MleBidi, UndoAndRedoOfWrappedMixedTextWalkTheWholeHistory) {
+    for (const uint32_t seed : {1u, 3u, 7u, 10u}) {
+        SCOPED_TRACE(seed);
+        MixedWalk w(seed);
+        ASSERT_TRUE(w.arabic.loaded);
+        std::vector<std::string> states{w.Stored()};
+        std::vector<int32_t> marks{0};
+        for (int step = 0; step < 35; ++step) {
+            w.Edit();
+            states.push_back(w.Stored()), marks.push_back(w.e.d.undoPos);
+        }
+        ASSERT_EQ(w.e.d.undoCount, marks.back()) << "nothing dropped from the history";
+        for (size_t k = states.size() - 1; k-- > 0;) {
+            while (w.e.d.undoPos > marks[k]) ASSERT_EQ(w.history.Undo(), 1);
+            ASSERT_EQ(w.Stored(), states[k]) << "undone to step " << k;
+        }
+        for (size_t k = 1; k < states.size(); ++k) {
+            while (w.e.d.undoPos < marks[k]) ASSERT_EQ(w.history.Redo(), 1);
+            ASSERT_EQ(w.Stored(), states[k]) << "redone to step " << k;
+        }
+        EXPECT_EQ(mletest::CheckInvariants(&w.e), "");
     }
 }
