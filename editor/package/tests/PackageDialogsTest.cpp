@@ -141,12 +141,7 @@ protected:
     }
     std::vector<Box> Send(const std::wstring& site, const std::wstring& from, const std::vector<std::wstring>& names,
                                  bool http, const wchar_t* user = nullptr, const wchar_t* password = nullptr) {
-        SetDlgItemTextW(dialog, IDC_UPLOAD_SITE, site.c_str());
-        SetDlgItemTextW(dialog, IDC_UPLOAD_FILE, (names.size() == 1 ? from + L"\\" + names[0] : from).c_str());
-        SendDlgItemMessageW(dialog, IDC_UPLOAD_LIST, LB_RESETCONTENT, 0, 0);
-        for (const std::wstring& n : names)
-            SendDlgItemMessageW(dialog, IDC_UPLOAD_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(n.c_str()));
-        CheckDlgButton(dialog, IDC_UPLOAD_HTTP, http ? BST_CHECKED : BST_UNCHECKED);
+        Fill(site, from, names, http);
         CheckRadioButton(dialog, IDC_UPLOAD_ANONYMOUS, IDC_UPLOAD_LOGIN, user ? IDC_UPLOAD_LOGIN : IDC_UPLOAD_ANONYMOUS);
         SetDlgItemTextW(dialog, IDC_UPLOAD_USER, user ? user : L"");
         SetDlgItemTextW(dialog, IDC_UPLOAD_PASSWORD, password ? password : L"");
