@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "CharFontSpec.h"
-#include "core/StrStorage.h"
+#include "langinfo/CharFontSpec.h"
+#include "langinfo/core/StrStorage.h"
 
 extern "C" {
 

@@ -1,7 +1,7 @@
 // Cloze marks and the passage texts kept in step with them.
-#include "ClozeMarks.h"
+#include "authoring/core/ClozeMarks.h"
 
-#include "NodeTypes.h"
+#include "authoring/core/NodeTypes.h"
 
 #include <algorithm>
 

@@ -4,8 +4,8 @@
 // The editor operations keep the three texts in step; the script writer uses the ordering and conversions.
 #pragma once
 
-#include "LessonNode.h"
-#include "OvarcIds.h"
+#include "authoring/core/LessonNode.h"
+#include "suite/ovarc/OvarcIds.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
 // The cloze editor's session on a task and the alternatives of a blank mark.
-#include "ClozeSession.h"
+#include "authoring/core/ClozeSession.h"
 
-#include "MarkingOptionsRules.h"
-#include "NodeTypes.h"
+#include "authoring/core/MarkingOptionsRules.h"
+#include "authoring/core/NodeTypes.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 // alternatives. The dialogs show and bind what these decide; nothing here needs a window.
 #pragma once
 
-#include "ClozeMarks.h"
-#include "OvarcIds.h"
+#include "authoring/core/ClozeMarks.h"
+#include "suite/ovarc/OvarcIds.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Writing cloze tasks: the passage with its blanks, the word list, and each blank's task with its answers
 // and responses.
-#include "ScriptWriterInternal.h"
+#include "authoring/core/ScriptWriterInternal.h"
 
 namespace ovauthor::scriptwriter {
 

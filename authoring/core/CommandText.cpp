@@ -1,7 +1,7 @@
 // Command texts of the authoring program's command dialogs and menus.
-#include "CommandText.h"
+#include "authoring/core/CommandText.h"
 
-#include "ScriptColours.h"
+#include "authoring/core/ScriptColours.h"
 
 #include <algorithm>
 

@@ -4,9 +4,9 @@
 // commands are literal. Platform-neutral: the dialogs read their fields and hand them over as text.
 #pragma once
 
-#include "LessonNode.h"
-#include "OrvanKeywords.h"
-#include "ScriptOutput.h"
+#include "authoring/core/LessonNode.h"
+#include "suite/ovtxt/compiler/core/OrvanKeywords.h"
+#include "authoring/core/ScriptOutput.h"
 
 #include <cstdint>
 #include <string>

@@ -1,10 +1,10 @@
 // Open and Save of the lesson document.
-#include "LessonDocument.h"
-#include "FileIO.h"
+#include "authoring/core/LessonDocument.h"
+#include "base/core/FileIO.h"
 
-#include "EditorSetIds.h"
-#include "ObjectFile.h"
-#include "OvarcIds.h"
+#include "resources/editorset/EditorSetIds.h"
+#include "authoring/core/ObjectFile.h"
+#include "suite/ovarc/OvarcIds.h"
 
 #include <system_error>
 

@@ -1,9 +1,9 @@
 // The lesson being edited with its file name: Open and Save over the object file and the script.
 #pragma once
 
-#include "LessonNode.h"
-#include "NodeTypes.h"
-#include "ScriptWriter.h"
+#include "authoring/core/LessonNode.h"
+#include "authoring/core/NodeTypes.h"
+#include "authoring/core/ScriptWriter.h"
 
 #include <filesystem>
 #include <string>

@@ -1,5 +1,5 @@
 // The lesson tree: nodes, their size table and the tree operations.
-#include "LessonNode.h"
+#include "authoring/core/LessonNode.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "MarkingOptionsRules.h"
+#include "authoring/core/MarkingOptionsRules.h"
 
-#include "ClozeMarks.h"
-#include "NodeTypes.h"
-#include "ScriptWriter.h"
+#include "authoring/core/ClozeMarks.h"
+#include "authoring/core/NodeTypes.h"
+#include "authoring/core/ScriptWriter.h"
 
 #include <algorithm>
 

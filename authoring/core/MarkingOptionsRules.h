@@ -2,7 +2,7 @@
 // and the task label prefix of the script options.
 #pragma once
 
-#include "LessonNode.h"
+#include "authoring/core/LessonNode.h"
 
 #include <cstddef>
 #include <string>

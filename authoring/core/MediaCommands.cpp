@@ -1,11 +1,11 @@
 // The media and speech dialogs' decisions: clip names by kind, command texts, enabling, pane titles.
-#include "MediaCommands.h"
+#include "authoring/core/MediaCommands.h"
 
-#include "ClipFile.h"
-#include "EditorRules.h"
-#include "MediaDialogIds.h"
-#include "NodeTypes.h"
-#include "TextHelpers.h"
+#include "clipdesk/core/ClipFile.h"
+#include "clipdesk/core/EditorRules.h"
+#include "suite/ovarc/MediaDialogIds.h"
+#include "authoring/core/NodeTypes.h"
+#include "base/core/TextHelpers.h"
 
 namespace ovauthor {
 

@@ -4,8 +4,8 @@
 // of its text.
 #pragma once
 
-#include "LessonNode.h"
-#include "ScriptOutput.h"
+#include "authoring/core/LessonNode.h"
+#include "authoring/core/ScriptOutput.h"
 
 #include <array>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Writing media clips (video and audio) and the pane items of a task.
-#include "ScriptWriterInternal.h"
+#include "authoring/core/ScriptWriterInternal.h"
 
-#include "MediaCommands.h"
-#include "ScriptColours.h"
+#include "authoring/core/MediaCommands.h"
+#include "authoring/core/ScriptColours.h"
 
 namespace ovauthor {
 

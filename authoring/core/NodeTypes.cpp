@@ -1,5 +1,5 @@
 // Constructors of the lesson node types and the model operations that build a lesson.
-#include "NodeTypes.h"
+#include "authoring/core/NodeTypes.h"
 
 namespace ovauthor {
 namespace {

@@ -2,7 +2,7 @@
 // a new lesson with its single empty task slot, appending tasks, answers, feedback, groups and media.
 #pragma once
 
-#include "LessonNode.h"
+#include "authoring/core/LessonNode.h"
 
 #include <cstddef>
 #include <cstdint>

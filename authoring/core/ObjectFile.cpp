@@ -1,8 +1,8 @@
 // Reading and writing the lesson object file.
-#include "ObjectFile.h"
-#include "FileIO.h"
+#include "authoring/core/ObjectFile.h"
+#include "base/core/FileIO.h"
 
-#include "ByteCursor.h"
+#include "base/core/ByteCursor.h"
 
 #include <cstdio>
 #include <fstream>

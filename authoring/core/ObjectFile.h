@@ -2,8 +2,8 @@
 // checked reader work on bytes; the file functions write beside the target and then replace it.
 #pragma once
 
-#include "FileIO.h"
-#include "LessonNode.h"
+#include "base/core/FileIO.h"
+#include "authoring/core/LessonNode.h"
 
 #include <cstdint>
 #include <filesystem>

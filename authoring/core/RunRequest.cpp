@@ -1,8 +1,8 @@
 // The skip list of a run request.
-#include "RunRequest.h"
+#include "authoring/core/RunRequest.h"
 
-#include "ClozeMarks.h"
-#include "NodeTypes.h"
+#include "authoring/core/ClozeMarks.h"
+#include "authoring/core/NodeTypes.h"
 
 #include <algorithm>
 #include <vector>

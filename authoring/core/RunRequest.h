@@ -2,7 +2,7 @@
 // (the skip list) made from the tasks the author asked for.
 #pragma once
 
-#include "LessonNode.h"
+#include "authoring/core/LessonNode.h"
 
 #include <cstddef>
 #include <string>

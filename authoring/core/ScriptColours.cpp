@@ -1,5 +1,5 @@
 // Lookups in the script colour table.
-#include "ScriptColours.h"
+#include "authoring/core/ScriptColours.h"
 
 namespace ovauthor {
 

@@ -1,7 +1,7 @@
 // Writer primitives of the lesson script.
-#include "ScriptOutput.h"
+#include "authoring/core/ScriptOutput.h"
 
-#include "OrvanKeywords.h"
+#include "suite/ovtxt/compiler/core/OrvanKeywords.h"
 
 namespace ovauthor {
 namespace {

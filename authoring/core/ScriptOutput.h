@@ -3,8 +3,8 @@
 // ScriptStrings source (the program's resource module; in tests and tools the keyword table itself).
 #pragma once
 
-#include "OrvanKeywords.h"
-#include "TextHelpers.h"
+#include "suite/ovtxt/compiler/core/OrvanKeywords.h"
+#include "base/core/TextHelpers.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,11 +1,11 @@
 // Writing a lesson as OrvanScript: the lesson part, the task part and the answers by task type; cloze
 // tasks and media are written by ClozeWriter.cpp and MediaWriter.cpp.
-#include "ScriptWriterInternal.h"
+#include "authoring/core/ScriptWriterInternal.h"
 
 #include <algorithm>
 
-#include "ObjectFile.h"
-#include "OrvanKeywords.h"
+#include "authoring/core/ObjectFile.h"
+#include "suite/ovtxt/compiler/core/OrvanKeywords.h"
 
 namespace ovauthor::scriptwriter {
 

@@ -2,8 +2,8 @@
 // tree, so writing never changes the lesson; every keyword comes from a ScriptStrings source by its id.
 #pragma once
 
-#include "LessonNode.h"
-#include "ScriptOutput.h"
+#include "authoring/core/LessonNode.h"
+#include "authoring/core/ScriptOutput.h"
 
 #include <cstdint>
 #include <filesystem>

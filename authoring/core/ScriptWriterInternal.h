@@ -3,11 +3,11 @@
 // and pane items.
 #pragma once
 
-#include "ScriptWriter.h"
+#include "authoring/core/ScriptWriter.h"
 
-#include "ClozeMarks.h"
-#include "NodeTypes.h"
-#include "OrvanKeywords.h"
+#include "authoring/core/ClozeMarks.h"
+#include "authoring/core/NodeTypes.h"
+#include "suite/ovtxt/compiler/core/OrvanKeywords.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // The jumble and matching generators' words, button lines and answers.
-#include "TaskGenerators.h"
+#include "authoring/core/TaskGenerators.h"
 
-#include "TextHelpers.h"
+#include "base/core/TextHelpers.h"
 
 namespace ovauthor {
 namespace {

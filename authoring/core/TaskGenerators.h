@@ -3,8 +3,8 @@
 // type, options and drag-and-drop answers. Platform-neutral.
 #pragma once
 
-#include "LessonNode.h"
-#include "NodeTypes.h"
+#include "authoring/core/LessonNode.h"
+#include "authoring/core/NodeTypes.h"
 
 #include <cstddef>
 #include <cstdint>

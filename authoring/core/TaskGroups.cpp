@@ -3,9 +3,9 @@
 // its number, word 2 its first task's number, word 3 its last task's number, 0 while it is open). The checks
 // below keep the groups as the author moves through the lesson; RenumberTaskGroups makes every record exact
 // before a save.
-#include "TaskList.h"
+#include "authoring/core/TaskList.h"
 
-#include "ClozeMarks.h"
+#include "authoring/core/ClozeMarks.h"
 
 namespace ovauthor {
 

@@ -1,11 +1,11 @@
 // The task-list operations: moving between tasks, appending and deleting, going to a task by number, the
 // task types a task may change to, and arranging tasks by moving, copying and swapping them.
-#include "TaskList.h"
+#include "authoring/core/TaskList.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "ClozeMarks.h"
+#include "authoring/core/ClozeMarks.h"
 
 namespace ovauthor {
 

@@ -3,8 +3,8 @@
 // reached through TaskPanes, so that the operations run without windows. Platform-neutral.
 #pragma once
 
-#include "LessonNode.h"
-#include "NodeTypes.h"
+#include "authoring/core/LessonNode.h"
+#include "authoring/core/NodeTypes.h"
 
 #include <cstddef>
 #include <optional>

@@ -12,17 +12,17 @@
 #include <string>
 #include <vector>
 
-#include "AnswerDlgIds.h"
-#include "EditorSetIds.h"
-#include "LessonCompiler.h"
-#include "MleEditor.h"
-#include "MleEditorFixture.h"
-#include "Shell.h"
-#include "ZelauthStart.h"
-#include "ZelauthShell.h"
-#include "ovkey.h"
-#include "paths/TestPaths.h"
-#include "wintest/WinTest.h"
+#include "suite/ovarc/AnswerDlgIds.h"
+#include "resources/editorset/EditorSetIds.h"
+#include "suite/ovtxt/compiler/core/LessonCompiler.h"
+#include "editor/mle/win/MleEditor.h"
+#include "editor/mle/tests/MleEditorFixture.h"
+#include "editor/shell/win/Shell.h"
+#include "authoring/tests/ZelauthStart.h"
+#include "authoring/win/ZelauthShell.h"
+#include "langinfo/ovkey.h"
+#include "testing/paths/TestPaths.h"
+#include "testing/wintest/WinTest.h"
 
 namespace {
 

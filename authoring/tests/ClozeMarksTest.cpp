@@ -1,7 +1,7 @@
 // Cloze marks: delimiters, position conversion, and the editor operations that keep the marked passage, the
 // clean passage and the marks in step.
-#include "ClozeMarks.h"
-#include "NodeTypes.h"
+#include "authoring/core/ClozeMarks.h"
+#include "authoring/core/NodeTypes.h"
 
 #include <gtest/gtest.h>
 

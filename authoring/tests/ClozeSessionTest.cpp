@@ -1,7 +1,7 @@
 // The cloze editor's session (opening on the slot or on an earlier task, OK and Cancel) and the browsing of a
 // blank mark's alternatives.
-#include "ClozeSession.h"
-#include "NodeTypes.h"
+#include "authoring/core/ClozeSession.h"
+#include "authoring/core/NodeTypes.h"
 
 #include <gtest/gtest.h>
 

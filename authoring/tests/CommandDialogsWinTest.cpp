@@ -13,20 +13,20 @@
 #include <string>
 #include <thread>
 
-#include "AuthorApp.h"
-#include "CommandDialogIds.h"
-#include "CommandDialogs.h"
-#include "EditorSetIds.h"
-#include "LessonCompiler.h"
-#include "LessonNode.h"
-#include "MleEditor.h"
-#include "MleEditorFixture.h"
-#include "NodeTypes.h"
-#include "Shell.h"
-#include "ZelauthShell.h"
-#include "ZelauthStart.h"
-#include "paths/TestPaths.h"
-#include "wintest/WinTest.h"
+#include "editor/shell/win/AuthorApp.h"
+#include "suite/ovarc/CommandDialogIds.h"
+#include "authoring/win/CommandDialogs.h"
+#include "resources/editorset/EditorSetIds.h"
+#include "suite/ovtxt/compiler/core/LessonCompiler.h"
+#include "authoring/core/LessonNode.h"
+#include "editor/mle/win/MleEditor.h"
+#include "editor/mle/tests/MleEditorFixture.h"
+#include "authoring/core/NodeTypes.h"
+#include "editor/shell/win/Shell.h"
+#include "authoring/win/ZelauthShell.h"
+#include "authoring/tests/ZelauthStart.h"
+#include "testing/paths/TestPaths.h"
+#include "testing/wintest/WinTest.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The command texts of the command dialogs and menus, built from the keyword table, and the lesson they make
 // compiled.
-#include "CommandText.h"
+#include "authoring/core/CommandText.h"
 
-#include "LessonCompiler.h"
-#include "LessonReader.h"
-#include "NodeTypes.h"
-#include "ScriptWriter.h"
+#include "suite/ovtxt/compiler/core/LessonCompiler.h"
+#include "lessonfile/core/LessonReader.h"
+#include "authoring/core/NodeTypes.h"
+#include "authoring/core/ScriptWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "ShellState.h"
-#include "ZelauthStart.h"
-#include "wintest/WinTest.h"
+#include "editor/shell/win/ShellState.h"
+#include "authoring/tests/ZelauthStart.h"
+#include "testing/wintest/WinTest.h"
 
 namespace {
 

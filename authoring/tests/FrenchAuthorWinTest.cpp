@@ -8,17 +8,17 @@
 #include <thread>
 #include <vector>
 
-#include "AnswerDlgIds.h"
-#include "AuthorApp.h"
-#include "CommandDialogIds.h"
-#include "EditorSetIds.h"
-#include "MleEditor.h"
-#include "MleEditorFixture.h"
-#include "Shell.h"
-#include "ShellState.h"
-#include "ZelauthShell.h"
-#include "ZelauthStart.h"
-#include "wintest/WinTest.h"
+#include "suite/ovarc/AnswerDlgIds.h"
+#include "editor/shell/win/AuthorApp.h"
+#include "suite/ovarc/CommandDialogIds.h"
+#include "resources/editorset/EditorSetIds.h"
+#include "editor/mle/win/MleEditor.h"
+#include "editor/mle/tests/MleEditorFixture.h"
+#include "editor/shell/win/Shell.h"
+#include "editor/shell/win/ShellState.h"
+#include "authoring/win/ZelauthShell.h"
+#include "authoring/tests/ZelauthStart.h"
+#include "testing/wintest/WinTest.h"
 
 namespace {
 

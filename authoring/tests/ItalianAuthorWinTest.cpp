@@ -5,13 +5,13 @@
 
 #include <string>
 
-#include "AuthorApp.h"
-#include "EditorSetIds.h"
-#include "Shell.h"
-#include "ShellState.h"
-#include "ShellWinTestHelpers.h"
-#include "ZelauthStart.h"
-#include "wintest/WinTest.h"
+#include "editor/shell/win/AuthorApp.h"
+#include "resources/editorset/EditorSetIds.h"
+#include "editor/shell/win/Shell.h"
+#include "editor/shell/win/ShellState.h"
+#include "editor/shell/tests/ShellWinTestHelpers.h"
+#include "authoring/tests/ZelauthStart.h"
+#include "testing/wintest/WinTest.h"
 
 namespace {
 

@@ -13,19 +13,19 @@
 #include <string>
 #include <thread>
 
-#include "EditorSetIds.h"
-#include "JpnInput.h"
-#include "MediaDialogIds.h"
-#include "MainFrame.h"
-#include "MleEditor.h"
-#include "MleEditorFixture.h"
-#include "MleHost.h"
-#include "Shell.h"
-#include "ShellState.h"
-#include "ZelauthShell.h"
-#include "ZelauthStart.h"
-#include "ovkey.h"
-#include "wintest/WinTest.h"
+#include "resources/editorset/EditorSetIds.h"
+#include "editor/mle/win/JpnInput.h"
+#include "suite/ovarc/MediaDialogIds.h"
+#include "editor/shell/win/MainFrame.h"
+#include "editor/mle/win/MleEditor.h"
+#include "editor/mle/tests/MleEditorFixture.h"
+#include "editor/mle/win/MleHost.h"
+#include "editor/shell/win/Shell.h"
+#include "editor/shell/win/ShellState.h"
+#include "authoring/win/ZelauthShell.h"
+#include "authoring/tests/ZelauthStart.h"
+#include "langinfo/ovkey.h"
+#include "testing/wintest/WinTest.h"
 
 namespace {
 

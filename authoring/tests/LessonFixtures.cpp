@@ -1,8 +1,8 @@
 // Fixture lessons built through the model.
-#include "LessonFixtures.h"
+#include "authoring/tests/LessonFixtures.h"
 
-#include "ClozeMarks.h"
-#include "NodeTypes.h"
+#include "authoring/core/ClozeMarks.h"
+#include "authoring/core/NodeTypes.h"
 
 namespace ovauthor::test {
 namespace {

@@ -1,8 +1,8 @@
 // Lessons of every task type built through the model's own operations, as an author would build them.
 #pragma once
 
-#include "LessonNode.h"
-#include "ScriptWriter.h"
+#include "authoring/core/LessonNode.h"
+#include "authoring/core/ScriptWriter.h"
 
 #include <functional>
 #include <string>

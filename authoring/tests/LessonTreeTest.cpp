@@ -1,6 +1,6 @@
 // The lesson tree and its node types: sizes, child operations, copies, the new lesson and its defaults.
-#include "LessonNode.h"
-#include "NodeTypes.h"
+#include "authoring/core/LessonNode.h"
+#include "authoring/core/NodeTypes.h"
 
 #include <gtest/gtest.h>
 

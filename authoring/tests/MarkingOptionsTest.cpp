@@ -1,9 +1,9 @@
 // The lengths a cloze blank must hold, and the task label prefix rules.
 #include <gtest/gtest.h>
 
-#include "ClozeMarks.h"
-#include "MarkingOptionsRules.h"
-#include "NodeTypes.h"
+#include "authoring/core/ClozeMarks.h"
+#include "authoring/core/MarkingOptionsRules.h"
+#include "authoring/core/NodeTypes.h"
 
 namespace ovauthor {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <map>
 
-#include "MediaCommands.h"
-#include "NodeTypes.h"
-#include "TextHelpers.h"
+#include "authoring/core/MediaCommands.h"
+#include "authoring/core/NodeTypes.h"
+#include "base/core/TextHelpers.h"
 
 namespace {
 

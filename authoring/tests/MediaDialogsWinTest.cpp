@@ -13,21 +13,21 @@
 #include <string>
 #include <thread>
 
-#include "AuthorApp.h"
-#include "AuthorHost.h"
-#include "ShellState.h"
-#include "EditorSetIds.h"
-#include "LessonCompiler.h"
-#include "MediaCommands.h"
-#include "MediaDialogIds.h"
-#include "MleEditor.h"
-#include "MleEditorFixture.h"
-#include "MleHost.h"
-#include "NodeTypes.h"
-#include "ZelauthShell.h"
-#include "ZelauthStart.h"
-#include "paths/TestPaths.h"
-#include "wintest/WinTest.h"
+#include "editor/shell/win/AuthorApp.h"
+#include "editor/host/win/AuthorHost.h"
+#include "editor/shell/win/ShellState.h"
+#include "resources/editorset/EditorSetIds.h"
+#include "suite/ovtxt/compiler/core/LessonCompiler.h"
+#include "authoring/core/MediaCommands.h"
+#include "suite/ovarc/MediaDialogIds.h"
+#include "editor/mle/win/MleEditor.h"
+#include "editor/mle/tests/MleEditorFixture.h"
+#include "editor/mle/win/MleHost.h"
+#include "authoring/core/NodeTypes.h"
+#include "authoring/win/ZelauthShell.h"
+#include "authoring/tests/ZelauthStart.h"
+#include "testing/paths/TestPaths.h"
+#include "testing/wintest/WinTest.h"
 
 namespace {
 

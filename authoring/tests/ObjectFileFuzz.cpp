@@ -1,7 +1,7 @@
 // Fuzz target: the lesson object file reader on any bytes. A tree it accepts must save, what it saves must
 // read back into a tree that saves to the same bytes, and the script writer must write it.
-#include "ObjectFile.h"
-#include "ScriptWriter.h"
+#include "authoring/core/ObjectFile.h"
+#include "authoring/core/ScriptWriter.h"
 
 #include <cstdlib>
 

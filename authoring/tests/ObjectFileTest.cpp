@@ -1,10 +1,10 @@
 // The lesson object file: lessons of every task type round-trip; damaged files are refused with a message
 // and change nothing; a failed save leaves the old file whole.
-#include "LessonFixtures.h"
+#include "authoring/tests/LessonFixtures.h"
 
-#include "LessonDocument.h"
-#include "NodeTypes.h"
-#include "ObjectFile.h"
+#include "authoring/core/LessonDocument.h"
+#include "authoring/core/NodeTypes.h"
+#include "authoring/core/ObjectFile.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 
 #include <map>
 
-#include "ClozeMarks.h"
-#include "NodeTypes.h"
-#include "RunRequest.h"
+#include "authoring/core/ClozeMarks.h"
+#include "authoring/core/NodeTypes.h"
+#include "authoring/core/RunRequest.h"
 
 namespace ovauthor {
 namespace {

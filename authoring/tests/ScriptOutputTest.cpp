@@ -1,6 +1,6 @@
 // Writer primitives: formats from the keyword table, line breaking, quoting of author text in commands.
-#include "ScriptColours.h"
-#include "ScriptOutput.h"
+#include "authoring/core/ScriptColours.h"
+#include "authoring/core/ScriptOutput.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 // The script writer: golden scripts for lessons of every task type, each compiled by the OrvanScript
 // compiler and read back; writing leaves the lesson unchanged; author text cannot break a command.
-#include "LessonFixtures.h"
+#include "authoring/tests/LessonFixtures.h"
 
-#include "ClozeMarks.h"
-#include "LessonDocument.h"
-#include "LessonReader.h"
-#include "LessonCompiler.h"
-#include "NodeTypes.h"
-#include "ObjectFile.h"
-#include "ScriptWriter.h"
-#include "paths/TestPaths.h"
+#include "authoring/core/ClozeMarks.h"
+#include "authoring/core/LessonDocument.h"
+#include "lessonfile/core/LessonReader.h"
+#include "suite/ovtxt/compiler/core/LessonCompiler.h"
+#include "authoring/core/NodeTypes.h"
+#include "authoring/core/ObjectFile.h"
+#include "authoring/core/ScriptWriter.h"
+#include "testing/paths/TestPaths.h"
 
 #include <gtest/gtest.h>
 

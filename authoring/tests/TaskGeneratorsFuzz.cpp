@@ -2,7 +2,7 @@
 // first unit's bits choose the options (punctuation words, the button kind), the first line is the jumble
 // sentence, the next lines are matching rows with a tab between the left and the right item, and the last line
 // gives the column, row and spacing operands. Whatever the generators accept must give the lines and the task.
-#include "TaskGenerators.h"
+#include "authoring/core/TaskGenerators.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,9 +1,9 @@
 // The jumble and matching generators: words cut from a sentence, rows sorted into pairs and distractors, the
 // button lines with their places, and the generated task's answers; a generated lesson compiles.
-#include "TaskGenerators.h"
+#include "authoring/core/TaskGenerators.h"
 
-#include "LessonCompiler.h"
-#include "ScriptWriter.h"
+#include "suite/ovtxt/compiler/core/LessonCompiler.h"
+#include "authoring/core/ScriptWriter.h"
 
 #include <gtest/gtest.h>
 

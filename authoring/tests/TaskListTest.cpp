@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "NodeTypes.h"
-#include "TaskList.h"
+#include "authoring/core/NodeTypes.h"
+#include "authoring/core/TaskList.h"
 
 using namespace ovauthor;
 

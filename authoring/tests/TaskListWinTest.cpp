@@ -12,17 +12,17 @@
 #include <thread>
 #include <vector>
 
-#include "EditorSetIds.h"
-#include "MleEditor.h"
-#include "MleEditorFixture.h"
-#include "NodeTypes.h"
-#include "Shell.h"
-#include "TaskListIds.h"
-#include "TaskPanes.h"
-#include "ShellDialogs.h"
-#include "ZelauthShell.h"
-#include "ZelauthStart.h"
-#include "wintest/WinTest.h"
+#include "resources/editorset/EditorSetIds.h"
+#include "editor/mle/win/MleEditor.h"
+#include "editor/mle/tests/MleEditorFixture.h"
+#include "authoring/core/NodeTypes.h"
+#include "editor/shell/win/Shell.h"
+#include "suite/ovarc/TaskListIds.h"
+#include "authoring/win/TaskPanes.h"
+#include "editor/shell/win/ShellDialogs.h"
+#include "authoring/win/ZelauthShell.h"
+#include "authoring/tests/ZelauthStart.h"
+#include "testing/wintest/WinTest.h"
 
 using namespace ovauthor;
 

@@ -1,15 +1,15 @@
-#include "ZelauthStart.h"
+#include "authoring/tests/ZelauthStart.h"
 
 #include <string>
 
-#include "AuthorHost.h"
-#include "MleEditor.h"
-#include "Shell.h"
-#include "ShellState.h"
-#include "../../editor/shell/tests/ShellWinTestHelpers.h"
-#include "ZelauthShell.h"
-#include "ovkey.h"
-#include "wintest/WinTest.h"
+#include "editor/host/win/AuthorHost.h"
+#include "editor/mle/win/MleEditor.h"
+#include "editor/shell/win/Shell.h"
+#include "editor/shell/win/ShellState.h"
+#include "editor/shell/tests/ShellWinTestHelpers.h"
+#include "authoring/win/ZelauthShell.h"
+#include "langinfo/ovkey.h"
+#include "testing/wintest/WinTest.h"
 
 namespace {
 ShellBuild g_build;

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "AuthorApp.h"
+#include "editor/shell/win/AuthorApp.h"
 
 namespace ovtest { class TempFolder; }
 

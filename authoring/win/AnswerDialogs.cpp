@@ -2,27 +2,27 @@
 // dialog's two edit windows stay bound to the current answer and its feedback; every move between answers
 // stores them first. A task in the empty last slot becomes a real task on OK and goes back to what it was on
 // Cancel.
-#include "AnswerDialogs.h"
+#include "authoring/win/AnswerDialogs.h"
 
 #include <string>
 #include <vector>
 
-#include "AnswerDlgIds.h"
-#include "AuthorHost.h"
-#include "AuthoringCommands.h"
-#include "CommandDialogIds.h"
-#include "EditorSetIds.h"
-#include "MleEditor.h"
-#include "MleWindow.h"
-#include "OptionsDialogs.h"
-#include "OptionsDlgIds.h"
-#include "ScriptColours.h"
-#include "Shell.h"
-#include "ShellDialogs.h"
-#include "TaskGenerators.h"
-#include "TaskPanes.h"
-#include "WindowProc.h"
-#include "ZelauthShell.h"
+#include "suite/ovarc/AnswerDlgIds.h"
+#include "editor/host/win/AuthorHost.h"
+#include "authoring/win/AuthoringCommands.h"
+#include "suite/ovarc/CommandDialogIds.h"
+#include "resources/editorset/EditorSetIds.h"
+#include "editor/mle/win/MleEditor.h"
+#include "editor/mle/win/MleWindow.h"
+#include "authoring/win/OptionsDialogs.h"
+#include "suite/ovarc/OptionsDlgIds.h"
+#include "authoring/core/ScriptColours.h"
+#include "editor/shell/win/Shell.h"
+#include "editor/shell/win/ShellDialogs.h"
+#include "authoring/core/TaskGenerators.h"
+#include "authoring/win/TaskPanes.h"
+#include "compat/win/WindowProc.h"
+#include "authoring/win/ZelauthShell.h"
 
 namespace {
 

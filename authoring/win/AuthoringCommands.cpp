@@ -1,11 +1,11 @@
 // The families of authoring commands and the one command that stands on its own: the clip editor.
-#include "AuthoringCommands.h"
+#include "authoring/win/AuthoringCommands.h"
 
 #include <string>
 
-#include "AuthorHost.h"
-#include "EditorSetIds.h"
-#include "TextFit.h"
+#include "editor/host/win/AuthorHost.h"
+#include "resources/editorset/EditorSetIds.h"
+#include "compat/win/TextFit.h"
 
 namespace {
 

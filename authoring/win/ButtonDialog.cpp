@@ -3,14 +3,14 @@
 // feedback is the command it runs. Modeless, several at a time, each with its own label.
 #include <utility>
 
-#include "AuthorHost.h"
-#include "CommandDialogObject.h"
-#include "CommandDialogIds.h"
-#include "CommandDialogs.h"
-#include "MleEditor.h"
-#include "Shell.h"
-#include "ShellDialogs.h"
-#include "TaskPanes.h"
+#include "editor/host/win/AuthorHost.h"
+#include "authoring/win/CommandDialogObject.h"
+#include "suite/ovarc/CommandDialogIds.h"
+#include "authoring/win/CommandDialogs.h"
+#include "editor/mle/win/MleEditor.h"
+#include "editor/shell/win/Shell.h"
+#include "editor/shell/win/ShellDialogs.h"
+#include "authoring/win/TaskPanes.h"
 
 using namespace ovauthor;
 

@@ -1,7 +1,7 @@
 // The cloze editor: the author marks the blanks of a passage, their sub-marks, changes and removes them, gives
 // each blank its alternatives, and accepts the task or cancels what was added. The decisions are the lesson
 // model's (ClozeSession); this file shows them and carries the selection of the passage window to them.
-#include "ClozeDialogs.h"
+#include "authoring/win/ClozeDialogs.h"
 
 #include <windowsx.h>
 
@@ -9,24 +9,24 @@
 #include <optional>
 #include <string>
 
-#include "AuthorHost.h"
-#include "AuthoringCommands.h"
-#include "ClozeSession.h"
-#include "DialogFields.h"
-#include "EditorSetIds.h"
-#include "Guards.h"
-#include "MleEditor.h"
-#include "MleSelectWin.h"
-#include "MleWindow.h"
-#include "NodeTypes.h"
-#include "OptionsDialogs.h"
-#include "OvarcIds.h"
-#include "Shell.h"
-#include "ShellDialogs.h"
-#include "TaskPanes.h"
-#include "WindowProc.h"
-#include "ZelauthShell.h"
-#include "ovkey.h"
+#include "editor/host/win/AuthorHost.h"
+#include "authoring/win/AuthoringCommands.h"
+#include "authoring/core/ClozeSession.h"
+#include "compat/win/DialogFields.h"
+#include "resources/editorset/EditorSetIds.h"
+#include "compat/win/Guards.h"
+#include "editor/mle/win/MleEditor.h"
+#include "editor/mle/win/MleSelectWin.h"
+#include "editor/mle/win/MleWindow.h"
+#include "authoring/core/NodeTypes.h"
+#include "authoring/win/OptionsDialogs.h"
+#include "suite/ovarc/OvarcIds.h"
+#include "editor/shell/win/Shell.h"
+#include "editor/shell/win/ShellDialogs.h"
+#include "authoring/win/TaskPanes.h"
+#include "compat/win/WindowProc.h"
+#include "authoring/win/ZelauthShell.h"
+#include "langinfo/ovkey.h"
 
 using namespace ovauthor;
 

@@ -5,8 +5,8 @@
 
 #include <windows.h>
 
-#include "ShellDialogs.h"
-#include "WindowProc.h"
+#include "editor/shell/win/ShellDialogs.h"
+#include "compat/win/WindowProc.h"
 
 // Moves a dialog that is opening over the client area of its owner, centred there but never above it, so that
 // it hides neither the owner's title bar nor its menu; the screen's work area keeps the whole dialog.

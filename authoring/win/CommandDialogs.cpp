@@ -1,26 +1,26 @@
 // What the command dialogs share: targets and insertion, the command list and edit, colour and picture lists,
 // number fields, counters, and the answer a clickable is recorded as.
-#include "CommandDialogs.h"
-#include "CommandDialogObject.h"
+#include "authoring/win/CommandDialogs.h"
+#include "authoring/win/CommandDialogObject.h"
 
 #include <algorithm>
 #include <array>
 #include <vector>
 
-#include "AnsiText.h"
-#include "AuthorHost.h"
-#include "DialogFields.h"
-#include "ShellState.h"
-#include "CommandDialogIds.h"
-#include "EditorSetIds.h"
-#include "LessonNode.h"
-#include "MleEditor.h"
-#include "NodeTypes.h"
-#include "ScriptColours.h"
-#include "Shell.h"
-#include "ShellDialogs.h"
-#include "TaskPanes.h"
-#include "ZelauthShell.h"
+#include "base/core/AnsiText.h"
+#include "editor/host/win/AuthorHost.h"
+#include "compat/win/DialogFields.h"
+#include "editor/shell/win/ShellState.h"
+#include "suite/ovarc/CommandDialogIds.h"
+#include "resources/editorset/EditorSetIds.h"
+#include "authoring/core/LessonNode.h"
+#include "editor/mle/win/MleEditor.h"
+#include "authoring/core/NodeTypes.h"
+#include "authoring/core/ScriptColours.h"
+#include "editor/shell/win/Shell.h"
+#include "editor/shell/win/ShellDialogs.h"
+#include "authoring/win/TaskPanes.h"
+#include "authoring/win/ZelauthShell.h"
 
 using namespace ovauthor;
 

@@ -8,7 +8,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "CommandText.h"
+#include "authoring/core/CommandText.h"
 
 namespace ovauthor { class LessonNode; }
 

@@ -6,16 +6,16 @@
 #include <span>
 #include <vector>
 
-#include "AuthorHost.h"
-#include "AuthoringCommands.h"
-#include "CommandDialogIds.h"
-#include "CommandDialogs.h"
-#include "EditorSetIds.h"
-#include "MleEditor.h"
-#include "Shell.h"
-#include "ShellDialogs.h"
-#include "SmallDialog.h"
-#include "TextFit.h"
+#include "editor/host/win/AuthorHost.h"
+#include "authoring/win/AuthoringCommands.h"
+#include "suite/ovarc/CommandDialogIds.h"
+#include "authoring/win/CommandDialogs.h"
+#include "resources/editorset/EditorSetIds.h"
+#include "editor/mle/win/MleEditor.h"
+#include "editor/shell/win/Shell.h"
+#include "editor/shell/win/ShellDialogs.h"
+#include "authoring/win/SmallDialog.h"
+#include "compat/win/TextFit.h"
 
 using namespace ovauthor;
 namespace ss = ovscript::ss;

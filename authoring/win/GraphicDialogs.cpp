@@ -1,26 +1,26 @@
 // The picture command dialog and the hot-area dialog. The picture dialog inserts a picture with its operands at
 // the text being edited; from it, or on its own, the hot-area dialog records a clickable area of a picture as an
 // answer of the current task, whose feedback is the command that runs when the student clicks there.
-#include "GraphicDialogs.h"
+#include "authoring/win/GraphicDialogs.h"
 
 #include <string>
 #include <vector>
 
-#include "AnsiText.h"
-#include "AuthorHost.h"
-#include "AuthoringCommands.h"
-#include "CommandDialogs.h"
-#include "DialogFields.h"
-#include "EditorSetIds.h"
-#include "JpnInput.h"
-#include "MediaCommands.h"
-#include "MediaDialogIds.h"
-#include "NodeTypes.h"
-#include "Shell.h"
-#include "ShellDialogs.h"
-#include "ShellState.h"
-#include "WindowProc.h"
-#include "ZelauthShell.h"
+#include "base/core/AnsiText.h"
+#include "editor/host/win/AuthorHost.h"
+#include "authoring/win/AuthoringCommands.h"
+#include "authoring/win/CommandDialogs.h"
+#include "compat/win/DialogFields.h"
+#include "resources/editorset/EditorSetIds.h"
+#include "editor/mle/win/JpnInput.h"
+#include "authoring/core/MediaCommands.h"
+#include "suite/ovarc/MediaDialogIds.h"
+#include "authoring/core/NodeTypes.h"
+#include "editor/shell/win/Shell.h"
+#include "editor/shell/win/ShellDialogs.h"
+#include "editor/shell/win/ShellState.h"
+#include "compat/win/WindowProc.h"
+#include "authoring/win/ZelauthShell.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The text-link dialog, which turns the selected text into a numbered clickable link recorded as an answer, and
 // the drawing dialog, which writes one line, box or ellipse at the caret.
-#include "AuthorHost.h"
-#include "CommandDialogObject.h"
-#include "CommandDialogIds.h"
-#include "CommandDialogs.h"
-#include "Shell.h"
-#include "ShellDialogs.h"
+#include "editor/host/win/AuthorHost.h"
+#include "authoring/win/CommandDialogObject.h"
+#include "suite/ovarc/CommandDialogIds.h"
+#include "authoring/win/CommandDialogs.h"
+#include "editor/shell/win/Shell.h"
+#include "editor/shell/win/ShellDialogs.h"
 
 using namespace ovauthor;
 

@@ -1,6 +1,6 @@
 // zelauth.exe, the authoring program.
-#include "AuthorApp.h"
-#include "ZelauthShell.h"
+#include "editor/shell/win/AuthorApp.h"
+#include "authoring/win/ZelauthShell.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show) {
     SetShellBuild(ZelauthBuild());

@@ -2,7 +2,7 @@
 // size, crop and position dialogs, and the speech command dialog. Each builds a command from its settings and
 // inserts it on a line of its own at the caret of the text being edited: the open task dialog's directions or
 // answer text, else the active pane.
-#include "AuthoringCommands.h"
+#include "authoring/win/AuthoringCommands.h"
 
 #include <mmsystem.h>
 
@@ -12,23 +12,23 @@
 #include <optional>
 #include <string>
 
-#include "AnsiText.h"
-#include "AuthorHost.h"
-#include "CommandDialogs.h"
-#include "DialogFields.h"
-#include "EditorSetIds.h"
-#include "MciNames.h"
-#include "MediaCommands.h"
-#include "MediaDialogs.h"
-#include "MediaDialogIds.h"
-#include "MleWindow.h"
-#include "NodeTypes.h"
-#include "Shell.h"
-#include "ShellDialogs.h"
-#include "ShellState.h"
-#include "TaskPanes.h"
-#include "WindowProc.h"
-#include "ZelauthShell.h"
+#include "base/core/AnsiText.h"
+#include "editor/host/win/AuthorHost.h"
+#include "authoring/win/CommandDialogs.h"
+#include "compat/win/DialogFields.h"
+#include "resources/editorset/EditorSetIds.h"
+#include "clipdesk/win/MciNames.h"
+#include "authoring/core/MediaCommands.h"
+#include "authoring/win/MediaDialogs.h"
+#include "suite/ovarc/MediaDialogIds.h"
+#include "editor/mle/win/MleWindow.h"
+#include "authoring/core/NodeTypes.h"
+#include "editor/shell/win/Shell.h"
+#include "editor/shell/win/ShellDialogs.h"
+#include "editor/shell/win/ShellState.h"
+#include "authoring/win/TaskPanes.h"
+#include "compat/win/WindowProc.h"
+#include "authoring/win/ZelauthShell.h"
 
 namespace {
 

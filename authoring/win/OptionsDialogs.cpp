@@ -2,27 +2,27 @@
 // marking options of the lesson and of a task; the script options, the lesson directions and the tutorial
 // references. Every dialog shows the record it edits and writes it back on OK only, so that Cancel leaves the
 // lesson as it was.
-#include "OptionsDialogs.h"
+#include "authoring/win/OptionsDialogs.h"
 
 #include <algorithm>
 #include <string>
 
-#include "AuthorHost.h"
-#include "AuthoringCommands.h"
-#include "CommandDialogs.h"
-#include "DialogFields.h"
-#include "EditorSetIds.h"
-#include "MarkingOptionsRules.h"
-#include "MleEditor.h"
-#include "MleWindow.h"
-#include "NodeTypes.h"
-#include "OptionsDlgIds.h"
-#include "Shell.h"
-#include "ShellDialogs.h"
-#include "WindowProc.h"
-#include "ZelauthShell.h"
-#include "AnsiText.h"
-#include "ovkey.h"
+#include "editor/host/win/AuthorHost.h"
+#include "authoring/win/AuthoringCommands.h"
+#include "authoring/win/CommandDialogs.h"
+#include "compat/win/DialogFields.h"
+#include "resources/editorset/EditorSetIds.h"
+#include "authoring/core/MarkingOptionsRules.h"
+#include "editor/mle/win/MleEditor.h"
+#include "editor/mle/win/MleWindow.h"
+#include "authoring/core/NodeTypes.h"
+#include "suite/ovarc/OptionsDlgIds.h"
+#include "editor/shell/win/Shell.h"
+#include "editor/shell/win/ShellDialogs.h"
+#include "compat/win/WindowProc.h"
+#include "authoring/win/ZelauthShell.h"
+#include "base/core/AnsiText.h"
+#include "langinfo/ovkey.h"
 
 using namespace ovauthor;
 

@@ -9,22 +9,22 @@
 #include <fstream>
 #include <string>
 
-#include "AnsiText.h"
-#include "AuthorHost.h"
-#include "DialogFields.h"
-#include "EditorSetIds.h"
-#include "LessonDocument.h"
-#include "ObjectFile.h"
-#include "OptionsDialogs.h"
-#include "OptionsDlgIds.h"
-#include "PathNames.h"
-#include "RunRequest.h"
-#include "Shell.h"
-#include "ShellDialogs.h"
-#include "TextServices.h"
-#include "WindowProc.h"
-#include "ZelauthShell.h"
-#include "ovkey.h"
+#include "base/core/AnsiText.h"
+#include "editor/host/win/AuthorHost.h"
+#include "compat/win/DialogFields.h"
+#include "resources/editorset/EditorSetIds.h"
+#include "authoring/core/LessonDocument.h"
+#include "authoring/core/ObjectFile.h"
+#include "authoring/win/OptionsDialogs.h"
+#include "suite/ovarc/OptionsDlgIds.h"
+#include "base/core/PathNames.h"
+#include "authoring/core/RunRequest.h"
+#include "editor/shell/win/Shell.h"
+#include "editor/shell/win/ShellDialogs.h"
+#include "suite/ovtxt/TextServices.h"
+#include "compat/win/WindowProc.h"
+#include "authoring/win/ZelauthShell.h"
+#include "langinfo/ovkey.h"
 
 using namespace ovauthor;
 

@@ -17,7 +17,7 @@
 
 #include <array>
 
-#include "WindowProc.h"
+#include "compat/win/WindowProc.h"
 
 struct FieldLimit {
     int control;

@@ -3,16 +3,16 @@
 #include <array>
 #include <string>
 
-#include "AuthorHost.h"
-#include "AuthoringCommands.h"
-#include "EditorSetIds.h"
-#include "MediaDialogs.h"
-#include "Shell.h"
-#include "ShellDialogs.h"
-#include "SmallDialog.h"
-#include "TaskListIds.h"
-#include "TaskPanes.h"
-#include "ZelauthShell.h"
+#include "editor/host/win/AuthorHost.h"
+#include "authoring/win/AuthoringCommands.h"
+#include "resources/editorset/EditorSetIds.h"
+#include "authoring/win/MediaDialogs.h"
+#include "editor/shell/win/Shell.h"
+#include "editor/shell/win/ShellDialogs.h"
+#include "authoring/win/SmallDialog.h"
+#include "suite/ovarc/TaskListIds.h"
+#include "authoring/win/TaskPanes.h"
+#include "authoring/win/ZelauthShell.h"
 
 using namespace ovauthor;
 

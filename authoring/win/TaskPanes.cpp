@@ -1,14 +1,14 @@
 // The panes bound to the lesson's nodes, and the task list of the program's lesson over them.
-#include "TaskPanes.h"
+#include "authoring/win/TaskPanes.h"
 
-#include "AnswerDlgIds.h"
-#include "AuthorHost.h"
-#include "MleEditor.h"
-#include "MleWindow.h"
-#include "OptionsDlgIds.h"
-#include "OvarcIds.h"
-#include "Shell.h"
-#include "ZelauthShell.h"
+#include "suite/ovarc/AnswerDlgIds.h"
+#include "editor/host/win/AuthorHost.h"
+#include "editor/mle/win/MleEditor.h"
+#include "editor/mle/win/MleWindow.h"
+#include "suite/ovarc/OptionsDlgIds.h"
+#include "suite/ovarc/OvarcIds.h"
+#include "editor/shell/win/Shell.h"
+#include "authoring/win/ZelauthShell.h"
 
 using namespace ovauthor;
 

@@ -6,8 +6,8 @@
 
 #include <windows.h>
 
-#include "LessonNode.h"
-#include "TaskList.h"
+#include "authoring/core/LessonNode.h"
+#include "authoring/core/TaskList.h"
 
 // ---- Binding a window to a node ----
 void PaneStoreText(HWND window);

@@ -1,7 +1,7 @@
 // The authoring program's values of the editor shell and its lesson branches over the lesson model: the lesson
 // being edited, the panes bound to its texts, Open and Save with their file dialogs, the pane placements kept in
 // the lesson.
-#include "ZelauthShell.h"
+#include "authoring/win/ZelauthShell.h"
 
 #include <commdlg.h>
 
@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "AuthorHost.h"
-#include "AuthoringCommands.h"
-#include "ClozeDialogs.h"
-#include "EditorSetIds.h"
-#include "LessonDocument.h"
-#include "MleEditor.h"
-#include "OptionsDlgIds.h"
-#include "Shell.h"
-#include "TaskPanes.h"
+#include "editor/host/win/AuthorHost.h"
+#include "authoring/win/AuthoringCommands.h"
+#include "authoring/win/ClozeDialogs.h"
+#include "resources/editorset/EditorSetIds.h"
+#include "authoring/core/LessonDocument.h"
+#include "editor/mle/win/MleEditor.h"
+#include "suite/ovarc/OptionsDlgIds.h"
+#include "editor/shell/win/Shell.h"
+#include "authoring/win/TaskPanes.h"
 
 namespace {
 

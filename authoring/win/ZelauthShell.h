@@ -1,8 +1,8 @@
 // The authoring program on the editor shell: its build record and the lesson it edits.
 #pragma once
 
-#include "LessonDocument.h"
-#include "ShellBuild.h"
+#include "authoring/core/LessonDocument.h"
+#include "editor/shell/win/ShellBuild.h"
 
 #include <string>
 

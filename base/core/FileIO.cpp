@@ -1,4 +1,4 @@
-#include "FileIO.h"
+#include "base/core/FileIO.h"
 
 #include <system_error>
 

@@ -2,7 +2,7 @@
 // the target, reach the disk, and only then take the target's place.
 #pragma once
 
-#include "ByteCursor.h"
+#include "base/core/ByteCursor.h"
 
 #include <cstddef>
 #include <filesystem>

@@ -1,6 +1,6 @@
-#include "IniValue.h"
+#include "base/core/IniValue.h"
 
-#include "TextHelpers.h"
+#include "base/core/TextHelpers.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // Canonical decomposition, ordering and composition (UAX #15) over the generated character tables.
-#include "Normalization.h"
+#include "base/core/Normalization.h"
 
 #include <algorithm>
 #include <iterator>

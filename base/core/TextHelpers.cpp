@@ -1,4 +1,4 @@
-#include "TextHelpers.h"
+#include "base/core/TextHelpers.h"
 
 namespace base {
 namespace {

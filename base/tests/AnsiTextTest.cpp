@@ -1,6 +1,6 @@
 // Paths narrowed for the 8-bit interfaces: held exactly, or refused, never a look-alike or a '?'.
-#include "AnsiText.h"
-#include "wintest/WinTest.h"
+#include "base/core/AnsiText.h"
+#include "testing/wintest/WinTest.h"
 
 #include <gtest/gtest.h>
 

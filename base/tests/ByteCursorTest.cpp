@@ -1,4 +1,4 @@
-#include "ByteCursor.h"
+#include "base/core/ByteCursor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Settings values come from files anyone may edit: any bytes must parse without reading outside them.
-#include "IniValue.h"
+#include "base/core/IniValue.h"
 
 #include <cstddef>
 #include <cstdint>

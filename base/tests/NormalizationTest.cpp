@@ -1,8 +1,8 @@
 // Canonical normalisation against Unicode's conformance file (NormalizationTest.txt of the character database
 // the tables were made from), line by line; and the segment cut and excluded composites that the answer
 // judging relies on.
-#include "Normalization.h"
-#include "paths/TestPaths.h"
+#include "base/core/Normalization.h"
+#include "testing/paths/TestPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "PathNames.h"
+#include "base/core/PathNames.h"
 
 #include <gtest/gtest.h>
 

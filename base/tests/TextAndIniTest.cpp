@@ -1,5 +1,5 @@
-#include "IniValue.h"
-#include "TextHelpers.h"
+#include "base/core/IniValue.h"
+#include "base/core/TextHelpers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "AnsiText.h"
+#include "base/core/AnsiText.h"
 
 #include <windows.h>
 

@@ -1,8 +1,8 @@
 // The clip list's operations and its clip-file text.
-#include "ClipFile.h"
+#include "clipdesk/core/ClipFile.h"
 
-#include "FileIO.h"
-#include "PathNames.h"
+#include "base/core/FileIO.h"
+#include "base/core/PathNames.h"
 
 #include <charconv>
 #include <unordered_map>

@@ -1,9 +1,9 @@
 // The clip editor's window-free rules.
-#include "EditorRules.h"
+#include "clipdesk/core/EditorRules.h"
 
-#include "ByteCursor.h"
-#include "PathNames.h"
-#include "TextHelpers.h"
+#include "base/core/ByteCursor.h"
+#include "base/core/PathNames.h"
+#include "base/core/TextHelpers.h"
 
 #include <algorithm>
 #include <cstring>

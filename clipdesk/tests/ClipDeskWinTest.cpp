@@ -5,11 +5,11 @@
 #include <windows.h>
 #include <mmsystem.h>
 
-#include "ClipDesk.h"
-#include "ClipDeskIds.h"
-#include "ClipFile.h"
-#include "paths/TestPaths.h"
-#include "wintest/WinTest.h"
+#include "clipdesk/win/ClipDesk.h"
+#include "clipdesk/ClipDeskIds.h"
+#include "clipdesk/core/ClipFile.h"
+#include "testing/paths/TestPaths.h"
+#include "testing/wintest/WinTest.h"
 
 #include <gtest/gtest.h>
 

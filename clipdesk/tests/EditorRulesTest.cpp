@@ -1,6 +1,6 @@
 // The clip editor's window-free rules: wave columns of made wave files in the four formats, the data chunk's
 // bound, scale and scroll arithmetic for long media, marks, filters, video placing and the file-name rules.
-#include "EditorRules.h"
+#include "clipdesk/core/EditorRules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Any bytes as a wave file: finding the data chunk and reading columns from it stays inside the file.
-#include "EditorRules.h"
+#include "clipdesk/core/EditorRules.h"
 
 #include <cstring>
 

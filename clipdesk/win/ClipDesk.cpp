@@ -1,12 +1,12 @@
 // The clip editor's main window: its controls, menu and accelerators, the transport and mark commands, the
 // media and clip lists, the file commands with their save questions, and the timer that follows the media.
-#include "ClipDeskInternal.h"
+#include "clipdesk/win/ClipDeskInternal.h"
 
-#include "AnsiText.h"
-#include "Controls3d.h"
-#include "Guards.h"
-#include "ResourceText.h"
-#include "WindowProc.h"
+#include "base/core/AnsiText.h"
+#include "compat/win/Controls3d.h"
+#include "compat/win/Guards.h"
+#include "compat/win/ResourceText.h"
+#include "compat/win/WindowProc.h"
 
 #include <commdlg.h>
 

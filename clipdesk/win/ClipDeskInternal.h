@@ -6,12 +6,12 @@
 #include <commdlg.h>
 #include <mmsystem.h>
 
-#include "ClipDesk.h"
-#include "ClipDeskIds.h"
-#include "ClipFile.h"
-#include "EditorRules.h"
-#include "MciNames.h"
-#include "TextHelpers.h"
+#include "clipdesk/win/ClipDesk.h"
+#include "clipdesk/ClipDeskIds.h"
+#include "clipdesk/core/ClipFile.h"
+#include "clipdesk/core/EditorRules.h"
+#include "clipdesk/win/MciNames.h"
+#include "base/core/TextHelpers.h"
 
 #include <optional>
 #include <string>

@@ -1,13 +1,13 @@
 // What the clip editor draws itself (the panel lines, the scale with its marks, the video frame, the wave
 // display, the transport buttons, the status line) and its four dialogs.
-#include "ClipDeskInternal.h"
+#include "clipdesk/win/ClipDeskInternal.h"
 
-#include "AnsiText.h"
-#include "BuildStamp.h"
-#include "Guards.h"
-#include "DialogFields.h"
-#include "ResourceText.h"
-#include "WindowProc.h"
+#include "base/core/AnsiText.h"
+#include "compat/win/BuildStamp.h"
+#include "compat/win/Guards.h"
+#include "compat/win/DialogFields.h"
+#include "compat/win/ResourceText.h"
+#include "compat/win/WindowProc.h"
 
 #include <cstdio>
 

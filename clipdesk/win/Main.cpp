@@ -1,5 +1,5 @@
 // clipdesk.exe: the clip editor's start-up and message loop.
-#include "ClipDesk.h"
+#include "clipdesk/win/ClipDesk.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     HWND main = ClipDesk_Start(instance, show);

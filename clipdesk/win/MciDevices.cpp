@@ -1,13 +1,13 @@
 // The clip editor's media devices: the device table found from the system's lists of drivers and file
 // extensions, opening a media by its device type, the transport, the status queries and the wave display's
 // samples. One media is open at a time.
-#include "ClipDeskInternal.h"
-#include "MciNames.h"
+#include "clipdesk/win/ClipDeskInternal.h"
+#include "clipdesk/win/MciNames.h"
 
-#include "AnsiText.h"
-#include "FileIO.h"
-#include "PathNames.h"
-#include "ResourceText.h"
+#include "base/core/AnsiText.h"
+#include "base/core/FileIO.h"
+#include "base/core/PathNames.h"
+#include "compat/win/ResourceText.h"
 
 #include <algorithm>
 #include <digitalv.h>

@@ -1,9 +1,9 @@
 // The system's lists of media drivers and file extensions, and the device name of a media name.
-#include "MciNames.h"
+#include "clipdesk/win/MciNames.h"
 
-#include "AnsiText.h"
-#include "ClipFile.h"
-#include "TextHelpers.h"
+#include "base/core/AnsiText.h"
+#include "clipdesk/core/ClipFile.h"
+#include "base/core/TextHelpers.h"
 
 #include <algorithm>
 

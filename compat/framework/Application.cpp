@@ -1,5 +1,5 @@
 // The application object's start, message loop and end.
-#include "Application.h"
+#include "compat/framework/Application.h"
 
 namespace ovfw {
 namespace {

@@ -1,5 +1,5 @@
 // The MDI frame window served by an object.
-#include "MdiFrame.h"
+#include "compat/framework/MdiFrame.h"
 
 namespace ovfw {
 namespace {

@@ -1,4 +1,4 @@
-#include "BuildStamp.h"
+#include "compat/win/BuildStamp.h"
 
 #include <cwchar>
 #include <vector>

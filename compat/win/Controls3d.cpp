@@ -1,4 +1,4 @@
-#include "Controls3d.h"
+#include "compat/win/Controls3d.h"
 
 namespace ovw {
 namespace {

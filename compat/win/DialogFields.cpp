@@ -1,5 +1,5 @@
 // The edit fields of a dialog.
-#include "DialogFields.h"
+#include "compat/win/DialogFields.h"
 
 namespace ovw {
 

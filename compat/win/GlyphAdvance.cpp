@@ -1,6 +1,6 @@
-#include "GlyphAdvance.h"
+#include "compat/win/GlyphAdvance.h"
 
-#include "ByteCursor.h"
+#include "base/core/ByteCursor.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "Internet.h"
+#include "compat/win/Internet.h"
 
 #include <iterator>
 

@@ -5,7 +5,7 @@
 #include <windows.h>
 #include <wininet.h>
 
-#include "Guards.h"
+#include "compat/win/Guards.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
 // Resource strings.
-#include "ResourceText.h"
+#include "compat/win/ResourceText.h"
 
 namespace ovw {
 

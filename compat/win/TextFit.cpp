@@ -1,6 +1,6 @@
-#include "TextFit.h"
+#include "compat/win/TextFit.h"
 
-#include "Guards.h"
+#include "compat/win/Guards.h"
 
 #include <algorithm>
 #include <cwchar>

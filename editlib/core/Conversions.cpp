@@ -1,9 +1,9 @@
-#include "Conversions.h"
+#include "editlib/core/Conversions.h"
 
-#include "ArabicShaping.h"
-#include "ConvTable.h"
-#include "LineCodecs.h"
-#include "Surrogates.h"
+#include "editor/conv/core/ArabicShaping.h"
+#include "editor/conv/core/ConvTable.h"
+#include "editor/conv/core/LineCodecs.h"
+#include "editor/conv/core/Surrogates.h"
 
 #include <cstring>
 

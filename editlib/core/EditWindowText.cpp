@@ -1,4 +1,4 @@
-#include "EditWindowText.h"
+#include "editlib/core/EditWindowText.h"
 
 #include <string>
 

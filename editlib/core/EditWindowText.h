@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "MleCore.h"
+#include "editor/mle/core/MleCore.h"
 
 namespace editlib {
 

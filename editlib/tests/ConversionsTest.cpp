@@ -1,7 +1,7 @@
 // The conversion exports' dispatch over the generated tables.
-#include "ConvTable.h"
-#include "Conversions.h"
-#include "paths/TestPaths.h"
+#include "editor/conv/core/ConvTable.h"
+#include "editlib/core/Conversions.h"
+#include "testing/paths/TestPaths.h"
 
 #include <gtest/gtest.h>
 

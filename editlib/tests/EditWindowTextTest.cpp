@@ -1,5 +1,5 @@
 // The text of an edit window as a caller's buffer takes it, and the popup menu's item rules.
-#include "EditWindowText.h"
+#include "editlib/core/EditWindowText.h"
 
 #include <gtest/gtest.h>
 

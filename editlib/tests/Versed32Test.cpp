@@ -1,7 +1,7 @@
 // The edit-window library's conversion exports under Wine, bound by ordinal as the suite's programs bind them,
 // reading the tables of the build's data folder through winorvan.ini.
-#include "versed32.h"
-#include "wintest/WinTest.h"
+#include "editlib/versed32.h"
+#include "testing/wintest/WinTest.h"
 
 #include <gtest/gtest.h>
 

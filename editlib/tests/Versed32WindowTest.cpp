@@ -1,9 +1,9 @@
 // The edit-window library as another program uses it under Wine: loaded by name, its exports bound by ordinal
 // and checked against their names, its windows placed in a dialog of the program's own, typed into in several
 // languages through the keyboard, their text read back, selected, copied and pasted through its menus.
-#include "versed32.h"
-#include "ovkey.h"
-#include "wintest/WinTest.h"
+#include "editlib/versed32.h"
+#include "langinfo/ovkey.h"
+#include "testing/wintest/WinTest.h"
 
 #include <gtest/gtest.h>
 

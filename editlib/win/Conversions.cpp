@@ -1,11 +1,11 @@
 // The conversion exports: the conversions folder from the suite's settings, the loader's boxes, and the
 // window-free conversions of the core.
-#include "versed32.h"
+#include "editlib/versed32.h"
 
-#include "ConvTable.h"
-#include "Conversions.h"
-#include "PathNames.h"
-#include "ovkey.h"
+#include "editor/conv/core/ConvTable.h"
+#include "editlib/core/Conversions.h"
+#include "base/core/PathNames.h"
+#include "langinfo/ovkey.h"
 
 #include <string>
 

@@ -1,13 +1,13 @@
 // The window exports: creating and destroying edit windows, text in and out, read-only state, language,
 // settings forwarded to a window's interface, and services forwarded to the language library.
-#include "EditWindowText.h"
-#include "EditorDialogs.h"
-#include "MleFindWin.h"
-#include "MleWindow.h"
-#include "UniDll.h"
-#include "Guards.h"
-#include "ovkey.h"
-#include "versed32.h"
+#include "editlib/core/EditWindowText.h"
+#include "editor/conv/win/EditorDialogs.h"
+#include "editor/mle/win/MleFindWin.h"
+#include "editor/mle/win/MleWindow.h"
+#include "editlib/win/UniDll.h"
+#include "compat/win/Guards.h"
+#include "langinfo/ovkey.h"
+#include "editlib/versed32.h"
 
 using namespace unidll;
 

@@ -5,8 +5,8 @@
 
 #include <windows.h>
 
-#include "MleEditor.h"
-#include "MleHost.h"
+#include "editor/mle/win/MleEditor.h"
+#include "editor/mle/win/MleHost.h"
 
 namespace unidll {
 

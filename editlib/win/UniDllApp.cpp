@@ -1,10 +1,10 @@
 // The library's application object: the window class registered when the library loads, the shared menus
 // made by InitializeUniDLL and freed when it unloads.
-#include "Application.h"
-#include "EditorSetIds.h"
-#include "UniDll.h"
-#include "versed32.h"
-#include "ovkey.h"
+#include "compat/framework/Application.h"
+#include "resources/editorset/EditorSetIds.h"
+#include "editlib/win/UniDll.h"
+#include "editlib/versed32.h"
+#include "langinfo/ovkey.h"
 
 namespace unidll {
 namespace {

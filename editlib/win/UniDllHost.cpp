@@ -2,13 +2,13 @@
 // keeps its own language, made current when it gets the focus; there is no frame, status bar, modified marker
 // or dialog-field behaviour; the context menus are the library's shared ones, whose commands come back to the
 // window; and the parent hears of clicks and closed context menus.
-#include "EditWindowText.h"
-#include "EditorSetIds.h"
-#include "MleFindWin.h"
-#include "MleSelectWin.h"
-#include "MleWindow.h"
-#include "UniDll.h"
-#include "ovkey.h"
+#include "editlib/core/EditWindowText.h"
+#include "resources/editorset/EditorSetIds.h"
+#include "editor/mle/win/MleFindWin.h"
+#include "editor/mle/win/MleSelectWin.h"
+#include "editor/mle/win/MleWindow.h"
+#include "editlib/win/UniDll.h"
+#include "langinfo/ovkey.h"
 
 namespace unidll {
 namespace {

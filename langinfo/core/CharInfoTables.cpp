@@ -1,5 +1,5 @@
 // The character information; see CharInfoTables.h.
-#include "CharInfoTables.h"
+#include "langinfo/core/CharInfoTables.h"
 
 namespace ovkey {
 namespace {

@@ -2,7 +2,7 @@
 // pairs and accented/base pairs, and the class tests and mappings over them.
 #pragma once
 
-#include "CompiledTables.h"
+#include "langinfo/core/CompiledTables.h"
 
 #include <cstddef>
 #include <cstdint>

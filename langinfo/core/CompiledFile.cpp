@@ -1,8 +1,8 @@
 // The compiled-file header check and the code area that follows it; see CompiledFile.h and CompiledTables.h.
-#include "CompiledFile.h"
-#include "CompiledTables.h"
+#include "langinfo/core/CompiledFile.h"
+#include "langinfo/core/CompiledTables.h"
 
-#include "ByteCursor.h"
+#include "base/core/ByteCursor.h"
 
 #include <cstring>
 

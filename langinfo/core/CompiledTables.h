@@ -2,8 +2,8 @@
 // that both keep their tables in: 16-bit little-endian units addressed by byte offsets and byte lengths.
 #pragma once
 
-#include "ByteCursor.h"
-#include "CompiledFile.h"
+#include "base/core/ByteCursor.h"
+#include "langinfo/core/CompiledFile.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // The keyboard help's layouts, label planes and cap colours.
-#include "KeyboardHelpModel.h"
+#include "langinfo/core/KeyboardHelpModel.h"
 
 namespace ovkey {
 namespace {

@@ -1,5 +1,5 @@
 // Keyboard files and key translation; see KeyboardTables.h.
-#include "KeyboardTables.h"
+#include "langinfo/core/KeyboardTables.h"
 
 namespace ovkey {
 namespace {

@@ -3,7 +3,7 @@
 // classes and the positional forms of position-dependent scripts.
 #pragma once
 
-#include "CompiledTables.h"
+#include "langinfo/core/CompiledTables.h"
 
 #include <array>
 #include <cstddef>

@@ -1,5 +1,5 @@
 // The pure rules of language settings; see LanguageSettings.h.
-#include "LanguageSettings.h"
+#include "langinfo/core/LanguageSettings.h"
 
 #include <algorithm>
 #include <cstring>

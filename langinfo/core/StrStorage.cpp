@@ -1,5 +1,5 @@
 // Reference-counted strings: copy on write, growth by doubling, one primitive edit under every change.
-#include "StrStorage.h"
+#include "langinfo/core/StrStorage.h"
 
 #include <algorithm>
 #include <cstdlib>

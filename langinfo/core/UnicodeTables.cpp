@@ -1,7 +1,7 @@
 // The Unicode browser's tables, in the order they are searched. Names are OVRES strings.
-#include "UnicodeTables.h"
+#include "langinfo/core/UnicodeTables.h"
 
-#include "OvresIds.h"
+#include "resources/ovres/OvresIds.h"
 
 namespace ovkey {
 

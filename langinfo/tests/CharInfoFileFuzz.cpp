@@ -1,5 +1,5 @@
 // Feeds any bytes to the character-information reader and, when it takes them, asks every test and mapping.
-#include "core/CharInfoTables.h"
+#include "langinfo/core/CharInfoTables.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ovkey::CharInfoTables info;

@@ -1,9 +1,9 @@
 // The character information: classes and mappings across the scripts of the sample languages, as the build
 // generated winorvan.ogi from Unicode's data, and damaged files.
-#include "core/CharInfoTables.h"
+#include "langinfo/core/CharInfoTables.h"
 
-#include "MapCompiler.h"
-#include "paths/TestPaths.h"
+#include "editor/kbdcompile/core/MapCompiler.h"
+#include "testing/paths/TestPaths.h"
 
 #include <gtest/gtest.h>
 

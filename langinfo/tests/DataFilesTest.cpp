@@ -1,6 +1,6 @@
 // The language library as the suite's programs bind it, by ordinal: data-file lookup in the data folder and
 // then the library's folder, setting the data folder, each thread's own record, and strings made by the library.
-#include "OvkeyLibrary.h"
+#include "langinfo/tests/OvkeyLibrary.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The help-topic hook: the library's own callback finds the help file of each topic type, and a host's callback
 // replaces it; Help buttons are shown, hidden and disabled by the answers.
-#include "OvkeyLibrary.h"
+#include "langinfo/tests/OvkeyLibrary.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The key-translation and character-class exports, bound by ordinal as the suite's programs bind them, over the
 // sample data that the build compiled (keyboards and winorvan.ogi), with their recorded load errors.
-#include "OvkeyLibrary.h"
+#include "langinfo/tests/OvkeyLibrary.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Feeds any bytes to the keyboard-file reader and, when it takes them, asks every translation of the tables
 // with characters taken from the same bytes.
-#include "core/KeyboardTables.h"
+#include "langinfo/core/KeyboardTables.h"
 
 #include <vector>
 

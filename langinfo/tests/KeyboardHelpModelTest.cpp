@@ -1,5 +1,5 @@
 // The keyboard help's key model: rows of each layout type, label planes and cap colours.
-#include "core/KeyboardHelpModel.h"
+#include "langinfo/core/KeyboardHelpModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The keyboard help under Wine: the planes of two sample keyboards as the popup draws them, a click sending the
 // key's character to the browser client, the pending accent's preview and the close notice.
-#include "OvkeyLibrary.h"
+#include "langinfo/tests/OvkeyLibrary.h"
 
-#include "core/KeyboardHelpModel.h"
+#include "langinfo/core/KeyboardHelpModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Keyboard files: key translation per sample keyboard (as the build compiled them into the data folder), the
 // rules of the tables on small keyboards compiled for a case, and damaged files.
-#include "core/KeyboardTables.h"
+#include "langinfo/core/KeyboardTables.h"
 
-#include "MapCompiler.h"
-#include "paths/TestPaths.h"
+#include "editor/kbdcompile/core/MapCompiler.h"
+#include "testing/paths/TestPaths.h"
 
 #include <gtest/gtest.h>
 

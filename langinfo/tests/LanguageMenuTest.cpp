@@ -1,7 +1,7 @@
 // The language menu, walked item by item: submenus in the order of their first language, grayed languages
 // without a keyboard, the checked current language and the menu-bar caption; adding and deleting languages
 // through winorvan.ini; load errors shown once by the next menu build.
-#include "OvkeyLibrary.h"
+#include "langinfo/tests/OvkeyLibrary.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Feeds any bytes to the readers of language settings: the listed-language key names, INI integers and the
 // compiled-file header.
-#include "core/CompiledFile.h"
-#include "core/LanguageSettings.h"
+#include "langinfo/core/CompiledFile.h"
+#include "langinfo/core/LanguageSettings.h"
 
 #include <cstdlib>
 #include <string_view>

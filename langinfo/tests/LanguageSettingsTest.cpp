@@ -1,7 +1,7 @@
 // The rules behind language INI files and the language list: integer values, font-size defaults, the dead key,
 // listed language numbers and the compiled-file header.
-#include "core/CompiledFile.h"
-#include "core/LanguageSettings.h"
+#include "langinfo/core/CompiledFile.h"
+#include "langinfo/core/LanguageSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The language table read from the sample data and from small files made for a case: every lookup mode, the
 // values and their defaults, and making a language current with its keyboard.
-#include "OvkeyLibrary.h"
+#include "langinfo/tests/OvkeyLibrary.h"
 
 #include <gtest/gtest.h>
 

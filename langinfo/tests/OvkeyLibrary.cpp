@@ -1,6 +1,6 @@
 // Test support for the language library; see OvkeyLibrary.h.
-#include "OvkeyLibrary.h"
-#include "wintest/AnsiPath.h"
+#include "langinfo/tests/OvkeyLibrary.h"
+#include "testing/wintest/AnsiPath.h"
 
 #include <gtest/gtest.h>
 

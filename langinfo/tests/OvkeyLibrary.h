@@ -2,9 +2,9 @@
 // programs bind it, with its own data folder; sample data, keyboard files and a frame window with a menu bar.
 #pragma once
 
-#include "AnsiText.h"
-#include "ovkey.h"
-#include "wintest/WinTest.h"
+#include "base/core/AnsiText.h"
+#include "langinfo/ovkey.h"
+#include "testing/wintest/WinTest.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Runs sequences of string operations, chosen by the input, on two 16-bit strings that may share blocks or be
 // the same object, and checks every result against std::u16string.
-#include "core/StrStorage.h"
+#include "langinfo/core/StrStorage.h"
 
 #include <algorithm>
 #include <cstdint>

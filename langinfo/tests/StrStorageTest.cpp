@@ -1,6 +1,6 @@
 // The shared string storage over both character types: copy on write, growth, sources inside the string
 // itself, positions and counts past the end, and the empty states.
-#include "core/StrStorage.h"
+#include "langinfo/core/StrStorage.h"
 
 #include <gtest/gtest.h>
 

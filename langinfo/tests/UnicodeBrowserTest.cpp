@@ -1,7 +1,7 @@
 // The Unicode browser under Wine: paging, hexadecimal entry, keys and clicks on the grid, insertion into the
 // browser client and the close notice, driven by messages through the exports bound by ordinal.
-#include "OvkeyLibrary.h"
-#include "OvresIds.h"
+#include "langinfo/tests/OvkeyLibrary.h"
+#include "resources/ovres/OvresIds.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The Unicode browser's tables and grid arithmetic.
-#include "core/UnicodeTables.h"
+#include "langinfo/core/UnicodeTables.h"
 
-#include "OvresIds.h"
+#include "resources/ovres/OvresIds.h"
 
 #include <gtest/gtest.h>
 

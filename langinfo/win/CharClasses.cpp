@@ -1,10 +1,10 @@
 // Character classes: the tests and mappings of the suite-wide character information (winorvan.ogi, read once
 // on first need), the held keyboard's own classes, and the positional forms of position-dependent scripts.
-#include "OvresIds.h"
-#include "Internal.h"
+#include "resources/ovres/OvresIds.h"
+#include "langinfo/win/Internal.h"
 
-#include "../core/CharInfoTables.h"
-#include "../core/KeyboardTables.h"
+#include "langinfo/core/CharInfoTables.h"
+#include "langinfo/core/KeyboardTables.h"
 
 namespace ovkey {
 namespace {

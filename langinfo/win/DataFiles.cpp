@@ -1,9 +1,9 @@
 // Where data files are looked up: the data folder (the current directory at start, or what the host sets),
 // then the folder that holds the library itself.
-#include "Internal.h"
-#include "OvresIds.h"
-#include "PathNames.h"
-#include "ResourceText.h"
+#include "langinfo/win/Internal.h"
+#include "resources/ovres/OvresIds.h"
+#include "base/core/PathNames.h"
+#include "compat/win/ResourceText.h"
 
 #include <cstring>
 

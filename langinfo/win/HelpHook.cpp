@@ -1,6 +1,6 @@
 // The help-topic hook: one process-wide callback through which the language dialogs show or hide their Help
 // buttons and show their help. The library's own callback knows the help files of its dialogs.
-#include "Internal.h"
+#include "langinfo/win/Internal.h"
 
 namespace ovkey {
 namespace {

@@ -3,9 +3,9 @@
 // the library from their one user-interface thread (the per-thread records are the exception).
 #pragma once
 
-#include "AnsiText.h"
-#include "FileIO.h"
-#include "../ovkey.h"
+#include "base/core/AnsiText.h"
+#include "base/core/FileIO.h"
+#include "langinfo/ovkey.h"
 
 #include <cstdint>
 #include <string>

@@ -1,10 +1,10 @@
 // The held keyboard: the one keyboard file kept in memory, normally the current language's, and the key
 // translation exports that answer from it.
-#include "OvresIds.h"
-#include "Internal.h"
+#include "resources/ovres/OvresIds.h"
+#include "langinfo/win/Internal.h"
 
-#include "../core/CharInfoTables.h"
-#include "../core/KeyboardTables.h"
+#include "langinfo/core/CharInfoTables.h"
+#include "langinfo/core/KeyboardTables.h"
 
 #include <cstddef>
 

@@ -1,12 +1,12 @@
 // The keyboard help: a popup per thread that draws the keyboard with, on each key, what the current language's
 // keyboard makes of it, and sends a clicked key's character to the thread's browser client.
-#include "Internal.h"
+#include "langinfo/win/Internal.h"
 
-#include "../core/KeyboardHelpModel.h"
-#include "Guards.h"
-#include "ResourceText.h"
-#include "WindowProc.h"
-#include "OvresIds.h"
+#include "langinfo/core/KeyboardHelpModel.h"
+#include "compat/win/Guards.h"
+#include "compat/win/ResourceText.h"
+#include "compat/win/WindowProc.h"
+#include "resources/ovres/OvresIds.h"
 
 #include <new>
 #include <string>

@@ -1,11 +1,11 @@
 // The language popup of the editors' and the player's menu bars, and adding and deleting languages, which
 // change winorvan.ini and the language table together.
-#include "Internal.h"
-#include "ResourceText.h"
+#include "langinfo/win/Internal.h"
+#include "compat/win/ResourceText.h"
 
-#include "../core/LanguageSettings.h"
-#include "OvresIds.h"
-#include "PathNames.h"
+#include "langinfo/core/LanguageSettings.h"
+#include "resources/ovres/OvresIds.h"
+#include "base/core/PathNames.h"
 
 #include <array>
 #include <cstring>

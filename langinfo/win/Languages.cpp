@@ -1,9 +1,9 @@
 // The table of installed languages: the default language's INI file first, then the files that winorvan.ini
 // lists as Language<N>, in ascending N. Queries find a language by name, index, LanguageID or ScriptID.
-#include "OvresIds.h"
-#include "Internal.h"
+#include "resources/ovres/OvresIds.h"
+#include "langinfo/win/Internal.h"
 
-#include "../core/LanguageSettings.h"
+#include "langinfo/core/LanguageSettings.h"
 
 #include <cstring>
 

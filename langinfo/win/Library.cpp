@@ -1,5 +1,5 @@
 // Library start and end, and the per-thread records kept in a thread-local slot.
-#include "Internal.h"
+#include "langinfo/win/Internal.h"
 
 #include <algorithm>
 #include <cstdlib>

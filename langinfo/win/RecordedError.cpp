@@ -1,8 +1,8 @@
 // One load error (a language file, a keyboard), kept until the next language-menu build shows it. The menu is
 // what a program builds at start, so that is where a person sees what went wrong while loading.
-#include "Internal.h"
-#include "ResourceText.h"
-#include "OvresIds.h"
+#include "langinfo/win/Internal.h"
+#include "compat/win/ResourceText.h"
+#include "resources/ovres/OvresIds.h"
 
 namespace ovkey {
 namespace {

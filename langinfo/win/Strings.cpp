@@ -1,5 +1,5 @@
 // The two string exports: callers place a string object in their own memory and get this library's operations.
-#include "Internal.h"
+#include "langinfo/win/Internal.h"
 
 extern "C" {
 

@@ -1,6 +1,6 @@
 // Resource strings from OVRES, 8-bit text and INI values.
-#include "Internal.h"
-#include "ResourceModules.h"
+#include "langinfo/win/Internal.h"
+#include "resources/common/win/ResourceModules.h"
 
 
 namespace ovkey {

@@ -1,12 +1,12 @@
 // The Unicode browser: a modeless dialog per thread whose "unibox" grid shows 128 code points a page, with a
 // hexadecimal entry, and the channel that carries the chosen characters to the thread's browser client.
-#include "Internal.h"
+#include "langinfo/win/Internal.h"
 
-#include "../core/UnicodeTables.h"
-#include "Guards.h"
-#include "ResourceModules.h"
-#include "WindowProc.h"
-#include "OvresIds.h"
+#include "langinfo/core/UnicodeTables.h"
+#include "compat/win/Guards.h"
+#include "resources/common/win/ResourceModules.h"
+#include "compat/win/WindowProc.h"
+#include "resources/ovres/OvresIds.h"
 
 #include <cstdio>
 #include <new>

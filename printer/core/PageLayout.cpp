@@ -1,4 +1,4 @@
-#include "PageLayout.h"
+#include "printer/core/PageLayout.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "PrintDocument.h"
+#include "printer/core/PrintDocument.h"
 
 #include <algorithm>
 #include <array>

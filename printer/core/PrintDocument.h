@@ -3,7 +3,7 @@
 // reads one (from its first byte, as little-endian text). The text is split into lines after each LF.
 #pragma once
 
-#include "ByteCursor.h"
+#include "base/core/ByteCursor.h"
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
-#include "PrintLine.h"
+#include "printer/core/PrintLine.h"
 
-#include "ArabicShaping.h"
-#include "BidiLevels.h"
-#include "BidiOrder.h"
+#include "editor/conv/core/ArabicShaping.h"
+#include "scripts/rtl/core/BidiLevels.h"
+#include "scripts/rtl/core/BidiOrder.h"
 
 #include <algorithm>
 

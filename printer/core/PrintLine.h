@@ -3,7 +3,7 @@
 // right-to-left paragraphs from the right edge, left-to-right ones from the left, each row in visual order.
 #pragma once
 
-#include "PageLayout.h"
+#include "printer/core/PageLayout.h"
 
 #include <climits>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "PrintSettings.h"
+#include "printer/core/PrintSettings.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // Pagination and page printing over a fake device whose lines have the heights and rows given in each case:
 // page breaks, line spacing reserved and drawn alike, a line taller than the page, an empty document, the
 // header on and off, in print and in preview.
-#include "PageLayout.h"
+#include "printer/core/PageLayout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The document reader on any bytes: whatever the kind, the lines hold exactly the file's text units, every
 // line before the text's last ends with its only LF, and the list ends with an empty line.
-#include "PrintDocument.h"
+#include "printer/core/PrintDocument.h"
 
 #include <cstddef>
 #include <cstdint>

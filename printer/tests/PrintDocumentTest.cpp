@@ -1,6 +1,6 @@
 // The document file: its two signatures, an unsigned file read from its first byte, big-endian text after
 // FE FF "OV20", and how the text splits into lines.
-#include "PrintDocument.h"
+#include "printer/core/PrintDocument.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The printable line over a fake glyph device where every character is 10 units wide (marks and line ends
 // take none): direction, row breaks, tabs, kerning, and where each character is drawn in left-to-right and
 // right-to-left rows.
-#include "PrintLine.h"
+#include "printer/core/PrintLine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The print settings' file form: defaults without a file, the written text, a round trip, values the dialog
 // would refuse brought into its ranges, and values that are not numbers leaving a setting as it was.
-#include "PrintSettings.h"
+#include "printer/core/PrintSettings.h"
 
 #include <gtest/gtest.h>
 

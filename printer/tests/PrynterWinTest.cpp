@@ -9,8 +9,8 @@
 // the build's captures folder.
 #include <windows.h>
 
-#include "PrynterIds.h"
-#include "wintest/WinTest.h"
+#include "printer/PrynterIds.h"
+#include "testing/wintest/WinTest.h"
 
 #include <gtest/gtest.h>
 

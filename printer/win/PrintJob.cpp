@@ -1,10 +1,10 @@
-#include "PrintJob.h"
+#include "printer/win/PrintJob.h"
 
-#include "AnsiText.h"
-#include "Guards.h"
-#include "ResourceText.h"
-#include "WindowProc.h"
-#include "ovr2l.h"
+#include "base/core/AnsiText.h"
+#include "compat/win/Guards.h"
+#include "compat/win/ResourceText.h"
+#include "compat/win/WindowProc.h"
+#include "scripts/rtl/ovr2l.h"
 
 #include <commdlg.h>
 

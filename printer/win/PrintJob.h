@@ -3,10 +3,10 @@
 // the Settings dialog over the print settings.
 #pragma once
 
-#include "PageLayout.h"
-#include "PrintLine.h"
-#include "PrintSettings.h"
-#include "ovkey.h"
+#include "printer/core/PageLayout.h"
+#include "printer/core/PrintLine.h"
+#include "printer/core/PrintSettings.h"
+#include "langinfo/ovkey.h"
 
 #include <windows.h>
 #include <commdlg.h>

@@ -2,7 +2,7 @@
 // Cantonese dictionary. Programs bind these exports by the ordinals of ovdct.def.
 #pragma once
 
-#include "DictSelection.h"
+#include "scripts/dictionary/win/DictSelection.h"
 
 #include <windows.h>
 

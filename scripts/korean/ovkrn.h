@@ -3,8 +3,8 @@
 // argument).
 #pragma once
 
-#include "DictSelection.h"
-#include "HangulComposer.h"
+#include "scripts/dictionary/win/DictSelection.h"
+#include "scripts/korean/core/HangulComposer.h"
 
 #include <windows.h>
 

@@ -9,7 +9,7 @@
 
 #include <windows.h>
 
-#include "BidiLevels.h"
+#include "scripts/rtl/core/BidiLevels.h"
 
 extern "C" {
 

@@ -1,6 +1,6 @@
 // The audio around a spoken answer: prompts played from wave files, the last utterance played back, saved,
 // its samples and pitch track given by the size-then-fill calls, and the microphone's calibration.
-#include "SpeechSystem.h"
+#include "speech/core/SpeechSystem.h"
 
 #include <cmath>
 #include <cstdio>

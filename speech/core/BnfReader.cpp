@@ -1,4 +1,4 @@
-#include "BnfReader.h"
+#include "speech/core/BnfReader.h"
 
 #include <cstring>
 

@@ -3,7 +3,7 @@
 // adds its paths between two nodes of the syntax's word lattice.
 #pragma once
 
-#include "SpeechSystem.h"
+#include "speech/core/SpeechSystem.h"
 
 namespace speech {
 

@@ -1,6 +1,6 @@
 // Recognisers: created on the exercise's model with their live input, prepared with a syntax for live speech
 // or a wave file, run over a whole sentence or in steps of frames, finalised and prepared again.
-#include "SpeechSystem.h"
+#include "speech/core/SpeechSystem.h"
 
 #include <cmath>
 #include <iterator>

@@ -1,7 +1,7 @@
 // What a recogniser heard: the words (after the leading silence, without a closing sentence mark), their
 // names, qualifiers, output symbols, times, acoustic scores and confidences over spans, the further-best
 // sentences and the phones of each word.
-#include "SpeechSystem.h"
+#include "speech/core/SpeechSystem.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "SpeechSystem.h"
+#include "speech/core/SpeechSystem.h"
 
-#include "BnfReader.h"
+#include "speech/core/BnfReader.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -2,8 +2,8 @@
 // exercises, dictionaries, syntaxes and the handle registry. The Windows DLL forwards each export here.
 #pragma once
 
-#include "Hapi.h"
-#include "TraceLog.h"
+#include "compat/hapi/core/Hapi.h"
+#include "speech/core/TraceLog.h"
 
 #include <cfloat>
 #include <cstdint>

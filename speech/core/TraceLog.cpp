@@ -1,4 +1,4 @@
-#include "TraceLog.h"
+#include "speech/core/TraceLog.h"
 
 #include <cstdarg>
 #include <vector>

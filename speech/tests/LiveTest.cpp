@@ -2,9 +2,9 @@
 // the microphone, and what the library plays goes to a null sink that is recorded. A spoken answer is played while the library listens, recognised, saved,
 // played back and heard again; a wrong answer is heard as no sentence; the microphone is calibrated; a prompt
 // recorded at another rate plays at its own.
-#include "Wave.h"
-#include "paths/TestPaths.h"
-#include "pulse/Microphone.h"
+#include "compat/hapi/core/Wave.h"
+#include "testing/paths/TestPaths.h"
+#include "testing/pulse/Microphone.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

@@ -1,8 +1,8 @@
 // Recognisers and their results over a layer that plays back one recorded utterance: the decoder's output
 // for "three one two" (the last word cut to less than half a frame) against a digit syntax, with its
 // alternatives. The index rules, spans and statuses are read off it.
-#include "SpeechTestSupport.h"
-#include "Wave.h"
+#include "speech/tests/SpeechTestSupport.h"
+#include "compat/hapi/core/Wave.h"
 
 #include <cmath>
 #include <cstring>

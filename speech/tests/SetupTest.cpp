@@ -1,6 +1,6 @@
 // Set-up from the configuration file: models and vocabularies by number, the default and current
 // exercise, the dictionaries a vocabulary needs, and the failures that leave the system not ready.
-#include "SpeechTestSupport.h"
+#include "speech/tests/SpeechTestSupport.h"
 
 namespace speech::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "SpeechTestSupport.h"
+#include "speech/tests/SpeechTestSupport.h"
 
 #include <fstream>
 #include <functional>

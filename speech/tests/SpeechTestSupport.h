@@ -2,8 +2,8 @@
 // English vocabulary, a system dictionary and a configuration the test can extend.
 #pragma once
 
-#include "MemoryHapi.h"
-#include "SpeechSystem.h"
+#include "compat/hapi/core/MemoryHapi.h"
+#include "speech/core/SpeechSystem.h"
 
 #include <gtest/gtest.h>
 

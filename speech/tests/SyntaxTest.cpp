@@ -1,6 +1,6 @@
 // Option texts into word lattices, qualified words in the exercise dictionary, syntaxes that include
 // others, and options disabled and enabled again.
-#include "SpeechTestSupport.h"
+#include "speech/tests/SpeechTestSupport.h"
 
 namespace speech::testing {
 namespace {

@@ -1,6 +1,6 @@
 // The frame every export shares: not-ready and no-operation results, the trace log's lines and levels,
 // handles checked against the live registry, and the Latin-1 case folding.
-#include "SpeechTestSupport.h"
+#include "speech/tests/SpeechTestSupport.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 // The speech library as the player meets it: loaded by file name, its functions bound by name, called in
 // the player's order, before and after set-up.
-#include "paths/TestPaths.h"
-#include "pe/PeExports.h"
+#include "testing/paths/TestPaths.h"
+#include "testing/pe/PeExports.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

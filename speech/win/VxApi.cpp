@@ -1,8 +1,8 @@
 // VXAPI1_1: the speech library's exports, each handed to the one speech system of the process, which stands
 // on the decoder-backed recogniser layer with the wave-in and wave-out devices as its live input and output.
-#include "DecoderHapi.h"
-#include "WaveDevice.h"
-#include "SpeechSystem.h"
+#include "compat/hapi/core/DecoderHapi.h"
+#include "compat/hapi/win/WaveDevice.h"
+#include "speech/core/SpeechSystem.h"
 
 #include <windows.h>
 

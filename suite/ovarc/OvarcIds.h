@@ -82,4 +82,4 @@
 #define IDS_DIALOG_NOT_SHOWN                 741   // %s: the dialog's number
 #define IDS_ADD_TOOL_TITLE                   742
 #define IDS_ADD_TOOL_FILTER                  743   // the last character separates the entries
-#include "AnswerDlgIds.h"
+#include "suite/ovarc/AnswerDlgIds.h"

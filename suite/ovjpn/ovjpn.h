@@ -3,7 +3,7 @@
 // (ovjpnusr.dic beside it). Programs bind these exports by the ordinals of ovjpn.def.
 #pragma once
 
-#include "JpnRecords.h"
+#include "suite/ovjpn/core/JpnRecords.h"
 
 #include <windows.h>
 

@@ -1,15 +1,15 @@
 // Helpers for the player's Wine tests; see LessonTest.h.
-#include "LessonTest.h"
+#include "testing/lesson/LessonTest.h"
 
-#include "LessonReader.h"
-#include "LessonTasks.h"
-#include "LessonWindows.h"
-#include "LessonWriter.h"
-#include "wintest/WinTest.h"
-#include "ovkey.h"
-#include "ovrtw.h"
+#include "lessonfile/core/LessonReader.h"
+#include "player/core/core/LessonTasks.h"
+#include "player/windows/win/LessonWindows.h"
+#include "lessonfile/core/LessonWriter.h"
+#include "testing/wintest/WinTest.h"
+#include "langinfo/ovkey.h"
+#include "suite/ovrtw/ovrtw.h"
 
-#include "AnsiText.h"
+#include "base/core/AnsiText.h"
 
 namespace ovtest {
 

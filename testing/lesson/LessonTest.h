@@ -4,9 +4,9 @@
 
 #include <windows.h>
 
-#include "Lesson.h"
-#include "LessonRecords.h"
-#include "TaskList.h"
+#include "lessonfile/core/Lesson.h"
+#include "lessonfile/core/LessonRecords.h"
+#include "player/core/core/TaskList.h"
 
 #include <cstdint>
 #include <initializer_list>

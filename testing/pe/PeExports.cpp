@@ -1,7 +1,7 @@
 // Export-table reader over an untrusted PE image: bounds-checked little-endian reads, no casts over the buffer.
-#include "PeExports.h"
+#include "testing/pe/PeExports.h"
 
-#include "ByteCursor.h"
+#include "base/core/ByteCursor.h"
 
 #include <fstream>
 #include <iterator>

@@ -1,5 +1,5 @@
 // Minimal PNG encoder: one IHDR, one zlib-compressed IDAT with filter 0 on every row, IEND.
-#include "PngWriter.h"
+#include "testing/png/PngWriter.h"
 
 #include <zlib.h>
 

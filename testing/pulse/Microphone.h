@@ -2,7 +2,7 @@
 // real time, and the Wine name of the server's files.
 #pragma once
 
-#include "paths/TestPaths.h"
+#include "testing/paths/TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

@@ -1,6 +1,6 @@
 // Every DLL of the suite exports the same undecorated names at the same ordinals in its 32-bit and 64-bit
 // builds: the suite's programs bind many of them by ordinal.
-#include "pe/PeExports.h"
+#include "testing/pe/PeExports.h"
 
 #include <gtest/gtest.h>
 

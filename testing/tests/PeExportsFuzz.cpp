@@ -1,5 +1,5 @@
 // Fuzz target: the export-table reader must survive any bytes.
-#include "pe/PeExports.h"
+#include "testing/pe/PeExports.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;

@@ -1,5 +1,5 @@
 // The export-table reader on a small hand-built image and on damaged copies of it.
-#include "pe/PeExports.h"
+#include "testing/pe/PeExports.h"
 
 #include <gtest/gtest.h>
 

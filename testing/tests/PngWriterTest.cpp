@@ -1,7 +1,7 @@
 // The capture encoder writes a PNG whose header, chunks and pixels read back.
-#include "png/PngWriter.h"
+#include "testing/png/PngWriter.h"
 
-#include "ByteCursor.h"
+#include "base/core/ByteCursor.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

@@ -1,6 +1,6 @@
 // Window captures hold the captured window's own pixels even when another window covers it on the shared
 // display, as the windows of tests running side by side do.
-#include "wintest/WinTest.h"
+#include "testing/wintest/WinTest.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // failure of the test that names the path when the code page cannot spell it, never a text full of '?'.
 #pragma once
 
-#include "AnsiText.h"
+#include "base/core/AnsiText.h"
 
 #include <gtest/gtest.h>
 

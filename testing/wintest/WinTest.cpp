@@ -1,12 +1,12 @@
 // Window-test helpers; see WinTest.h.
-#include "WinTest.h"
+#include "testing/wintest/WinTest.h"
 
-#include "TextFit.h"
+#include "compat/win/TextFit.h"
 
-#include "../paths/TestPaths.h"
-#include "../png/PngWriter.h"
-#include "FileIO.h"
-#include "Guards.h"
+#include "testing/paths/TestPaths.h"
+#include "testing/png/PngWriter.h"
+#include "base/core/FileIO.h"
+#include "compat/win/Guards.h"
 
 #include <algorithm>
 #include <cwctype>

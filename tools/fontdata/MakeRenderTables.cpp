@@ -8,8 +8,8 @@
 //   - the C1 control codes U+0080-U+009F have no glyph and draw as a middle dot (U+00B7 in font 0).
 //
 //   mkrendertables <n 1-7> <output file>
-#include "FileIO.h"
-#include "core/RenderTables.h"
+#include "base/core/FileIO.h"
+#include "langinfo/font/core/RenderTables.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,8 +1,8 @@
-#include "DecoderHapi.h"
+#include "compat/hapi/core/DecoderHapi.h"
 
-#include "FileIO.h"
-#include "TextHelpers.h"
-#include "Wave.h"
+#include "base/core/FileIO.h"
+#include "base/core/TextHelpers.h"
+#include "compat/hapi/core/Wave.h"
 
 #include <pocketsphinx.h>
 #include <sphinxbase/err.h>

@@ -16,7 +16,7 @@
 // words' pronunciations.
 #pragma once
 
-#include "MemoryHapi.h"
+#include "compat/hapi/core/MemoryHapi.h"
 
 #include <functional>
 #include <map>

@@ -1,7 +1,7 @@
-#include "MemoryHapi.h"
+#include "compat/hapi/core/MemoryHapi.h"
 
-#include "FileIO.h"
-#include "TextHelpers.h"
+#include "base/core/FileIO.h"
+#include "base/core/TextHelpers.h"
 
 #include <cfloat>
 #include <cstdio>

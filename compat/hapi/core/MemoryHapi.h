@@ -3,7 +3,7 @@
 // before recognition; the acoustic decoding itself belongs to a decoder-backed layer.
 #pragma once
 
-#include "Hapi.h"
+#include "compat/hapi/core/Hapi.h"
 
 #include <map>
 #include <memory>

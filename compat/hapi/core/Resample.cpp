@@ -1,5 +1,5 @@
 // Rate conversion over the sample-rate converter compiled from speexdsp's sources.
-#include "Wave.h"
+#include "compat/hapi/core/Wave.h"
 
 #include <speex_resampler.h>
 

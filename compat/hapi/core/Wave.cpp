@@ -1,7 +1,7 @@
-#include "Wave.h"
+#include "compat/hapi/core/Wave.h"
 
-#include "ByteCursor.h"
-#include "FileIO.h"
+#include "base/core/ByteCursor.h"
+#include "base/core/FileIO.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // The configuration reader over any bytes.
-#include "MemoryHapi.h"
+#include "compat/hapi/core/MemoryHapi.h"
 
 #include <cstddef>
 #include <cstdint>

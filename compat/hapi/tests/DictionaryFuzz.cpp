@@ -1,5 +1,5 @@
 // The dictionary reader over any bytes: what it reads must write back and read again the same.
-#include "MemoryHapi.h"
+#include "compat/hapi/core/MemoryHapi.h"
 
 #include <cstddef>
 #include <cstdint>

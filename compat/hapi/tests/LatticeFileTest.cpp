@@ -1,5 +1,5 @@
 // Lattice files: a lattice with sub-lattices saved and loaded back node for node, and the files refused.
-#include "MemoryHapi.h"
+#include "compat/hapi/core/MemoryHapi.h"
 
 #include <gtest/gtest.h>
 

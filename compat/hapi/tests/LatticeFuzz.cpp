@@ -1,5 +1,5 @@
 // Lattice files: whatever reads must write back into text that reads the same.
-#include "MemoryHapi.h"
+#include "compat/hapi/core/MemoryHapi.h"
 
 #include <cstdlib>
 

@@ -1,5 +1,5 @@
 // The configuration and dictionary text readers: what they take, and the bad input they refuse whole.
-#include "MemoryHapi.h"
+#include "compat/hapi/core/MemoryHapi.h"
 
 #include <gtest/gtest.h>
 

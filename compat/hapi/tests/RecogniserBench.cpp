@@ -5,10 +5,10 @@
 // grammar), pronunciations and wave, run by turns in the same run so that both meet the same load: the
 // medians of the time taken and of the processor time, and their ratios.
 //   hapi_bench [runs]
-#include "DecoderHapi.h"
-#include "PathNames.h"
-#include "Wave.h"
-#include "paths/TestPaths.h"
+#include "compat/hapi/core/DecoderHapi.h"
+#include "base/core/PathNames.h"
+#include "compat/hapi/core/Wave.h"
+#include "testing/paths/TestPaths.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,9 +1,9 @@
 // The decoder-backed layer against utterances of the speech synthesizer: grammars made from lattices (with
 // sub-lattices and disabled arcs), step-wise recognition with its end after silence, words with times and
 // alternatives, and what is outside the grammar heard as no sentence.
-#include "DecoderHapi.h"
-#include "Wave.h"
-#include "paths/TestPaths.h"
+#include "compat/hapi/core/DecoderHapi.h"
+#include "compat/hapi/core/Wave.h"
+#include "testing/paths/TestPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Wave files, their rate conversion and the pitch tracker.
-#include "Wave.h"
+#include "compat/hapi/core/Wave.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "WaveDevice.h"
+#include "compat/hapi/win/WaveDevice.h"
 
 #include <windows.h>
 #include <mmsystem.h>

@@ -1,7 +1,7 @@
 // The platform's live input and sound output for the recogniser layer: the wave-in and wave-out devices.
 #pragma once
 
-#include "DecoderHapi.h"
+#include "compat/hapi/core/DecoderHapi.h"
 
 #include <memory>
 

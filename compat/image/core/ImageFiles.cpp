@@ -1,5 +1,5 @@
 // Structure checks of picture files, and the bitmap file writer.
-#include "ImageFiles.h"
+#include "compat/image/core/ImageFiles.h"
 
 #include <array>
 

@@ -6,7 +6,7 @@
 // hostile file is refused here with a reason rather than handed to the system's decoder.
 #pragma once
 
-#include "ByteCursor.h"
+#include "base/core/ByteCursor.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 // Picture files from outside: every format's check takes any bytes without a fault, and what it passes has a
 // size within the limits.
-#include "ImageFiles.h"
+#include "compat/image/core/ImageFiles.h"
 
 #include <cstdlib>
 

@@ -1,6 +1,6 @@
 // Picture files are taken only when their structure holds together, and the bitmap writer's files are what a
 // bitmap reader expects.
-#include "ImageFiles.h"
+#include "compat/image/core/ImageFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The picture library over the imaging component (PNG, JPEG) and GDI (metafiles).
-#include "ImageSource.h"
+#include "compat/image/ImageSource.h"
 
-#include "FileIO.h"
-#include "ImageFiles.h"
+#include "base/core/FileIO.h"
+#include "compat/image/core/ImageFiles.h"
 
 #include <objbase.h>
 #include <wincodec.h>

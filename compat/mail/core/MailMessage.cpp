@@ -1,4 +1,4 @@
-#include "MailMessage.h"
+#include "compat/mail/core/MailMessage.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,6 +1,6 @@
 // The provider's messages read back by Python's mail parser: what the recipient's program will see.
-#include "PathNames.h"
-#include "MailMessage.h"
+#include "base/core/PathNames.h"
+#include "compat/mail/core/MailMessage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The mail server's replies are outside input: any bytes must give a reply or none, never a fault.
-#include "MailMessage.h"
+#include "compat/mail/core/MailMessage.h"
 
 #include <cstddef>
 #include <cstdint>

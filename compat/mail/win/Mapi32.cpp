@@ -2,8 +2,8 @@
 // MAPISendMail builds the message and hands it to the mail server they name over SMTP. Settings: the file
 // ovmail.ini beside this library, section [SMTP]: Host (required), Port (default 25), Sender (the From address,
 // required). The server is used as a relay: no login, no encryption.
-#include "MailMessage.h"
-#include "PathNames.h"
+#include "compat/mail/core/MailMessage.h"
+#include "base/core/PathNames.h"
 
 #include <winsock2.h>
 #include <ws2tcpip.h>

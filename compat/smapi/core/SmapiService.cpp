@@ -1,4 +1,4 @@
-#include "SmapiService.h"
+#include "compat/smapi/core/SmapiService.h"
 
 #include <cstring>
 

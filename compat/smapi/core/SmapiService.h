@@ -7,7 +7,7 @@
 // program's window.
 #pragma once
 
-#include "SmapiRecords.h"
+#include "compat/smapi/core/SmapiRecords.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
 // The second recognition library's calls over a fake speech library: vocabularies, the recognition steps and
 // the message that carries the words heard.
-#include "SmapiService.h"
+#include "compat/smapi/core/SmapiService.h"
 
 #include <gtest/gtest.h>
 

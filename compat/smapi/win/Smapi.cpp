@@ -1,8 +1,8 @@
 // smapi.dll: the second recognition library's exports over the speech library (VXAPI1_1.dll beside it, bound
 // by name when a program connects). A recognition runs on a timer of the calling thread, so the program's
 // message loop drives it; its words reach the program's window as the command 100 with the message's number.
-#include "SmapiService.h"
-#include "PathNames.h"
+#include "compat/smapi/core/SmapiService.h"
+#include "base/core/PathNames.h"
 
 #include <windows.h>
 

@@ -1,12 +1,12 @@
 // The window- and dialog-procedure templates driven by real windows: the object's life from creation to
 // WM_NCDESTROY wherever the class keeps it, failures that stay inside the procedure; the guards, the
 // resource-string helpers, a dialog's edit fields and a module's build time.
-#include "BuildStamp.h"
-#include "DialogFields.h"
-#include "Guards.h"
-#include "ResourceText.h"
-#include "WindowProc.h"
-#include "WinSupportTestIds.h"
+#include "compat/win/BuildStamp.h"
+#include "compat/win/DialogFields.h"
+#include "compat/win/Guards.h"
+#include "compat/win/ResourceText.h"
+#include "compat/win/WindowProc.h"
+#include "compat/win/tests/WinSupportTestIds.h"
 
 #include <gtest/gtest.h>
 

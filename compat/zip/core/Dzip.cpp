@@ -1,13 +1,13 @@
-#include "Dzip.h"
+#include "compat/zip/core/Dzip.h"
 
-#include "FileIO.h"
-#include "PathNames.h"
-#include "ZipWriter.h"
+#include "base/core/FileIO.h"
+#include "base/core/PathNames.h"
+#include "compat/zip/core/ZipWriter.h"
 
 #include <filesystem>
 
 #ifdef _WIN32
-#include "AnsiText.h"
+#include "base/core/AnsiText.h"
 
 #include <windows.h>
 #else

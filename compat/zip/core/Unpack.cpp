@@ -1,6 +1,6 @@
-#include "Unpack.h"
+#include "compat/zip/core/Unpack.h"
 
-#include "FileIO.h"
+#include "base/core/FileIO.h"
 
 #include <set>
 #include <system_error>

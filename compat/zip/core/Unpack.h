@@ -3,7 +3,7 @@
 // and moved to their places only when all of them are there.
 #pragma once
 
-#include "ZipReader.h"
+#include "compat/zip/core/ZipReader.h"
 
 #include <filesystem>
 #include <string>

@@ -1,4 +1,4 @@
-#include "ZipReader.h"
+#include "compat/zip/core/ZipReader.h"
 
 #include <algorithm>
 #include <array>

@@ -4,7 +4,7 @@
 // ZIP64 archives and sizes past the limits are refused with a message naming the entry.
 #pragma once
 
-#include "ByteCursor.h"
+#include "base/core/ByteCursor.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "ZipWriter.h"
+#include "compat/zip/core/ZipWriter.h"
 
 #include <zlib.h>
 

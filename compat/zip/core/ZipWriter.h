@@ -2,7 +2,7 @@
 // then the central directory; archives the system's unzip and our reader both accept.
 #pragma once
 
-#include "ByteCursor.h"
+#include "base/core/ByteCursor.h"
 
 #include <cstdint>
 #include <string>

@@ -2,8 +2,8 @@
 // archive holds ZIP_BENCH_MB megabytes of lesson-like files (default 5), made by zip. Besides the wall-clock
 // times, the processor time each side spent (user + system) is counted: on a shared machine the wall clock
 // mostly measures the other programs.
-#include "PathNames.h"
-#include "Unpack.h"
+#include "base/core/PathNames.h"
+#include "compat/zip/core/Unpack.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 // Archives come from anywhere: any bytes must be read or refused without reading outside them, and no entry
 // that is read may unpack to more than it states.
-#include "ZipReader.h"
+#include "compat/zip/core/ZipReader.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "PathNames.h"
-#include "Unpack.h"
-#include "ZipReader.h"
+#include "base/core/PathNames.h"
+#include "compat/zip/core/Unpack.h"
+#include "compat/zip/core/ZipReader.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

@@ -1,8 +1,8 @@
 // Archives written here pass the system's unzip test and unpack, by unzip and by our reader, to exactly the
 // files put in; names an archive may not hold are refused.
-#include "PathNames.h"
-#include "ZipReader.h"
-#include "ZipWriter.h"
+#include "base/core/PathNames.h"
+#include "compat/zip/core/ZipReader.h"
+#include "compat/zip/core/ZipWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "EditorMenus.h"
+#include "editor/builds/core/EditorMenus.h"
 
 #include <initializer_list>
 
-#include "EditorSetIds.h"
+#include "resources/editorset/EditorSetIds.h"
 
 namespace editors {
 

@@ -2,7 +2,7 @@
 // and the dictionary-module editor share one menu and differ in the items each leaves gray.
 #pragma once
 
-#include "MenuRules.h"
+#include "editor/shell/core/MenuRules.h"
 
 namespace editors {
 

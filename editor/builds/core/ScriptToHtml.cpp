@@ -1,13 +1,13 @@
-#include "ScriptToHtml.h"
+#include "editor/builds/core/ScriptToHtml.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <vector>
 
-#include "FileIO.h"
-#include "LineCodecs.h"
-#include "TextDocument.h"
+#include "base/core/FileIO.h"
+#include "editor/conv/core/LineCodecs.h"
+#include "editor/conv/core/TextDocument.h"
 
 namespace scripthtml {
 

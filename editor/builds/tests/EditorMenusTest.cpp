@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "EditorMenus.h"
+#include "editor/builds/core/EditorMenus.h"
 
 namespace {
 

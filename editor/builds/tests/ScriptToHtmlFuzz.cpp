@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "ScriptToHtml.h"
+#include "editor/builds/core/ScriptToHtml.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string body = scripthtml::ScriptToHtmlBody(std::string_view(reinterpret_cast<const char*>(data), size));

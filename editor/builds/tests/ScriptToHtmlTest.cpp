@@ -5,7 +5,7 @@
 #include <iterator>
 #include <string>
 
-#include "ScriptToHtml.h"
+#include "editor/builds/core/ScriptToHtml.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "EditorBuilds.h"
+#include "editor/builds/win/EditorBuilds.h"
 
 #include <filesystem>
 #include <string>
 
-#include "AnsiText.h"
-#include "EditorSetIds.h"
-#include "ScriptToHtml.h"
+#include "base/core/AnsiText.h"
+#include "resources/editorset/EditorSetIds.h"
+#include "editor/builds/core/ScriptToHtml.h"
 
 namespace editors {
 

@@ -2,8 +2,8 @@
 // (draftpad.exe) and the dictionary-module editor (glossmod.exe). Each is the shell with a record of its own.
 #pragma once
 
-#include "EditorMenus.h"
-#include "ShellBuild.h"
+#include "editor/builds/core/EditorMenus.h"
+#include "editor/shell/win/ShellBuild.h"
 
 namespace editors {
 

@@ -1,4 +1,4 @@
-#include "ArabicShaping.h"
+#include "editor/conv/core/ArabicShaping.h"
 
 #include <cstdint>
 

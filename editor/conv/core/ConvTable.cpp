@@ -1,6 +1,6 @@
-#include "ConvTable.h"
+#include "editor/conv/core/ConvTable.h"
 
-#include "FileIO.h"
+#include "base/core/FileIO.h"
 
 #include <algorithm>
 #include <new>

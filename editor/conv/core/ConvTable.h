@@ -1,7 +1,7 @@
 // The editor's conversion tables: the 101 conversion choices, the table files behind them, and the one table
 // that is loaded at a time for a load, save or clipboard operation.
 #pragma once
-#include "ByteCursor.h"
+#include "base/core/ByteCursor.h"
 #include <cstdint>
 #include <filesystem>
 #include <string>

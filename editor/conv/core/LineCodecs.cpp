@@ -1,4 +1,4 @@
-#include "LineCodecs.h"
+#include "editor/conv/core/LineCodecs.h"
 
 #include <algorithm>
 #include <cstring>

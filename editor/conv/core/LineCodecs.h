@@ -2,7 +2,7 @@
 // one line of bytes (without its line end) and appends its UTF-16 units; an encoder appends the bytes of one line
 // of UTF-16 and, after a hard line end, CR LF. Nothing is read outside the given line.
 #pragma once
-#include "ConvTable.h"
+#include "editor/conv/core/ConvTable.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "Surrogates.h"
+#include "editor/conv/core/Surrogates.h"
 
 #include <algorithm>
 

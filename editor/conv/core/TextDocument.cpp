@@ -1,8 +1,8 @@
-#include "TextDocument.h"
+#include "editor/conv/core/TextDocument.h"
 
-#include "ArabicShaping.h"
-#include "LineCodecs.h"
-#include "PathNames.h"
+#include "editor/conv/core/ArabicShaping.h"
+#include "editor/conv/core/LineCodecs.h"
+#include "base/core/PathNames.h"
 
 #include <algorithm>
 #include <array>

@@ -2,9 +2,9 @@
 // remember each pane's file, and the checks of a file's start against the format chosen for it. Window-free:
 // the edit-window layer asks its questions through a callback and moves lines in and out of its windows.
 #pragma once
-#include "ByteCursor.h"
-#include "ConvTable.h"
-#include "Surrogates.h"
+#include "base/core/ByteCursor.h"
+#include "editor/conv/core/ConvTable.h"
+#include "editor/conv/core/Surrogates.h"
 
 #include <cstdint>
 #include <functional>

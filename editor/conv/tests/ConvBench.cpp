@@ -1,11 +1,11 @@
 // 10 MB of text through the line converters as a document load and save feed them (line by line), and whole
 // documents loaded as an editor opens them, each beside the C library's iconv converting the same bytes in one
 // call. Run by hand for the figures; the ratio is ours / iconv.
-#include "ConvTable.h"
-#include "FileIO.h"
-#include "LineCodecs.h"
-#include "TextDocument.h"
-#include "paths/TestPaths.h"
+#include "editor/conv/core/ConvTable.h"
+#include "base/core/FileIO.h"
+#include "editor/conv/core/LineCodecs.h"
+#include "editor/conv/core/TextDocument.h"
+#include "testing/paths/TestPaths.h"
 
 #include <benchmark/benchmark.h>
 #include <iconv.h>

@@ -1,5 +1,5 @@
 // Table files from outside: any bytes as a table of each kind, then a look-up both ways.
-#include "ConvTable.h"
+#include "editor/conv/core/ConvTable.h"
 
 #include <cstddef>
 #include <cstdint>

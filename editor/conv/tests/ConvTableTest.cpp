@@ -1,6 +1,6 @@
 // Table files: sizes, order and look-ups.
-#include "ConvTable.h"
-#include "LineCodecs.h"
+#include "editor/conv/core/ConvTable.h"
+#include "editor/conv/core/LineCodecs.h"
 
 #include <gtest/gtest.h>
 

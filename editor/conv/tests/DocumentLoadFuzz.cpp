@@ -1,6 +1,6 @@
 // Files from outside read as a document in each format: the checks of the start, line assembly, folding and
 // shaping, and the save of what was read.
-#include "TextDocument.h"
+#include "editor/conv/core/TextDocument.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,13 +1,13 @@
 // Documents loaded into an engine's test window and saved back under Wine: every format comes back byte for byte,
 // soft and hard line ends as they were, and a save that cannot be written leaves the old file.
-#include "DocumentWindows.h"
-#include "EditorSetIds.h"
-#include "EditorTestSupport.h"
-#include "MleTestWindow.h"
-#include "MleWindow.h"
-#include "ResourceText.h"
-#include "TextDocument.h"
-#include "wintest/WinTest.h"
+#include "editor/conv/win/DocumentWindows.h"
+#include "resources/editorset/EditorSetIds.h"
+#include "editor/conv/tests/EditorTestSupport.h"
+#include "editor/mle/tests/MleTestWindow.h"
+#include "editor/mle/win/MleWindow.h"
+#include "compat/win/ResourceText.h"
+#include "editor/conv/core/TextDocument.h"
+#include "testing/wintest/WinTest.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The three-button warning and the conversion choice under Wine, from an editor module's resources: each answer
 // and what it returns, the texts the warning takes from its strings, and pictures of both dialogs.
-#include "DocumentFiles.h"
-#include "EditorDialogs.h"
-#include "EditorSetIds.h"
-#include "EditorTestSupport.h"
-#include "wintest/WinTest.h"
+#include "editor/conv/win/DocumentFiles.h"
+#include "editor/conv/win/EditorDialogs.h"
+#include "resources/editorset/EditorSetIds.h"
+#include "editor/conv/tests/EditorTestSupport.h"
+#include "testing/wintest/WinTest.h"
 
 #include <gtest/gtest.h>
 

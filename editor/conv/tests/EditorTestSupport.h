@@ -1,9 +1,9 @@
 // What the editor set's Wine tests share: the editor module they take their resources from, files read and
 // written whole, and the dialog boxes they answer from a second thread.
 #pragma once
-#include "MleTestWindow.h"
-#include "Surrogates.h"
-#include "wintest/WinTest.h"
+#include "editor/mle/tests/MleTestWindow.h"
+#include "editor/conv/core/Surrogates.h"
+#include "testing/wintest/WinTest.h"
 
 #include <gtest/gtest.h>
 

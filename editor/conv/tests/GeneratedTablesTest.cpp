@@ -1,12 +1,12 @@
 // The generated tables of the data folder against the converters they were made from: each code reads as the
 // source reads it, each record comes back through the line converters, writing agrees with the source except
 // where a character has several codes, and the modal 7-bit output is read by the C library's ISO-2022-JP-2.
-#include "PathNames.h"
-#include "ConvTable.h"
-#include "FileIO.h"
-#include "LineCodecs.h"
-#include "TextDocument.h"
-#include "paths/TestPaths.h"
+#include "base/core/PathNames.h"
+#include "editor/conv/core/ConvTable.h"
+#include "base/core/FileIO.h"
+#include "editor/conv/core/LineCodecs.h"
+#include "editor/conv/core/TextDocument.h"
+#include "testing/paths/TestPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Line converters on small tables, UTF-8 and UTF-7, surrogate placeholders and Arabic shaping.
-#include "ArabicShaping.h"
-#include "LineCodecs.h"
-#include "Surrogates.h"
+#include "editor/conv/core/ArabicShaping.h"
+#include "editor/conv/core/LineCodecs.h"
+#include "editor/conv/core/Surrogates.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Lines of outside bytes through every decoder kind (with small tables of each kind), UTF-8 and UTF-7, and
 // back through the matching encoder.
-#include "LineCodecs.h"
+#include "editor/conv/core/LineCodecs.h"
 
 #include <cstddef>
 #include <cstdint>

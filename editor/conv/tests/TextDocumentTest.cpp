@@ -1,6 +1,6 @@
 // Documents: slot names, the checks of a file's start, and files through the eight formats.
-#include "ConvTable.h"
-#include "TextDocument.h"
+#include "editor/conv/core/ConvTable.h"
+#include "editor/conv/core/TextDocument.h"
 
 #include <gtest/gtest.h>
 

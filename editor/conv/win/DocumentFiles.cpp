@@ -1,9 +1,9 @@
-#include "DocumentFiles.h"
+#include "editor/conv/win/DocumentFiles.h"
 
-#include "EditorDialogs.h"
-#include "EditorSetIds.h"
-#include "FileIO.h"
-#include "ResourceText.h"
+#include "editor/conv/win/EditorDialogs.h"
+#include "resources/editorset/EditorSetIds.h"
+#include "base/core/FileIO.h"
+#include "compat/win/ResourceText.h"
 
 namespace conv {
 namespace {

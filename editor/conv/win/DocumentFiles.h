@@ -1,7 +1,7 @@
 // Text documents on disk for the editors: reading a file with the checks of its start and the editor's boxes
 // for what fails, and saving that never leaves a broken file.
 #pragma once
-#include "TextDocument.h"
+#include "editor/conv/core/TextDocument.h"
 
 #include <windows.h>
 

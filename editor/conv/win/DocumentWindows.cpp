@@ -1,12 +1,12 @@
-#include "DocumentWindows.h"
+#include "editor/conv/win/DocumentWindows.h"
 
-#include "AnsiText.h"
-#include "DocumentFiles.h"
-#include "EditorDialogs.h"
-#include "EditorSetIds.h"
-#include "MleDocument.h"
-#include "MleWindow.h"
-#include "ResourceText.h"
+#include "base/core/AnsiText.h"
+#include "editor/conv/win/DocumentFiles.h"
+#include "editor/conv/win/EditorDialogs.h"
+#include "resources/editorset/EditorSetIds.h"
+#include "editor/mle/core/MleDocument.h"
+#include "editor/mle/win/MleWindow.h"
+#include "compat/win/ResourceText.h"
 
 #include <algorithm>
 #include <new>

@@ -1,8 +1,8 @@
 // Text documents in edit windows: a file loaded into a window's edit engine, and a window's text saved, in the
 // format of the window's document slot.
 #pragma once
-#include "FileDialogs.h"
-#include "Surrogates.h"
+#include "editor/conv/win/FileDialogs.h"
+#include "editor/conv/core/Surrogates.h"
 
 #include <windows.h>
 

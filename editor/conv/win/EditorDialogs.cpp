@@ -1,10 +1,10 @@
-#include "EditorDialogs.h"
+#include "editor/conv/win/EditorDialogs.h"
 
-#include "ConvTable.h"
-#include "EditorSetIds.h"
-#include "ResourceText.h"
-#include "WindowProc.h"
-#include "ovkey.h"
+#include "editor/conv/core/ConvTable.h"
+#include "resources/editorset/EditorSetIds.h"
+#include "compat/win/ResourceText.h"
+#include "compat/win/WindowProc.h"
+#include "langinfo/ovkey.h"
 
 namespace conv {
 namespace {

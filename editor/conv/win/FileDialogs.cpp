@@ -1,8 +1,8 @@
-#include "FileDialogs.h"
+#include "editor/conv/win/FileDialogs.h"
 
-#include "EditorSetIds.h"
-#include "ResourceText.h"
-#include "TextDocument.h"
+#include "resources/editorset/EditorSetIds.h"
+#include "compat/win/ResourceText.h"
+#include "editor/conv/core/TextDocument.h"
 
 #include <commdlg.h>
 

@@ -1,9 +1,9 @@
-#include "AuthorHostCore.h"
+#include "editor/host/core/AuthorHostCore.h"
 
 #include <algorithm>
 
-#include "BidiLevels.h"
-#include "MleCore.h"
+#include "scripts/rtl/core/BidiLevels.h"
+#include "editor/mle/core/MleCore.h"
 
 namespace authorhost {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "LessonNode.h"
+#include "authoring/core/LessonNode.h"
 
 namespace authorhost {
 

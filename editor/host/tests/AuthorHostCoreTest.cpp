@@ -1,6 +1,6 @@
 // The host set's decisions: direction classes, the modified marker, Tab order among dialog fields, the lesson
 // file name, node texts.
-#include "AuthorHostCore.h"
+#include "editor/host/core/AuthorHostCore.h"
 
 #include <gtest/gtest.h>
 

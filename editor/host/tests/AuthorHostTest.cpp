@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "AuthorHost.h"
-#include "LessonNode.h"
-#include "MleEditor.h"
-#include "MleEditorFixture.h"
-#include "wintest/WinTest.h"
+#include "editor/host/win/AuthorHost.h"
+#include "authoring/core/LessonNode.h"
+#include "editor/mle/win/MleEditor.h"
+#include "editor/mle/tests/MleEditorFixture.h"
+#include "testing/wintest/WinTest.h"
 
 using namespace mletest;
 

@@ -1,15 +1,15 @@
-#include "AuthorHost.h"
+#include "editor/host/win/AuthorHost.h"
 
 #include <map>
 #include <vector>
 
-#include "AuthorHostCore.h"
-#include "EditorSetIds.h"
-#include "LessonNode.h"
-#include "MleEditor.h"
-#include "MleUndo.h"
-#include "MleWindow.h"
-#include "ovkey.h"
+#include "editor/host/core/AuthorHostCore.h"
+#include "resources/editorset/EditorSetIds.h"
+#include "authoring/core/LessonNode.h"
+#include "editor/mle/win/MleEditor.h"
+#include "editor/mle/core/MleUndo.h"
+#include "editor/mle/win/MleWindow.h"
+#include "langinfo/ovkey.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "MleHost.h"
+#include "editor/mle/win/MleHost.h"
 
 namespace ovauthor { class LessonNode; }
 

@@ -1,5 +1,5 @@
 // The source tokenizer; see InfTokenizer.h.
-#include "InfTokenizer.h"
+#include "editor/kbdcompile/core/InfTokenizer.h"
 
 namespace kbdcompile {
 namespace {

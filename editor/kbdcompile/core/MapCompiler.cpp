@@ -1,10 +1,10 @@
 // The keyboard and character-information compiler; see MapCompiler.h.
-#include "MapCompiler.h"
+#include "editor/kbdcompile/core/MapCompiler.h"
 
-#include "InfTokenizer.h"
-#include "core/CompiledTables.h"
+#include "editor/kbdcompile/core/InfTokenizer.h"
+#include "langinfo/core/CompiledTables.h"
 
-#include "ByteCursor.h"
+#include "base/core/ByteCursor.h"
 
 #include <array>
 #include <cstdio>

@@ -12,7 +12,7 @@
 // [endv1]
 #pragma once
 
-#include "FileIO.h"
+#include "base/core/FileIO.h"
 
 #include <cstdint>
 #include <filesystem>

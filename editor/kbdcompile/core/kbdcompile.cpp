@@ -4,9 +4,9 @@
 //   kbdcompile [--keyboard | --charinfo | --ligatures] <source> <output>
 // Without an option the output's extension decides: ".ogi" is character information, anything else a keyboard.
 // Exit status: 0 compiled, 1 the source has an error (the output is left as it was), 2 a file or usage problem.
-#include "LigatureTable.h"
-#include "FileIO.h"
-#include "MapCompiler.h"
+#include "scripts/rtl/core/LigatureTable.h"
+#include "base/core/FileIO.h"
+#include "editor/kbdcompile/core/MapCompiler.h"
 
 #include <algorithm>
 #include <cctype>

@@ -8,7 +8,7 @@
 //                      letters (Ll) whose simple upper-case mapping is not already paired with them (final sigma,
 //                      dotless i, ...), so that ToLower finds the first pair and ToUpper still finds these
 //   accent/noaccent    each character whose canonical decomposition is a base and one non-spacing mark: (it, base)
-#include "MapCompiler.h"
+#include "editor/kbdcompile/core/MapCompiler.h"
 
 #include <cstdio>
 #include <fstream>

@@ -1,9 +1,9 @@
 // Feeds any text to both compilers. What compiles must read back whole with the library's readers, and a
 // failure must name a line inside the text (lines count from 1).
-#include "MapCompiler.h"
+#include "editor/kbdcompile/core/MapCompiler.h"
 
-#include "core/CharInfoTables.h"
-#include "core/KeyboardTables.h"
+#include "langinfo/core/CharInfoTables.h"
+#include "langinfo/core/KeyboardTables.h"
 
 #include <algorithm>
 #include <cstdlib>

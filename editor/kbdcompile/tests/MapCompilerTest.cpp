@@ -1,10 +1,10 @@
 // The compiler of keyboard and character-information sources: the file layout it writes, the tokens it reads,
 // and the message, line and missing output of a source with an error.
-#include "ByteCursor.h"
-#include "InfTokenizer.h"
-#include "MapCompiler.h"
-#include "core/CharInfoTables.h"
-#include "core/KeyboardTables.h"
+#include "base/core/ByteCursor.h"
+#include "editor/kbdcompile/core/InfTokenizer.h"
+#include "editor/kbdcompile/core/MapCompiler.h"
+#include "langinfo/core/CharInfoTables.h"
+#include "langinfo/core/KeyboardTables.h"
 
 #include <gtest/gtest.h>
 

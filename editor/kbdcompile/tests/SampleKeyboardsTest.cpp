@@ -1,12 +1,12 @@
 // The sample keyboard sources compile and read back, the data folder holds what they compile to, and the
 // command-line compiler leaves an earlier output as it was when a source has an error.
-#include "PathNames.h"
-#include "MapCompiler.h"
-#include "Normalization.h"
+#include "base/core/PathNames.h"
+#include "editor/kbdcompile/core/MapCompiler.h"
+#include "base/core/Normalization.h"
 
-#include "core/CharInfoTables.h"
-#include "core/KeyboardTables.h"
-#include "paths/TestPaths.h"
+#include "langinfo/core/CharInfoTables.h"
+#include "langinfo/core/KeyboardTables.h"
+#include "testing/paths/TestPaths.h"
 
 #include <gtest/gtest.h>
 

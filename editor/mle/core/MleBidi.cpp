@@ -1,6 +1,6 @@
 // The normal form of a line's embedding controls, the embedding level at the caret, the typing rule and the
 // positional forms around the caret.
-#include "MleCore.h"
+#include "editor/mle/core/MleCore.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "BidiLevels.h"
+#include "scripts/rtl/core/BidiLevels.h"
 
 namespace mle {
 

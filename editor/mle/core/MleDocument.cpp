@@ -1,4 +1,4 @@
-#include "MleDocument.h"
+#include "editor/mle/core/MleDocument.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 // A text document's lines in and out of an edit engine: what a file gives a window when it is opened, and what
 // a window gives a file when it is saved.
 #pragma once
-#include "MleCore.h"
-#include "TextDocument.h"
+#include "editor/mle/core/MleCore.h"
+#include "editor/conv/core/TextDocument.h"
 
 #include <vector>
 

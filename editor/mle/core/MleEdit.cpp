@@ -1,5 +1,5 @@
 // Every change of the text: deleting, inserting (one line or many) and both at once.
-#include "MleCore.h"
+#include "editor/mle/core/MleCore.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 // Search, sort and the context word over the engine's lines of cells.
-#include "MleFind.h"
+#include "editor/mle/core/MleFind.h"
 
-#include "MleSelect.h"
-#include "MleUndo.h"
+#include "editor/mle/core/MleSelect.h"
+#include "editor/mle/core/MleUndo.h"
 
 #include <algorithm>
 #include <cstdlib>

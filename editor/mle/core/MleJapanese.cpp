@@ -1,9 +1,9 @@
-#include "MleJapanese.h"
+#include "editor/mle/core/MleJapanese.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "MleKeys.h"
+#include "editor/mle/core/MleKeys.h"
 
 namespace mle {
 

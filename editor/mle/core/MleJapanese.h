@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "MleCore.h"
+#include "editor/mle/core/MleCore.h"
 
 namespace mle {
 

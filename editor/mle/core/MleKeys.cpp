@@ -1,4 +1,4 @@
-#include "MleKeys.h"
+#include "editor/mle/core/MleKeys.h"
 
 #include <algorithm>
 

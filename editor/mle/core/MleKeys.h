@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "MleCore.h"
-#include "MleTyping.h"
+#include "editor/mle/core/MleCore.h"
+#include "editor/mle/core/MleTyping.h"
 
 namespace mle {
 

@@ -1,9 +1,9 @@
 // Positions and pixels: where a column stands on screen, which column a point hits, scrolling; and the
 // operations that lay out lines anew: word wrap, Enter's new line, loading a whole text, re-measuring.
-#include "MleCore.h"
-#include "MleSelect.h"
+#include "editor/mle/core/MleCore.h"
+#include "editor/mle/core/MleSelect.h"
 
-#include "ArabicShaping.h"
+#include "editor/conv/core/ArabicShaping.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // The line table's block: the records in use on both sides of a gap of unused ones, the gap moved to where
 // lines are added or removed.
-#include "MleCore.h"
+#include "editor/mle/core/MleCore.h"
 
 #include <cstdlib>
 #include <cstring>

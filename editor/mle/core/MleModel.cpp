@@ -1,7 +1,7 @@
 // The line table of an edit window: records, cells, metrics, offsets and text taken out.
-#include "MleCore.h"
+#include "editor/mle/core/MleCore.h"
 
-#include "ArabicShaping.h"
+#include "editor/conv/core/ArabicShaping.h"
 
 #include <algorithm>
 #include <cstdlib>

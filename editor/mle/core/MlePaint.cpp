@@ -1,6 +1,6 @@
 // The painters' walk: which character is drawn where, in which colour, for the three kinds of line. The
 // glyphs go to a sink; the window layer's sink draws them through the font engine.
-#include "MleCore.h"
+#include "editor/mle/core/MleCore.h"
 
 #include <algorithm>
 

@@ -1,12 +1,12 @@
-#include "MleSelect.h"
+#include "editor/mle/core/MleSelect.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "ArabicShaping.h"
-#include "ConvTable.h"
-#include "LineCodecs.h"
-#include "Surrogates.h"
+#include "editor/conv/core/ArabicShaping.h"
+#include "editor/conv/core/ConvTable.h"
+#include "editor/conv/core/LineCodecs.h"
+#include "editor/conv/core/Surrogates.h"
 
 namespace mle {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "MleCore.h"
+#include "editor/mle/core/MleCore.h"
 
 namespace conv { struct SurrogateMap; }
 

@@ -1,9 +1,9 @@
-#include "MleTyping.h"
+#include "editor/mle/core/MleTyping.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "BidiLevels.h"
+#include "scripts/rtl/core/BidiLevels.h"
 
 namespace mle {
 

@@ -1,4 +1,4 @@
-#include "MleUndo.h"
+#include "editor/mle/core/MleUndo.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "MleKeys.h"
+#include "editor/mle/core/MleKeys.h"
 
 namespace mle {
 

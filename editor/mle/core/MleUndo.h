@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "MleCore.h"
+#include "editor/mle/core/MleCore.h"
 
 namespace mle {
 

@@ -2,8 +2,8 @@
 // by Delete, and a pasted line break in a 10 MB window beside a 1 KB one, and loading 10 MB beside 1 MB (linear
 // loading gives a ratio near 10). The engine alone: the view and the undo recorder are the silent defaults. A
 // test run's brief pass takes a tenth of the large sizes.
-#include "MleKeys.h"
-#include "MleTestSupport.h"
+#include "editor/mle/core/MleKeys.h"
+#include "editor/mle/tests/MleTestSupport.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,13 +1,13 @@
 // The bidirectional normal form, the caret level, the typing rule and the positional forms of the sample
 // Arabic language.
-#include "ArabicShaping.h"
-#include "MleKeys.h"
-#include "MleSelect.h"
-#include "MleTestSupport.h"
-#include "MleTyping.h"
-#include "MleUndo.h"
-#include "core/KeyboardTables.h"
-#include "paths/TestPaths.h"
+#include "editor/conv/core/ArabicShaping.h"
+#include "editor/mle/core/MleKeys.h"
+#include "editor/mle/core/MleSelect.h"
+#include "editor/mle/tests/MleTestSupport.h"
+#include "editor/mle/core/MleTyping.h"
+#include "editor/mle/core/MleUndo.h"
+#include "langinfo/core/KeyboardTables.h"
+#include "testing/paths/TestPaths.h"
 
 #include <gtest/gtest.h>
 

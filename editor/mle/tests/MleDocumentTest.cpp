@@ -1,11 +1,11 @@
 // Documents through an edit engine and back: for every conversion table, a document of the characters the table
 // holds comes back byte for byte after a load and a save with no edit, with CR LF or LF-only line ends; and the
 // count of characters a save would lose.
-#include "MleDocument.h"
-#include "MleTestSupport.h"
-#include "PathNames.h"
-#include "FileIO.h"
-#include "paths/TestPaths.h"
+#include "editor/mle/core/MleDocument.h"
+#include "editor/mle/tests/MleTestSupport.h"
+#include "base/core/PathNames.h"
+#include "base/core/FileIO.h"
+#include "testing/paths/TestPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // controls, loading included. After every step the text must keep its invariants: end cells, lengths, the
 // line count, the caret inside the text; an insertion into plain text must come back out as it went in, and
 // normalising a line twice must give what normalising it once gave.
-#include "ByteCursor.h"
-#include "MleTestSupport.h"
+#include "base/core/ByteCursor.h"
+#include "editor/mle/tests/MleTestSupport.h"
 
 #include <cstdint>
 #include <cstdlib>

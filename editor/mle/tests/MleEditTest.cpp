@@ -1,5 +1,5 @@
 // The line table and the editing operations over a fixed-width measurer.
-#include "MleTestSupport.h"
+#include "editor/mle/tests/MleTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "MleEditorFixture.h"
+#include "editor/mle/tests/MleEditorFixture.h"
 
 #include <algorithm>
 
-#include "MleEditor.h"
-#include "wintest/WinTest.h"
+#include "editor/mle/win/MleEditor.h"
+#include "testing/wintest/WinTest.h"
 
 namespace mletest {
 

@@ -9,16 +9,16 @@
 #include <string>
 #include <thread>
 
-#include "ConvTable.h"
-#include "EditorDialogs.h"
-#include "EditorSetIds.h"
-#include "MleEditor.h"
-#include "MleHost.h"
-#include "MleEditorFixture.h"
-#include "MleSelectWin.h"
-#include "Surrogates.h"
-#include "ovkey.h"
-#include "wintest/WinTest.h"
+#include "editor/conv/core/ConvTable.h"
+#include "editor/conv/win/EditorDialogs.h"
+#include "resources/editorset/EditorSetIds.h"
+#include "editor/mle/win/MleEditor.h"
+#include "editor/mle/win/MleHost.h"
+#include "editor/mle/tests/MleEditorFixture.h"
+#include "editor/mle/win/MleSelectWin.h"
+#include "editor/conv/core/Surrogates.h"
+#include "langinfo/ovkey.h"
+#include "testing/wintest/WinTest.h"
 
 using namespace mletest;
 

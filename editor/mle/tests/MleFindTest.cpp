@@ -1,7 +1,7 @@
 // Searching, replacing, sorting and the context word over the engine's text.
-#include "MleFind.h"
-#include "MleSelect.h"
-#include "MleTestSupport.h"
+#include "editor/mle/core/MleFind.h"
+#include "editor/mle/core/MleSelect.h"
+#include "editor/mle/tests/MleTestSupport.h"
 
 #include <gtest/gtest.h>
 

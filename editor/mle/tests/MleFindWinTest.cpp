@@ -9,12 +9,12 @@
 #include <thread>
 #include <vector>
 
-#include "MleEditorFixture.h"
-#include "MleFindWin.h"
-#include "MleHost.h"
-#include "MleSelectWin.h"
-#include "MleWindow.h"
-#include "wintest/WinTest.h"
+#include "editor/mle/tests/MleEditorFixture.h"
+#include "editor/mle/win/MleFindWin.h"
+#include "editor/mle/win/MleHost.h"
+#include "editor/mle/win/MleSelectWin.h"
+#include "editor/mle/win/MleWindow.h"
+#include "testing/wintest/WinTest.h"
 
 using namespace mletest;
 

@@ -1,15 +1,15 @@
 // Typing under Wine, driven by messages: the sample keyboards with the dead key, right-to-left runs, Hangul
 // composition through the Korean library, pinyin tones through the Chinese library, Ctrl commands and undo, the
 // key commands, and the Unicode value dialog.
-#include "MleEditor.h"
-#include "MleEditorFixture.h"
-#include "MleHost.h"
-#include "MleInput.h"
-#include "MleKeys.h"
-#include "MleTestWindow.h"
-#include "MleUniValue.h"
-#include "ovkey.h"
-#include "wintest/WinTest.h"
+#include "editor/mle/win/MleEditor.h"
+#include "editor/mle/tests/MleEditorFixture.h"
+#include "editor/mle/win/MleHost.h"
+#include "editor/mle/win/MleInput.h"
+#include "editor/mle/core/MleKeys.h"
+#include "editor/mle/tests/MleTestWindow.h"
+#include "editor/mle/win/MleUniValue.h"
+#include "langinfo/ovkey.h"
+#include "testing/wintest/WinTest.h"
 
 #include <gtest/gtest.h>
 

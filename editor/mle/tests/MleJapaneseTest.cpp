@@ -1,9 +1,9 @@
 // Japanese composition over a fixed-width measurer: kana typed into a segment, converted through a scripted
 // library, clauses moved between, resized and given other candidates, and committed; the reading edited.
-#include "MleJapanese.h"
-#include "MleKeys.h"
-#include "MleTestSupport.h"
-#include "MleTyping.h"
+#include "editor/mle/core/MleJapanese.h"
+#include "editor/mle/core/MleKeys.h"
+#include "editor/mle/tests/MleTestSupport.h"
+#include "editor/mle/core/MleTyping.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Key commands and typing over a fixed-width measurer, with scripted stand-ins for the keyboard and script
 // libraries.
-#include "MleKeys.h"
-#include "MleTestSupport.h"
-#include "MleTyping.h"
-#include "MleUndo.h"
+#include "editor/mle/core/MleKeys.h"
+#include "editor/mle/tests/MleTestSupport.h"
+#include "editor/mle/core/MleTyping.h"
+#include "editor/mle/core/MleUndo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Word wrap, new lines, loading, caret positions, hit tests and scrolling over the fixed-width measurer.
-#include "MleTestSupport.h"
+#include "editor/mle/tests/MleTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The painters' glyph lists: where each character is drawn, in which colour, what is left out.
-#include "ArabicShaping.h"
-#include "MleSelect.h"
-#include "MleTestSupport.h"
+#include "editor/conv/core/ArabicShaping.h"
+#include "editor/mle/core/MleSelect.h"
+#include "editor/mle/tests/MleTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "MleTestSupport.h"
+#include "editor/mle/tests/MleTestSupport.h"
 
 #include <cstdio>
 

@@ -3,7 +3,7 @@
 // edit record that owns its text.
 #pragma once
 
-#include "MleCore.h"
+#include "editor/mle/core/MleCore.h"
 
 #include <string>
 #include <vector>

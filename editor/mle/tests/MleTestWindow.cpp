@@ -1,8 +1,8 @@
-#include "MleTestWindow.h"
+#include "editor/mle/tests/MleTestWindow.h"
 
 #include <windowsx.h>
 
-#include "WindowProc.h"
+#include "compat/win/WindowProc.h"
 
 namespace mletest {
 

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "MleWindow.h"
+#include "editor/mle/win/MleWindow.h"
 
 namespace mletest {
 

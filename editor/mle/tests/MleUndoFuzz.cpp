@@ -1,8 +1,8 @@
 // Random edits of plain text recorded in a real history: undoing every step gives back the text it started
 // with, redoing every step the text it ended with, and the engine's invariants hold throughout.
-#include "ByteCursor.h"
-#include "MleTestSupport.h"
-#include "MleUndo.h"
+#include "base/core/ByteCursor.h"
+#include "editor/mle/tests/MleTestSupport.h"
+#include "editor/mle/core/MleUndo.h"
 
 #include <cstdint>
 #include <cstdio>

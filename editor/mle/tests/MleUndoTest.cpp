@@ -1,8 +1,8 @@
 // The window's history: records replayed backwards and forwards, chained steps, the oldest records dropped in
 // rounds, and refused records.
-#include "MleTestSupport.h"
-#include "MleKeys.h"
-#include "MleUndo.h"
+#include "editor/mle/tests/MleTestSupport.h"
+#include "editor/mle/core/MleKeys.h"
+#include "editor/mle/core/MleUndo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The engine in a window under Wine, a 10 MB text beside a 1 KB one, measured in pairs: a keystroke (one
 // character inserted at the caret as typing inserts it, the window updated, and taken out again), Enter, a
 // full repaint; and loading the 10 MB text. Prints the medians and their ratios.
-#include "MleInput.h"
-#include "MleTestWindow.h"
-#include "wintest/WinTest.h"
+#include "editor/mle/win/MleInput.h"
+#include "editor/mle/tests/MleTestWindow.h"
+#include "testing/wintest/WinTest.h"
 
 #include <algorithm>
 #include <cstdio>

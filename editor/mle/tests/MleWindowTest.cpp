@@ -1,8 +1,8 @@
 // The engine in a window under Wine: mixed scripts painted through the font engine, scroll bar ranges, the
 // caret where the engine computes it, clicks on either half of a character, a read-only window in gray.
-#include "MleTestWindow.h"
-#include "ovkey.h"
-#include "wintest/WinTest.h"
+#include "editor/mle/tests/MleTestWindow.h"
+#include "langinfo/ovkey.h"
+#include "testing/wintest/WinTest.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "JpnInput.h"
+#include "editor/mle/win/JpnInput.h"
 
 #include <string>
 
-#include "MleEditor.h"
-#include "MleHost.h"
-#include "MleInput.h"
-#include "MleSelectWin.h"
-#include "MleWindow.h"
+#include "editor/mle/win/MleEditor.h"
+#include "editor/mle/win/MleHost.h"
+#include "editor/mle/win/MleInput.h"
+#include "editor/mle/win/MleSelectWin.h"
+#include "editor/mle/win/MleWindow.h"
 
 namespace {
 

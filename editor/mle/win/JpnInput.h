@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-#include "MleCore.h"
-#include "MleJapanese.h"
+#include "editor/mle/core/MleCore.h"
+#include "editor/mle/core/MleJapanese.h"
 
 // The Japanese-mode front of an edit window's procedure; what it does not take goes to the window's own.
 extern "C" LRESULT CALLBACK OvjpnWndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp);

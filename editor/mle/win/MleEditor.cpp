@@ -1,4 +1,4 @@
-#include "MleEditor.h"
+#include "editor/mle/win/MleEditor.h"
 
 #include <windowsx.h>
 
@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <string>
 
-#include "JpnInput.h"
-#include "MleHost.h"
-#include "MleInput.h"
-#include "MleSelectWin.h"
-#include "ovkey.h"
+#include "editor/mle/win/JpnInput.h"
+#include "editor/mle/win/MleHost.h"
+#include "editor/mle/win/MleInput.h"
+#include "editor/mle/win/MleSelectWin.h"
+#include "langinfo/ovkey.h"
 
 namespace {
 

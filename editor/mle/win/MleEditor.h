@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "MleWindow.h"
+#include "editor/mle/win/MleWindow.h"
 
 // The private messages of an edit window.
 enum : UINT {

@@ -1,15 +1,15 @@
-#include "MleFindWin.h"
+#include "editor/mle/win/MleFindWin.h"
 
 #include <cwchar>
 #include <string>
 
-#include "EditorSetIds.h"
-#include "MleFind.h"
-#include "MleHost.h"
-#include "MleSelectWin.h"
-#include "MleWindow.h"
-#include "ResourceText.h"
-#include "ovkey.h"
+#include "resources/editorset/EditorSetIds.h"
+#include "editor/mle/core/MleFind.h"
+#include "editor/mle/win/MleHost.h"
+#include "editor/mle/win/MleSelectWin.h"
+#include "editor/mle/win/MleWindow.h"
+#include "compat/win/ResourceText.h"
+#include "langinfo/ovkey.h"
 
 namespace {
 

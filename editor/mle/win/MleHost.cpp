@@ -1,9 +1,9 @@
-#include "MleHost.h"
+#include "editor/mle/win/MleHost.h"
 
-#include "MleCore.h"
-#include "MleSelectWin.h"
-#include "MleWindow.h"
-#include "ovkey.h"
+#include "editor/mle/core/MleCore.h"
+#include "editor/mle/win/MleSelectWin.h"
+#include "editor/mle/win/MleWindow.h"
+#include "langinfo/ovkey.h"
 
 namespace {
 

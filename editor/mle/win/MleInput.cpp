@@ -1,20 +1,20 @@
-#include "MleInput.h"
+#include "editor/mle/win/MleInput.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 
-#include "EditorSetIds.h"
-#include "JpnInput.h"
-#include "MleEditor.h"
-#include "MleFindWin.h"
-#include "MleHost.h"
-#include "MleKeys.h"
-#include "MleSelectWin.h"
-#include "MleUndo.h"
-#include "MleWindow.h"
-#include "ResourceText.h"
-#include "ovkey.h"
+#include "resources/editorset/EditorSetIds.h"
+#include "editor/mle/win/JpnInput.h"
+#include "editor/mle/win/MleEditor.h"
+#include "editor/mle/win/MleFindWin.h"
+#include "editor/mle/win/MleHost.h"
+#include "editor/mle/core/MleKeys.h"
+#include "editor/mle/win/MleSelectWin.h"
+#include "editor/mle/core/MleUndo.h"
+#include "editor/mle/win/MleWindow.h"
+#include "compat/win/ResourceText.h"
+#include "langinfo/ovkey.h"
 
 namespace {
 

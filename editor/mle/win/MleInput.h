@@ -8,9 +8,9 @@
 
 #include <cstdint>
 
-#include "MleCore.h"
-#include "MleTyping.h"
-#include "MleUndo.h"
+#include "editor/mle/core/MleCore.h"
+#include "editor/mle/core/MleTyping.h"
+#include "editor/mle/core/MleUndo.h"
 
 // The message handlers; each answers what the window procedure returns for its message (0).
 LRESULT Mle_OnChar(HWND window, mle::MleData* data, WPARAM wp, LPARAM lp);

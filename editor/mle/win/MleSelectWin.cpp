@@ -1,19 +1,19 @@
-#include "MleSelectWin.h"
+#include "editor/mle/win/MleSelectWin.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "ConvTable.h"
-#include "Guards.h"
-#include "EditorSetIds.h"
-#include "MleEditor.h"
-#include "MleFindWin.h"
-#include "MleHost.h"
-#include "MleSelect.h"
-#include "AnsiText.h"
-#include "ovkey.h"
+#include "editor/conv/core/ConvTable.h"
+#include "compat/win/Guards.h"
+#include "resources/editorset/EditorSetIds.h"
+#include "editor/mle/win/MleEditor.h"
+#include "editor/mle/win/MleFindWin.h"
+#include "editor/mle/win/MleHost.h"
+#include "editor/mle/core/MleSelect.h"
+#include "base/core/AnsiText.h"
+#include "langinfo/ovkey.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "MleUniValue.h"
+#include "editor/mle/win/MleUniValue.h"
 
 #include <string>
 
-#include "MleFindWin.h"
-#include "MleTyping.h"
-#include "ResourceText.h"
-#include "WindowProc.h"
+#include "editor/mle/win/MleFindWin.h"
+#include "editor/mle/core/MleTyping.h"
+#include "compat/win/ResourceText.h"
+#include "compat/win/WindowProc.h"
 
 namespace {
 

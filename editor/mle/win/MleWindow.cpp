@@ -1,14 +1,14 @@
-#include "MleWindow.h"
+#include "editor/mle/win/MleWindow.h"
 
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
 #include <type_traits>
 
-#include "Guards.h"
-#include "MleInput.h"
-#include "ovkey.h"
-#include "ovr2l.h"
+#include "compat/win/Guards.h"
+#include "editor/mle/win/MleInput.h"
+#include "langinfo/ovkey.h"
+#include "scripts/rtl/ovr2l.h"
 
 namespace {
 

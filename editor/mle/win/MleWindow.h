@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "CharFontSpec.h"
-#include "MleCore.h"
-#include "MleTyping.h"
-#include "MleUndo.h"
+#include "langinfo/CharFontSpec.h"
+#include "editor/mle/core/MleCore.h"
+#include "editor/mle/core/MleTyping.h"
+#include "editor/mle/core/MleUndo.h"
 
 static_assert(sizeof(intptr_t) == sizeof(LONG_PTR), "pointer and handle fields are LONG_PTR-wide");
 static_assert(sizeof(mle::MleData) == (sizeof(LONG_PTR) == 8 ? 136 : 112), "the block the edit-window library reads");

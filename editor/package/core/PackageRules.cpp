@@ -1,4 +1,4 @@
-#include "PackageRules.h"
+#include "editor/package/core/PackageRules.h"
 
 #include <cstring>
 

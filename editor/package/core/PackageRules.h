@@ -2,7 +2,7 @@
 // how a typed upload site splits into the server and the folder the files go to.
 #pragma once
 
-#include "Dzip.h"
+#include "compat/zip/core/Dzip.h"
 
 #include <string>
 #include <string_view>

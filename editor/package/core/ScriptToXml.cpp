@@ -1,12 +1,12 @@
-#include "ScriptToXml.h"
+#include "editor/package/core/ScriptToXml.h"
 
 #include <array>
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
-#include "FileIO.h"
-#include "LineCodecs.h"
+#include "base/core/FileIO.h"
+#include "editor/conv/core/LineCodecs.h"
 
 namespace package {
 

@@ -2,9 +2,9 @@
 // and appended and compared byte for byte; the refused names and failed operations with their boxes and the
 // files they must leave as they were; an existing destination replaced only when the teacher says so; its
 // title and controls per command; and the dialog in every language of the module, with a picture.
-#include "EditorSetIds.h"
-#include "FileMgmtDialog.h"
-#include "wintest/WinTest.h"
+#include "resources/editorset/EditorSetIds.h"
+#include "editor/package/win/FileMgmtDialog.h"
+#include "testing/wintest/WinTest.h"
 
 #include <gtest/gtest.h>
 

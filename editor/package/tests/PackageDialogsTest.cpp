@@ -3,13 +3,13 @@
 // anonymously, with a wrong password, into a folder that is not there) and by HTTP PUT (taken, refused without
 // the login, sent to a folder that does not exist) to servers on 127.0.0.1, the server's copies compared
 // byte for byte; and pictures of both dialogs.
-#include "AnsiText.h"
-#include "EditorSetIds.h"
-#include "FileIO.h"
-#include "PackageDialogs.h"
-#include "ZipReader.h"
-#include "paths/TestPaths.h"
-#include "wintest/WinTest.h"
+#include "base/core/AnsiText.h"
+#include "resources/editorset/EditorSetIds.h"
+#include "base/core/FileIO.h"
+#include "editor/package/win/PackageDialogs.h"
+#include "compat/zip/core/ZipReader.h"
+#include "testing/paths/TestPaths.h"
+#include "testing/wintest/WinTest.h"
 
 #include <gtest/gtest.h>
 

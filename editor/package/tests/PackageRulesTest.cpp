@@ -1,11 +1,11 @@
 // Packing chosen files through the packing call's block: the block's fields, the file list and its bounds,
 // archives of real files checked by the system's unzip and by our reader (names and sizes), refused blocks and
 // unreadable files that leave an older archive as it was; and how a typed upload site splits.
-#include "PathNames.h"
-#include "PackageRules.h"
-#include "ZipReader.h"
+#include "base/core/PathNames.h"
+#include "editor/package/core/PackageRules.h"
+#include "compat/zip/core/ZipReader.h"
 
-#include "FileIO.h"
+#include "base/core/FileIO.h"
 
 #include <gtest/gtest.h>
 

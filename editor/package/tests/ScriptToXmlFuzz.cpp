@@ -1,7 +1,7 @@
 // Fuzz target: the XML export on any script text. The document must be well-formed whatever the script holds:
 // every element closed in order, one root, no "<" or "&" of the lesson's own left unescaped, and only
 // characters XML allows. The check here is a small reader of exactly what the export writes.
-#include "ScriptToXml.h"
+#include "editor/package/core/ScriptToXml.h"
 
 #include <cstdint>
 #include <cstdlib>

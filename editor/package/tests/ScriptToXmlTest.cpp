@@ -1,4 +1,4 @@
-#include "ScriptToXml.h"
+#include "editor/package/core/ScriptToXml.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <iterator>
 #include <vector>
 
-#include "FileIO.h"
-#include "PathNames.h"
-#include "paths/TestPaths.h"
+#include "base/core/FileIO.h"
+#include "base/core/PathNames.h"
+#include "testing/paths/TestPaths.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "FileMgmtDialog.h"
+#include "editor/package/win/FileMgmtDialog.h"
 
-#include "DialogFields.h"
-#include "DictionaryIndex.h"
-#include "EditorSetIds.h"
-#include "FileIO.h"
-#include "ScriptToXml.h"
-#include "ResourceText.h"
-#include "TextFit.h"
-#include "WindowProc.h"
+#include "compat/win/DialogFields.h"
+#include "scripts/dictionary/core/DictionaryIndex.h"
+#include "resources/editorset/EditorSetIds.h"
+#include "base/core/FileIO.h"
+#include "editor/package/core/ScriptToXml.h"
+#include "compat/win/ResourceText.h"
+#include "compat/win/TextFit.h"
+#include "compat/win/WindowProc.h"
 
 #include <commdlg.h>
 

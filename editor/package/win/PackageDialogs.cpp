@@ -2,19 +2,19 @@
 // leaves no archive behind (an older one of the same name stays as it was), and an upload counts a file only
 // when the FTP server stored it or the web server answered the PUT with a success status. A typed password is
 // read from its control for the connection and wiped after it.
-#include "PackageDialogs.h"
+#include "editor/package/win/PackageDialogs.h"
 
-#include "AnsiText.h"
-#include "DialogFields.h"
-#include "EditorSetIds.h"
-#include "Guards.h"
-#include "Internet.h"
-#include "PackageRules.h"
-#include "PathNames.h"
-#include "ResourceText.h"
-#include "TextFit.h"
-#include "TextHelpers.h"
-#include "WindowProc.h"
+#include "base/core/AnsiText.h"
+#include "compat/win/DialogFields.h"
+#include "resources/editorset/EditorSetIds.h"
+#include "compat/win/Guards.h"
+#include "compat/win/Internet.h"
+#include "editor/package/core/PackageRules.h"
+#include "base/core/PathNames.h"
+#include "compat/win/ResourceText.h"
+#include "compat/win/TextFit.h"
+#include "base/core/TextHelpers.h"
+#include "compat/win/WindowProc.h"
 
 #include <cderr.h>
 #include <wincrypt.h>

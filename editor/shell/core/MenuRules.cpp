@@ -1,8 +1,8 @@
-#include "MenuRules.h"
+#include "editor/shell/core/MenuRules.h"
 
 #include <vector>
 
-#include "EditorSetIds.h"
+#include "resources/editorset/EditorSetIds.h"
 
 namespace shell {
 

@@ -1,8 +1,8 @@
-#include "ShellLists.h"
+#include "editor/shell/core/ShellLists.h"
 
-#include "PathNames.h"
-#include "TextHelpers.h"
-#include "core/FontInf.h"
+#include "base/core/PathNames.h"
+#include "base/core/TextHelpers.h"
+#include "langinfo/font/core/FontInf.h"
 
 namespace shell {
 namespace {

@@ -1,7 +1,7 @@
-#include "ShellText.h"
+#include "editor/shell/core/ShellText.h"
 
-#include "IniValue.h"
-#include "TextHelpers.h"
+#include "base/core/IniValue.h"
+#include "base/core/TextHelpers.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,17 +1,17 @@
 // Set Fonts under Wine over the data folder's ovfnt32.inf, as the font engine finds it: sixty fonts shown and
 // all written back, a face moved up, a height changed (three digits at most) and a face deleted; Cancel writes
 // nothing.
-#include "FontsDialog.h"
+#include "editor/shell/win/FontsDialog.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "OvarcIds.h"
-#include "ShellLists.h"
-#include "ShellTestData.h"
-#include "wintest/WinTest.h"
+#include "suite/ovarc/OvarcIds.h"
+#include "editor/shell/core/ShellLists.h"
+#include "editor/shell/tests/ShellTestData.h"
+#include "testing/wintest/WinTest.h"
 
 namespace {
 

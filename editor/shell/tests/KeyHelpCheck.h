@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "AuthorHost.h"
-#include "EditorSetIds.h"
-#include "MleEditorFixture.h"
-#include "MleWindow.h"
-#include "Shell.h"
-#include "ShellDialogs.h"
-#include "wintest/WinTest.h"
+#include "editor/host/win/AuthorHost.h"
+#include "resources/editorset/EditorSetIds.h"
+#include "editor/mle/tests/MleEditorFixture.h"
+#include "editor/mle/win/MleWindow.h"
+#include "editor/shell/win/Shell.h"
+#include "editor/shell/win/ShellDialogs.h"
+#include "testing/wintest/WinTest.h"
 
 namespace shelltest {
 

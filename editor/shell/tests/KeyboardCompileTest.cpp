@@ -1,23 +1,23 @@
 // Create Keyboard and Create Global File under Wine: a pane's keyboard source compiled into an .OVK that the
 // language library loads and types with, a character-information source into an .OGI, and a source with an
 // error that leaves the old file whole and says where the compiler stopped.
-#include "KeyboardCompile.h"
+#include "editor/shell/win/KeyboardCompile.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "AnsiText.h"
-#include "AuthorHost.h"
-#include "MleEditorFixture.h"
-#include "MleCore.h"
-#include "MleWindow.h"
-#include "ShellTestData.h"
-#include "TextDocument.h"
-#include "ovkey.h"
-#include "wintest/AnsiPath.h"
-#include "wintest/WinTest.h"
+#include "base/core/AnsiText.h"
+#include "editor/host/win/AuthorHost.h"
+#include "editor/mle/tests/MleEditorFixture.h"
+#include "editor/mle/core/MleCore.h"
+#include "editor/mle/win/MleWindow.h"
+#include "editor/shell/tests/ShellTestData.h"
+#include "editor/conv/core/TextDocument.h"
+#include "langinfo/ovkey.h"
+#include "testing/wintest/AnsiPath.h"
+#include "testing/wintest/WinTest.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "MenuRules.h"
+#include "editor/shell/core/MenuRules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Placement texts come from settings files and lessons: any bytes must read, and a shown placement must be
 // written back to the text that reads as the same placement.
-#include "ShellText.h"
+#include "editor/shell/core/ShellText.h"
 
 #include <cstddef>
 #include <cstdint>

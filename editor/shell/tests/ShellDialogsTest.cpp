@@ -2,7 +2,7 @@
 // deleted again, each through winorvan.ini; the fonts of the current language; the colour of script commands
 // written to the settings file; message boxes from strings; a dialog the module cannot make; the About box; the
 // choice of printing; the dictionary look-up; Generate Index.
-#include "ShellDialogs.h"
+#include "editor/shell/win/ShellDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -12,17 +12,17 @@
 #include <string_view>
 #include <vector>
 
-#include "AnsiText.h"
-#include "DictionaryIndex.h"
-#include "DictionarySources.h"
-#include "EditorSetIds.h"
-#include "FileIO.h"
-#include "OvarcIds.h"
-#include "ShellTestData.h"
-#include "ShellText.h"
-#include "ovkey.h"
-#include "wintest/AnsiPath.h"
-#include "wintest/WinTest.h"
+#include "base/core/AnsiText.h"
+#include "scripts/dictionary/core/DictionaryIndex.h"
+#include "scripts/dictionary/core/DictionarySources.h"
+#include "resources/editorset/EditorSetIds.h"
+#include "base/core/FileIO.h"
+#include "suite/ovarc/OvarcIds.h"
+#include "editor/shell/tests/ShellTestData.h"
+#include "editor/shell/core/ShellText.h"
+#include "langinfo/ovkey.h"
+#include "testing/wintest/AnsiPath.h"
+#include "testing/wintest/WinTest.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ShellLists.h"
+#include "editor/shell/core/ShellLists.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "ShellTestData.h"
+#include "editor/shell/tests/ShellTestData.h"
 
 #include <gtest/gtest.h>
 
-#include "AnsiText.h"
-#include "ovkey.h"
-#include "wintest/AnsiPath.h"
-#include "wintest/WinTest.h"
+#include "base/core/AnsiText.h"
+#include "langinfo/ovkey.h"
+#include "testing/wintest/AnsiPath.h"
+#include "testing/wintest/WinTest.h"
 
 namespace shelltest {
 namespace {

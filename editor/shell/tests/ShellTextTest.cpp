@@ -1,4 +1,4 @@
-#include "ShellText.h"
+#include "editor/shell/core/ShellText.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "AuthorApp.h"
-#include "Shell.h"
-#include "wintest/WinTest.h"
+#include "editor/shell/win/AuthorApp.h"
+#include "editor/shell/win/Shell.h"
+#include "testing/wintest/WinTest.h"
 
 namespace shelltest {
 

@@ -1,17 +1,17 @@
 // The status bar under Wine: the caret's line and column, the Caps Lock and Num Lock fields after the keyboard
 // state changes, menu help (a tool without a help string of its own), and Go to Line refusing letters and
 // going to the last line for a number beyond it; pictures of the frame with the bar and of dialog 17.
-#include "StatusBar.h"
+#include "editor/shell/win/StatusBar.h"
 
 #include <gtest/gtest.h>
 
-#include "AuthorHost.h"
-#include "EditorSetIds.h"
-#include "MleEditorFixture.h"
-#include "MleWindow.h"
-#include "OvarcIds.h"
-#include "ShellTestData.h"
-#include "wintest/WinTest.h"
+#include "editor/host/win/AuthorHost.h"
+#include "resources/editorset/EditorSetIds.h"
+#include "editor/mle/tests/MleEditorFixture.h"
+#include "editor/mle/win/MleWindow.h"
+#include "suite/ovarc/OvarcIds.h"
+#include "editor/shell/tests/ShellTestData.h"
+#include "testing/wintest/WinTest.h"
 
 namespace {
 

@@ -1,21 +1,21 @@
 // The user tools under Wine: menu items for the tools with a command line (ids in order, names of any length),
 // a tool started with its own folder as working folder while the program's current folder stays, the box for a
 // tool that cannot start, and Set Tools driven to OK: the section rewritten in list order and the menu rebuilt.
-#include "ToolsMenu.h"
+#include "editor/shell/win/ToolsMenu.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "AnsiText.h"
-#include "EditorSetIds.h"
-#include "OvarcIds.h"
-#include "PathNames.h"
-#include "ShellTestData.h"
-#include "paths/TestPaths.h"
-#include "wintest/AnsiPath.h"
-#include "wintest/WinTest.h"
+#include "base/core/AnsiText.h"
+#include "resources/editorset/EditorSetIds.h"
+#include "suite/ovarc/OvarcIds.h"
+#include "base/core/PathNames.h"
+#include "editor/shell/tests/ShellTestData.h"
+#include "testing/paths/TestPaths.h"
+#include "testing/wintest/AnsiPath.h"
+#include "testing/wintest/WinTest.h"
 
 namespace {
 

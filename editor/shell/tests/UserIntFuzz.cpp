@@ -1,6 +1,6 @@
 // "userint.mle" is written by authors with any editor: any bytes must read without leaving the file's text,
 // and every text kept must be one line of at most 255 characters.
-#include "ShellText.h"
+#include "editor/shell/core/ShellText.h"
 
 #include <cstddef>
 #include <cstdint>

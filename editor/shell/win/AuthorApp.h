@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "Application.h"
-#include "PrintSettings.h"
+#include "compat/framework/Application.h"
+#include "printer/core/PrintSettings.h"
 
 class CAuthorApp : public ovfw::CWinApp {
 public:

@@ -3,22 +3,22 @@
 #include <cstdio>
 #include <string>
 
-#include "DocumentWindows.h"
-#include "TextDocument.h"
-#include "EditorSetIds.h"
-#include "MainFrame.h"
-#include "JpnDictionary.h"
-#include "JpnInput.h"
-#include "MleEditor.h"
-#include "MleFindWin.h"
-#include "OvarcIds.h"
-#include "AnsiText.h"
-#include "FileDialogs.h"
-#include "FileMgmtDialog.h"
-#include "PackageDialogs.h"
-#include "PrintView.h"
-#include "ovchn.h"
-#include "ovkey.h"
+#include "editor/conv/win/DocumentWindows.h"
+#include "editor/conv/core/TextDocument.h"
+#include "resources/editorset/EditorSetIds.h"
+#include "editor/shell/win/MainFrame.h"
+#include "editor/shell/win/JpnDictionary.h"
+#include "editor/mle/win/JpnInput.h"
+#include "editor/mle/win/MleEditor.h"
+#include "editor/mle/win/MleFindWin.h"
+#include "suite/ovarc/OvarcIds.h"
+#include "base/core/AnsiText.h"
+#include "editor/conv/win/FileDialogs.h"
+#include "editor/package/win/FileMgmtDialog.h"
+#include "editor/package/win/PackageDialogs.h"
+#include "editor/shell/win/PrintView.h"
+#include "scripts/chinese/ovchn.h"
+#include "langinfo/ovkey.h"
 
 namespace {
 

@@ -4,15 +4,15 @@
 #include <cwchar>
 #include <string>
 
-#include "EditorSetIds.h"
-#include "MleFindWin.h"
-#include "MleWindow.h"
-#include "ResourceText.h"
-#include "Shell.h"
-#include "ShellDialogs.h"
-#include "ShellState.h"
-#include "TextFit.h"
-#include "WindowProc.h"
+#include "resources/editorset/EditorSetIds.h"
+#include "editor/mle/win/MleFindWin.h"
+#include "editor/mle/win/MleWindow.h"
+#include "compat/win/ResourceText.h"
+#include "editor/shell/win/Shell.h"
+#include "editor/shell/win/ShellDialogs.h"
+#include "editor/shell/win/ShellState.h"
+#include "compat/win/TextFit.h"
+#include "compat/win/WindowProc.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "FontsDialog.h"
+#include "editor/shell/win/FontsDialog.h"
 
 #include <commdlg.h>
 
@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "AnsiText.h"
-#include "EditorSetIds.h"
-#include "IniSections.h"
-#include "ListTable.h"
-#include "OvarcIds.h"
-#include "ShellDialogs.h"
-#include "ShellLists.h"
-#include "WindowProc.h"
-#include "ovkey.h"
+#include "base/core/AnsiText.h"
+#include "resources/editorset/EditorSetIds.h"
+#include "editor/shell/win/IniSections.h"
+#include "editor/shell/win/ListTable.h"
+#include "suite/ovarc/OvarcIds.h"
+#include "editor/shell/win/ShellDialogs.h"
+#include "editor/shell/core/ShellLists.h"
+#include "compat/win/WindowProc.h"
+#include "langinfo/ovkey.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "IniSections.h"
+#include "editor/shell/win/IniSections.h"
 
 #include <windows.h>
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ShellLists.h"
+#include "editor/shell/core/ShellLists.h"
 
 // Every key of `section` with its value, in file order; empty when the file or the section is missing.
 std::vector<shell::IniEntry> ReadIniSection(const std::string& iniPath, const char* section);

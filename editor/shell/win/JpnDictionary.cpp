@@ -1,4 +1,4 @@
-#include "JpnDictionary.h"
+#include "editor/shell/win/JpnDictionary.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "EditorSetIds.h"
-#include "MleEditor.h"
-#include "ShellState.h"
-#include "WindowProc.h"
-#include "ovkey.h"
+#include "resources/editorset/EditorSetIds.h"
+#include "editor/mle/win/MleEditor.h"
+#include "editor/shell/win/ShellState.h"
+#include "compat/win/WindowProc.h"
+#include "langinfo/ovkey.h"
 
 namespace {
 

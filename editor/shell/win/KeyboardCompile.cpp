@@ -1,21 +1,21 @@
-#include "KeyboardCompile.h"
+#include "editor/shell/win/KeyboardCompile.h"
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "AnsiText.h"
-#include "AuthorHost.h"
-#include "EditorSetIds.h"
-#include "FileDialogs.h"
-#include "FileIO.h"
-#include "MapCompiler.h"
-#include "MleDocument.h"
-#include "MleWindow.h"
-#include "ResourceText.h"
-#include "ShellDialogs.h"
-#include "TextDocument.h"
-#include "TextFit.h"
+#include "base/core/AnsiText.h"
+#include "editor/host/win/AuthorHost.h"
+#include "resources/editorset/EditorSetIds.h"
+#include "editor/conv/win/FileDialogs.h"
+#include "base/core/FileIO.h"
+#include "editor/kbdcompile/core/MapCompiler.h"
+#include "editor/mle/core/MleDocument.h"
+#include "editor/mle/win/MleWindow.h"
+#include "compat/win/ResourceText.h"
+#include "editor/shell/win/ShellDialogs.h"
+#include "editor/conv/core/TextDocument.h"
+#include "compat/win/TextFit.h"
 
 namespace {
 

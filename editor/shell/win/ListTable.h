@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "AnsiText.h"
-#include "OvarcIds.h"
+#include "base/core/AnsiText.h"
+#include "suite/ovarc/OvarcIds.h"
 
 template <class Record>
 class ListTable {

@@ -1,14 +1,14 @@
 // The shell's MDI frame: its creation with the MDI client and the language menu, the layout of its children, the
 // save questions before it closes, the menu and help messages.
-#include "MainFrame.h"
+#include "editor/shell/win/MainFrame.h"
 
 #include <string>
 
-#include "Controls3d.h"
-#include "DocumentWindows.h"
-#include "EditorSetIds.h"
-#include "ResourceText.h"
-#include "ovkey.h"
+#include "compat/win/Controls3d.h"
+#include "editor/conv/win/DocumentWindows.h"
+#include "resources/editorset/EditorSetIds.h"
+#include "compat/win/ResourceText.h"
+#include "langinfo/ovkey.h"
 
 namespace {
 

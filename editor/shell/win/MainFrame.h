@@ -2,8 +2,8 @@
 // input status window below the client; every command goes to the shell's dispatch.
 #pragma once
 
-#include "MdiFrame.h"
-#include "Shell.h"
+#include "compat/framework/MdiFrame.h"
+#include "editor/shell/win/Shell.h"
 
 class CMainFrame : public ovfw::CMDIFrameWnd {
 public:

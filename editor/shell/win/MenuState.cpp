@@ -3,18 +3,18 @@
 #include <string>
 #include <vector>
 
-#include "AnsiText.h"
-#include "CommandDialogIds.h"
-#include "EditorSetIds.h"
-#include "MainFrame.h"
-#include "MenuRules.h"
-#include "MleWindow.h"
-#include "OptionsDlgIds.h"
-#include "OvarcIds.h"
-#include "ShellDialogs.h"
-#include "ShellLists.h"
-#include "ovchn.h"
-#include "ovkrn.h"
+#include "base/core/AnsiText.h"
+#include "suite/ovarc/CommandDialogIds.h"
+#include "resources/editorset/EditorSetIds.h"
+#include "editor/shell/win/MainFrame.h"
+#include "editor/shell/core/MenuRules.h"
+#include "editor/mle/win/MleWindow.h"
+#include "suite/ovarc/OptionsDlgIds.h"
+#include "suite/ovarc/OvarcIds.h"
+#include "editor/shell/win/ShellDialogs.h"
+#include "editor/shell/core/ShellLists.h"
+#include "scripts/chinese/ovchn.h"
+#include "scripts/korean/ovkrn.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "PageLayout.h"
-#include "PrintLine.h"
-#include "PrintSettings.h"
+#include "printer/core/PageLayout.h"
+#include "printer/core/PrintLine.h"
+#include "printer/core/PrintSettings.h"
 
 // Section SETTINGS of a settings file through the private-profile functions.
 class PrintSettingsFile : public printer::SettingsStore {

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "EditorSetIds.h"
-#include "MainFrame.h"
-#include "MleWindow.h"
-#include "OvarcIds.h"
-#include "ovchn.h"
-#include "ovdct.h"
-#include "ovkey.h"
+#include "resources/editorset/EditorSetIds.h"
+#include "editor/shell/win/MainFrame.h"
+#include "editor/mle/win/MleWindow.h"
+#include "suite/ovarc/OvarcIds.h"
+#include "scripts/chinese/ovchn.h"
+#include "scripts/dictionary/ovdct.h"
+#include "langinfo/ovkey.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "ShellBuild.h"
-#include "ShellState.h"
+#include "editor/shell/win/ShellBuild.h"
+#include "editor/shell/win/ShellState.h"
 
 // ---- Resource module ----
 std::wstring ResString(UINT id);                 // the resource module's string; empty when missing

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "MenuRules.h"
-#include "ShellText.h"
-#include "StatusBar.h"
+#include "editor/shell/core/MenuRules.h"
+#include "editor/shell/core/ShellText.h"
+#include "editor/shell/win/StatusBar.h"
 
 // The lesson branches of the dispatcher, the menus and the settings: what the shell asks of the program's lesson
 // model. A program without lessons leaves them out (ShellBuild::lesson is null).

@@ -1,4 +1,4 @@
-#include "ShellDialogs.h"
+#include "editor/shell/win/ShellDialogs.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,20 +7,20 @@
 #include <string>
 #include <vector>
 
-#include "EditorSetIds.h"
-#include "MleWindow.h"
-#include "OvarcIds.h"
-#include "PathNames.h"
-#include "ResourceText.h"
-#include "ShellText.h"
-#include "TextFit.h"
-#include "AnsiText.h"
-#include "BuildStamp.h"
-#include "DictionaryIndex.h"
-#include "StatusBar.h"
-#include "ovdct.h"
-#include "ovkey.h"
-#include "WindowProc.h"
+#include "resources/editorset/EditorSetIds.h"
+#include "editor/mle/win/MleWindow.h"
+#include "suite/ovarc/OvarcIds.h"
+#include "base/core/PathNames.h"
+#include "compat/win/ResourceText.h"
+#include "editor/shell/core/ShellText.h"
+#include "compat/win/TextFit.h"
+#include "base/core/AnsiText.h"
+#include "compat/win/BuildStamp.h"
+#include "scripts/dictionary/core/DictionaryIndex.h"
+#include "editor/shell/win/StatusBar.h"
+#include "scripts/dictionary/ovdct.h"
+#include "langinfo/ovkey.h"
+#include "compat/win/WindowProc.h"
 
 namespace {
 

@@ -4,17 +4,17 @@
 #include <cstdarg>
 #include <string>
 
-#include "AnsiText.h"
-#include "EditorSetIds.h"
-#include "FontsDialog.h"
-#include "KeyboardCompile.h"
-#include "MleFindWin.h"
-#include "MleWindow.h"
-#include "Shell.h"
-#include "ShellDialogs.h"
-#include "StatusBar.h"
-#include "TextFit.h"
-#include "ToolsMenu.h"
+#include "base/core/AnsiText.h"
+#include "resources/editorset/EditorSetIds.h"
+#include "editor/shell/win/FontsDialog.h"
+#include "editor/shell/win/KeyboardCompile.h"
+#include "editor/mle/win/MleFindWin.h"
+#include "editor/mle/win/MleWindow.h"
+#include "editor/shell/win/Shell.h"
+#include "editor/shell/win/ShellDialogs.h"
+#include "editor/shell/win/StatusBar.h"
+#include "compat/win/TextFit.h"
+#include "editor/shell/win/ToolsMenu.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <memory>
 #include <string>
 
-#include "ShellText.h"
+#include "editor/shell/core/ShellText.h"
 
 namespace conv { struct SurrogateMap; }
 
-#include "AuthorHost.h"   // kPaneCount, the panes' host state
+#include "editor/host/win/AuthorHost.h"   // kPaneCount, the panes' host state
 // The panes by role.
 enum PaneRole : int {
     kPaneMainText = 0,

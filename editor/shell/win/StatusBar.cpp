@@ -1,16 +1,16 @@
-#include "StatusBar.h"
+#include "editor/shell/win/StatusBar.h"
 
 #include <algorithm>
 #include <string>
 
-#include "AuthorHost.h"
-#include "EditorSetIds.h"
-#include "Guards.h"
-#include "MleWindow.h"
-#include "OvarcIds.h"
-#include "ResourceText.h"
-#include "WindowProc.h"
-#include "ShellDialogs.h"
+#include "editor/host/win/AuthorHost.h"
+#include "resources/editorset/EditorSetIds.h"
+#include "compat/win/Guards.h"
+#include "editor/mle/win/MleWindow.h"
+#include "suite/ovarc/OvarcIds.h"
+#include "compat/win/ResourceText.h"
+#include "compat/win/WindowProc.h"
+#include "editor/shell/win/ShellDialogs.h"
 
 namespace {
 

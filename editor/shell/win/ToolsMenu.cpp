@@ -1,23 +1,23 @@
-#include "ToolsMenu.h"
+#include "editor/shell/win/ToolsMenu.h"
 
 #include <commdlg.h>
 
 #include <algorithm>
 #include <vector>
 
-#include "AnsiText.h"
-#include "AuthorHost.h"
-#include "DialogFields.h"
-#include "EditorSetIds.h"
-#include "IniSections.h"
-#include "ListTable.h"
-#include "OvarcIds.h"
-#include "PathNames.h"
-#include "ResourceText.h"
-#include "ShellDialogs.h"
-#include "ShellLists.h"
-#include "TextFit.h"
-#include "WindowProc.h"
+#include "base/core/AnsiText.h"
+#include "editor/host/win/AuthorHost.h"
+#include "compat/win/DialogFields.h"
+#include "resources/editorset/EditorSetIds.h"
+#include "editor/shell/win/IniSections.h"
+#include "editor/shell/win/ListTable.h"
+#include "suite/ovarc/OvarcIds.h"
+#include "base/core/PathNames.h"
+#include "compat/win/ResourceText.h"
+#include "editor/shell/win/ShellDialogs.h"
+#include "editor/shell/core/ShellLists.h"
+#include "compat/win/TextFit.h"
+#include "compat/win/WindowProc.h"
 
 namespace {
 

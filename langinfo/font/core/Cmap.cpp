@@ -1,7 +1,7 @@
 // Reading a font's 'cmap' table: big-endian fields, every offset and count checked against the table's size.
-#include "Cmap.h"
+#include "langinfo/font/core/Cmap.h"
 
-#include "ByteCursor.h"
+#include "base/core/ByteCursor.h"
 
 namespace ovkey::font {
 namespace {

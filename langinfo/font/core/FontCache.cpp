@@ -1,7 +1,7 @@
 // The most-recently-used font cache and the deferred deletion of fonts still in use.
-#include "FontCache.h"
+#include "langinfo/font/core/FontCache.h"
 
-#include "FontInf.h"
+#include "langinfo/font/core/FontInf.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // Parsing and producing the font engine's text data.
-#include "FontInf.h"
+#include "langinfo/font/core/FontInf.h"
 
-#include "TextHelpers.h"
+#include "base/core/TextHelpers.h"
 
 #include <cstdio>
 

@@ -2,7 +2,7 @@
 // legacy fonts (section FaceNames of ovfnt.inf) and their built-in defaults, and face-name rules.
 #pragma once
 
-#include "TextHelpers.h"  // face names compare with base::EqualNoCase
+#include "base/core/TextHelpers.h"  // face names compare with base::EqualNoCase
 
 #include <array>
 #include <cstddef>

@@ -1,5 +1,5 @@
 // Render-table lookups, bounded by what each file actually holds.
-#include "RenderTables.h"
+#include "langinfo/font/core/RenderTables.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // Fuzz target: 'cmap' tables of any shape must be read within their size.
-#include "core/Cmap.h"
+#include "langinfo/font/core/Cmap.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Coverage read from 'cmap' tables built here: which subtable is used, which segments count, and damaged
 // tables that must be refused rather than read past their end.
-#include "core/Cmap.h"
+#include "langinfo/font/core/Cmap.h"
 
 #include <gtest/gtest.h>
 

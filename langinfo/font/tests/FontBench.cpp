@@ -4,8 +4,8 @@
 // in one run, several times each, alternating; the medians and their ratio are printed.
 //
 //   font_bench [characters (default 100000)] [repetitions (default 7)]
-#include "ovkey.h"
-#include "wintest/WinTest.h"
+#include "langinfo/ovkey.h"
+#include "testing/wintest/WinTest.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
 // The five-entry font cache: recently-used order, eviction, what makes two requests equal, and fonts that are
 // kept while a device context still holds them.
-#include "core/FontCache.h"
+#include "langinfo/font/core/FontCache.h"
 
 #include <gtest/gtest.h>
 

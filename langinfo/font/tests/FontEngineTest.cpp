@@ -1,7 +1,7 @@
 // The font engine under Wine with the system's real fonts: which face each character gets, widths against GDI's
 // own, the middle dot for what nothing covers, legacy fonts and their slots, the font cache, render tables and
 // the files the engine reads and writes.
-#include "tests/OvkeyLibrary.h"
+#include "langinfo/tests/OvkeyLibrary.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Fuzz target: the font engine's .inf texts and render-table files, whatever they hold.
-#include "core/FontInf.h"
-#include "core/RenderTables.h"
+#include "langinfo/font/core/FontInf.h"
+#include "langinfo/font/core/RenderTables.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The font engine's text data: the Unicode font list, the default list written into an empty file, the legacy
 // face names and their built-in defaults.
-#include "core/FontInf.h"
+#include "langinfo/font/core/FontInf.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Render-table lookups: the range each code point belongs to, and files shorter or longer than their range.
-#include "core/RenderTables.h"
+#include "langinfo/font/core/RenderTables.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // File and INI helpers of the font engine.
-#include "FontEngine.h"
+#include "langinfo/font/win/FontEngine.h"
 
 namespace ovkey::font {
 

@@ -2,10 +2,10 @@
 // covers the character when there is one, otherwise the legacy 8-bit font of its render code, and a middle dot
 // when that font is not installed either. The chosen font stays selected in the caller's context; the engine
 // remembers where it left each font and deletes none that a context still holds.
-#include "FontEngine.h"
+#include "langinfo/font/win/FontEngine.h"
 
-#include "GlyphAdvance.h"
-#include "PathNames.h"
+#include "compat/win/GlyphAdvance.h"
+#include "base/core/PathNames.h"
 
 #include <cstring>
 #include <map>

@@ -2,10 +2,10 @@
 // render tables. Like the rest of the library's process-wide state, it is used from one thread.
 #pragma once
 
-#include "win/Internal.h"
-#include "core/Cmap.h"
-#include "core/FontCache.h"
-#include "core/FontInf.h"
+#include "langinfo/win/Internal.h"
+#include "langinfo/font/core/Cmap.h"
+#include "langinfo/font/core/FontCache.h"
+#include "langinfo/font/core/FontInf.h"
 
 #include <memory>
 #include <string>

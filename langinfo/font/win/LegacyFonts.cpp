@@ -1,9 +1,9 @@
 // The legacy 8-bit fonts: their face table (ovfnt.inf over the built-in defaults), which of them are installed,
 // and the slots that keep every legacy font made until it is destroyed.
-#include "FontEngine.h"
+#include "langinfo/font/win/FontEngine.h"
 
-#include "core/LanguageSettings.h"
-#include "Guards.h"
+#include "langinfo/core/LanguageSettings.h"
+#include "compat/win/Guards.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 // Render codes of the legacy fonts, from the seven render tables in the data folder.
-#include "FontEngine.h"
+#include "langinfo/font/win/FontEngine.h"
 
-#include "core/RenderTables.h"
+#include "langinfo/font/core/RenderTables.h"
 
 namespace ovkey::font {
 namespace {

@@ -1,8 +1,8 @@
 // The Unicode font list: the faces of ovfnt32.inf that are installed, each with the characters its 'cmap'
 // maps, followed by preferred faces that callers named.
-#include "FontEngine.h"
+#include "langinfo/font/win/FontEngine.h"
 
-#include "Guards.h"
+#include "compat/win/Guards.h"
 
 #include <cstring>
 #include <vector>

@@ -1,11 +1,11 @@
 // Edits of the answer field's text. Every edit is built on a copy and taken only when it fits the buffer.
-#include "AnswerBuffer.h"
+#include "player/answers/core/AnswerBuffer.h"
 
-#include "BidiLevels.h"
-#include "BidiOrder.h"
-#include "CharClasses.h"
-#include "HangulComposer.h"
-#include "Normalization.h"
+#include "scripts/rtl/core/BidiLevels.h"
+#include "scripts/rtl/core/BidiOrder.h"
+#include "player/answers/core/CharClasses.h"
+#include "scripts/korean/core/HangulComposer.h"
+#include "base/core/Normalization.h"
 
 #include <cstddef>
 

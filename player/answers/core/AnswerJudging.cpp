@@ -1,4 +1,4 @@
-#include "AnswerJudging.h"
+#include "player/answers/core/AnswerJudging.h"
 
 namespace ovanswers {
 

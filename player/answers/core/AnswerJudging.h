@@ -4,8 +4,8 @@
 // the window side only carries the decision out.
 #pragma once
 
-#include "ResponseList.h"
-#include "TypedAnswers.h"
+#include "player/answers/core/ResponseList.h"
+#include "player/answers/core/TypedAnswers.h"
 
 #include <cstdint>
 #include <string_view>

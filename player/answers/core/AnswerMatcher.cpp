@@ -1,10 +1,10 @@
 // The answer matcher: a walk over (pattern position, response position) states, each visited once.
-#include "AnswerMatcher.h"
+#include "player/answers/core/AnswerMatcher.h"
 
-#include "AnswerLimits.h"
-#include "AnswerPattern.h"
-#include "JudgedText.h"
-#include "Normalization.h"
+#include "lessonfile/core/AnswerLimits.h"
+#include "player/answers/core/AnswerPattern.h"
+#include "player/answers/core/JudgedText.h"
+#include "base/core/Normalization.h"
 
 #include <unordered_map>
 #include <vector>

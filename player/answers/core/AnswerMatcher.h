@@ -1,8 +1,8 @@
 // Judging a typed response against one expected answer pattern, with the task's folding switches.
 #pragma once
 
-#include "CharClasses.h"
-#include "TaskFlags.h"
+#include "player/answers/core/CharClasses.h"
+#include "lessonfile/core/TaskFlags.h"
 
 #include <cstdint>
 #include <string_view>

@@ -1,5 +1,5 @@
 // Taking an expected answer apart into alternatives and groups.
-#include "AnswerPattern.h"
+#include "player/answers/core/AnswerPattern.h"
 
 namespace ovanswers {
 

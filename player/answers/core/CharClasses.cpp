@@ -1,5 +1,5 @@
 // The built-in Latin fallback for the answer character classes.
-#include "CharClasses.h"
+#include "player/answers/core/CharClasses.h"
 
 namespace ovanswers {
 

@@ -1,11 +1,11 @@
 // The error marker: weighted character alignment, computed one expected character (one row) at a time so
 // that the expansions of a pattern share the rows of their common prefix.
-#include "ErrorMarker.h"
+#include "player/answers/core/ErrorMarker.h"
 
-#include "AnswerLimits.h"
-#include "AnswerPattern.h"
-#include "CharClasses.h"
-#include "JudgedText.h"
+#include "lessonfile/core/AnswerLimits.h"
+#include "player/answers/core/AnswerPattern.h"
+#include "player/answers/core/CharClasses.h"
+#include "player/answers/core/JudgedText.h"
 
 #include <algorithm>
 #include <functional>

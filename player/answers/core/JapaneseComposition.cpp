@@ -1,4 +1,4 @@
-#include "JapaneseComposition.h"
+#include "player/answers/core/JapaneseComposition.h"
 
 #include <algorithm>
 

@@ -4,8 +4,8 @@
 // the composition's state; the window side draws the runs it names and binds the library.
 #pragma once
 
-#include "AnswerBuffer.h"
-#include "JpnRecords.h"
+#include "player/answers/core/AnswerBuffer.h"
+#include "suite/ovjpn/core/JpnRecords.h"
 
 #include <optional>
 #include <string>

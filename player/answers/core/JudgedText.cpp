@@ -1,7 +1,7 @@
 // The judged form of an answer text and the map back to the text as typed.
-#include "JudgedText.h"
+#include "player/answers/core/JudgedText.h"
 
-#include "Normalization.h"
+#include "base/core/Normalization.h"
 
 namespace ovanswers {
 

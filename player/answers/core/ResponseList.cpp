@@ -1,7 +1,7 @@
 // Reading a response list, finding the entry for an action, describing actions and judging them.
-#include "ResponseList.h"
+#include "player/answers/core/ResponseList.h"
 
-#include "ByteCursor.h"
+#include "base/core/ByteCursor.h"
 
 namespace ovanswers {
 

@@ -3,7 +3,7 @@
 // responses; finding the entry for an action, the texts that describe actions, and judging a given action.
 #pragma once
 
-#include "TypedAnswers.h"
+#include "player/answers/core/TypedAnswers.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
-#include "ShownAnswer.h"
+#include "player/answers/core/ShownAnswer.h"
 
-#include "AnswerPattern.h"
+#include "player/answers/core/AnswerPattern.h"
 
 namespace ovanswers {
 

@@ -1,8 +1,8 @@
 // Reading a typed-answer list and judging a typed answer against it.
-#include "TypedAnswers.h"
+#include "player/answers/core/TypedAnswers.h"
 
-#include "AnswerMatcher.h"
-#include "ByteCursor.h"
+#include "player/answers/core/AnswerMatcher.h"
+#include "base/core/ByteCursor.h"
 
 namespace ovanswers {
 

@@ -2,8 +2,8 @@
 // which entry matches, how the tries are counted and when the task is complete.
 #pragma once
 
-#include "CharClasses.h"
-#include "TaskFlags.h"
+#include "player/answers/core/CharClasses.h"
+#include "lessonfile/core/TaskFlags.h"
 
 #include <cstdint>
 #include <functional>

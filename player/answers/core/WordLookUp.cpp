@@ -1,7 +1,7 @@
 // The word look-up's file paths.
-#include "WordLookUp.h"
+#include "player/answers/core/WordLookUp.h"
 
-#include "LessonNames.h"
+#include "lessonfile/core/LessonNames.h"
 
 namespace ovanswers {
 

@@ -1,9 +1,9 @@
 // The answer field's text model: typing through small keyboards, dead keys, direction marks, editing keys,
 // Hangul composition and the buffer's limit.
-#include "AnswerBuffer.h"
-#include "BidiOrder.h"
-#include "CharClasses.h"
-#include "HangulComposer.h"
+#include "player/answers/core/AnswerBuffer.h"
+#include "scripts/rtl/core/BidiOrder.h"
+#include "player/answers/core/CharClasses.h"
+#include "scripts/korean/core/HangulComposer.h"
 
 #include <gtest/gtest.h>
 

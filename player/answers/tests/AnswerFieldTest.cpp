@@ -1,9 +1,9 @@
 // The answer field typed into a real rich-text control: what the Question window shows at the anchor.
-#include "AnswerField.h"
-#include "ovkey.h"
+#include "player/answers/win/AnswerField.h"
+#include "langinfo/ovkey.h"
 
-#include "ovrtw.h"
-#include "wintest/WinTest.h"
+#include "suite/ovrtw/ovrtw.h"
+#include "testing/wintest/WinTest.h"
 
 #include <gtest/gtest.h>
 

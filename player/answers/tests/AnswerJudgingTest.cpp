@@ -1,6 +1,6 @@
 // The decision for an answer given with Enter: the route that judges it and what happens to the task and the
 // lesson (tries, retire, rotate, outcome, score, feedback, moving on), for each kind of list a task has.
-#include "AnswerJudging.h"
+#include "player/answers/core/AnswerJudging.h"
 
 #include <gtest/gtest.h>
 

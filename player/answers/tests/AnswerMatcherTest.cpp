@@ -1,6 +1,6 @@
 // Answer matching: notation, folding switches, and the cost of patterns built to defeat backtracking.
-#include "AnswerMatcher.h"
-#include "TextHelpers.h"
+#include "player/answers/core/AnswerMatcher.h"
+#include "base/core/TextHelpers.h"
 
 #include <gtest/gtest.h>
 

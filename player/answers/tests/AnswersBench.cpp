@@ -3,9 +3,9 @@
 // built to make matching or marking slow. Besides the usual timing, each run reports the median and the worst
 // time of one answer (judging, then marking by characters and by words), in processor time of the thread; and
 // a search by mutation for the pattern slowest to judge reports the worst it found.
-#include "AnswerMatcher.h"
-#include "ErrorMarker.h"
-#include "AnswerLimits.h"
+#include "player/answers/core/AnswerMatcher.h"
+#include "player/answers/core/ErrorMarker.h"
+#include "lessonfile/core/AnswerLimits.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,9 +1,9 @@
 // Patterns, responses and response lists as lesson files carry them: the matcher and the marker must finish
 // quickly and stay inside their buffers whatever they are given, and the list reader must never read past
 // the list.
-#include "AnswerMatcher.h"
-#include "ErrorMarker.h"
-#include "ResponseList.h"
+#include "player/answers/core/AnswerMatcher.h"
+#include "player/answers/core/ErrorMarker.h"
+#include "player/answers/core/ResponseList.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -8,17 +8,17 @@
 //   answers_win_bench [samples] [--check]   (default 100 samples); with --check it exits 1 when the field takes
 //   1.5 times the edit control or more, or the slow entries twice the ordinary ones. The test run's brief pass,
 //   among other tests in parallel, only reports its figures: a ratio of a few milliseconds is no verdict there.
-#include "Answers.h"
-#include "AnsiText.h"
-#include "LessonCompiler.h"
-#include "LessonFlow.h"
-#include "LessonReader.h"
-#include "LessonTasks.h"
-#include "LessonWindows.h"
-#include "ovkey.h"
-#include "ovrtw.h"
-#include "lesson/LessonTest.h"
-#include "wintest/WinTest.h"
+#include "player/answers/win/Answers.h"
+#include "base/core/AnsiText.h"
+#include "suite/ovtxt/compiler/core/LessonCompiler.h"
+#include "player/flow/win/LessonFlow.h"
+#include "lessonfile/core/LessonReader.h"
+#include "player/core/core/LessonTasks.h"
+#include "player/windows/win/LessonWindows.h"
+#include "langinfo/ovkey.h"
+#include "suite/ovrtw/ovrtw.h"
+#include "testing/lesson/LessonTest.h"
+#include "testing/wintest/WinTest.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -2,15 +2,15 @@
 // student's keys and characters sent to a stand-in main window and clicks and drags posted to the rich-text
 // controls. Typed answers judged right, wrong and partly right, with tries, feedback and the marked display;
 // action answers by key, click and drag; right-button marking into mark$.
-#include "Answers.h"
-#include "LessonCompiler.h"
-#include "LessonFlow.h"
-#include "LessonReader.h"
-#include "LessonTasks.h"
-#include "LessonWindows.h"
-#include "ovrtw.h"
-#include "lesson/LessonTest.h"
-#include "wintest/WinTest.h"
+#include "player/answers/win/Answers.h"
+#include "suite/ovtxt/compiler/core/LessonCompiler.h"
+#include "player/flow/win/LessonFlow.h"
+#include "lessonfile/core/LessonReader.h"
+#include "player/core/core/LessonTasks.h"
+#include "player/windows/win/LessonWindows.h"
+#include "suite/ovrtw/ovrtw.h"
+#include "testing/lesson/LessonTest.h"
+#include "testing/wintest/WinTest.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Error marking: the weighted character alignment, pattern expansion, and a check of the distance against an
 // independent computation.
-#include "ErrorMarker.h"
-#include "TextHelpers.h"
+#include "player/answers/core/ErrorMarker.h"
+#include "base/core/TextHelpers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The answer field's Japanese composition over a converter that divides a reading into fixed clauses: typing,
 // editing the kana, converting, moving between clauses, candidates and committing, as the keys drive them.
-#include "JapaneseComposition.h"
+#include "player/answers/core/JapaneseComposition.h"
 
 #include <gtest/gtest.h>
 

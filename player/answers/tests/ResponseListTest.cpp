@@ -1,7 +1,7 @@
 // Response lists: reading them, finding the entry for an action with its guards, the feedback and used
 // marks of linked groups, the texts of actions, and judging actions like answers.
-#include "ResponseList.h"
-#include "TextHelpers.h"
+#include "player/answers/core/ResponseList.h"
+#include "base/core/TextHelpers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The right answer shown to the student: the first alternative as it would be typed.
-#include "ShownAnswer.h"
+#include "player/answers/core/ShownAnswer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Typed-answer lists: reading them from task bodies and judging answers: tries, used answers, multi-answer
 // completion and score.
-#include "TypedAnswers.h"
+#include "player/answers/core/TypedAnswers.h"
 
 #include <gtest/gtest.h>
 

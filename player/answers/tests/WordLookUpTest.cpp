@@ -1,6 +1,6 @@
 // The paths of the word look-up's dictionary and index: the language's names or the player's own, in the
 // folder of the settings, never longer than the dictionary library opens.
-#include "WordLookUp.h"
+#include "player/answers/core/WordLookUp.h"
 
 #include <gtest/gtest.h>
 

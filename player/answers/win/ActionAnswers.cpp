@@ -1,9 +1,9 @@
 // Action answers: keys, clicks on text spans and hotspots, clicks and drags of objects and text marked with
 // the right button, found in the current task's response list and judged through the core's decision.
-#include "AnswersInternal.h"
+#include "player/answers/win/AnswersInternal.h"
 
-#include "WinHelpers.h"
-#include "ovrtw.h"
+#include "player/windows/win/WinHelpers.h"
+#include "suite/ovrtw/ovrtw.h"
 
 #include <algorithm>
 #include <iterator>

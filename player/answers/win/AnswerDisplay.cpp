@@ -1,10 +1,10 @@
 // The answer display command: the typed answer written with its errors marked against the given pattern or
 // the task's correct answers, or a hint of the expected answer's shape when nothing aligns.
-#include "AnswersInternal.h"
+#include "player/answers/win/AnswersInternal.h"
 
-#include "ErrorMarker.h"
-#include "Normalization.h"
-#include "ovrtw.h"
+#include "player/answers/core/ErrorMarker.h"
+#include "base/core/Normalization.h"
+#include "suite/ovrtw/ovrtw.h"
 
 using namespace ovanswers;
 

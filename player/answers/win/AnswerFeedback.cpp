@@ -1,12 +1,12 @@
 // Feedback: the author's feedback section run into the Question or the Diagnostic window, the default
 // verdict when there is none, the wait that follows, and the correct answers shown when tries run out.
-#include "AnswersInternal.h"
-#include "OvresIds.h"
+#include "player/answers/win/AnswersInternal.h"
+#include "resources/ovres/OvresIds.h"
 
-#include "ShownAnswer.h"
+#include "player/answers/core/ShownAnswer.h"
 
-#include "WinHelpers.h"
-#include "ovrtw.h"
+#include "player/windows/win/WinHelpers.h"
+#include "suite/ovrtw/ovrtw.h"
 
 #include <optional>
 

@@ -1,11 +1,11 @@
 // The answer field's Win32 side: keys and characters into the answer model, the model echoed into the
 // rich-text control.
-#include "AnswerField.h"
+#include "player/answers/win/AnswerField.h"
 
-#include "ovchn.h"
-#include "ovkey.h"
-#include "ovkrn.h"
-#include "ovrtw.h"
+#include "scripts/chinese/ovchn.h"
+#include "langinfo/ovkey.h"
+#include "scripts/korean/ovkrn.h"
+#include "suite/ovrtw/ovrtw.h"
 
 #include <string>
 

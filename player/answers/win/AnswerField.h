@@ -2,8 +2,8 @@
 // its echo into the window's rich-text control at the answer anchor.
 #pragma once
 
-#include "AnswerBuffer.h"
-#include "CharClasses.h"
+#include "player/answers/core/AnswerBuffer.h"
+#include "player/answers/core/CharClasses.h"
 
 #include <windows.h>
 

@@ -1,9 +1,9 @@
 // The player's answers: installing the answer display command and the lesson windows' hooks, lesson start
 // and end, and what other commands read of the current task's answers.
-#include "AnswersInternal.h"
-#include "OvresIds.h"
+#include "player/answers/win/AnswersInternal.h"
+#include "resources/ovres/OvresIds.h"
 
-#include "ovrtw.h"
+#include "suite/ovrtw/ovrtw.h"
 
 #include <exception>
 

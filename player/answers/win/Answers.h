@@ -8,7 +8,7 @@
 
 #include <windows.h>
 
-#include "Sequencer.h"
+#include "player/flow/core/Sequencer.h"
 
 #include <cstdint>
 #include <functional>

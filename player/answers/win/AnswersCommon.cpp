@@ -1,10 +1,10 @@
 // The answers' state, the current task's lists and the steps every kind of answer shares.
-#include "AnswersInternal.h"
-#include "OvresIds.h"
+#include "player/answers/win/AnswersInternal.h"
+#include "resources/ovres/OvresIds.h"
 
-#include "TextFit.h"
-#include "WinHelpers.h"
-#include "ovrtw.h"
+#include "compat/win/TextFit.h"
+#include "player/windows/win/WinHelpers.h"
+#include "suite/ovrtw/ovrtw.h"
 
 #include <algorithm>
 

@@ -2,13 +2,13 @@
 // the small steps every kind of answer takes (notices, the caret after the answer, moving on).
 #pragma once
 
-#include "AnswerField.h"
-#include "AnswerJudging.h"
-#include "Answers.h"
-#include "LessonFlow.h"
-#include "LessonWindows.h"
-#include "ResponseList.h"
-#include "TypedAnswers.h"
+#include "player/answers/win/AnswerField.h"
+#include "player/answers/core/AnswerJudging.h"
+#include "player/answers/win/Answers.h"
+#include "player/flow/win/LessonFlow.h"
+#include "player/windows/win/LessonWindows.h"
+#include "player/answers/core/ResponseList.h"
+#include "player/answers/core/TypedAnswers.h"
 
 #include <windows.h>
 

@@ -1,11 +1,11 @@
 // The answer field's Chinese keys: the pinyin before the caret becomes the characters chosen from the Chinese
 // library's dictionary (Space, F7, F8, F10), a choice is made again (F4), and the system keys switch the
 // search modes. The status window's buttons follow every change of the mode.
-#include "AnswersInternal.h"
+#include "player/answers/win/AnswersInternal.h"
 
-#include "SearchMode.h"
-#include "ovchn.h"
-#include "ovkey.h"
+#include "scripts/chinese/core/SearchMode.h"
+#include "scripts/chinese/ovchn.h"
+#include "langinfo/ovkey.h"
 
 #include <cstring>
 #include <string>

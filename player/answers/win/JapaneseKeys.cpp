@@ -1,10 +1,10 @@
 // The answer field's Japanese composition: the Japanese input library bound by ordinal, the keys and characters
 // handed to the composition, and the composition drawn over the answer (blue while typed, red once converted,
 // the current clause on a highlight).
-#include "AnswersInternal.h"
+#include "player/answers/win/AnswersInternal.h"
 
-#include "JapaneseComposition.h"
-#include "ovrtw.h"
+#include "player/answers/core/JapaneseComposition.h"
+#include "suite/ovrtw/ovrtw.h"
 
 #include <cwchar>
 #include <optional>

@@ -1,8 +1,8 @@
 // The answer field's Korean keys: the hanja before the caret become their Hangul reading (F7), the Hangul
 // syllables before the caret their hanja (F8), each chosen in the Korean library's selection dialog.
-#include "AnswersInternal.h"
+#include "player/answers/win/AnswersInternal.h"
 
-#include "ovkrn.h"
+#include "scripts/korean/ovkrn.h"
 
 #include <string>
 

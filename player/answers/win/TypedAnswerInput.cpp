@@ -1,9 +1,9 @@
 // Typed answers: the answer field's keys and characters, and Enter judging the answer through the core's
 // decision, carried out here on the lesson windows.
-#include "AnswersInternal.h"
-#include "OvresIds.h"
+#include "player/answers/win/AnswersInternal.h"
+#include "resources/ovres/OvresIds.h"
 
-#include "ovrtw.h"
+#include "suite/ovrtw/ovrtw.h"
 
 #include <algorithm>
 

@@ -1,12 +1,12 @@
 // Look Up Word: the text the student marked in a lesson window, else the answer, looked up in the on-line
 // dictionary over the current language's dictionary files. A look-up that ends without a choice, or whose
 // files cannot be opened, shows what was marked as the feedback of marked text.
-#include "AnswersInternal.h"
-#include "OvresIds.h"
+#include "player/answers/win/AnswersInternal.h"
+#include "resources/ovres/OvresIds.h"
 
-#include "WordLookUp.h"
-#include "ovdct.h"
-#include "ovkey.h"
+#include "player/answers/core/WordLookUp.h"
+#include "scripts/dictionary/ovdct.h"
+#include "langinfo/ovkey.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
 // The lesson a teacher wrote with the authoring program's answer dialog and task generators (left in the build
 // by its test, OV_AUTHORED_ANSWERS) compiled and played: a Russian and a Hebrew question answered by typing, the
 // words of the jumble dragged onto their places and the Hebrew items of the matching task onto their partners.
-#include "PlayerFixture.h"
+#include "player/app/tests/PlayerFixture.h"
 
-#include "paths/TestPaths.h"
-#include "wintest/AnsiPath.h"
+#include "testing/paths/TestPaths.h"
+#include "testing/wintest/AnsiPath.h"
 
 #include <gtest/gtest.h>
 

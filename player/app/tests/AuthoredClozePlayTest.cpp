@@ -1,9 +1,9 @@
 // The cloze lesson a teacher made in the authoring program's cloze editor (left in the build by its test,
 // OV_AUTHORED_CLOZE) compiled and played: a student fills the blanks right and wrong.
-#include "PlayerFixture.h"
+#include "player/app/tests/PlayerFixture.h"
 
-#include "paths/TestPaths.h"
-#include "wintest/AnsiPath.h"
+#include "testing/paths/TestPaths.h"
+#include "testing/wintest/AnsiPath.h"
 
 #include <gtest/gtest.h>
 

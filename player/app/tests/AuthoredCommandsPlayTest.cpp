@@ -1,10 +1,10 @@
 // The lesson a teacher made with the authoring program's command dialogs (left in the build by its test,
 // OV_AUTHORED_COMMANDS) compiled and played: the button made through the button dialog is clicked by the
 // student, and the next task shows the text link and the drawing.
-#include "PlayerFixture.h"
+#include "player/app/tests/PlayerFixture.h"
 
-#include "paths/TestPaths.h"
-#include "wintest/AnsiPath.h"
+#include "testing/paths/TestPaths.h"
+#include "testing/wintest/AnsiPath.h"
 
 #include <gtest/gtest.h>
 

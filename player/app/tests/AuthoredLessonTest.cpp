@@ -2,14 +2,14 @@
 // script written from the reopened tree and compiled by the text-services library, then played in the player by
 // a student who answers right at once, right after a wrong try, and wrong until the tries run out. The closing
 // summary and some feedback are what the lesson's answers and options make of those answers.
-#include "PlayerFixture.h"
+#include "player/app/tests/PlayerFixture.h"
 
-#include "LessonDocument.h"
-#include "LessonFixtures.h"
-#include "LessonCompiler.h"
-#include "NodeTypes.h"
-#include "ScriptWriter.h"
-#include "wintest/AnsiPath.h"
+#include "authoring/core/LessonDocument.h"
+#include "authoring/tests/LessonFixtures.h"
+#include "suite/ovtxt/compiler/core/LessonCompiler.h"
+#include "authoring/core/NodeTypes.h"
+#include "authoring/core/ScriptWriter.h"
+#include "testing/wintest/AnsiPath.h"
 
 #include <gtest/gtest.h>
 

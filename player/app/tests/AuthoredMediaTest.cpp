@@ -1,17 +1,17 @@
 // The lesson a teacher made in the authoring program with its media dialogs (the authoring program's test of
 // them leaves it in OV_AUTHORED_MEDIA): compiled with its clip file, then played as a student plays it. The
 // clip sounds, the picture shows, and a click on the picture's hot area is the right answer.
-#include "Media.h"
-#include "PlayerFixture.h"
+#include "player/media/win/Media.h"
+#include "player/app/tests/PlayerFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
-#include "AnsiText.h"
-#include "paths/TestPaths.h"
-#include "wintest/AnsiPath.h"
+#include "base/core/AnsiText.h"
+#include "testing/paths/TestPaths.h"
+#include "testing/wintest/AnsiPath.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The download dialog against real servers on 127.0.0.1 (started by the test run: download_peers.py): FTP
 // listing and fetching with an anonymous and a user login, a web page scanned for its lessons, a password
 // asked for once, a missing file, a transfer cut short and names a hostile server offers.
-#include "PlayerFixture.h"
+#include "player/app/tests/PlayerFixture.h"
 
-#include "FileIO.h"
-#include "WinHelpers.h"
-#include "paths/TestPaths.h"
+#include "base/core/FileIO.h"
+#include "player/windows/win/WinHelpers.h"
+#include "testing/paths/TestPaths.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>

@@ -4,14 +4,14 @@
 // the lesson then goes on. A missing page shows the engine's error page. Web pages come from a server on
 // 127.0.0.1 that the test starts: one that never ends is stopped, a 404 shows the server's page. Forms go to
 // that server and to pages of the lesson's folder, whose scripts run.
-#include "HtmlViewIds.h"
-#include "PlayerFixture.h"
-#include "LessonWindows.h"
-#include "Player.h"
-#include "WinHelpers.h"
-#include "FileIO.h"
-#include "paths/TestPaths.h"
-#include "png/PngWriter.h"
+#include "player/app/win/HtmlViewIds.h"
+#include "player/app/tests/PlayerFixture.h"
+#include "player/windows/win/LessonWindows.h"
+#include "player/app/win/Player.h"
+#include "player/windows/win/WinHelpers.h"
+#include "base/core/FileIO.h"
+#include "testing/paths/TestPaths.h"
+#include "testing/png/PngWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Japanese answers typed as a student types them: romaji on the kana keyboard become kana in a composition drawn
 // in blue, Space converts it into clauses drawn in red, Space and Right move to a clause whose candidate list is
 // picked from, Enter commits and the next Enter answers. The composition is captured at each step.
-#include "Answers.h"
-#include "PlayerFixture.h"
+#include "player/answers/win/Answers.h"
+#include "player/app/tests/PlayerFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The document launcher and the About box under Wine: documents are held to the lesson's folder and programs
 // are refused; an opened document's program is started once and brought forward after; the About box fills
 // its fields.
-#include "AnsiText.h"
-#include "OvresIds.h"
-#include "Player.h"
-#include "WinHelpers.h"
-#include "wintest/AnsiPath.h"
-#include "wintest/WinTest.h"
+#include "base/core/AnsiText.h"
+#include "resources/ovres/OvresIds.h"
+#include "player/app/win/Player.h"
+#include "player/windows/win/WinHelpers.h"
+#include "testing/wintest/AnsiPath.h"
+#include "testing/wintest/WinTest.h"
 
 #include <tlhelp32.h>
 

@@ -1,7 +1,7 @@
 // MAIL under Wine: the player loads the suite's own Simple MAPI library (beside it), which sends to a mail
 // server on 127.0.0.1 that the test starts; the attachment that arrives is the capture file byte for byte, and
 // every failure is shown to the student and leaves no capture file behind.
-#include "PlayerFixture.h"
+#include "player/app/tests/PlayerFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // on by the dead key, Hebrew and Arabic answers that end in Latin letters (chosen from the Language menu, and by
 // F3), an Arabic word with a vowel mark on its shifted key. Each is judged right against the letters the lesson holds, and a wrong point is shown
 // marked on the letter the student typed.
-#include "Answers.h"
-#include "PlayerFixture.h"
+#include "player/answers/win/Answers.h"
+#include "player/app/tests/PlayerFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The listening sample played as a student plays it: the spoken prompt sounds, a wrong answer is told to
 // listen again, the student's voice is recorded into a wave file beside the lesson and played back, and the
 // lesson ends with its score and its media closed.
-#include "Media.h"
-#include "PlayerFixture.h"
+#include "player/media/win/Media.h"
+#include "player/app/tests/PlayerFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // Lessons answered with the mouse: the sample lessons whose answers are buttons (dragged onto one another,
 // clicked, checked) played by a student who drags and clicks, right and wrong, to their score; pictures,
 // fields, objects and include files in a lesson's text.
-#include "PlayerFixture.h"
+#include "player/app/tests/PlayerFixture.h"
 
-#include "ImageFiles.h"
-#include "LessonFixtures.h"
-#include "LessonWriter.h"
-#include "TaskFlags.h"
-#include "wintest/AnsiPath.h"
+#include "compat/image/core/ImageFiles.h"
+#include "lessonfile/tests/LessonFixtures.h"
+#include "lessonfile/core/LessonWriter.h"
+#include "lessonfile/core/TaskFlags.h"
+#include "testing/wintest/AnsiPath.h"
 
 #include <gtest/gtest.h>
 

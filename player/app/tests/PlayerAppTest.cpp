@@ -2,12 +2,12 @@
 // main window's size from the settings, a lesson from the command line shown through the rich-text dump, the
 // lesson end and a second lesson, a run request stored by another process, the wait prompt, menu gating,
 // accelerators and the author's texts of userint.mle.
-#include "PlayerFixture.h"
+#include "player/app/tests/PlayerFixture.h"
 
-#include "LessonWindows.h"
-#include "Player.h"
-#include "WinHelpers.h"
-#include "ovkey.h"
+#include "player/windows/win/LessonWindows.h"
+#include "player/app/win/Player.h"
+#include "player/windows/win/WinHelpers.h"
+#include "langinfo/ovkey.h"
 
 #include <gtest/gtest.h>
 

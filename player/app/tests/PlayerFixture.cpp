@@ -1,8 +1,8 @@
 // The player's Wine tests' shared fixture and student; see PlayerFixture.h.
-#include "PlayerFixture.h"
+#include "player/app/tests/PlayerFixture.h"
 
-#include "PathNames.h"
-#include "wintest/AnsiPath.h"
+#include "base/core/PathNames.h"
+#include "testing/wintest/AnsiPath.h"
 
 #include <algorithm>
 #include <climits>

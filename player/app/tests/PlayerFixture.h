@@ -4,14 +4,14 @@
 // every message box read and answered.
 #pragma once
 
-#include "AnsiText.h"
-#include "LessonWindows.h"
-#include "Player.h"
-#include "TextServices.h"
-#include "ovkey.h"
-#include "ovrtw.h"
-#include "lesson/LessonTest.h"
-#include "wintest/WinTest.h"
+#include "base/core/AnsiText.h"
+#include "player/windows/win/LessonWindows.h"
+#include "player/app/win/Player.h"
+#include "suite/ovtxt/TextServices.h"
+#include "langinfo/ovkey.h"
+#include "suite/ovrtw/ovrtw.h"
+#include "testing/lesson/LessonTest.h"
+#include "testing/wintest/WinTest.h"
 
 #include <gtest/gtest.h>
 

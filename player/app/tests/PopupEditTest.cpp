@@ -1,8 +1,8 @@
 // The popup edit window under Wine: a lesson pops it up, the student writes in it, SAVE and CAPTURE of window 5
 // write its text, Shift+F11 and Shift+F12 close and open it from the keyboard, the lesson closes it and its end
 // takes it away.
-#include "PlayerFixture.h"
-#include "versed32.h"
+#include "player/app/tests/PlayerFixture.h"
+#include "editlib/versed32.h"
 
 #include <gtest/gtest.h>
 

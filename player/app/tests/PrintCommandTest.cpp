@@ -1,7 +1,7 @@
 // PRINT under Wine: a lesson prints its Question window through the printer program, which the player starts
 // hidden on a temporary file in the current folder. The printer's Print dialog is answered from here; the
 // printer prints the file (with a printer: to the PDF queue of print-to-pdf.sh), deletes it and ends.
-#include "PlayerFixture.h"
+#include "player/app/tests/PlayerFixture.h"
 
 #include <gtest/gtest.h>
 

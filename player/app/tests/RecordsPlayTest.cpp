@@ -1,12 +1,12 @@
 // A school's records: a student logs in (a wrong password first), plays a sample lesson twice from the class's
 // lesson folder, and the lesson and capture logs in the class's records folder hold a line per run and per
 // judged answer; a lesson played for a score asks for the student's name and writes the transcript.
-#include "PlayerFixture.h"
+#include "player/app/tests/PlayerFixture.h"
 
-#include "FileIO.h"
-#include "Records.h"
-#include "StudentRecords.h"
-#include "WinHelpers.h"
+#include "base/core/FileIO.h"
+#include "player/app/win/Records.h"
+#include "player/records/core/StudentRecords.h"
+#include "player/windows/win/WinHelpers.h"
 
 #include <gtest/gtest.h>
 

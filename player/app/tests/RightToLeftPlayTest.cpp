@@ -1,7 +1,7 @@
 // Hebrew and Arabic in the player: lesson lines shown right to left with joined Arabic letters, and answers
 // typed in those scripts shown right to left while they are typed, the caret where the next letter goes, and
 // judged. Positions come from the Question window's dump ("shown" lines: each cell from the left with its x).
-#include "PlayerFixture.h"
+#include "player/app/tests/PlayerFixture.h"
 
 #include <gtest/gtest.h>
 

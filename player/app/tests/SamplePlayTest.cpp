@@ -1,7 +1,7 @@
 // The sample lessons of the data folder, compiled by the build, played in the player to their end by a student
 // who types answers: right at once, right after a wrong try, partly right, wrong until the tries run out; each
 // play's feedback, marked answers and closing summary are checked.
-#include "PlayerFixture.h"
+#include "player/app/tests/PlayerFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Answers typed on the sample Korean and pinyin keyboards in the player: Korean keys compose into syllables
 // while typed and Backspace takes them apart a letter at a time; tone digits become tone marks on the vowel
 // that carries them. The answer field is captured as the student sees it, and both answers are judged right.
-#include "Answers.h"
-#include "PlayerFixture.h"
-#include "ovchn.h"
+#include "player/answers/win/Answers.h"
+#include "player/app/tests/PlayerFixture.h"
+#include "scripts/chinese/ovchn.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // characters chosen from the Chinese library's dictionary with Space, Hangul typed and turned into hanja with
 // F8; where the library offers a list, the student's keys choose in it. Every answer is judged right. No box
 // answerer lives while a list may open: it would answer the list too (with its first line) before the student.
-#include "Answers.h"
-#include "PlayerFixture.h"
-#include "ovchn.h"
-#include "ovkrn.h"
+#include "player/answers/win/Answers.h"
+#include "player/app/tests/PlayerFixture.h"
+#include "scripts/chinese/ovchn.h"
+#include "scripts/korean/ovkrn.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The lesson selection window under Wine: the list of a folder tree under the filters, with Greek and Chinese
 // names; navigation by Enter, Backspace, Up, double click and the combo box; a file made on disk appearing by
 // itself; Run on a compiled lesson, a script and an archive, and the return to the window at the lesson's end.
-#include "PackageRules.h"
-#include "PlayerFixture.h"
+#include "editor/package/core/PackageRules.h"
+#include "player/app/tests/PlayerFixture.h"
 
 #include <commctrl.h>
 #include <zlib.h>

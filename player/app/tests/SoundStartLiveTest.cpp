@@ -1,9 +1,9 @@
 // A lesson's first sound heard whole, run inside testing/pulsemic: the first task of a fresh lesson plays a
 // tone at its start (a named stretch of a longer tone, or a whole file), the student waits until it has
 // sounded and answers, and the speaker's recording holds the tone for as long as the clip lasts.
-#include "PlayerFixture.h"
-#include "paths/TestPaths.h"
-#include "pulse/Microphone.h"
+#include "player/app/tests/PlayerFixture.h"
+#include "testing/paths/TestPaths.h"
+#include "testing/pulse/Microphone.h"
 
 #include <gtest/gtest.h>
 

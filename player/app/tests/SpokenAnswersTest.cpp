@@ -1,10 +1,10 @@
 // Spoken answers played as a student plays them: the back end chosen from the settings and bound by name, the
 // spoken-answer sample answered by utterances the speech synthesizer made, each recognised, written after its
 // question and judged, with the recogniser's scores shown in boxes and the lesson's score at the end.
-#include "PlayerFixture.h"
-#include "Speech.h"
-#include "paths/TestPaths.h"
-#include "wintest/AnsiPath.h"
+#include "player/app/tests/PlayerFixture.h"
+#include "player/speech/win/Speech.h"
+#include "testing/paths/TestPaths.h"
+#include "testing/wintest/AnsiPath.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Spoken answers heard live, run inside testing/pulsemic: the student presses OK on the speaking prompt and
 // says the answer into the microphone; the sample lesson is played to its score with either recogniser.
-#include "PlayerFixture.h"
-#include "Speech.h"
-#include "paths/TestPaths.h"
-#include "pulse/Microphone.h"
-#include "wintest/AnsiPath.h"
+#include "player/app/tests/PlayerFixture.h"
+#include "player/speech/win/Speech.h"
+#include "testing/paths/TestPaths.h"
+#include "testing/pulse/Microphone.h"
+#include "testing/wintest/AnsiPath.h"
 
 #include <gtest/gtest.h>
 

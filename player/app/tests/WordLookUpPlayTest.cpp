@@ -3,9 +3,9 @@
 // Look Up Word (F5) opens the on-line dictionary on the answer or on the text marked in the question, and shows
 // what it looked up as marked text when the student cancels or when its files are missing. The dialogs are
 // answered from a second thread, as the student would, and captured over the player.
-#include "Answers.h"
-#include "PlayerFixture.h"
-#include "ovkrn.h"
+#include "player/answers/win/Answers.h"
+#include "player/app/tests/PlayerFixture.h"
+#include "scripts/korean/ovkrn.h"
 
 #include <gtest/gtest.h>
 

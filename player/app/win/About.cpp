@@ -1,12 +1,12 @@
 // The About box of the player (resource dialog 104): build date and time, free memory and disk space, and the
 // program file's version.
-#include "Player.h"
+#include "player/app/win/Player.h"
 
-#include "BuildStamp.h"
-#include "ResourceModules.h"
-#include "ResourceText.h"
-#include "WinHelpers.h"
-#include "WindowProc.h"
+#include "compat/win/BuildStamp.h"
+#include "resources/common/win/ResourceModules.h"
+#include "compat/win/ResourceText.h"
+#include "player/windows/win/WinHelpers.h"
+#include "compat/win/WindowProc.h"
 
 #include <cstdint>
 #include <cstdio>

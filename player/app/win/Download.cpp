@@ -5,18 +5,18 @@
 // Names that a server or a page gives become local files only when they are plain file names. A file arrives
 // under a temporary name and takes its own name only once it has come whole with status 200, so a failed or
 // cut transfer never replaces a lesson nor counts as done. Every transfer has time limits.
-#include "Player.h"
+#include "player/app/win/Player.h"
 
-#include "AnsiText.h"
-#include "DialogFields.h"
-#include "DownloadRules.h"
-#include "Guards.h"
-#include "Internet.h"
-#include "LessonWindows.h"
-#include "ResourceModules.h"
-#include "ResourceText.h"
-#include "WinHelpers.h"
-#include "WindowProc.h"
+#include "base/core/AnsiText.h"
+#include "compat/win/DialogFields.h"
+#include "player/download/core/DownloadRules.h"
+#include "compat/win/Guards.h"
+#include "compat/win/Internet.h"
+#include "player/windows/win/LessonWindows.h"
+#include "resources/common/win/ResourceModules.h"
+#include "compat/win/ResourceText.h"
+#include "player/windows/win/WinHelpers.h"
+#include "compat/win/WindowProc.h"
 
 #include <commctrl.h>
 #include <wininet.h>

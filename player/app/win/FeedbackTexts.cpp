@@ -1,5 +1,5 @@
 // The reader of the author's feedback texts.
-#include "FeedbackTexts.h"
+#include "player/app/win/FeedbackTexts.h"
 
 namespace player {
 namespace {

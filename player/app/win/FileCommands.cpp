@@ -2,19 +2,19 @@
 // topic, a help file opened at once, documents opened in their own program, saving a window's text, printing
 // it, mailing it, capturing the popup edit window's text. Every name is checked to stay in the lesson's folder
 // before anything is opened; a name that does not is told to the student and the command does nothing.
-#include "OvresIds.h"
-#include "Player.h"
+#include "resources/ovres/OvresIds.h"
+#include "player/app/win/Player.h"
 
-#include "AnsiText.h"
-#include "FileIO.h"
-#include "LessonFiles.h"
-#include "LessonNames.h"
-#include "LessonTasks.h"
-#include "LessonWindows.h"
-#include "PathNames.h"
-#include "OutsideCommands.h"
-#include "WinHelpers.h"
-#include "ovkey.h"
+#include "base/core/AnsiText.h"
+#include "base/core/FileIO.h"
+#include "player/lesson/win/LessonFiles.h"
+#include "lessonfile/core/LessonNames.h"
+#include "player/core/core/LessonTasks.h"
+#include "player/windows/win/LessonWindows.h"
+#include "base/core/PathNames.h"
+#include "player/core/core/OutsideCommands.h"
+#include "player/windows/win/WinHelpers.h"
+#include "langinfo/ovkey.h"
 
 #include <shellapi.h>
 

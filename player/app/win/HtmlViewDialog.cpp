@@ -6,19 +6,19 @@
 // dialog closes. A form that the helper did not send (it sends to a file outside the lesson's folder) is told
 // in a box, and the page stays. Its template and texts come from the player's resource module, in the
 // student's language.
-#include "HtmlViewIds.h"
-#include "LessonWindows.h"
-#include "ResourceModules.h"
-#include "OutsideCommands.h"
-#include "OvresIds.h"
-#include "ovkey.h"
-#include "Player.h"
+#include "player/app/win/HtmlViewIds.h"
+#include "player/windows/win/LessonWindows.h"
+#include "resources/common/win/ResourceModules.h"
+#include "player/core/core/OutsideCommands.h"
+#include "resources/ovres/OvresIds.h"
+#include "langinfo/ovkey.h"
+#include "player/app/win/Player.h"
 
-#include "HtmlViewHost.h"
-#include "AnsiText.h"
-#include "PathNames.h"
-#include "WinHelpers.h"
-#include "WindowProc.h"
+#include "htmlview/HtmlViewHost.h"
+#include "base/core/AnsiText.h"
+#include "base/core/PathNames.h"
+#include "player/windows/win/WinHelpers.h"
+#include "compat/win/WindowProc.h"
 
 #include <string>
 

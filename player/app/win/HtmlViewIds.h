@@ -1,4 +1,4 @@
 // The HTML View dialog, whose localized templates and texts the player's resource module holds.
 #pragma once
 
-#include "OvresIds.h"
+#include "resources/ovres/OvresIds.h"

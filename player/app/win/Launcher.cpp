@@ -4,11 +4,11 @@
 // A lesson may come from anywhere, so the name it gives is held to a document: a relative name inside the
 // lesson's folder (the current folder), never a path out of it, and never a file that the system would run
 // rather than open.
-#include "Player.h"
+#include "player/app/win/Player.h"
 
-#include "LessonNames.h"
-#include "PathNames.h"
-#include "WinHelpers.h"
+#include "lessonfile/core/LessonNames.h"
+#include "base/core/PathNames.h"
+#include "player/windows/win/WinHelpers.h"
 
 #include <shellapi.h>
 

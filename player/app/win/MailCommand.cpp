@@ -2,9 +2,9 @@
 // saved to a fresh capture file, which the system's Simple MAPI library sends without a dialog; the library is
 // loaded the first time the command runs and stays loaded. Each failure after the save is told to the student,
 // and the capture file is deleted whether the mail went or not.
-#include "LessonWindows.h"
-#include "Player.h"
-#include "WinHelpers.h"
+#include "player/windows/win/LessonWindows.h"
+#include "player/app/win/Player.h"
+#include "player/windows/win/WinHelpers.h"
 
 #include <mapi.h>
 

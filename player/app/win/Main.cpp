@@ -1,5 +1,5 @@
 // WINORVAN.EXE: the lesson player's entry point.
-#include "Player.h"
+#include "player/app/win/Player.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR cmdLine, int cmdShow) {
     CPlayerApp app;

@@ -6,13 +6,13 @@
 
 #include <windows.h>
 
-#include "Application.h"
-#include "FeedbackTexts.h"
-#include "LessonLoad.h"
-#include "LessonKeyboard.h"
-#include "OutsideCommands.h"
-#include "OvresIds.h"
-#include "TaskList.h"
+#include "compat/framework/Application.h"
+#include "player/app/win/FeedbackTexts.h"
+#include "lessonfile/core/LessonLoad.h"
+#include "player/core/core/LessonKeyboard.h"
+#include "player/core/core/OutsideCommands.h"
+#include "resources/ovres/OvresIds.h"
+#include "player/core/core/TaskList.h"
 
 #include <string>
 #include <vector>

@@ -1,22 +1,22 @@
 // The player's start-up and shutdown: the application object, the window classes, the main window and its
 // menus, the splash, and the shared message-box and help helpers.
-#include "Player.h"
-#include "Records.h"
+#include "player/app/win/Player.h"
+#include "player/app/win/Records.h"
 
-#include "Answers.h"
-#include "IniValue.h"
-#include "LessonFlow.h"
-#include "Media.h"
-#include "Speech.h"
-#include "ovdct.h"
-#include "LessonWindows.h"
-#include "ResourceModules.h"
-#include "ovchn.h"
-#include "WinHelpers.h"
-#include "Guards.h"
-#include "TextFit.h"
-#include "WindowProc.h"
-#include "ovkey.h"
+#include "player/answers/win/Answers.h"
+#include "base/core/IniValue.h"
+#include "player/flow/win/LessonFlow.h"
+#include "player/media/win/Media.h"
+#include "player/speech/win/Speech.h"
+#include "scripts/dictionary/ovdct.h"
+#include "player/windows/win/LessonWindows.h"
+#include "resources/common/win/ResourceModules.h"
+#include "scripts/chinese/ovchn.h"
+#include "player/windows/win/WinHelpers.h"
+#include "compat/win/Guards.h"
+#include "compat/win/TextFit.h"
+#include "compat/win/WindowProc.h"
+#include "langinfo/ovkey.h"
 
 #include <commctrl.h>
 

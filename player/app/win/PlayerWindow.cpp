@@ -1,18 +1,18 @@
 // The main window "WinOrvan": parent of the lesson windows, keeper of the menu bar and its commands, the
 // run request of the authoring program, the wait prompt, the menu-state rules and the Tools menu.
-#include "Player.h"
+#include "player/app/win/Player.h"
 
-#include "Answers.h"
-#include "LessonFlow.h"
-#include "LessonWindows.h"
-#include "Media.h"
-#include "PathNames.h"
-#include "ovchn.h"
-#include "ovdct.h"
-#include "TextServices.h"
-#include "WinHelpers.h"
-#include "WindowProc.h"
-#include "ovkey.h"
+#include "player/answers/win/Answers.h"
+#include "player/flow/win/LessonFlow.h"
+#include "player/windows/win/LessonWindows.h"
+#include "player/media/win/Media.h"
+#include "base/core/PathNames.h"
+#include "scripts/chinese/ovchn.h"
+#include "scripts/dictionary/ovdct.h"
+#include "suite/ovtxt/TextServices.h"
+#include "player/windows/win/WinHelpers.h"
+#include "compat/win/WindowProc.h"
+#include "langinfo/ovkey.h"
 
 #include <algorithm>
 #include <optional>

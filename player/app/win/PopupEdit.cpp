@@ -2,11 +2,11 @@
 // the student writes freely in any language while the lesson runs. Shift+F12 or the lesson pops it up,
 // Shift+F11 or the lesson closes it, the lesson's end takes it away; SAVE, PRINT, MAIL and CAPTURE of window 5
 // read its text.
-#include "Player.h"
+#include "player/app/win/Player.h"
 
-#include "LessonWindows.h"
-#include "WinHelpers.h"
-#include "versed32.h"
+#include "player/windows/win/LessonWindows.h"
+#include "player/windows/win/WinHelpers.h"
+#include "editlib/versed32.h"
 
 #include <vector>
 

@@ -1,14 +1,14 @@
 // Saving and copying a lesson window's text: the Select Window dialog that asks which window when none is
 // named, the save to a UTF-16 file with the suite's signature, and the copy to the clipboard as Unicode text.
-#include "OvresIds.h"
-#include "Player.h"
+#include "resources/ovres/OvresIds.h"
+#include "player/app/win/Player.h"
 
-#include "FileIO.h"
-#include "LessonWindows.h"
-#include "OutsideCommands.h"
-#include "ResourceModules.h"
-#include "WinHelpers.h"
-#include "WindowProc.h"
+#include "base/core/FileIO.h"
+#include "player/windows/win/LessonWindows.h"
+#include "player/core/core/OutsideCommands.h"
+#include "resources/common/win/ResourceModules.h"
+#include "player/windows/win/WinHelpers.h"
+#include "compat/win/WindowProc.h"
 
 #include <commdlg.h>
 

@@ -7,23 +7,23 @@
 // desktop down. Both keep the shell's item-id lists (the helpers that build them are in the player's core).
 // Names are kept in UTF-16 throughout; a lesson path that the 8-bit lesson functions cannot spell goes to them
 // in its short form.
-#include "Player.h"
+#include "player/app/win/Player.h"
 
-#include "AnsiText.h"
-#include "Guards.h"
-#include "WinorvanIds.h"
-#include "IdList.h"
-#include "LessonFiles.h"
-#include "LessonSelection.h"
-#include "PathNames.h"
-#include "LessonWindows.h"
-#include "ResourceModules.h"
-#include "ResourceText.h"
-#include "TextServices.h"
-#include "Unpack.h"
-#include "WinHelpers.h"
-#include "WindowProc.h"
-#include "ovrtw.h"
+#include "base/core/AnsiText.h"
+#include "compat/win/Guards.h"
+#include "player/app/win/WinorvanIds.h"
+#include "player/core/core/IdList.h"
+#include "player/lesson/win/LessonFiles.h"
+#include "player/core/core/LessonSelection.h"
+#include "base/core/PathNames.h"
+#include "player/windows/win/LessonWindows.h"
+#include "resources/common/win/ResourceModules.h"
+#include "compat/win/ResourceText.h"
+#include "suite/ovtxt/TextServices.h"
+#include "compat/zip/core/Unpack.h"
+#include "player/windows/win/WinHelpers.h"
+#include "compat/win/WindowProc.h"
+#include "suite/ovrtw/ovrtw.h"
 
 #include <commctrl.h>
 #include <shellapi.h>

@@ -2,21 +2,21 @@
 // lesson and capture logs appended in the records folder of the student's class.
 //
 // The typed password is compared with the student list and wiped at once: it is never kept, written or shown.
-#include "Player.h"
-#include "Records.h"
+#include "player/app/win/Player.h"
+#include "player/app/win/Records.h"
 
-#include "FileIO.h"
-#include "AnsiText.h"
-#include "PathNames.h"
-#include "LessonFlow.h"
-#include "LessonWindows.h"
-#include "ResourceModules.h"
-#include "LogAppend.h"
-#include "PasswordHash.h"
-#include "StudentRecords.h"
-#include "WinHelpers.h"
-#include "DialogFields.h"
-#include "WindowProc.h"
+#include "base/core/FileIO.h"
+#include "base/core/AnsiText.h"
+#include "base/core/PathNames.h"
+#include "player/flow/win/LessonFlow.h"
+#include "player/windows/win/LessonWindows.h"
+#include "resources/common/win/ResourceModules.h"
+#include "player/records/core/LogAppend.h"
+#include "player/records/core/PasswordHash.h"
+#include "player/records/core/StudentRecords.h"
+#include "player/windows/win/WinHelpers.h"
+#include "compat/win/DialogFields.h"
+#include "compat/win/WindowProc.h"
 
 #include <bcrypt.h>
 

@@ -1,17 +1,17 @@
 // The score transcript: the User Information dialog at the load of a lesson played for a score, and the
 // writers that append the transcript's pieces, each opening and closing the file.
-#include "Player.h"
-#include "Records.h"
+#include "player/app/win/Player.h"
+#include "player/app/win/Records.h"
 
-#include "AnsiText.h"
-#include "LessonWindows.h"
-#include "OutsideCommands.h"
-#include "ResourceModules.h"
-#include "StudentRecords.h"
-#include "Transcript.h"
-#include "WinHelpers.h"
-#include "DialogFields.h"
-#include "WindowProc.h"
+#include "base/core/AnsiText.h"
+#include "player/windows/win/LessonWindows.h"
+#include "player/core/core/OutsideCommands.h"
+#include "resources/common/win/ResourceModules.h"
+#include "player/records/core/StudentRecords.h"
+#include "player/records/core/Transcript.h"
+#include "player/windows/win/WinHelpers.h"
+#include "compat/win/DialogFields.h"
+#include "compat/win/WindowProc.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Caret marks and the layout arithmetic of the lesson windows.
-#include "CaretMarks.h"
+#include "player/core/core/CaretMarks.h"
 
 namespace player {
 

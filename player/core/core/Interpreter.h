@@ -9,8 +9,8 @@
 // line, and their text is never read as commands.
 #pragma once
 
-#include "ByteCursor.h"
-#include "Opcodes.h"
+#include "base/core/ByteCursor.h"
+#include "lessonfile/core/Opcodes.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
-#include "LessonSelection.h"
+#include "player/core/core/LessonSelection.h"
 
-#include "PathNames.h"
+#include "base/core/PathNames.h"
 
 #include <algorithm>
 

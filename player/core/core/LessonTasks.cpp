@@ -1,7 +1,7 @@
 // Filling the task table from compiled lessons and glue files.
-#include "LessonTasks.h"
+#include "player/core/core/LessonTasks.h"
 
-#include "LessonNames.h"
+#include "lessonfile/core/LessonNames.h"
 
 namespace player {
 

@@ -2,8 +2,8 @@
 // file added while it runs, and the reader that fetches a glue task's body from its file on first use.
 #pragma once
 
-#include "LessonLoad.h"
-#include "TaskList.h"
+#include "lessonfile/core/LessonLoad.h"
+#include "player/core/core/TaskList.h"
 
 #include <map>
 #include <string>

@@ -1,9 +1,9 @@
 // Reading the blocks of the picture, field, object, help, include and save commands.
-#include "OutsideCommands.h"
+#include "player/core/core/OutsideCommands.h"
 
-#include "LessonNames.h"
-#include "PathNames.h"
-#include "TextHelpers.h"
+#include "lessonfile/core/LessonNames.h"
+#include "base/core/PathNames.h"
+#include "base/core/TextHelpers.h"
 
 #include <algorithm>
 

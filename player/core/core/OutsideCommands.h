@@ -3,8 +3,8 @@
 // names stays in the lesson's folder by the one rule of lessonfile::IsConfinedName.
 #pragma once
 
-#include "Interpreter.h"
-#include "LessonLoad.h"
+#include "player/core/core/Interpreter.h"
+#include "lessonfile/core/LessonLoad.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,9 +1,9 @@
 // The player's settings readers, colour names and size classes.
-#include "PlayerSettings.h"
+#include "player/core/core/PlayerSettings.h"
 
-#include "IniValue.h"
-#include "PathNames.h"
-#include "TextHelpers.h"
+#include "base/core/IniValue.h"
+#include "base/core/PathNames.h"
+#include "base/core/TextHelpers.h"
 
 #include <climits>
 

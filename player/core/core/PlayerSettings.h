@@ -3,7 +3,7 @@
 // Platform-neutral: the values come through IniSource, which the Win32 side implements over the INI API.
 #pragma once
 
-#include "IniValue.h"
+#include "base/core/IniValue.h"
 
 #include <cstdint>
 #include <string>

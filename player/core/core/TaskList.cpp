@@ -1,9 +1,9 @@
 // The task table and its lists.
-#include "TaskList.h"
+#include "player/core/core/TaskList.h"
 
-#include "Lesson.h"
-#include "LessonNames.h"
-#include "LessonReader.h"
+#include "lessonfile/core/Lesson.h"
+#include "lessonfile/core/LessonNames.h"
+#include "lessonfile/core/LessonReader.h"
 
 #include <cstring>
 

@@ -8,8 +8,8 @@
 // each list at most once: adding a task to a list it is already in moves it there instead of linking it twice.
 #pragma once
 
-#include "ByteCursor.h"
-#include "TaskFlags.h"
+#include "base/core/ByteCursor.h"
+#include "lessonfile/core/TaskFlags.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "IdList.h"
+#include "player/core/core/IdList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "LessonKeyboard.h"
+#include "player/core/core/LessonKeyboard.h"
 
 #include <gtest/gtest.h>
 

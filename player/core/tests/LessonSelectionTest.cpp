@@ -1,4 +1,4 @@
-#include "LessonSelection.h"
+#include "player/core/core/LessonSelection.h"
 
 #include <gtest/gtest.h>
 

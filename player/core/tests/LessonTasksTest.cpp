@@ -1,9 +1,9 @@
 // The task table filled from a compiled lesson and a glue file written by the lesson writer; glue bodies
 // come from their file on first use.
-#include "LessonFixtures.h"
-#include "LessonReader.h"
-#include "LessonTasks.h"
-#include "LessonWriter.h"
+#include "lessonfile/tests/LessonFixtures.h"
+#include "lessonfile/core/LessonReader.h"
+#include "player/core/core/LessonTasks.h"
+#include "lessonfile/core/LessonWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The blocks of the picture, field, object, help, include and save commands as the player reads them, the file
 // names it takes from them, and the bytes a saved text adds to its file.
-#include "OutsideCommands.h"
+#include "player/core/core/OutsideCommands.h"
 
-#include "LessonFixtures.h"
+#include "lessonfile/tests/LessonFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "DownloadRules.h"
+#include "player/download/core/DownloadRules.h"
 
-#include "LessonNames.h"
-#include "TextHelpers.h"
+#include "lessonfile/core/LessonNames.h"
+#include "base/core/TextHelpers.h"
 
 namespace download {
 

@@ -2,7 +2,7 @@
 // HTTP address splits, which links of a web page name lessons, and which names may become local files.
 #pragma once
 
-#include "TextHelpers.h"
+#include "base/core/TextHelpers.h"
 
 #include <cstdint>
 #include <string>

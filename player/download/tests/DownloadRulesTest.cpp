@@ -1,5 +1,5 @@
 // Address splitting, page links and local names as tables.
-#include "DownloadRules.h"
+#include "player/download/core/DownloadRules.h"
 
 #include <gtest/gtest.h>
 

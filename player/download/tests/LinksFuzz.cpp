@@ -1,5 +1,5 @@
 // Web pages and typed addresses as any bytes: every name the scanner gives is a plain lesson name.
-#include "DownloadRules.h"
+#include "player/download/core/DownloadRules.h"
 
 #include <cstdlib>
 

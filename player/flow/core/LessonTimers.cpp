@@ -1,5 +1,5 @@
 // WAIT durations, the time limit text and the countdown.
-#include "LessonTimers.h"
+#include "player/flow/core/LessonTimers.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -3,7 +3,7 @@
 // Windows side; everything here is driven by its caller's ticks.
 #pragma once
 
-#include "Variables.h"
+#include "player/flow/core/Variables.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,5 +1,5 @@
 // Score counters, the weighted score and the summary text.
-#include "Scoring.h"
+#include "player/flow/core/Scoring.h"
 
 #include <cstdio>
 #include <string>

@@ -1,5 +1,5 @@
 // Choosing, showing and ending tasks; Give Up, Pass and the end of the lesson.
-#include "Sequencer.h"
+#include "player/flow/core/Sequencer.h"
 
 namespace player::flow {
 

@@ -3,9 +3,9 @@
 // boxes and answer feedback are reached through SequencerHost, so the decisions run without a screen.
 #pragma once
 
-#include "OvresIds.h"
-#include "Scoring.h"
-#include "TaskList.h"
+#include "resources/ovres/OvresIds.h"
+#include "player/flow/core/Scoring.h"
+#include "player/core/core/TaskList.h"
 
 #include <cstdint>
 #include <optional>

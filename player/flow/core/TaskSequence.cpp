@@ -1,8 +1,8 @@
 // The task-order commands over the task list.
-#include "TaskSequence.h"
+#include "player/flow/core/TaskSequence.h"
 
-#include "Interpreter.h"
-#include "Variables.h"
+#include "player/core/core/Interpreter.h"
+#include "player/flow/core/Variables.h"
 
 #include <algorithm>
 

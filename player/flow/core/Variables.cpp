@@ -1,7 +1,7 @@
 // The lesson's variable table and the assignment and condition texts of the lesson commands.
-#include "Variables.h"
+#include "player/flow/core/Variables.h"
 
-#include "SystemVariables.h"
+#include "lessonfile/core/SystemVariables.h"
 
 #include <algorithm>
 #include <climits>

@@ -4,8 +4,8 @@
 // through the small interfaces below.
 #pragma once
 
-#include "TextHelpers.h"
-#include "Lesson.h"
+#include "base/core/TextHelpers.h"
+#include "lessonfile/core/Lesson.h"
 
 #include <cstdint>
 #include <functional>

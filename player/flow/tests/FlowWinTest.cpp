@@ -1,14 +1,14 @@
 // Lesson flow under Wine: compiled tasks played through the sequencer into real lesson windows, driven by
 // the posted next-task command; variables, IF and WHILE, task order, tries and the summary; WAIT, the time
 // limit ending during a WAIT and a run request arriving during a wait, which must wait for the walk.
-#include "LessonFlow.h"
-#include "LessonReader.h"
-#include "LessonTasks.h"
-#include "LessonWindows.h"
-#include "LessonWriter.h"
-#include "ovrtw.h"
-#include "lesson/LessonTest.h"
-#include "wintest/WinTest.h"
+#include "player/flow/win/LessonFlow.h"
+#include "lessonfile/core/LessonReader.h"
+#include "player/core/core/LessonTasks.h"
+#include "player/windows/win/LessonWindows.h"
+#include "lessonfile/core/LessonWriter.h"
+#include "suite/ovrtw/ovrtw.h"
+#include "testing/lesson/LessonTest.h"
+#include "testing/wintest/WinTest.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Feeds lesson operands to the variable, condition, label-list and summary code.
-#include "Scoring.h"
-#include "TaskSequence.h"
-#include "Variables.h"
+#include "player/flow/core/Scoring.h"
+#include "player/flow/core/TaskSequence.h"
+#include "player/flow/core/Variables.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The sequencer over small task tables with a recording host: which sections run in what order, openers
 // and closers, maximum tries, Give Up, Pass and the end of the lesson with its summary.
-#include "FlowFixtures.h"
-#include "Sequencer.h"
+#include "player/flow/tests/FlowFixtures.h"
+#include "player/flow/core/Sequencer.h"
 
 #include <gtest/gtest.h>
 

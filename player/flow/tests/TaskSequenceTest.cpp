@@ -1,7 +1,7 @@
 // The task-order commands: label lists, numbering, random choice, jumps and steps, and the task text of a
 // run request.
-#include "FlowFixtures.h"
-#include "TaskSequence.h"
+#include "player/flow/tests/FlowFixtures.h"
+#include "player/flow/core/TaskSequence.h"
 
 #include <gtest/gtest.h>
 

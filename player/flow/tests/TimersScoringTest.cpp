@@ -1,6 +1,6 @@
 // WAIT durations, the time limit text and countdown, the weighted score and the summary text.
-#include "LessonTimers.h"
-#include "Scoring.h"
+#include "player/flow/core/LessonTimers.h"
+#include "player/flow/core/Scoring.h"
 
 #include <gtest/gtest.h>
 

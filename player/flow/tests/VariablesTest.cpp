@@ -1,6 +1,6 @@
 // Lesson variables: the table's order and lookup, assignment with one operator, showing values, and the
 // conditions of IF and WHILE on variables and on object states.
-#include "Variables.h"
+#include "player/flow/core/Variables.h"
 
 #include <gtest/gtest.h>
 

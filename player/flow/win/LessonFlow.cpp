@@ -1,13 +1,13 @@
 // The lesson flow's command handlers, the sequencer's Windows host, the WAIT loop and the time limit.
-#include "OvresIds.h"
-#include "LessonFlow.h"
+#include "resources/ovres/OvresIds.h"
+#include "player/flow/win/LessonFlow.h"
 
-#include "LessonTimers.h"
-#include "TextFit.h"
-#include "LessonWindows.h"
-#include "TaskSequence.h"
-#include "WinHelpers.h"
-#include "ovrtw.h"
+#include "player/flow/core/LessonTimers.h"
+#include "compat/win/TextFit.h"
+#include "player/windows/win/LessonWindows.h"
+#include "player/flow/core/TaskSequence.h"
+#include "player/windows/win/WinHelpers.h"
+#include "suite/ovrtw/ovrtw.h"
 
 #include <utility>
 

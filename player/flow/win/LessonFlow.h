@@ -7,10 +7,10 @@
 
 #include <windows.h>
 
-#include "Lesson.h"
-#include "Scoring.h"
-#include "Sequencer.h"
-#include "Variables.h"
+#include "lessonfile/core/Lesson.h"
+#include "player/flow/core/Scoring.h"
+#include "player/flow/core/Sequencer.h"
+#include "player/flow/core/Variables.h"
 
 #include <functional>
 #include <optional>

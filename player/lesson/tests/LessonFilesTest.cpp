@@ -1,12 +1,12 @@
 // The player's readers of compiled files under Wine: 8-bit paths with Windows separators, the description
 // in a movable global block, include files run under the wait cursor, glue names kept in the lesson folder.
-#include "AnsiText.h"
-#include "LessonFiles.h"
-#include "LessonFixtures.h"
-#include "LessonReader.h"
-#include "LessonWriter.h"
-#include "wintest/WinTest.h"
-#include "wintest/AnsiPath.h"
+#include "base/core/AnsiText.h"
+#include "player/lesson/win/LessonFiles.h"
+#include "lessonfile/tests/LessonFixtures.h"
+#include "lessonfile/core/LessonReader.h"
+#include "lessonfile/core/LessonWriter.h"
+#include "testing/wintest/WinTest.h"
+#include "testing/wintest/AnsiPath.h"
 
 #include <gtest/gtest.h>
 

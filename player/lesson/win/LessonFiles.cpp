@@ -1,8 +1,8 @@
 // The player's readers of compiled files: 8-bit paths in, global memory and the wait cursor around them.
 // Nothing unwinds out of them: a failure is the result the caller expects.
-#include "LessonFiles.h"
+#include "player/lesson/win/LessonFiles.h"
 
-#include "Guards.h"
+#include "compat/win/Guards.h"
 
 #include <cstring>
 

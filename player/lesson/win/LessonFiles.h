@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "LessonLoad.h"
+#include "lessonfile/core/LessonLoad.h"
 
 // Reads the lesson at `path` for the lesson start: 1 with the lesson in `out`; 0 when it was refused (the
 // message is shown and Quit Lesson posted by then).

@@ -1,7 +1,7 @@
 // Media command operands, the recording format, the position bar and the video window's place.
-#include "MediaRules.h"
+#include "player/media/core/MediaRules.h"
 
-#include "IniValue.h"
+#include "base/core/IniValue.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // The clip list reader and the media commands' operand decoding on any bytes.
-#include "ClipList.h"
-#include "MediaRules.h"
+#include "lessonfile/core/ClipList.h"
+#include "player/media/core/MediaRules.h"
 
 #include <cstddef>
 #include <cstdint>

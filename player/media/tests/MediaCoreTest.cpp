@@ -1,9 +1,9 @@
 // The clip list reader, the media commands' operands and names, the recording format, the position bar and
 // the video window's place and size.
-#include "ClipList.h"
-#include "MediaRules.h"
+#include "lessonfile/core/ClipList.h"
+#include "player/media/core/MediaRules.h"
 
-#include "OperandBlocks.h"
+#include "player/media/tests/OperandBlocks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,16 @@
 // Sound and video under Wine, through the platform's media devices on the test runner's null sound sink:
 // named segments play and stop at their end, pause/resume/stop, recordings with the header of their real
 // format, a video clip in its placed window, the Media Controls window's buttons and bar, hostile names.
-#include "AnsiText.h"
-#include "ClipList.h"
-#include "LessonWindows.h"
-#include "Media.h"
-#include "lesson/LessonTest.h"
-#include "paths/TestPaths.h"
-#include "wintest/AnsiPath.h"
-#include "wintest/WinTest.h"
+#include "base/core/AnsiText.h"
+#include "lessonfile/core/ClipList.h"
+#include "player/windows/win/LessonWindows.h"
+#include "player/media/win/Media.h"
+#include "testing/lesson/LessonTest.h"
+#include "testing/paths/TestPaths.h"
+#include "testing/wintest/AnsiPath.h"
+#include "testing/wintest/WinTest.h"
 
-#include "OperandBlocks.h"
+#include "player/media/tests/OperandBlocks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // The Media Controls window ("MCI Control Bar"): play, pause/resume, stop, to start and to end buttons drawn
 // from the player's button images, and a position bar, driving whichever player was used last.
-#include "Media.h"
+#include "player/media/win/Media.h"
 
-#include "LessonWindows.h"
-#include "MediaRules.h"
-#include "Guards.h"
-#include "OvresIds.h"
-#include "WinHelpers.h"
-#include "WindowProc.h"
+#include "player/windows/win/LessonWindows.h"
+#include "player/media/core/MediaRules.h"
+#include "compat/win/Guards.h"
+#include "resources/ovres/OvresIds.h"
+#include "player/windows/win/WinHelpers.h"
+#include "compat/win/WindowProc.h"
 
 #include <mmsystem.h>
 

@@ -1,17 +1,17 @@
 // The media player (sound commands), the clip player (video commands), the clip list they share and the
 // command handlers, over the platform's media control interface.
-#include "Media.h"
+#include "player/media/win/Media.h"
 
-#include "ClipList.h"
-#include "LessonNames.h"
-#include "LessonWindows.h"
-#include "MediaRules.h"
-#include "PathNames.h"
-#include "OvresIds.h"
-#include "WinHelpers.h"
-#include "Guards.h"
-#include "FileIO.h"
-#include "TextFit.h"
+#include "lessonfile/core/ClipList.h"
+#include "lessonfile/core/LessonNames.h"
+#include "player/windows/win/LessonWindows.h"
+#include "player/media/core/MediaRules.h"
+#include "base/core/PathNames.h"
+#include "resources/ovres/OvresIds.h"
+#include "player/windows/win/WinHelpers.h"
+#include "compat/win/Guards.h"
+#include "base/core/FileIO.h"
+#include "compat/win/TextFit.h"
 
 #include <mmsystem.h>
 #include <digitalv.h>

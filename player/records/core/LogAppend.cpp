@@ -1,5 +1,5 @@
 // One append, whole or not at all.
-#include "LogAppend.h"
+#include "player/records/core/LogAppend.h"
 
 namespace records {
 

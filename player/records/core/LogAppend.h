@@ -3,7 +3,7 @@
 // an earlier failure does not swallow the next one.
 #pragma once
 
-#include "ByteCursor.h"
+#include "base/core/ByteCursor.h"
 
 #include <cstddef>
 #include <cstdint>

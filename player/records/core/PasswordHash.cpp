@@ -1,7 +1,7 @@
 // SHA-256 (FIPS 180-4), HMAC and PBKDF2 (RFC 2104, RFC 8018) for the student list's passwords.
-#include "PasswordHash.h"
+#include "player/records/core/PasswordHash.h"
 
-#include "StudentRecords.h"
+#include "player/records/core/StudentRecords.h"
 
 #include <cstring>
 #include <vector>

@@ -5,7 +5,7 @@
 // until the player rewrites the list with its hash.
 #pragma once
 
-#include "ByteCursor.h"
+#include "base/core/ByteCursor.h"
 
 #include <array>
 #include <cstdint>

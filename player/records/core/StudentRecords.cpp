@@ -1,6 +1,6 @@
-#include "StudentRecords.h"
+#include "player/records/core/StudentRecords.h"
 
-#include "PasswordHash.h"
+#include "player/records/core/PasswordHash.h"
 
 namespace records {
 

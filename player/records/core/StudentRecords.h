@@ -5,7 +5,7 @@
 // touches the file system: the Windows side reads and appends the files and hands their text in.
 #pragma once
 
-#include "ByteCursor.h"
+#include "base/core/ByteCursor.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
-#include "Transcript.h"
+#include "player/records/core/Transcript.h"
 
-#include "LessonNames.h"
+#include "lessonfile/core/LessonNames.h"
 
 namespace records {
 

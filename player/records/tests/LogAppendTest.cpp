@@ -1,7 +1,7 @@
 // Appends to a records log through a target that runs out of room or fails on purpose: the log keeps whole
 // lines only.
-#include "LogAppend.h"
-#include "StudentRecords.h"
+#include "player/records/core/LogAppend.h"
+#include "player/records/core/StudentRecords.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Password hashes of the student list: the digests against published and independently computed values, the
 // stored form, and the rewrite of a list whose passwords are still text.
-#include "PasswordHash.h"
-#include "StudentRecords.h"
+#include "player/records/core/PasswordHash.h"
+#include "player/records/core/StudentRecords.h"
 
 #include <gtest/gtest.h>
 

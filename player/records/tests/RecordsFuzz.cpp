@@ -1,5 +1,5 @@
 // Class files and logs as any bytes: nothing read past its end, counts and lengths stay in their limits.
-#include "StudentRecords.h"
+#include "player/records/core/StudentRecords.h"
 
 #include <cstdlib>
 

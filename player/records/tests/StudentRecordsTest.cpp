@@ -1,8 +1,8 @@
 // Class files, login and class look-up, the date fractions and the two logs, byte for byte.
-#include "StudentRecords.h"
+#include "player/records/core/StudentRecords.h"
 
-#include "FileIO.h"
-#include "paths/TestPaths.h"
+#include "base/core/FileIO.h"
+#include "testing/paths/TestPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The transcript's file name and its text, byte for byte.
-#include "Transcript.h"
-#include "StudentRecords.h"
+#include "player/records/core/Transcript.h"
+#include "player/records/core/StudentRecords.h"
 
-#include "FileIO.h"
-#include "OutsideCommands.h"
-#include "paths/TestPaths.h"
+#include "base/core/FileIO.h"
+#include "player/core/core/OutsideCommands.h"
+#include "testing/paths/TestPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "SpeechCommands.h"
+#include "player/speech/core/SpeechCommands.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,5 +1,5 @@
 // The engine over the speech-recognition library and the engine over the message-driven library.
-#include "SpeechRecognizer.h"
+#include "player/speech/core/SpeechRecognizer.h"
 
 #include <algorithm>
 #include <cstring>

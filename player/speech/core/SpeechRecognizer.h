@@ -6,7 +6,7 @@
 // Texts passed to and returned by the engines are 8-bit. Word numbers count from 1.
 #pragma once
 
-#include "SmapiRecords.h"
+#include "compat/smapi/core/SmapiRecords.h"
 
 #include <cfloat>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The speech engines over fake libraries that log their calls, and the speech command's operand and texts.
-#include "SpeechCommands.h"
-#include "SpeechRecognizer.h"
+#include "player/speech/core/SpeechCommands.h"
+#include "player/speech/core/SpeechRecognizer.h"
 
 #include <gtest/gtest.h>
 

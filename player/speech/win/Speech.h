@@ -7,8 +7,8 @@
 
 #include <windows.h>
 
-#include "PlayerSettings.h"
-#include "SpeechRecognizer.h"
+#include "player/core/core/PlayerSettings.h"
+#include "player/speech/core/SpeechRecognizer.h"
 
 #include <functional>
 #include <memory>

@@ -1,17 +1,17 @@
 // The speech back ends bound by name, the second library's hidden window and message pump, and the speech
 // command's handler.
-#include "Speech.h"
+#include "player/speech/win/Speech.h"
 
-#include "Application.h"
-#include "LessonFlow.h"
-#include "LessonWindows.h"
-#include "Opcodes.h"
-#include "OutsideCommands.h"
-#include "SpeechCommands.h"
-#include "FileIO.h"
-#include "TextHelpers.h"
-#include "Variables.h"
-#include "versed32.h"
+#include "compat/framework/Application.h"
+#include "player/flow/win/LessonFlow.h"
+#include "player/windows/win/LessonWindows.h"
+#include "lessonfile/core/Opcodes.h"
+#include "player/core/core/OutsideCommands.h"
+#include "player/speech/core/SpeechCommands.h"
+#include "base/core/FileIO.h"
+#include "base/core/TextHelpers.h"
+#include "player/flow/core/Variables.h"
+#include "editlib/versed32.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,13 +1,13 @@
 // Lesson windows under Wine: a compiled lesson (made with the lesson writer) runs through the task table and
 // the command walk into real "OrvanWindow" windows; text, formats, caret and marks are read back through the
 // rich-text window's dump, placement through the window rectangles, and a multi-window lesson is captured.
-#include "LessonFixtures.h"
-#include "LessonReader.h"
-#include "LessonWindows.h"
-#include "LessonWriter.h"
-#include "ovrtw.h"
-#include "lesson/LessonTest.h"
-#include "wintest/WinTest.h"
+#include "lessonfile/tests/LessonFixtures.h"
+#include "lessonfile/core/LessonReader.h"
+#include "player/windows/win/LessonWindows.h"
+#include "lessonfile/core/LessonWriter.h"
+#include "suite/ovrtw/ovrtw.h"
+#include "testing/lesson/LessonTest.h"
+#include "testing/wintest/WinTest.h"
 
 #include <gtest/gtest.h>
 

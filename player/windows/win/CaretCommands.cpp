@@ -1,10 +1,10 @@
 // Caret, mark, line and window-format commands: caret placement, caret marks, clearing, scrolling, text
 // inserts, language and font, the window's own defaults, percent geometry and tutorial titles.
-#include "LessonWindows.h"
-#include "TextHelpers.h"
-#include "WinHelpers.h"
+#include "player/windows/win/LessonWindows.h"
+#include "base/core/TextHelpers.h"
+#include "player/windows/win/WinHelpers.h"
 
-#include "ovrtw.h"
+#include "suite/ovrtw/ovrtw.h"
 
 #include <algorithm>
 #include <cstdio>

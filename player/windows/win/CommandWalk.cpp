@@ -2,8 +2,8 @@
 // to the current lesson window, whose procedure hands it back to the command table. A record of the command
 // being sent travels beside the message, so that the window procedure only takes command messages of a walk
 // and knows how far their operand reaches; any other message in the command range is ignored.
-#include "LessonWindows.h"
-#include "WinHelpers.h"
+#include "player/windows/win/LessonWindows.h"
+#include "player/windows/win/WinHelpers.h"
 
 #include <vector>
 

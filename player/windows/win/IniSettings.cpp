@@ -1,7 +1,7 @@
 // The player's settings file through the private-profile functions, and the two settings readers that
 // act on the system (the capture folder's message box, the scripts folder).
-#include "LessonWindows.h"
-#include "TextFit.h"
+#include "player/windows/win/LessonWindows.h"
+#include "compat/win/TextFit.h"
 
 #include <cstring>
 #include <vector>

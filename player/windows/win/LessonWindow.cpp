@@ -1,13 +1,13 @@
 // The lesson window class "OrvanWindow": creation with its rich-text control, the window procedure, the
 // window-number slots, the text wrappers and the layout of the lesson windows in the main window.
-#include "OvresIds.h"
-#include "LessonWindows.h"
-#include "WinHelpers.h"
+#include "resources/ovres/OvresIds.h"
+#include "player/windows/win/LessonWindows.h"
+#include "player/windows/win/WinHelpers.h"
 
-#include "Guards.h"
-#include "WindowProc.h"
+#include "compat/win/Guards.h"
+#include "compat/win/WindowProc.h"
 
-#include "ovrtw.h"
+#include "suite/ovrtw/ovrtw.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -9,12 +9,12 @@
 
 #include <windows.h>
 
-#include "OvresIds.h"
-#include "CaretMarks.h"
-#include "Interpreter.h"
-#include "PathNames.h"
-#include "PlayerSettings.h"
-#include "TaskList.h"
+#include "resources/ovres/OvresIds.h"
+#include "player/core/core/CaretMarks.h"
+#include "player/core/core/Interpreter.h"
+#include "base/core/PathNames.h"
+#include "player/core/core/PlayerSettings.h"
+#include "player/core/core/TaskList.h"
 
 #include <functional>
 #include <string>

@@ -1,15 +1,15 @@
 // Pictures, fields and objects in a lesson window's text: the commands that put them there through the
 // window's rich-text control. A picture file is a .bmp of the lesson's folder, or a JPEG, PNG or metafile that
 // the image layer turns into a bitmap of its own in the temporary folder first.
-#include "LessonWindows.h"
-#include "OutsideCommands.h"
-#include "WinHelpers.h"
+#include "player/windows/win/LessonWindows.h"
+#include "player/core/core/OutsideCommands.h"
+#include "player/windows/win/WinHelpers.h"
 
-#include "ImageSource.h"
-#include "TextFit.h"
-#include "LessonNames.h"
-#include "PathNames.h"
-#include "ovrtw.h"
+#include "compat/image/ImageSource.h"
+#include "compat/win/TextFit.h"
+#include "lessonfile/core/LessonNames.h"
+#include "base/core/PathNames.h"
+#include "suite/ovrtw/ovrtw.h"
 
 void InstallObjectCommands();
 

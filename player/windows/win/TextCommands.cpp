@@ -1,11 +1,11 @@
 // Text-format and window commands: attribute toggles, colours, caret to the end or the next line, inserts
 // of the task number, the student's name, answers and feedback, the window commands (clear, make current,
 // show, hide), the text size, window options, the score report and answer blanks.
-#include "OvresIds.h"
-#include "LessonWindows.h"
-#include "WinHelpers.h"
+#include "resources/ovres/OvresIds.h"
+#include "player/windows/win/LessonWindows.h"
+#include "player/windows/win/WinHelpers.h"
 
-#include "ovrtw.h"
+#include "suite/ovrtw/ovrtw.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,7 +1,7 @@
 // Text conversions and resource strings of the lesson windows.
-#include "WinHelpers.h"
+#include "player/windows/win/WinHelpers.h"
 
-#include "ResourceModules.h"
+#include "resources/common/win/ResourceModules.h"
 
 namespace ovwin {
 

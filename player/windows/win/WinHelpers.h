@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "AnsiText.h"
+#include "base/core/AnsiText.h"
 
 #include <string>
 #include <string_view>

@@ -1,5 +1,5 @@
 // A text argument is a pointer or, below 0x10000, the id of a string loaded through the module.
-#include "TextArg.h"
+#include "resources/common/core/TextArg.h"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,13 @@
 // Japanese holds only the About box and the program and pane titles. The authoring program's module holds its
 // messages and its script strings, which are not translated, in every language, and the other texts that go into
 // a lesson in English only.
-#include "ResourceInventory.h"
+#include "resources/loader/tests/ResourceInventory.h"
 
-#include "EditorSetIds.h"
-#include "MediaDialogIds.h"
-#include "OptionsDlgIds.h"
-#include "OrvanKeywords.h"
-#include "OvarcIds.h"
+#include "resources/editorset/EditorSetIds.h"
+#include "suite/ovarc/MediaDialogIds.h"
+#include "suite/ovarc/OptionsDlgIds.h"
+#include "suite/ovtxt/compiler/core/OrvanKeywords.h"
+#include "suite/ovarc/OvarcIds.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The player's dialogs in every language of its module, made and shown: every text fits its control, no control
 // lies outside the dialog, and each access key leads to one control.
-#include "OvresIds.h"
-#include "wintest/WinTest.h"
+#include "resources/ovres/OvresIds.h"
+#include "testing/wintest/WinTest.h"
 
 #include <gtest/gtest.h>
 

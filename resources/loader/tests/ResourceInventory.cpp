@@ -1,6 +1,6 @@
 // Reads a module's resources language by language: string blocks entry by entry, menu, accelerator and dialog
 // templates item by item, so that one missing string or menu item in one language shows.
-#include "ResourceInventory.h"
+#include "resources/loader/tests/ResourceInventory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Every language of the player's module, the window-defaults library and the Chinese library holds the same
 // strings, menu items, keys and dialog controls as English, but for the ids that only English holds.
-#include "ResourceInventory.h"
+#include "resources/loader/tests/ResourceInventory.h"
 
-#include "OvresIds.h"
+#include "resources/ovres/OvresIds.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The resource modules under Wine: loaders bound by ordinal, per-locale variants with English fallback,
 // modal and modeless dialogs, menus and accelerator tables.
-#include "AnsiText.h"
-#include "TextArg.h"
-#include "wintest/WinTest.h"
+#include "base/core/AnsiText.h"
+#include "resources/common/core/TextArg.h"
+#include "testing/wintest/WinTest.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Reading and writing the window-kind values of winorvan.ini.
-#include "WindowDefaults.h"
+#include "resources/ovdef/core/WindowDefaults.h"
 
-#include "IniValue.h"
-#include "TextHelpers.h"
+#include "base/core/IniValue.h"
+#include "base/core/TextHelpers.h"
 
 namespace ovdef {
 namespace {

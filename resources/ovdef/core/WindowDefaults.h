@@ -7,7 +7,7 @@
 // dialog only shows them under their translated names.
 #pragma once
 
-#include "IniValue.h"
+#include "base/core/IniValue.h"
 
 #include <cstddef>
 #include <cstdint>

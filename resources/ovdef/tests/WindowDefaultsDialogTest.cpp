@@ -1,16 +1,16 @@
 // The window-defaults dialog under Wine: what it shows from winorvan.ini, what OK, Cancel and the modal entry
 // point write, and that the player's parser reads the result as the user chose it.
-#include "AnsiText.h"
+#include "base/core/AnsiText.h"
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "OvresIds.h"
-#include "PlayerSettings.h"
-#include "wintest/AnsiPath.h"
-#include "wintest/WinTest.h"
+#include "resources/ovres/OvresIds.h"
+#include "player/core/core/PlayerSettings.h"
+#include "testing/wintest/AnsiPath.h"
+#include "testing/wintest/WinTest.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The window-kind values: what the dialog writes must come back unchanged through the player's parser, and
 // values written by older versions of the dialog must still be read.
-#include "core/WindowDefaults.h"
+#include "resources/ovdef/core/WindowDefaults.h"
 
 #include <gtest/gtest.h>
 
-#include "PlayerSettings.h"
+#include "player/core/core/PlayerSettings.h"
 
 namespace {
 

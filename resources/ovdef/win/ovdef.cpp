@@ -6,16 +6,16 @@
 
 #include <string>
 
-#include "AnsiText.h"
-#include "OvdefIds.h"
-#include "OvresIds.h"
-#include "PathNames.h"
-#include "FileIO.h"
-#include "ResourceModules.h"
-#include "ResourceText.h"
-#include "WindowProc.h"
-#include "core/WindowDefaults.h"
-#include "ovkey.h"
+#include "base/core/AnsiText.h"
+#include "resources/ovdef/OvdefIds.h"
+#include "resources/ovres/OvresIds.h"
+#include "base/core/PathNames.h"
+#include "base/core/FileIO.h"
+#include "resources/common/win/ResourceModules.h"
+#include "compat/win/ResourceText.h"
+#include "compat/win/WindowProc.h"
+#include "resources/ovdef/core/WindowDefaults.h"
+#include "langinfo/ovkey.h"
 
 using ovdef::WindowDefaultRecord;
 

@@ -1,4 +1,4 @@
-#include "CangjieTable.h"
+#include "scripts/chinese/core/CangjieTable.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // padded with spaces, the character as big-endian UTF-16, one byte not read. Platform-neutral.
 #pragma once
 
-#include "ByteCursor.h"
+#include "base/core/ByteCursor.h"
 
 #include <cstddef>
 #include <string>

@@ -1,6 +1,6 @@
-#include "PinyinBuilder.h"
+#include "scripts/chinese/core/PinyinBuilder.h"
 
-#include "PinyinDictionary.h"
+#include "scripts/chinese/core/PinyinDictionary.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 // PinyinDictionary::SetDiskIndex). Platform-neutral; the data tool and the tests' small dictionaries use it.
 #pragma once
 
-#include "ByteCursor.h"
+#include "base/core/ByteCursor.h"
 
 #include <array>
 #include <cstdint>

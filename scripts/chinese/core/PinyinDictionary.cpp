@@ -1,6 +1,6 @@
-#include "PinyinDictionary.h"
+#include "scripts/chinese/core/PinyinDictionary.h"
 
-#include "SearchMode.h"
+#include "scripts/chinese/core/SearchMode.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 // memory dictionary carry a u32 little-endian offset into the disk dictionary in front.
 #pragma once
 
-#include "ByteCursor.h"
+#include "base/core/ByteCursor.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "PinyinParser.h"
+#include "scripts/chinese/core/PinyinParser.h"
 
 #include <algorithm>
 #include <bitset>

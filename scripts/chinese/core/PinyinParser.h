@@ -2,8 +2,8 @@
 // vowels and their tones are the current keyboard's.
 #pragma once
 
-#include "PinyinDictionary.h"
-#include "PinyinTones.h"
+#include "scripts/chinese/core/PinyinDictionary.h"
+#include "scripts/chinese/core/PinyinTones.h"
 
 #include <functional>
 #include <optional>

@@ -1,7 +1,7 @@
 // Which vowel of a pinyin syllable carries its tone: the first vowel of a group, except that after i, u or ü
 // the vowel that follows carries it (gui, liu, lüe, guo); a group already toned is passed over, and when every
 // group is toned the last toned vowel gets the new tone.
-#include "PinyinTones.h"
+#include "scripts/chinese/core/PinyinTones.h"
 
 namespace ovchn {
 namespace {

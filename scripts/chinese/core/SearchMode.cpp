@@ -1,5 +1,5 @@
 // The Chinese search-mode word's operations and the status buttons' table lookup.
-#include "SearchMode.h"
+#include "scripts/chinese/core/SearchMode.h"
 
 namespace ovchn {
 

@@ -2,7 +2,7 @@
 // toggle buttons with their pictures on the button-face sheet. Platform-neutral.
 #pragma once
 
-#include "OvchnIds.h"
+#include "scripts/chinese/OvchnIds.h"
 
 #include <cstddef>
 #include <cstdint>

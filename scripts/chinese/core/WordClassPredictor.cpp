@@ -1,4 +1,4 @@
-#include "WordClassPredictor.h"
+#include "scripts/chinese/core/WordClassPredictor.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // The Cangjie code table the build made from Unihan, looked up by code prefix as the Cangjie window does.
-#include "CangjieTable.h"
-#include "FileIO.h"
-#include "paths/TestPaths.h"
+#include "scripts/chinese/core/CangjieTable.h"
+#include "base/core/FileIO.h"
+#include "testing/paths/TestPaths.h"
 
 #include <gtest/gtest.h>
 

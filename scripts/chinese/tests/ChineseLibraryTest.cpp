@@ -2,11 +2,11 @@
 // test: the export table, the search-mode word and its options from the settings file, the language tests
 // against the language library's current language, the status window and the Cangjie window driven by
 // messages.
-#include "AnsiText.h"
-#include "SearchMode.h"
-#include "ovchn.h"
-#include "ovkey.h"
-#include "wintest/WinTest.h"
+#include "base/core/AnsiText.h"
+#include "scripts/chinese/core/SearchMode.h"
+#include "scripts/chinese/ovchn.h"
+#include "langinfo/ovkey.h"
+#include "testing/wintest/WinTest.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Outside bytes through the readers of the pinyin files, the Cangjie code table and the predictor's network: the first byte picks the
 // reader; the rest is split into the files it reads. A search then walks what was accepted.
-#include "CangjieTable.h"
-#include "PinyinDictionary.h"
-#include "PinyinParser.h"
-#include "WordClassPredictor.h"
+#include "scripts/chinese/core/CangjieTable.h"
+#include "scripts/chinese/core/PinyinDictionary.h"
+#include "scripts/chinese/core/PinyinParser.h"
+#include "scripts/chinese/core/WordClassPredictor.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,8 +3,8 @@
 // index out, as when its file is missing.
 #pragma once
 
-#include "FileIO.h"
-#include "PinyinDictionary.h"
+#include "base/core/FileIO.h"
+#include "scripts/chinese/core/PinyinDictionary.h"
 
 #include <cstdio>
 #include <filesystem>

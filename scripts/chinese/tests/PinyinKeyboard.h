@@ -1,7 +1,7 @@
 // A keyboard with the pinyin vowels and their four tones, as the Chinese languages' keyboards have them.
 #pragma once
 
-#include "PinyinTones.h"
+#include "scripts/chinese/core/PinyinTones.h"
 
 #include <string_view>
 

@@ -5,11 +5,11 @@
 // convert. A test run's brief pass takes a tenth of the readings. Besides Google Benchmark's mean, the median
 // and worst of the searches' warm times are reported as counters (microseconds), and the slowest keystroke by
 // its text.
-#include "PinyinDictionary.h"
-#include "PinyinParser.h"
-#include "tests/PinyinFolder.h"
-#include "tests/PinyinKeyboard.h"
-#include "paths/TestPaths.h"
+#include "scripts/chinese/core/PinyinDictionary.h"
+#include "scripts/chinese/core/PinyinParser.h"
+#include "scripts/chinese/tests/PinyinFolder.h"
+#include "scripts/chinese/tests/PinyinKeyboard.h"
+#include "testing/paths/TestPaths.h"
 
 #include <benchmark/benchmark.h>
 

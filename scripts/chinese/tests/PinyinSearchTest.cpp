@@ -1,12 +1,12 @@
 // The pinyin parser and the dictionary search: against the dictionary the build made from the published word
 // lists, and against small dictionaries made here where a case needs words the real one lacks or damage.
-#include "PinyinBuilder.h"
-#include "PinyinDictionary.h"
-#include "PinyinFolder.h"
-#include "PinyinKeyboard.h"
-#include "PinyinParser.h"
-#include "SearchMode.h"
-#include "paths/TestPaths.h"
+#include "scripts/chinese/core/PinyinBuilder.h"
+#include "scripts/chinese/core/PinyinDictionary.h"
+#include "scripts/chinese/tests/PinyinFolder.h"
+#include "scripts/chinese/tests/PinyinKeyboard.h"
+#include "scripts/chinese/core/PinyinParser.h"
+#include "scripts/chinese/core/SearchMode.h"
+#include "testing/paths/TestPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Tone marks while typing pinyin, over a keyboard with the pinyin vowels and their four tones.
-#include "PinyinTones.h"
-#include "PinyinKeyboard.h"
+#include "scripts/chinese/core/PinyinTones.h"
+#include "scripts/chinese/tests/PinyinKeyboard.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The Chinese search-mode word: the options a settings section gives and the toggle's answers.
-#include "SearchMode.h"
+#include "scripts/chinese/core/SearchMode.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The word-class predictor on small networks made here: one layer of weights that sends a noun to chosen
 // groups with chosen probabilities; and the network the build makes from the tagger's class transitions.
-#include "FileIO.h"
-#include "WordClassPredictor.h"
-#include "paths/TestPaths.h"
+#include "base/core/FileIO.h"
+#include "scripts/chinese/core/WordClassPredictor.h"
+#include "testing/paths/TestPaths.h"
 
 #include <gtest/gtest.h>
 

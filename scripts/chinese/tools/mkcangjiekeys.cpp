@@ -7,7 +7,7 @@
 //
 // A collection (.ttc) holds several faces; the traditional Chinese one is taken when there is one, since the
 // radicals are the traditional forms.
-#include "CangjieTable.h"
+#include "scripts/chinese/core/CangjieTable.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

@@ -12,11 +12,11 @@
 // [TAB share of the reading]); the simplified forms from Unihan's simplified variants; frequencies and parts
 // of speech from the tagged word list (word SPACE frequency SPACE tag), which give each word its priority,
 // its default mark for its reading and its word class.
-#include "FileIO.h"
-#include "PinyinBuilder.h"
-#include "PinyinDictionary.h"
-#include "WordClassPredictor.h"
-#include "SourceText.h"
+#include "base/core/FileIO.h"
+#include "scripts/chinese/core/PinyinBuilder.h"
+#include "scripts/chinese/core/PinyinDictionary.h"
+#include "scripts/chinese/core/WordClassPredictor.h"
+#include "scripts/dictionary/tools/SourceText.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,18 +3,18 @@
 // to the language library's browser client. One window per thread, remembered by the language library with its
 // last position; while it is shown, a message hook passes the thread's keys for it through the dialog keys
 // (Tab, Enter, arrows, Escape).
-#include "CangjieTable.h"
-#include "Internal.h"
-#include "OvchnIds.h"
+#include "scripts/chinese/core/CangjieTable.h"
+#include "scripts/chinese/win/Internal.h"
+#include "scripts/chinese/OvchnIds.h"
 
-#include "AnsiText.h"
-#include "DictSelection.h"
-#include "FileIO.h"
-#include "Guards.h"
-#include "OvresIds.h"
-#include "WindowProc.h"
-#include "ovchn.h"
-#include "ovkey.h"
+#include "base/core/AnsiText.h"
+#include "scripts/dictionary/win/DictSelection.h"
+#include "base/core/FileIO.h"
+#include "compat/win/Guards.h"
+#include "resources/ovres/OvresIds.h"
+#include "compat/win/WindowProc.h"
+#include "scripts/chinese/ovchn.h"
+#include "langinfo/ovkey.h"
 
 #include <memory>
 #include <new>

@@ -1,18 +1,18 @@
 // Typed pinyin to Chinese words: the search, dialog 501 with the candidates grouped under tone headers, the
 // search options of dialog 503, the word-class choice of dialog 502 and the drawing of a run of characters.
-#include "Internal.h"
-#include "PinyinParser.h"
-#include "SearchMode.h"
-#include "WordClasses.h"
+#include "scripts/chinese/win/Internal.h"
+#include "scripts/chinese/core/PinyinParser.h"
+#include "scripts/chinese/core/SearchMode.h"
+#include "scripts/chinese/core/WordClasses.h"
 
-#include "AnsiText.h"
-#include "DictSelection.h"
-#include "Guards.h"
-#include "OvresIds.h"
-#include "ResourceModules.h"
-#include "WindowProc.h"
-#include "ovchn.h"
-#include "ovkey.h"
+#include "base/core/AnsiText.h"
+#include "scripts/dictionary/win/DictSelection.h"
+#include "compat/win/Guards.h"
+#include "resources/ovres/OvresIds.h"
+#include "resources/common/win/ResourceModules.h"
+#include "compat/win/WindowProc.h"
+#include "scripts/chinese/ovchn.h"
+#include "langinfo/ovkey.h"
 
 #include <string>
 #include <vector>

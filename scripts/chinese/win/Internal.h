@@ -2,9 +2,9 @@
 // drawing objects of the status window and the message box by text or resource string.
 #pragma once
 
-#include "PinyinDictionary.h"
-#include "PinyinTones.h"
-#include "WordClassPredictor.h"
+#include "scripts/chinese/core/PinyinDictionary.h"
+#include "scripts/chinese/core/PinyinTones.h"
+#include "scripts/chinese/core/WordClassPredictor.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 // Whether a language is Chinese (ScriptID 41-50) or a Cangjie input language (61-70), by the language library.
-#include "ovchn.h"
-#include "ovkey.h"
+#include "scripts/chinese/ovchn.h"
+#include "langinfo/ovkey.h"
 
 namespace {
 

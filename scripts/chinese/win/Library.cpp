@@ -1,14 +1,14 @@
 // The Chinese library's start and end, its process-wide state and the message box shared by its messages.
-#include "OvresIds.h"
-#include "Internal.h"
-#include "OvchnIds.h"
+#include "resources/ovres/OvresIds.h"
+#include "scripts/chinese/win/Internal.h"
+#include "scripts/chinese/OvchnIds.h"
 
-#include "AnsiText.h"
-#include "ResourceModules.h"
-#include "TextArg.h"
-#include "ovkey.h"
+#include "base/core/AnsiText.h"
+#include "resources/common/win/ResourceModules.h"
+#include "resources/common/core/TextArg.h"
+#include "langinfo/ovkey.h"
 
-#include "FileIO.h"
+#include "base/core/FileIO.h"
 
 #include <memory>
 #include <string>

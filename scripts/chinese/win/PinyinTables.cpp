@@ -1,11 +1,11 @@
 // The pinyin dictionary's files, found through the language library's data-file lookup and loaded once per
 // process, and the keyboard's vowels that the parser reads.
-#include "Internal.h"
+#include "scripts/chinese/win/Internal.h"
 
-#include "AnsiText.h"
-#include "FileIO.h"
-#include "OvresIds.h"
-#include "ovkey.h"
+#include "base/core/AnsiText.h"
+#include "base/core/FileIO.h"
+#include "resources/ovres/OvresIds.h"
+#include "langinfo/ovkey.h"
 
 #include <memory>
 #include <string>

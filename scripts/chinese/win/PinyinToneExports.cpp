@@ -1,8 +1,8 @@
 // Tone marks while typing pinyin, over the current keyboard's vowels and tones.
-#include "Internal.h"
-#include "PinyinTones.h"
-#include "ovchn.h"
-#include "ovkey.h"
+#include "scripts/chinese/win/Internal.h"
+#include "scripts/chinese/core/PinyinTones.h"
+#include "scripts/chinese/ovchn.h"
+#include "langinfo/ovkey.h"
 
 
 extern "C" int WINAPI TonePinyinString(WCHAR* text, UINT ch, PinyinToneEdit* out, UINT room) {

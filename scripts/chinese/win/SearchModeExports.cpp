@@ -1,9 +1,9 @@
 // The process-wide search-mode word and the Chinese options of the settings file.
-#include "Internal.h"
-#include "SearchMode.h"
+#include "scripts/chinese/win/Internal.h"
+#include "scripts/chinese/core/SearchMode.h"
 
-#include "ovchn.h"
-#include "ovkey.h"
+#include "scripts/chinese/ovchn.h"
+#include "langinfo/ovkey.h"
 
 #include <string>
 

@@ -1,14 +1,14 @@
 // The search-mode status window: eight owner-drawn toggle buttons for the most used search-mode bits and a
 // text area that shows the toned pinyin of the last chosen word. The buttons read the process-wide search
 // mode on every paint.
-#include "Internal.h"
-#include "SearchMode.h"
+#include "scripts/chinese/win/Internal.h"
+#include "scripts/chinese/core/SearchMode.h"
 
-#include "Guards.h"
-#include "WindowProc.h"
-#include "ovchn.h"
-#include "ovkey.h"
-#include "OvchnIds.h"
+#include "compat/win/Guards.h"
+#include "compat/win/WindowProc.h"
+#include "scripts/chinese/ovchn.h"
+#include "langinfo/ovkey.h"
+#include "scripts/chinese/OvchnIds.h"
 
 #include <iterator>
 

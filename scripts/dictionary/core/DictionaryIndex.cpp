@@ -1,8 +1,8 @@
 // The index builder: a token pass that spreads the word characters over bucket files, then an offset pass that
 // sorts each bucket, in ascending bucket order, onto the end of the index.
-#include "DictionaryIndex.h"
+#include "scripts/dictionary/core/DictionaryIndex.h"
 
-#include "FileIO.h"
+#include "base/core/FileIO.h"
 
 #include <algorithm>
 #include <cstdio>

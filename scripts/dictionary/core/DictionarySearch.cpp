@@ -1,6 +1,6 @@
 // The index walk shared by the selection and the on-line look-up: the run of index entries whose character is
 // the key's first, found by binary search, each entry compared with the whole key.
-#include "DictionarySearch.h"
+#include "scripts/dictionary/core/DictionarySearch.h"
 
 #include <algorithm>
 #include <unordered_set>

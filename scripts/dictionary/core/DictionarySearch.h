@@ -5,7 +5,7 @@
 // odd one, or one past the text, is passed over. Platform-neutral.
 #pragma once
 
-#include "ByteCursor.h"
+#include "base/core/ByteCursor.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,5 +1,5 @@
 // Converters from published word lists to dictionary lines.
-#include "DictionarySources.h"
+#include "scripts/dictionary/core/DictionarySources.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,8 +1,8 @@
 // The on-line dictionary dialog's modes.
-#include "OnlineDialogModes.h"
+#include "scripts/dictionary/core/OnlineDialogModes.h"
 
-#include "DictionarySearch.h"
-#include "OnlineOptions.h"
+#include "scripts/dictionary/core/DictionarySearch.h"
+#include "scripts/dictionary/core/OnlineOptions.h"
 
 namespace ovdct {
 

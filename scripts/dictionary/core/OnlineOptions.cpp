@@ -1,7 +1,7 @@
 // The on-line look-up option word from the settings values.
-#include "OnlineOptions.h"
+#include "scripts/dictionary/core/OnlineOptions.h"
 
-#include "TextHelpers.h"
+#include "base/core/TextHelpers.h"
 
 namespace ovdct {
 

@@ -1,12 +1,12 @@
 // The selection of dialog 601 under Wine, through the Korean library's KoreanSelect and the dictionary library's
 // LanguageXSelect bound by ordinal, over the dictionaries the build made: the dialog driven by messages from a
 // second thread, the result records checked, the dialogs captured.
-#include "AnsiText.h"
-#include "DictionaryIndex.h"
-#include "FileIO.h"
-#include "ovdct.h"
-#include "ovkey.h"
-#include "wintest/WinTest.h"
+#include "base/core/AnsiText.h"
+#include "scripts/dictionary/core/DictionaryIndex.h"
+#include "base/core/FileIO.h"
+#include "scripts/dictionary/ovdct.h"
+#include "langinfo/ovkey.h"
+#include "testing/wintest/WinTest.h"
 
 #include <gtest/gtest.h>
 

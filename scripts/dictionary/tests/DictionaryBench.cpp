@@ -1,8 +1,8 @@
 // Indexing the hanja dictionary beside reading it once, and single look-ups in the largest dictionary.
-#include "DictionaryIndex.h"
-#include "DictionarySearch.h"
-#include "FileIO.h"
-#include "paths/TestPaths.h"
+#include "scripts/dictionary/core/DictionaryIndex.h"
+#include "scripts/dictionary/core/DictionarySearch.h"
+#include "base/core/FileIO.h"
+#include "testing/paths/TestPaths.h"
 
 #include <benchmark/benchmark.h>
 

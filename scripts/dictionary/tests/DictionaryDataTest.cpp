@@ -1,8 +1,8 @@
 // The dictionaries the build makes: their indexes against a plain in-memory sort, and look-ups in each.
-#include "DictionaryIndex.h"
-#include "DictionarySearch.h"
-#include "FileIO.h"
-#include "paths/TestPaths.h"
+#include "scripts/dictionary/core/DictionaryIndex.h"
+#include "scripts/dictionary/core/DictionarySearch.h"
+#include "base/core/FileIO.h"
+#include "testing/paths/TestPaths.h"
 
 #include <gtest/gtest.h>
 

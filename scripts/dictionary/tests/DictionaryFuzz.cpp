@@ -1,6 +1,6 @@
 // A dictionary and its index from any bytes: the first byte gives the key's length, the next two the split
 // between the index and the text; the selection and every on-line rule look the key up.
-#include "DictionarySearch.h"
+#include "scripts/dictionary/core/DictionarySearch.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // The index builder: offsets of the word characters in character-then-offset order, the working files, and the
 // file concatenation.
-#include "DictionaryIndex.h"
-#include "DictionarySources.h"
-#include "FileIO.h"
+#include "scripts/dictionary/core/DictionaryIndex.h"
+#include "scripts/dictionary/core/DictionarySources.h"
+#include "base/core/FileIO.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The dictionary look-up library under Wine, bound by ordinal: the look-up options read from a section of the
 // data folder's winorvan.ini.
-#include "AnsiText.h"
-#include "ovdct.h"
-#include "ovkey.h"
-#include "wintest/WinTest.h"
+#include "base/core/AnsiText.h"
+#include "scripts/dictionary/ovdct.h"
+#include "langinfo/ovkey.h"
+#include "testing/wintest/WinTest.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Look-ups over small dictionaries indexed by the index builder: the hanja-style selection and the on-line
 // match rules.
-#include "DictionaryIndex.h"
-#include "DictionarySearch.h"
-#include "DictionarySources.h"
-#include "FileIO.h"
+#include "scripts/dictionary/core/DictionaryIndex.h"
+#include "scripts/dictionary/core/DictionarySearch.h"
+#include "scripts/dictionary/core/DictionarySources.h"
+#include "base/core/FileIO.h"
 
 #include <gtest/gtest.h>
 

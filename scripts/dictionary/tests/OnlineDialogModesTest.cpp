@@ -1,6 +1,6 @@
 // The on-line dictionary dialog's modes: opening, radios and match list, Search Again, Save Settings, Close.
-#include "OnlineDialogModes.h"
-#include "OnlineOptions.h"
+#include "scripts/dictionary/core/OnlineDialogModes.h"
+#include "scripts/dictionary/core/OnlineOptions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The on-line look-up option word given by the three settings values.
-#include "OnlineOptions.h"
+#include "scripts/dictionary/core/OnlineOptions.h"
 
 #include <gtest/gtest.h>
 

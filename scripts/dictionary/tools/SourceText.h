@@ -2,7 +2,7 @@
 // tools that make the suite's data files.
 #pragma once
 
-#include "FileIO.h"
+#include "base/core/FileIO.h"
 
 #include <bzlib.h>
 #include <zlib.h>

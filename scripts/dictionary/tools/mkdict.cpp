@@ -5,10 +5,10 @@
 //   mkdict dictd <name.index> <name.dict.dz> <out.dic> <copyright>
 // Every form but the first writes the dictionary, its index (the .dic name with .idx) and a note of where the
 // words come from, with the source's copyright file (the .dic name with .txt).
-#include "DictionaryIndex.h"
-#include "DictionarySources.h"
-#include "FileIO.h"
-#include "SourceText.h"
+#include "scripts/dictionary/core/DictionaryIndex.h"
+#include "scripts/dictionary/core/DictionarySources.h"
+#include "base/core/FileIO.h"
+#include "scripts/dictionary/tools/SourceText.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,16 +1,16 @@
 // Dialog 601: the entries of a reading in an owner-drawn list of columns, chosen by click, double click or digit.
-#include "DictSelection.h"
+#include "scripts/dictionary/win/DictSelection.h"
 
-#include "DictionarySearch.h"
-#include "FileIO.h"
-#include "Guards.h"
-#include "OvresIds.h"
-#include "PathNames.h"
-#include "ResourceModules.h"
-#include "ResourceText.h"
-#include "WindowProc.h"
-#include "AnsiText.h"
-#include "ovkey.h"
+#include "scripts/dictionary/core/DictionarySearch.h"
+#include "base/core/FileIO.h"
+#include "compat/win/Guards.h"
+#include "resources/ovres/OvresIds.h"
+#include "base/core/PathNames.h"
+#include "resources/common/win/ResourceModules.h"
+#include "compat/win/ResourceText.h"
+#include "compat/win/WindowProc.h"
+#include "base/core/AnsiText.h"
+#include "langinfo/ovkey.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 // The dictionary library's selection from its Cantonese dictionary, for the language with ScriptID 99.
-#include "DictSelection.h"
-#include "OvresIds.h"
-#include "ovdct.h"
-#include "ovkey.h"
+#include "scripts/dictionary/win/DictSelection.h"
+#include "resources/ovres/OvresIds.h"
+#include "scripts/dictionary/ovdct.h"
+#include "langinfo/ovkey.h"
 
 namespace {
 

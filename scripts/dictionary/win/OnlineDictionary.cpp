@@ -1,21 +1,21 @@
 // Dialog 201, the on-line dictionary: every entry of a dictionary that holds the highlighted or the clipboard
 // text under the chosen match rule, drawn as headword, bracketed reading and definition lines with the matches
 // highlighted.
-#include "DictSelection.h"
-#include "DictionarySearch.h"
-#include "OnlineDialogModes.h"
-#include "OnlineOptions.h"
+#include "scripts/dictionary/win/DictSelection.h"
+#include "scripts/dictionary/core/DictionarySearch.h"
+#include "scripts/dictionary/core/OnlineDialogModes.h"
+#include "scripts/dictionary/core/OnlineOptions.h"
 
-#include "AnsiText.h"
-#include "FileIO.h"
-#include "Guards.h"
-#include "OvresIds.h"
-#include "ResourceModules.h"
-#include "ResourceText.h"
-#include "WindowProc.h"
-#include "ovdct.h"
-#include "ovkey.h"
-#include "Internal.h"
+#include "base/core/AnsiText.h"
+#include "base/core/FileIO.h"
+#include "compat/win/Guards.h"
+#include "resources/ovres/OvresIds.h"
+#include "resources/common/win/ResourceModules.h"
+#include "compat/win/ResourceText.h"
+#include "compat/win/WindowProc.h"
+#include "scripts/dictionary/ovdct.h"
+#include "langinfo/ovkey.h"
+#include "scripts/dictionary/win/Internal.h"
 
 #include <algorithm>
 #include <string>

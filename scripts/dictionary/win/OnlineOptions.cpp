@@ -1,8 +1,8 @@
 // The on-line look-up options of the settings file, kept for the whole process.
-#include "OnlineOptions.h"
-#include "ovdct.h"
-#include "ovkey.h"
-#include "Internal.h"
+#include "scripts/dictionary/core/OnlineOptions.h"
+#include "scripts/dictionary/ovdct.h"
+#include "langinfo/ovkey.h"
+#include "scripts/dictionary/win/Internal.h"
 
 #include <string>
 

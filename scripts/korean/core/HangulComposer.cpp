@@ -1,6 +1,6 @@
 // The Hangul composition state machine and its tables. Every table is searched from its first row and the
 // first match wins.
-#include "HangulComposer.h"
+#include "scripts/korean/core/HangulComposer.h"
 
 #include <cstddef>
 

@@ -1,7 +1,7 @@
 // Hangul composition: single steps of the state machine with their records and flag bytes, whole keystroke
 // sequences with Backspace through a small editor that keeps one flag byte per character as callers do, and
 // every syllable typed and taken apart again against the syllable arithmetic.
-#include "HangulComposer.h"
+#include "scripts/korean/core/HangulComposer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The Korean library under Wine, bound by ordinal as the suite's programs bind it: the export table, the
 // keyboard variant of the current language, and a word typed on the sample Korean keyboard through the
 // composer's exports and taken apart again with Backspace.
-#include "ovkey.h"
-#include "ovkrn.h"
+#include "langinfo/ovkey.h"
+#include "scripts/korean/ovkrn.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The Hangul exports: the composer over the current language's keyboard variant, and the class tests.
-#include "ovkrn.h"
-#include "ovkey.h"
+#include "scripts/korean/ovkrn.h"
+#include "langinfo/ovkey.h"
 
 namespace {
 

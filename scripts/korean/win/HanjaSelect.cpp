@@ -1,7 +1,7 @@
 // The Korean library's hanja selection: the hanja of a Hangul reading from its dictionary.
-#include "DictSelection.h"
-#include "OvresIds.h"
-#include "ovkrn.h"
+#include "scripts/dictionary/win/DictSelection.h"
+#include "resources/ovres/OvresIds.h"
+#include "scripts/korean/ovkrn.h"
 
 namespace {
 

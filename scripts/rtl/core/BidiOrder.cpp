@@ -1,7 +1,7 @@
 // Visual order of a line; see BidiOrder.h.
-#include "BidiOrder.h"
+#include "scripts/rtl/core/BidiOrder.h"
 
-#include "BidiLevels.h"
+#include "scripts/rtl/core/BidiLevels.h"
 
 #include <algorithm>
 #include <cstddef>

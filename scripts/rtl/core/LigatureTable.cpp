@@ -1,7 +1,7 @@
 // The Arabic vowel-mark table; see LigatureTable.h.
-#include "LigatureTable.h"
+#include "scripts/rtl/core/LigatureTable.h"
 
-#include "InfTokenizer.h"
+#include "editor/kbdcompile/core/InfTokenizer.h"
 
 namespace ovr2l {
 

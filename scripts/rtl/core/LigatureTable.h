@@ -12,7 +12,7 @@
 // tokens a line needs is a comment. A plain '[' where a group's letter is due ends the table.
 #pragma once
 
-#include "ByteCursor.h"
+#include "base/core/ByteCursor.h"
 
 #include <cstddef>
 #include <cstdint>

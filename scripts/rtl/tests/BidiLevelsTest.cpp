@@ -1,5 +1,5 @@
 // Embedding levels and right-to-left character classes.
-#include "BidiLevels.h"
+#include "scripts/rtl/core/BidiLevels.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Visual order of mixed lines: what a reader of Hebrew or Arabic expects to see, from the left.
-#include "BidiOrder.h"
+#include "scripts/rtl/core/BidiOrder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Any bytes as the compiled vowel-mark table, then the table used on a text made of the same bytes.
-#include "LigatureTable.h"
+#include "scripts/rtl/core/LigatureTable.h"
 
 #include <cstdlib>
 #include <vector>

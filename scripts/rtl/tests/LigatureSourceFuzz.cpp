@@ -1,5 +1,5 @@
 // Any text as the vowel-mark source: the compile ends, stays within its limit, and what it gives is read back.
-#include "LigatureTable.h"
+#include "scripts/rtl/core/LigatureTable.h"
 
 #include <cstdlib>
 

@@ -1,8 +1,8 @@
 // The vowel-mark table: compiling its source, reading its file, and the placement codes.
-#include "LigatureTable.h"
+#include "scripts/rtl/core/LigatureTable.h"
 
-#include "FileIO.h"
-#include "paths/TestPaths.h"
+#include "base/core/FileIO.h"
+#include "testing/paths/TestPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The right-to-left library under Wine, bound by ordinal as the suite's programs bind it, loaded afresh in a
 // folder of each test's own: the export table, the level step and the classes through the DLL, the mark table
 // read from the data folder's file or compiled from its source at load.
-#include "ovr2l.h"
-#include "wintest/WinTest.h"
+#include "scripts/rtl/ovr2l.h"
+#include "testing/wintest/WinTest.h"
 
 #include <gtest/gtest.h>
 

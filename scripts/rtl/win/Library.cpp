@@ -1,8 +1,8 @@
 // The right-to-left library's start and its exports over the platform-neutral core.
-#include "ovr2l.h"
+#include "scripts/rtl/ovr2l.h"
 
-#include "FileIO.h"
-#include "LigatureTable.h"
+#include "base/core/FileIO.h"
+#include "scripts/rtl/core/LigatureTable.h"
 
 #include <optional>
 

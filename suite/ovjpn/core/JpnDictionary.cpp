@@ -1,4 +1,4 @@
-#include "JpnDictionary.h"
+#include "suite/ovjpn/core/JpnDictionary.h"
 
 #include <algorithm>
 #include <cstring>

@@ -10,8 +10,8 @@
 // romaji of the inflection that follows the stem (the kana of "かk" is followed by a kana of the k row: 書く).
 #pragma once
 
-#include "ByteCursor.h"
-#include "JpnRecords.h"
+#include "base/core/ByteCursor.h"
+#include "suite/ovjpn/core/JpnRecords.h"
 
 #include <cstdint>
 #include <map>

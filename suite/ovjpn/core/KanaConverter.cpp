@@ -1,4 +1,4 @@
-#include "KanaConverter.h"
+#include "suite/ovjpn/core/KanaConverter.h"
 
 #include <algorithm>
 #include <array>

@@ -6,8 +6,8 @@
 // (the user's words first) with the clause's kana tail, then the clause in hiragana and in katakana.
 #pragma once
 
-#include "JpnDictionary.h"
-#include "JpnRecords.h"
+#include "suite/ovjpn/core/JpnDictionary.h"
+#include "suite/ovjpn/core/JpnRecords.h"
 
 #include <string>
 #include <string_view>

@@ -1,10 +1,10 @@
 // The Japanese input library under Wine, bound by ordinal as the suite's programs bind it: the input switch
 // following the current language, a conversion over the built dictionary, the candidate list picked from as a
 // user picks, the dictionary searches and a word of the user's own.
-#include "OvjpnIds.h"
-#include "ovjpn.h"
-#include "ovkey.h"
-#include "wintest/WinTest.h"
+#include "suite/ovjpn/OvjpnIds.h"
+#include "suite/ovjpn/ovjpn.h"
+#include "langinfo/ovkey.h"
+#include "testing/wintest/WinTest.h"
 
 #include <gtest/gtest.h>
 

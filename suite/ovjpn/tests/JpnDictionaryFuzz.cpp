@@ -1,7 +1,7 @@
 // Outside bytes through the dictionary reader and the user's word file; what is accepted is then converted and
 // searched, so that a file that passes the checks cannot lead a look-up astray.
-#include "JpnDictionary.h"
-#include "KanaConverter.h"
+#include "suite/ovjpn/core/JpnDictionary.h"
+#include "suite/ovjpn/core/KanaConverter.h"
 
 #include <cstddef>
 #include <cstdint>

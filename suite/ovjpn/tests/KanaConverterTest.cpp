@@ -1,9 +1,9 @@
 // The dictionary file and the kana-kanji conversion: clause division and candidates over a small dictionary,
 // the reader's refusals, and a few sentences over the dictionary the build makes.
-#include "FileIO.h"
-#include "JpnDictionary.h"
-#include "KanaConverter.h"
-#include "paths/TestPaths.h"
+#include "base/core/FileIO.h"
+#include "suite/ovjpn/core/JpnDictionary.h"
+#include "suite/ovjpn/core/KanaConverter.h"
+#include "testing/paths/TestPaths.h"
 
 #include <gtest/gtest.h>
 

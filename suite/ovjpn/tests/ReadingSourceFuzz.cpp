@@ -1,7 +1,7 @@
 // Fuzz target: the reader of the reading dictionary the Japanese dictionary is made from, on any bytes. What it
 // reads must make a dictionary the library loads, whose look-ups find each reading.
-#include "JpnDictionary.h"
-#include "ReadingSource.h"
+#include "suite/ovjpn/core/JpnDictionary.h"
+#include "suite/ovjpn/tools/ReadingSource.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // The reader of the reading dictionary the Japanese dictionary is made from.
-#include "ReadingSource.h"
+#include "suite/ovjpn/tools/ReadingSource.h"
 
 #include <iconv.h>
 

@@ -4,9 +4,9 @@
 // Writes the dictionary and a note of where its words come from with the source's copyright file (the .dic name
 // with .txt). Readings other than hiragana are left out, and so are notes, forms that are expressions, and forms
 // longer than their reading.
-#include "FileIO.h"
-#include "JpnDictionary.h"
-#include "ReadingSource.h"
+#include "base/core/FileIO.h"
+#include "suite/ovjpn/core/JpnDictionary.h"
+#include "suite/ovjpn/tools/ReadingSource.h"
 
 #include <algorithm>
 #include <cstdio>

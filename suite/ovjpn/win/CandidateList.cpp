@@ -1,11 +1,11 @@
 // The candidate list: one row per candidate, drawn through the language library's font engine so that every
 // script shows, the selected row inverted.
-#include "CandidateList.h"
+#include "suite/ovjpn/win/CandidateList.h"
 
-#include "DictSelection.h"
-#include "OvjpnIds.h"
-#include "WindowProc.h"
-#include "ovkey.h"
+#include "scripts/dictionary/win/DictSelection.h"
+#include "suite/ovjpn/OvjpnIds.h"
+#include "compat/win/WindowProc.h"
+#include "langinfo/ovkey.h"
 
 namespace ovjpn {
 

@@ -1,13 +1,13 @@
 // The Japanese input library's exports: the input switch, conversion, candidates and the dictionary searches,
 // over the dictionary and the user's words, which are read once on first use.
-#include "ovjpn.h"
+#include "suite/ovjpn/ovjpn.h"
 
-#include "CandidateList.h"
-#include "DictSelection.h"
-#include "FileIO.h"
-#include "AnsiText.h"
-#include "KanaConverter.h"
-#include "ovkey.h"
+#include "suite/ovjpn/win/CandidateList.h"
+#include "scripts/dictionary/win/DictSelection.h"
+#include "base/core/FileIO.h"
+#include "base/core/AnsiText.h"
+#include "suite/ovjpn/core/KanaConverter.h"
+#include "langinfo/ovkey.h"
 
 #include <algorithm>
 #include <map>

@@ -1,5 +1,5 @@
 // The format table of the rich-text document.
-#include "CellFormat.h"
+#include "suite/ovrtw/core/CellFormat.h"
 
 namespace ovrtw {
 

@@ -1,5 +1,5 @@
 // The cell grid of a rich-text window; see Document.h.
-#include "Document.h"
+#include "suite/ovrtw/core/Document.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -4,8 +4,8 @@
 // it moving with the text. Each cell carries its format; pictures, fields and objects take one cell each.
 #pragma once
 
-#include "CellFormat.h"
-#include "InlineItem.h"
+#include "suite/ovrtw/core/CellFormat.h"
+#include "suite/ovrtw/core/InlineItem.h"
 
 #include <cstdint>
 #include <map>

@@ -2,7 +2,7 @@
 // fixed-width fake.
 #pragma once
 
-#include "CellFormat.h"
+#include "suite/ovrtw/core/CellFormat.h"
 
 namespace ovrtw {
 

@@ -1,8 +1,8 @@
 // Layout and geometry of a document in a window; see View.h.
-#include "View.h"
+#include "suite/ovrtw/core/View.h"
 
-#include "BidiLevels.h"
-#include "BidiOrder.h"
+#include "scripts/rtl/core/BidiLevels.h"
+#include "scripts/rtl/core/BidiOrder.h"
 
 #include <algorithm>
 #include <climits>

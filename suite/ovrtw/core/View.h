@@ -4,8 +4,8 @@
 // grow with the length of its document.
 #pragma once
 
-#include "Document.h"
-#include "TextMeasurer.h"
+#include "suite/ovrtw/core/Document.h"
+#include "suite/ovrtw/core/TextMeasurer.h"
 
 #include <cstdint>
 #include <memory>

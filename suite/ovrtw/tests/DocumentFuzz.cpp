@@ -1,6 +1,6 @@
 // Drives the document and its layout with calls of any values, as a lesson may send them: nothing may crash,
 // and the caret and line count stay within the grid.
-#include "core/View.h"
+#include "suite/ovrtw/core/View.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // The cell grid: overtyping, padding, clears, text ranges, formats and items, and arguments far outside it.
-#include "core/Document.h"
+#include "suite/ovrtw/core/Document.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // document, painted alternately in one run. Painting lays out only the lines shown, so the median of the
 // ratios of each pair of paints must stay under 2 (pairs, so that a moment of load elsewhere weighs on both).
 //   ovrtw_bench [repetitions]   (default 50); exits 1 when the ratio is 2 or more.
-#include "RtwLibrary.h"
-#include "wintest/WinTest.h"
+#include "suite/ovrtw/tests/RtwLibrary.h"
+#include "testing/wintest/WinTest.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,9 +1,9 @@
 // Test support for the rich-text window library; see RtwLibrary.h.
-#include "RtwLibrary.h"
+#include "suite/ovrtw/tests/RtwLibrary.h"
 
-#include "wintest/WinTest.h"
+#include "testing/wintest/WinTest.h"
 
-#include "AnsiText.h"
+#include "base/core/AnsiText.h"
 
 #include <filesystem>
 #include <fstream>

@@ -2,7 +2,7 @@
 // parent window that records what its rich-text child tells it, and small picture files.
 #pragma once
 
-#include "ovrtw.h"
+#include "suite/ovrtw/ovrtw.h"
 
 #include <string>
 #include <vector>

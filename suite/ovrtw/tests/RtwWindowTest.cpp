@@ -1,10 +1,10 @@
 // The rich-text window under Wine, driven through its exports bound by ordinal: scripted call sequences read
 // back as text and format dumps, lines and scrolling, hit tests, object clicks and drags reported to the parent,
 // arguments far outside the document, and a picture of a window for a person to look at.
-#include "RtwLibrary.h"
+#include "suite/ovrtw/tests/RtwLibrary.h"
 
-#include "BidiLevels.h"
-#include "wintest/WinTest.h"
+#include "scripts/rtl/core/BidiLevels.h"
+#include "testing/wintest/WinTest.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Layout and geometry over a fixed-width measurer: cell positions, line heights, points to positions, spans,
 // items and scrolling.
-#include "core/View.h"
+#include "suite/ovrtw/core/View.h"
 
 #include <gtest/gtest.h>
 

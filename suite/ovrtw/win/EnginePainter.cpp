@@ -1,9 +1,9 @@
 // The painter over the language library's font engine: each character measured and drawn through it, so that
 // the window shows every script with the suite's own choice of font per character. Bound by ordinal at run
 // time; without the library, its font exports or its font data files, windows draw with plain GDI instead.
-#include "GlyphPainter.h"
-#include "Guards.h"
-#include "RtwWindow.h"
+#include "suite/ovrtw/win/GlyphPainter.h"
+#include "compat/win/Guards.h"
+#include "suite/ovrtw/win/RtwWindow.h"
 
 #include <cstring>
 #include <map>

@@ -1,11 +1,11 @@
 // The library's exports: each finds its window, keeps its arguments within the document and the window, and
 // turns every failure into its failure value.
-#include "../ovrtw.h"
-#include "RtwWindow.h"
+#include "suite/ovrtw/ovrtw.h"
+#include "suite/ovrtw/win/RtwWindow.h"
 
-#include "AnsiText.h"
-#include "BidiLevels.h"
-#include "PathNames.h"
+#include "base/core/AnsiText.h"
+#include "scripts/rtl/core/BidiLevels.h"
+#include "base/core/PathNames.h"
 
 #include <algorithm>
 #include <cstring>

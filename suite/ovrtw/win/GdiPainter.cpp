@@ -1,9 +1,9 @@
 // The plain GDI painter: per-character font choice among the installed faces, widths cached per font.
-#include "GlyphPainter.h"
+#include "suite/ovrtw/win/GlyphPainter.h"
 
-#include "AnsiText.h"
-#include "GlyphAdvance.h"
-#include "Guards.h"
+#include "base/core/AnsiText.h"
+#include "compat/win/GlyphAdvance.h"
+#include "compat/win/Guards.h"
 
 #include <map>
 #include <string>

@@ -2,7 +2,7 @@
 // cells of one format. The plain implementation chooses for each character a font of the system that has it.
 #pragma once
 
-#include "core/TextMeasurer.h"
+#include "suite/ovrtw/core/TextMeasurer.h"
 
 #include <windows.h>
 

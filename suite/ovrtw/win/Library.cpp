@@ -1,5 +1,5 @@
 // Library start and end: the window class lives as long as the library.
-#include "RtwWindow.h"
+#include "suite/ovrtw/win/RtwWindow.h"
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
     try {

@@ -1,13 +1,13 @@
 // The "RTW_EnhancedEdit" window class: painting, scrolling, the caret, and the mouse (object clicks and drags
 // reported to the parent, every mouse message passed on to it).
-#include "RtwWindow.h"
+#include "suite/ovrtw/win/RtwWindow.h"
 
-#include "BidiOrder.h"
+#include "scripts/rtl/core/BidiOrder.h"
 
-#include "Guards.h"
-#include "PathNames.h"
-#include "AnsiText.h"
-#include "WindowProc.h"
+#include "compat/win/Guards.h"
+#include "base/core/PathNames.h"
+#include "base/core/AnsiText.h"
+#include "compat/win/WindowProc.h"
 
 #include <windowsx.h>
 

@@ -1,10 +1,10 @@
 // One rich-text window: its document, how it is laid out, what it shows and how it answers the mouse.
 #pragma once
 
-#include "../ovrtw.h"
-#include "GlyphPainter.h"
-#include "core/Document.h"
-#include "core/View.h"
+#include "suite/ovrtw/ovrtw.h"
+#include "suite/ovrtw/win/GlyphPainter.h"
+#include "suite/ovrtw/core/Document.h"
+#include "suite/ovrtw/core/View.h"
 
 #include <map>
 #include <memory>

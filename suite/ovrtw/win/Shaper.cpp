@@ -1,9 +1,9 @@
 // The shaper of Arabic text over the suite's libraries, bound by ordinal at run time: joined forms from the
 // language library's positional step, with the position-dependent language made current for the moment when
 // the current language is not one; vowel-mark placements from the right-to-left library's table.
-#include "RtwWindow.h"
+#include "suite/ovrtw/win/RtwWindow.h"
 
-#include "BidiOrder.h"
+#include "scripts/rtl/core/BidiOrder.h"
 
 namespace ovrtw {
 

@@ -1,8 +1,8 @@
 // The text services under Wine, bound by ordinal as their callers bind them: the string helpers (with
 // sentinel-filled buffers, so that a write past the terminator shows), the line readers over files opened
 // with OpenFile, and the run request handed from one process to another.
-#include "../TextServices.h"
-#include "wintest/WinTest.h"
+#include "suite/ovtxt/TextServices.h"
+#include "testing/wintest/WinTest.h"
 
 #include <gtest/gtest.h>
 

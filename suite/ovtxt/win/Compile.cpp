@@ -1,8 +1,8 @@
 // The script compiler's entries: 8-bit paths from the player and the authoring program, handed to the compiler.
-#include "TextServices.h"
+#include "suite/ovtxt/TextServices.h"
 
-#include "AnsiText.h"
-#include "CompileFiles.h"
+#include "base/core/AnsiText.h"
+#include "suite/ovtxt/compiler/core/CompileFiles.h"
 
 #include <filesystem>
 #include <string>

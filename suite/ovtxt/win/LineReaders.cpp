@@ -1,6 +1,6 @@
 // Line readers over files opened with OpenFile: each call reads ahead, keeps one line and moves the file
 // position back to the start of the next, so callers may mix them with their own reads and seeks.
-#include "TextServices.h"
+#include "suite/ovtxt/TextServices.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // fetches them. The two are separate processes, so the request lies in a named shared memory block of the
 // session, guarded by a named mutex. Every process that loads the library holds the block open while it
 // runs, so a request survives the exit of the program that stored it as long as the player runs.
-#include "TextServices.h"
+#include "suite/ovtxt/TextServices.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,5 +1,5 @@
 // The UTF-16 string helpers and their 8-bit widening and narrowing (ANSI code page).
-#include "TextServices.h"
+#include "suite/ovtxt/TextServices.h"
 
 #include <cstring>
 #include <cwchar>

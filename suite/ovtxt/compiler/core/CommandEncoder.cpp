@@ -1,8 +1,8 @@
 // Encoding script commands into the player's command groups, by the command table.
-#include "CommandEncoder.h"
+#include "suite/ovtxt/compiler/core/CommandEncoder.h"
 
-#include "ScriptSource.h"
-#include "OwnSyntaxCommands.h"
+#include "suite/ovtxt/compiler/core/ScriptSource.h"
+#include "suite/ovtxt/compiler/core/OwnSyntaxCommands.h"
 
 #include <vector>
 
@@ -14,7 +14,7 @@ using namespace lessonfile::op;
 
 constexpr CommandRow kCommands[] = {
 #define OV_COMMAND(Name, text, operands, meaning, opcode, operandSyntax) Row(Kw::Name, k##opcode, operandSyntax),
-#include "OrvanKeywords.inc"
+#include "suite/ovtxt/compiler/core/OrvanKeywords.inc"
 };
 
 }  // namespace

@@ -2,10 +2,10 @@
 // command keyword is written by its row of the command table (CommandSyntax.h, rows in OrvanKeywords.inc).
 #pragma once
 
-#include "CommandSyntax.h"
-#include "LineItems.h"
-#include "Opcodes.h"
-#include "Operands.h"
+#include "suite/ovtxt/compiler/core/CommandSyntax.h"
+#include "suite/ovtxt/compiler/core/LineItems.h"
+#include "lessonfile/core/Opcodes.h"
+#include "suite/ovtxt/compiler/core/Operands.h"
 
 #include <cstdint>
 #include <string>

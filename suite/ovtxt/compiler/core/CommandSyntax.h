@@ -4,9 +4,9 @@
 // command takes.
 #pragma once
 
-#include "LineItems.h"
-#include "Opcodes.h"
-#include "Operands.h"
+#include "suite/ovtxt/compiler/core/LineItems.h"
+#include "lessonfile/core/Opcodes.h"
+#include "suite/ovtxt/compiler/core/Operands.h"
 
 #include <array>
 #include <cstdint>

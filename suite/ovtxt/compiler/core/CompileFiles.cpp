@@ -1,9 +1,9 @@
 // Compiling files: reading, replacing outputs safely, logging.
-#include "CompileFiles.h"
+#include "suite/ovtxt/compiler/core/CompileFiles.h"
 
-#include "FileIO.h"
-#include "PathNames.h"
-#include "LessonNames.h"
+#include "base/core/FileIO.h"
+#include "base/core/PathNames.h"
+#include "lessonfile/core/LessonNames.h"
 
 #include <cstdint>
 #include <functional>

@@ -2,7 +2,7 @@
 // is then renamed over the target), and writes the errors and warnings of a compile to a log.
 #pragma once
 
-#include "LessonCompiler.h"
+#include "suite/ovtxt/compiler/core/LessonCompiler.h"
 
 #include <filesystem>
 #include <string>

@@ -5,13 +5,13 @@
 // own Directions, Text and Question lines and then queues the tasks to play (the script's own order
 // commands, or all ordinary tasks in script order). Tasks that open or close a group come after the
 // ordinary tasks, so that a range of ordinary tasks never takes them in.
-#include "LessonCompiler.h"
+#include "suite/ovtxt/compiler/core/LessonCompiler.h"
 
-#include "CommandEncoder.h"
-#include "LessonWriter.h"
-#include "NameChecks.h"
-#include "ScriptSource.h"
-#include "TaskFlags.h"
+#include "suite/ovtxt/compiler/core/CommandEncoder.h"
+#include "lessonfile/core/LessonWriter.h"
+#include "suite/ovtxt/compiler/core/NameChecks.h"
+#include "suite/ovtxt/compiler/core/ScriptSource.h"
+#include "lessonfile/core/TaskFlags.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,7 +3,7 @@
 // bytes in memory; CompileFiles.h puts it on files.
 #pragma once
 
-#include "LessonContext.h"
+#include "suite/ovtxt/compiler/core/LessonContext.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,9 +1,9 @@
 // The languages a lesson may name: the suite's own, or those a data folder's settings install.
-#include "LessonContext.h"
+#include "suite/ovtxt/compiler/core/LessonContext.h"
 
-#include "FileIO.h"
-#include "IniValue.h"
-#include "TextHelpers.h"
+#include "base/core/FileIO.h"
+#include "base/core/IniValue.h"
+#include "base/core/TextHelpers.h"
 
 #include <map>
 #include <set>

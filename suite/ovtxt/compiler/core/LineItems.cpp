@@ -1,7 +1,7 @@
 // Cutting script lines into text and commands.
-#include "LineItems.h"
+#include "suite/ovtxt/compiler/core/LineItems.h"
 
-#include "ScriptSource.h"
+#include "suite/ovtxt/compiler/core/ScriptSource.h"
 
 namespace ovscript {
 

@@ -1,8 +1,8 @@
 // The inside of a script line: text runs and commands in angle brackets, and the operands of a command.
 #pragma once
 
-#include "TextHelpers.h"
-#include "OrvanKeywords.h"
+#include "base/core/TextHelpers.h"
+#include "suite/ovtxt/compiler/core/OrvanKeywords.h"
 
 #include <stdexcept>
 #include <string>

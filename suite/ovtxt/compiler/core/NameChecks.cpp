@@ -1,11 +1,11 @@
 // Checking variables, conditions, assignments and answer patterns as the player reads them.
-#include "NameChecks.h"
+#include "suite/ovtxt/compiler/core/NameChecks.h"
 
-#include "AnswerLimits.h"
-#include "Lesson.h"
-#include "LineItems.h"
-#include "ScriptSource.h"
-#include "SystemVariables.h"
+#include "lessonfile/core/AnswerLimits.h"
+#include "lessonfile/core/Lesson.h"
+#include "suite/ovtxt/compiler/core/LineItems.h"
+#include "suite/ovtxt/compiler/core/ScriptSource.h"
+#include "lessonfile/core/SystemVariables.h"
 
 namespace ovscript {
 namespace {

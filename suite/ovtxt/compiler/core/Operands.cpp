@@ -1,8 +1,8 @@
 // Reading the operand text of a command and writing the operand's bytes.
-#include "Operands.h"
+#include "suite/ovtxt/compiler/core/Operands.h"
 
-#include "LessonNames.h"
-#include "ScriptSource.h"
+#include "lessonfile/core/LessonNames.h"
+#include "suite/ovtxt/compiler/core/ScriptSource.h"
 
 namespace ovscript {
 

@@ -2,7 +2,7 @@
 // of the command table and the few commands with encoders of their own are made of.
 #pragma once
 
-#include "LineItems.h"
+#include "suite/ovtxt/compiler/core/LineItems.h"
 
 #include <cstdint>
 #include <string>

@@ -1,5 +1,5 @@
 // Lookups over the OrvanScript vocabulary.
-#include "OrvanKeywords.h"
+#include "suite/ovtxt/compiler/core/OrvanKeywords.h"
 
 #include <utility>
 
@@ -8,23 +8,23 @@ namespace {
 
 constexpr KeywordInfo kKeywords[] = {
 #define OV_KEYWORD(Name, text, operands, meaning) {Kw::Name, text, operands, meaning},
-#include "OrvanKeywords.inc"
+#include "suite/ovtxt/compiler/core/OrvanKeywords.inc"
 };
 
 constexpr ScriptStringInfo kScriptStrings[] = {
 #define OV_SCRIPT_STRING(id, Name, text, arguments, role) {id, text, arguments, role},
-#include "OrvanKeywords.inc"
+#include "suite/ovtxt/compiler/core/OrvanKeywords.inc"
 };
 
 // Enum names as written in the placeholders of script strings.
 constexpr std::pair<std::string_view, Kw> kEnumNames[] = {
 #define OV_KEYWORD(Name, text, operands, meaning) {#Name, Kw::Name},
-#include "OrvanKeywords.inc"
+#include "suite/ovtxt/compiler/core/OrvanKeywords.inc"
 };
 
 constexpr KeyNameInfo kKeyNames[] = {
 #define OV_KEY_NAME(name, vk) {name, vk},
-#include "OrvanKeywords.inc"
+#include "suite/ovtxt/compiler/core/OrvanKeywords.inc"
 };
 
 // ASCII comparison of a UTF-16 view with an 8-bit keyword text.

@@ -14,14 +14,14 @@ namespace ovscript {
 
 enum class Kw : uint16_t {
 #define OV_KEYWORD(Name, text, operands, meaning) Name,
-#include "OrvanKeywords.inc"
+#include "suite/ovtxt/compiler/core/OrvanKeywords.inc"
 };
 
 // The authoring program's script strings by name: each value is the string's resource id.
 namespace ss {
 enum Id : uint16_t {
 #define OV_SCRIPT_STRING(id, Name, text, arguments, role) Name = id,
-#include "OrvanKeywords.inc"
+#include "suite/ovtxt/compiler/core/OrvanKeywords.inc"
 };
 }  // namespace ss
 

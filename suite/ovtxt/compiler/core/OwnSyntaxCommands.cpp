@@ -1,9 +1,9 @@
 // The encoders of the commands with a syntax of their own.
-#include "OwnSyntaxCommands.h"
+#include "suite/ovtxt/compiler/core/OwnSyntaxCommands.h"
 
-#include "LessonNames.h"
-#include "Operands.h"
-#include "ScriptSource.h"
+#include "lessonfile/core/LessonNames.h"
+#include "suite/ovtxt/compiler/core/Operands.h"
+#include "suite/ovtxt/compiler/core/ScriptSource.h"
 
 namespace ovscript {
 namespace {

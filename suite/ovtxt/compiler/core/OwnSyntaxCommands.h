@@ -3,7 +3,7 @@
 // block, a rest-of-group encoder writes what follows the opcode to the end of the line.
 #pragma once
 
-#include "CommandSyntax.h"
+#include "suite/ovtxt/compiler/core/CommandSyntax.h"
 
 namespace ovscript {
 

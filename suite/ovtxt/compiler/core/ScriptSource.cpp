@@ -1,7 +1,7 @@
 // Decoding and line splitting of script texts.
-#include "ScriptSource.h"
+#include "suite/ovtxt/compiler/core/ScriptSource.h"
 
-#include "OrvanKeywords.h"
+#include "suite/ovtxt/compiler/core/OrvanKeywords.h"
 
 #include <algorithm>
 #include <iterator>

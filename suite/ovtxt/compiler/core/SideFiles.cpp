@@ -1,13 +1,13 @@
 // Compiling the lesson's side files: folder descriptions into include files, clip files into clip lists.
-#include "LessonCompiler.h"
+#include "suite/ovtxt/compiler/core/LessonCompiler.h"
 
-#include "ClipFile.h"
-#include "ClipList.h"
-#include "CommandEncoder.h"
-#include "LessonNames.h"
-#include "LessonWriter.h"
-#include "ScriptSource.h"
-#include "TextHelpers.h"
+#include "clipdesk/core/ClipFile.h"
+#include "lessonfile/core/ClipList.h"
+#include "suite/ovtxt/compiler/core/CommandEncoder.h"
+#include "lessonfile/core/LessonNames.h"
+#include "lessonfile/core/LessonWriter.h"
+#include "suite/ovtxt/compiler/core/ScriptSource.h"
+#include "base/core/TextHelpers.h"
 
 #include <algorithm>
 

@@ -4,8 +4,8 @@
 // expanded, so that the resource module spells no keyword of its own. --skip leaves out an id that the
 // including module defines itself. The file is written beside OUTPUT and then renamed over it; the exit
 // status is 1 when a row does not expand or the file cannot be written, 2 for a usage error.
-#include "FileIO.h"
-#include "OrvanKeywords.h"
+#include "base/core/FileIO.h"
+#include "suite/ovtxt/compiler/core/OrvanKeywords.h"
 
 #include <cstdio>
 #include <cstdlib>

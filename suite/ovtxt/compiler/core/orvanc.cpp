@@ -4,8 +4,8 @@
 // a .dir folder description an include file (.ovi), a .mmd clip file a clip list (.ovm). Errors are printed
 // and written to a .log beside the output; the exit status is 1 when any file failed, 2 for a usage error.
 // A lesson may name the suite's languages, or with --data-dir those that data folder's winorvan.ini installs.
-#include "CompileFiles.h"
-#include "TextHelpers.h"
+#include "suite/ovtxt/compiler/core/CompileFiles.h"
+#include "base/core/TextHelpers.h"
 
 #include <cstdio>
 #include <string>

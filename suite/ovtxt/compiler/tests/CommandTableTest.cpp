@@ -2,11 +2,11 @@
 // interpreter: the walk must meet exactly the command the row names, with the operand the compiler wrote,
 // and go on to the text after it. A row whose operand the interpreter reads otherwise than the compiler
 // writes it fails here (rows that do not fit their command's shape do not compile at all).
-#include "ScriptBuilder.h"
+#include "suite/ovtxt/compiler/tests/ScriptBuilder.h"
 
-#include "CommandEncoder.h"
-#include "Interpreter.h"
-#include "ScriptSource.h"
+#include "suite/ovtxt/compiler/core/CommandEncoder.h"
+#include "player/core/core/Interpreter.h"
+#include "suite/ovtxt/compiler/core/ScriptSource.h"
 
 #include <gtest/gtest.h>
 

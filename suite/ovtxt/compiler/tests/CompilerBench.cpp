@@ -3,7 +3,7 @@
 // Each run's peak memory (the process's maximum resident set) is reported against the script's size. The
 // compiler is the one of the build (OV_ORVANC): figures mean something from the optimised build without the
 // sanitizers (build/hostfast).
-#include "paths/TestPaths.h"
+#include "testing/paths/TestPaths.h"
 
 #include <benchmark/benchmark.h>
 

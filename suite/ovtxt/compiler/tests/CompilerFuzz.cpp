@@ -1,7 +1,7 @@
 // Fuzz target: any bytes as a lesson script, a folder description and a clip file. The compiler must refuse
 // or compile without reading or writing out of bounds, and whatever it writes must read back.
-#include "LessonCompiler.h"
-#include "LessonReader.h"
+#include "suite/ovtxt/compiler/core/LessonCompiler.h"
+#include "lessonfile/core/LessonReader.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -3,11 +3,11 @@
 // script or part of one (a part gets the signature and a description line put before it; "  <- note" at a
 // line's end is the guide's annotation and is cut off), "orvanclips" for a clip file, which is compiled on its
 // own and also lies beside the script example of the same section, as a lesson's clip file does.
-#include "PathNames.h"
-#include "ScriptBuilder.h"
+#include "base/core/PathNames.h"
+#include "suite/ovtxt/compiler/tests/ScriptBuilder.h"
 
-#include "ScriptSource.h"
-#include "paths/TestPaths.h"
+#include "suite/ovtxt/compiler/core/ScriptSource.h"
+#include "testing/paths/TestPaths.h"
 
 #include <gtest/gtest.h>
 

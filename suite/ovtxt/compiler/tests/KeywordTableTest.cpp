@@ -1,8 +1,8 @@
 // The keyword table: consistent in itself, and every script string of the authoring program compiles.
-#include "ScriptBuilder.h"
+#include "suite/ovtxt/compiler/tests/ScriptBuilder.h"
 
-#include "LessonCompiler.h"
-#include "OrvanKeywords.h"
+#include "suite/ovtxt/compiler/core/LessonCompiler.h"
+#include "suite/ovtxt/compiler/core/OrvanKeywords.h"
 
 #include <gtest/gtest.h>
 

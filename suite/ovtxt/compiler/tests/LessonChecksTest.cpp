@@ -3,12 +3,12 @@
 // offer giving up, buttons that nothing makes, file names that leave the lesson's folder. Answers that can
 // never be reached are a warning. On files: an output folder that does not exist, and a failed write that
 // keeps the good compiled lesson.
-#include "ScriptBuilder.h"
+#include "suite/ovtxt/compiler/tests/ScriptBuilder.h"
 
-#include "CompileFiles.h"
-#include "OutsideCommands.h"
-#include "ScriptSource.h"
-#include "paths/TestPaths.h"
+#include "suite/ovtxt/compiler/core/CompileFiles.h"
+#include "player/core/core/OutsideCommands.h"
+#include "suite/ovtxt/compiler/core/ScriptSource.h"
+#include "testing/paths/TestPaths.h"
 
 #include <gtest/gtest.h>
 

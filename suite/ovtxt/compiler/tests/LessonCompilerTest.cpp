@@ -1,9 +1,9 @@
 // Golden tests: script lines into the bytes of the compiled lesson.
-#include "ScriptBuilder.h"
+#include "suite/ovtxt/compiler/tests/ScriptBuilder.h"
 
-#include "LessonCompiler.h"
-#include "LessonReader.h"
-#include "Opcodes.h"
+#include "suite/ovtxt/compiler/core/LessonCompiler.h"
+#include "lessonfile/core/LessonReader.h"
+#include "lessonfile/core/Opcodes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Malformed scripts: each is refused with the right line number, and no compiled lesson is left behind.
-#include "ScriptBuilder.h"
+#include "suite/ovtxt/compiler/tests/ScriptBuilder.h"
 
-#include "CompileFiles.h"
+#include "suite/ovtxt/compiler/core/CompileFiles.h"
 
 #include <gtest/gtest.h>
 

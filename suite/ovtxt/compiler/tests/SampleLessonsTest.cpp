@@ -1,10 +1,10 @@
 // The sample lessons of data/lessons: each compiles, and the command-line compiler writes them.
-#include "PathNames.h"
-#include "ScriptBuilder.h"
+#include "base/core/PathNames.h"
+#include "suite/ovtxt/compiler/tests/ScriptBuilder.h"
 
-#include "CompileFiles.h"
-#include "LessonReader.h"
-#include "paths/TestPaths.h"
+#include "suite/ovtxt/compiler/core/CompileFiles.h"
+#include "lessonfile/core/LessonReader.h"
+#include "testing/paths/TestPaths.h"
 
 #include <gtest/gtest.h>
 

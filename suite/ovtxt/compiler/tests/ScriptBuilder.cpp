@@ -1,9 +1,9 @@
 // Test helpers for the compiler's tests.
-#include "ScriptBuilder.h"
+#include "suite/ovtxt/compiler/tests/ScriptBuilder.h"
 
-#include "LessonReader.h"
-#include "OrvanKeywords.h"
-#include "ScriptSource.h"
+#include "lessonfile/core/LessonReader.h"
+#include "suite/ovtxt/compiler/core/OrvanKeywords.h"
+#include "suite/ovtxt/compiler/core/ScriptSource.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Test helpers: scripts from plain text, golden bytes from a word notation, compiled lessons decoded.
 #pragma once
 
-#include "Lesson.h"
-#include "LessonCompiler.h"
+#include "lessonfile/core/Lesson.h"
+#include "suite/ovtxt/compiler/core/LessonCompiler.h"
 
 #include <cstdint>
 #include <span>

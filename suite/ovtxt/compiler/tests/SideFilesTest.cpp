@@ -1,7 +1,7 @@
 // Folder descriptions into include files, clip files into clip lists.
-#include "ScriptBuilder.h"
+#include "suite/ovtxt/compiler/tests/ScriptBuilder.h"
 
-#include "LessonReader.h"
+#include "lessonfile/core/LessonReader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Checked reading of compiled lessons, glue files and command include files.
-#include "LessonReader.h"
+#include "lessonfile/core/LessonReader.h"
 
-#include "LessonRecords.h"
+#include "lessonfile/core/LessonRecords.h"
 
 #include <algorithm>
 #include <concepts>

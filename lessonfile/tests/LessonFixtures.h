@@ -1,10 +1,10 @@
 // Small builders of compiled-lesson content for the tests, the fuzz seeds and the benchmark.
 #pragma once
 
-#include "ByteCursor.h"
-#include "Lesson.h"
-#include "LessonWriter.h"
-#include "Opcodes.h"
+#include "base/core/ByteCursor.h"
+#include "lessonfile/core/Lesson.h"
+#include "lessonfile/core/LessonWriter.h"
+#include "lessonfile/core/Opcodes.h"
 
 #include <string>
 #include <string_view>

@@ -2,7 +2,7 @@
 // (.ovi) from the in-memory model: the layout the player's readers expect, byte for byte.
 #pragma once
 
-#include "Lesson.h"
+#include "lessonfile/core/Lesson.h"
 
 #include <optional>
 #include <string>

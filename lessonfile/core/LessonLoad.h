@@ -4,8 +4,8 @@
 // LessonHost; the task table is built by the caller from what they return.
 #pragma once
 
-#include "OvresIds.h"
-#include "Lesson.h"
+#include "resources/ovres/OvresIds.h"
+#include "lessonfile/core/Lesson.h"
 
 #include <optional>
 #include <string>

@@ -4,7 +4,7 @@
 // file gives nothing and a ReadError saying what is wrong; nothing is read outside the given bytes.
 #pragma once
 
-#include "Lesson.h"
+#include "lessonfile/core/Lesson.h"
 
 #include <optional>
 #include <vector>

@@ -1,8 +1,8 @@
 // Confinement and extensions of the file names that lessons give.
-#include "LessonNames.h"
+#include "lessonfile/core/LessonNames.h"
 
-#include "PathNames.h"
-#include "TextHelpers.h"
+#include "base/core/PathNames.h"
+#include "base/core/TextHelpers.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Names that lessons give for glue, include and media files: what stays in the lesson's folder, what may be
 // recorded or deleted, and extensions.
-#include "LessonNames.h"
+#include "lessonfile/core/LessonNames.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Loading a 5,000-task compiled lesson (read, check every part, hand on the task table's material) against
 // only reading the file's bytes into memory. Both run in one process; the ratio is printed at the end.
-#include "LessonFixtures.h"
-#include "LessonLoad.h"
+#include "lessonfile/tests/LessonFixtures.h"
+#include "lessonfile/core/LessonLoad.h"
 
 #include <benchmark/benchmark.h>
 

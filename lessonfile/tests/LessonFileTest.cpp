@@ -1,8 +1,8 @@
 // The compiled lesson and include files: the writer's layout byte for byte, round trips through the reader,
 // and the reader's refusal of damaged files.
-#include "LessonFixtures.h"
-#include "LessonReader.h"
-#include "LessonWriter.h"
+#include "lessonfile/tests/LessonFixtures.h"
+#include "lessonfile/core/LessonReader.h"
+#include "lessonfile/core/LessonWriter.h"
 
 #include <gtest/gtest.h>
 

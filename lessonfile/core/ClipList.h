@@ -7,7 +7,7 @@
 // 30: per file its name (zero-terminated), u16 n, then n times a name (zero-terminated), u32 start, u32 end.
 #pragma once
 
-#include "ByteCursor.h"
+#include "base/core/ByteCursor.h"
 
 #include <cstdint>
 #include <string>

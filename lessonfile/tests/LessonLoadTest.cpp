@@ -1,9 +1,9 @@
 // The player's file readers over real files in a fresh folder: what each opens, what it refuses with which
 // message, and what it hands on.
-#include "LessonFixtures.h"
-#include "LessonLoad.h"
-#include "LessonReader.h"
-#include "LessonWriter.h"
+#include "lessonfile/tests/LessonFixtures.h"
+#include "lessonfile/core/LessonLoad.h"
+#include "lessonfile/core/LessonReader.h"
+#include "lessonfile/core/LessonWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Field-by-field reading and writing of the compiled lesson records: each record's fields are listed once, in
 // file order, and both directions walk that list.
-#include "LessonRecords.h"
+#include "lessonfile/core/LessonRecords.h"
 
 #include <cstddef>
 #include <cstring>

@@ -1,5 +1,5 @@
 // Reading the clip list: a fixed header, then one group per media file, each directly behind the last.
-#include "ClipList.h"
+#include "lessonfile/core/ClipList.h"
 
 #include <cstring>
 

@@ -4,7 +4,7 @@
 // sections and lists inside the file's bytes, which the caller keeps.
 #pragma once
 
-#include "LessonRecords.h"
+#include "lessonfile/core/LessonRecords.h"
 
 #include <array>
 #include <cstdint>

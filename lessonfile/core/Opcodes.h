@@ -33,7 +33,7 @@ using RestOfGroupOp = Opcode<Operand::RestOfGroup>;
 
 namespace op {
 #define OV_OPCODE(Name, code, shape, meaning) inline constexpr Opcode<Operand::shape> k##Name{code};
-#include "Opcodes.inc"
+#include "lessonfile/core/Opcodes.inc"
 }  // namespace op
 
 struct OpcodeInfo {
@@ -45,7 +45,7 @@ struct OpcodeInfo {
 
 inline constexpr OpcodeInfo kOpcodes[] = {
 #define OV_OPCODE(Name, code, shape, meaning) {code, Operand::shape, #Name, meaning},
-#include "Opcodes.inc"
+#include "lessonfile/core/Opcodes.inc"
 };
 
 struct TextColourInfo {
@@ -56,7 +56,7 @@ struct TextColourInfo {
 // The colour commands with their colours; DefaultColour, which takes the window's own, is not among them.
 inline constexpr TextColourInfo kTextColours[] = {
 #define OV_TEXT_COLOUR(Name, colourref) {op::k##Name, colourref},
-#include "Opcodes.inc"
+#include "lessonfile/core/Opcodes.inc"
 };
 
 // The colour a colour command gives; false for any other command.

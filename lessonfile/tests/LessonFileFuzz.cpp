@@ -1,7 +1,7 @@
 // Fuzz target: every reader of compiled lesson and include files must survive any bytes, and whatever a
 // reader accepts must lay out again into a file that reads back the same.
-#include "LessonReader.h"
-#include "LessonWriter.h"
+#include "lessonfile/core/LessonReader.h"
+#include "lessonfile/core/LessonWriter.h"
 
 #include <cstdlib>
 

@@ -1,8 +1,8 @@
 // The player's readers of compiled files, over the checked reader.
-#include "LessonLoad.h"
+#include "lessonfile/core/LessonLoad.h"
 
-#include "LessonNames.h"
-#include "LessonReader.h"
+#include "lessonfile/core/LessonNames.h"
+#include "lessonfile/core/LessonReader.h"
 
 #include <cstdio>
 #include <algorithm>

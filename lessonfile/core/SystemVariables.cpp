@@ -1,7 +1,7 @@
 // The player's own variables.
-#include "SystemVariables.h"
+#include "lessonfile/core/SystemVariables.h"
 
-#include "Lesson.h"
+#include "lessonfile/core/Lesson.h"
 
 namespace lessonfile {
 

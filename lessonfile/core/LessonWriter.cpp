@@ -1,8 +1,8 @@
 // Laying out compiled lessons and include files.
-#include "LessonWriter.h"
+#include "lessonfile/core/LessonWriter.h"
 
-#include "LessonReader.h"
-#include "LessonRecords.h"
+#include "lessonfile/core/LessonReader.h"
+#include "lessonfile/core/LessonRecords.h"
 
 #include <algorithm>
 #include <cstring>

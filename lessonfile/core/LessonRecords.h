@@ -3,7 +3,7 @@
 // The structs document the layout; bytes are never copied over them, each field is read on its own.
 #pragma once
 
-#include "ByteCursor.h"
+#include "base/core/ByteCursor.h"
 
 #include <cstddef>
 #include <cstdint>
