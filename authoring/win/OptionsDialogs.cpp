@@ -20,6 +20,7 @@
 #include "editor/shell/win/Shell.h"
 #include "editor/shell/win/ShellDialogs.h"
 #include "compat/win/WindowProc.h"
+#include "authoring/win/TaskPanes.h"
 #include "authoring/win/ZelauthShell.h"
 #include "base/core/AnsiText.h"
 #include "langinfo/ovkey.h"
