@@ -19,6 +19,7 @@
 #include "suite/ovarc/OptionsDlgIds.h"
 #include "editor/shell/win/Shell.h"
 #include "editor/shell/win/ShellDialogs.h"
+#include "editor/shell/win/ChoiceDialogs.h"
 #include "compat/win/WindowProc.h"
 #include "authoring/win/TaskPanes.h"
 #include "authoring/win/ZelauthShell.h"
