@@ -3,13 +3,13 @@
 #include <string>
 
 #include "compat/win/BuildStamp.h"
+#include "compat/win/DialogFields.h"
 #include "compat/win/ResourceText.h"
 #include "compat/win/WindowProc.h"
 #include "editor/shell/win/DialogKit.h"
 #include "editor/shell/win/ShellDialogs.h"
 #include "resources/editorset/EditorSetIds.h"
 
-using dialogkit::ControlText;
 using dialogkit::ModuleOf;
 
 namespace {
@@ -35,7 +35,7 @@ public:
         SetDlgItemTextW(dialog_, IDC_ABOUT_MEMORY, (std::to_wstring(ovw::FreeMemoryKB()) + L" KB Free\n").c_str());
         SetDlgItemTextW(dialog_, IDC_ABOUT_DISK, (std::to_wstring(ovw::FreeDiskMB()) + L" MB Free\n").c_str());
         if (const std::wstring version = ovw::ProgramVersion(); !version.empty())
-            SetDlgItemTextW(dialog_, IDC_ABOUT_VERSION, (ControlText(dialog_, IDC_ABOUT_VERSION, 119) + version).c_str());
+            SetDlgItemTextW(dialog_, IDC_ABOUT_VERSION, (ovw::FieldText(dialog_, IDC_ABOUT_VERSION, 119) + version).c_str());
         return TRUE;
     }
 };

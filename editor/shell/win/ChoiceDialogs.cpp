@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/core/AnsiText.h"
+#include "compat/win/DialogFields.h"
 #include "compat/win/ResourceText.h"
 #include "compat/win/TextFit.h"
 #include "compat/win/WindowProc.h"
@@ -34,7 +35,7 @@ void EndEmpty(HWND dialog, UINT stringId) {
     Tell(dialog, stringId);
 }
 
-std::string ChoiceText(HWND dialog, int chars) { return base::NarrowAnsi(ControlText(dialog, IDC_SHELL_CHOICE, chars)); }
+std::string ChoiceText(HWND dialog, int chars) { return base::NarrowAnsi(ovw::FieldText(dialog, IDC_SHELL_CHOICE, size_t(chars))); }
 
 std::string RunChoice(HINSTANCE module, HWND parent, HWND pane, int id, DLGPROC procedure) {
     g_nothingToOffer = false;
@@ -171,7 +172,7 @@ public:
 
     // Only a face of the list is taken.
     UINT Refusal() {
-        const std::wstring text = ControlText(dialog_, IDC_SHELL_CHOICE, kFontFaceChars);
+        const std::wstring text = ovw::FieldText(dialog_, IDC_SHELL_CHOICE, size_t(kFontFaceChars));
         HWND combo = GetDlgItem(dialog_, IDC_SHELL_CHOICE);
         bool listed = false;
         for (LRESULT i = 0, n = SendMessageW(combo, CB_GETCOUNT, 0, 0); i < n && !listed; ++i) {

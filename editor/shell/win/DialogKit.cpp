@@ -1,6 +1,7 @@
 #include "editor/shell/win/DialogKit.h"
 
 #include "base/core/AnsiText.h"
+#include "compat/win/DialogFields.h"
 #include "compat/win/ResourceText.h"
 #include "compat/win/TextFit.h"
 #include "langinfo/ovkey.h"
@@ -8,14 +9,8 @@
 
 namespace dialogkit {
 
-std::wstring ControlText(HWND dialog, int control, int chars) {
-    std::wstring text(size_t(chars) + 1, L'\0');
-    text.resize(size_t(GetDlgItemTextW(dialog, control, text.data(), chars + 1)));
-    return text;
-}
-
 std::wstring ControlText(HWND dialog, int control) {
-    return ControlText(dialog, control, GetWindowTextLengthW(GetDlgItem(dialog, control)));
+    return ovw::FieldText(dialog, control, size_t(GetWindowTextLengthW(GetDlgItem(dialog, control))));
 }
 
 HINSTANCE ModuleOf(HWND dialog) { return reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(dialog, GWLP_HINSTANCE)); }

@@ -14,9 +14,7 @@ namespace dialogkit {
 
 constexpr int kLanguageNameChars = 75;  // with the terminator, as the language library hands names out
 
-// At most `chars` characters of a control's text.
-std::wstring ControlText(HWND dialog, int control, int chars);
-// The whole text of a control, however long.
+// The whole text of a control, however long (ovw::FieldText reads one up to a limit).
 std::wstring ControlText(HWND dialog, int control);
 
 // The resource module the dialog was made from.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/core/AnsiText.h"
+#include "compat/win/DialogFields.h"
 #include "compat/win/WindowProc.h"
 #include "editor/shell/win/DialogKit.h"
 #include "editor/shell/win/ShellDialogs.h"
@@ -129,7 +130,7 @@ private:
 
     // A language is taken only when it is installed: its settings file is the one to name the dictionary.
     INT_PTR Accept() {
-        const std::string typed = base::NarrowAnsi(ControlText(dialog_, IDC_GENIDX_LANGUAGE, kLanguageNameChars - 1));
+        const std::string typed = base::NarrowAnsi(ovw::FieldText(dialog_, IDC_GENIDX_LANGUAGE, size_t(kLanguageNameChars) - 1));
         std::string language;
         if (!typed.empty()) {
             const auto installed = std::find_if(languages_.begin(), languages_.end(), [&](const std::string& name) {
