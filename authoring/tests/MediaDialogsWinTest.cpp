@@ -24,6 +24,7 @@
 #include "editor/mle/tests/MleEditorFixture.h"
 #include "editor/mle/win/MleHost.h"
 #include "authoring/core/NodeTypes.h"
+#include "authoring/win/TaskPanes.h"
 #include "authoring/win/ZelauthShell.h"
 #include "authoring/tests/ZelauthStart.h"
 #include "testing/paths/TestPaths.h"

@@ -18,6 +18,7 @@
 #include "suite/ovarc/OptionsDlgIds.h"
 #include "authoring/core/ScriptColours.h"
 #include "editor/shell/win/Shell.h"
+#include "editor/shell/win/ColourSwatches.h"
 #include "editor/shell/win/ShellDialogs.h"
 #include "authoring/core/TaskGenerators.h"
 #include "authoring/win/TaskPanes.h"

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "editor/shell/win/ColourSwatches.h"
 #include "editor/shell/win/ShellDialogs.h"
 #include "compat/win/WindowProc.h"
 

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <vector>
 
 #include "base/core/AnsiText.h"
 #include "editor/host/win/AuthorHost.h"
@@ -251,9 +250,8 @@ void FillPictureList(HWND dialog, int control) {
 void SetNumberField(HWND dialog, int control, unsigned value) { SetDlgItemInt(dialog, control, value, FALSE); }
 
 std::u16string ReadField(HWND dialog, int control, int most) {
-    std::vector<wchar_t> buffer(size_t(most) + 1, L'\0');
-    GetDlgItemTextW(dialog, control, buffer.data(), most + 1);
-    return std::u16string(buffer.begin(), std::find(buffer.begin(), buffer.end(), L'\0'));
+    const std::wstring text = ovw::FieldText(dialog, control, size_t(most));
+    return std::u16string(text.begin(), text.end());
 }
 
 bool IsChecked(HWND dialog, int control) { return IsDlgButtonChecked(dialog, control) == BST_CHECKED; }

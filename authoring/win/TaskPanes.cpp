@@ -72,6 +72,20 @@ void DlgItemStoreText(HWND dialog, int control) {
     if (dialog) PaneStoreText(GetDlgItem(dialog, control));
 }
 
+authorhost::NodeTextAccess LessonNodeTexts() {
+    return {
+        [](const void* node, std::u16string* text) {
+            const auto* n = static_cast<const LessonNode*>(node);
+            if (!n->HasText()) return false;
+            *text = *n->Text();
+            return true;
+        },
+        [](void* node, std::u16string text) { static_cast<LessonNode*>(node)->SetText(std::move(text)); },
+    };
+}
+
+LessonNode* GetPaneNode(HWND window) { return static_cast<LessonNode*>(GetBoundNode(window)); }
+
 void PaneBindNode(HWND window, LessonNode* node) { Send(window, kMleBindNode, reinterpret_cast<WPARAM>(node)); }
 
 void DlgItemBindNode(HWND dialog, int control, LessonNode* node) {

@@ -8,8 +8,13 @@
 
 #include "authoring/core/LessonNode.h"
 #include "authoring/core/TaskList.h"
+#include "editor/host/core/AuthorHostCore.h"
 
 // ---- Binding a window to a node ----
+// How the edit windows' host reads and stores the text of the lesson node a window is bound to.
+authorhost::NodeTextAccess LessonNodeTexts();
+// The node a pane or a task dialog's field is bound to; null when none.
+ovauthor::LessonNode* GetPaneNode(HWND window);
 void PaneStoreText(HWND window);
 void DlgItemStoreText(HWND dialog, int control);
 void PaneBindNode(HWND window, ovauthor::LessonNode* node);

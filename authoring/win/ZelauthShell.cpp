@@ -176,6 +176,7 @@ const ShellLessonOps kLessonOps = {
     GetPlacements,
     SetPlacements,
     DoLessonCommandOp,
+    LessonNodeTexts(),
 };
 
 const ShellBuild kZelauthBuild = {

@@ -49,15 +49,13 @@ int CopyTerminated(const std::string& name, char* buffer, size_t size) {
     return 1;
 }
 
-bool NodeGetText(const ovauthor::LessonNode* node, std::u16string* text) {
-    if (!node || !node->HasText()) return false;
-    *text = *node->Text();
-    return true;
+bool NodeGetText(const NodeTextAccess& access, const void* node, std::u16string* text) {
+    return node && access.get && access.get(node, text);
 }
 
-bool NodeSetText(ovauthor::LessonNode* node, std::u16string text) {
-    if (!node) return false;
-    node->SetText(std::move(text));
+bool NodeSetText(const NodeTextAccess& access, void* node, std::u16string text) {
+    if (!node || !access.set) return false;
+    access.set(node, std::move(text));
     return true;
 }
 

@@ -1,14 +1,12 @@
 // What the authoring program's host functions of the edit windows decide without a window: the direction class
 // of a text, the modified marker of a title, the next dialog field for Tab, the lesson file name handed out, and
-// the text of a lesson node as the panes bind, store and reload it.
+// the text of a bound node as the panes store and reload it.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "authoring/core/LessonNode.h"
 
 namespace authorhost {
 
@@ -27,9 +25,16 @@ size_t NextTabField(const std::vector<int>& ids, size_t current, bool back);
 // Copies a name into a buffer of `size` characters, cut to fit and always terminated; 1, or 0 for no room.
 int CopyTerminated(const std::string& name, char* buffer, size_t size);
 
-// The text of a lesson node as the panes see it: false when the node has none.
-bool NodeGetText(const ovauthor::LessonNode* node, std::u16string* text);
-// Attaches a text to the node; false for no node.
-bool NodeSetText(ovauthor::LessonNode* node, std::u16string text);
+// A pane (or a dialog field) may be bound to a node of the program's document tree, which the host knows only by
+// its address: the program that owns the tree gives the host the reading and the storing of a node's text.
+struct NodeTextAccess {
+    bool (*get)(const void* node, std::u16string* text) = nullptr;  // false: the node has no text
+    void (*set)(void* node, std::u16string text) = nullptr;
+};
+
+// The text of a bound node as the panes see it: false for no node, no access given or a node without text.
+bool NodeGetText(const NodeTextAccess& access, const void* node, std::u16string* text);
+// Attaches a text to the node; false for no node or no access given.
+bool NodeSetText(const NodeTextAccess& access, void* node, std::u16string text);
 
 }  // namespace authorhost

@@ -2,6 +2,8 @@
 // file name, node texts.
 #include "editor/host/core/AuthorHostCore.h"
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 using namespace authorhost;
@@ -50,13 +52,36 @@ TEST(AuthorHostCore, LessonFileNameIsAlwaysTerminated) {
     EXPECT_EQ(CopyTerminated("a", buffer, 0), 0);
 }
 
-TEST(AuthorHostCore, NodeTextsOfTheLessonModel) {
-    ovauthor::LessonNode node(ovauthor::kLessonTextNode);
+namespace {
+
+// A node of a program's tree as the host sees it: reached only through the access the program gives.
+struct FakeNode {
+    std::optional<std::u16string> text;
+};
+
+const NodeTextAccess kFakeAccess = {
+    [](const void* node, std::u16string* text) {
+        const auto* n = static_cast<const FakeNode*>(node);
+        if (!n->text) return false;
+        *text = *n->text;
+        return true;
+    },
+    [](void* node, std::u16string text) { static_cast<FakeNode*>(node)->text = std::move(text); },
+};
+
+}  // namespace
+
+TEST(AuthorHostCore, NodeTextsThroughTheProgramsAccess) {
+    FakeNode node;
     std::u16string text;
-    EXPECT_FALSE(NodeGetText(&node, &text));
-    EXPECT_TRUE(NodeSetText(&node, u"Lesson text"));
-    ASSERT_TRUE(NodeGetText(&node, &text));
+    EXPECT_FALSE(NodeGetText(kFakeAccess, &node, &text));
+    EXPECT_TRUE(NodeSetText(kFakeAccess, &node, u"Lesson text"));
+    ASSERT_TRUE(NodeGetText(kFakeAccess, &node, &text));
     EXPECT_EQ(text, u"Lesson text");
-    EXPECT_FALSE(NodeSetText(nullptr, u"x"));
-    EXPECT_FALSE(NodeGetText(nullptr, &text));
+    EXPECT_FALSE(NodeSetText(kFakeAccess, nullptr, u"x"));
+    EXPECT_FALSE(NodeGetText(kFakeAccess, nullptr, &text));
+    // A program that gave no access has no node texts, and storing one changes nothing.
+    EXPECT_FALSE(NodeGetText(NodeTextAccess{}, &node, &text));
+    EXPECT_FALSE(NodeSetText(NodeTextAccess{}, &node, u"y"));
+    EXPECT_EQ(*node.text, u"Lesson text");
 }

@@ -1,12 +1,14 @@
 // The authoring program's host set under Wine: the modified marker of a pane's title, the lesson's modified flag
 // (never from the scratch pane), the editor-error box ending in the frame's Exit, Tab and Return in dialog
-// fields, and a pane bound to a node of the lesson model, stored and reloaded.
+// fields, and a pane bound to a node of a program's tree, stored and reloaded through the program's access.
 #include <windows.h>
+
+#include <optional>
+#include <string>
 
 #include <gtest/gtest.h>
 
 #include "editor/host/win/AuthorHost.h"
-#include "authoring/core/LessonNode.h"
 #include "editor/mle/win/MleEditor.h"
 #include "editor/mle/tests/MleEditorFixture.h"
 #include "testing/wintest/WinTest.h"
@@ -20,6 +22,21 @@ std::wstring Title(HWND w) {
     GetWindowTextW(w, title, 128);
     return title;
 }
+
+// A node of the program's tree: the host reaches its text only through the access below.
+struct TreeNode {
+    std::optional<std::u16string> text;
+};
+
+const authorhost::NodeTextAccess kTreeNodeTexts = {
+    [](const void* node, std::u16string* text) {
+        const auto* n = static_cast<const TreeNode*>(node);
+        if (!n->text) return false;
+        *text = *n->text;
+        return true;
+    },
+    [](void* node, std::u16string text) { static_cast<TreeNode*>(node)->text = std::move(text); },
+};
 
 class AuthorHostTest : public ::testing::Test {
 protected:
@@ -100,26 +117,27 @@ TEST_F(AuthorHostTest, TabWrapsAmongFieldsAndReturnActsInFields201And202) {
     SetModelessDialog(nullptr);
 }
 
-TEST_F(AuthorHostTest, PaneBoundToALessonNodeStoresAndReloads) {
+TEST_F(AuthorHostTest, PaneBoundToANodeStoresAndReloads) {
     EditFixture f;
-    ovauthor::LessonNode node(ovauthor::kLessonTextNode);
-    node.SetText(u"First line\r\n\x05E9\x05DC\x05D5\x05DD");
+    SetNodeTextAccess(kTreeNodeTexts);
+    TreeNode node{u"First line\r\n\x05E9\x05DC\x05D5\x05DD"};
     SendMessageW(f.pane, kMleBindNode, WPARAM(&node), 0);
-    EXPECT_EQ(GetPaneNode(f.pane), &node);
+    EXPECT_EQ(GetBoundNode(f.pane), &node);
     SendMessageW(f.pane, kMleReloadNode, 0, 0);
     EXPECT_EQ(Mle_GetNumLns(f.pane), 2);
     Mle_MoveCaretTo(f.pane, 5, 0);
     SendMessageW(f.pane, EM_REPLACESEL, 0, LPARAM(L"!"));
     SendMessageW(f.pane, kMleStoreNode, 0, 0);
-    ASSERT_TRUE(node.HasText());
-    const std::u16string stored = *node.Text();
+    ASSERT_TRUE(node.text.has_value());
+    const std::u16string stored = *node.text;
     EXPECT_EQ(stored.substr(0, 13), u"First! line\r\n");
     // A second pane bound to the same node reads what was stored.
     Load(f.pane, L"");
     SendMessageW(f.pane, kMleReloadNode, 0, 0);
     EXPECT_EQ(Text(f.pane), std::wstring(stored.begin(), stored.end()));
     SendMessageW(f.pane, kMleBindNode, 0, 0);
-    EXPECT_EQ(GetPaneNode(f.pane), nullptr);
+    EXPECT_EQ(GetBoundNode(f.pane), nullptr);
+    SetNodeTextAccess({});
 }
 
 TEST_F(AuthorHostTest, LessonFileNameFitsItsBuffer) {

@@ -3,9 +3,7 @@
 #include <map>
 #include <vector>
 
-#include "editor/host/core/AuthorHostCore.h"
 #include "resources/editorset/EditorSetIds.h"
-#include "authoring/core/LessonNode.h"
 #include "editor/mle/win/MleEditor.h"
 #include "editor/mle/core/MleUndo.h"
 #include "editor/mle/win/MleWindow.h"
@@ -22,6 +20,7 @@ struct HostState {
     HWND modelessDialog = nullptr;
     bool helpMode = false;
     void (*keyHelp)(HWND) = nullptr;
+    authorhost::NodeTextAccess nodeTexts;
     std::string lessonFile;
     std::string programName = "Author";
     std::map<HWND, AuthorFrameState> frames;
@@ -51,6 +50,7 @@ void SetProgramName(const std::string& name) { Host().programName = name; }
 HWND GetActivePane() { return Host().activePane; }
 HWND GetCurrentEditor() { return Host().currentEditor; }
 void SetKeyHelpProc(void (*proc)(HWND)) { Host().keyHelp = proc; }
+void SetNodeTextAccess(const authorhost::NodeTextAccess& access) { Host().nodeTexts = access; }
 
 int SetModifiedMarker(HWND window, int flag) {
     wchar_t title[512] = {};
@@ -62,13 +62,9 @@ int SetModifiedMarker(HWND window, int flag) {
     return 1;
 }
 
-ovauthor::LessonNode* GetPaneNode(HWND window) {
+void* GetBoundNode(HWND window) {
     const mle::MleData* d = Mle_GetData(window);
-    return d ? reinterpret_cast<ovauthor::LessonNode*>(d->boundNode) : nullptr;
-}
-
-void SetPaneNode(HWND window, ovauthor::LessonNode* node) {
-    if (mle::MleData* d = Mle_GetData(window)) d->boundNode = reinterpret_cast<intptr_t>(node);
+    return d ? reinterpret_cast<void*>(d->boundNode) : nullptr;
 }
 
 LRESULT PaneSetCursor(HWND window, WPARAM wp, LPARAM lp, int dialogField) {
@@ -271,7 +267,7 @@ MleWinHost AuthorHostSet() {
         std::u16string s;
         *text = nullptr;
         *n = 0;
-        if (!authorhost::NodeGetText(reinterpret_cast<const ovauthor::LessonNode*>(node), &s)) return 0;
+        if (!authorhost::NodeGetText(Host().nodeTexts, reinterpret_cast<const void*>(node), &s)) return 0;
         *text = new (std::nothrow) WCHAR[s.size() + 1];
         if (!*text) return 0;
         std::copy(s.begin(), s.end(), *text);
@@ -280,7 +276,7 @@ MleWinHost AuthorHostSet() {
         return 1;
     };
     h.NodeSetText = [](intptr_t node, const WCHAR* text, size_t n) {
-        return authorhost::NodeSetText(reinterpret_cast<ovauthor::LessonNode*>(node),
+        return authorhost::NodeSetText(Host().nodeTexts, reinterpret_cast<void*>(node),
                                        std::u16string(reinterpret_cast<const char16_t*>(text), n))
                    ? 1
                    : 0;

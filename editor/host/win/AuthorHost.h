@@ -1,5 +1,5 @@
 // The authoring program's host functions of its edit windows: the modified marker in pane titles, panes bound
-// to lesson nodes, MDI activation and the current edit window, the frame's popups, context-help mode, Tab and
+// to nodes of the program's document tree, MDI activation and the current edit window, the frame's popups, context-help mode, Tab and
 // Return in dialog fields, the language hooks, the error boxes that end in the frame's Exit, word wrap, and the
 // frame's state that the engine and the panes reach through the frame window. The shell fills the frame state;
 // InstallAuthorHost gives the engine the set.
@@ -10,9 +10,8 @@
 #include <cstdint>
 #include <string>
 
+#include "editor/host/core/AuthorHostCore.h"
 #include "editor/mle/win/MleHost.h"
-
-namespace ovauthor { class LessonNode; }
 
 // Pane numbers of the frame.
 constexpr int kPaneCount = 6;
@@ -40,11 +39,13 @@ HWND GetActivePane();
 HWND GetCurrentEditor();
 // What opens the key help of an edit window's context (the program knows its help file); none: nothing opens.
 void SetKeyHelpProc(void (*proc)(HWND window));
+// How the panes reach the text of the node they are bound to (the program owns the tree); none: no node has text.
+void SetNodeTextAccess(const authorhost::NodeTextAccess& access);
 
 // --- the functions of the set ---
 int SetModifiedMarker(HWND window, int flag);
-ovauthor::LessonNode* GetPaneNode(HWND window);
-void SetPaneNode(HWND window, ovauthor::LessonNode* node);
+// The node a pane or a dialog field is bound to, as the program gave it; null when none.
+void* GetBoundNode(HWND window);
 LRESULT PaneSetCursor(HWND window, WPARAM wp, LPARAM lp, int dialogField);
 LRESULT PaneMdiActivate(HWND window, HWND deactivated, HWND activated);
 void SetCurrentEditor(HWND window);

@@ -3,6 +3,12 @@
 // written to the settings file; message boxes from strings; a dialog the module cannot make; the About box; the
 // choice of printing; the dictionary look-up; Generate Index.
 #include "editor/shell/win/ShellDialogs.h"
+#include "editor/shell/win/AboutDialogs.h"
+#include "editor/shell/win/ChoiceDialogs.h"
+#include "editor/shell/win/DictionaryLookUp.h"
+#include "editor/shell/win/GenerateIndex.h"
+#include "editor/shell/win/HighlightCommands.h"
+#include "editor/shell/win/PrintChoiceDialog.h"
 
 #include <gtest/gtest.h>
 

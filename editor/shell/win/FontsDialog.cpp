@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/core/AnsiText.h"
+#include "compat/win/DialogFields.h"
 #include "resources/editorset/EditorSetIds.h"
 #include "editor/shell/win/IniSections.h"
 #include "editor/shell/win/ListTable.h"
@@ -72,11 +73,7 @@ private:
         for (int field = IDC_FONT_HEIGHT_FIRST; field <= IDC_FONT_HEIGHT_LAST; ++field) Store(field);
     }
 
-    std::string Field(int id) {
-        wchar_t text[kFaceChars + 2] = {};
-        GetDlgItemTextW(dialog_, id, text, kFaceChars + 2);
-        return base::NarrowAnsi(std::wstring_view(text));
-    }
+    std::string Field(int id) { return base::NarrowAnsi(ovw::FieldText(dialog_, id, size_t(kFaceChars) + 1)); }
 
     void Show(int index) {
         if (index < 0 || index >= fonts_.Size()) return;

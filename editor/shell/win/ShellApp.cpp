@@ -371,6 +371,7 @@ BOOL CAuthorApp::InitInstance() {
     printer::ReadPrintSettings(settings, print);
     InstallAuthorHost();
     SetKeyHelpProc(ShowContextKeyHelp);
+    SetNodeTextAccess(Build().lesson ? Build().lesson->nodeTexts : authorhost::NodeTextAccess{});
     UseConversionsFolder();
     {
         MleWinHost host = Mle_Host();

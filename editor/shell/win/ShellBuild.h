@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/host/core/AuthorHostCore.h"
 #include "editor/shell/core/MenuRules.h"
 #include "editor/shell/core/ShellText.h"
 #include "editor/shell/win/StatusBar.h"
@@ -45,6 +46,8 @@ struct ShellLessonOps {
     // The lesson's other commands (tasks, options, command insertion, running the lesson): true when `id` is
     // one of them, with *result the dispatcher's result. Null: none.
     bool (*DoLessonCommand)(HWND frame, UINT id, LPARAM lp, int* result);
+    // The text of the lesson node a pane or a task dialog's field is bound to, read and stored.
+    authorhost::NodeTextAccess nodeTexts;
 };
 
 struct ShellBuild {

@@ -9,6 +9,7 @@
 #include "editor/host/win/AuthorHost.h"
 #include "compat/win/DialogFields.h"
 #include "resources/editorset/EditorSetIds.h"
+#include "editor/shell/win/DialogKit.h"
 #include "editor/shell/win/IniSections.h"
 #include "editor/shell/win/ListTable.h"
 #include "suite/ovarc/OvarcIds.h"
@@ -24,13 +25,6 @@ namespace {
 constexpr char kSection[] = "Tools";
 constexpr int kMenuTextChars = 26, kCommandLineChars = 260, kParameterChars = 60;
 constexpr int kHelpSetTools = 231;
-
-std::wstring ItemText(HWND dialog, int control) {
-    const int n = GetWindowTextLengthW(GetDlgItem(dialog, control));
-    std::wstring text(size_t(n) + 1, L'\0');
-    text.resize(size_t(GetDlgItemTextW(dialog, control, text.data(), n + 1)));
-    return text;
-}
 
 struct ToolsRequest {
     std::string iniPath;
@@ -115,7 +109,7 @@ private:
     bool Store(int field) {
         shell::ToolEntry* e = tools_.Selected();
         if (!e) return true;
-        const std::wstring typed = ItemText(dialog_, field);
+        const std::wstring typed = dialogkit::ControlText(dialog_, field);
         std::string text;
         if (field != IDC_TOOL_COMMAND) {
             text = base::NarrowAnsi(typed);
