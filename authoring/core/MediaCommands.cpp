@@ -1,7 +1,7 @@
 // The media and speech dialogs' decisions: clip names by kind, command texts, enabling, pane titles.
 #include "authoring/core/MediaCommands.h"
 
-#include "clipdesk/core/ClipFile.h"
+#include "clipfile/core/ClipFile.h"
 #include "clipdesk/core/EditorRules.h"
 #include "suite/ovarc/MediaDialogIds.h"
 #include "authoring/core/NodeTypes.h"

@@ -7,7 +7,7 @@
 
 #include "clipdesk/win/ClipDesk.h"
 #include "clipdesk/ClipDeskIds.h"
-#include "clipdesk/core/ClipFile.h"
+#include "clipfile/core/ClipFile.h"
 #include "testing/paths/TestPaths.h"
 #include "testing/wintest/WinTest.h"
 

@@ -8,7 +8,7 @@
 
 #include "clipdesk/win/ClipDesk.h"
 #include "clipdesk/ClipDeskIds.h"
-#include "clipdesk/core/ClipFile.h"
+#include "clipfile/core/ClipFile.h"
 #include "clipdesk/core/EditorRules.h"
 #include "clipdesk/win/MciNames.h"
 #include "base/core/TextHelpers.h"

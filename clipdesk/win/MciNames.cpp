@@ -2,7 +2,7 @@
 #include "clipdesk/win/MciNames.h"
 
 #include "base/core/AnsiText.h"
-#include "clipdesk/core/ClipFile.h"
+#include "clipfile/core/ClipFile.h"
 #include "base/core/TextHelpers.h"
 
 #include <algorithm>

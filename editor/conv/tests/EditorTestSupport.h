@@ -1,8 +1,6 @@
 // What the editor set's Wine tests share: the editor module they take their resources from, files read and
 // written whole, and the dialog boxes they answer from a second thread.
 #pragma once
-#include "editor/mle/tests/MleTestWindow.h"
-#include "editor/conv/core/Surrogates.h"
 #include "testing/wintest/WinTest.h"
 
 #include <gtest/gtest.h>
@@ -28,24 +26,6 @@ public:
 
 private:
     HINSTANCE module_;
-};
-
-// Tests of a document in an edit window titled "Document 1" (pane 0), with an empty table of supplementary
-// characters, the editor module and a fresh folder for its files.
-class DocumentWindowTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_NE(module.Get(), nullptr);
-        window = mletest::CreateTestEditWindow(0, 0, 640, 300, L"Document 1");
-        ASSERT_NE(window, nullptr);
-        conv::ClearSurrogateMap(map);
-    }
-    void TearDown() override { DestroyWindow(window); }
-
-    EditorModule module;
-    ovtest::TempFolder folder;
-    HWND window = nullptr;
-    conv::SurrogateMap map;
 };
 
 inline std::string ReadAll(const std::wstring& path) {

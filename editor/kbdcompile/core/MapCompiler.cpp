@@ -1,7 +1,7 @@
 // The keyboard and character-information compiler; see MapCompiler.h.
 #include "editor/kbdcompile/core/MapCompiler.h"
 
-#include "editor/kbdcompile/core/InfTokenizer.h"
+#include "base/core/InfTokenizer.h"
 #include "langinfo/core/CompiledTables.h"
 
 #include "base/core/ByteCursor.h"
@@ -208,7 +208,7 @@ private:
         return w;
     }
 
-    InfTokenizer tokens_;
+    base::InfTokenizer tokens_;
     uint8_t headerMark_;
     std::vector<char16_t> code_;
     std::string_view recordText_;  // the first token of the record being read

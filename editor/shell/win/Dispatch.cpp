@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "editor/conv/win/DocumentWindows.h"
+#include "editor/docwindows/win/DocumentWindows.h"
 #include "editor/conv/core/TextDocument.h"
 #include "resources/editorset/EditorSetIds.h"
 #include "editor/shell/win/MainFrame.h"

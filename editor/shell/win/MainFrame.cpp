@@ -5,7 +5,7 @@
 #include <string>
 
 #include "compat/win/Controls3d.h"
-#include "editor/conv/win/DocumentWindows.h"
+#include "editor/docwindows/win/DocumentWindows.h"
 #include "resources/editorset/EditorSetIds.h"
 #include "compat/win/ResourceText.h"
 #include "langinfo/ovkey.h"

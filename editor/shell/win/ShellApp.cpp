@@ -11,7 +11,7 @@
 #include "editor/conv/core/ConvTable.h"
 #include "editor/shell/win/PrintView.h"
 #include "compat/win/Controls3d.h"
-#include "editor/conv/win/DocumentWindows.h"
+#include "editor/docwindows/win/DocumentWindows.h"
 #include "editor/conv/win/EditorDialogs.h"
 #include "editor/conv/core/TextDocument.h"
 #include "resources/editorset/EditorSetIds.h"

@@ -1,7 +1,7 @@
 // The Arabic vowel-mark table; see LigatureTable.h.
 #include "scripts/rtl/core/LigatureTable.h"
 
-#include "editor/kbdcompile/core/InfTokenizer.h"
+#include "base/core/InfTokenizer.h"
 
 namespace ovr2l {
 
@@ -64,7 +64,7 @@ bool CompileLigatureTable(std::string_view source, std::vector<uint16_t>* values
         line = TrimBlanks(line.substr(0, kMaxSourceLine));
         if (line.empty()) continue;
 
-        kbdcompile::InfTokenizer tokens(line);
+        base::InfTokenizer tokens(line);
         const size_t need = TokensOf(place);
         for (size_t t = 0; t < need; ++t) {
             if (!tokens.ReadCharCode()) return fail(tokens.BadToken() ? "a bad {hex} token" : "too few tokens");

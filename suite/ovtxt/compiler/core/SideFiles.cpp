@@ -1,7 +1,7 @@
 // Compiling the lesson's side files: folder descriptions into include files, clip files into clip lists.
 #include "suite/ovtxt/compiler/core/LessonCompiler.h"
 
-#include "clipdesk/core/ClipFile.h"
+#include "clipfile/core/ClipFile.h"
 #include "lessonfile/core/ClipList.h"
 #include "suite/ovtxt/compiler/core/CommandEncoder.h"
 #include "lessonfile/core/LessonNames.h"

@@ -1,5 +1,5 @@
 // Reading and writing the window-kind values of winorvan.ini.
-#include "resources/ovdef/core/WindowDefaults.h"
+#include "windefaults/core/WindowDefaults.h"
 
 #include "base/core/IniValue.h"
 #include "base/core/TextHelpers.h"

@@ -1,8 +1,8 @@
 // Documents loaded into an engine's test window and saved back under Wine: every format comes back byte for byte,
 // soft and hard line ends as they were, and a save that cannot be written leaves the old file.
-#include "editor/conv/win/DocumentWindows.h"
+#include "editor/docwindows/win/DocumentWindows.h"
 #include "resources/editorset/EditorSetIds.h"
-#include "editor/conv/tests/EditorTestSupport.h"
+#include "editor/docwindows/tests/DocumentWindowTest.h"
 #include "editor/mle/tests/MleTestWindow.h"
 #include "editor/mle/win/MleWindow.h"
 #include "compat/win/ResourceText.h"

@@ -1,9 +1,9 @@
 // The editors' file dialogs and save questions under Wine, driven as a user drives them: the file-type box lists
 // the document formats with the slot's own selected, the file and format chosen go into the slot and load or
 // save the document; the question before a close saves through the frame, lets the changes go or stops it.
-#include "editor/conv/win/DocumentWindows.h"
+#include "editor/docwindows/win/DocumentWindows.h"
 #include "resources/editorset/EditorSetIds.h"
-#include "editor/conv/tests/EditorTestSupport.h"
+#include "editor/docwindows/tests/DocumentWindowTest.h"
 #include "editor/mle/tests/MleTestWindow.h"
 #include "editor/conv/core/TextDocument.h"
 #include "testing/wintest/WinTest.h"

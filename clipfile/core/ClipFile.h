@@ -1,7 +1,7 @@
 // The clip file (.mmd) and the clip list: media entries, each with its named clips (a mark-in and a mark-out
 // point in the time format of the media's device), kept in insertion order, and their profile-text form: one
-// section per media entry, one "clip=in, out" key per clip. Shared by the clip editor and the authoring
-// program's media dialogs. Platform-neutral: the text is parsed and written here.
+// section per media entry, one "clip=in, out" key per clip. Shared by the clip editor, the authoring program's
+// media dialogs and the lesson compiler. Platform-neutral: the text is parsed and written here.
 #pragma once
 
 #include <cstdint>

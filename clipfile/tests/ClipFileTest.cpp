@@ -1,6 +1,6 @@
 // The clip list's operations and the clip file's text: round trips, media of one name in two folders,
 // hand-edited lines the format cannot hold, an empty list emptying its file, and the device-type rule.
-#include "clipdesk/core/ClipFile.h"
+#include "clipfile/core/ClipFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The clip file's parser on any text: what it reads writes a text that reads back the same.
-#include "clipdesk/core/ClipFile.h"
+#include "clipfile/core/ClipFile.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -7,14 +7,14 @@
 #include <string>
 
 #include "base/core/AnsiText.h"
-#include "resources/ovdef/OvdefIds.h"
+#include "windefaults/OvdefIds.h"
 #include "resources/ovres/OvresIds.h"
 #include "base/core/PathNames.h"
 #include "base/core/FileIO.h"
 #include "resources/common/win/ResourceModules.h"
 #include "compat/win/ResourceText.h"
 #include "compat/win/WindowProc.h"
-#include "resources/ovdef/core/WindowDefaults.h"
+#include "windefaults/core/WindowDefaults.h"
 #include "langinfo/ovkey.h"
 
 using ovdef::WindowDefaultRecord;

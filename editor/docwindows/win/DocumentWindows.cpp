@@ -1,4 +1,4 @@
-#include "editor/conv/win/DocumentWindows.h"
+#include "editor/docwindows/win/DocumentWindows.h"
 
 #include "base/core/AnsiText.h"
 #include "editor/conv/win/DocumentFiles.h"

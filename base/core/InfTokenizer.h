@@ -1,5 +1,6 @@
-// The tokenizer of keyboard-map and character-information sources: 8-bit text read as blanks, comments,
-// one-character tokens, braced hexadecimal tokens and words (section and accent names).
+// The tokenizer of the 8-bit character sources (keyboard maps, character information, the Arabic mark table):
+// text read as blanks, comments, one-character tokens, braced hexadecimal tokens and words (section and accent
+// names).
 //
 //   blanks    space, tab, CR, LF; every line break counts one line (CR LF, lone LF or lone CR)
 //   comments  ';' where a token may start, to the end of the line
@@ -12,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-namespace kbdcompile {
+namespace base {
 
 class InfTokenizer {
 public:
@@ -64,4 +65,4 @@ private:
     std::string word_;
 };
 
-}  // namespace kbdcompile
+}  // namespace base

@@ -1,5 +1,5 @@
 // The clip list's operations and its clip-file text.
-#include "clipdesk/core/ClipFile.h"
+#include "clipfile/core/ClipFile.h"
 
 #include "base/core/FileIO.h"
 #include "base/core/PathNames.h"

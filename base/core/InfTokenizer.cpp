@@ -1,7 +1,7 @@
 // The source tokenizer; see InfTokenizer.h.
-#include "editor/kbdcompile/core/InfTokenizer.h"
+#include "base/core/InfTokenizer.h"
 
-namespace kbdcompile {
+namespace base {
 namespace {
 
 int HexValue(char c) {
@@ -87,4 +87,4 @@ bool InfTokenizer::TakeSectionStart() {
     return true;
 }
 
-}  // namespace kbdcompile
+}  // namespace base

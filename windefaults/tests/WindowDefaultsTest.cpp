@@ -1,6 +1,6 @@
 // The window-kind values: what the dialog writes must come back unchanged through the player's parser, and
 // values written by older versions of the dialog must still be read.
-#include "resources/ovdef/core/WindowDefaults.h"
+#include "windefaults/core/WindowDefaults.h"
 
 #include <gtest/gtest.h>
 
