@@ -7,6 +7,18 @@ if(CCACHE_PROGRAM)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
 endif()
 
+# What every build generates its tables with: python3 runs the generators of tools/, and Unicode's character
+# database (OV_UNICODE_FOLDER) gives the normalisation, Arabic-form and character-information tables.
+find_program(OV_PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+if(NOT OV_PYTHON3)
+  message(FATAL_ERROR "python3 not found: install Debian's python3 (tools/setup-machine.sh)")
+endif()
+find_path(OV_UNICODE_FOLDER UnicodeData.txt PATHS /usr/share/unicode /usr/share/unicode-data
+          NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+if(NOT OV_UNICODE_FOLDER)
+  message(FATAL_ERROR "UnicodeData.txt not found: install Debian's unicode-data (tools/setup-machine.sh)")
+endif()
+
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
