@@ -7,6 +7,18 @@ if(CCACHE_PROGRAM)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
 endif()
 
+# What every build generates its tables with: python3 runs the generators of tools/, and Unicode's character
+# database (OV_UNICODE_FOLDER) gives the normalisation, Arabic-form and character-information tables.
+find_program(OV_PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+if(NOT OV_PYTHON3)
+  message(FATAL_ERROR "python3 not found: install Debian's python3 (tools/setup-machine.sh)")
+endif()
+find_path(OV_UNICODE_FOLDER UnicodeData.txt PATHS /usr/share/unicode /usr/share/unicode-data
+          NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+if(NOT OV_UNICODE_FOLDER)
+  message(FATAL_ERROR "UnicodeData.txt not found: install Debian's unicode-data (tools/setup-machine.sh)")
+endif()
+
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
@@ -140,14 +152,21 @@ function(ov_export_procedures target def)
   endforeach()
 endfunction()
 
-# A GoogleTest executable: one per module, since every process under Wine costs about a second.
+# A GoogleTest executable: ov_add_test(<name> <sources...> [LIBS <libraries...>] [DEPENDS <targets...>]).
+# Tests of one module share a program where they can, since every process under Wine costs about a second.
+# LIBS are linked to it; DEPENDS name what it loads or starts at run time (libraries, programs, the data
+# folder, another test that leaves it files), so that building the test alone builds all it needs.
 # Windows tests get the shared window-test helpers; host tests run under the sanitizers.
 function(ov_add_test name)
   if(NOT (OV_RUN_TESTS OR OV_HOST))
     return()
   endif()
-  add_executable(${name} ${ARGN})
-  target_link_libraries(${name} PRIVATE GTest::gtest_main GTest::gmock ovtestpaths ovbase)
+  cmake_parse_arguments(T "" "" "LIBS;DEPENDS" ${ARGN})
+  add_executable(${name} ${T_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE GTest::gtest_main GTest::gmock ovtestpaths ovbase ${T_LIBS})
+  if(T_DEPENDS)
+    add_dependencies(${name} ${T_DEPENDS})
+  endif()
   # Each test program starts in a folder of its own, so that what one writes where it starts never meets another.
   set(work ${CMAKE_CURRENT_BINARY_DIR}/testwork/${name})
   file(MAKE_DIRECTORY ${work})
@@ -155,12 +174,24 @@ function(ov_add_test name)
   set_tests_properties(${name} PROPERTIES TIMEOUT 600 ENVIRONMENT "GTEST_COLOR=no")
   if(OV_WINDOWS)
     # Every Wine test watches its display for message boxes left unanswered, and stops with their text.
-    target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/testing/wintest/BoxWatch.cpp)
-    target_link_libraries(${name} PRIVATE ovtesting)
+    target_link_libraries(${name} PRIVATE ovboxwatch ovtesting)
     ov_wine_slot(${name})
   else()
     ov_test_folders(${name})
   endif()
+endfunction()
+
+# ov_authored_lesson(<test> LEAVES|PLAYS <lesson>): a lesson that a test of the authoring program leaves in
+# build/authored/<lesson> for a test of the player that plays it. ctest runs the test that leaves it before the
+# one that plays it, even when only the latter is named; both find the folder in OV_AUTHORED_<LESSON>.
+function(ov_authored_lesson test role lesson)
+  if(role STREQUAL "LEAVES")
+    set_tests_properties(${test} PROPERTIES FIXTURES_SETUP authored_${lesson}_${OV_WINE_LABEL})
+  else()
+    set_tests_properties(${test} PROPERTIES FIXTURES_REQUIRED authored_${lesson}_${OV_WINE_LABEL})
+  endif()
+  string(TOUPPER ${lesson} upper)
+  ov_test_paths(${test} OV_AUTHORED_${upper} ${CMAKE_BINARY_DIR}/authored/${lesson})
 endfunction()
 
 # A test run under Wine takes one of testing/winrun's slots (a prefix with its own display and wineserver) for

@@ -64,7 +64,7 @@ constexpr int kErrNullNode = 117;
 
 bool IsValidNodeType(uint32_t type);
 
-// The fixed size of a type, header included. Throws TreeError(116) for an invalid type.
+// The fixed size of a type, header included. Throws TreeError(kErrInvalidType) for an invalid type.
 size_t NodeTypeSize(uint32_t type);
 
 // One node: its type, its record (exactly NodeTypeSize(type) - 12 bytes, little-endian, byte-packed), its
@@ -114,11 +114,11 @@ private:
 
 using NodePtr = std::unique_ptr<LessonNode>;
 
-// Throws TreeError(117) for a null node and TreeError(110) for a node of another type; returns the node.
+// Throws TreeError(kErrNullNode) for a null node and TreeError(kErrWrongType) for a node of another type; returns the node.
 LessonNode& NodeLock(LessonNode* node, NodeType expected);
 const LessonNode& NodeLock(const LessonNode* node, NodeType expected);
 
-// A new node: record zero, no children, no text. Throws TreeError(116) for an invalid type.
+// A new node: record zero, no children, no text. Throws TreeError(kErrInvalidType) for an invalid type.
 NodePtr NodeCreate(uint32_t type);
 
 // A deep copy: record, text (absent stays absent, empty stays empty) and all children in order.

@@ -220,7 +220,8 @@ enum TaskType : uint16_t {
 };
 
 // Texts a new lesson takes from the program's resources: the default response (the author's replacement
-// text 26, else resource string 131) and the default file names of a new audio clip (strings 682 and 678).
+// text 26, else IDS_DEFAULT_RESPONSE) and the default file names of a new audio clip (IDS_AUDIO_RECORD_FILE and
+// IDS_AUDIO_PLAY_FILE).
 struct LessonStrings {
     std::u16string defaultResponse = u"Not quite. Try again.";
     std::string audioRecordFile = "record.wav";

@@ -17,6 +17,7 @@
 #include "authoring/win/OptionsDialogs.h"
 #include "suite/ovarc/OptionsDlgIds.h"
 #include "authoring/core/ScriptColours.h"
+#include "suite/ovtxt/compiler/core/OrvanKeywords.h"
 #include "editor/shell/win/Shell.h"
 #include "editor/shell/win/ColourSwatches.h"
 #include "editor/shell/win/ShellDialogs.h"
@@ -29,7 +30,7 @@ namespace {
 
 using namespace ovauthor;
 
-constexpr UINT kCaretFormatString = 898;  // "<CUR: line,column>" of the script strings
+constexpr UINT kCaretFormatString = ovscript::ss::CaretPosition;  // "<CUR: line,column>"
 constexpr int kKindCount = 4;
 
 // The type the last task had before a generator made it a jumble or matching task, for the answer dialog that

@@ -20,6 +20,7 @@
 #include "editor/mle/win/MleWindow.h"
 #include "authoring/core/NodeTypes.h"
 #include "authoring/win/OptionsDialogs.h"
+#include "suite/ovarc/OptionsDlgIds.h"
 #include "suite/ovarc/OvarcIds.h"
 #include "editor/shell/win/Shell.h"
 #include "editor/shell/win/ShellDialogs.h"
@@ -33,9 +34,7 @@ using namespace ovauthor;
 namespace {
 
 constexpr UINT kPickMark = WM_USER + 55;
-constexpr UINT kCmdAppendTask = 1318;
 constexpr int kBlankColumnWidth = 130, kBlankItemWidth = 30, kBlankItemHeight = 27;
-constexpr int kTaskMarkingOptionsDialog = 52;
 
 // The open editor: its window, the lesson and task it works on, and the session on that task.
 struct ClozeState {
@@ -477,7 +476,7 @@ private:
             NodeAppendChild(task, NewResponseTexts({}));
             mode = 11;
         }
-        RunModalDialog(Shell().resources, dialog_, kTaskMarkingOptionsDialog, OATaskMarkOptDlgProc, mode);
+        RunModalDialog(Shell().resources, dialog_, IDD_TASK_MARKING_OPTIONS, OATaskMarkOptDlgProc, mode);
     }
 
     // Accept and Cancel end with the window destroyed, this object with it: nothing of it is used after them.
@@ -490,7 +489,7 @@ private:
         UpdateTaskGroups();
         if (slot) {
             UnhookPassage(Passage());
-            SendMessageW(frame, WM_COMMAND, kCmdAppendTask, 0);
+            SendMessageW(frame, WM_COMMAND, IDM_APPEND_TASK, 0);
         } else {
             LockMainPane(task);
         }

@@ -64,7 +64,7 @@ bool FileNameField8(HWND dialog, int id, size_t max, std::string* out);
 void FillCommandList(HWND dialog);
 // A selection change of the command list: the item's command replaces the selection of the command edit.
 void CommandListPick(HWND dialog);
-// The command edit 125 receives its opening text (string 140).
+// The command edit receives its opening text (the script string DefaultCommand).
 void InitCommandEdit(HWND dialog);
 // A list's items from `count` of the program's strings from `firstId` on, in the author's language; `selected`
 // chosen.
@@ -110,7 +110,7 @@ INT_PTR CALLBACK CursorCmdDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
 int EncloseSelectionInCommand(HWND edit, POINT start, POINT end, UINT stringId);
 int InsertCommandAtSelection(HWND edit, POINT start, POINT end, UINT stringId);
 int EncloseSelectionInNumberedTags(HWND edit, POINT start, POINT end, UINT commandId, unsigned number);
-// The string, the text and string 513 in place of the active pane's selection.
+// The string, the text and the script string ClosesCommandOpenedKeyword in place of the active pane's selection.
 void InsertCommandWithText(UINT stringId, const char* text);
 // The same for the open task dialog's fields: those with a selection (enclose) or without one (insert).
 int DlgEncloseSelectionInCommand(UINT stringId);

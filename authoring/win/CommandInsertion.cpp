@@ -8,6 +8,7 @@
 
 #include "editor/host/win/AuthorHost.h"
 #include "authoring/win/AuthoringCommands.h"
+#include "suite/ovarc/AnswerDlgIds.h"
 #include "suite/ovarc/CommandDialogIds.h"
 #include "authoring/win/CommandDialogs.h"
 #include "resources/editorset/EditorSetIds.h"
@@ -78,7 +79,9 @@ struct CommandRange {
     uint16_t first, last;
 };
 constexpr CommandRange kCommandLists[] = {
-    {ss::CommandListStyleBold, ss::CommandListTimeLimitTimeLimitOff}, {861, 892}, {5751, 5804}};
+    {ss::CommandListStyleBold, ss::CommandListTimeLimitTimeLimitOff},
+    {IDS_ANSWER_INSERT_FIRST + 1, IDS_ANSWER_INSERT_LAST},
+    {ss::AnswerFormKeyEnter, ss::AnswerFormLet}};
 constexpr int kCommandListWidths[] = {47, 43, 35};
 
 // One of three lists of commands (the creation parameter, 1 to 3); OK puts the command chosen or typed in.
@@ -262,16 +265,34 @@ constexpr uint16_t kTagInserts[] = {ss::NothingResponseLineType, ss::MenuPrologu
 constexpr uint16_t kEnclose1[] = {ss::Colour1,   ss::Colour0,     ss::Colour2,      ss::Colour3,
                                   ss::Colour4,   ss::Colour5,     ss::Colour6,      ss::Colour7,
                                   ss::StyleBold, ss::StyleItalic, ss::StyleUnderline, ss::StyleStrikeOut};
-constexpr uint16_t kInsert1[] = {561, 560, 559, 566, 562, 565, 564, 563, 553, 552, 551, 558,
-                                 554, 557, 556, 555, 567, 568, 569, 570, 571, 572, 573};
+constexpr uint16_t kInsert1[] = {ss::InsertTaskNumber, ss::InsertStudentName, ss::InsertLastAnswer,
+                                 ss::InsertLastFeedback, ss::InsertCorrectAnswer, ss::InsertBlank,
+                                 ss::InsertShowErrors, ss::InsertFsTiny, ss::InsertFsFine, ss::InsertFsSmall,
+                                 ss::InsertFsMedium, ss::InsertFsLarge, ss::InsertFsXLarge, ss::InsertFsHuge,
+                                 ss::InsertCentre, ss::InsertEndOfLine, ss::InsertNewLine, ss::InsertResetFormat,
+                                 ss::InsertNextColumn, ss::InsertClearLine, ss::InsertClearToEnd, ss::InsertClearText,
+                                 ss::InsertDefaultColour};
 constexpr uint16_t kEncloseCommand[] = {ss::EncloseHighlight};
-constexpr uint16_t kInsert2[] = {616, 576, 577, 578, 579, 580, 581, 582, 583, 584, 585, 586, 587};
+constexpr uint16_t kInsert2[] = {ss::InsertQuestionWindow, ss::InsertTutorialWindow1, ss::InsertTutorialWindow2,
+                                 ss::InsertTutorialWindow3, ss::InsertTutorialWindow4, ss::InsertTutorialWindow5,
+                                 ss::InsertTutorialWindow6, ss::InsertTutorialWindow7, ss::InsertTutorialWindow8,
+                                 ss::InsertTutorialWindow9, ss::InsertTutorialWindow10, ss::InsertTutorialWindow11,
+                                 ss::InsertTutorialWindow12};
 constexpr uint16_t kEnclose2[] = {ss::Colour8,  ss::Colour9,  ss::Colour10, ss::Colour11, ss::Colour12,
                                   ss::Colour13, ss::Colour14, ss::Colour15, ss::Colour16, ss::Colour17,
                                   ss::Colour18, ss::Colour19, ss::Colour20, ss::Colour21};
-constexpr uint16_t kInsert3[] = {601, 602, 604, 603, 605, 606, 607, 608, 609, 610, 611, 612, 613, 614, 615};
-constexpr uint16_t kInsert4[] = {691, 692, 693, 694, 695};
-constexpr uint16_t kInsert5[] = {801, 802, 803, 804, 805, 806, 807};
+constexpr uint16_t kInsert3[] = {ss::InsertShowWindowDiagnostic, ss::InsertShowWindowQuestion,
+                                 ss::InsertShowWindowText, ss::InsertShowWindowDirections, ss::InsertShowWindowPopup,
+                                 ss::InsertHideWindowDiagnostic, ss::InsertHideWindowQuestion,
+                                 ss::InsertHideWindowText, ss::InsertHideWindowDirections, ss::InsertHideWindowPopup,
+                                 ss::InsertClearWindowDiagnostic, ss::InsertClearWindowQuestion,
+                                 ss::InsertClearWindowText, ss::InsertClearWindowDirections,
+                                 ss::InsertClearWindowPopup};
+constexpr uint16_t kInsert4[] = {ss::InsertBeep, ss::InsertWaitOneSecond, ss::InsertStepForward, ss::InsertStepBack,
+                                 ss::InsertTimeLimitOff};
+constexpr uint16_t kInsert5[] = {ss::InsertSoundPause, ss::InsertSoundResume, ss::InsertSoundStop,
+                                 ss::InsertVideoPause, ss::InsertVideoResume, ss::InsertVideoStop,
+                                 ss::InsertVideoHide};
 
 // A run of menu commands, each putting one string in: around the selection or at it.
 struct InsertionRange {

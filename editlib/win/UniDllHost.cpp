@@ -96,35 +96,35 @@ struct CommandMessage {
 };
 
 constexpr CommandMessage kCommands[] = {
-    {1201, WM_UNDO, 0, 0},
-    {1202, kMleRedo, 0, 0},
-    {1203, kMleSelectAll, 0, LPARAM(0xE0000000)},
-    {1204, WM_CUT, 0, 0},
-    {1205, WM_COPY, 0, 0},
-    {1206, WM_PASTE, 0, 0},
-    {1207, EM_REPLACESEL, 0, 0},  // no text: the selection goes
-    {1214, WM_KEYUP, VK_F2, 0},   // Add Accent
-    {1215, WM_KEYUP, VK_F3, 0},   // Switch Languages
-    {1218, WM_PASTE, 0, 1},       // Paste as
-    {1582, kMleInsertChar, 0x200B, 0},
-    {1583, kMleInsertChar, 0x200D, 0},
-    {1584, kMleInsertChar, 0x200C, 0},
-    {1585, kMleInsertChar, 0x202E, 0},
-    {1586, kMleInsertChar, 0x202D, 0},
+    {IDM_UNDO, WM_UNDO, 0, 0},
+    {IDM_REDO, kMleRedo, 0, 0},
+    {IDM_SELECT_ALL, kMleSelectAll, 0, LPARAM(0xE0000000)},
+    {IDM_CUT, WM_CUT, 0, 0},
+    {IDM_COPY, WM_COPY, 0, 0},
+    {IDM_PASTE, WM_PASTE, 0, 0},
+    {IDM_DELETE, EM_REPLACESEL, 0, 0},  // no text: the selection goes
+    {IDM_ADD_ACCENT, WM_KEYUP, VK_F2, 0},
+    {IDM_SWITCH_LANGUAGES, WM_KEYUP, VK_F3, 0},
+    {IDM_PASTE_AS, WM_PASTE, 0, 1},
+    {IDM_CHAR_ZWSP, kMleInsertChar, 0x200B, 0},
+    {IDM_CHAR_ZWJ, kMleInsertChar, 0x200D, 0},
+    {IDM_CHAR_ZWNJ, kMleInsertChar, 0x200C, 0},
+    {IDM_CHAR_RLO, kMleInsertChar, 0x202E, 0},
+    {IDM_CHAR_LRO, kMleInsertChar, 0x202D, 0},
     // Chinese and Korean, as their keys
-    {1620, WM_KEYUP, VK_F9, 0},
-    {1621, WM_KEYUP, VK_F7, 0},
-    {1640, WM_KEYUP, VK_F7, 0},
-    {1622, WM_KEYUP, VK_F8, 0},
-    {1641, WM_KEYUP, VK_F8, 0},
-    {1623, WM_SYSKEYUP, VK_F10, 0},
-    {1629, WM_SYSKEYUP, VK_F10, 0},
-    {1624, WM_SYSKEYUP, VK_F3, 0},
-    {1625, WM_SYSKEYUP, VK_F5, 0},
-    {1626, WM_SYSKEYUP, VK_F7, 0},
-    {1627, WM_SYSKEYUP, VK_F8, 0},
-    {1628, WM_SYSKEYUP, VK_F9, 0},
-    {1630, WM_SYSKEYUP, VK_F12, 0},
+    {IDM_CHINESE_RESELECT, WM_KEYUP, VK_F9, 0},
+    {IDM_CHINESE_CHARACTER_SEARCH, WM_KEYUP, VK_F7, 0},
+    {IDM_HANJA_TO_HANGUL, WM_KEYUP, VK_F7, 0},
+    {IDM_CHINESE_ALL_TONE_SEARCH, WM_KEYUP, VK_F8, 0},
+    {IDM_HANGUL_TO_HANJA, WM_KEYUP, VK_F8, 0},
+    {IDM_CHINESE_DEFAULT_SELECTION, WM_SYSKEYUP, VK_F10, 0},
+    {IDM_CHINESE_DEFAULT_MODE, WM_SYSKEYUP, VK_F10, 0},
+    {IDM_CHINESE_CACHE_MODE, WM_SYSKEYUP, VK_F3, 0},
+    {IDM_CHINESE_CONVERT_MODE, WM_SYSKEYUP, VK_F5, 0},
+    {IDM_CHINESE_WORD_MODE, WM_SYSKEYUP, VK_F7, 0},
+    {IDM_CHINESE_TONE_MODE, WM_SYSKEYUP, VK_F8, 0},
+    {IDM_CHINESE_STYLE, WM_SYSKEYUP, VK_F9, 0},
+    {IDM_CHINESE_DISK_MODE, WM_SYSKEYUP, VK_F12, 0},
 };
 
 int UniDllOnCommand(HWND window, UINT id, LPARAM) {

@@ -186,7 +186,7 @@ TEST_F(MleEditorTest, NodeMessagesInsertCharacterReadOnlyAndImeCharacters) {
     EXPECT_EQ(g_rec.nodes[77], Text(f.pane));
     EXPECT_NE(g_rec.nodes[77].find(L'!'), std::wstring::npos);
 
-    // WM_USER+58 replaces the selection by the character.
+    // kMleInsertChar replaces the selection by the character.
     Load(f.pane, L"abcdef");
     Mle_SelectRange(f.pane, 1, 0, 4, 0);
     SendMessageW(f.pane, kMleInsertChar, L'\x05D0', 0);

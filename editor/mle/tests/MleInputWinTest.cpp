@@ -32,7 +32,7 @@ LRESULT CALLBACK KeyedProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_KEYUP: return Mle_OnKeyUp(w, d, wp, lp);
     case WM_SYSKEYUP: return Mle_OnSysKeyUp(w, d, wp, lp);
     case WM_UNDO: return Mle_Undo(w);
-    case WM_USER + 57: return Mle_Redo(w);
+    case kMleRedo: return Mle_Redo(w);
     default: return CallWindowProcW(g_engineProc, w, msg, wp, lp);
     }
 }

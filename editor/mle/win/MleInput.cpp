@@ -360,7 +360,7 @@ int Mle_CtrlKeyCommand(HWND window, WPARAM ch) {
     case 3: msg = WM_COPY; break;
     case 22: msg = WM_PASTE; break;
     case 24: msg = WM_CUT; break;
-    case 25: msg = WM_USER + 57; break;
+    case 25: msg = kMleRedo; break;
     case 26: msg = WM_UNDO; break;
     default: return 0;
     }
@@ -447,7 +447,7 @@ LRESULT Mle_OnKeyDown(HWND window, mle::MleData*, WPARAM vk, LPARAM lp) {
         if (e->d.dialogField && vk == VK_DELETE) return SendMessageW(window, WM_CUT, 0, 0), 0;
         static const WCHAR kShiftF[] = {0x200D, 0x200C, 0x202D, 0x202E, 0x200B};
         if (e->d.dialogField && vk >= VK_F5 && vk <= VK_F9) {
-            SendMessageW(window, WM_USER + 58, kShiftF[vk - VK_F5], 0);
+            SendMessageW(window, kMleInsertChar, kShiftF[vk - VK_F5], 0);
             return 0;
         }
         if (IsNavigation(vk)) {
