@@ -218,9 +218,9 @@ TEST(AnswerMatcher, ManyChoicesIntoALongTailStayFast) {
         auto elapsed = std::chrono::steady_clock::now() - start;
         fastest = std::min(fastest, std::chrono::duration<double, std::milli>(elapsed).count());
     }
-    // Unoptimised with the sanitizers this takes about 15 ms, walking the tail once per choice over a second;
-    // the benchmark measures the real figure.
-    EXPECT_LT(fastest, 100.0) << "milliseconds for the wrong answer, sanitizer build";
+    // Unoptimised with the sanitizers this takes about 15 ms on a quiet machine and up to 90 ms on a busy one;
+    // walking the tail once per choice takes over a second. The benchmark measures the real figure.
+    EXPECT_LT(fastest, 400.0) << "milliseconds for the wrong answer, sanitizer build";
 }
 
 // Patterns beyond the compiler's limits never match, however they would read: one choice too many, one
