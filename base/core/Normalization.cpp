@@ -101,26 +101,6 @@ std::u16string Encode(const std::u32string& cps) {
 
 }  // namespace
 
-char32_t CodePointAt(std::u16string_view text, size_t i, size_t* units) {
-    const char16_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-        if (units) *units = 2;
-        return 0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(text[i + 1]) - 0xDC00);
-    }
-    if (units) *units = 1;
-    return c;
-}
-
-void AppendCodePoint(std::u16string& out, char32_t cp) {
-    if (cp >= 0x10000) {
-        cp -= 0x10000;
-        out.push_back(char16_t(0xD800 + (cp >> 10)));
-        out.push_back(char16_t(0xDC00 + (cp & 0x3FF)));
-    } else {
-        out.push_back(char16_t(cp));
-    }
-}
-
 uint8_t CanonicalCombiningClass(char32_t cp) {
     if (cp < kCombiningRuns[0].first) return 0;
     const auto* end = std::end(kCombiningRuns);

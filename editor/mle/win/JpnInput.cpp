@@ -1,5 +1,6 @@
 #include "editor/mle/win/JpnInput.h"
 
+#include <cstddef>
 #include <string>
 
 #include "editor/mle/win/MleEditor.h"
@@ -7,6 +8,7 @@
 #include "editor/mle/win/MleInput.h"
 #include "editor/mle/win/MleSelectWin.h"
 #include "editor/mle/win/MleWindow.h"
+#include "suite/ovjpn/JpnImports.h"
 
 namespace {
 
@@ -15,40 +17,27 @@ namespace {
 constexpr COLORREF kReadingColor = 0x7F0000;
 constexpr COLORREF kSegmentColor = 0x7FFF;
 
-// --- The Japanese input library's conversion calls, bound by ordinal ------------------------------------------
+// The editor keeps the conversion record with its text as char16_t; the library fills it as its own record of
+// the same layout.
+static_assert(sizeof(mle::JpnConversion) == sizeof(ovjpn::JpnConversion));
+static_assert(offsetof(mle::JpnConversion, clauseCount) == offsetof(ovjpn::JpnConversion, clauseCount));
+static_assert(offsetof(mle::JpnConversion, clauseStart) == offsetof(ovjpn::JpnConversion, clauseStart));
+static_assert(offsetof(mle::JpnConversion, readingLength) == offsetof(ovjpn::JpnConversion, readingLength));
 
-struct JpnExports {
-    int(WINAPI* JpnConvert)(const WCHAR*, mle::JpnConversion*) = nullptr;
-    const WCHAR*(WINAPI* JpnGetCandidates)(HWND, int, const WCHAR*, mle::JpnConversion*) = nullptr;
-};
-
-template <class F>
-void Bind(HMODULE module, int ordinal, F* slot) {
-    *slot = module ? reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, MAKEINTRESOURCEA(ordinal))))
-                   : nullptr;
-}
-
-const JpnExports& Exports() {
-    static const JpnExports x = [] {
-        JpnExports e;
-        const HMODULE jpn = LoadLibraryW(L"ovjpn.dll");
-        Bind(jpn, 3, &e.JpnConvert);
-        Bind(jpn, 4, &e.JpnGetCandidates);
-        return e;
-    }();
-    return x;
-}
+ovjpn::JpnConversion* LibraryRecord(mle::JpnConversion* c) { return reinterpret_cast<ovjpn::JpnConversion*>(c); }
 
 class LibraryConverter : public mle::JpnLibrary {
 public:
     HWND window = nullptr;  // owner of the candidate list
     bool Convert(const char16_t* reading, mle::JpnConversion* out) override {
-        if (!Exports().JpnConvert) return false;
-        return Exports().JpnConvert(reinterpret_cast<const WCHAR*>(reading), out) != 0;
+        const auto convert = ovjpn::LibraryImports().Convert;
+        if (!convert) return false;
+        return convert(reinterpret_cast<const WCHAR*>(reading), LibraryRecord(out)) != 0;
     }
     bool Candidate(uint32_t clause, const char16_t* reading, mle::JpnConversion* c, std::u16string* out) override {
-        if (!Exports().JpnGetCandidates) return false;
-        const WCHAR* got = Exports().JpnGetCandidates(window, int(clause), reinterpret_cast<const WCHAR*>(reading), c);
+        const auto candidates = ovjpn::LibraryImports().GetCandidates;
+        if (!candidates) return false;
+        const WCHAR* got = candidates(window, int(clause), reinterpret_cast<const WCHAR*>(reading), LibraryRecord(c));
         if (!got) return false;
         // At most the text area of the record; the rest could not be kept.
         size_t n = 0;

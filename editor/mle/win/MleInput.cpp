@@ -15,6 +15,7 @@
 #include "editor/mle/win/MleWindow.h"
 #include "compat/win/ResourceText.h"
 #include "langinfo/ovkey.h"
+#include "suite/ovjpn/JpnImports.h"
 
 namespace {
 
@@ -86,8 +87,7 @@ ScriptExports LoadExports() {
     const HMODULE dct = LoadLibraryW(L"ovdct.dll");
     Bind(dct, 5, &x.LanguageXSelect);
     Bind(dct, 6, &x.IsLangLanguageX);
-    const HMODULE jpn = LoadLibraryW(L"ovjpn.dll");
-    Bind(jpn, 2, &x.JpnIsInputActive);
+    x.JpnIsInputActive = ovjpn::LibraryImports().IsInputActive;
     return x;
 }
 

@@ -11,36 +11,13 @@
 #include "editor/shell/win/ShellState.h"
 #include "compat/win/WindowProc.h"
 #include "langinfo/ovkey.h"
+#include "suite/ovjpn/JpnImports.h"
 
 namespace {
 
 constexpr int kWorkEntries = 5460 / sizeof(JpnDictEntry);  // the work buffer's room
 constexpr int kMaxHits = 63;                                 // asked of a search
 constexpr int kItemHeight = 27, kItemWidth = 50;
-
-struct DictExports {
-    int(WINAPI* JpnSearchDictionary)(const WCHAR*, JpnDictEntry*, int) = nullptr;
-    int(WINAPI* JpnAddToDictionary)(const JpnDictEntry*) = nullptr;
-    int(WINAPI* JpnSearchDictionary2)(const WCHAR*, JpnDictEntry*, int) = nullptr;
-};
-
-template <class F>
-void Bind(HMODULE module, int ordinal, F* slot) {
-    *slot = module ? reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, MAKEINTRESOURCEA(ordinal))))
-                   : nullptr;
-}
-
-const DictExports& Exports() {
-    static const DictExports x = [] {
-        DictExports e;
-        const HMODULE jpn = LoadLibraryW(L"ovjpn.dll");
-        Bind(jpn, 6, &e.JpnSearchDictionary);
-        Bind(jpn, 8, &e.JpnAddToDictionary);
-        Bind(jpn, 9, &e.JpnSearchDictionary2);
-        return e;
-    }();
-    return x;
-}
 
 // The work buffer of the open dialog and its hits; freed when the dialog ends.
 std::unique_ptr<JpnDictEntry[]> g_work;
@@ -135,7 +112,8 @@ private:
     void Search(bool byKanji) {
         const std::wstring text = FieldText(dialog_, IDC_JPN_SEARCH_TEXT, 255);
         if (text.empty() || !g_work) return;
-        const auto search = byKanji ? Exports().JpnSearchDictionary2 : Exports().JpnSearchDictionary;
+        const ovjpn::Imports& jpn = ovjpn::LibraryImports();
+        const auto search = byKanji ? jpn.SearchDictionary2 : jpn.SearchDictionary;
         g_hits = search ? std::clamp(search(text.c_str(), g_work.get(), kMaxHits), 0, kMaxHits) : 0;
         Fill();
     }
@@ -180,7 +158,7 @@ public:
             Copy(entry.reading, FieldText(dialog_, IDC_JPN_YOMI, 20));
             Copy(entry.written, FieldText(dialog_, IDC_JPN_KAKI, 20));
             entry.partOfSpeech = uint8_t(int(GetDlgItemInt(dialog_, IDC_JPN_HINSHI, nullptr, TRUE)) & 0xFF);
-            if (Exports().JpnAddToDictionary) Exports().JpnAddToDictionary(&entry);
+            if (const auto add = ovjpn::LibraryImports().AddToDictionary) add(&entry);
             return End(1);
         }
         case IDCANCEL: return End(0);

@@ -4,16 +4,10 @@
 
 #include <windows.h>
 
-#include <cstdint>
+#include "suite/ovjpn/core/JpnRecords.h"
 
 // A dictionary entry as the library hands hits back and takes a new word.
-struct JpnDictEntry {
-    uint16_t reading[20];
-    uint16_t written[20];
-    uint8_t partOfSpeech;
-    uint8_t unused[3];
-};
-static_assert(sizeof(JpnDictEntry) == 84, "the library reads and writes entries by this layout");
+using JpnDictEntry = ovjpn::JpnDictEntry;
 
 // The Edit Japanese Dictionary dialog over `owner`, with a fresh work buffer.
 void J_EditDictionary(HWND owner);

@@ -4,6 +4,7 @@
 #include "player/answers/win/AnswersInternal.h"
 
 #include "player/answers/core/JapaneseComposition.h"
+#include "suite/ovjpn/JpnImports.h"
 #include "suite/ovrtw/ovrtw.h"
 
 #include <cwchar>
@@ -21,30 +22,8 @@ constexpr COLORREF kTypedColour = 0xFF0000;      // blue
 constexpr COLORREF kConvertedColour = 0x0000FF;  // red
 constexpr UINT kMarkedStyle = 16;                // drawn on a highlight
 
-struct JpnExports {
-    int(WINAPI* IsInputActive)() = nullptr;
-    int(WINAPI* Convert)(const WCHAR*, ovjpn::JpnConversion*) = nullptr;
-    const WCHAR*(WINAPI* GetCandidates)(HWND, int, const WCHAR*, ovjpn::JpnConversion*) = nullptr;
-};
-
-template <class F>
-void Bind(HMODULE module, int ordinal, F* slot) {
-    *slot = module ? reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, MAKEINTRESOURCEA(ordinal))))
-                   : nullptr;
-}
-
 // The library, loaded on first use; without it Japanese input is never on.
-const JpnExports& Jpn() {
-    static const JpnExports x = [] {
-        JpnExports e;
-        const HMODULE m = LoadLibraryW(L"ovjpn.dll");
-        Bind(m, 2, &e.IsInputActive);
-        Bind(m, 3, &e.Convert);
-        Bind(m, 4, &e.GetCandidates);
-        return e;
-    }();
-    return x;
-}
+const ovjpn::Imports& Jpn() { return ovjpn::LibraryImports(); }
 
 bool InputActive() { return Jpn().IsInputActive && Jpn().IsInputActive() && Jpn().Convert; }
 

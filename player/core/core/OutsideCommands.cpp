@@ -35,6 +35,11 @@ std::optional<std::string> JudgedName(std::string_view shape, std::string_view b
     return std::nullopt;
 }
 
+// Whether an address is printable ASCII throughout, without blanks.
+bool PlainAddress(std::u16string_view address) {
+    return std::all_of(address.begin(), address.end(), [](char16_t c) { return c > 0x20 && c <= 0x7E; });
+}
+
 }  // namespace
 
 std::optional<std::string> LessonFileName(std::string_view name, std::string* why) {
@@ -86,10 +91,6 @@ std::optional<FieldOperand> ReadField(ByteSpan block) {
     f.name = NarrowName(r.Text16(kMaxObjectName), kMaxObjectName);
     f.kind = r.U16();
     if (!r.Ok() || f.name.empty()) return std::nullopt;
-    auto u32 = [&r] {
-        const uint32_t low = r.U16();
-        return low | uint32_t(r.U16()) << 16;
-    };
     switch (f.kind) {
     case 0:
         f.call = FieldCall::Define;
@@ -99,8 +100,8 @@ std::optional<FieldOperand> ReadField(ByteSpan block) {
         f.c = r.U16();
         break;
     case 1: f.call = FieldCall::SetWord; f.value = r.U16(); break;
-    case 2: f.call = FieldCall::SetLong; f.value = u32(); break;
-    case 3: f.call = FieldCall::SetValue; f.value = u32(); break;
+    case 2: f.call = FieldCall::SetLong; f.value = r.U32(); break;
+    case 3: f.call = FieldCall::SetValue; f.value = r.U32(); break;
     case 4: f.call = FieldCall::SetText; f.text = r.Text16(kMaxFieldText); break;
     case 6: f.call = FieldCall::SetFlag; f.value = r.U16(); break;
     case 7:
@@ -125,10 +126,8 @@ std::optional<ObjectOperand> ReadObject(ByteSpan block) {
     o.b = r.U16();
     o.c = r.U16();
     o.d = r.U16();
-    for (uint32_t* colour : {&o.textColour, &o.backColour}) {
-        const uint32_t low = r.U16();
-        *colour = low | uint32_t(r.U16()) << 16;
-    }
+    o.textColour = r.U32();
+    o.backColour = r.U32();
     o.e = r.U16();
     if (!r.Ok() || o.name.empty()) return std::nullopt;
     return o;
@@ -181,9 +180,7 @@ std::optional<MailOperand> ReadMail(ByteSpan block) {
     m.window = r.U16();
     if (!r.Ok()) return std::nullopt;
     const std::u16string address = r.Text16(kMaxMailAddress + 1);
-    if (address.size() > kMaxMailAddress) return m;
-    for (char16_t c : address)
-        if (c <= 0x20 || c > 0x7E) return m;
+    if (address.size() > kMaxMailAddress || !PlainAddress(address)) return m;
     m.address = base::Narrow(address);
     return m;
 }
@@ -191,9 +188,7 @@ std::optional<MailOperand> ReadMail(ByteSpan block) {
 std::optional<std::string> ReadHtmlAddress(ByteSpan block) {
     OperandReader r(block);
     const std::u16string address = r.Text16(kMaxHtmlAddress + 1);
-    if (address.empty() || address.size() > kMaxHtmlAddress) return std::nullopt;
-    for (char16_t c : address)
-        if (c <= 0x20 || c > 0x7E) return std::nullopt;
+    if (address.empty() || address.size() > kMaxHtmlAddress || !PlainAddress(address)) return std::nullopt;
     std::string narrow = base::Narrow(address);
     if (narrow.size() > 1 && narrow[1] == '_') narrow[1] = ':';
     return narrow;

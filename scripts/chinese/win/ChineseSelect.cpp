@@ -108,12 +108,7 @@ public:
     // The list's items are measured as the dialog manager makes it, before this object exists, and again
     // as items are added.
     static INT_PTR Early(HWND dialog, UINT msg, WPARAM, LPARAM lp) {
-        if (msg != WM_MEASUREITEM) return FALSE;
-        auto* m = reinterpret_cast<MEASUREITEMSTRUCT*>(lp);
-        m->itemWidth = kItemWidth;
-        m->itemHeight = kItemHeight;
-        SetWindowLongPtrW(dialog, DWLP_MSGRESULT, TRUE);
-        return TRUE;
+        return ovdct::MeasureListItems(dialog, msg, lp, kItemWidth, kItemHeight);
     }
 
     INT_PTR Dispatch(UINT msg, WPARAM wp, LPARAM lp) {

@@ -1,6 +1,8 @@
 // Converters from published word lists to dictionary lines.
 #include "scripts/dictionary/core/DictionarySources.h"
 
+#include "base/core/Normalization.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -27,13 +29,7 @@ std::u16string FromUtf8(std::string_view s) {
             continue;
         }
         i += size_t(extra) + 1;
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out.push_back(char16_t(0xD800 + (cp >> 10)));
-            out.push_back(char16_t(0xDC00 + (cp & 0x3FF)));
-        } else {
-            out.push_back(char16_t(cp));
-        }
+        base::AppendCodePoint(out, char32_t(cp));
     }
     return out;
 }

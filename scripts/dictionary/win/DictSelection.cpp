@@ -40,12 +40,7 @@ public:
     // The list's items are measured as the dialog manager makes it, before this object exists, and again
     // as items are added.
     static INT_PTR Early(HWND dialog, UINT msg, WPARAM, LPARAM lp) {
-        if (msg != WM_MEASUREITEM) return FALSE;
-        auto* m = reinterpret_cast<MEASUREITEMSTRUCT*>(lp);
-        m->itemWidth = kCell;
-        m->itemHeight = (g_lastFlags & kSelectWholeEntries) ? 2 * kCell : kCell;
-        SetWindowLongPtrW(dialog, DWLP_MSGRESULT, TRUE);
-        return TRUE;
+        return MeasureListItems(dialog, msg, lp, kCell, (g_lastFlags & kSelectWholeEntries) ? 2 * kCell : kCell);
     }
 
     INT_PTR Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
@@ -186,6 +181,15 @@ INT_PTR ListDialogMessage(HWND dialog, HWND list, UINT msg, WPARAM wp) {
     case WM_CLOSE: EndDialog(dialog, 0); return TRUE;
     default: return FALSE;
     }
+}
+
+INT_PTR MeasureListItems(HWND dialog, UINT msg, LPARAM lp, UINT width, UINT height) {
+    if (msg != WM_MEASUREITEM) return FALSE;
+    auto* m = reinterpret_cast<MEASUREITEMSTRUCT*>(lp);
+    m->itemWidth = width;
+    m->itemHeight = height;
+    SetWindowLongPtrW(dialog, DWLP_MSGRESULT, TRUE);
+    return TRUE;
 }
 
 bool FilesOpen(HWND owner, std::initializer_list<std::string> paths, UINT captionId, UINT cannotOpenId) {

@@ -47,6 +47,9 @@ INT_PTR DigitToItem(HWND list, WCHAR c);
 // What both dialogs answer alike: digits typed into the list, and Close, which ends the dialog with 0; FALSE for
 // any other message.
 INT_PTR ListDialogMessage(HWND dialog, HWND list, UINT msg, WPARAM wp);
+// A list dialog's answer to WM_MEASUREITEM, which it gets before its object exists: every item `width` by
+// `height`, the dialog's result TRUE; FALSE for any other message.
+INT_PTR MeasureListItems(HWND dialog, UINT msg, LPARAM lp, UINT width, UINT height);
 // Whether every file opens for reading; a box owned by `owner` names the first that does not.
 bool FilesOpen(HWND owner, std::initializer_list<std::string> paths, UINT captionId, UINT cannotOpenId);
 // Fills a list with the items of `lines` (their start offsets), not redrawn meanwhile, and selects the first.

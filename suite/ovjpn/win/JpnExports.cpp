@@ -58,7 +58,20 @@ std::u16string Units(const WCHAR* text, size_t max) {
 std::map<std::pair<int, std::u16string>, std::u16string> g_chosen;
 std::wstring g_answer;  // the text handed back by JpnGetCandidates
 
-int SearchInto(const std::vector<JpnDictEntry>& found, JpnDictEntry* entries) {
+// A search of both dictionaries for `text` (its first 255 characters): the user's entries that `userMatch`
+// takes, then what the main dictionary's `mainSearch` finds, at most `max` in all, written to `entries`; the
+// count.
+using MainSearch = std::vector<JpnDictEntry> (JpnDictionary::*)(std::u16string_view, size_t) const;
+template <class UserMatch>
+int SearchBoth(const WCHAR* text, JpnDictEntry* entries, int max, UserMatch userMatch, MainSearch mainSearch) {
+    const std::u16string t = Units(text, 255);
+    if (t.empty() || !entries || max <= 0) return 0;
+    std::lock_guard<std::mutex> hold(g_lock);
+    Dictionaries& d = Loaded();
+    std::vector<JpnDictEntry> found;
+    for (const auto& e : d.user.Entries())
+        if (userMatch(e, t) && found.size() < size_t(max)) found.push_back(e);
+    for (const auto& e : (d.main.*mainSearch)(t, size_t(max) - found.size())) found.push_back(e);
     std::copy(found.begin(), found.end(), entries);
     return int(found.size());
 }
@@ -138,15 +151,10 @@ extern "C" const WCHAR* WINAPI JpnGetCandidates(HWND window, int clause, const W
 
 extern "C" int WINAPI JpnSearchDictionary(const WCHAR* text, JpnDictEntry* entries, int max) {
     try {
-        const std::u16string t = Units(text, 255);
-        if (t.empty() || !entries || max <= 0) return 0;
-        std::lock_guard<std::mutex> hold(g_lock);
-        Dictionaries& d = Loaded();
-        std::vector<JpnDictEntry> found;
-        for (const auto& e : d.user.Entries())
-            if (EntryReading(e).starts_with(t) && found.size() < size_t(max)) found.push_back(e);
-        for (const auto& e : d.main.SearchReading(t, size_t(max) - found.size())) found.push_back(e);
-        return SearchInto(found, entries);
+        const auto readingStarts = [](const JpnDictEntry& e, const std::u16string& t) {
+            return EntryReading(e).starts_with(t);
+        };
+        return SearchBoth(text, entries, max, readingStarts, &JpnDictionary::SearchReading);
     } catch (...) {
         return 0;
     }
@@ -154,15 +162,10 @@ extern "C" int WINAPI JpnSearchDictionary(const WCHAR* text, JpnDictEntry* entri
 
 extern "C" int WINAPI JpnSearchDictionary2(const WCHAR* text, JpnDictEntry* entries, int max) {
     try {
-        const std::u16string t = Units(text, 255);
-        if (t.empty() || !entries || max <= 0) return 0;
-        std::lock_guard<std::mutex> hold(g_lock);
-        Dictionaries& d = Loaded();
-        std::vector<JpnDictEntry> found;
-        for (const auto& e : d.user.Entries())
-            if (EntryWritten(e).find(t) != std::u16string::npos && found.size() < size_t(max)) found.push_back(e);
-        for (const auto& e : d.main.SearchWritten(t, size_t(max) - found.size())) found.push_back(e);
-        return SearchInto(found, entries);
+        const auto writtenHas = [](const JpnDictEntry& e, const std::u16string& t) {
+            return EntryWritten(e).find(t) != std::u16string::npos;
+        };
+        return SearchBoth(text, entries, max, writtenHas, &JpnDictionary::SearchWritten);
     } catch (...) {
         return 0;
     }

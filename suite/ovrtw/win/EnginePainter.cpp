@@ -48,28 +48,19 @@ struct Engine {
     SelectFn select = nullptr, selectFace = nullptr;
 };
 
-template <class F>
-F Bind(HMODULE module, int ordinal, const char* name) {
-    FARPROC byOrdinal = GetProcAddress(module, MAKEINTRESOURCEA(ordinal));
-    // An older library without the font engine has other exports, or none, at these numbers.
-    if (!byOrdinal || byOrdinal != GetProcAddress(module, name)) return nullptr;
-    return reinterpret_cast<F>(reinterpret_cast<void*>(byOrdinal));
-}
-
-
 // The engine when it can draw without stopping to report missing files; null otherwise.
 const Engine* BoundEngine() {
     static const Engine* const engine = []() -> const Engine* {
         HMODULE module = LibraryBeside(L"ovkey.dll");
         if (!module) return nullptr;
         static Engine e;
-        e.draw = Bind<DrawFn>(module, kDrawChar, "Fnt_DrawChar");
-        e.drawFace = Bind<DrawFn>(module, kDrawFaceChar, "Fnt_DrawFaceChar");
-        e.measure = Bind<MeasureFn>(module, kMeasureChar, "Fnt_MeasureChar");
-        e.measureFace = Bind<MeasureFn>(module, kMeasureFaceChar, "Fnt_MeasureFaceChar");
-        e.select = Bind<SelectFn>(module, kSelectFont, "Fnt_SelectFont");
-        e.selectFace = Bind<SelectFn>(module, kSelectFace, "Fnt_SelectFace");
-        const auto find = Bind<FindFn>(module, kFindDataFile, "FindDataFile");
+        e.draw = BindExport<DrawFn>(module, kDrawChar, "Fnt_DrawChar");
+        e.drawFace = BindExport<DrawFn>(module, kDrawFaceChar, "Fnt_DrawFaceChar");
+        e.measure = BindExport<MeasureFn>(module, kMeasureChar, "Fnt_MeasureChar");
+        e.measureFace = BindExport<MeasureFn>(module, kMeasureFaceChar, "Fnt_MeasureFaceChar");
+        e.select = BindExport<SelectFn>(module, kSelectFont, "Fnt_SelectFont");
+        e.selectFace = BindExport<SelectFn>(module, kSelectFace, "Fnt_SelectFace");
+        const auto find = BindExport<FindFn>(module, kFindDataFile, "FindDataFile");
         if (!e.draw || !e.drawFace || !e.measure || !e.measureFace || !e.select || !e.selectFace || !find)
             return nullptr;
         // The engine reports missing font files in a message box; a window that paints must not stop for one.

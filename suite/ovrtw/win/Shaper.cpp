@@ -20,24 +20,16 @@ using FixPositionFn = uint16_t*(WINAPI*)(uint16_t*);
 using CurrentOffsetFn = WORD(WINAPI*)();
 using ToArabicFn = int(WINAPI*)(const WCHAR*, WORD, WORD*);
 
-template <class F>
-F Bind(HMODULE module, int ordinal, const char* name) {
-    if (!module) return nullptr;
-    FARPROC byOrdinal = GetProcAddress(module, MAKEINTRESOURCEA(ordinal));
-    if (!byOrdinal || byOrdinal != GetProcAddress(module, name)) return nullptr;
-    return reinterpret_cast<F>(reinterpret_cast<void*>(byOrdinal));
-}
-
 class Shaper : public TextShaper {
 public:
     Shaper() {
         HMODULE ovkey = LibraryBeside(L"ovkey.dll");
-        positionDependent_ = Bind<IsPositionDependentFn>(ovkey, 29, "IsPositionDependent");
-        langId_ = Bind<GetLangIdFn>(ovkey, 33, "GetLangID");
-        load_ = Bind<LoadKeyBindingsFn>(ovkey, 30, "LoadKeyBindings");
-        fix_ = Bind<FixPositionFn>(ovkey, 36, "FixPosition");
-        currentOffset_ = Bind<CurrentOffsetFn>(ovkey, 9, "GetCurrentLangOffset");
-        toArabic_ = Bind<ToArabicFn>(LibraryBeside(L"ovr2l.dll"), 2, "ToArabic");
+        positionDependent_ = BindExport<IsPositionDependentFn>(ovkey, 29, "IsPositionDependent");
+        langId_ = BindExport<GetLangIdFn>(ovkey, 33, "GetLangID");
+        load_ = BindExport<LoadKeyBindingsFn>(ovkey, 30, "LoadKeyBindings");
+        fix_ = BindExport<FixPositionFn>(ovkey, 36, "FixPosition");
+        currentOffset_ = BindExport<CurrentOffsetFn>(ovkey, 9, "GetCurrentLangOffset");
+        toArabic_ = BindExport<ToArabicFn>(LibraryBeside(L"ovr2l.dll"), 2, "ToArabic");
     }
 
     void Join(std::u16string& text) override {
