@@ -1,0 +1,1 @@
+#include "app/win/Main.h"

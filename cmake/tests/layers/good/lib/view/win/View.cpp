@@ -1,0 +1,4 @@
+#include "lib/view/win/View.h"
+#include "lib/text/core/Text.h"
+#include "Tables.inc"
+#include <vector>
