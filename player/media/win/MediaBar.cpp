@@ -2,6 +2,7 @@
 // from the player's button images, and a position bar, driving whichever player was used last.
 #include "player/media/win/Media.h"
 
+#include "player/media/win/MediaState.h"
 #include "player/windows/win/LessonWindows.h"
 #include "player/media/core/MediaRules.h"
 #include "compat/win/Guards.h"
@@ -12,13 +13,6 @@
 #include <mmsystem.h>
 
 #include <algorithm>
-
-bool Media_ClipMode();
-void Media_PauseResume(bool pause);
-void Media_StopActive();
-int Media_Scroll(int action, int thumb, int span);
-void Media_PlayFromBar();
-bool Media_AnyOpen();
 
 namespace {
 
