@@ -6,25 +6,24 @@
 
 namespace speech {
 
-int SpeechSystem::LatStartNode(HapiHandle lat) const {
-    int n = hapi_.LatSize(lat, nullptr);
+namespace {
+
+// The first live node with no arc into it (the start) or out of it (the end); 0 when there is none.
+int EdgeNode(const Hapi& hapi, HapiHandle lat, bool start) {
+    int n = hapi.LatSize(lat, nullptr);
     for (int node = 1, seen = 0; seen < n && node < (1 << 24); ++node) {
-        if (hapi_.LatNodeWordId(lat, node) < 0) continue;
+        if (hapi.LatNodeWordId(lat, node) < 0) continue;
         ++seen;
-        if (hapi_.LatNodePredArc(lat, node, 1) == 0) return node;
+        if ((start ? hapi.LatNodePredArc(lat, node, 1) : hapi.LatNodeFollArc(lat, node, 1)) == 0) return node;
     }
     return 0;
 }
 
-int SpeechSystem::LatEndNode(HapiHandle lat) const {
-    int n = hapi_.LatSize(lat, nullptr);
-    for (int node = 1, seen = 0; seen < n && node < (1 << 24); ++node) {
-        if (hapi_.LatNodeWordId(lat, node) < 0) continue;
-        ++seen;
-        if (hapi_.LatNodeFollArc(lat, node, 1) == 0) return node;
-    }
-    return 0;
-}
+}  // namespace
+
+int SpeechSystem::LatStartNode(HapiHandle lat) const { return EdgeNode(hapi_, lat, true); }
+
+int SpeechSystem::LatEndNode(HapiHandle lat) const { return EdgeNode(hapi_, lat, false); }
 
 // A saved lattice file read with the vocabulary dictionary; when that lacks some of its words, it is read with
 // the system dictionary, the words it uses go into the vocabulary dictionary (saved to its file), and it is

@@ -95,13 +95,13 @@ int SpeechSystem::vxSysInit(const char* configFile) {
     log.Entering("vxSysInit");
     log.ParamText(1, "config filename", configFile);
     log.Info("Reading model information");
-    if (!LoadModels()) return FreeSetup(), -1;
+    if (!LoadNumbered("MODEL", "model", &SpeechSystem::LoadModel)) return FreeSetup(), -1;
     if (ctx_->models.empty()) {
         log.Error("vxSysInit: No models loaded");
         return FreeSetup(), -1;
     }
     log.Info("Reading the vocab dictionaries");
-    if (!LoadVocabs()) return FreeSetup(), -1;
+    if (!LoadNumbered("VOCAB", "vocab", &SpeechSystem::LoadVocab)) return FreeSetup(), -1;
     if (ctx_->vocabs.empty()) {
         log.Error("vxSysInit: No vocabs loaded");
         return FreeSetup(), -1;
@@ -125,23 +125,18 @@ void SpeechSystem::FreeSetup() {
     ctx_->current = nullptr;
 }
 
-template <class F>
-static bool ForNumbered(Hapi& hapi, const char* word, F&& load) {
+// Loads each name the configuration gives under `word` with a number (MODEL1, MODEL2 ...), the numbers
+// tried up to 99 whatever gaps there are; false when one fails.
+bool SpeechSystem::LoadNumbered(const char* word, const char* label, bool (SpeechSystem::*load)(const std::string&)) {
     for (int n = 1;; ++n) {
-        auto v = hapi.ConfValue(word + std::to_string(n));
+        auto v = hapi_.ConfValue(word + std::to_string(n));
         if (!v) {
             if (n >= 100) return true;
             continue;
         }
-        if (!load(n, *v)) return false;
+        ctx_->log.Info(Format("Reading %s number %d with name %s", label, n, v->c_str()));
+        if (!(this->*load)(*v)) return false;
     }
-}
-
-bool SpeechSystem::LoadModels() {
-    return ForNumbered(hapi_, "MODEL", [&](int n, const std::string& name) {
-        ctx_->log.Info(Format("Reading model number %d with name %s", n, name.c_str()));
-        return LoadModel(name);
-    });
 }
 
 bool SpeechSystem::LoadModel(const std::string& name) {
@@ -175,13 +170,6 @@ bool SpeechSystem::LoadModel(const std::string& name) {
     Register(model.get(), kTagModel);
     ctx_->models.push_front(std::move(model));
     return true;
-}
-
-bool SpeechSystem::LoadVocabs() {
-    return ForNumbered(hapi_, "VOCAB", [&](int n, const std::string& name) {
-        ctx_->log.Info(Format("Reading vocab number %d with name %s", n, name.c_str()));
-        return LoadVocab(name);
-    });
 }
 
 bool SpeechSystem::LoadVocab(const std::string& name) {

@@ -232,8 +232,7 @@ private:
     int PlaySamples(const std::vector<int16_t>& samples, double period, const char* who);
     std::string Fold(const std::string& text) const;
 
-    bool LoadModels();
-    bool LoadVocabs();
+    bool LoadNumbered(const char* word, const char* label, bool (SpeechSystem::*load)(const std::string&));
     bool LoadModel(const std::string& name);
     bool LoadVocab(const std::string& name);
     void FreeSetup();
