@@ -6,16 +6,15 @@
 #include "base/core/FileIO.h"
 #include "base/core/PathNames.h"
 #include "compat/win/Guards.h"
+#include "compat/win/ProfileFile.h"
 
 #include <filesystem>
 
 namespace mediawin {
 
 std::string Setting(const char* key, const char* fallback) {
-    char buf[MAX_PATH + 1] = {};
     if (S().ini.empty()) return fallback;
-    GetPrivateProfileStringA("WinOrvan", key, fallback, buf, MAX_PATH, S().ini.c_str());
-    return buf;
+    return ovw::ProfileFile(S().ini).String("WinOrvan", key, fallback);
 }
 
 std::string MediaFolder() { return Setting("Multimedia", ""); }

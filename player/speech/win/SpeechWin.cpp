@@ -10,6 +10,7 @@
 #include "player/speech/core/SpeechCommands.h"
 #include "base/core/FileIO.h"
 #include "base/core/TextHelpers.h"
+#include "compat/win/WindowClass.h"
 #include "player/flow/core/Variables.h"
 #include "editlib/versed32.h"
 
@@ -529,15 +530,12 @@ std::unique_ptr<SpeechRecognizer> CreateSmapiEngine(const std::string& file) {
         // Every call is checked before one is made: a library that lacks one gives no engine.
         if (!LoadOnce(&g_smModule, file, BindSmapiFunctions)) return nullptr;
         HINSTANCE instance = GetModuleHandleW(nullptr);
-        WNDCLASSW wc{};
-        if (!GetClassInfoW(instance, kSmapiWindowClass, &wc)) {
-            wc = WNDCLASSW{};
-            wc.style = CS_HREDRAW | CS_VREDRAW;
-            wc.lpfnWndProc = SmapiWndProc;
-            wc.hInstance = instance;
-            wc.lpszClassName = kSmapiWindowClass;
-            if (!RegisterClassW(&wc)) return nullptr;
-        }
+        ovw::WindowClass c;
+        c.name = kSmapiWindowClass;
+        c.procedure = SmapiWndProc;
+        c.instance = instance;
+        c.style = CS_HREDRAW | CS_VREDRAW;
+        if (!ovw::EnsureWindowClass(c)) return nullptr;
         auto waiter = std::make_unique<WinSmWaiter>();
         HWND w = CreateWindowExW(0, kSmapiWindowClass, L"Smapi", WS_OVERLAPPEDWINDOW, 0, 0, 0, 0, nullptr, nullptr,
                                  instance, nullptr);
