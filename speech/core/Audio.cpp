@@ -20,7 +20,8 @@ int SpeechSystem::PlaySamples(const std::vector<int16_t>& samples, double period
     std::string w = who;
     HapiHandle out = hapi_.CreateSourceObject(Hapi::kSourceOutput);
     if (out <= 0)
-        return Fail(w == "vxSysPlayPrompt" ? w + ": Unable to initialise source" : w + ": Unable to create play object");
+        return Fail(w == "vxSysPlayPrompt" ? w + ": Unable to initialise source"
+                                           : w + ": Unable to create play object");
     int result = -1;
     if (hapi_.SourceInitialise(out) < 0) {
         log.Error(w == "vxSysPlayPrompt" ? w + ": Unable to initialise source" : w + ": Unable to initialise play object");
@@ -139,10 +140,8 @@ int SpeechSystem::vxRecSaveSpeech(RecogniserObject* rec, const char* file) {
     return Leave("vxRecSaveSpeech", 1);
 }
 
-namespace {
-
 // The lines of the two calls that read an utterance's samples or a wave file's.
-struct SampleCallLines {
+struct SpeechSystem::SampleCallLines {
     const char* name;
     const char* arrayLabel;
     const char* needsCompleted;
@@ -151,7 +150,9 @@ struct SampleCallLines {
     const char* unreadable, *noSource, *sourceFailed, *noCoder, *coderFailed, *prepareFailed;
 };
 
-constexpr SampleCallLines kF0Lines{
+namespace {
+
+constexpr SpeechSystem::SampleCallLines kF0Lines{
     "vxSysGetF0Track", "float ptr", "vxSysGetF0Track: Can only get F0 results immediately after recognition",
     "vxSysGetF0Track: Cannot get F0 results during recognition", "Retrieving size of array required from last utterance",
     "Retrieving F0 track from last utterance", "Retrieving size of array required from file %s",
@@ -160,7 +161,7 @@ constexpr SampleCallLines kF0Lines{
     "vxSysGetF0Track: Unable to create coder object", "vxSysGetF0Track: Error setting up the channel",
     "vxSysGetF0Track: Error preparing the coder"};
 
-constexpr SampleCallLines kSpeechLines{
+constexpr SpeechSystem::SampleCallLines kSpeechLines{
     "vxSysGetSpeech", "short ptr", "vxSysGetSpeech: Can only get speech immediately after recognition",
     "vxSysGetSpeech: Cannot get speech whilst processing speech", "Retrieving size of waveform from last utterance",
     "Retrieving waveform from last utterance", "Retrieving size of waveform from file %s",
@@ -174,8 +175,8 @@ constexpr SampleCallLines kSpeechLines{
 // The shared shape of the F0 and samples calls: the coder to read (the recogniser's or one made for the
 // wave file), then `read` with it. Temporary objects go on every way out.
 template <class Read>
-static int WithCoder(SpeechSystem& sys, Hapi& hapi, TraceLog& log, const SampleCallLines& l, RecogniserObject* rec,
-                     const char* waveFile, bool sizeOnly, HapiHandle hmmSet, Read&& read) {
+static int WithCoder(SpeechSystem& sys, Hapi& hapi, TraceLog& log, const SpeechSystem::SampleCallLines& l,
+                     RecogniserObject* rec, const char* waveFile, bool sizeOnly, HapiHandle hmmSet, Read&& read) {
     if (!waveFile) {
         if (rec->status != RecStatus::Completed) {
             log.Error(l.needsCompleted);
@@ -216,15 +217,25 @@ static int WithCoder(SpeechSystem& sys, Hapi& hapi, TraceLog& log, const SampleC
     return result;
 }
 
-int SpeechSystem::vxSysGetF0Track(RecogniserObject* rec, const char* waveFile, float* out) {
+// The frame of the two calls: the prologue, the parameters and the checks, the coder to read, and the count
+// traced as the return.
+template <class Read>
+int SpeechSystem::SampleExport(const SampleCallLines& l, RecogniserObject* rec, const char* waveFile, const void* out,
+                               Read&& read) {
     int r;
-    if (!Prologue("vxSysGetF0Track", -1, 0, r)) return r;
+    if (!Prologue(l.name, -1, 0, r)) return r;
     TraceLog& log = ctx_->log;
     log.ParamPointer(1, "recogniser ptr", rec);
     log.ParamText(2, "wav filename", waveFile);
-    log.ParamPointer(3, "float ptr", out);
+    log.ParamPointer(3, l.arrayLabel, out);
     if (!CheckRecogniser(rec)) return -1;
-    int n = WithCoder(*this, hapi_, log, kF0Lines, rec, waveFile, !out, rec->hmmSet, [&](HapiHandle coder) {
+    int n = WithCoder(*this, hapi_, log, l, rec, waveFile, !out, rec->hmmSet, std::forward<Read>(read));
+    if (n < 0) return -1;
+    return Leave(l.name, n);
+}
+
+int SpeechSystem::vxSysGetF0Track(RecogniserObject* rec, const char* waveFile, float* out) {
+    return SampleExport(kF0Lines, rec, waveFile, out, [&](HapiHandle coder) {
         int count = hapi_.CoderAccessWave(coder, 0, -1, nullptr);
         if (count < 0) return Fail("vxSysGetF0Track: Error accessing the wave");
         if (count == 0) return 0;
@@ -233,27 +244,16 @@ int SpeechSystem::vxSysGetF0Track(RecogniserObject* rec, const char* waveFile, f
         if (out) std::copy(f0.begin(), f0.end(), out);
         return int(f0.size());
     });
-    if (n < 0) return -1;
-    return Leave("vxSysGetF0Track", n);
 }
 
 int SpeechSystem::vxSysGetSpeech(RecogniserObject* rec, const char* waveFile, short* out) {
-    int r;
-    if (!Prologue("vxSysGetSpeech", -1, 0, r)) return r;
-    TraceLog& log = ctx_->log;
-    log.ParamPointer(1, "recogniser ptr", rec);
-    log.ParamText(2, "wav filename", waveFile);
-    log.ParamPointer(3, "short ptr", out);
-    if (!CheckRecogniser(rec)) return -1;
-    int n = WithCoder(*this, hapi_, log, kSpeechLines, rec, waveFile, !out, rec->hmmSet, [&](HapiHandle coder) {
+    return SampleExport(kSpeechLines, rec, waveFile, out, [&](HapiHandle coder) {
         int count = hapi_.CoderAccessWave(coder, 0, -1, nullptr);
         if (count < 0) return Fail("vxSysGetSpeech: No samples available");
         if (count > 0 && out && hapi_.CoderAccessWave(coder, 0, -1, reinterpret_cast<int16_t*>(out)) != count)
             return Fail("vxSysGetSpeech: Error accessing the wave");
         return count;
     });
-    if (n < 0) return -1;
-    return Leave("vxSysGetSpeech", n);
 }
 
 int SpeechSystem::vxSysCalibrateSpeech(float* levels) {

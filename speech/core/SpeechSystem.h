@@ -230,6 +230,12 @@ private:
     };
     void DeleteTempWave(TempWave& t);
     int PlaySamples(const std::vector<int16_t>& samples, double period, const char* who);
+public:
+    struct SampleCallLines;
+private:
+    template <class Read>
+    int SampleExport(const SampleCallLines& lines, RecogniserObject* rec, const char* waveFile, const void* out,
+                     Read&& read);
     std::string Fold(const std::string& text) const;
 
     bool LoadNumbered(const char* word, const char* label, bool (SpeechSystem::*load)(const std::string&));
