@@ -19,10 +19,9 @@ int SpeechSystem::PlaySamples(const std::vector<int16_t>& samples, double period
     TraceLog& log = ctx_->log;
     std::string w = who;
     HapiHandle out = hapi_.CreateSourceObject(Hapi::kSourceOutput);
-    if (out <= 0) {
-        log.Error(w == "vxSysPlayPrompt" ? w + ": Unable to initialise source" : w + ": Unable to create play object");
-        return -1;
-    }
+    if (out <= 0)
+        return Fail(w == "vxSysPlayPrompt" ? w + ": Unable to initialise source"
+                                           : w + ": Unable to create play object");
     int result = -1;
     if (hapi_.SourceInitialise(out) < 0) {
         log.Error(w == "vxSysPlayPrompt" ? w + ": Unable to initialise source" : w + ": Unable to initialise play object");
@@ -41,14 +40,10 @@ int SpeechSystem::vxSysPlayPrompt(const char* waveFile) {
     int r;
     if (!Prologue("vxSysPlayPrompt", -1, 0, r)) return r;
     TraceLog& log = ctx_->log;
-    log.Entering("vxSysPlayPrompt");
     log.ParamText(1, "filename", waveFile);
     if (!CheckNotNull(waveFile)) return -1;
     std::string file = Arg(waveFile);
-    if (!Readable(file)) {
-        log.Error("vxSysPlayPrompt: Unable to read file");
-        return -1;
-    }
+    if (!Readable(file)) return Fail("vxSysPlayPrompt: Unable to read file");
     TempWave t;
     t.source = hapi_.CreateSourceObject(Hapi::kSourceWave);
     if (t.source <= 0 || hapi_.SourceOverrideFilename(t.source, file) < 0 || hapi_.SourceInitialise(t.source) < 0) {
@@ -88,38 +83,24 @@ int SpeechSystem::vxSysPlayPrompt(const char* waveFile) {
         return 0;
     }
     if (PlaySamples(samples, period, "vxSysPlayPrompt") < 0) return -1;
-    log.ReturnInt(1);
-    log.Leaving("vxSysPlayPrompt");
-    return 1;
+    return Leave("vxSysPlayPrompt", 1);
 }
 
 int SpeechSystem::vxRecPlayUtterance(RecogniserObject* rec, double start, double end) {
     int r;
     if (!Prologue("vxRecPlayUtterance", -1, 0, r)) return r;
     TraceLog& log = ctx_->log;
-    log.Entering("vxRecPlayUtterance");
     log.ParamPointer(1, "recogniser ptr", rec);
     log.ParamDouble(2, "start time", start);
     log.ParamDouble(3, "end time", end);
     if (!CheckRecogniser(rec)) return -1;
-    if (rec->status != RecStatus::Completed) {
-        log.Error("vxRecPlayUtterance: Can only playback last utterance immediately after recognition");
-        return -1;
-    }
+    if (rec->status != RecStatus::Completed)
+        return Fail("vxRecPlayUtterance: Can only playback last utterance immediately after recognition");
     double step = FrameStep(rec);
     double period = hapi_.SourceSamplePeriod(rec->source);
-    if (step <= 0 || period <= 0) {
-        log.Error("vxRecPlayUtterance: Error finding length of observation advance");
-        return -1;
-    }
-    if (start < 0.0) {
-        log.Error("vxRecPlayUtterance: Incorrect start value");
-        return -1;
-    }
-    if (end < 0.0 && end != -1.0) {
-        log.Error("vxRecPlayUtterance: Only negative value allowed is -1.0");
-        return -1;
-    }
+    if (step <= 0 || period <= 0) return Fail("vxRecPlayUtterance: Error finding length of observation advance");
+    if (start < 0.0) return Fail("vxRecPlayUtterance: Incorrect start value");
+    if (end < 0.0 && end != -1.0) return Fail("vxRecPlayUtterance: Only negative value allowed is -1.0");
     // Frames count from 1; the samples of frames first..last, at the source's own rate (a frame need not
     // hold a whole number of its samples).
     long firstFrame = long(start / step + 1.5);
@@ -127,64 +108,40 @@ int SpeechSystem::vxRecPlayUtterance(RecogniserObject* rec, double start, double
     double perFrame = step / period;
     long first = std::lround(double(firstFrame - 1) * perFrame);
     long last = lastFrame < 0 ? -1 : std::lround(double(lastFrame) * perFrame) - 1;
-    if (first > INT32_MAX || last > INT32_MAX) {
-        log.Error("vxRecPlayUtterance: Error accessing the waveform");
-        return -1;
-    }
+    if (first > INT32_MAX || last > INT32_MAX) return Fail("vxRecPlayUtterance: Error accessing the waveform");
     int count = hapi_.CoderAccessWave(rec->coder, int(first), int(last), nullptr);
-    if (count < 0) {
-        log.Error("vxRecPlayUtterance: Error accessing the waveform");
-        return -1;
-    }
+    if (count < 0) return Fail("vxRecPlayUtterance: Error accessing the waveform");
     if (count == 0) {
-        log.ReturnInt(0);
-        log.Leaving("vxRecPlayUtterance");
-        return 0;
+        return Leave("vxRecPlayUtterance", 0);
     }
     std::vector<int16_t> samples(static_cast<size_t>(count));
-    if (hapi_.CoderAccessWave(rec->coder, int(first), int(last), samples.data()) != count) {
-        log.Error("vxRecPlayUtterance: Error accessing the waveform");
-        return -1;
-    }
+    if (hapi_.CoderAccessWave(rec->coder, int(first), int(last), samples.data()) != count)
+        return Fail("vxRecPlayUtterance: Error accessing the waveform");
     if (PlaySamples(samples, period, "vxRecPlayUtterance") < 0) return -1;
-    log.ReturnInt(count);
-    log.Leaving("vxRecPlayUtterance");
-    return count;
+    return Leave("vxRecPlayUtterance", count);
 }
 
 int SpeechSystem::vxRecSaveSpeech(RecogniserObject* rec, const char* file) {
     int r;
     if (!Prologue("vxRecSaveSpeech", -1, 0, r)) return r;
     TraceLog& log = ctx_->log;
-    log.Entering("vxRecSaveSpeech");
     log.ParamPointer(1, "recogniser ptr", rec);
     log.ParamText(2, "save filename", file);
     if (!CheckNotNull(file) || !CheckRecogniser(rec)) return -1;
     std::string name = Arg(file);
     // The status is checked before the file is touched, so that a refused call leaves no empty file.
-    if (rec->status != RecStatus::Completed) {
-        log.Error("vxRecSaveSpeech: Can only save speech immediately after recognition");
-        return -1;
-    }
+    if (rec->status != RecStatus::Completed)
+        return Fail("vxRecSaveSpeech: Can only save speech immediately after recognition");
     std::FILE* f = std::fopen(name.c_str(), "ab");
-    if (!f) {
-        log.Error(Format("vxRecSaveSpeech: Unable to write speech file %s", name.c_str()));
-        return -1;
-    }
+    if (!f) return Fail(Format("vxRecSaveSpeech: Unable to write speech file %s", name.c_str()));
     std::fclose(f);
-    if (hapi_.CoderSaveSource(rec->coder, name) < 0) {
-        log.Error(Format("vxRecSaveSpeech: Error retrieving speech from file %s", name.c_str()));
-        return -1;
-    }
-    log.ReturnInt(1);
-    log.Leaving("vxRecSaveSpeech");
-    return 1;
+    if (hapi_.CoderSaveSource(rec->coder, name) < 0)
+        return Fail(Format("vxRecSaveSpeech: Error retrieving speech from file %s", name.c_str()));
+    return Leave("vxRecSaveSpeech", 1);
 }
 
-namespace {
-
 // The lines of the two calls that read an utterance's samples or a wave file's.
-struct SampleCallLines {
+struct SpeechSystem::SampleCallLines {
     const char* name;
     const char* arrayLabel;
     const char* needsCompleted;
@@ -193,7 +150,9 @@ struct SampleCallLines {
     const char* unreadable, *noSource, *sourceFailed, *noCoder, *coderFailed, *prepareFailed;
 };
 
-constexpr SampleCallLines kF0Lines{
+namespace {
+
+constexpr SpeechSystem::SampleCallLines kF0Lines{
     "vxSysGetF0Track", "float ptr", "vxSysGetF0Track: Can only get F0 results immediately after recognition",
     "vxSysGetF0Track: Cannot get F0 results during recognition", "Retrieving size of array required from last utterance",
     "Retrieving F0 track from last utterance", "Retrieving size of array required from file %s",
@@ -202,7 +161,7 @@ constexpr SampleCallLines kF0Lines{
     "vxSysGetF0Track: Unable to create coder object", "vxSysGetF0Track: Error setting up the channel",
     "vxSysGetF0Track: Error preparing the coder"};
 
-constexpr SampleCallLines kSpeechLines{
+constexpr SpeechSystem::SampleCallLines kSpeechLines{
     "vxSysGetSpeech", "short ptr", "vxSysGetSpeech: Can only get speech immediately after recognition",
     "vxSysGetSpeech: Cannot get speech whilst processing speech", "Retrieving size of waveform from last utterance",
     "Retrieving waveform from last utterance", "Retrieving size of waveform from file %s",
@@ -216,8 +175,8 @@ constexpr SampleCallLines kSpeechLines{
 // The shared shape of the F0 and samples calls: the coder to read (the recogniser's or one made for the
 // wave file), then `read` with it. Temporary objects go on every way out.
 template <class Read>
-static int WithCoder(SpeechSystem& sys, Hapi& hapi, TraceLog& log, const SampleCallLines& l, RecogniserObject* rec,
-                     const char* waveFile, bool sizeOnly, HapiHandle hmmSet, Read&& read) {
+static int WithCoder(SpeechSystem& sys, Hapi& hapi, TraceLog& log, const SpeechSystem::SampleCallLines& l,
+                     RecogniserObject* rec, const char* waveFile, bool sizeOnly, HapiHandle hmmSet, Read&& read) {
     if (!waveFile) {
         if (rec->status != RecStatus::Completed) {
             log.Error(l.needsCompleted);
@@ -258,68 +217,49 @@ static int WithCoder(SpeechSystem& sys, Hapi& hapi, TraceLog& log, const SampleC
     return result;
 }
 
-int SpeechSystem::vxSysGetF0Track(RecogniserObject* rec, const char* waveFile, float* out) {
+// The frame of the two calls: the prologue, the parameters and the checks, the coder to read, and the count
+// traced as the return.
+template <class Read>
+int SpeechSystem::SampleExport(const SampleCallLines& l, RecogniserObject* rec, const char* waveFile, const void* out,
+                               Read&& read) {
     int r;
-    if (!Prologue("vxSysGetF0Track", -1, 0, r)) return r;
+    if (!Prologue(l.name, -1, 0, r)) return r;
     TraceLog& log = ctx_->log;
-    log.Entering("vxSysGetF0Track");
     log.ParamPointer(1, "recogniser ptr", rec);
     log.ParamText(2, "wav filename", waveFile);
-    log.ParamPointer(3, "float ptr", out);
+    log.ParamPointer(3, l.arrayLabel, out);
     if (!CheckRecogniser(rec)) return -1;
-    int n = WithCoder(*this, hapi_, log, kF0Lines, rec, waveFile, !out, rec->hmmSet, [&](HapiHandle coder) {
+    int n = WithCoder(*this, hapi_, log, l, rec, waveFile, !out, rec->hmmSet, std::forward<Read>(read));
+    if (n < 0) return -1;
+    return Leave(l.name, n);
+}
+
+int SpeechSystem::vxSysGetF0Track(RecogniserObject* rec, const char* waveFile, float* out) {
+    return SampleExport(kF0Lines, rec, waveFile, out, [&](HapiHandle coder) {
         int count = hapi_.CoderAccessWave(coder, 0, -1, nullptr);
-        if (count < 0) {
-            log.Error("vxSysGetF0Track: Error accessing the wave");
-            return -1;
-        }
+        if (count < 0) return Fail("vxSysGetF0Track: Error accessing the wave");
         if (count == 0) return 0;
         std::vector<float> f0;
-        if (hapi_.CoderGetF0Track(coder, f0) < 0) {
-            log.Error("vxSysGetF0Track: Error getting the F0 track");
-            return -1;
-        }
+        if (hapi_.CoderGetF0Track(coder, f0) < 0) return Fail("vxSysGetF0Track: Error getting the F0 track");
         if (out) std::copy(f0.begin(), f0.end(), out);
         return int(f0.size());
     });
-    if (n < 0) return -1;
-    log.ReturnInt(n);
-    log.Leaving("vxSysGetF0Track");
-    return n;
 }
 
 int SpeechSystem::vxSysGetSpeech(RecogniserObject* rec, const char* waveFile, short* out) {
-    int r;
-    if (!Prologue("vxSysGetSpeech", -1, 0, r)) return r;
-    TraceLog& log = ctx_->log;
-    log.Entering("vxSysGetSpeech");
-    log.ParamPointer(1, "recogniser ptr", rec);
-    log.ParamText(2, "wav filename", waveFile);
-    log.ParamPointer(3, "short ptr", out);
-    if (!CheckRecogniser(rec)) return -1;
-    int n = WithCoder(*this, hapi_, log, kSpeechLines, rec, waveFile, !out, rec->hmmSet, [&](HapiHandle coder) {
+    return SampleExport(kSpeechLines, rec, waveFile, out, [&](HapiHandle coder) {
         int count = hapi_.CoderAccessWave(coder, 0, -1, nullptr);
-        if (count < 0) {
-            log.Error("vxSysGetSpeech: No samples available");
-            return -1;
-        }
-        if (count > 0 && out && hapi_.CoderAccessWave(coder, 0, -1, reinterpret_cast<int16_t*>(out)) != count) {
-            log.Error("vxSysGetSpeech: Error accessing the wave");
-            return -1;
-        }
+        if (count < 0) return Fail("vxSysGetSpeech: No samples available");
+        if (count > 0 && out && hapi_.CoderAccessWave(coder, 0, -1, reinterpret_cast<int16_t*>(out)) != count)
+            return Fail("vxSysGetSpeech: Error accessing the wave");
         return count;
     });
-    if (n < 0) return -1;
-    log.ReturnInt(n);
-    log.Leaving("vxSysGetSpeech");
-    return n;
 }
 
 int SpeechSystem::vxSysCalibrateSpeech(float* levels) {
     int r;
     if (!Prologue("vxSysCalibrateSpeech", -1, 0, r)) return r;
     TraceLog& log = ctx_->log;
-    log.Entering("vxSysCalibrateSpeech");
     log.ParamPointer(1, "float ptr", levels);
     HapiHandle source = hapi_.CreateSourceObject(Hapi::kSourceLive), coder = 0;
     int result = -1;
@@ -348,9 +288,7 @@ int SpeechSystem::vxSysCalibrateSpeech(float* levels) {
         log.Info(Format("Signal to noise ration = %f dB", double(levels[2])));
         log.Info(Format("Peak to peak  = %f", double(levels[3])));
     }
-    log.ReturnInt(1);
-    log.Leaving("vxSysCalibrateSpeech");
-    return 1;
+    return Leave("vxSysCalibrateSpeech", 1);
 }
 
 }  // namespace speech

@@ -30,9 +30,8 @@ bool SpeechSystem::CheckNotNull(const void* p) {
     return false;
 }
 
-TraceLog& SpeechSystem::EnterWordCall(const char* name, RecogniserObject* rec, int word) {
+TraceLog& SpeechSystem::TraceWordCall(RecogniserObject* rec, int word) {
     TraceLog& log = ctx_->log;
-    log.Entering(name);
     log.ParamPointer(1, "recogniser ptr", rec);
     log.ParamInt(2, "word index", word);
     return log;
@@ -70,7 +69,6 @@ RecogniserObject* SpeechSystem::vxRecCreate() {
     RecogniserObject* r;
     if (!Prologue<RecogniserObject*>("vxRecCreate", nullptr, reinterpret_cast<RecogniserObject*>(1), r)) return r;
     TraceLog& log = ctx_->log;
-    log.Entering("vxRecCreate");
     log.Info("No parameters passed");
     auto rec = std::make_unique<RecogniserObject>();
     rec->owner = ctx_->current;
@@ -99,28 +97,17 @@ RecogniserObject* SpeechSystem::vxRecCreate() {
     RecogniserObject* made = rec.get();
     Register(made, kTagRecogniser);
     ctx_->current->recognisers.push_front(std::move(rec));
-    log.ReturnHandle(made);
-    log.Leaving("vxRecCreate");
-    return made;
+    return Leave("vxRecCreate", made);
 }
 
 int SpeechSystem::ReinitRecogniser(RecogniserObject* rec) {
-    TraceLog& log = ctx_->log;
     PassSettings(rec);
-    if (hapi_.DeleteResObject(rec->final) < 0) {
-        log.Error("ReinitRecogniser: Error deleting the results");
-        return -1;
-    }
+    if (hapi_.DeleteResObject(rec->final) < 0) return Fail("ReinitRecogniser: Error deleting the results");
     rec->final = 0;
-    if (hapi_.DeleteResObject(rec->interim) < 0) {
-        log.Error("ReinitRecogniser: Error deleting the intermediate results");
-        return -1;
-    }
+    if (hapi_.DeleteResObject(rec->interim) < 0)
+        return Fail("ReinitRecogniser: Error deleting the intermediate results");
     rec->interim = 0;
-    if (hapi_.DeleteRecObject(rec->rec) < 0) {
-        log.Error("ReinitRecogniser: Error deleting the recogniser");
-        return -1;
-    }
+    if (hapi_.DeleteRecObject(rec->rec) < 0) return Fail("ReinitRecogniser: Error deleting the recogniser");
     rec->rec = 0;
     return MakeHapiRec(rec, "ReinitRecogniser") ? 1 : -1;
 }
@@ -130,14 +117,10 @@ int SpeechSystem::SetFromTable(const char* name, const char* label, const char* 
     int r;
     if (!Prologue(name, -1, 0, r)) return r;
     TraceLog& log = ctx_->log;
-    log.Entering(name);
     log.ParamPointer(1, "recogniser ptr", rec);
     log.ParamText(2, label, value);
     if (!CheckRecogniser(rec)) return -1;
-    if (rec->status != RecStatus::New) {
-        log.Error(notNew);
-        return -1;
-    }
+    if (rec->status != RecStatus::New) return Fail(notNew);
     std::string v = UpperCase(Arg(value));
     for (size_t i = 0; i < size; ++i) {
         const RecSetting& s = table[i];
@@ -148,12 +131,9 @@ int SpeechSystem::SetFromTable(const char* name, const char* label, const char* 
             rec->goptBeam = s.goptBeam;
         }
         if (ReinitRecogniser(rec) < 0) return -1;
-        log.ReturnInt(1);
-        log.Leaving(name);
-        return 1;
+        return Leave(name, 1);
     }
-    log.Error(noMatch);
-    return -1;
+    return Fail(noMatch);
 }
 
 int SpeechSystem::vxRecSetPauseLength(RecogniserObject* rec, const char* value) {
@@ -171,54 +151,33 @@ int SpeechSystem::vxRecActivateNBest(RecogniserObject* rec) {
     int r;
     if (!Prologue("vxRecActivateNBest", -1, 0, r)) return r;
     TraceLog& log = ctx_->log;
-    log.Entering("vxRecActivateNBest");
     log.ParamPointer(1, "recogniser ptr", rec);
     if (!CheckRecogniser(rec)) return -1;
-    if (rec->status != RecStatus::New) {
-        log.Error("vxRecActivateNBest: Cannot set the NBest until a recognition has been completed");
-        return -1;
-    }
+    if (rec->status != RecStatus::New)
+        return Fail("vxRecActivateNBest: Cannot set the NBest until a recognition has been completed");
     rec->nbest = rec->tokens = 3;
     if (ReinitRecogniser(rec) < 0) return -1;
-    log.ReturnInt(1);
-    log.Leaving("vxRecActivateNBest");
-    return 1;
+    return Leave("vxRecActivateNBest", 1);
 }
 
 int SpeechSystem::vxRecPrepare(RecogniserObject* rec, SyntaxObject* syntax, const char* waveFile, const char* mapFile) {
     int r;
     if (!Prologue("vxRecPrepare", -1, 0, r)) return r;
     TraceLog& log = ctx_->log;
-    log.Entering("vxRecPrepare");
     log.ParamPointer(1, "recogniser ptr", rec);
     log.ParamPointer(2, "syntax ptr", syntax);
     log.ParamText(3, "wav filename", waveFile);
     log.ParamText(4, "map filename", mapFile);
     if (!CheckRecogniser(rec)) return -1;
-    if (rec->status != RecStatus::New) {
-        log.Error("vxRecPrepare: Only a completed/new recogniser can be prepared.");
-        return -1;
-    }
-    if (mapFile) {
-        log.Error("vxRecPrepare: Pronunciation mapping not yet implemented");
-        return -1;
-    }
+    if (rec->status != RecStatus::New) return Fail("vxRecPrepare: Only a completed/new recogniser can be prepared.");
+    if (mapFile) return Fail("vxRecPrepare: Pronunciation mapping not yet implemented");
     if (!CheckSyntax(syntax)) return -1;
-    if (syntax->empty) {
-        log.Error("vxRecPrepare: Recogniser cannot be prepared with an empty syntax");
-        return -1;
-    }
+    if (syntax->empty) return Fail("vxRecPrepare: Recogniser cannot be prepared with an empty syntax");
     SpeechExercise* ex = ctx_->current;
-    if (rec->owner != ex || syntax->owner != ex) {
-        log.Error("vxRecPrepare: Somehow the vocabs have been messed up");
-        return -1;
-    }
+    if (rec->owner != ex || syntax->owner != ex) return Fail("vxRecPrepare: Somehow the vocabs have been messed up");
     // Silence, one sentence of the syntax, silence.
     int silence = GetWordId(ex, "<s>");
-    if (silence <= 0) {
-        log.Error("vxRecPrepare: Cannot find silence!");
-        return -1;
-    }
+    if (silence <= 0) return Fail("vxRecPrepare: Cannot find silence!");
     HapiHandle grammar = hapi_.CreateLatObject(ex->exerciseDict, "");
     auto fail = [&] {
         if (grammar > 0) hapi_.DeleteLatObject(grammar);
@@ -297,9 +256,7 @@ int SpeechSystem::vxRecPrepare(RecogniserObject* rec, SyntaxObject* syntax, cons
         return dropNet();
     }
     rec->status = RecStatus::Prepared;
-    log.ReturnInt(1);
-    log.Leaving("vxRecPrepare");
-    return 1;
+    return Leave("vxRecPrepare", 1);
 }
 
 // Runs what is left of the utterance, 50 frames a time.
@@ -307,14 +264,9 @@ int SpeechSystem::ProcessRemaining(RecogniserObject* rec, const char* who) {
     for (;;) {
         uint32_t left = hapi_.RecRemaining(rec->rec);
         if (left == 0) return 1;
-        if (left == Hapi::kRecFailed) {
-            ctx_->log.Error(std::string(who) + ": Problem during recognition");
-            return -1;
-        }
-        if (hapi_.RecProcess(rec->rec, kWholeSentStep, 0) < 0) {
-            ctx_->log.Error(std::string(who) + ": Error processing the observations");
-            return -1;
-        }
+        if (left == Hapi::kRecFailed) return Fail(std::string(who) + ": Problem during recognition");
+        if (hapi_.RecProcess(rec->rec, kWholeSentStep, 0) < 0)
+            return Fail(std::string(who) + ": Error processing the observations");
     }
 }
 
@@ -322,31 +274,16 @@ int SpeechSystem::vxRecDoWholeSent(RecogniserObject* rec) {
     int r;
     if (!Prologue("vxRecDoWholeSent", -1, 0, r)) return r;
     TraceLog& log = ctx_->log;
-    log.Entering("vxRecDoWholeSent");
     log.ParamPointer(1, "recogniser ptr", rec);
     if (!CheckRecogniser(rec)) return -1;
     // Only a prepared recogniser has a network and a source to hear.
-    if (rec->status != RecStatus::Prepared) {
-        log.Error("vxRecDoWholeSent: Recogniser has not been prepared");
-        return -1;
-    }
-    if (hapi_.SourceStart(rec->source) < 0) {
-        log.Error("vxRecDoWholeSent: Error starting the source");
-        return -1;
-    }
+    if (rec->status != RecStatus::Prepared) return Fail("vxRecDoWholeSent: Recogniser has not been prepared");
+    if (hapi_.SourceStart(rec->source) < 0) return Fail("vxRecDoWholeSent: Error starting the source");
     if (ProcessRemaining(rec, "vxRecDoWholeSent") < 0) return -1;
-    if (hapi_.RecComplete(rec->rec, rec->final) < 0) {
-        log.Error("vxRecDoWholeSent: Error completing the recognition");
-        return -1;
-    }
-    if (hapi_.SourceStop(rec->source) < 0) {
-        log.Error("vxRecDoWholeSent: Error stopping the source");
-        return -1;
-    }
+    if (hapi_.RecComplete(rec->rec, rec->final) < 0) return Fail("vxRecDoWholeSent: Error completing the recognition");
+    if (hapi_.SourceStop(rec->source) < 0) return Fail("vxRecDoWholeSent: Error stopping the source");
     rec->status = RecStatus::Completed;
-    log.ReturnInt(1);
-    log.Leaving("vxRecDoWholeSent");
-    return 1;
+    return Leave("vxRecDoWholeSent", 1);
 }
 
 void SpeechSystem::DropNBest(RecogniserObject* rec) {
@@ -358,62 +295,35 @@ int SpeechSystem::vxRecDoPartSent(RecogniserObject* rec, int frames) {
     int r;
     if (!Prologue("vxRecDoPartSent", -1, 0, r)) return r;
     TraceLog& log = ctx_->log;
-    log.Entering("vxRecDoPartSent");
     log.ParamPointer(1, "recogniser ptr", rec);
     log.ParamInt(2, "number of frames", frames);
     if (!CheckRecogniser(rec)) return -1;
     auto complete = [&](bool checkStop) {
-        if (hapi_.RecComplete(rec->rec, rec->final) < 0) {
-            log.Error("vxRecDoPartSent: Error completing the recognition");
-            return -1;
-        }
+        if (hapi_.RecComplete(rec->rec, rec->final) < 0)
+            return Fail("vxRecDoPartSent: Error completing the recognition");
         rec->status = RecStatus::Completed;
-        if (hapi_.SourceStop(rec->source) < 0 && checkStop) {
-            log.Error("vxRecDoPartSent: Error stopping the source");
-            return -1;
-        }
-        log.ReturnInt(0);
-        log.Leaving("vxRecDoPartSent");
-        return 0;
+        if (hapi_.SourceStop(rec->source) < 0 && checkStop) return Fail("vxRecDoPartSent: Error stopping the source");
+        return Leave("vxRecDoPartSent", 0);
     };
     if (frames == -1) {
-        if (rec->status != RecStatus::Processing) {
-            log.Error("vxRecDoPartSent: Cannot stop recognition before it has started");
-            return -1;
-        }
+        if (rec->status != RecStatus::Processing)
+            return Fail("vxRecDoPartSent: Cannot stop recognition before it has started");
         DropNBest(rec);
-        if (hapi_.ResClear(rec->interim) < 0) {
-            log.Error("vxRecDoPartSent: Error clearing the results");
-            return -1;
-        }
-        if (hapi_.SourceStop(rec->source) < 0) {
-            log.Error("vxRecDoPartSent: Error stopping the source");
-            return -1;
-        }
+        if (hapi_.ResClear(rec->interim) < 0) return Fail("vxRecDoPartSent: Error clearing the results");
+        if (hapi_.SourceStop(rec->source) < 0) return Fail("vxRecDoPartSent: Error stopping the source");
         if (ProcessRemaining(rec, "vxRecDoPartSent") < 0) return -1;
-        if (hapi_.RecComplete(rec->rec, rec->final) < 0) {
-            log.Error("vxRecDoPartSent: Error completing the recognition");
-            return -1;
-        }
+        if (hapi_.RecComplete(rec->rec, rec->final) < 0)
+            return Fail("vxRecDoPartSent: Error completing the recognition");
         rec->status = RecStatus::Completed;
-        log.ReturnInt(0);
-        log.Leaving("vxRecDoPartSent");
-        return 0;
+        return Leave("vxRecDoPartSent", 0);
     }
     if (rec->status == RecStatus::Prepared) {
-        if (hapi_.SourceStart(rec->source) < 0) {
-            log.Error("vxRecDoPartSent: Error starting the source");
-            return -1;
-        }
+        if (hapi_.SourceStart(rec->source) < 0) return Fail("vxRecDoPartSent: Error starting the source");
     } else if (rec->status == RecStatus::Processing) {
         DropNBest(rec);
-        if (hapi_.ResClear(rec->interim) < 0) {
-            log.Error("vxRecDoPartSent: Error clearing the results");
-            return -1;
-        }
+        if (hapi_.ResClear(rec->interim) < 0) return Fail("vxRecDoPartSent: Error clearing the results");
     } else {
-        log.Error("vxRecDoPartSent: Recogniser at incorrect status");
-        return -1;
+        return Fail("vxRecDoPartSent: Recogniser at incorrect status");
     }
     rec->nbestPosition = 1;
     if (hapi_.RecRemaining(rec->rec) == 0) return complete(true);
@@ -424,43 +334,27 @@ int SpeechSystem::vxRecDoPartSent(RecogniserObject* rec, int frames) {
         return complete(false);
     }
     if (p < 0) return -1;
-    log.ReturnInt(1);
-    log.Leaving("vxRecDoPartSent");
-    return 1;
+    return Leave("vxRecDoPartSent", 1);
 }
 
 int SpeechSystem::vxRecFinalise(RecogniserObject* rec) {
     int r;
     if (!Prologue("vxRecFinalise", -1, 0, r)) return r;
     TraceLog& log = ctx_->log;
-    log.Entering("vxRecFinalise");
     log.ParamPointer(1, "recogniser ptr", rec);
     if (!CheckRecogniser(rec)) return -1;
-    if (rec->status != RecStatus::Completed) {
-        log.Error("vxRecFinalise: Recogniser has not finished processing");
-        return -1;
-    }
-    if (hapi_.CoderComplete(rec->coder) < 0) {
-        log.Error("vxRecFinalise: Error clearing the coder");
-        return -1;
-    }
-    if (hapi_.ResClear(rec->final) < 0) {
-        log.Error("vxRecFinalise: Error clearing the results");
-        return -1;
-    }
-    if (rec->nbestLattice > 0 && hapi_.DeleteLatObject(rec->nbestLattice) < 0) {
-        log.Error("vxRecFinalise: Error deleting the results lattice");
-        return -1;
-    }
+    if (rec->status != RecStatus::Completed) return Fail("vxRecFinalise: Recogniser has not finished processing");
+    if (hapi_.CoderComplete(rec->coder) < 0) return Fail("vxRecFinalise: Error clearing the coder");
+    if (hapi_.ResClear(rec->final) < 0) return Fail("vxRecFinalise: Error clearing the results");
+    if (rec->nbestLattice > 0 && hapi_.DeleteLatObject(rec->nbestLattice) < 0)
+        return Fail("vxRecFinalise: Error deleting the results lattice");
     rec->nbestLattice = 0;
     rec->nbestPosition = 1;
     rec->nbestFirst = rec->nbestLast = 0;
     if (rec->net > 0) hapi_.DeleteNetObject(rec->net);
     rec->net = 0;
     rec->status = RecStatus::New;
-    log.ReturnInt(1);
-    log.Leaving("vxRecFinalise");
-    return 1;
+    return Leave("vxRecFinalise", 1);
 }
 
 int SpeechSystem::FreeRec(RecogniserObject* rec) {
@@ -504,25 +398,16 @@ int SpeechSystem::vxRecDelete(RecogniserObject* rec) {
     int r;
     if (!Prologue("vxRecDelete", -1, 0, r)) return r;
     TraceLog& log = ctx_->log;
-    log.Entering("vxRecDelete");
     log.ParamPointer(1, "recogniser ptr", rec);
     if (!CheckRecogniser(rec)) return -1;
     auto& list = ctx_->current->recognisers;
     auto it = std::find_if(list.begin(), list.end(), [&](const std::unique_ptr<RecogniserObject>& p) { return p.get() == rec; });
-    if (it == list.end()) {
-        log.Error("vxRecDelete: Unable to free recogniser");
-        return -1;
-    }
+    if (it == list.end()) return Fail("vxRecDelete: Unable to free recogniser");
     int freed = FreeRec(rec);
     Unregister(rec);
     list.erase(it);
-    if (freed < 0) {
-        log.Error("vxRecDelete: Unable to free recogniser");
-        return -1;
-    }
-    log.ReturnInt(1);
-    log.Leaving("vxRecDelete");
-    return 1;
+    if (freed < 0) return Fail("vxRecDelete: Unable to free recogniser");
+    return Leave("vxRecDelete", 1);
 }
 
 }  // namespace speech

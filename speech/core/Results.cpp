@@ -20,10 +20,7 @@ int SpeechSystem::RecGetNumWords(RecogniserObject* rec, HapiHandle res) {
     if (n < 0) return -1;
     if (n <= 1) return 0;
     auto last = hapi_.ResWordName(res, n);
-    if (!last) {
-        ctx_->log.Error("RecGetNumWords: Error getting the word name");
-        return -1;
-    }
+    if (!last) return Fail("RecGetNumWords: Error getting the word name");
     return n - 1 - (IsSentenceMark(*last) ? 1 : 0);
 }
 
@@ -39,33 +36,24 @@ int SpeechSystem::vxRecGetWords(RecogniserObject* rec, char* out) {
     if (!Prologue("vxRecGetWords", -1, 0, r)) return r;
     if (out) *out = 0;
     TraceLog& log = ctx_->log;
-    log.Entering("vxRecGetWords");
     log.ParamPointer(1, "recogniser ptr", rec);
     log.ParamPointer(2, "results string", out);
     if (!CheckRecogniser(rec)) return -1;
     HapiHandle res = GetResults(rec);
     if (!res) return -1;
     int count = RecGetNumWords(rec, res);
-    if (count < 0) {
-        log.Error("vxRecGetWords: Error retrieving the number of words");
-        return -1;
-    }
+    if (count < 0) return Fail("vxRecGetWords: Error retrieving the number of words");
     if (out && count) {
         std::string text;
         for (int i = 2; i <= count + 1; ++i) {
             auto name = hapi_.ResWordName(res, i);
-            if (!name) {
-                log.Error("vxRecGetWords: Error getting results");
-                return -1;
-            }
+            if (!name) return Fail("vxRecGetWords: Error getting results");
             text += (text.empty() ? "" : " ") + BaseWordOf(*name);
         }
         PutText(out, text);
         log.OutString(out);
     }
-    log.ReturnInt(count);
-    log.Leaving("vxRecGetWords");
-    return count;
+    return Leave("vxRecGetWords", count);
 }
 
 // The three word-text exports share their frame and checks; what differs is their lines, their index rule and
@@ -84,30 +72,19 @@ int SpeechSystem::WordText(const WordTextCall& c, RecogniserObject* rec, int wor
     int r;
     if (!Prologue(c.name, -1, 0, r)) return r;
     if (out) *out = 0;
-    TraceLog& log = EnterWordCall(c.name, rec, word);
+    TraceLog& log = TraceWordCall(rec, word);
     log.ParamPointer(3, c.label, out);
     if (!CheckNotNull(out) || !CheckRecogniser(rec)) return -1;
     HapiHandle res = GetResults(rec);
     if (!res) return -1;
     int count = RecGetNumWords(rec, res);
-    if (count < 0 || (count == 0 && !c.infoRule)) {
-        log.Error(c.noWords);
-        return -1;
-    }
-    if (!WordIndex(word, count, c.infoRule)) {
-        log.Error(c.badIndex);
-        return -1;
-    }
+    if (count < 0 || (count == 0 && !c.infoRule)) return Fail(c.noWords);
+    if (!WordIndex(word, count, c.infoRule)) return Fail(c.badIndex);
     auto text = c.read(hapi_, res, word + 1);
-    if (!text) {
-        log.Error(c.readFailed);
-        return -1;
-    }
+    if (!text) return Fail(c.readFailed);
     PutText(out, *text);
     log.OutString(out);
-    log.ReturnInt(1);
-    log.Leaving(c.name);
-    return 1;
+    return Leave(c.name, 1);
 }
 
 int SpeechSystem::vxRecGetWordName(RecogniserObject* rec, int word, char* out) {
@@ -150,28 +127,18 @@ int SpeechSystem::vxRecGetWordTimes(RecogniserObject* rec, int word, double* sta
     const char* name = "vxRecGetWordTimes";
     int r;
     if (!Prologue(name, -1, 0, r)) return r;
-    TraceLog& log = EnterWordCall(name, rec, word);
+    TraceLog& log = TraceWordCall(rec, word);
     log.ParamPointer(3, "start time", start);
     log.ParamPointer(4, "end time", end);
     if (!CheckRecogniser(rec)) return -1;
     HapiHandle res = GetResults(rec);
     if (!res) return -1;
     int count = RecGetNumWords(rec, res);
-    if (count < 1) {
-        log.Error("vxRecGetWordTimes: No results available");
-        return -1;
-    }
-    if (!WordIndex(word, count, false)) {
-        log.Error("vxRecGetWordTimes: Invalid word index");
-        return -1;
-    }
-    if (hapi_.ResWordTimes(res, word + 1, start, end) < 0) {
-        log.Error("vxRecGetWordTimes: Error getting timing information");
-        return -1;
-    }
-    log.ReturnInt(1);
-    log.Leaving(name);
-    return 1;
+    if (count < 1) return Fail("vxRecGetWordTimes: No results available");
+    if (!WordIndex(word, count, false)) return Fail("vxRecGetWordTimes: Invalid word index");
+    if (hapi_.ResWordTimes(res, word + 1, start, end) < 0)
+        return Fail("vxRecGetWordTimes: Error getting timing information");
+    return Leave(name, 1);
 }
 
 double SpeechSystem::FrameStep(RecogniserObject* rec) { return hapi_.CoderObservationWindowAdvance(rec->coder); }
@@ -250,7 +217,6 @@ float SpeechSystem::SpanExport(const char* name, float noop, RecogniserObject* r
     float r;
     if (!Prologue(name, kFloatFailure, noop, r)) return r;
     TraceLog& log = ctx_->log;
-    log.Entering(name);
     log.ParamPointer(1, "recogniser ptr", rec);
     log.ParamInt(2, "start index", first);
     log.ParamInt(3, "end index", last);
@@ -274,53 +240,34 @@ int SpeechSystem::vxRecGetNextBest(RecogniserObject* rec, int first, int last, c
     if (!Prologue("vxRecGetNextBest", -1, 0, r)) return r;
     if (out) *out = 0;
     TraceLog& log = ctx_->log;
-    log.Entering("vxRecGetNextBest");
     log.ParamPointer(1, "recogniser ptr", rec);
     log.ParamInt(2, "start index", first);
     log.ParamInt(3, "end index", last);
     log.ParamPointer(4, "next best string", out);
     if (!CheckNotNull(out) || !CheckRecogniser(rec)) return -1;
-    if (rec->nbest == 1) {
-        log.Error("vxRecGetNextBest: Recogniser has not been activated for NBest results");
-        return -1;
-    }
+    if (rec->nbest == 1) return Fail("vxRecGetNextBest: Recogniser has not been activated for NBest results");
     HapiHandle res = GetResults(rec);
     if (!res) return -1;
     int count = RecGetNumWords(rec, res);
-    if (count <= 0) {
-        log.Error("vxRecGetNextBest: No results available");
-        return -1;
-    }
+    if (count <= 0) return Fail("vxRecGetNextBest: No results available");
     if (first != rec->nbestFirst || last != rec->nbestLast) {
         rec->nbestPosition = 1;
         rec->nbestFirst = first;
         rec->nbestLast = last;
     }
-    if (!WordIndex(first, count, false)) {
-        log.Error("vxRecGetNextBest: Invalid start word index");
-        return -1;
-    }
+    if (!WordIndex(first, count, false)) return Fail("vxRecGetNextBest: Invalid start word index");
     if (last < 0) last += count + 1;
-    if (last < 1) {
-        log.Error("vxRecGetNextBest: Invalid end word index");
-        return -1;
-    }
-    if (last < first) {
-        log.Error("vxRecGetNextBest: Invalid word indices");
-        return -1;
-    }
+    if (last < 1) return Fail("vxRecGetNextBest: Invalid end word index");
+    if (last < first) return Fail("vxRecGetNextBest: Invalid word indices");
     if (rec->nbestLattice <= 0) {
         rec->nbestLattice = hapi_.ResLatGenerate(res, rec->nbest);
         if (rec->nbestLattice <= 0) {
             rec->nbestLattice = 0;
-            log.Error("vxRecGetNextBest: Error building NBest results");
-            return -1;
+            return Fail("vxRecGetNextBest: Error building NBest results");
         }
     }
     auto done = [&] {
-        log.ReturnInt(0);
-        log.Leaving("vxRecGetNextBest");
-        return 0;
+        return Leave("vxRecGetNextBest", 0);
     };
     if (++rec->nbestPosition > rec->nbest) return done();
     // The span of every route: the alternatives of those words with the words around them as heard.
@@ -344,9 +291,7 @@ int SpeechSystem::vxRecGetNextBest(RecogniserObject* rec, int first, int last, c
     for (auto& w : spans[size_t(rec->nbestPosition) - 1]) text += (text.empty() ? "" : " ") + w;
     PutText(out, text);
     log.OutString(out);
-    log.ReturnInt(1);
-    log.Leaving("vxRecGetNextBest");
-    return 1;
+    return Leave("vxRecGetNextBest", 1);
 }
 
 // ---- phones ----------------------------------------------------------------------------------------------
@@ -379,34 +324,23 @@ int SpeechSystem::vxRecGetPhones(RecogniserObject* rec, int word, char* out) {
     int r;
     if (!Prologue(name, -1, 0, r)) return r;
     if (out) *out = 0;
-    TraceLog& log = EnterWordCall(name, rec, word);
+    TraceLog& log = TraceWordCall(rec, word);
     log.ParamPointer(3, "phone string array", out);
     if (!CheckNotNull(out) || !CheckRecogniser(rec)) return -1;
     if (!PhoneWord("vxRecGetPhones", rec, word, ": No results available", ": Invalid word index", false)) return -1;
     int phones = PhoneCountOf(rec->final, word);
-    if (phones < 0) {
-        log.Error("vxRecGetPhones: Error getting phone ids");
-        return -1;
-    }
+    if (phones < 0) return Fail("vxRecGetPhones: Error getting phone ids");
     auto names = hapi_.DictAllPhoneNames(ctx_->current->exerciseDict);
     std::string text;
     for (int p = 0; p < phones; ++p) {
         int id = hapi_.ResPhoneId(rec->final, word + 1, p);
-        if (id <= 0) {
-            log.Error("vxRecGetPhones: Unable to get the phone id");
-            return -1;
-        }
-        if (size_t(id) > names.size()) {
-            log.Error("vxRecGetPhones: Error retrieving phone name");
-            return -1;
-        }
+        if (id <= 0) return Fail("vxRecGetPhones: Unable to get the phone id");
+        if (size_t(id) > names.size()) return Fail("vxRecGetPhones: Error retrieving phone name");
         text += (text.empty() ? "" : " ") + names[size_t(id) - 1];
     }
     PutText(out, text);
     log.OutString(out);
-    log.ReturnInt(phones);
-    log.Leaving(name);
-    return phones;
+    return Leave(name, phones);
 }
 
 int SpeechSystem::vxRecGetPhone(RecogniserObject* rec, int word, int phone, char* out) {
@@ -414,7 +348,7 @@ int SpeechSystem::vxRecGetPhone(RecogniserObject* rec, int word, int phone, char
     int r;
     if (!Prologue(name, -1, 0, r)) return r;
     if (out) *out = 0;
-    TraceLog& log = EnterWordCall(name, rec, word);
+    TraceLog& log = TraceWordCall(rec, word);
     log.ParamInt(3, "phone index", phone);
     log.ParamPointer(4, "phone string array", out);
     if (!CheckRecogniser(rec)) return -1;
@@ -425,27 +359,16 @@ int SpeechSystem::vxRecGetPhone(RecogniserObject* rec, int word, int phone, char
         return phones;
     }
     if (phone < 0) phone += phones + 1;
-    if (phone < 1 || phone > phones) {
-        log.Error("vxRecGetPhone: Invalid phone index");
-        return -1;
-    }
+    if (phone < 1 || phone > phones) return Fail("vxRecGetPhone: Invalid phone index");
     int id = hapi_.ResPhoneId(rec->final, word + 1, phone - 1);
-    if (id <= 0) {
-        log.Error("vxRecGetPhone: Error retrieving phone id");
-        return -1;
-    }
+    if (id <= 0) return Fail("vxRecGetPhone: Error retrieving phone id");
     if (out) {
         auto names = hapi_.DictAllPhoneNames(ctx_->current->exerciseDict);
-        if (size_t(id) > names.size()) {
-            log.Error("vxRecGetPhone: Error retrieving phone name");
-            return -1;
-        }
+        if (size_t(id) > names.size()) return Fail("vxRecGetPhone: Error retrieving phone name");
         PutText(out, names[size_t(id) - 1]);
         log.OutString(out);
     }
-    log.ReturnInt(id);
-    log.Leaving(name);
-    return id;
+    return Leave(name, id);
 }
 
 int SpeechSystem::vxRecGetPhoneTimes(RecogniserObject* rec, int word, int phone, double* start, double* end) {
@@ -453,33 +376,25 @@ int SpeechSystem::vxRecGetPhoneTimes(RecogniserObject* rec, int word, int phone,
     const char* name = "vxRecGetPhoneTimes";
     int r;
     if (!Prologue(name, -1, 0, r)) return r;
-    TraceLog& log = EnterWordCall(name, rec, word);
+    TraceLog& log = TraceWordCall(rec, word);
     log.ParamInt(3, "phone index", phone);
     log.ParamPointer(4, "start time", start);
     log.ParamPointer(5, "end time", end);
     if (!CheckRecogniser(rec)) return -1;
     if (!PhoneWord("vxRecGetPhoneTimes", rec, word, ": No results available", ": Invalid word index", true)) return -1;
     int phones = PhoneCountOf(rec->final, word);
-    if (phones < 0) {
-        log.Error("vxRecGetPhonesTimes: Invalid number of phones in the results");
-        return -1;
-    }
+    if (phones < 0) return Fail("vxRecGetPhonesTimes: Invalid number of phones in the results");
     if (phone < 0) phone += phones + 1;
-    if (phone < 1 || phone > phones) {
-        log.Error("vxRecGetPhoneTimes: Invalid phone index");
-        return -1;
-    }
+    if (phone < 1 || phone > phones) return Fail("vxRecGetPhoneTimes: Invalid phone index");
     if (hapi_.ResPhoneTimes(rec->final, word + 1, phone - 1, start, end) < 0) return -1;
-    log.ReturnInt(1);
-    log.Leaving(name);
-    return 1;
+    return Leave(name, 1);
 }
 
 float SpeechSystem::vxRecGetPhoneScore(RecogniserObject* rec, int word, int first, int last) {
     const char* name = "vxRecGetPhoneScore";
     float r;
     if (!Prologue(name, kFloatFailure, 100.0f, r)) return r;
-    TraceLog& log = EnterWordCall(name, rec, word);
+    TraceLog& log = TraceWordCall(rec, word);
     log.ParamInt(3, "start index", first);
     log.ParamInt(4, "end index", last);
     if (!CheckRecogniser(rec)) return kFloatFailure;
@@ -540,7 +455,7 @@ float SpeechSystem::vxRecGetPhoneScore(RecogniserObject* rec, int word, int firs
 float SpeechSystem::vxRecGetPhoneConf(RecogniserObject* rec, int word, int first, int last) {
     float r;
     if (!Prologue("vxRecGetPhoneConf", kFloatFailure, 2.0f, r)) return r;
-    TraceLog& log = EnterWordCall("vxRecGetPhoneConf", rec, word);
+    TraceLog& log = TraceWordCall(rec, word);
     log.ParamInt(3, "start index", first);
     log.ParamInt(4, "end index", last);
     log.Error("vxRecGetPhoneConf: Phone level confidence results not yet implemented");

@@ -182,14 +182,26 @@ public:
 private:
     friend class BnfReader;
 
+    // The start of every export: false, with `result` set, while the system is not set up (`notReady`) or set
+    // up to do nothing (`noop`); else the export's entry is traced.
     template <class R> bool Prologue(const char* name, R notReady, R noop, R& result);
+    // An export's failure: the message traced as an error; -1.
+    int Fail(const std::string& message);
+    // An export's return: the value and the leaving traced; the value.
+    int Leave(const std::string& name, int value);
+    template <class T> T* Leave(const std::string& name, T* handle) {
+        ctx_->log.ReturnHandle(handle);
+        ctx_->log.Leaving(name);
+        return handle;
+    }
     void Nested(const std::function<void()>& call);
     bool CheckSyntax(SyntaxObject* syntax);
     bool CheckRecogniser(RecogniserObject* rec);
     bool CheckNotNull(const void* p);
     void PutText(char* out, const std::string& text);
-    // Traces the entry of an export on one word of a recogniser's results; the caller traces its other parameters.
-    TraceLog& EnterWordCall(const char* name, RecogniserObject* rec, int word);
+    // Traces the first two parameters of an export on one word of a recogniser's results; the caller traces the
+    // others.
+    TraceLog& TraceWordCall(RecogniserObject* rec, int word);
 
     // Recognisers and their results.
     void PassSettings(const RecogniserObject* rec);
@@ -218,10 +230,15 @@ private:
     };
     void DeleteTempWave(TempWave& t);
     int PlaySamples(const std::vector<int16_t>& samples, double period, const char* who);
+public:
+    struct SampleCallLines;
+private:
+    template <class Read>
+    int SampleExport(const SampleCallLines& lines, RecogniserObject* rec, const char* waveFile, const void* out,
+                     Read&& read);
     std::string Fold(const std::string& text) const;
 
-    bool LoadModels();
-    bool LoadVocabs();
+    bool LoadNumbered(const char* word, const char* label, bool (SpeechSystem::*load)(const std::string&));
     bool LoadModel(const std::string& name);
     bool LoadVocab(const std::string& name);
     void FreeSetup();

@@ -2,23 +2,18 @@
 // from the player's button images, and a position bar, driving whichever player was used last.
 #include "player/media/win/Media.h"
 
+#include "player/media/win/MediaState.h"
 #include "player/windows/win/LessonWindows.h"
 #include "player/media/core/MediaRules.h"
 #include "compat/win/Guards.h"
 #include "resources/ovres/OvresIds.h"
 #include "player/windows/win/WinHelpers.h"
+#include "compat/win/WindowClass.h"
 #include "compat/win/WindowProc.h"
 
 #include <mmsystem.h>
 
 #include <algorithm>
-
-bool Media_ClipMode();
-void Media_PauseResume(bool pause);
-void Media_StopActive();
-int Media_Scroll(int action, int thumb, int span);
-void Media_PlayFromBar();
-bool Media_AnyOpen();
 
 namespace {
 
@@ -185,18 +180,14 @@ private:
 
 bool MediaBar_Register(HINSTANCE instance) {
     B().instance = instance;
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    if (GetClassInfoExW(instance, kMediaBarClassName, &wc)) return true;
-    wc = WNDCLASSEXW{};
-    wc.cbSize = sizeof wc;
-    wc.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
-    wc.lpfnWndProc = ovw::StatelessWindowProc<MediaBarWindow>;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = kMediaBarClassName;
-    return RegisterClassExW(&wc) != 0;
+    ovw::WindowClass c;
+    c.name = kMediaBarClassName;
+    c.procedure = ovw::StatelessWindowProc<MediaBarWindow>;
+    c.instance = instance;
+    c.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
+    c.cursor = ovw::SystemCursor(IDC_ARROW);
+    c.background = ovw::SystemColourBackground(COLOR_BTNFACE);
+    return ovw::EnsureWindowClass(c) != 0;
 }
 
 HWND MediaBar_Create(HWND owner) {

@@ -10,6 +10,7 @@
 #include "player/speech/core/SpeechCommands.h"
 #include "base/core/FileIO.h"
 #include "base/core/TextHelpers.h"
+#include "compat/win/WindowClass.h"
 #include "player/flow/core/Variables.h"
 #include "editlib/versed32.h"
 
@@ -363,10 +364,14 @@ void Box(const std::string& text, const std::string& title) {
 }
 
 // A file the lesson names, beside the lesson; none when not given; empty when refused.
+// The lesson's file named by parameter `i`: none when the parameter is missing or empty, an empty path when
+// the name is refused (see Refused).
 std::optional<std::string> LessonFile(const SpeechOperand& o, size_t i) {
     if (i >= o.parameters.size() || o.parameters[i].empty()) return std::nullopt;
     return Lsn_LessonFilePath(o.parameters[i]);
 }
+// A file the lesson named but may not open: the command does nothing (the student was told).
+bool Refused(const std::optional<std::string>& file) { return file && file->empty(); }
 const char* Ptr(const std::optional<std::string>& s) { return s ? s->c_str() : nullptr; }
 
 void Repaint(HWND w) {
@@ -404,7 +409,7 @@ void RecogniseAnswer(SpeechRecognizer& e, const SpeechOperand& o) {
     const auto syntax = o.Narrow(0, kMaxNameParameter);
     if (!syntax) return;
     const auto wave = LessonFile(o, 1);
-    if (wave && wave->empty()) return;
+    if (Refused(wave)) return;
     // A syntax the engine does not know can hear nothing: the student is not asked to speak.
     if (!e.HasSyntax(syntax->c_str())) return;
     // What the lesson has shown so far is on the screen while the student speaks.
@@ -453,7 +458,7 @@ intptr_t OnSpeech(HWND, const CommandOperand& operand) {
     case kCalibrate: e->Calibrate(); break;
     case kInit: {
         const auto file = LessonFile(*o, 0);
-        if (file && file->empty()) break;
+        if (Refused(file)) break;
         e->Init(Ptr(file));
         break;
     }
@@ -463,7 +468,7 @@ intptr_t OnSpeech(HWND, const CommandOperand& operand) {
     case kSyntax: {
         const auto name = o->Narrow(0, kMaxNameParameter);
         const auto lattice = LessonFile(*o, 1);
-        if (lattice && lattice->empty()) break;
+        if (Refused(lattice)) break;
         e->AddSyntax(Ptr(lattice), Ptr(name));
         break;
     }
@@ -498,7 +503,7 @@ intptr_t OnSpeech(HWND, const CommandOperand& operand) {
     case kPitchTrack: WritePitchTrack(*e, *o); break;
     case kPlay: {
         const auto file = LessonFile(*o, 0);
-        if (file && file->empty()) break;
+        if (Refused(file)) break;
         e->Play(Ptr(file));
         break;
     }
@@ -529,15 +534,12 @@ std::unique_ptr<SpeechRecognizer> CreateSmapiEngine(const std::string& file) {
         // Every call is checked before one is made: a library that lacks one gives no engine.
         if (!LoadOnce(&g_smModule, file, BindSmapiFunctions)) return nullptr;
         HINSTANCE instance = GetModuleHandleW(nullptr);
-        WNDCLASSW wc{};
-        if (!GetClassInfoW(instance, kSmapiWindowClass, &wc)) {
-            wc = WNDCLASSW{};
-            wc.style = CS_HREDRAW | CS_VREDRAW;
-            wc.lpfnWndProc = SmapiWndProc;
-            wc.hInstance = instance;
-            wc.lpszClassName = kSmapiWindowClass;
-            if (!RegisterClassW(&wc)) return nullptr;
-        }
+        ovw::WindowClass c;
+        c.name = kSmapiWindowClass;
+        c.procedure = SmapiWndProc;
+        c.instance = instance;
+        c.style = CS_HREDRAW | CS_VREDRAW;
+        if (!ovw::EnsureWindowClass(c)) return nullptr;
         auto waiter = std::make_unique<WinSmWaiter>();
         HWND w = CreateWindowExW(0, kSmapiWindowClass, L"Smapi", WS_OVERLAPPEDWINDOW, 0, 0, 0, 0, nullptr, nullptr,
                                  instance, nullptr);
