@@ -15,6 +15,7 @@
 #include "base/core/PathNames.h"
 #include "player/core/core/PlayerSettings.h"
 #include "player/core/core/TaskList.h"
+#include "player/windows/core/LessonLayout.h"
 
 #include <functional>
 #include <string>
@@ -37,7 +38,11 @@ inline bool IsTutorialKind(UINT kind) { return kind > kTutorialBase && kind <= k
 inline UINT TutorialMenuId(UINT n) { return n <= 10 ? IDM_TUTORIAL_FIRST - 1 + n : IDM_TUTORIAL11 - 11 + n; }
 
 // Layout modes of the Text window beside the Question window.
-enum : UINT { kTextHigh = 0x10, kTextLow = 0x20, kTextLeft = 0x40, kTextRight = 0x80, kTextPlaced = 2 };
+using player::kTextHigh;
+using player::kTextLow;
+using player::kTextLeft;
+using player::kTextRight;
+using player::kTextPlaced;
 
 inline constexpr wchar_t kOrvanWindowClass[] = L"OrvanWindow";
 inline constexpr int kOrvanWindowExtra = 26;  // window extra bytes of the class; the data pointer is at 0
