@@ -3,6 +3,8 @@
 #include "player/app/win/Player.h"
 #include "player/app/win/Records.h"
 
+#include "player/app/core/ProgramStart.h"
+
 #include "player/answers/win/Answers.h"
 #include "base/core/IniValue.h"
 #include "player/flow/win/LessonFlow.h"
@@ -75,14 +77,10 @@ private:
     HWND hwnd_;
 };
 
-// The command line as a file name: blanks around it and enclosing quotes are removed.
-std::string CommandLineFile(const char* line) {
-    std::string s = line ? line : "";
-    const size_t first = s.find_first_not_of(" \t");
-    if (first == std::string::npos) return {};
-    s = s.substr(first, s.find_last_not_of(" \t") - first + 1);
-    if (s.size() >= 2 && s.front() == '"' && s.back() == '"') s = s.substr(1, s.size() - 2);
-    return s;
+// The author's text of a section of the lesson's texts file; none when the lesson's texts have none.
+std::optional<std::u16string> AuthorText(int section) {
+    if (const std::u16string* t = Fb_Text(section)) return *t;
+    return std::nullopt;
 }
 
 // At task changes and after an answer: a clip stops and hides, its end watch ends, a sound stops.
@@ -96,10 +94,7 @@ void StopMedia() {
 void InstallLessonFlow() {
     FlowHooks hooks;
     hooks.waitPrompt = WaitPrompt;
-    hooks.authorText = [](int n) -> std::optional<std::u16string> {
-        if (const std::u16string* t = Fb_Text(n)) return *t;
-        return std::nullopt;
-    };
+    hooks.authorText = AuthorText;
     hooks.waitFlag = &Player().waitCommand;
     hooks.runRequestTasks = [] { return Player().runRangePending ? Player().runRange : std::string(); };
     hooks.findResponse = Answers_FindResponse;
@@ -132,10 +127,7 @@ void InstallLessonFlow() {
 
     AnswersHooks answers;
     answers.waitPrompt = WaitPrompt;
-    answers.authorText = [](int n) -> std::optional<std::u16string> {
-        if (const std::u16string* t = Fb_Text(n)) return *t;
-        return std::nullopt;
-    };
+    answers.authorText = AuthorText;
     answers.randomVerdict = [](int kind) -> std::optional<std::u16string> {
         const char16_t* text = kind == 1 ? Fb_RandomCorrect() : Fb_RandomIncorrect();
         if (!text) return std::nullopt;
@@ -153,10 +145,7 @@ void InstallLessonFlow() {
 // Sound and video: the author's recording prompt and the lesson's folder and file reach media through its hooks.
 bool InstallMedia() {
     MediaHooks hooks;
-    hooks.authorText = [](int n) -> std::optional<std::u16string> {
-        if (const std::u16string* t = Fb_Text(n)) return *t;
-        return std::nullopt;
-    };
+    hooks.authorText = AuthorText;
     hooks.lessonFile = [] { return Lesson().lessonName; };
     hooks.lessonFolder = [] { return LessonFolderOf(Lesson().lessonName); };
     return Media_Install(Player().instance, Player().main, Player().iniPath, std::move(hooks));
@@ -206,13 +195,13 @@ BOOL CPlayerApp::InitInstance() {
         // The main window: menu bar unless Menus says No; 640 x 480, 800 x 600 or maximized.
         HMENU bar = player::MenusEnabled(settings) ? OVRES_LoadMenu(MAKEINTRESOURCEA(IDR_LESSON_MENU)) : nullptr;
         const int mode = player::LessonWindowMode(settings);
-        const int width = mode == 0 ? 640 : mode == 1 ? 800 : CW_USEDEFAULT;
-        const int height = mode == 0 ? 480 : mode == 1 ? 600 : CW_USEDEFAULT;
+        const player::MainWindowSize size = player::MainWindowSizeFor(mode);
+        const int place = size.maximized ? CW_USEDEFAULT : 0;
         const std::wstring title = ovwin::ResourceString(IDS_PLAYER_TITLE);
         p.main = CreateWindowExW(0, kPlayerClass, title.c_str(),
-                                 WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | (mode == 2 ? WS_MAXIMIZE : 0),
-                                 mode == 2 ? CW_USEDEFAULT : 0, mode == 2 ? CW_USEDEFAULT : 0, width, height,
-                                 nullptr, bar, m_hInstance, nullptr);
+                                 WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | (size.maximized ? WS_MAXIMIZE : 0), place,
+                                 place, size.width ? size.width : CW_USEDEFAULT,
+                                 size.height ? size.height : CW_USEDEFAULT, nullptr, bar, m_hInstance, nullptr);
         if (!p.main) {
             if (bar) DestroyMenu(bar);
             return FALSE;
@@ -238,7 +227,7 @@ BOOL CPlayerApp::InitInstance() {
 
         p.chineseStatus = CreateOVStatusWindow(p.main);
         player::LoadWindowKindStyles(settings, &Lesson().styles);
-        const std::string file = CommandLineFile(m_lpCmdLine);
+        const std::string file = player::CommandLineFile(m_lpCmdLine ? m_lpCmdLine : "");
         if (file.empty()) SetScriptsFolder(settings);
         Tools_Build();
 
