@@ -18,6 +18,18 @@ MainWindowSize MainWindowSizeFor(int mode) {
     return {0, 0, true};
 }
 
+StartPlan PlanStart(IniSource& settings, std::string_view commandLine) {
+    StartPlan plan;
+    plan.menus = MenusEnabled(settings) != 0;
+    plan.windowMode = LessonWindowMode(settings);
+    plan.size = MainWindowSizeFor(plan.windowMode);
+    plan.lesson = CommandLineFile(commandLine);
+    // A lesson named on the command line is found from the folder the player was started in.
+    plan.scriptsFolder = plan.lesson.empty();
+    plan.listBoxDisplay = ListBoxDisplay(settings);
+    return plan;
+}
+
 std::string RequestedScript(std::string_view path) { return std::string(base::WithoutExtension(path)) + ".zel"; }
 
 std::string CompiledLessonOf(std::string_view script) {

@@ -2,6 +2,8 @@
 // the authoring program leads to.
 #pragma once
 
+#include "player/core/core/PlayerSettings.h"
+
 #include <string>
 #include <string_view>
 
@@ -18,6 +20,17 @@ struct MainWindowSize {
     bool operator==(const MainWindowSize&) const = default;
 };
 MainWindowSize MainWindowSizeFor(int mode);
+
+// What the player's start takes from its settings and its command line.
+struct StartPlan {
+    bool menus = true;               // the main window has its menu bar
+    int windowMode = 2;              // the settings' window mode, for the main and the selection window
+    MainWindowSize size;
+    std::string lesson;              // the lesson named on the command line; empty: none
+    bool scriptsFolder = false;      // the settings' lesson folder becomes current (no lesson named)
+    int listBoxDisplay = 3;          // the selection list's filter
+};
+StartPlan PlanStart(IniSource& settings, std::string_view commandLine);
 
 // A run request names a lesson by any of its files: the script compiled is the one beside it, and the lesson
 // run is the script's compiled lesson.

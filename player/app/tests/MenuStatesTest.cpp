@@ -157,7 +157,8 @@ TEST(MenuStates, TaskRefusesGiveUpAndPassItDoesNotAllow) {
         {IDM_HELP, 0, false},           // other commands are never the task's to refuse
         {IDM_QUIT_LESSON, 0, false},
     };
-    for (const Case& c : cases) EXPECT_EQ(TaskRefusesCommand(c.command, c.flags), c.refused) << c.command << "/" << c.flags;
+    for (const Case& c : cases)
+        EXPECT_EQ(TaskRefusesCommand(c.command, c.flags), c.refused) << c.command << "/" << c.flags;
 }
 
 }  // namespace

@@ -4,9 +4,56 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace {
 
 using namespace player;
+
+// Settings of [WinOrvan] from a table.
+class TableIni : public IniSource {
+public:
+    explicit TableIni(std::map<std::string, std::string> values) : values_(std::move(values)) {}
+    std::string Read(std::string_view section, std::string_view key, std::string_view fallback,
+                     size_t maxChars) override {
+        const auto it = values_.find(std::string(key));
+        const std::string v = section == kPlayerSection && it != values_.end() ? it->second : std::string(fallback);
+        return v.substr(0, maxChars);
+    }
+    std::vector<std::string> Keys(std::string_view) override { return {}; }
+
+private:
+    std::map<std::string, std::string> values_;
+};
+
+TEST(ProgramStart, PlanFromSettingsAndCommandLine) {
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> settings;
+        const char* commandLine;
+        StartPlan plan;
+    };
+    const Case cases[] = {
+        {"defaults, no lesson", {}, "", {true, 2, {0, 0, true}, "", true, 3}},
+        {"a lesson named", {}, " \"C:\\Lab José.v2\\verbs.zel\" ",
+         {true, 2, {0, 0, true}, "C:\\Lab José.v2\\verbs.zel", false, 3}},
+        {"VGA, no menus", {{"LessonWindow", "vga"}, {"Menus", "No"}}, "", {false, 0, {640, 480, false}, "", true, 3}},
+        {"SVGA, scripts only", {{"LessonWindow", "SVGA"}, {"ListBoxDisplay", "1"}}, "a.ovl",
+         {true, 1, {800, 600, false}, "a.ovl", false, 1}},
+        {"list display out of range", {{"ListBoxDisplay", "9"}}, "", {true, 2, {0, 0, true}, "", true, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TableIni ini(c.settings);
+        const StartPlan plan = PlanStart(ini, c.commandLine);
+        EXPECT_EQ(plan.menus, c.plan.menus);
+        EXPECT_EQ(plan.windowMode, c.plan.windowMode);
+        EXPECT_EQ(plan.size, c.plan.size);
+        EXPECT_EQ(plan.lesson, c.plan.lesson);
+        EXPECT_EQ(plan.scriptsFolder, c.plan.scriptsFolder);
+        EXPECT_EQ(plan.listBoxDisplay, c.plan.listBoxDisplay);
+    }
+}
 
 TEST(ProgramStart, CommandLineFile) {
     struct Case { const char* line; const char* file; };
@@ -34,7 +81,8 @@ TEST(ProgramStart, RunRequestNames) {
     struct Case { const char* path; const char* script; const char* lesson; };
     const Case cases[] = {
         {"C:\\lessons\\verbs.ovl", "C:\\lessons\\verbs.zel", "C:\\lessons\\verbs.ovl"},
-        {"C:\\Lab José.v2\\verbs", "C:\\Lab José.v2\\verbs.zel", "C:\\Lab José.v2\\verbs.ovl"},   // a folder's dot stays
+        // a folder's dot stays
+        {"C:\\Lab José.v2\\verbs", "C:\\Lab José.v2\\verbs.zel", "C:\\Lab José.v2\\verbs.ovl"},
         {"verbs.tar.zel", "verbs.tar.zel", "verbs.tar.ovl"},
     };
     for (const Case& c : cases) {

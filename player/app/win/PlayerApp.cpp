@@ -6,7 +6,6 @@
 #include "player/app/core/ProgramStart.h"
 
 #include "player/answers/win/Answers.h"
-#include "base/core/IniValue.h"
 #include "player/flow/win/LessonFlow.h"
 #include "player/media/win/Media.h"
 #include "player/speech/win/Speech.h"
@@ -185,6 +184,7 @@ BOOL CPlayerApp::InitInstance() {
         }
         p.iniPath = ini;
         ProfileIni settings(p.iniPath);
+        const player::StartPlan plan = player::PlanStart(settings, m_lpCmdLine ? m_lpCmdLine : "");
 
         HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
         if (!RegisterPlayerClass(kPlayerClass, PlayerWndProc, CS_HREDRAW | CS_VREDRAW,
@@ -193,9 +193,8 @@ BOOL CPlayerApp::InitInstance() {
             return FALSE;
 
         // The main window: menu bar unless Menus says No; 640 x 480, 800 x 600 or maximized.
-        HMENU bar = player::MenusEnabled(settings) ? OVRES_LoadMenu(MAKEINTRESOURCEA(IDR_LESSON_MENU)) : nullptr;
-        const int mode = player::LessonWindowMode(settings);
-        const player::MainWindowSize size = player::MainWindowSizeFor(mode);
+        HMENU bar = plan.menus ? OVRES_LoadMenu(MAKEINTRESOURCEA(IDR_LESSON_MENU)) : nullptr;
+        const player::MainWindowSize& size = plan.size;
         const int place = size.maximized ? CW_USEDEFAULT : 0;
         const std::wstring title = ovwin::ResourceString(IDS_PLAYER_TITLE);
         p.main = CreateWindowExW(0, kPlayerClass, title.c_str(),
@@ -227,8 +226,7 @@ BOOL CPlayerApp::InitInstance() {
 
         p.chineseStatus = CreateOVStatusWindow(p.main);
         player::LoadWindowKindStyles(settings, &Lesson().styles);
-        const std::string file = player::CommandLineFile(m_lpCmdLine ? m_lpCmdLine : "");
-        if (file.empty()) SetScriptsFolder(settings);
+        if (plan.scriptsFolder) SetScriptsFolder(settings);
         Tools_Build();
 
         // The splash: it centres itself on its bitmap when it has one; it closes after a while.
@@ -252,17 +250,15 @@ BOOL CPlayerApp::InitInstance() {
         p.runScriptMessage = RegisterWindowMessageA(kRunScriptMessage);
 
         // The selection window stands between lessons; without a lesson named it is the first window shown.
-        long listBoxDisplay = 3;
-        base::ParseInt(settings.Read("WinOrvan", "ListBoxDisplay", "3", 16), &listBoxDisplay);
-        if (!SelectWindow_Create(mode, listBoxDisplay)) {
+        if (!SelectWindow_Create(plan.windowMode, plan.listBoxDisplay)) {
             DestroyWindow(p.main);
             return FALSE;
         }
         PostMessageW(p.main, WM_COMMAND, IDM_QUIT_LESSON, 0);
         // A lesson named on the command line is opened by the selection window as any chosen lesson is: a
         // script is compiled, an archive unpacked.
-        if (!file.empty()) {
-            p.runRequest = file;
+        if (!plan.lesson.empty()) {
+            p.runRequest = plan.lesson;
             PostMessageW(p.selection, WM_COMMAND, kSelectRunRequest, 0);
         }
         return TRUE;

@@ -12,6 +12,7 @@
 #include "base/core/AnsiText.h"
 #include "compat/win/Guards.h"
 #include "player/app/win/WinorvanIds.h"
+#include "player/app/core/ProgramStart.h"
 #include "player/core/core/IdList.h"
 #include "player/lesson/win/LessonFiles.h"
 #include "player/core/core/LessonSelection.h"
@@ -837,11 +838,13 @@ bool SelectWindow_Create(int sizeMode, long listBoxDisplay) {
     HMENU menu = OVRES_LoadMenu(MAKEINTRESOURCEA(IDR_SELECTION_MENU));
     if (menu) CheckMenuItem(menu, UINT(g_filter), MF_BYCOMMAND | MF_CHECKED);
     p.selectionAccelerators = OVRES_LoadAccelerators(MAKEINTRESOURCEA(IDA_SELECTION_KEYS));
-    const int width = sizeMode == 0 ? 640 : sizeMode == 1 ? 800 : CW_USEDEFAULT;
-    const int height = sizeMode == 0 ? 480 : sizeMode == 1 ? 600 : CW_USEDEFAULT;
+    // The main window's size: the two take each other's place.
+    const player::MainWindowSize size = player::MainWindowSizeFor(sizeMode);
+    const int place = size.maximized ? CW_USEDEFAULT : 0;
     p.selection = CreateWindowExW(WS_EX_CONTROLPARENT, kSelectClass, ovwin::ResourceString(IDS_PLAYER_TITLE).c_str(),
-                                  WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, sizeMode <= 1 ? 0 : CW_USEDEFAULT,
-                                  sizeMode <= 1 ? 0 : CW_USEDEFAULT, width, height, nullptr, menu, p.instance, nullptr);
+                                  WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, place, place,
+                                  size.width ? size.width : CW_USEDEFAULT, size.height ? size.height : CW_USEDEFAULT,
+                                  nullptr, menu, p.instance, nullptr);
     if (!p.selection) {
         if (menu) DestroyMenu(menu);
         return false;
