@@ -1,18 +1,12 @@
 #include "player/app/core/MenuStates.h"
 
 #include "lessonfile/core/TaskFlags.h"
+#include "player/windows/core/LessonWindowKinds.h"
 #include "resources/ovres/OvresIds.h"
 
 namespace player {
 
-namespace {
-
 using namespace lessonfile::flags;
-
-// Tutorials 1 to 10 have the commands that Shift+F1 .. Shift+F10 send.
-unsigned TutorialCommand(unsigned n) { return IDM_TUTORIAL_FIRST - 1 + n; }
-
-}  // namespace
 
 MenuStates DecideMenuStates(const MenuInputs& in, bool deadKeyIsF2) {
     MenuStates out;
@@ -61,7 +55,7 @@ MenuStates DecideMenuStates(const MenuInputs& in, bool deadKeyIsF2) {
     const bool korean = in.scriptId >= 21 && in.scriptId <= 30;
     enable(IDM_HANJA_TO_HANGUL, korean);
     enable(IDM_HANGUL_TO_HANJA, korean);
-    for (unsigned n = 1; n <= 10; ++n) enable(TutorialCommand(n), running && in.tutorialText[n - 1]);
+    for (unsigned n = 1; n <= 10; ++n) enable(TutorialMenuId(n), running && in.tutorialText[n - 1]);
     enable(IDM_AUTHOR_HELP, in.authorHelp);
     return out;
 }
