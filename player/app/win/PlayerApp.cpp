@@ -16,6 +16,7 @@
 #include "player/windows/win/WinHelpers.h"
 #include "compat/win/Guards.h"
 #include "compat/win/TextFit.h"
+#include "compat/win/WindowClass.h"
 #include "compat/win/WindowProc.h"
 #include "langinfo/ovkey.h"
 
@@ -30,20 +31,17 @@ PlayerState& Player() {
 
 namespace {
 
+// A class of the program's windows on a white background; a second start in one process takes it as it is.
 bool RegisterPlayerClass(const wchar_t* name, WNDPROC proc, UINT style, HICON icon, HCURSOR cursor) {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    if (GetClassInfoExW(Player().instance, name, &wc)) return true;   // a second start in one process
-    wc = WNDCLASSEXW{};
-    wc.cbSize = sizeof wc;
-    wc.style = style;
-    wc.lpfnWndProc = proc;
-    wc.hInstance = Player().instance;
-    wc.hIcon = icon;
-    wc.hCursor = cursor;
-    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-    wc.lpszClassName = name;
-    return RegisterClassExW(&wc) != 0;
+    ovw::WindowClass c;
+    c.name = name;
+    c.procedure = proc;
+    c.instance = Player().instance;
+    c.style = style;
+    c.icon = icon;
+    c.cursor = cursor;
+    c.background = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    return ovw::EnsureWindowClass(c) != 0;
 }
 
 // The splash window: the program's title in the middle; it ends itself at WM_CLOSE.

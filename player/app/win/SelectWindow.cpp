@@ -23,6 +23,7 @@
 #include "suite/ovtxt/TextServices.h"
 #include "compat/zip/core/Unpack.h"
 #include "player/windows/win/WinHelpers.h"
+#include "compat/win/WindowClass.h"
 #include "compat/win/WindowProc.h"
 #include "suite/ovrtw/ovrtw.h"
 
@@ -718,8 +719,8 @@ private:
     void OnActivate(bool active) {
         if (active && !deactivated_) SetFileFilter(g_filter, true);
         if (!active) deactivated_ = true;
-        char value[10] = {};
-        GetPrivateProfileStringA("WinOrvan", "WindowDefaults", "Enabled", value, sizeof value, Player().iniPath.c_str());
+        ProfileIni settings(Player().iniPath);
+        const std::string value = player::WindowDefaults(settings);
         EnableMenuItem(GetMenu(hwnd_), kIdWindowDefaults,
                        MF_BYCOMMAND | (value[0] == 'D' || value[0] == 'd' ? MF_GRAYED : MF_ENABLED));
         if (active) SetFocus(list_);
@@ -820,21 +821,16 @@ LRESULT CALLBACK SelectWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 bool SelectWindow_Create(int sizeMode, long listBoxDisplay) {
     PlayerState& p = Player();
     g_filter = player::FilterOfListBoxDisplay(listBoxDisplay);
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    if (!GetClassInfoExW(p.instance, kSelectClass, &wc)) {
-        wc = WNDCLASSEXW{};
-        wc.cbSize = sizeof wc;
-        wc.style = CS_HREDRAW | CS_VREDRAW;
-        wc.lpfnWndProc = SelectWndProc;
-        wc.cbWndExtra = sizeof(LONG_PTR);
-        wc.hInstance = p.instance;
-        wc.hIcon = LoadIconW(p.instance, L"WinOrvan");
-        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1);
-        wc.lpszClassName = kSelectClass;
-        if (!RegisterClassExW(&wc)) return false;
-    }
+    ovw::WindowClass c;
+    c.name = kSelectClass;
+    c.procedure = SelectWndProc;
+    c.instance = p.instance;
+    c.style = CS_HREDRAW | CS_VREDRAW;
+    c.extraBytes = sizeof(LONG_PTR);
+    c.icon = LoadIconW(p.instance, L"WinOrvan");
+    c.cursor = ovw::SystemCursor(IDC_ARROW);
+    c.background = ovw::SystemColourBackground(COLOR_APPWORKSPACE);
+    if (!ovw::EnsureWindowClass(c)) return false;
     HMENU menu = OVRES_LoadMenu(MAKEINTRESOURCEA(IDR_SELECTION_MENU));
     if (menu) CheckMenuItem(menu, UINT(g_filter), MF_BYCOMMAND | MF_CHECKED);
     p.selectionAccelerators = OVRES_LoadAccelerators(MAKEINTRESOURCEA(IDA_SELECTION_KEYS));

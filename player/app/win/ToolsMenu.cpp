@@ -37,9 +37,9 @@ int Tools_Run(UINT id) {
     PlayerState& p = Player();
     char text[25] = {};
     if (!GetMenuStringA(GetMenu(p.main), id, text, int(sizeof text), MF_BYCOMMAND)) text[0] = '\0';
-    char command[MAX_PATH + 1] = {};
-    if (text[0]) GetPrivateProfileStringA("Tools", text, "", command, MAX_PATH, p.iniPath.c_str());
-    if (!command[0] || WinExec(command, SW_SHOWNORMAL) < 32) {
+    ProfileIni settings(p.iniPath);
+    const std::string command = text[0] ? settings.Read("Tools", text, "", MAX_PATH - 1) : std::string();
+    if (command.empty() || WinExec(command.c_str(), SW_SHOWNORMAL) < 32) {
         PlayerMessageBox(p.main, MAKEINTRESOURCEA(IDS_CANNOT_RUN_TOOL), MAKEINTRESOURCEA(IDS_PLAYER_TITLE), MB_OK | MB_ICONEXCLAMATION);
         return 0;
     }

@@ -5,6 +5,7 @@
 #include "player/windows/win/WinHelpers.h"
 
 #include "compat/win/Guards.h"
+#include "compat/win/WindowClass.h"
 #include "compat/win/WindowProc.h"
 
 #include "suite/ovrtw/ovrtw.h"
@@ -279,19 +280,14 @@ bool LessonWindows_Init(HINSTANCE instance, HWND main) {
     g_cross = LoadCursorW(nullptr, IDC_CROSS);
     g_ibeam = LoadCursorW(nullptr, IDC_IBEAM);
     for (size_t i = 0; i < player::kStyleKinds; ++i) s.styles.kinds[i] = player::ParseWindowKindStyle("");
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    if (!GetClassInfoExW(instance, kOrvanWindowClass, &wc)) {
-        wc = WNDCLASSEXW{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = OrvanWndProc;
-        wc.cbWndExtra = kOrvanWindowExtra;
-        wc.hInstance = instance;
-        wc.hCursor = g_arrow;
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-        wc.lpszClassName = kOrvanWindowClass;
-        if (!RegisterClassExW(&wc)) return false;
-    }
+    ovw::WindowClass c;
+    c.name = kOrvanWindowClass;
+    c.procedure = OrvanWndProc;
+    c.instance = instance;
+    c.extraBytes = kOrvanWindowExtra;
+    c.cursor = g_arrow;
+    c.background = ovw::SystemColourBackground(COLOR_WINDOW);
+    if (!ovw::EnsureWindowClass(c)) return false;
     InstallCommandHandlers();
     return true;
 }
