@@ -93,7 +93,7 @@ void InstallLessonFlow() {
     hooks.waitPrompt = WaitPrompt;
     hooks.authorText = AuthorText;
     hooks.waitFlag = &Player().waitCommand;
-    hooks.runRequestTasks = [] { return Player().runRangePending ? Player().runRange : std::string(); };
+    hooks.runRequestTasks = [] { return Player().runRange.Tasks(); };
     hooks.findResponse = Answers_FindResponse;
     hooks.showFeedback = Answers_ShowFeedback;
     hooks.showAnswers = Answers_ShowCorrect;

@@ -4,7 +4,6 @@
 #include "player/app/win/MainWindow.h"
 
 #include "player/answers/win/Answers.h"
-#include "player/flow/win/LessonFlow.h"
 #include "player/media/win/Media.h"
 #include "player/windows/win/LessonWindows.h"
 #include "scripts/chinese/ovchn.h"

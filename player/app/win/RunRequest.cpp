@@ -26,18 +26,13 @@ bool SameLesson(const char* a, const char* b) {
 // never leaves tasks out of a lesson the student chose.
 void TakeRunRange(const char* lesson) {
     PlayerState& p = Player();
-    if (p.runRangePending && !SameLesson(p.runRangeLesson.c_str(), lesson)) {
-        p.runRange.clear();
-        p.runRangePending = false;
-    }
-    if (p.runRangePending) return;
+    const auto same = [](std::string_view a, std::string_view b) {
+        return SameLesson(std::string(a).c_str(), std::string(b).c_str());
+    };
+    if (p.runRange.KeptFor(lesson, same)) return;
     LPSTR path = nullptr, ranges = nullptr;
     if (!lzelGetRunScript(&path, &ranges)) return;
-    if (path && ranges && *ranges && SameLesson(path, lesson)) {
-        p.runRange = ranges;
-        p.runRangeLesson = path;
-        p.runRangePending = true;
-    }
+    if (path && ranges) p.runRange.TakeWaiting(path, ranges, lesson, same);
     if (ranges) GlobalFree(ranges);
 }
 
@@ -65,9 +60,7 @@ void OnRunRequest(HWND hwnd) {
         }
         Lsn_End();
     }
-    p.runRange = ranges ? ranges : "";
-    p.runRangeLesson = path;
-    p.runRangePending = ranges && *ranges;
+    p.runRange.Request(path, ranges ? ranges : "");
     if (ranges) GlobalFree(ranges);
     p.lessonRunning = false;
     // The selection window opens the script: it compiles it and runs the compiled lesson.

@@ -1,6 +1,5 @@
 // The Tools menu: the programs the settings name, appended to the menu and started by their item.
 #include "player/app/win/Player.h"
-#include "player/app/win/MainWindow.h"
 
 #include "player/windows/win/LessonWindows.h"
 #include "base/core/AnsiText.h"
