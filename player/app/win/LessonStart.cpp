@@ -153,8 +153,7 @@ int Lsn_End() {
         p.recordsOn = true;
         EndTranscript();
 
-        p.runRange.clear();
-        p.runRangePending = false;
+        p.runRange.Clear();
 
         LessonState& s = Lesson();
         Popup_Destroy();

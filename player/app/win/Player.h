@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include "compat/framework/Application.h"
+#include "player/app/core/RunRange.h"
 #include "player/app/win/FeedbackTexts.h"
 #include "lessonfile/core/LessonLoad.h"
 #include "player/core/core/LessonKeyboard.h"
@@ -57,9 +58,7 @@ struct PlayerState {
     bool ctrlForwarded = false, shiftForwarded = false;   // key-downs handed to the keyboard-help popup
     bool recordsOn = true;
     int recordsWritten = 0;              // lesson lines appended to the student's records (one per lesson run)
-    std::string runRange;                // task ranges handed over with a run request
-    std::string runRangeLesson;          // the lesson the request named: the ranges are for it only
-    bool runRangePending = false;
+    player::RunRange runRange;           // task ranges handed over with a run request, for its lesson only
     std::string authorHelp;              // the author's help file (lesson command), empty: none
     int authorHelpTopic = -1;
     UINT splashMs = 3000;                // how long the splash shows at start-up

@@ -3,8 +3,9 @@
 #include "player/app/win/Player.h"
 #include "player/app/win/Records.h"
 
+#include "player/app/core/ProgramStart.h"
+
 #include "player/answers/win/Answers.h"
-#include "base/core/IniValue.h"
 #include "player/flow/win/LessonFlow.h"
 #include "player/media/win/Media.h"
 #include "player/speech/win/Speech.h"
@@ -15,6 +16,7 @@
 #include "player/windows/win/WinHelpers.h"
 #include "compat/win/Guards.h"
 #include "compat/win/TextFit.h"
+#include "compat/win/WindowClass.h"
 #include "compat/win/WindowProc.h"
 #include "langinfo/ovkey.h"
 
@@ -29,20 +31,17 @@ PlayerState& Player() {
 
 namespace {
 
+// A class of the program's windows on a white background; a second start in one process takes it as it is.
 bool RegisterPlayerClass(const wchar_t* name, WNDPROC proc, UINT style, HICON icon, HCURSOR cursor) {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    if (GetClassInfoExW(Player().instance, name, &wc)) return true;   // a second start in one process
-    wc = WNDCLASSEXW{};
-    wc.cbSize = sizeof wc;
-    wc.style = style;
-    wc.lpfnWndProc = proc;
-    wc.hInstance = Player().instance;
-    wc.hIcon = icon;
-    wc.hCursor = cursor;
-    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-    wc.lpszClassName = name;
-    return RegisterClassExW(&wc) != 0;
+    ovw::WindowClass c;
+    c.name = name;
+    c.procedure = proc;
+    c.instance = Player().instance;
+    c.style = style;
+    c.icon = icon;
+    c.cursor = cursor;
+    c.background = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    return ovw::EnsureWindowClass(c) != 0;
 }
 
 // The splash window: the program's title in the middle; it ends itself at WM_CLOSE.
@@ -75,14 +74,10 @@ private:
     HWND hwnd_;
 };
 
-// The command line as a file name: blanks around it and enclosing quotes are removed.
-std::string CommandLineFile(const char* line) {
-    std::string s = line ? line : "";
-    const size_t first = s.find_first_not_of(" \t");
-    if (first == std::string::npos) return {};
-    s = s.substr(first, s.find_last_not_of(" \t") - first + 1);
-    if (s.size() >= 2 && s.front() == '"' && s.back() == '"') s = s.substr(1, s.size() - 2);
-    return s;
+// The author's text of a section of the lesson's texts file; none when the lesson's texts have none.
+std::optional<std::u16string> AuthorText(int section) {
+    if (const std::u16string* t = Fb_Text(section)) return *t;
+    return std::nullopt;
 }
 
 // At task changes and after an answer: a clip stops and hides, its end watch ends, a sound stops.
@@ -96,12 +91,9 @@ void StopMedia() {
 void InstallLessonFlow() {
     FlowHooks hooks;
     hooks.waitPrompt = WaitPrompt;
-    hooks.authorText = [](int n) -> std::optional<std::u16string> {
-        if (const std::u16string* t = Fb_Text(n)) return *t;
-        return std::nullopt;
-    };
+    hooks.authorText = AuthorText;
     hooks.waitFlag = &Player().waitCommand;
-    hooks.runRequestTasks = [] { return Player().runRangePending ? Player().runRange : std::string(); };
+    hooks.runRequestTasks = [] { return Player().runRange.Tasks(); };
     hooks.findResponse = Answers_FindResponse;
     hooks.showFeedback = Answers_ShowFeedback;
     hooks.showAnswers = Answers_ShowCorrect;
@@ -132,10 +124,7 @@ void InstallLessonFlow() {
 
     AnswersHooks answers;
     answers.waitPrompt = WaitPrompt;
-    answers.authorText = [](int n) -> std::optional<std::u16string> {
-        if (const std::u16string* t = Fb_Text(n)) return *t;
-        return std::nullopt;
-    };
+    answers.authorText = AuthorText;
     answers.randomVerdict = [](int kind) -> std::optional<std::u16string> {
         const char16_t* text = kind == 1 ? Fb_RandomCorrect() : Fb_RandomIncorrect();
         if (!text) return std::nullopt;
@@ -153,10 +142,7 @@ void InstallLessonFlow() {
 // Sound and video: the author's recording prompt and the lesson's folder and file reach media through its hooks.
 bool InstallMedia() {
     MediaHooks hooks;
-    hooks.authorText = [](int n) -> std::optional<std::u16string> {
-        if (const std::u16string* t = Fb_Text(n)) return *t;
-        return std::nullopt;
-    };
+    hooks.authorText = AuthorText;
     hooks.lessonFile = [] { return Lesson().lessonName; };
     hooks.lessonFolder = [] { return LessonFolderOf(Lesson().lessonName); };
     return Media_Install(Player().instance, Player().main, Player().iniPath, std::move(hooks));
@@ -196,6 +182,7 @@ BOOL CPlayerApp::InitInstance() {
         }
         p.iniPath = ini;
         ProfileIni settings(p.iniPath);
+        const player::StartPlan plan = player::PlanStart(settings, m_lpCmdLine ? m_lpCmdLine : "");
 
         HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
         if (!RegisterPlayerClass(kPlayerClass, PlayerWndProc, CS_HREDRAW | CS_VREDRAW,
@@ -204,15 +191,14 @@ BOOL CPlayerApp::InitInstance() {
             return FALSE;
 
         // The main window: menu bar unless Menus says No; 640 x 480, 800 x 600 or maximized.
-        HMENU bar = player::MenusEnabled(settings) ? OVRES_LoadMenu(MAKEINTRESOURCEA(IDR_LESSON_MENU)) : nullptr;
-        const int mode = player::LessonWindowMode(settings);
-        const int width = mode == 0 ? 640 : mode == 1 ? 800 : CW_USEDEFAULT;
-        const int height = mode == 0 ? 480 : mode == 1 ? 600 : CW_USEDEFAULT;
+        HMENU bar = plan.menus ? OVRES_LoadMenu(MAKEINTRESOURCEA(IDR_LESSON_MENU)) : nullptr;
+        const player::MainWindowSize& size = plan.size;
+        const int place = size.maximized ? CW_USEDEFAULT : 0;
         const std::wstring title = ovwin::ResourceString(IDS_PLAYER_TITLE);
         p.main = CreateWindowExW(0, kPlayerClass, title.c_str(),
-                                 WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | (mode == 2 ? WS_MAXIMIZE : 0),
-                                 mode == 2 ? CW_USEDEFAULT : 0, mode == 2 ? CW_USEDEFAULT : 0, width, height,
-                                 nullptr, bar, m_hInstance, nullptr);
+                                 WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | (size.maximized ? WS_MAXIMIZE : 0), place,
+                                 place, size.width ? size.width : CW_USEDEFAULT,
+                                 size.height ? size.height : CW_USEDEFAULT, nullptr, bar, m_hInstance, nullptr);
         if (!p.main) {
             if (bar) DestroyMenu(bar);
             return FALSE;
@@ -238,8 +224,7 @@ BOOL CPlayerApp::InitInstance() {
 
         p.chineseStatus = CreateOVStatusWindow(p.main);
         player::LoadWindowKindStyles(settings, &Lesson().styles);
-        const std::string file = CommandLineFile(m_lpCmdLine);
-        if (file.empty()) SetScriptsFolder(settings);
+        if (plan.scriptsFolder) SetScriptsFolder(settings);
         Tools_Build();
 
         // The splash: it centres itself on its bitmap when it has one; it closes after a while.
@@ -263,17 +248,15 @@ BOOL CPlayerApp::InitInstance() {
         p.runScriptMessage = RegisterWindowMessageA(kRunScriptMessage);
 
         // The selection window stands between lessons; without a lesson named it is the first window shown.
-        long listBoxDisplay = 3;
-        base::ParseInt(settings.Read("WinOrvan", "ListBoxDisplay", "3", 16), &listBoxDisplay);
-        if (!SelectWindow_Create(mode, listBoxDisplay)) {
+        if (!SelectWindow_Create(plan.windowMode, plan.listBoxDisplay)) {
             DestroyWindow(p.main);
             return FALSE;
         }
         PostMessageW(p.main, WM_COMMAND, IDM_QUIT_LESSON, 0);
         // A lesson named on the command line is opened by the selection window as any chosen lesson is: a
         // script is compiled, an archive unpacked.
-        if (!file.empty()) {
-            p.runRequest = file;
+        if (!plan.lesson.empty()) {
+            p.runRequest = plan.lesson;
             PostMessageW(p.selection, WM_COMMAND, kSelectRunRequest, 0);
         }
         return TRUE;

@@ -8,11 +8,14 @@
 #include "player/core/core/OutsideCommands.h"
 #include "resources/common/win/ResourceModules.h"
 #include "player/windows/win/WinHelpers.h"
+#include "compat/win/FileChooser.h"
 #include "compat/win/WindowProc.h"
 
 #include <commdlg.h>
 
 #include <cstring>
+#include <filesystem>
+#include <iterator>
 
 namespace {
 
@@ -129,18 +132,17 @@ int SaveWindowText(HWND window, LPCSTR path) {
     try {
         HWND chosen = ChooseWindow(window);
         if (!chosen) return 0;
-        char file[MAX_PATH] = {};
+        std::filesystem::path file;
         if (path && *path) {
-            std::strncpy(file, path, MAX_PATH - 1);
+            file = std::string(path, strnlen(path, MAX_PATH - 1));
         } else {
-            OPENFILENAMEA ofn{};
-            ofn.lStructSize = sizeof ofn;
-            ofn.hwndOwner = Player().main;
-            ofn.lpstrFilter = "All Files(*.*)\0*.*\0";
-            ofn.lpstrFile = file;
-            ofn.nMaxFile = MAX_PATH;
-            ofn.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT;
-            if (!GetSaveFileNameA(&ofn)) return 0;
+            static constexpr wchar_t kAllFiles[] = L"All Files(*.*)\0*.*\0";
+            ovw::FileChoice choice;
+            choice.owner = Player().main;
+            choice.filter.assign(kAllFiles, std::size(kAllFiles) - 1);
+            choice.flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT;
+            if (!ovw::ChooseSaveFile(choice)) return 0;
+            file = choice.file;
         }
         std::u16string text;
         if (!Wnd_GetText(chosen, &text)) return 0;

@@ -12,6 +12,7 @@
 #include "base/core/AnsiText.h"
 #include "compat/win/Guards.h"
 #include "player/app/win/WinorvanIds.h"
+#include "player/app/core/ProgramStart.h"
 #include "player/core/core/IdList.h"
 #include "player/lesson/win/LessonFiles.h"
 #include "player/core/core/LessonSelection.h"
@@ -22,6 +23,7 @@
 #include "suite/ovtxt/TextServices.h"
 #include "compat/zip/core/Unpack.h"
 #include "player/windows/win/WinHelpers.h"
+#include "compat/win/WindowClass.h"
 #include "compat/win/WindowProc.h"
 #include "suite/ovrtw/ovrtw.h"
 
@@ -717,8 +719,8 @@ private:
     void OnActivate(bool active) {
         if (active && !deactivated_) SetFileFilter(g_filter, true);
         if (!active) deactivated_ = true;
-        char value[10] = {};
-        GetPrivateProfileStringA("WinOrvan", "WindowDefaults", "Enabled", value, sizeof value, Player().iniPath.c_str());
+        ProfileIni settings(Player().iniPath);
+        const std::string value = player::WindowDefaults(settings);
         EnableMenuItem(GetMenu(hwnd_), kIdWindowDefaults,
                        MF_BYCOMMAND | (value[0] == 'D' || value[0] == 'd' ? MF_GRAYED : MF_ENABLED));
         if (active) SetFocus(list_);
@@ -819,29 +821,26 @@ LRESULT CALLBACK SelectWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 bool SelectWindow_Create(int sizeMode, long listBoxDisplay) {
     PlayerState& p = Player();
     g_filter = player::FilterOfListBoxDisplay(listBoxDisplay);
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    if (!GetClassInfoExW(p.instance, kSelectClass, &wc)) {
-        wc = WNDCLASSEXW{};
-        wc.cbSize = sizeof wc;
-        wc.style = CS_HREDRAW | CS_VREDRAW;
-        wc.lpfnWndProc = SelectWndProc;
-        wc.cbWndExtra = sizeof(LONG_PTR);
-        wc.hInstance = p.instance;
-        wc.hIcon = LoadIconW(p.instance, L"WinOrvan");
-        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1);
-        wc.lpszClassName = kSelectClass;
-        if (!RegisterClassExW(&wc)) return false;
-    }
+    ovw::WindowClass c;
+    c.name = kSelectClass;
+    c.procedure = SelectWndProc;
+    c.instance = p.instance;
+    c.style = CS_HREDRAW | CS_VREDRAW;
+    c.extraBytes = sizeof(LONG_PTR);
+    c.icon = LoadIconW(p.instance, L"WinOrvan");
+    c.cursor = ovw::SystemCursor(IDC_ARROW);
+    c.background = ovw::SystemColourBackground(COLOR_APPWORKSPACE);
+    if (!ovw::EnsureWindowClass(c)) return false;
     HMENU menu = OVRES_LoadMenu(MAKEINTRESOURCEA(IDR_SELECTION_MENU));
     if (menu) CheckMenuItem(menu, UINT(g_filter), MF_BYCOMMAND | MF_CHECKED);
     p.selectionAccelerators = OVRES_LoadAccelerators(MAKEINTRESOURCEA(IDA_SELECTION_KEYS));
-    const int width = sizeMode == 0 ? 640 : sizeMode == 1 ? 800 : CW_USEDEFAULT;
-    const int height = sizeMode == 0 ? 480 : sizeMode == 1 ? 600 : CW_USEDEFAULT;
+    // The main window's size: the two take each other's place.
+    const player::MainWindowSize size = player::MainWindowSizeFor(sizeMode);
+    const int place = size.maximized ? CW_USEDEFAULT : 0;
     p.selection = CreateWindowExW(WS_EX_CONTROLPARENT, kSelectClass, ovwin::ResourceString(IDS_PLAYER_TITLE).c_str(),
-                                  WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, sizeMode <= 1 ? 0 : CW_USEDEFAULT,
-                                  sizeMode <= 1 ? 0 : CW_USEDEFAULT, width, height, nullptr, menu, p.instance, nullptr);
+                                  WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, place, place,
+                                  size.width ? size.width : CW_USEDEFAULT, size.height ? size.height : CW_USEDEFAULT,
+                                  nullptr, menu, p.instance, nullptr);
     if (!p.selection) {
         if (menu) DestroyMenu(menu);
         return false;

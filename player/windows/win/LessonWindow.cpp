@@ -5,6 +5,7 @@
 #include "player/windows/win/WinHelpers.h"
 
 #include "compat/win/Guards.h"
+#include "compat/win/WindowClass.h"
 #include "compat/win/WindowProc.h"
 
 #include "suite/ovrtw/ovrtw.h"
@@ -106,6 +107,10 @@ RECT RectInParent(HWND window) {
     MapWindowPoints(HWND_DESKTOP, GetParent(window), reinterpret_cast<POINT*>(&r), 2);
     return r;
 }
+
+player::PixelRect PixelRectOf(const RECT& r) { return {r.left, r.top, r.right - r.left, r.bottom - r.top}; }
+
+void Move(HWND window, const player::PixelRect& r) { MoveWindow(window, r.left, r.top, r.width, r.height, TRUE); }
 
 int LinesHeight(HWND window) {
     const int n = Wnd_GetLineCount(window);
@@ -275,19 +280,14 @@ bool LessonWindows_Init(HINSTANCE instance, HWND main) {
     g_cross = LoadCursorW(nullptr, IDC_CROSS);
     g_ibeam = LoadCursorW(nullptr, IDC_IBEAM);
     for (size_t i = 0; i < player::kStyleKinds; ++i) s.styles.kinds[i] = player::ParseWindowKindStyle("");
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    if (!GetClassInfoExW(instance, kOrvanWindowClass, &wc)) {
-        wc = WNDCLASSEXW{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = OrvanWndProc;
-        wc.cbWndExtra = kOrvanWindowExtra;
-        wc.hInstance = instance;
-        wc.hCursor = g_arrow;
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-        wc.lpszClassName = kOrvanWindowClass;
-        if (!RegisterClassExW(&wc)) return false;
-    }
+    ovw::WindowClass c;
+    c.name = kOrvanWindowClass;
+    c.procedure = OrvanWndProc;
+    c.instance = instance;
+    c.extraBytes = kOrvanWindowExtra;
+    c.cursor = g_arrow;
+    c.background = ovw::SystemColourBackground(COLOR_WINDOW);
+    if (!ovw::EnsureWindowClass(c)) return false;
     InstallCommandHandlers();
     return true;
 }
@@ -313,7 +313,7 @@ HWND Wnd_Create(UINT kind, int lines, HWND parent) {
         const RECT client = ClientOf(parent);
         const bool dialogFrame = kind == kDiagnosticWindow || kind == kTextWindow;
         const int frame = GetSystemMetrics(dialogFrame ? SM_CYDLGFRAME : SM_CYBORDER);
-        const int height = lines < 0 ? client.bottom : LineHeightOf(parent) * lines + 2 * frame + 8;
+        const int height = player::CreationHeight(lines, client.bottom, lines < 0 ? 0 : LineHeightOf(parent), frame);
         DWORD style = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
         int top = 0;
         switch (kind) {
@@ -539,8 +539,7 @@ int Wnd_SetGeometry(HWND window, const UINT units[4], int left, int top, int rig
     LessonState& s = Lesson();
     if (!Data(window) || units[0] != 2 || units[1] != 2 || units[2] != 2 || units[3] != 2) return 0;
     const RECT client = ClientOf(s.main);
-    const player::PixelRect r = player::PercentPlacement(client.right, client.bottom, left, top, right, bottom);
-    MoveWindow(window, r.left, r.top, r.width, r.height, TRUE);
+    Move(window, player::PercentPlacement(client.right, client.bottom, left, top, right, bottom));
     Wnd_SetPlaced(window, true);
     if (window == s.text) {
         s.arrangement = kTextPlaced;
@@ -558,10 +557,7 @@ void Wnd_PlacePartner(HWND window) {
     if (!Data(partner)) return;
     Wnd_SetPlaced(window, true);
     const RECT client = ClientOf(s.main);
-    const RECT p = RectInParent(partner);
-    const int above = p.top, below = client.bottom - p.bottom;
-    if (above > below) MoveWindow(window, 0, 0, client.right, above, TRUE);
-    else MoveWindow(window, 0, p.bottom, client.right, below, TRUE);
+    Move(window, player::PartnerRect(client.right, client.bottom, PixelRectOf(RectInParent(partner))));
 }
 
 void Wnd_Arrange() {
@@ -575,18 +571,9 @@ void Wnd_Arrange() {
         if (!textShown) {
             ShowWindow(s.text, SW_HIDE);
         } else {
-            if (!Wnd_GetPlaced(s.text)) {
-                const int T = LinesHeight(s.text) + 4 + 2 * frame + 8;
-                const int Q = LinesHeight(s.question) + 4 + 2 * frame;
-                const int qh = player::ArrangeQuestionHeight(T, Q, H);
-                const int th = std::min(T, H - qh);
-                switch (s.arrangement) {
-                case kTextLow: MoveWindow(s.text, 0, H - th, W, th, TRUE); break;
-                case kTextLeft: MoveWindow(s.text, 0, 0, W / 2, H, TRUE); break;
-                case kTextRight: MoveWindow(s.text, W / 2, 0, W - W / 2, H, TRUE); break;
-                default: MoveWindow(s.text, 0, 0, W, th, TRUE); break;
-                }
-            }
+            if (!Wnd_GetPlaced(s.text))
+                Move(s.text, player::ArrangedTextRect(s.arrangement, W, H, LinesHeight(s.text), LinesHeight(s.question),
+                                                      frame));
             ShowWindow(s.text, SW_SHOWNA);
             SetWindowPos(s.text, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
             SendMessageW(s.text, WM_NCACTIVATE, TRUE, 0);
@@ -600,18 +587,8 @@ void Wnd_Arrange() {
         }
     }
     if (!Wnd_GetPlaced(s.question)) {
-        if (textShown) {
-            const RECT t = RectInParent(s.text);
-            const int th = t.bottom - t.top, tw = t.right - t.left;
-            switch (s.arrangement) {
-            case kTextLow: MoveWindow(s.question, 0, 0, W, H - th, TRUE); break;
-            case kTextLeft: MoveWindow(s.question, W - tw, 0, tw, H, TRUE); break;
-            case kTextRight: MoveWindow(s.question, 0, 0, W - tw, H, TRUE); break;
-            default: MoveWindow(s.question, 0, th, W, H - th, TRUE); break;
-            }
-        } else {
-            MoveWindow(s.question, 0, 0, W, H, TRUE);
-        }
+        const player::PixelRect text = textShown ? PixelRectOf(RectInParent(s.text)) : player::PixelRect{};
+        Move(s.question, player::ArrangedQuestionRect(s.arrangement, W, H, textShown ? &text : nullptr));
         RedrawWindow(s.question, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     }
 }
@@ -622,17 +599,16 @@ void Wnd_PlaceDiagnostic() {
     const RECT client = ClientOf(s.main);
     const int frame = GetSystemMetrics(SM_CYDLGFRAME);
     HWND rtw = Wnd_GetRichText(s.diagnostic);
-    const int height = std::min<int>(LinesHeight(s.diagnostic) + 4 + 2 * frame + 8, client.bottom);
-    const int width = std::min<int>((rtw ? RTW_GetTextWidth(rtw, 1000) : 0) + 2 * frame + 20, client.right);
-    const int left = std::max(0, int(client.right) / 2 - width / 2);
-    int top = 0;
+    int below = 0;
     if (HWND q = Wnd_GetRichText(s.question)) {
         const int first = RTW_GetTopLine(q), last = std::max(1, RTW_GetLineCount(q));
-        top = RectInParent(s.question).top + 4 + (last >= first ? RTW_GetLinesHeight(q, first, last) : 0) +
-              RTW_GetLinesHeight(q, first, first + 1) + RTW_GetLineHeight(q, last);
+        below = RectInParent(s.question).top + 4 + (last >= first ? RTW_GetLinesHeight(q, first, last) : 0) +
+                RTW_GetLinesHeight(q, first, first + 1) + RTW_GetLineHeight(q, last);
     }
-    if (top + height > client.bottom) top = client.bottom - height;
-    SetWindowPos(s.diagnostic, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    const player::PixelRect r = player::DiagnosticRect(client.right, client.bottom, LinesHeight(s.diagnostic),
+                                                       rtw ? RTW_GetTextWidth(rtw, 1000) : 0, frame, below);
+    SetWindowPos(s.diagnostic, nullptr, r.left, r.top, r.width, r.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     // The window now holds all its lines: the control, which kept its caret line in view while the window was
     // smaller, shows them from the first.
     if (rtw) SendMessageW(rtw, WM_VSCROLL, SB_TOP, 0);

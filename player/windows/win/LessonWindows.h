@@ -15,29 +15,30 @@
 #include "base/core/PathNames.h"
 #include "player/core/core/PlayerSettings.h"
 #include "player/core/core/TaskList.h"
+#include "player/windows/core/LessonLayout.h"
+#include "player/windows/core/LessonWindowKinds.h"
 
 #include <functional>
 #include <string>
 
 // Window kinds, which are also the child ids of the lesson windows and the window numbers of the commands.
-enum LessonWindowKind : UINT {
-    kDiagnosticWindow = 1,
-    kQuestionWindow = 2,
-    kTextWindow = 3,
-    kDirectionsWindow = 4,
-    kPopupEditWindow = 5,   // the edit-window library's popup: a window number, not a lesson window
-    kTutorialBase = 0x10,   // Tutorial n is 0x10 + n
-};
-inline constexpr UINT kMaxTutorials = 12;
-inline bool IsTutorialKind(UINT kind) { return kind > kTutorialBase && kind <= kTutorialBase + kMaxTutorials; }
-
-// Menu command of Tutorial n in the main window's Tutorials menu. Tutorials 1 to 10 keep 0x600 + n (the
-// Shift+F1..F10 keys send these); 11 and 12 have commands of their own, since 0x60B and 0x60C are the popup
-// edit window's hide and show commands.
-inline UINT TutorialMenuId(UINT n) { return n <= 10 ? IDM_TUTORIAL_FIRST - 1 + n : IDM_TUTORIAL11 - 11 + n; }
+using player::LessonWindowKind;
+using player::kDiagnosticWindow;
+using player::kQuestionWindow;
+using player::kTextWindow;
+using player::kDirectionsWindow;
+using player::kPopupEditWindow;
+using player::kTutorialBase;
+using player::kMaxTutorials;
+using player::IsTutorialKind;
+using player::TutorialMenuId;
 
 // Layout modes of the Text window beside the Question window.
-enum : UINT { kTextHigh = 0x10, kTextLow = 0x20, kTextLeft = 0x40, kTextRight = 0x80, kTextPlaced = 2 };
+using player::kTextHigh;
+using player::kTextLow;
+using player::kTextLeft;
+using player::kTextRight;
+using player::kTextPlaced;
 
 inline constexpr wchar_t kOrvanWindowClass[] = L"OrvanWindow";
 inline constexpr int kOrvanWindowExtra = 26;  // window extra bytes of the class; the data pointer is at 0
