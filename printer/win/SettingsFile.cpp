@@ -1,0 +1,90 @@
+// The printer's settings file, prynter.INI beside the program: the print settings and the recent files.
+#include "printer/win/PrynterInternal.h"
+
+#include "base/core/AnsiText.h"
+#include "base/core/PathNames.h"
+#include "printer/PrynterIds.h"
+
+#include <string>
+
+namespace prynter {
+
+namespace {
+constexpr wchar_t kRecentSection[] = L"Recent File List";
+}  // namespace
+
+std::optional<std::string> IniStore::Read(std::string_view key) {
+    const std::wstring k = base::WidenAnsi(key);
+    wchar_t value[256] = {};
+    GetPrivateProfileStringW(L"SETTINGS", k.c_str(), L"\x7F", value, 256, g.iniPath.c_str());
+    if (std::wstring_view(value) == L"\x7F") return std::nullopt;
+    return base::NarrowAnsi(std::wstring_view(value));
+}
+
+void IniStore::Write(std::string_view key, std::string_view value) {
+    WritePrivateProfileStringW(L"SETTINGS", base::WidenAnsi(key).c_str(), base::WidenAnsi(value).c_str(),
+                               g.iniPath.c_str());
+}
+
+std::wstring SettingsPath() {
+    wchar_t module[MAX_PATH] = {};
+    const DWORD n = GetModuleFileNameW(nullptr, module, MAX_PATH);
+    // The program's own name with the extension ".INI": prynter.exe reads prynter.INI beside it.
+    return base::WithExtension(std::wstring_view(module, n), L"INI");
+}
+
+// ---- Recent files
+
+void LoadRecent() {
+    g.previewPages = int(GetPrivateProfileIntW(L"Settings", L"PreviewPages", 0, g.iniPath.c_str()));
+    g.recent.clear();
+    for (size_t i = 1; i <= kRecentCount; ++i) {
+        wchar_t value[MAX_PATH] = {};
+        const std::wstring key = L"File" + std::to_wstring(i);
+        GetPrivateProfileStringW(kRecentSection, key.c_str(), L"", value, MAX_PATH, g.iniPath.c_str());
+        if (value[0]) g.recent.push_back(value);
+    }
+}
+
+void SaveRecent() {
+    WritePrivateProfileStringW(kRecentSection, nullptr, nullptr, g.iniPath.c_str());
+    for (size_t i = 0; i < g.recent.size(); ++i) {
+        const std::wstring key = L"File" + std::to_wstring(i + 1);
+        WritePrivateProfileStringW(kRecentSection, key.c_str(), g.recent[i].c_str(), g.iniPath.c_str());
+    }
+    // The preview's page count stays beside the print settings.
+    if (g.previewPages != 0)
+        WritePrivateProfileStringW(L"Settings", L"PreviewPages", std::to_wstring(g.previewPages).c_str(),
+                                   g.iniPath.c_str());
+}
+
+void AddRecent(const std::wstring& path) {
+    std::erase_if(g.recent, [&](const std::wstring& p) { return _wcsicmp(p.c_str(), path.c_str()) == 0; });
+    g.recent.insert(g.recent.begin(), path);
+    if (g.recent.size() > kRecentCount) g.recent.resize(kRecentCount);
+}
+
+void UpdateRecentMenu() {
+    HMENU file = GetSubMenu(GetMenu(g.frame), 0);
+    if (!file) return;
+    int at = -1;
+    for (int i = GetMenuItemCount(file) - 1; i >= 0; --i) {
+        const UINT id = GetMenuItemID(file, i);
+        if (id >= ID_FILE_MRU_FILE1 && id < ID_FILE_MRU_FILE1 + kRecentCount) {
+            if (at < 0 || i < at) at = i;
+            DeleteMenu(file, UINT(i), MF_BYPOSITION);
+        }
+    }
+    if (at < 0) return;
+    if (g.recent.empty()) {
+        InsertMenuW(file, UINT(at), MF_BYPOSITION | MF_STRING | MF_GRAYED, ID_FILE_MRU_FILE1,
+                    g.recentPlaceholder.c_str());
+        return;
+    }
+    for (size_t i = 0; i < g.recent.size(); ++i) {
+        const std::wstring item = L"&" + std::to_wstring(i + 1) + L" " + g.recent[i];
+        InsertMenuW(file, UINT(at + int(i)), MF_BYPOSITION | MF_STRING, ID_FILE_MRU_FILE1 + i, item.c_str());
+    }
+}
+
+}  // namespace prynter
