@@ -14,11 +14,6 @@
 
 namespace clipdesk {
 
-Editor& E() {
-    static Editor editor;
-    return editor;
-}
-
 namespace {
 
 std::wstring Wide(const std::string& s) { return base::WidenAnsi(s); }
