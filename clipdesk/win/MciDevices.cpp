@@ -271,11 +271,13 @@ bool OpenMediaDevice(const std::string& name, uint32_t type) {
             opened = true;
             break;
         }
-        case kWaveAudio: {
+        case kWaveAudio:
+        case kSequencer: {
             MCI_OPEN_PARMSW p{};
             const std::wstring device = Wide(DeviceNameOf(name));
             DWORD flags = MCI_OPEN_ELEMENT | MCI_WAIT;
-            if (lstrcmpiW(wide.c_str(), L"Untitled.wav") == 0) {
+            // A new recording opens the wave device on no file.
+            if (type == kWaveAudio && lstrcmpiW(wide.c_str(), L"Untitled.wav") == 0) {
                 p.lpstrDeviceType = const_cast<LPWSTR>(device.c_str());
                 p.lpstrElementName = const_cast<LPWSTR>(L"");
                 flags |= MCI_OPEN_TYPE;
@@ -283,17 +285,6 @@ bool OpenMediaDevice(const std::string& name, uint32_t type) {
                 p.lpstrElementName = const_cast<LPWSTR>(wide.c_str());
             }
             if (const MCIERROR err = mciSendCommandW(0, MCI_OPEN, flags, reinterpret_cast<DWORD_PTR>(&p))) {
-                ShowOpenFailure(wide, err);
-                return false;
-            }
-            e.device = p.wDeviceID;
-            opened = true;
-            break;
-        }
-        case kSequencer: {
-            MCI_OPEN_PARMSW p{};
-            p.lpstrElementName = const_cast<LPWSTR>(wide.c_str());
-            if (const MCIERROR err = mciSendCommandW(0, MCI_OPEN, MCI_OPEN_ELEMENT | MCI_WAIT, reinterpret_cast<DWORD_PTR>(&p))) {
                 ShowOpenFailure(wide, err);
                 return false;
             }
