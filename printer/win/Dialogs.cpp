@@ -42,7 +42,7 @@ void OnPrintSettings() {
                                     HelpPath(), Text(IDS_RANGE),
                                     Text(IDS_APP_TITLE)};
     if (!printjob::EditPrintSettings(g.instance, g.frame, IDD_PRYNTER_SETTINGS, ids, g.settings)) return;
-    IniStore store;
+    printjob::SettingsFile store(g.iniPath);
     printer::WritePrintSettings(store, g.settings);
     ResetLayout();
     UpdateAllViews();

@@ -443,4 +443,17 @@ bool EditPrintSettings(HINSTANCE instance, HWND owner, int dialog, const Setting
                            LPARAM(&args)) == IDOK;
 }
 
+std::optional<std::string> SettingsFile::Read(std::string_view key) {
+    wchar_t value[256] = {};
+    GetPrivateProfileStringW(base::WidenAnsi(printer::kSettingsSection).c_str(), base::WidenAnsi(key).c_str(),
+                             L"\x7F", value, 256, path_.c_str());
+    if (std::wstring_view(value) == L"\x7F") return std::nullopt;
+    return base::NarrowAnsi(std::wstring_view(value));
+}
+
+void SettingsFile::Write(std::string_view key, std::string_view value) {
+    WritePrivateProfileStringW(base::WidenAnsi(printer::kSettingsSection).c_str(), base::WidenAnsi(key).c_str(),
+                               base::WidenAnsi(value).c_str(), path_.c_str());
+}
+
 }  // namespace printjob

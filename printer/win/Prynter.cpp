@@ -62,7 +62,7 @@ public:
         g.iniPath = SettingsPath();
         LoadRecent();
         if (!RegisterClasses()) return FALSE;
-        IniStore store;
+        printjob::SettingsFile store(g.iniPath);
         printer::ReadPrintSettings(store, g.settings);
         g.hidden = m_nCmdShow == SW_HIDE;
         g.accel = LoadAcceleratorsW(g.instance, MAKEINTRESOURCEW(IDR_PRYNTER));

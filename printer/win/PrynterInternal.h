@@ -83,11 +83,6 @@ public:
 inline void ResetLayout() { printer::ResetLayout(g.doc.boxes); }
 
 // ---- Settings file and recent files
-class IniStore : public printer::SettingsStore {
-public:
-    std::optional<std::string> Read(std::string_view key) override;
-    void Write(std::string_view key, std::string_view value) override;
-};
 std::wstring SettingsPath();
 void LoadRecent();
 void SaveRecent();

@@ -1,7 +1,6 @@
-// The printer's settings file, prynter.INI beside the program: the print settings and the recent files.
+// The printer's settings file, prynter.INI beside the program: where it lies, and the recent files in it.
 #include "printer/win/PrynterInternal.h"
 
-#include "base/core/AnsiText.h"
 #include "base/core/PathNames.h"
 #include "printer/PrynterIds.h"
 
@@ -12,19 +11,6 @@ namespace prynter {
 namespace {
 constexpr wchar_t kRecentSection[] = L"Recent File List";
 }  // namespace
-
-std::optional<std::string> IniStore::Read(std::string_view key) {
-    const std::wstring k = base::WidenAnsi(key);
-    wchar_t value[256] = {};
-    GetPrivateProfileStringW(L"SETTINGS", k.c_str(), L"\x7F", value, 256, g.iniPath.c_str());
-    if (std::wstring_view(value) == L"\x7F") return std::nullopt;
-    return base::NarrowAnsi(std::wstring_view(value));
-}
-
-void IniStore::Write(std::string_view key, std::string_view value) {
-    WritePrivateProfileStringW(L"SETTINGS", base::WidenAnsi(key).c_str(), base::WidenAnsi(value).c_str(),
-                               g.iniPath.c_str());
-}
 
 std::wstring SettingsPath() {
     wchar_t module[MAX_PATH] = {};
