@@ -99,6 +99,29 @@ function(ov_add_dll name)
               -P ${CMAKE_SOURCE_DIR}/cmake/MakeImportLib.cmake
       VERBATIM)
   endif()
+  foreach(src IN ITEMS ${ARGN})
+    if(src MATCHES "\\.def$")
+      ov_ordinal_imports(${name} ${src})
+    endif()
+  endforeach()
+endfunction()
+
+# ov_ordinal_imports(<name> <def>): the header <name>Imports.h that the build writes from the .def, with the
+# ordinal of each export (compat/win/OrdinalImport.h), for the callers that bind the library at run time: they
+# link the interface target <name>_imports and include "<name>Imports.h".
+set(OV_IMPORTS_DIR ${CMAKE_BINARY_DIR}/imports)
+function(ov_ordinal_imports name def)
+  get_filename_component(def ${def} ABSOLUTE)
+  set(out ${OV_IMPORTS_DIR}/${name}Imports.h)
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -DDEF=${def} -DOUT=${out} -P ${CMAKE_SOURCE_DIR}/cmake/OrdinalImports.cmake
+    DEPENDS ${def} ${CMAKE_SOURCE_DIR}/cmake/OrdinalImports.cmake
+    COMMENT "Writing ${name}Imports.h" VERBATIM)
+  add_custom_target(${name}_imports_header DEPENDS ${out})
+  add_library(${name}_imports INTERFACE)
+  target_include_directories(${name}_imports INTERFACE ${OV_IMPORTS_DIR})
+  # The header is there before any includer is compiled.
+  add_dependencies(${name}_imports ${name}_imports_header)
 endfunction()
 
 # A program that exports procedures by name from its .def, undecorated in the 32-bit build too. The procedures

@@ -23,6 +23,17 @@ constexpr LRESULT FailedAnswer(UINT msg) {
     return msg == WM_NCCREATE ? FALSE : msg == WM_CREATE ? -1 : 0;
 }
 
+// For a window procedure written by hand: the answer of `body`, or FailedAnswer(msg) when it throws, so that
+// nothing unwinds into the system as with the templates below.
+template <class Body>
+LRESULT GuardedAnswer(UINT msg, Body&& body) noexcept {
+    try {
+        return body();
+    } catch (...) {
+        return FailedAnswer(msg);
+    }
+}
+
 namespace detail {
 
 // What differs between a window and a dialog procedure; Serve below is the life of the object they share.

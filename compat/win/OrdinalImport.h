@@ -1,0 +1,33 @@
+// Calls of a library bound at run time by their ordinals. The build writes one header per library of the suite
+// from the library's .def (its name <library>Imports.h, namespace ovimport::<library>): the library's file name
+// and an Ordinal for each of its exports, so that a number is never copied by hand.
+//
+//   const HMODULE jpn = LoadLibraryW(ovimport::ovjpn::kFile);
+//   ovw::Bind(jpn, ovimport::ovjpn::JpnConvert, &exports.JpnConvert);
+//
+// The caller declares the function's type (the pointer it binds): the .def knows no types.
+#pragma once
+
+#include <windows.h>
+
+namespace ovw {
+
+struct Ordinal {
+    WORD number;
+    const char* name;   // the export's name in the .def, for messages
+};
+
+// The export of `module` at the ordinal, as a pointer of the caller's type; nullptr when the module is missing
+// or has no export there.
+template <class F>
+F BindOrdinal(HMODULE module, Ordinal ordinal) {
+    return module ? reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, MAKEINTRESOURCEA(ordinal.number))))
+                  : nullptr;
+}
+
+template <class F>
+void Bind(HMODULE module, Ordinal ordinal, F* slot) {
+    *slot = BindOrdinal<F>(module, ordinal);
+}
+
+}  // namespace ovw
