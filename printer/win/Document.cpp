@@ -3,13 +3,11 @@
 
 #include "base/core/FileIO.h"
 #include "base/core/PathNames.h"
+#include "compat/win/FileChooser.h"
 #include "compat/win/ResourceText.h"
 #include "printer/PrynterIds.h"
 #include "printer/core/PrintDocument.h"
 
-#include <commdlg.h>
-
-#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -67,18 +65,13 @@ bool OpenDocument(std::wstring path) {
 }
 
 void OpenWithDialog() {
-    std::wstring filter = Text(IDS_OPEN_FILTER);
-    std::replace(filter.begin(), filter.end(), L'|', L'\0');
-    wchar_t file[MAX_PATH * 2] = {};
-    OPENFILENAMEW ofn{};
-    ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = g.frame;
-    ofn.lpstrFilter = filter.c_str();
-    ofn.lpstrFile = file;
-    ofn.nMaxFile = DWORD(std::size(file));
-    ofn.lpstrDefExt = L"mle";
-    ofn.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
-    if (GetOpenFileNameW(&ofn)) OpenDocument(file);
+    ovw::FileChoice choice;
+    choice.owner = g.frame;
+    choice.filter = ovw::LoadResourceFilter(g.instance, IDS_OPEN_FILTER);
+    choice.defaultExtension = L"mle";
+    choice.capacity = MAX_PATH * 2;
+    choice.flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
+    if (ovw::ChooseOpenFile(choice)) OpenDocument(choice.file);
 }
 
 }  // namespace prynter

@@ -1,7 +1,7 @@
 // The frame window: its toolbar, status line, menu commands and layout.
 #include "printer/win/PrynterInternal.h"
 
-#include "compat/win/WindowProc.h"
+#include "compat/win/WindowClass.h"
 #include "printer/PrynterIds.h"
 
 #include <commctrl.h>
@@ -187,6 +187,15 @@ private:
 
 }  // namespace
 
-WNDPROC FrameWindowProc() { return ovw::WindowProc<Frame, GWLP_USERDATA>; }
+bool RegisterFrameClass() {
+    HICON icon = LoadIconW(g.instance, MAKEINTRESOURCEW(IDI_PRYNTER));
+    ovw::WindowClass c;
+    c.name = kFrameClass;
+    c.instance = g.instance;
+    c.cursor = ovw::SystemCursor(IDC_ARROW);
+    c.background = ovw::SystemColourBackground(COLOR_APPWORKSPACE);
+    c.icon = icon ? icon : LoadIconW(nullptr, IDI_APPLICATION);
+    return ovw::RegisterServedClass<Frame, GWLP_USERDATA>(c) != 0;
+}
 
 }  // namespace prynter

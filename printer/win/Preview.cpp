@@ -2,7 +2,7 @@
 #include "printer/win/PrynterInternal.h"
 
 #include "compat/win/Guards.h"
-#include "compat/win/WindowProc.h"
+#include "compat/win/WindowClass.h"
 #include "printer/PrynterIds.h"
 
 #include <algorithm>
@@ -170,6 +170,8 @@ private:
 
 }  // namespace
 
-WNDPROC PreviewWindowProc() { return ovw::WindowProc<PreviewWindow, GWLP_USERDATA>; }
+bool RegisterPreviewClass() {
+    return ovw::RegisterServedClass<PreviewWindow, GWLP_USERDATA>(PaneClass(kPreviewClass)) != 0;
+}
 
 }  // namespace prynter

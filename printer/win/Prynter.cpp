@@ -5,7 +5,6 @@
 #include "compat/framework/Application.h"
 #include "compat/win/ResourceText.h"
 #include "compat/win/TextFit.h"
-#include "compat/win/WindowProc.h"
 #include "printer/PrynterIds.h"
 #include "printer/win/PrynterInternal.h"
 
@@ -29,28 +28,6 @@ std::wstring HelpPath() { return g.iniPath.substr(0, g.iniPath.size() - 4) + L".
 
 namespace {
 
-bool RegisterClasses() {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.hInstance = g.instance;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpfnWndProc = FrameWindowProc();
-    wc.hIcon = LoadIconW(g.instance, MAKEINTRESOURCEW(IDI_PRYNTER));
-    if (!wc.hIcon) wc.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
-    wc.hbrBackground = HBRUSH(COLOR_APPWORKSPACE + 1);
-    wc.lpszClassName = kFrameClass;
-    if (!RegisterClassExW(&wc)) return false;
-    wc.hIcon = nullptr;
-    wc.hbrBackground = nullptr;
-    wc.style = CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = ViewWindowProc();
-    wc.lpszClassName = kViewClass;
-    if (!RegisterClassExW(&wc)) return false;
-    wc.lpfnWndProc = PreviewWindowProc();
-    wc.lpszClassName = kPreviewClass;
-    return RegisterClassExW(&wc) != 0;
-}
-
 class PryntApp : public ovfw::CWinApp {
 public:
     explicit PryntApp(LPWSTR commandLine) : commandLine_(commandLine ? commandLine : L"") {}
@@ -61,7 +38,7 @@ public:
         InitCommonControlsEx(&icc);
         g.iniPath = SettingsPath();
         LoadRecent();
-        if (!RegisterClasses()) return FALSE;
+        if (!RegisterFrameClass() || !RegisterViewClass() || !RegisterPreviewClass()) return FALSE;
         printjob::SettingsFile store(g.iniPath);
         printer::ReadPrintSettings(store, g.settings);
         g.hidden = m_nCmdShow == SW_HIDE;

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "compat/win/WindowClass.h"
 #include "printer/core/PageLayout.h"
 #include "printer/core/PrintLine.h"
 #include "printer/core/PrintSettings.h"
@@ -100,13 +101,24 @@ void ChoosePrinter();
 // Releases the printer chosen last.
 void ForgetPrinter();
 
+// The class of the frame's two panes, the view and the preview: child windows that paint all of themselves,
+// drawn again whole when their size changes.
+inline ovw::WindowClass PaneClass(const wchar_t* name) {
+    ovw::WindowClass c;
+    c.name = name;
+    c.instance = g.instance;
+    c.style = CS_HREDRAW | CS_VREDRAW;
+    c.cursor = ovw::SystemCursor(IDC_ARROW);
+    return c;
+}
+
 // ---- Print preview
-WNDPROC PreviewWindowProc();
+bool RegisterPreviewClass();
 void StartPreview();
 void EndPreview();
 
 // ---- View
-WNDPROC ViewWindowProc();
+bool RegisterViewClass();
 void UpdateViewSize();
 void UpdateAllViews();
 // A step of the idle layout; whether there is more to do.
@@ -123,7 +135,7 @@ void ShowAbout();
 void OnPrintSettings();
 
 // ---- Frame
-WNDPROC FrameWindowProc();
+bool RegisterFrameClass();
 void LayoutFrame();
 void ShowStatusKeys();
 

@@ -2,6 +2,7 @@
 #include "printer/win/PrynterInternal.h"
 
 #include "base/core/PathNames.h"
+#include "compat/win/ProfileFile.h"
 #include "printer/PrynterIds.h"
 
 #include <string>
@@ -22,26 +23,25 @@ std::wstring SettingsPath() {
 // ---- Recent files
 
 void LoadRecent() {
-    g.previewPages = int(GetPrivateProfileIntW(L"Settings", L"PreviewPages", 0, g.iniPath.c_str()));
+    const ovw::ProfileFile ini(g.iniPath);
+    g.previewPages = ini.Int(L"Settings", L"PreviewPages", 0);
     g.recent.clear();
     for (size_t i = 1; i <= kRecentCount; ++i) {
-        wchar_t value[MAX_PATH] = {};
         const std::wstring key = L"File" + std::to_wstring(i);
-        GetPrivateProfileStringW(kRecentSection, key.c_str(), L"", value, MAX_PATH, g.iniPath.c_str());
-        if (value[0]) g.recent.push_back(value);
+        std::wstring value = ini.String(kRecentSection, key.c_str());
+        if (!value.empty()) g.recent.push_back(std::move(value));
     }
 }
 
 void SaveRecent() {
-    WritePrivateProfileStringW(kRecentSection, nullptr, nullptr, g.iniPath.c_str());
+    const ovw::ProfileFile ini(g.iniPath);
+    ini.DeleteSection(kRecentSection);
     for (size_t i = 0; i < g.recent.size(); ++i) {
         const std::wstring key = L"File" + std::to_wstring(i + 1);
-        WritePrivateProfileStringW(kRecentSection, key.c_str(), g.recent[i].c_str(), g.iniPath.c_str());
+        ini.Write(kRecentSection, key.c_str(), g.recent[i]);
     }
     // The preview's page count stays beside the print settings.
-    if (g.previewPages != 0)
-        WritePrivateProfileStringW(L"Settings", L"PreviewPages", std::to_wstring(g.previewPages).c_str(),
-                                   g.iniPath.c_str());
+    if (g.previewPages != 0) ini.WriteInt(L"Settings", L"PreviewPages", g.previewPages);
 }
 
 void AddRecent(const std::wstring& path) {

@@ -2,7 +2,7 @@
 #include "printer/win/PrynterInternal.h"
 
 #include "compat/win/Guards.h"
-#include "compat/win/WindowProc.h"
+#include "compat/win/WindowClass.h"
 
 #include <algorithm>
 #include <climits>
@@ -226,6 +226,8 @@ bool LayOutInIdle(LONG count) {
     return more;
 }
 
-WNDPROC ViewWindowProc() { return ovw::WindowProc<View, GWLP_USERDATA>; }
+bool RegisterViewClass() {
+    return ovw::RegisterServedClass<View, GWLP_USERDATA>(PaneClass(kViewClass)) != 0;
+}
 
 }  // namespace prynter
