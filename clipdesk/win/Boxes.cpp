@@ -2,9 +2,8 @@
 #include "clipdesk/win/ClipDeskInternal.h"
 
 #include "base/core/AnsiText.h"
+#include "compat/win/FileChooser.h"
 #include "compat/win/ResourceText.h"
-
-#include <commdlg.h>
 
 namespace clipdesk {
 
@@ -27,18 +26,14 @@ bool MediaPath8(const std::wstring& path, std::string* narrow) {
 int AskToSave(UINT stringId) { return Message(stringId, MB_YESNOCANCEL | MB_ICONEXCLAMATION); }
 
 bool FileDialog(bool save, const std::wstring& filter, DWORD flags, std::wstring* path, const wchar_t* extension) {
-    wchar_t file[MAX_PATH] = {};
-    lstrcpynW(file, path->c_str(), MAX_PATH);
-    OPENFILENAMEW ofn{};
-    ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = E().main;
-    ofn.lpstrFilter = filter.c_str();
-    ofn.lpstrFile = file;
-    ofn.nMaxFile = MAX_PATH;
-    ofn.lpstrDefExt = extension;
-    ofn.Flags = flags;
-    if (!(save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn))) return false;
-    *path = file;
+    ovw::FileChoice choice;
+    choice.owner = E().main;
+    choice.filter = filter;
+    choice.file = path->substr(0, MAX_PATH - 1);
+    choice.defaultExtension = extension ? extension : L"";
+    choice.flags = flags;
+    if (!(save ? ovw::ChooseSaveFile(choice) : ovw::ChooseOpenFile(choice))) return false;
+    *path = choice.file;
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "clipdesk/win/ClipDeskInternal.h"
 
 #include "compat/win/Controls3d.h"
+#include "compat/win/WindowClass.h"
 #include "compat/win/WindowProc.h"
 
 namespace clipdesk {
@@ -204,25 +205,26 @@ extern "C" LRESULT CALLBACK VideoWndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 
 namespace {
 
+// A second start in the same process (a test's) finds the classes there already and takes them as they are.
 bool RegisterClasses(HINSTANCE instance) {
-    WNDCLASSW main{};
-    main.lpfnWndProc = MainWndProc;
-    main.hInstance = instance;
-    main.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_CLIPDESK));
-    main.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    main.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    main.lpszMenuName = MAKEINTRESOURCEW(IDR_CLIPDESK_MENU);
-    main.lpszClassName = kMainClass;
-    WNDCLASSW wave{};
-    wave.lpfnWndProc = WaveWndProc;
-    wave.hInstance = instance;
-    wave.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    wave.lpszClassName = L"WaveAudio";
-    WNDCLASSW video = wave;
-    video.lpfnWndProc = VideoWndProc;
-    video.lpszClassName = L"Video";
-    for (const WNDCLASSW* c : {&main, &wave, &video})
-        if (!RegisterClassW(c) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
+    ovw::WindowClass main;
+    main.name = kMainClass;
+    main.procedure = MainWndProc;
+    main.instance = instance;
+    main.cursor = ovw::SystemCursor(IDC_ARROW);
+    main.background = ovw::SystemColourBackground(COLOR_BTNFACE);
+    main.icon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_CLIPDESK));
+    main.menu = MAKEINTRESOURCEW(IDR_CLIPDESK_MENU);
+    ovw::WindowClass wave;
+    wave.name = L"WaveAudio";
+    wave.procedure = WaveWndProc;
+    wave.instance = instance;
+    wave.background = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    ovw::WindowClass video = wave;
+    video.name = L"Video";
+    video.procedure = VideoWndProc;
+    for (const ovw::WindowClass* c : {&main, &wave, &video})
+        if (!ovw::EnsureWindowClass(*c)) return false;
     return true;
 }
 

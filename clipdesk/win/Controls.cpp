@@ -3,6 +3,7 @@
 #include "clipdesk/win/ClipDeskInternal.h"
 
 #include "compat/win/Guards.h"
+#include "compat/win/Subclass.h"
 
 #include <algorithm>
 
@@ -10,19 +11,34 @@ namespace clipdesk {
 
 namespace {
 
-WNDPROC g_buttonProc = nullptr, g_comboProc = nullptr, g_scrollProc = nullptr;
-
-// The subclassed controls: Tab and Shift+Tab move the focus among the main window's tab stops.
-LRESULT Subclassed(WNDPROC proc, HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+// The subclassed controls: Tab and Shift+Tab move the focus among the main window's tab stops. The buttons and
+// the scale take every key themselves; a list leaves the keys it does not use to the system.
+LRESULT TabStop(const ovw::CallOn& next, HWND w, UINT msg, WPARAM wp, bool allKeys) {
     Editor& e = E();
     if (msg == WM_KEYDOWN && wp == VK_TAB) {
         e.focus = GetNextDlgTabItem(e.main, w, GetKeyState(VK_SHIFT) < 0);
         PostMessageW(e.main, WM_SETFOCUS, 0, 0);
         return 0;
     }
-    if (msg == WM_GETDLGCODE && proc != g_comboProc) return DLGC_WANTALLKEYS;
-    return CallWindowProcW(proc, w, msg, wp, lp);
+    if (msg == WM_GETDLGCODE && allKeys) return DLGC_WANTALLKEYS;
+    return next();
 }
+
+// A button also names itself on the status line when the mouse is over it.
+LRESULT ButtonFilter(const ovw::CallOn& next, HWND w, UINT msg, WPARAM wp, LPARAM) {
+    if (msg == WM_MOUSEMOVE) ShowStatusText(UINT(GetDlgCtrlID(w)));
+    return TabStop(next, w, msg, wp, true);
+}
+LRESULT ComboBoxFilter(const ovw::CallOn& next, HWND w, UINT msg, WPARAM wp, LPARAM) {
+    return TabStop(next, w, msg, wp, false);
+}
+LRESULT ScrollBarFilter(const ovw::CallOn& next, HWND w, UINT msg, WPARAM wp, LPARAM) {
+    return TabStop(next, w, msg, wp, true);
+}
+
+using ButtonSubclass = ovw::Subclass<ButtonFilter>;
+using ComboBoxSubclass = ovw::Subclass<ComboBoxFilter>;
+using ScrollBarSubclass = ovw::Subclass<ScrollBarFilter>;
 
 }  // namespace
 
@@ -30,15 +46,15 @@ LRESULT Subclassed(WNDPROC proc, HWND w, UINT msg, WPARAM wp, LPARAM lp) {
 
 using namespace clipdesk;
 
+// The subclasses' procedures, exported by ordinal (clipdesk.def).
 extern "C" LRESULT CALLBACK ButtonProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_MOUSEMOVE) ShowStatusText(UINT(GetDlgCtrlID(w)));
-    return Subclassed(g_buttonProc, w, msg, wp, lp);
+    return ButtonSubclass::Procedure(w, msg, wp, lp);
 }
 extern "C" LRESULT CALLBACK ComboBoxProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
-    return Subclassed(g_comboProc, w, msg, wp, lp);
+    return ComboBoxSubclass::Procedure(w, msg, wp, lp);
 }
 extern "C" LRESULT CALLBACK ScrollBarProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
-    return Subclassed(g_scrollProc, w, msg, wp, lp);
+    return ScrollBarSubclass::Procedure(w, msg, wp, lp);
 }
 
 namespace clipdesk {
@@ -103,9 +119,7 @@ void CreateControls(HWND main) {
         GetClassNameW(c, cls, 16);
         const bool isCombo = lstrcmpiW(cls, L"ComboBox") == 0, isScroll = lstrcmpiW(cls, L"ScrollBar") == 0;
         if (!isCombo && !isScroll && lstrcmpiW(cls, L"Button") != 0) continue;   // the number displays
-        WNDPROC mine = isCombo ? ComboBoxProc : isScroll ? ScrollBarProc : ButtonProc;
-        WNDPROC old = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(c, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(mine)));
-        (isCombo ? g_comboProc : isScroll ? g_scrollProc : g_buttonProc) = old;
+        (isCombo ? ComboBoxSubclass::Install : isScroll ? ScrollBarSubclass::Install : ButtonSubclass::Install)(c);
     }
     e.focus = GetDlgItem(main, IDC_CD_MARKBEG);
     HFONT gui = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));

@@ -5,6 +5,7 @@
 #include "compat/win/BuildStamp.h"
 #include "compat/win/DialogFields.h"
 #include "compat/win/ResourceText.h"
+#include "compat/win/Subclass.h"
 #include "compat/win/WindowProc.h"
 
 #include <cstdio>
@@ -18,15 +19,13 @@ std::wstring& DialogName() {
 
 namespace {
 
-WNDPROC g_editProc = nullptr;
-
 // A blank typed into a clip name is refused with a beep.
-LRESULT CALLBACK NoBlankEdit(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT NoBlankEdit(const ovw::CallOn& next, HWND, UINT msg, WPARAM wp, LPARAM) {
     if (msg == WM_CHAR && (wp == L' ' || wp == L'\t')) {
         MessageBeep(0);
         return 0;
     }
-    return CallWindowProcW(g_editProc, w, msg, wp, lp);
+    return next();
 }
 
 // An entry refused with a message in the editor's caption: the field is selected whole to be typed again.
@@ -46,7 +45,7 @@ public:
     INT_PTR OnInitDialog() {
         HWND edit = GetDlgItem(dialog_, IDC_CD_NAME_EDIT);
         SendMessageW(edit, EM_LIMITTEXT, WPARAM(Limit), 0);
-        g_editProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(NoBlankEdit)));
+        ovw::Subclass<NoBlankEdit>::Install(edit);
         return TRUE;
     }
     INT_PTR OnCommand(int id, int) {

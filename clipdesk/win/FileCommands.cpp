@@ -7,7 +7,6 @@
 
 #include <commdlg.h>
 
-#include <algorithm>
 #include <filesystem>
 
 namespace clipdesk {
@@ -38,12 +37,7 @@ void ClearClipFile() {
 
 bool ClipFileDialog(bool save, std::wstring* path) {
     Editor& e = E();
-    std::wstring filter = Str(IDS_CD_CLIP_FILTER);
-    if (!filter.empty()) {
-        const wchar_t sep = filter.back();
-        std::replace(filter.begin(), filter.end(), sep, L'\0');
-    }
-    filter.push_back(L'\0');
+    const std::wstring filter = ovw::LoadResourceFilter(e.instance, IDS_CD_CLIP_FILTER);
     std::wstring file = save ? e.clipPath : std::wstring();
     // A save may name a file that does not exist yet.
     if (!FileDialog(save, filter, OFN_HIDEREADONLY | OFN_SHOWHELP | OFN_PATHMUSTEXIST | (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST),
