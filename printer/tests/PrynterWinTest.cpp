@@ -292,6 +292,31 @@ TEST_F(PrynterTest, AFailedOpenKeepsTheDocumentShown) {
     EXPECT_EQ(DarkPixels(frame), before);
 }
 
+// File Open: the file chosen in the system's chooser is opened and named in the title.
+TEST_F(PrynterTest, TheOpenDialogOpensTheFileChosen) {
+    Prynter run(L"", SW_SHOWNORMAL);
+    HWND frame = run.Frame();
+    ASSERT_TRUE(frame);
+    Command(frame, ID_FILE_OPEN);
+    HWND dialog = WaitFor(run.Pid(), L"#32770", L"Open");
+    ASSERT_TRUE(dialog);
+    Sleep(200);
+    // The chooser's file-name box: the edit field of its combo box.
+    HWND name = nullptr;
+    EnumChildWindows(dialog, [](HWND c, LPARAM lp) CALLBACK -> BOOL {
+        wchar_t cls[16] = {};
+        GetClassNameW(c, cls, 16);
+        if (_wcsicmp(cls, L"Edit") != 0) return TRUE;
+        *reinterpret_cast<HWND*>(lp) = c;
+        return FALSE;
+    }, LPARAM(&name));
+    ASSERT_TRUE(name);
+    SetWindowTextW(name, folder_.File(L"mixed.mle").c_str());
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    for (int i = 0; i < 200 && TextOf(frame).rfind(L"mixed", 0) != 0; ++i) Sleep(50);
+    EXPECT_EQ(TextOf(frame), L"mixed.mle - " + kAppTitle);
+}
+
 TEST_F(PrynterTest, PageDownAndBackShowsTheSameText) {
     ASSERT_TRUE(folder_.Write(L"long.mle", MixedDocument(8)));
     Prynter run(L"\"" + folder_.File(L"long.mle") + L"\"", SW_SHOWNORMAL);
