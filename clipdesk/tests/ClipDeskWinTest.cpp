@@ -251,11 +251,7 @@ TEST_F(ClipDeskTest, TabMovesAmongTheControlsAndAClipNameTakesNoBlank) {
     std::thread user([&typed] {
         HWND d = ovtest::WaitForShownDialog(L"Enter Clip Name", 10000);
         if (!d) return;
-        HWND edit = GetDlgItem(d, IDC_CD_NAME_EDIT);
-        for (wchar_t c : std::wstring(L"a b\tc")) SendMessageW(edit, WM_CHAR, c, 1);
-        wchar_t text[32] = {};
-        GetWindowTextW(edit, text, 32);
-        typed = text;
+        typed = ovtest::TypeInto(GetDlgItem(d, IDC_CD_NAME_EDIT), L"a b\tc");
         PostMessageW(d, WM_COMMAND, IDCANCEL, 0);
     });
     Command(IDC_CD_NAMEMARK);
