@@ -87,8 +87,8 @@ bool SaveRecordedWave(bool ask) {
     if (ask || path.empty()) {
         const MciDeviceEntry* wave = e.devices.FindByType(kWaveAudio);
         std::wstring filter = base::WidenAnsi(wave ? wave->filter : "*.wav");
-        const std::wstring spec = filter + L'\0' + filter + L'\0' + L'\0';
-        if (!FileDialog(true, spec, OFN_HIDEREADONLY | OFN_SHOWHELP | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT, &path, L"wav"))
+        const std::wstring filters = filter + L'\0' + filter + L'\0' + L'\0';
+        if (!FileDialog(true, filters, OFN_HIDEREADONLY | OFN_SHOWHELP | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT, &path, L"wav"))
             return false;
     }
     return ClipDesk_SaveRecordedWave(path);

@@ -209,12 +209,12 @@ bool GetMediaDisplayName(const std::string& mediaName, std::wstring* out, size_t
 
 bool ChooseMediaFile(const std::string& product, const std::string& filter, std::wstring* path) {
     Editor& e = E();
-    std::wstring spec = Wide(product) + L" (" + Wide(filter) + L")|" + Wide(filter) +
+    std::wstring filters = Wide(product) + L" (" + Wide(filter) + L")|" + Wide(filter) +
                         ovw::LoadResourceString(e.instance, IDS_CD_ALL_FILES);
-    std::replace(spec.begin(), spec.end(), L'|', L'\0');
-    spec.push_back(L'\0');
+    std::replace(filters.begin(), filters.end(), L'|', L'\0');
+    filters.push_back(L'\0');
     path->clear();
-    return FileDialog(false, spec, OFN_HIDEREADONLY | OFN_SHOWHELP | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST, path, nullptr);
+    return FileDialog(false, filters, OFN_HIDEREADONLY | OFN_SHOWHELP | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST, path, nullptr);
 }
 
 void CloseMedia(bool report) {
