@@ -15,6 +15,8 @@
 
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <thread>
 
 namespace {
 
@@ -227,6 +229,34 @@ TEST_F(ClipDeskTest, GoToAndAboutDialogs) {
         DialogTyper about(L"About Multimedia Editor", 0, L"", L"clipdesk-about");
         Command(IDM_CD_ABOUT);
     }
+    Command(IDM_CD_NEW);
+}
+
+// The controls are subclassed: Tab on one moves the focus to the next tab stop; the buttons and the scale take
+// every key, a list only those it uses. A blank typed into a clip name is refused.
+TEST_F(ClipDeskTest, TabMovesAmongTheControlsAndAClipNameTakesNoBlank) {
+    ASSERT_TRUE(g_main);
+    for (const auto& [id, allKeys] : {std::pair{IDC_CD_MARKBEG, true}, {IDC_CD_SCALE, true}, {IDC_CD_MEDIA, false}})
+        EXPECT_EQ(SendDlgItemMessageW(g_main, id, WM_GETDLGCODE, 0, 0) == DLGC_WANTALLKEYS, allKeys) << id;
+    HWND first = GetDlgItem(g_main, IDC_CD_MARKBEG);
+    SetFocus(first);
+    SendMessageW(first, WM_KEYDOWN, VK_TAB, 0);
+    ovtest::PumpPending();
+    EXPECT_NE(GetFocus(), first);
+    EXPECT_EQ(GetFocus(), GetNextDlgTabItem(g_main, first, FALSE));
+
+    ClipDesk_SelectMediaFile(Media() + L"\\hello.wav");
+    ASSERT_NE(ClipDesk_State().device, 0u);
+    std::wstring typed = L"(no dialog)";
+    std::thread user([&typed] {
+        HWND d = ovtest::WaitForShownDialog(L"Enter Clip Name", 10000);
+        if (!d) return;
+        typed = ovtest::TypeInto(GetDlgItem(d, IDC_CD_NAME_EDIT), L"a b\tc");
+        PostMessageW(d, WM_COMMAND, IDCANCEL, 0);
+    });
+    Command(IDC_CD_NAMEMARK);
+    user.join();
+    EXPECT_EQ(typed, L"abc");
     Command(IDM_CD_NEW);
 }
 

@@ -72,12 +72,38 @@ bool MediaPlaying();
 std::optional<uint32_t> MediaTimeFormat(bool report);
 std::vector<uint8_t> ReadWaveColumns(uint32_t position, uint32_t count);
 
-// ---- Window
+// ---- Position
+constexpr UINT_PTR kTimerId = 1;
 void StartTimer();
 void StopTimer();
+void OnTimer();
 void ShowPosition();
 void ShowLength();
 void RepaintWave();
+void Seek(uint32_t to);
+void OnScroll(WPARAM wp);
+
+// ---- Controls
+void CreateControls(HWND main);
+
+// ---- Media and clip lists
+void SyncClipMarks(bool store);
+void OpenSelectedMedia();
+void RemoveSelectedMedia();
+void ResetMediaLists();
+void NameClip();
+void DeleteSelectedClip();
+void OpenDeviceMenuItem(size_t n);
+
+// ---- File commands
+void ClearClipFile();
+bool ClipFileDialog(bool save, std::wstring* path);
+// The recording question before a command; false when the command stops.
+bool RecordingQuestion();
+// The save question about the clip file before a command; false when the command stops.
+bool ClipQuestion(UINT stringId);
+void SaveCommand(bool ask);
+bool SaveRecordedWave(bool ask);
 
 // ---- Drawing
 void CreateDrawingTools();
@@ -91,6 +117,20 @@ void DrawButton(const DRAWITEMSTRUCT& item);
 int ScaleLeft();
 int ScaleWidth();
 
+// ---- Boxes
+std::wstring Str(UINT id);
+void Help(UINT context);
+// A box with the editor's caption: `text`, else the string `stringId`.
+int Message(UINT stringId, UINT flags, const std::wstring& text = {});
+// Yes / No / Cancel question with the editor's caption.
+int AskToSave(UINT stringId);
+// The open or save dialog owned by the main window; `path` is the start and the choice. `filter` holds its
+// terminators.
+bool FileDialog(bool save, const std::wstring& filter, DWORD flags, std::wstring* path, const wchar_t* extension);
+// A media path as the 8-bit text that clip files and media strings keep; false, after a box that names it,
+// when the code page cannot spell it.
+bool MediaPath8(const std::wstring& path, std::string* narrow);
+
 // ---- Dialogs
 extern "C" INT_PTR CALLBACK ClipNameDlgProc(HWND, UINT, WPARAM, LPARAM);
 extern "C" INT_PTR CALLBACK SelectionDlgProc(HWND, UINT, WPARAM, LPARAM);
@@ -98,11 +138,5 @@ extern "C" INT_PTR CALLBACK GotoDlgProc(HWND, UINT, WPARAM, LPARAM);
 extern "C" INT_PTR CALLBACK AboutDlgProc(HWND, UINT, WPARAM, LPARAM);
 // The name the clip-name dialog took.
 std::wstring& DialogName();
-// Yes / No / Cancel question with the editor's caption.
-int AskToSave(UINT stringId);
-// The open or save dialog owned by the main window; `path` is the start and the choice. `filter` holds its
-// terminators.
-bool FileDialog(bool save, const std::wstring& filter, DWORD flags, std::wstring* path, const wchar_t* extension);
-int Message(UINT stringId, UINT flags, const std::wstring& text = {});
 
 }  // namespace clipdesk

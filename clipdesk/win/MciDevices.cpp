@@ -14,11 +14,6 @@
 
 namespace clipdesk {
 
-Editor& E() {
-    static Editor editor;
-    return editor;
-}
-
 namespace {
 
 std::wstring Wide(const std::string& s) { return base::WidenAnsi(s); }
@@ -214,12 +209,12 @@ bool GetMediaDisplayName(const std::string& mediaName, std::wstring* out, size_t
 
 bool ChooseMediaFile(const std::string& product, const std::string& filter, std::wstring* path) {
     Editor& e = E();
-    std::wstring spec = Wide(product) + L" (" + Wide(filter) + L")|" + Wide(filter) +
+    std::wstring filters = Wide(product) + L" (" + Wide(filter) + L")|" + Wide(filter) +
                         ovw::LoadResourceString(e.instance, IDS_CD_ALL_FILES);
-    std::replace(spec.begin(), spec.end(), L'|', L'\0');
-    spec.push_back(L'\0');
+    std::replace(filters.begin(), filters.end(), L'|', L'\0');
+    filters.push_back(L'\0');
     path->clear();
-    return FileDialog(false, spec, OFN_HIDEREADONLY | OFN_SHOWHELP | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST, path, nullptr);
+    return FileDialog(false, filters, OFN_HIDEREADONLY | OFN_SHOWHELP | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST, path, nullptr);
 }
 
 void CloseMedia(bool report) {
@@ -276,11 +271,13 @@ bool OpenMediaDevice(const std::string& name, uint32_t type) {
             opened = true;
             break;
         }
-        case kWaveAudio: {
+        case kWaveAudio:
+        case kSequencer: {
             MCI_OPEN_PARMSW p{};
             const std::wstring device = Wide(DeviceNameOf(name));
             DWORD flags = MCI_OPEN_ELEMENT | MCI_WAIT;
-            if (lstrcmpiW(wide.c_str(), L"Untitled.wav") == 0) {
+            // A new recording opens the wave device on no file.
+            if (type == kWaveAudio && lstrcmpiW(wide.c_str(), L"Untitled.wav") == 0) {
                 p.lpstrDeviceType = const_cast<LPWSTR>(device.c_str());
                 p.lpstrElementName = const_cast<LPWSTR>(L"");
                 flags |= MCI_OPEN_TYPE;
@@ -288,17 +285,6 @@ bool OpenMediaDevice(const std::string& name, uint32_t type) {
                 p.lpstrElementName = const_cast<LPWSTR>(wide.c_str());
             }
             if (const MCIERROR err = mciSendCommandW(0, MCI_OPEN, flags, reinterpret_cast<DWORD_PTR>(&p))) {
-                ShowOpenFailure(wide, err);
-                return false;
-            }
-            e.device = p.wDeviceID;
-            opened = true;
-            break;
-        }
-        case kSequencer: {
-            MCI_OPEN_PARMSW p{};
-            p.lpstrElementName = const_cast<LPWSTR>(wide.c_str());
-            if (const MCIERROR err = mciSendCommandW(0, MCI_OPEN, MCI_OPEN_ELEMENT | MCI_WAIT, reinterpret_cast<DWORD_PTR>(&p))) {
                 ShowOpenFailure(wide, err);
                 return false;
             }

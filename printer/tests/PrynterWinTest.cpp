@@ -171,6 +171,15 @@ private:
 
 void Command(HWND frame, UINT id) { PostMessageW(frame, WM_COMMAND, id, 0); }
 
+// Gives the frame a command that opens a dialog, and waits for the dialog with this caption to be shown and
+// filled in; null when none came.
+HWND CommandDialog(const Prynter& run, HWND frame, UINT id, const std::wstring& caption) {
+    Command(frame, id);
+    HWND dialog = WaitFor(run.Pid(), L"#32770", caption);
+    if (dialog) Sleep(200);
+    return dialog;
+}
+
 // Answers a box of the process: waits for it, keeps its texts, presses `button`.
 std::wstring Answer(DWORD pid, const std::wstring& caption, int button) {
     HWND box = WaitFor(pid, L"#32770", caption);
@@ -228,10 +237,8 @@ TEST_F(PrynterTest, ViewSettingsAndPreview) {
     ovtest::CaptureWindow(frame, L"prynter-view");
 
     // Without a settings file each margin shows as 1; 0.4 is refused and the dialog stays; 1.5 is kept as 1.250.
-    Command(frame, ID_PRINT_SETTINGS);
-    HWND dialog = WaitFor(run.Pid(), L"#32770", L"Settings");
+    HWND dialog = CommandDialog(run, frame, ID_PRINT_SETTINGS, L"Settings");
     ASSERT_TRUE(dialog);
-    Sleep(200);
     wchar_t top[32] = {};
     GetDlgItemTextW(dialog, IDC_SET_TOP, top, 32);
     EXPECT_STREQ(top, L"1");
@@ -290,6 +297,29 @@ TEST_F(PrynterTest, AFailedOpenKeepsTheDocumentShown) {
     EXPECT_FALSE(FindOf(run.Pid(), L"#32770", L""));
     EXPECT_EQ(TextOf(frame), L"mixed.mle - " + kAppTitle);
     EXPECT_EQ(DarkPixels(frame), before);
+}
+
+// File Open: the file chosen in the system's chooser is opened and named in the title.
+TEST_F(PrynterTest, TheOpenDialogOpensTheFileChosen) {
+    Prynter run(L"", SW_SHOWNORMAL);
+    HWND frame = run.Frame();
+    ASSERT_TRUE(frame);
+    HWND dialog = CommandDialog(run, frame, ID_FILE_OPEN, L"Open");
+    ASSERT_TRUE(dialog);
+    // The chooser's file-name box: the edit field of its combo box.
+    HWND name = nullptr;
+    EnumChildWindows(dialog, [](HWND c, LPARAM lp) CALLBACK -> BOOL {
+        wchar_t cls[16] = {};
+        GetClassNameW(c, cls, 16);
+        if (_wcsicmp(cls, L"Edit") != 0) return TRUE;
+        *reinterpret_cast<HWND*>(lp) = c;
+        return FALSE;
+    }, LPARAM(&name));
+    ASSERT_TRUE(name);
+    SetWindowTextW(name, folder_.File(L"mixed.mle").c_str());
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    for (int i = 0; i < 200 && TextOf(frame).rfind(L"mixed", 0) != 0; ++i) Sleep(50);
+    EXPECT_EQ(TextOf(frame), L"mixed.mle - " + kAppTitle);
 }
 
 TEST_F(PrynterTest, PageDownAndBackShowsTheSameText) {
@@ -476,10 +506,8 @@ TEST_F(PrynterPrint, APageRangePrintsThosePagesOfTheWholeDocument) {
     Prynter run(L"\"" + folder_.File(name) + L"\"", SW_SHOWNORMAL);
     HWND frame = run.Frame();
     ASSERT_TRUE(frame);
-    Command(frame, ID_FILE_PRINT);
-    HWND dialog = WaitFor(run.Pid(), L"#32770", L"Print");
+    HWND dialog = CommandDialog(run, frame, ID_FILE_PRINT, L"Print");
     ASSERT_TRUE(dialog);
-    Sleep(200);
     constexpr int kAllPages = 0x420, kPageRange = 0x422, kFromPage = 0x480, kToPage = 0x481;
     SendMessageW(GetDlgItem(dialog, kAllPages), BM_SETCHECK, BST_UNCHECKED, 0);
     SendMessageW(GetDlgItem(dialog, kPageRange), BM_SETCHECK, BST_CHECKED, 0);

@@ -2,6 +2,7 @@
 
 #include "base/core/AnsiText.h"
 #include "compat/win/Guards.h"
+#include "compat/win/ProfileFile.h"
 #include "compat/win/ResourceText.h"
 #include "compat/win/WindowProc.h"
 #include "scripts/rtl/ovr2l.h"
@@ -441,6 +442,19 @@ bool EditPrintSettings(HINSTANCE instance, HWND owner, int dialog, const Setting
     DialogArgs args{&ids, &settings, dialog};
     return DialogBoxParamW(instance, MAKEINTRESOURCEW(dialog), owner, ovw::DialogProc<SettingsDialog>,
                            LPARAM(&args)) == IDOK;
+}
+
+// Wide calls throughout, so that a path the code page cannot spell is reached too.
+std::optional<std::string> SettingsFile::Read(std::string_view key) {
+    const std::wstring value = ovw::ProfileFile(path_).String(base::WidenAnsi(printer::kSettingsSection).c_str(),
+                                                              base::WidenAnsi(key).c_str(), L"\x7F");
+    if (value == L"\x7F") return std::nullopt;
+    return base::NarrowAnsi(std::wstring_view(value));
+}
+
+void SettingsFile::Write(std::string_view key, std::string_view value) {
+    ovw::ProfileFile(path_).Write(base::WidenAnsi(printer::kSettingsSection).c_str(), base::WidenAnsi(key).c_str(),
+                                  base::WidenAnsi(value));
 }
 
 }  // namespace printjob

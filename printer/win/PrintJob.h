@@ -12,6 +12,7 @@
 #include <commdlg.h>
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -77,6 +78,18 @@ struct SettingsDialogIds {
 // A value outside its field's range is refused with the range message and the dialog stays open.
 bool EditPrintSettings(HINSTANCE instance, HWND owner, int dialog, const SettingsDialogIds& ids,
                        printer::PrintSettings& settings);
+
+// Section SETTINGS of a settings file (prynter.ini) through the private-profile functions. The file is named by
+// its wide path, wherever the program lies; its keys and values stay 8-bit text.
+class SettingsFile : public printer::SettingsStore {
+public:
+    explicit SettingsFile(std::wstring path) : path_(std::move(path)) {}
+    std::optional<std::string> Read(std::string_view key) override;
+    void Write(std::string_view key, std::string_view value) override;
+
+private:
+    std::wstring path_;
+};
 
 }  // namespace printjob
 

@@ -28,6 +28,14 @@ bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
     }
 }
 
+std::wstring TypeInto(HWND field, const std::wstring& text) {
+    for (wchar_t c : text) SendMessageW(field, WM_CHAR, c, 1);
+    const int length = GetWindowTextLengthW(field);
+    std::wstring typed(size_t(length) + 1, L'\0');
+    typed.resize(size_t(GetWindowTextW(field, typed.data(), length + 1)));
+    return typed;
+}
+
 void PumpPending() {
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {

@@ -23,6 +23,10 @@ bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 5000);
 // Dispatches the messages waiting now (after a window was created or changed).
 void PumpPending();
 
+// Types `text` into a field as keys typed one by one reach it (a WM_CHAR each, through any subclass in front of
+// the field), from any thread; answers the field's text afterwards.
+std::wstring TypeInto(HWND field, const std::wstring& text);
+
 // The export at `ordinal` of `dll` as a function of type F, when the export called `name` is that same one;
 // null when the ordinal is not there or names another export.
 template <class F>

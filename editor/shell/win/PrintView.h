@@ -12,17 +12,10 @@
 #include "printer/core/PageLayout.h"
 #include "printer/core/PrintLine.h"
 #include "printer/core/PrintSettings.h"
+#include "printer/win/PrintJob.h"
 
 // Section SETTINGS of a settings file through the private-profile functions.
-class PrintSettingsFile : public printer::SettingsStore {
-public:
-    explicit PrintSettingsFile(std::wstring path) : path_(std::move(path)) {}
-    std::optional<std::string> Read(std::string_view key) override;
-    void Write(std::string_view key, std::string_view value) override;
-
-private:
-    std::wstring path_;
-};
+using PrintSettingsFile = printjob::SettingsFile;
 
 // prynter.ini in the folder of the running program.
 std::wstring BuildPrinterIniPath();

@@ -193,11 +193,7 @@ TEST_F(RecordsTest, LongLoginLogsInAndTheListKeepsOnlyHashes) {
     std::thread student([&] {
         HWND login = ovtest::WaitForShownDialog(L"Login Information");
         if (!login) return;
-        HWND name = GetDlgItem(login, IDC_LOGIN_NAME);
-        for (wchar_t c : std::wstring(L"maximilian.rossi")) SendMessageW(name, WM_CHAR, c, 1);
-        wchar_t text[64] = {};
-        GetWindowTextW(name, text, 64);
-        typedLogin = text;
+        typedLogin = ovtest::TypeInto(GetDlgItem(login, IDC_LOGIN_NAME), L"maximilian.rossi");
         SetDlgItemTextW(login, IDC_LOGIN_PASSWORD, L"Pass word 1");
         ovtest::CaptureWindow(login, L"login_dialog_long_name");
         PostMessageW(login, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);

@@ -1,0 +1,76 @@
+// The printer's settings file, prynter.INI beside the program: where it lies, and the recent files in it.
+#include "printer/win/PrynterInternal.h"
+
+#include "base/core/PathNames.h"
+#include "compat/win/ProfileFile.h"
+#include "printer/PrynterIds.h"
+
+#include <string>
+
+namespace prynter {
+
+namespace {
+constexpr wchar_t kRecentSection[] = L"Recent File List";
+}  // namespace
+
+std::wstring SettingsPath() {
+    wchar_t module[MAX_PATH] = {};
+    const DWORD n = GetModuleFileNameW(nullptr, module, MAX_PATH);
+    // The program's own name with the extension ".INI": prynter.exe reads prynter.INI beside it.
+    return base::WithExtension(std::wstring_view(module, n), L"INI");
+}
+
+// ---- Recent files
+
+void LoadRecent() {
+    const ovw::ProfileFile ini(g.iniPath);
+    g.previewPages = ini.Int(L"Settings", L"PreviewPages", 0);
+    g.recent.clear();
+    for (size_t i = 1; i <= kRecentCount; ++i) {
+        const std::wstring key = L"File" + std::to_wstring(i);
+        std::wstring value = ini.String(kRecentSection, key.c_str());
+        if (!value.empty()) g.recent.push_back(std::move(value));
+    }
+}
+
+void SaveRecent() {
+    const ovw::ProfileFile ini(g.iniPath);
+    ini.DeleteSection(kRecentSection);
+    for (size_t i = 0; i < g.recent.size(); ++i) {
+        const std::wstring key = L"File" + std::to_wstring(i + 1);
+        ini.Write(kRecentSection, key.c_str(), g.recent[i]);
+    }
+    // The preview's page count stays beside the print settings.
+    if (g.previewPages != 0) ini.WriteInt(L"Settings", L"PreviewPages", g.previewPages);
+}
+
+void AddRecent(const std::wstring& path) {
+    std::erase_if(g.recent, [&](const std::wstring& p) { return _wcsicmp(p.c_str(), path.c_str()) == 0; });
+    g.recent.insert(g.recent.begin(), path);
+    if (g.recent.size() > kRecentCount) g.recent.resize(kRecentCount);
+}
+
+void UpdateRecentMenu() {
+    HMENU file = GetSubMenu(GetMenu(g.frame), 0);
+    if (!file) return;
+    int at = -1;
+    for (int i = GetMenuItemCount(file) - 1; i >= 0; --i) {
+        const UINT id = GetMenuItemID(file, i);
+        if (id >= ID_FILE_MRU_FILE1 && id < ID_FILE_MRU_FILE1 + kRecentCount) {
+            if (at < 0 || i < at) at = i;
+            DeleteMenu(file, UINT(i), MF_BYPOSITION);
+        }
+    }
+    if (at < 0) return;
+    if (g.recent.empty()) {
+        InsertMenuW(file, UINT(at), MF_BYPOSITION | MF_STRING | MF_GRAYED, ID_FILE_MRU_FILE1,
+                    g.recentPlaceholder.c_str());
+        return;
+    }
+    for (size_t i = 0; i < g.recent.size(); ++i) {
+        const std::wstring item = L"&" + std::to_wstring(i + 1) + L" " + g.recent[i];
+        InsertMenuW(file, UINT(at + int(i)), MF_BYPOSITION | MF_STRING, ID_FILE_MRU_FILE1 + i, item.c_str());
+    }
+}
+
+}  // namespace prynter
