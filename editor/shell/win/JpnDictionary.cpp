@@ -12,6 +12,8 @@
 #include "compat/win/WindowProc.h"
 #include "langinfo/ovkey.h"
 
+#include "ovjpnImports.h"
+
 namespace {
 
 constexpr int kWorkEntries = 5460 / sizeof(JpnDictEntry);  // the work buffer's room
@@ -24,19 +26,14 @@ struct DictExports {
     int(WINAPI* JpnSearchDictionary2)(const WCHAR*, JpnDictEntry*, int) = nullptr;
 };
 
-template <class F>
-void Bind(HMODULE module, int ordinal, F* slot) {
-    *slot = module ? reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, MAKEINTRESOURCEA(ordinal))))
-                   : nullptr;
-}
-
 const DictExports& Exports() {
     static const DictExports x = [] {
         DictExports e;
-        const HMODULE jpn = LoadLibraryW(L"ovjpn.dll");
-        Bind(jpn, 6, &e.JpnSearchDictionary);
-        Bind(jpn, 8, &e.JpnAddToDictionary);
-        Bind(jpn, 9, &e.JpnSearchDictionary2);
+        namespace jpn = ovimport::ovjpn;
+        const HMODULE library = LoadLibraryW(jpn::kFile);
+        ovw::Bind(library, jpn::JpnSearchDictionary, &e.JpnSearchDictionary);
+        ovw::Bind(library, jpn::JpnAddToDictionary, &e.JpnAddToDictionary);
+        ovw::Bind(library, jpn::JpnSearchDictionary2, &e.JpnSearchDictionary2);
         return e;
     }();
     return x;

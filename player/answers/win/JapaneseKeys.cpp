@@ -6,6 +6,8 @@
 #include "player/answers/core/JapaneseComposition.h"
 #include "suite/ovrtw/ovrtw.h"
 
+#include "ovjpnImports.h"
+
 #include <cwchar>
 #include <optional>
 #include <string>
@@ -27,20 +29,15 @@ struct JpnExports {
     const WCHAR*(WINAPI* GetCandidates)(HWND, int, const WCHAR*, ovjpn::JpnConversion*) = nullptr;
 };
 
-template <class F>
-void Bind(HMODULE module, int ordinal, F* slot) {
-    *slot = module ? reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, MAKEINTRESOURCEA(ordinal))))
-                   : nullptr;
-}
-
 // The library, loaded on first use; without it Japanese input is never on.
 const JpnExports& Jpn() {
     static const JpnExports x = [] {
         JpnExports e;
-        const HMODULE m = LoadLibraryW(L"ovjpn.dll");
-        Bind(m, 2, &e.IsInputActive);
-        Bind(m, 3, &e.Convert);
-        Bind(m, 4, &e.GetCandidates);
+        namespace jpn = ovimport::ovjpn;
+        const HMODULE m = LoadLibraryW(jpn::kFile);
+        ovw::Bind(m, jpn::JpnIsInputActive, &e.IsInputActive);
+        ovw::Bind(m, jpn::JpnConvert, &e.Convert);
+        ovw::Bind(m, jpn::JpnGetCandidates, &e.GetCandidates);
         return e;
     }();
     return x;

@@ -11,6 +11,8 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "ovkeyImports.h"
+
 namespace ovrtw {
 
 namespace {
@@ -31,45 +33,33 @@ using MeasureFn = int(WINAPI*)(HDC, WCHAR, const EngineSpec*, SIZE*);
 using SelectFn = HFONT(WINAPI*)(HDC, WCHAR, const EngineSpec*);
 using FindFn = const char*(WINAPI*)(const char*, int, char*, unsigned long);
 
-// Ordinals of the language library: they never change.
-enum : int {
-    kFindDataFile = 86,
-    kDrawChar = 76,
-    kMeasureChar = 77,
-    kSelectFont = 75,
-    kDrawFaceChar = 49,
-    kMeasureFaceChar = 55,
-    kSelectFace = 56,
-};
-
 struct Engine {
     DrawFn draw = nullptr, drawFace = nullptr;
     MeasureFn measure = nullptr, measureFace = nullptr;
     SelectFn select = nullptr, selectFace = nullptr;
 };
 
+// An older language library without the font engine has other exports, or none, at the engine's numbers: each
+// is bound only where it has the engine's name.
 template <class F>
-F Bind(HMODULE module, int ordinal, const char* name) {
-    FARPROC byOrdinal = GetProcAddress(module, MAKEINTRESOURCEA(ordinal));
-    // An older library without the font engine has other exports, or none, at these numbers.
-    if (!byOrdinal || byOrdinal != GetProcAddress(module, name)) return nullptr;
-    return reinterpret_cast<F>(reinterpret_cast<void*>(byOrdinal));
+F Bind(HMODULE module, ovw::Ordinal ordinal) {
+    return ovw::BindNamedOrdinal<F>(module, ordinal);
 }
-
 
 // The engine when it can draw without stopping to report missing files; null otherwise.
 const Engine* BoundEngine() {
     static const Engine* const engine = []() -> const Engine* {
-        HMODULE module = LibraryBeside(L"ovkey.dll");
+        HMODULE module = LibraryBeside(ovimport::ovkey::kFile);
         if (!module) return nullptr;
         static Engine e;
-        e.draw = Bind<DrawFn>(module, kDrawChar, "Fnt_DrawChar");
-        e.drawFace = Bind<DrawFn>(module, kDrawFaceChar, "Fnt_DrawFaceChar");
-        e.measure = Bind<MeasureFn>(module, kMeasureChar, "Fnt_MeasureChar");
-        e.measureFace = Bind<MeasureFn>(module, kMeasureFaceChar, "Fnt_MeasureFaceChar");
-        e.select = Bind<SelectFn>(module, kSelectFont, "Fnt_SelectFont");
-        e.selectFace = Bind<SelectFn>(module, kSelectFace, "Fnt_SelectFace");
-        const auto find = Bind<FindFn>(module, kFindDataFile, "FindDataFile");
+        namespace key = ovimport::ovkey;
+        e.draw = Bind<DrawFn>(module, key::Fnt_DrawChar);
+        e.drawFace = Bind<DrawFn>(module, key::Fnt_DrawFaceChar);
+        e.measure = Bind<MeasureFn>(module, key::Fnt_MeasureChar);
+        e.measureFace = Bind<MeasureFn>(module, key::Fnt_MeasureFaceChar);
+        e.select = Bind<SelectFn>(module, key::Fnt_SelectFont);
+        e.selectFace = Bind<SelectFn>(module, key::Fnt_SelectFace);
+        const auto find = Bind<FindFn>(module, key::FindDataFile);
         if (!e.draw || !e.drawFace || !e.measure || !e.measureFace || !e.select || !e.selectFace || !find)
             return nullptr;
         // The engine reports missing font files in a message box; a window that paints must not stop for one.

@@ -5,6 +5,9 @@
 
 #include "scripts/rtl/core/BidiOrder.h"
 
+#include "ovkeyImports.h"
+#include "ovr2lImports.h"
+
 namespace ovrtw {
 
 namespace {
@@ -21,23 +24,21 @@ using CurrentOffsetFn = WORD(WINAPI*)();
 using ToArabicFn = int(WINAPI*)(const WCHAR*, WORD, WORD*);
 
 template <class F>
-F Bind(HMODULE module, int ordinal, const char* name) {
-    if (!module) return nullptr;
-    FARPROC byOrdinal = GetProcAddress(module, MAKEINTRESOURCEA(ordinal));
-    if (!byOrdinal || byOrdinal != GetProcAddress(module, name)) return nullptr;
-    return reinterpret_cast<F>(reinterpret_cast<void*>(byOrdinal));
+F Bind(HMODULE module, ovw::Ordinal ordinal) {
+    return ovw::BindNamedOrdinal<F>(module, ordinal);
 }
 
 class Shaper : public TextShaper {
 public:
     Shaper() {
-        HMODULE ovkey = LibraryBeside(L"ovkey.dll");
-        positionDependent_ = Bind<IsPositionDependentFn>(ovkey, 29, "IsPositionDependent");
-        langId_ = Bind<GetLangIdFn>(ovkey, 33, "GetLangID");
-        load_ = Bind<LoadKeyBindingsFn>(ovkey, 30, "LoadKeyBindings");
-        fix_ = Bind<FixPositionFn>(ovkey, 36, "FixPosition");
-        currentOffset_ = Bind<CurrentOffsetFn>(ovkey, 9, "GetCurrentLangOffset");
-        toArabic_ = Bind<ToArabicFn>(LibraryBeside(L"ovr2l.dll"), 2, "ToArabic");
+        namespace key = ovimport::ovkey;
+        HMODULE ovkey = LibraryBeside(key::kFile);
+        positionDependent_ = Bind<IsPositionDependentFn>(ovkey, key::IsPositionDependent);
+        langId_ = Bind<GetLangIdFn>(ovkey, key::GetLangID);
+        load_ = Bind<LoadKeyBindingsFn>(ovkey, key::LoadKeyBindings);
+        fix_ = Bind<FixPositionFn>(ovkey, key::FixPosition);
+        currentOffset_ = Bind<CurrentOffsetFn>(ovkey, key::GetCurrentLangOffset);
+        toArabic_ = Bind<ToArabicFn>(LibraryBeside(ovimport::ovr2l::kFile), ovimport::ovr2l::ToArabic);
     }
 
     void Join(std::u16string& text) override {
