@@ -3,6 +3,7 @@
 #include "player/speech/win/Speech.h"
 
 #include "compat/framework/Application.h"
+#include "compat/win/WindowClass.h"
 #include "player/flow/win/LessonFlow.h"
 #include "player/windows/win/LessonWindows.h"
 #include "lessonfile/core/Opcodes.h"
@@ -529,15 +530,11 @@ std::unique_ptr<SpeechRecognizer> CreateSmapiEngine(const std::string& file) {
         // Every call is checked before one is made: a library that lacks one gives no engine.
         if (!LoadOnce(&g_smModule, file, BindSmapiFunctions)) return nullptr;
         HINSTANCE instance = GetModuleHandleW(nullptr);
-        WNDCLASSW wc{};
-        if (!GetClassInfoW(instance, kSmapiWindowClass, &wc)) {
-            wc = WNDCLASSW{};
-            wc.style = CS_HREDRAW | CS_VREDRAW;
-            wc.lpfnWndProc = SmapiWndProc;
-            wc.hInstance = instance;
-            wc.lpszClassName = kSmapiWindowClass;
-            if (!RegisterClassW(&wc)) return nullptr;
-        }
+        if (!ovw::EnsureWindowClass({.name = kSmapiWindowClass,
+                                     .procedure = SmapiWndProc,
+                                     .instance = instance,
+                                     .style = CS_HREDRAW | CS_VREDRAW}))
+            return nullptr;
         auto waiter = std::make_unique<WinSmWaiter>();
         HWND w = CreateWindowExW(0, kSmapiWindowClass, L"Smapi", WS_OVERLAPPEDWINDOW, 0, 0, 0, 0, nullptr, nullptr,
                                  instance, nullptr);
