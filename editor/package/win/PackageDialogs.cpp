@@ -6,6 +6,7 @@
 
 #include "base/core/AnsiText.h"
 #include "compat/win/DialogFields.h"
+#include "compat/win/FileChooser.h"
 #include "resources/editorset/EditorSetIds.h"
 #include "compat/win/Guards.h"
 #include "compat/win/Internet.h"
@@ -126,29 +127,21 @@ struct Choice {
 };
 
 bool ChooseFiles(HWND owner, const std::wstring& title, Choice* out) {
-    const std::wstring filter = ovw::LoadResourceFilter(ModuleOf(owner), IDS_FILTER_ALL_FILES);
-    std::vector<wchar_t> buffer(kChoiceChars, L'\0');
-    OPENFILENAMEW ofn{};
-    ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = owner;
-    ofn.lpstrFilter = filter.c_str();
-    ofn.lpstrFile = buffer.data();
-    ofn.nMaxFile = DWORD(buffer.size());
-    ofn.lpstrTitle = title.c_str();
-    ofn.Flags = OFN_ALLOWMULTISELECT | OFN_EXPLORER | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_NOREADONLYRETURN;
-    if (!GetOpenFileNameW(&ofn)) {
-        if (CommDlgExtendedError() == FNERR_BUFFERTOOSMALL)
+    ovw::FileChoice choice{.owner = owner,
+                           .title = title,
+                           .filter = ovw::LoadResourceFilter(ModuleOf(owner), IDS_FILTER_ALL_FILES),
+                           .flags = OFN_ALLOWMULTISELECT | OFN_EXPLORER | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT |
+                                    OFN_NOREADONLYRETURN,
+                           .capacity = DWORD(kChoiceChars)};
+    if (!ovw::ChooseOpenFile(choice)) {
+        if (choice.error == FNERR_BUFFERTOOSMALL)
             Box(owner, ModuleString(owner, IDS_ZIP_TOO_MANY_CHOSEN), title, MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    out->first = buffer.data();
-    out->names.clear();
-    out->single = ofn.nFileOffset > 0 && buffer[ofn.nFileOffset - 1] != L'\0';
-    if (out->single) {
-        out->names.push_back(out->first.substr(ofn.nFileOffset));
-        return true;
-    }
-    for (const wchar_t* name = buffer.data() + ofn.nFileOffset; *name; name += wcslen(name) + 1) out->names.push_back(name);
+    const ovw::ChosenFiles chosen = ovw::ReadChosenFiles(choice);
+    out->single = chosen.single;
+    out->first = chosen.single ? choice.file : chosen.folder;
+    out->names = chosen.names;
     return !out->names.empty();
 }
 
