@@ -7,6 +7,7 @@
 #include "base/core/AnsiText.h"
 #include "compat/win/DialogFields.h"
 #include "compat/win/FileChooser.h"
+#include "compat/win/ProfileFile.h"
 #include "resources/editorset/EditorSetIds.h"
 #include "compat/win/Guards.h"
 #include "compat/win/Internet.h"
@@ -468,10 +469,9 @@ private:
         CheckDlgButton(dialog_, IDC_UPLOAD_HTTP, BST_UNCHECKED);
         for (int id : {IDC_UPLOAD_SITE, IDC_UPLOAD_FILE, IDC_UPLOAD_USER, IDC_UPLOAD_PASSWORD})
             SendDlgItemMessageW(dialog_, id, EM_LIMITTEXT, MAX_PATH - 1, 0);
-        wchar_t site[MAX_PATH] = {};
-        if (!settingsFile_.empty())
-            GetPrivateProfileStringW(L"WinOrvan", L"DefaultFTPSite", L"", site, DWORD(std::size(site)), settingsFile_.c_str());
-        SetDlgItemTextW(dialog_, IDC_UPLOAD_SITE, site);
+        std::wstring site;
+        if (!settingsFile_.empty()) site = ovw::ProfileFile(settingsFile_).String(L"WinOrvan", L"DefaultFTPSite");
+        SetDlgItemTextW(dialog_, IDC_UPLOAD_SITE, site.substr(0, MAX_PATH - 1).c_str());
         SetFocus(GetDlgItem(dialog_, IDC_UPLOAD_SITE));
         return FALSE;   // the focus is set
     }

@@ -10,6 +10,7 @@
 #include "base/core/PathNames.h"
 #include "printer/win/PrintJob.h"
 #include "compat/win/ResourceText.h"
+#include "compat/win/ProfileFile.h"
 #include "editor/shell/win/Shell.h"
 #include "editor/shell/win/ShellState.h"
 
@@ -17,16 +18,15 @@
 
 // The file is named by its wide path, wherever the program lies; its keys and values stay 8-bit text.
 std::optional<std::string> PrintSettingsFile::Read(std::string_view key) {
-    wchar_t value[256] = {};
-    GetPrivateProfileStringW(base::WidenAnsi(printer::kSettingsSection).c_str(), base::WidenAnsi(key).c_str(),
-                             L"\x7F", value, 256, path_.c_str());
-    if (std::wstring_view(value) == L"\x7F") return std::nullopt;
+    const std::wstring value = ovw::ProfileFile(path_).String(base::WidenAnsi(printer::kSettingsSection).c_str(),
+                                                              base::WidenAnsi(key).c_str(), L"\x7F");
+    if (value == L"\x7F") return std::nullopt;
     return base::NarrowAnsi(std::wstring_view(value));
 }
 
 void PrintSettingsFile::Write(std::string_view key, std::string_view value) {
-    WritePrivateProfileStringW(base::WidenAnsi(printer::kSettingsSection).c_str(), base::WidenAnsi(key).c_str(),
-                               base::WidenAnsi(value).c_str(), path_.c_str());
+    ovw::ProfileFile(path_).Write(base::WidenAnsi(printer::kSettingsSection).c_str(), base::WidenAnsi(key).c_str(),
+                                  base::WidenAnsi(value));
 }
 
 std::wstring BuildPrinterIniPath() {
