@@ -7,6 +7,9 @@
 #include "editor/mle/win/MleInput.h"
 #include "editor/mle/win/MleSelectWin.h"
 #include "editor/mle/win/MleWindow.h"
+#include "compat/win/WindowProc.h"
+
+#include "ovjpnImports.h"
 
 namespace {
 
@@ -22,18 +25,13 @@ struct JpnExports {
     const WCHAR*(WINAPI* JpnGetCandidates)(HWND, int, const WCHAR*, mle::JpnConversion*) = nullptr;
 };
 
-template <class F>
-void Bind(HMODULE module, int ordinal, F* slot) {
-    *slot = module ? reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, MAKEINTRESOURCEA(ordinal))))
-                   : nullptr;
-}
-
 const JpnExports& Exports() {
     static const JpnExports x = [] {
         JpnExports e;
-        const HMODULE jpn = LoadLibraryW(L"ovjpn.dll");
-        Bind(jpn, 3, &e.JpnConvert);
-        Bind(jpn, 4, &e.JpnGetCandidates);
+        namespace jpn = ovimport::ovjpn;
+        const HMODULE library = LoadLibraryW(jpn::kFile);
+        ovw::Bind(library, jpn::JpnConvert, &e.JpnConvert);
+        ovw::Bind(library, jpn::JpnGetCandidates, &e.JpnGetCandidates);
         return e;
     }();
     return x;
@@ -248,7 +246,9 @@ void J_AdjustEndPt(HWND window) {
 
 // --- The window procedure -------------------------------------------------------------------------------------------
 
-LRESULT CALLBACK OvjpnWndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
+namespace {
+
+LRESULT JapaneseMessage(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
     CMleEditor* object = GetEditorObject(window);
     const int dialogField = object && object->IsDialogField() ? 1 : 0;
     auto normal = [&](WPARAM w) { return Mle_WndProc(window, msg, w, lp, dialogField); };
@@ -328,4 +328,11 @@ LRESULT CALLBACK OvjpnWndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
         return normal(wp);
     default: return normal(wp);
     }
+}
+
+}  // namespace
+
+// A failure inside is answered as the procedure templates answer it, and the window goes on.
+LRESULT CALLBACK OvjpnWndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
+    return ovw::GuardedAnswer(msg, [&] { return JapaneseMessage(window, msg, wp, lp); });
 }
