@@ -9,6 +9,7 @@
 
 #include "suite/ovarc/AnswerDlgIds.h"
 #include "editor/host/win/AuthorHost.h"
+#include "compat/win/Subclass.h"
 #include "authoring/win/AuthoringCommands.h"
 #include "suite/ovarc/CommandDialogIds.h"
 #include "resources/editorset/EditorSetIds.h"
@@ -89,27 +90,15 @@ void ErrorBox(HWND owner, const std::wstring& text) {
 
 // The Answers dialog (mode 2) is modal to the frame: while it is open the frame takes no clicks, and Esc in its
 // text fields cancels it as it does on its buttons. The text fields otherwise want every key, Esc included.
-constexpr wchar_t kFieldProcProperty[] = L"OvAnswerFieldProc";
-
-LRESULT CALLBACK EscapeLeavesField(HWND field, UINT msg, WPARAM wp, LPARAM lp) {
-    const auto previous = reinterpret_cast<WNDPROC>(GetPropW(field, kFieldProcProperty));
-    if (!previous) return DefWindowProcW(field, msg, wp, lp);
+LRESULT EscapeLeavesField(const ovw::CallOn& next, HWND, UINT msg, WPARAM, LPARAM lp) {
     if (msg == WM_GETDLGCODE && lp) {
         const MSG* key = reinterpret_cast<const MSG*>(lp);
         if (key->message == WM_KEYDOWN && key->wParam == VK_ESCAPE) return 0;
     }
-    if (msg == WM_NCDESTROY) {
-        SetWindowLongPtrW(field, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
-        RemovePropW(field, kFieldProcProperty);
-    }
-    return CallWindowProcW(previous, field, msg, wp, lp);
+    return next();
 }
 
-void LetEscapeCancel(HWND field) {
-    if (!field || GetPropW(field, kFieldProcProperty)) return;
-    const LONG_PTR previous = SetWindowLongPtrW(field, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&EscapeLeavesField));
-    SetPropW(field, kFieldProcProperty, reinterpret_cast<HANDLE>(previous));
-}
+void LetEscapeCancel(HWND field) { ovw::Subclass<EscapeLeavesField>::Install(field); }
 
 LessonStrings ProgramLessonStrings() {
     LessonStrings strings;

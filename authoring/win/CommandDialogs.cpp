@@ -21,6 +21,8 @@
 #include "authoring/win/TaskPanes.h"
 #include "authoring/win/ZelauthShell.h"
 
+#include "ovrtwImports.h"
+
 using namespace ovauthor;
 
 namespace {
@@ -67,12 +69,10 @@ bool IsEditWindow(HWND w) { return w && Mle_GetData(w); }
 
 // The picture folder of the rich-text window library, empty when the library or its answer is missing.
 std::string PictureFolder() {
-    constexpr WORD kGetPictureFolderOrdinal = 110;
-    HMODULE library = LoadLibraryW(L"ovrtw.dll");
+    HMODULE library = LoadLibraryW(ovimport::ovrtw::kFile);
     if (!library) return {};
     using GetFolder = int(WINAPI*)(char*, int);
-    auto get = reinterpret_cast<GetFolder>(
-        reinterpret_cast<void*>(GetProcAddress(library, MAKEINTRESOURCEA(kGetPictureFolderOrdinal))));
+    auto get = ovw::BindOrdinal<GetFolder>(library, ovimport::ovrtw::RTW_GetPictureFolder);
     char folder[260] = {};
     const bool ok = get && get(folder, 260);
     FreeLibrary(library);

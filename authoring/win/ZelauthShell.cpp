@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "editor/host/win/AuthorHost.h"
+#include "compat/win/FileChooser.h"
 #include "authoring/win/AuthoringCommands.h"
 #include "authoring/win/ClozeDialogs.h"
 #include "resources/editorset/EditorSetIds.h"
@@ -50,20 +51,14 @@ std::wstring LessonFilter() {
 
 // The lesson file chosen in the open or save dialog; empty when cancelled.
 std::filesystem::path AskLessonFile(bool save) {
-    wchar_t name[MAX_PATH] = {};
-    const std::wstring filter = LessonFilter();
-    const std::wstring title = ResString(save ? IDS_TITLE_SAVE_LESSON : IDS_TITLE_OPEN_LESSON);
-    OPENFILENAMEW ofn{};
-    ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = Shell().frame;
-    ofn.lpstrFilter = filter.c_str();
-    ofn.lpstrFile = name;
-    ofn.nMaxFile = MAX_PATH;
-    ofn.lpstrTitle = title.empty() ? nullptr : title.c_str();
-    ofn.lpstrDefExt = L"ova";
-    ofn.Flags = save ? OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY : OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
-    const BOOL ok = save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn);
-    return ok ? std::filesystem::path(name) : std::filesystem::path();
+    ovw::FileChoice choice{.owner = Shell().frame,
+                           .title = ResString(save ? IDS_TITLE_SAVE_LESSON : IDS_TITLE_OPEN_LESSON),
+                           .filter = LessonFilter(),
+                           .defaultExtension = L"ova",
+                           .flags = save ? DWORD(OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY)
+                                         : DWORD(OFN_FILEMUSTEXIST | OFN_HIDEREADONLY)};
+    const bool ok = save ? ovw::ChooseSaveFile(choice) : ovw::ChooseOpenFile(choice);
+    return ok ? std::filesystem::path(choice.file) : std::filesystem::path();
 }
 
 void ReportFailure(const DocumentResult& r, const std::filesystem::path& path) {

@@ -30,4 +30,13 @@ void Bind(HMODULE module, Ordinal ordinal, F* slot) {
     *slot = BindOrdinal<F>(module, ordinal);
 }
 
+// As BindOrdinal, but only when the export at the ordinal is the one the .def names there: an older library
+// with other exports (or none) at these numbers binds nothing.
+template <class F>
+F BindNamedOrdinal(HMODULE module, Ordinal ordinal) {
+    const FARPROC byOrdinal = BindOrdinal<FARPROC>(module, ordinal);
+    if (!byOrdinal || byOrdinal != GetProcAddress(module, ordinal.name)) return nullptr;
+    return reinterpret_cast<F>(reinterpret_cast<void*>(byOrdinal));
+}
+
 }  // namespace ovw

@@ -9,10 +9,10 @@ namespace ovw {
 namespace {
 
 // Calls `read(buffer, size)` with a growing buffer until the answer fits: the system answers size - 1 (size - 2
-// for lists) when it cut the text short.
+// for lists) when it cut the text short. Lists start with more room, as a value rarely needs it.
 template <class C, class Read>
 std::basic_string<C> ReadWhole(Read read, DWORD room) {
-    for (DWORD size = 256;; size *= 2) {
+    for (DWORD size = room > 1 ? 4096 : 256;; size *= 2) {
         std::basic_string<C> buffer(size, C(0));
         const DWORD n = read(buffer.data(), size);
         if (n + room < size || size >= (DWORD(1) << 26)) {

@@ -1,6 +1,7 @@
 // The conversion exports: the conversions folder from the suite's settings, the loader's boxes, and the
 // window-free conversions of the core.
 #include "editlib/versed32.h"
+#include "compat/win/ProfileFile.h"
 
 #include "editor/conv/core/ConvTable.h"
 #include "editlib/core/Conversions.h"
@@ -15,9 +16,7 @@ namespace {
 void UseConfiguredFolder() {
     const char* ini = KeyGetIniFilePath();
     if (!ini) return;
-    char folder[MAX_PATH] = {};
-    GetPrivateProfileStringA("WinOrvan", "Conversions", "", folder, MAX_PATH, ini);
-    std::string path = folder;
+    std::string path = ovw::ProfileFile(ini).String("WinOrvan", "Conversions");
     const bool absolute = (path.size() > 1 && path[1] == ':') || (!path.empty() && path[0] == '\\');
     if (!absolute) path = base::JoinPath(base::FolderOf(ini), path);
     conv::SetConversionsFolder(path);

@@ -1,10 +1,14 @@
 // The library's application object: the window class registered when the library loads, the shared menus
 // made by InitializeUniDLL and freed when it unloads.
 #include "compat/framework/Application.h"
+#include "compat/win/WindowClass.h"
 #include "resources/editorset/EditorSetIds.h"
 #include "editlib/win/UniDll.h"
 #include "editlib/versed32.h"
 #include "langinfo/ovkey.h"
+
+#include "ovurcImports.h"
+#include "compat/win/WindowProc.h"
 
 namespace unidll {
 namespace {
@@ -26,21 +30,19 @@ LibraryState& State() {
 
 LRESULT CALLBACK UniDllWndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
     // A stand-alone child: not a pane, not a dialog field.
-    return PaneWndProc(window, msg, wp, lp, 0);
+    return ovw::GuardedAnswer(msg, [&] { return PaneWndProc(window, msg, wp, lp, 0); });
 }
 
 class CUniDllApp : public ovfw::CWinApp {
 public:
     BOOL InitInstance() override {
-        WNDCLASSW wc{};
-        wc.style = kClassStyle;
-        wc.lpfnWndProc = UniDllWndProc;
-        wc.cbWndExtra = sizeof(LONG_PTR);  // the window's edit record
-        wc.hInstance = m_hInstance;
-        wc.hCursor = LoadCursorW(nullptr, IDC_IBEAM);
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-        wc.lpszClassName = kClassName;
-        if (!RegisterClassW(&wc)) {
+        if (!ovw::RegisterWindowClass({.name = kClassName,
+                                       .procedure = UniDllWndProc,
+                                       .instance = m_hInstance,
+                                       .style = kClassStyle,
+                                       .extraBytes = sizeof(LONG_PTR),  // the window's edit record
+                                       .cursor = ovw::SystemCursor(IDC_IBEAM),
+                                       .background = ovw::SystemColourBackground(COLOR_WINDOW)})) {
             State().instance = nullptr;
             return FALSE;
         }
@@ -69,7 +71,7 @@ HMENU PopupMenu() { return State().popup; }
 HMENU LanguageMenu() { return State().languages; }
 
 HMODULE Resources() {
-    if (!State().resources) State().resources = LoadLibraryW(L"ovurc.dll");
+    if (!State().resources) State().resources = LoadLibraryW(ovimport::ovurc::kFile);
     return State().resources;
 }
 
@@ -101,10 +103,8 @@ extern "C" int WINAPI InitializeUniDLL(HWND) {
     LibraryState& g = State();
     if (!g.popup) {
         using LoadMenuProc = HMENU(WINAPI*)(LPCSTR);
-        constexpr WORD kLoadMenuOrdinal = 7;  // the resource module's menu loader
         if (HMODULE module = Resources()) {
-            auto load = reinterpret_cast<LoadMenuProc>(
-                reinterpret_cast<void*>(GetProcAddress(module, MAKEINTRESOURCEA(kLoadMenuOrdinal))));
+            auto load = ovw::BindOrdinal<LoadMenuProc>(module, ovimport::ovurc::OVARC_LoadMenu);
             if (load) g.popup = load(MAKEINTRESOURCEA(IDR_MAIN_MENU));
         }
     }

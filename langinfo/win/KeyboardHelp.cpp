@@ -6,6 +6,7 @@
 #include "compat/win/Guards.h"
 #include "compat/win/ResourceText.h"
 #include "compat/win/WindowProc.h"
+#include "compat/win/WindowClass.h"
 #include "resources/ovres/OvresIds.h"
 
 #include <new>
@@ -377,14 +378,12 @@ LRESULT HelpWindow::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
 
 bool EnsureClass() {
     if (g_classRegistered) return true;
-    WNDCLASSW wc = {};
-    wc.style = CS_HREDRAW | CS_VREDRAW | CS_GLOBALCLASS;
-    wc.lpfnWndProc = PopupHelpWndProc;
-    wc.cbWndExtra = sizeof(LONG_PTR);
-    wc.hInstance = LibraryInstance();
-    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_CROSS));
-    wc.lpszClassName = kHelpClass;
-    g_classRegistered = RegisterClassW(&wc) != 0;
+    g_classRegistered = ovw::RegisterWindowClass({.name = kHelpClass,
+                                                  .procedure = PopupHelpWndProc,
+                                                  .instance = LibraryInstance(),
+                                                  .style = CS_HREDRAW | CS_VREDRAW | CS_GLOBALCLASS,
+                                                  .extraBytes = sizeof(LONG_PTR),
+                                                  .cursor = ovw::SystemCursor(IDC_CROSS)}) != 0;
     return g_classRegistered;
 }
 

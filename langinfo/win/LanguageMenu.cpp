@@ -1,6 +1,7 @@
 // The language popup of the editors' and the player's menu bars, and adding and deleting languages, which
 // change winorvan.ini and the language table together.
 #include "langinfo/win/Internal.h"
+#include "compat/win/ProfileFile.h"
 #include "compat/win/ResourceText.h"
 
 #include "langinfo/core/LanguageSettings.h"
@@ -150,7 +151,7 @@ HMENU AddLanguageImpl(char* file, HMENU popup, HWND frame, int position, UINT fi
     table.records.push_back(record);
     const std::string key = "Language" + std::to_string(record.LanguageID);
     const std::string listed = ListedName(file);
-    if (!WritePrivateProfileStringA(kWinOrvanSection, key.c_str(), listed.c_str(), IniPath().c_str())) {
+    if (!ovw::ProfileFile(IniPath()).Write(kWinOrvanSection, key.c_str(), listed)) {
         table.records.pop_back();
         ReloadCurrentKeyboard();
         return nullptr;
@@ -167,7 +168,7 @@ HMENU DeleteLanguageImpl(const char* name, HMENU popup, HWND frame, int position
     // The default language is named by DefaultIni, not by a Language<N> entry: it cannot be deleted here.
     if (i <= 0) return nullptr;
     const std::string key = "Language" + std::to_string(table.records[size_t(i)].LanguageID);
-    if (!WritePrivateProfileStringA(kWinOrvanSection, key.c_str(), nullptr, IniPath().c_str())) return nullptr;
+    if (!ovw::ProfileFile(IniPath()).DeleteKey(kWinOrvanSection, key.c_str())) return nullptr;
     table.records.erase(table.records.begin() + i);
     const int kept = FindLanguage(LangByName, reinterpret_cast<LONG_PTR>(currentName.c_str()));
     table.current = kept >= 0 ? kept : 0;

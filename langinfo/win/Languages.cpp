@@ -1,6 +1,7 @@
 // The table of installed languages: the default language's INI file first, then the files that winorvan.ini
 // lists as Language<N>, in ascending N. Queries find a language by name, index, LanguageID or ScriptID.
 #include "resources/ovres/OvresIds.h"
+#include "compat/win/ProfileFile.h"
 #include "langinfo/win/Internal.h"
 
 #include "langinfo/core/LanguageSettings.h"
@@ -44,16 +45,7 @@ bool LangIniFromId(UINT languageId, std::string* path) {
 
 // Every key name of section WinOrvan, in the system's list form.
 std::string WinOrvanKeys() {
-    for (DWORD size = 4096; size <= (1u << 24); size *= 4) {
-        std::string keys(size, '\0');
-        const DWORD n = GetPrivateProfileStringA(kWinOrvanSection, nullptr, "", keys.data(), size,
-                                                 IniPath().c_str());
-        if (n + 2 < size) {
-            keys.resize(n);
-            return keys;
-        }
-    }
-    return {};
+    return ovw::ProfileFile(IniPath()).String(kWinOrvanSection, nullptr);
 }
 
 void DropTable() {

@@ -1,6 +1,7 @@
 // Resource strings from OVRES, 8-bit text and INI values.
 #include "langinfo/win/Internal.h"
 #include "resources/common/win/ResourceModules.h"
+#include "compat/win/ProfileFile.h"
 
 
 namespace ovkey {
@@ -13,17 +14,7 @@ std::string OvresString(UINT id) {
 
 std::string ReadIni(const char* section, const std::string& key, const std::string& file,
                     const std::string& fallback) {
-    // The system cuts a value that does not fit and then answers size - 1: grow until it fits.
-    for (DWORD size = 256; size <= (1u << 20); size *= 4) {
-        std::string value(size, '\0');
-        const DWORD n = GetPrivateProfileStringA(section, key.c_str(), fallback.c_str(), value.data(), size,
-                                                 file.c_str());
-        if (n + 1 < size) {
-            value.resize(n);
-            return value;
-        }
-    }
-    return fallback;
+    return ovw::ProfileFile(file).String(section, key.c_str(), fallback.c_str());
 }
 
 }  // namespace ovkey

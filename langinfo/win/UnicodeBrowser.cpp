@@ -6,6 +6,7 @@
 #include "compat/win/Guards.h"
 #include "resources/common/win/ResourceModules.h"
 #include "compat/win/WindowProc.h"
+#include "compat/win/WindowClass.h"
 #include "resources/ovres/OvresIds.h"
 
 #include <cstdio>
@@ -416,15 +417,13 @@ private:
 }  // namespace
 
 bool RegisterUniboxClass(HINSTANCE instance) {
-    WNDCLASSW wc = {};
-    // Global, so that dialogs of the resource modules can hold the grid.
-    wc.style = CS_GLOBALCLASS | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = UnicodeBoxProc;
-    wc.cbWndExtra = sizeof(LONG_PTR);
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-    wc.lpszClassName = kGridClass;
-    return RegisterClassW(&wc) != 0;
+    return ovw::RegisterWindowClass({.name = kGridClass,
+                                     .procedure = UnicodeBoxProc,
+                                     .instance = instance,
+                                     // Global, so that dialogs of the resource modules can hold the grid.
+                                     .style = CS_GLOBALCLASS | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW,
+                                     .extraBytes = sizeof(LONG_PTR),
+                                     .cursor = ovw::SystemCursor(IDC_ARROW)}) != 0;
 }
 
 void UnregisterUniboxClass(HINSTANCE instance) { UnregisterClassW(kGridClass, instance); }

@@ -1,5 +1,6 @@
 // The Japanese input library as a program or library of the suite reaches it without linking it: ovjpn.dll
-// loaded on first use and its exports bound by the ordinals of ovjpn.def. Where the library is missing every
+// loaded on first use and its exports bound by the ordinals of ovjpn.def, which the build writes into
+// ovjpnImports.h (link ovjpn_imports). Where the library is missing every
 // entry stays null, and callers treat a null entry as Japanese input being unavailable.
 #pragma once
 
@@ -7,7 +8,7 @@
 
 #include <windows.h>
 
-#include <type_traits>
+#include "ovjpnImports.h"
 
 namespace ovjpn {
 
@@ -24,18 +25,15 @@ struct Imports {
 inline const Imports& LibraryImports() {
     static const Imports bound = [] {
         Imports x;
-        const HMODULE library = LoadLibraryW(L"ovjpn.dll");
+        namespace jpn = ovimport::ovjpn;
+        const HMODULE library = LoadLibraryW(jpn::kFile);
         if (!library) return x;
-        const auto bind = [library](auto& slot, int ordinal) {
-            slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(
-                reinterpret_cast<void*>(GetProcAddress(library, MAKEINTRESOURCEA(ordinal))));
-        };
-        bind(x.IsInputActive, 2);
-        bind(x.Convert, 3);
-        bind(x.GetCandidates, 4);
-        bind(x.SearchDictionary, 6);
-        bind(x.AddToDictionary, 8);
-        bind(x.SearchDictionary2, 9);
+        ovw::Bind(library, jpn::JpnIsInputActive, &x.IsInputActive);
+        ovw::Bind(library, jpn::JpnConvert, &x.Convert);
+        ovw::Bind(library, jpn::JpnGetCandidates, &x.GetCandidates);
+        ovw::Bind(library, jpn::JpnSearchDictionary, &x.SearchDictionary);
+        ovw::Bind(library, jpn::JpnAddToDictionary, &x.AddToDictionary);
+        ovw::Bind(library, jpn::JpnSearchDictionary2, &x.SearchDictionary2);
         return x;
     }();
     return bound;

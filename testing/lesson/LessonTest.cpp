@@ -6,6 +6,7 @@
 #include "player/windows/win/LessonWindows.h"
 #include "lessonfile/core/LessonWriter.h"
 #include "testing/wintest/WinTest.h"
+#include "compat/win/WindowClass.h"
 #include "langinfo/ovkey.h"
 #include "suite/ovrtw/ovrtw.h"
 
@@ -24,20 +25,17 @@ lessonfile::Bytes Group(std::initializer_list<Cmd> cmds) {
 }
 
 HWND CreateLessonMain(const wchar_t* className, WNDPROC proc) {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = proc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = className;
-    RegisterClassW(&wc);
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    ovw::RegisterWindowClass({.name = className, .procedure = proc, .instance = instance});
     HWND main = CreateWindowExW(0, className, L"Lesson", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 800, 600,
-                                nullptr, nullptr, wc.hInstance, nullptr);
+                                nullptr, nullptr, instance, nullptr);
     if (!main) return nullptr;
     ShowWindow(main, SW_SHOW);
     // The languages, keyboards and fonts come from the build's data folder, whatever folder the test was started
     // in: elsewhere the language library would stop the test with its box about the missing winorvan.ini.
     std::string data;
     if (!base::NarrowAnsiPath(DataPath(L""), &data) || !KeySetDataFolderPath(data.c_str()) ||
-        !LessonWindows_Init(wc.hInstance, main)) {
+        !LessonWindows_Init(instance, main)) {
         DestroyWindow(main);
         return nullptr;
     }

@@ -1,6 +1,7 @@
 // Window captures hold the captured window's own pixels even when another window covers it on the shared
 // display, as the windows of tests running side by side do.
 #include "testing/wintest/WinTest.h"
+#include "compat/win/WindowClass.h"
 
 #include <gtest/gtest.h>
 
@@ -25,12 +26,8 @@ LRESULT CALLBACK FillProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 HWND Filled(DWORD exStyle, DWORD style, int x, int y, int width, int height, HWND parent, COLORREF colour) {
     static const ATOM atom = [] {
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = FillProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
-        wc.lpszClassName = L"OvTestFill";
-        return RegisterClassW(&wc);
+        return ovw::RegisterWindowClass(
+            {.name = L"OvTestFill", .procedure = FillProc, .cursor = ovw::SystemCursor(IDC_ARROW)});
     }();
     if (!atom) return nullptr;
     HWND w = CreateWindowExW(exStyle, L"OvTestFill", L"capture", style, x, y, width, height, parent, nullptr,

@@ -7,6 +7,7 @@
 #include "testing/png/PngWriter.h"
 #include "base/core/FileIO.h"
 #include "compat/win/Guards.h"
+#include "compat/win/WindowClass.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -519,11 +520,7 @@ std::wstring DataPath(const std::wstring& relative) {
 
 MessageRecorder::MessageRecorder(UINT message) : message_(message) {
     static const bool registered = [] {
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = Proc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"OvTestMessageRecorder";
-        return RegisterClassW(&wc) != 0;
+        return ovw::RegisterWindowClass({.name = L"OvTestMessageRecorder", .procedure = Proc}) != 0;
     }();
     if (!registered) return;
     window_ = CreateWindowW(L"OvTestMessageRecorder", L"client", WS_OVERLAPPED, 0, 0, 50, 50, nullptr, nullptr,

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/core/AnsiText.h"
+#include "compat/win/ProfileFile.h"
 #include "windefaults/OvdefIds.h"
 #include "resources/ovres/OvresIds.h"
 #include "base/core/PathNames.h"
@@ -47,10 +48,9 @@ std::string HelpFile() { return base::JoinPath(ModuleFolder(), "zelauth.hlp"); }
 
 void ReadRecords(DialogState* state) {
     for (size_t k = 0; k < ovdef::kKinds; ++k) {
-        char value[100] = {};
-        GetPrivateProfileStringA(kSection, ovdef::kKindKeys[k], ovdef::kDefaultValue, value, sizeof value,
-                                 g_iniPath.c_str());
-        state->records[k] = ovdef::ParseValue(value);
+        const std::string value =
+            ovw::ProfileFile(g_iniPath).String(kSection, ovdef::kKindKeys[k], ovdef::kDefaultValue);
+        state->records[k] = ovdef::ParseValue(value.c_str());
     }
 }
 
@@ -63,15 +63,13 @@ bool WriteRecords(const DialogState& state) {
     char temp[MAX_PATH] = {};
     if (!GetTempFileNameA(folder.c_str(), "ovd", 0, temp)) return false;
     bool ok = GetFileAttributesA(target.c_str()) == INVALID_FILE_ATTRIBUTES || CopyFileA(target.c_str(), temp, FALSE);
-    for (size_t k = 0; ok && k < ovdef::kKinds; ++k) {
-        const std::string value = ovdef::FormatValue(state.records[k]);
-        ok = WritePrivateProfileStringA(kSection, ovdef::kKindKeys[k], value.c_str(), temp) != FALSE;
-    }
+    const ovw::ProfileFile copy(temp);
+    for (size_t k = 0; ok && k < ovdef::kKinds; ++k) ok = copy.Write(kSection, ovdef::kKindKeys[k], ovdef::FormatValue(state.records[k]));
     if (!ok) {
         DeleteFileA(temp);
         return false;
     }
-    WritePrivateProfileStringA(nullptr, nullptr, nullptr, temp);  // the system's cache goes to the file
+    copy.Flush();  // the system's cache goes to the file
     return base::FlushAndReplace(base::PathFromAnsi(temp), base::PathFromAnsi(target));
 }
 

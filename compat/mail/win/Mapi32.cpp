@@ -3,6 +3,7 @@
 // ovmail.ini beside this library, section [SMTP]: Host (required), Port (default 25), Sender (the From address,
 // required). The server is used as a relay: no login, no encryption.
 #include "compat/mail/core/MailMessage.h"
+#include "compat/win/ProfileFile.h"
 #include "base/core/PathNames.h"
 
 #include <winsock2.h>
@@ -68,12 +69,11 @@ std::wstring SettingsPath() {
 }
 
 std::string Setting(const std::wstring& file, const wchar_t* key) {
-    wchar_t value[256] = {};
-    GetPrivateProfileStringW(L"SMTP", key, L"", value, 256, file.c_str());
+    const std::wstring value = ovw::ProfileFile(file).String(L"SMTP", key);
     std::string out;
-    for (const wchar_t* p = value; *p; ++p) {
-        if (*p > 0x7E || *p < 0x20) return {};  // host names, ports and addresses are plain ASCII
-        out += char(*p);
+    for (const wchar_t c : value) {
+        if (c > 0x7E || c < 0x20) return {};  // host names, ports and addresses are plain ASCII
+        out += char(c);
     }
     return out;
 }

@@ -2,6 +2,7 @@
 // by name when a program connects). A recognition runs on a timer of the calling thread, so the program's
 // message loop drives it; its words reach the program's window as the command 100 with the message's number.
 #include "compat/smapi/core/SmapiService.h"
+#include "compat/win/ProfileFile.h"
 #include "base/core/PathNames.h"
 
 #include <windows.h>
@@ -100,10 +101,8 @@ SmSettings Settings() {
     char folder[MAX_PATH] = {};
     GetCurrentDirectoryA(MAX_PATH, folder);
     const std::string iniA = base::JoinPath(folder, "smapi.ini");
-    char config[MAX_PATH] = {}, exercise[256] = {};
-    GetPrivateProfileStringA("Smapi", "Config", "speech\\speech.cfg", config, sizeof config, iniA.c_str());
-    GetPrivateProfileStringA("Smapi", "Exercise", "", exercise, sizeof exercise, iniA.c_str());
-    return SmSettings{config, exercise};
+    const ovw::ProfileFile ini(iniA);
+    return SmSettings{ini.String("Smapi", "Config", "speech\\speech.cfg"), ini.String("Smapi", "Exercise")};
 }
 
 template <typename F>

@@ -336,6 +336,10 @@ TEST(OrdinalImport, TheBuildsHeaderBindsEachExportAtItsOrdinal) {
     // a missing library or ordinal binds nothing
     EXPECT_EQ(ovw::BindOrdinal<FARPROC>(nullptr, lib::AddOne), nullptr);
     EXPECT_EQ(ovw::BindOrdinal<FARPROC>(module, ovw::Ordinal{1, "none"}), nullptr);
+    // checked by name: another export at the number binds nothing
+    EXPECT_EQ(ovw::BindNamedOrdinal<FARPROC>(module, lib::Twice), GetProcAddress(module, "Twice"));
+    EXPECT_EQ(ovw::BindNamedOrdinal<FARPROC>(module, ovw::Ordinal{7, "AddOne"}), nullptr);
+    EXPECT_EQ(ovw::BindNamedOrdinal<FARPROC>(module, ovw::Ordinal{1, "AddOne"}), nullptr);
     FreeLibrary(module);
 }
 

@@ -1,7 +1,10 @@
 #include "editor/conv/win/FileDialogs.h"
 
+#include <algorithm>
+
 #include "resources/editorset/EditorSetIds.h"
 #include "compat/win/ResourceText.h"
+#include "compat/win/FileChooser.h"
 #include "editor/conv/core/TextDocument.h"
 
 #include <commdlg.h>
@@ -50,27 +53,28 @@ const wchar_t* RunFileDialog(HINSTANCE module, HWND owner, int command, const wc
     if (initial.size() >= g_bufferSize) initial.clear();
     initial.copy(g_buffer, initial.size());
     g_buffer[initial.size()] = L'\0';
-
-    OPENFILENAMEW ofn{};
-    ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = owner;
-    ofn.lpstrFilter = filter.c_str();
     const uint32_t format = GetDocSlotFormat(slot);
-    ofn.nFilterIndex = formats && format >= kFormatNative && format <= kFormatOther ? format : 1;
-    ofn.lpstrFile = g_buffer;
-    ofn.nMaxFile = g_bufferSize;
-    ofn.lpstrTitle = title.empty() ? nullptr : title.c_str();
-    // The current folder stays where the program put it: the editors read their data files from there.
-    ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_SHOWHELP | OFN_NOCHANGEDIR |
-                (kind->open ? OFN_FILEMUSTEXIST : OFN_OVERWRITEPROMPT);
-    if (!(kind->open ? GetOpenFileNameW(&ofn) : GetSaveFileNameW(&ofn))) return nullptr;
+    ovw::FileChoice choice{.owner = owner,
+                           .title = title,
+                           .filter = filter,
+                           .filterIndex = formats && format >= kFormatNative && format <= kFormatOther ? format : 1,
+                           .file = initial,
+                           // The current folder stays where the program put it: the editors read their data
+                           // files from there.
+                           .flags = DWORD(OFN_EXPLORER | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_SHOWHELP |
+                                          OFN_NOCHANGEDIR | (kind->open ? OFN_FILEMUSTEXIST : OFN_OVERWRITEPROMPT)),
+                           .capacity = g_bufferSize};
+    if (!(kind->open ? ovw::ChooseOpenFile(choice) : ovw::ChooseSaveFile(choice))) return nullptr;
+    const size_t length = std::min<size_t>(choice.file.size(), g_bufferSize - 1);
+    choice.file.copy(g_buffer, length);
+    g_buffer[length] = L'\0';
 
     if (command != kCmdKeyboardFile && command != kCmdCharInfoFile) {
         const std::u16string_view path(reinterpret_cast<const char16_t*>(g_buffer));
         if (slot == kLessonSlot)
             SetDocSlotName(path, slot);
         else
-            SetDocSlotFile(slot, path, formats ? ofn.nFilterIndex : uint32_t(kFormatNative));
+            SetDocSlotFile(slot, path, formats ? choice.filterIndex : uint32_t(kFormatNative));
     }
     return g_buffer;
 }

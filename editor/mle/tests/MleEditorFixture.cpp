@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "editor/mle/win/MleEditor.h"
+#include "compat/win/WindowClass.h"
 #include "testing/wintest/WinTest.h"
 
 namespace mletest {
@@ -10,14 +11,11 @@ namespace mletest {
 namespace {
 
 ATOM RegisterEditClass(const wchar_t* name, WNDPROC proc) {
-    WNDCLASSW wc{};
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = proc;
-    wc.cbWndExtra = sizeof(LONG_PTR);
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hCursor = LoadCursorW(nullptr, IDC_IBEAM);
-    wc.lpszClassName = name;
-    return RegisterClassW(&wc);
+    return ovw::RegisterWindowClass({.name = name,
+                                     .procedure = proc,
+                                     .style = CS_DBLCLKS,
+                                     .extraBytes = sizeof(LONG_PTR),
+                                     .cursor = ovw::SystemCursor(IDC_IBEAM)});
 }
 
 LRESULT CALLBACK FrameProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
@@ -46,12 +44,8 @@ EditFixture::EditFixture() {
     static const bool registered = [] {
         RegisterEditClass(L"OAMDIChild", MDIChildWndProc);
         RegisterEditClass(L"OADLGChild", DLGChildWndProc);
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = FrameProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.hbrBackground = GetSysColorBrush(COLOR_APPWORKSPACE);
-        wc.lpszClassName = L"MleTestFrame";
-        RegisterClassW(&wc);
+        ovw::RegisterWindowClass(
+            {.name = L"MleTestFrame", .procedure = FrameProc, .background = GetSysColorBrush(COLOR_APPWORKSPACE)});
         return true;
     }();
     (void)registered;

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -75,6 +76,27 @@ protected:
         conv::ClearSurrogateMap(g_rec.map);
     }
 };
+
+// --- Failures inside the procedures -------------------------------------------------------------------------
+
+// A hook of the program that fails inside a pane's or a field's procedure: the message is answered as the
+// procedure templates answer a failure, the program goes on, and so do the windows.
+TEST_F(MleEditorTest, AFailingHookEndsInTheProcedureAndTheWindowGoesOn) {
+    EditFixture f;
+    MleWinHost h{};
+    h.OnCommand = [](HWND, UINT id, LPARAM) -> int {
+        if (id == 0x7F01) throw std::runtime_error("hook failed");
+        return 0;
+    };
+    Mle_SetHost(h);
+    for (HWND w : {f.pane, f.field}) {
+        Load(w, L"abc");
+        EXPECT_EQ(SendMessageW(w, WM_COMMAND, 0x7F01, 0), 0);
+        EXPECT_TRUE(IsWindow(w));
+        EXPECT_EQ(SendMessageW(w, WM_GETTEXTLENGTH, 0, 0), 3);
+    }
+    InstallTestHost();
+}
 
 // --- The object and the private messages ---------------------------------------------------------------------
 

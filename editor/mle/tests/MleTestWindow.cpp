@@ -2,7 +2,7 @@
 
 #include <windowsx.h>
 
-#include "compat/win/WindowProc.h"
+#include "compat/win/WindowClass.h"
 
 namespace mletest {
 
@@ -59,14 +59,9 @@ private:
 
 HWND CreateTestEditWindow(int x, int y, int width, int height, const wchar_t* title) {
     static const ATOM registered = [] {
-        WNDCLASSW wc{};
         // The engine's block at window long 0; the window's object in its user long.
-        wc.lpfnWndProc = ovw::WindowProc<TestEditWindow, GWLP_USERDATA>;
-        wc.cbWndExtra = sizeof(LONG_PTR);
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.hCursor = LoadCursorW(nullptr, IDC_IBEAM);
-        wc.lpszClassName = L"MleTestWindow";
-        return RegisterClassW(&wc);
+        return ovw::RegisterServedClass<TestEditWindow, GWLP_USERDATA>(
+            {.name = L"MleTestWindow", .extraBytes = sizeof(LONG_PTR), .cursor = ovw::SystemCursor(IDC_IBEAM)});
     }();
     if (!registered) return nullptr;
     RECT r{0, 0, width, height};

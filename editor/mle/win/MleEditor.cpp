@@ -11,6 +11,7 @@
 #include "editor/mle/win/MleInput.h"
 #include "editor/mle/win/MleSelectWin.h"
 #include "langinfo/ovkey.h"
+#include "compat/win/WindowProc.h"
 
 namespace {
 
@@ -233,12 +234,14 @@ void Mle_SetJapaneseProc(MleJapaneseProc proc) { g_japaneseProc = proc; }
 
 // --- The window procedures --------------------------------------------------------------------------------------
 
+// A failure inside the engine or the program's hooks is answered as the procedure templates answer it, and the
+// window goes on.
 LRESULT CALLBACK MDIChildWndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
-    return PaneWndProc(window, msg, wp, lp, 0);
+    return ovw::GuardedAnswer(msg, [&] { return PaneWndProc(window, msg, wp, lp, 0); });
 }
 
 LRESULT CALLBACK DLGChildWndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
-    return PaneWndProc(window, msg, wp, lp, 1);
+    return ovw::GuardedAnswer(msg, [&] { return PaneWndProc(window, msg, wp, lp, 1); });
 }
 
 LRESULT PaneWndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp, int dialogField) {

@@ -17,6 +17,10 @@
 #include "langinfo/ovkey.h"
 #include "suite/ovjpn/JpnImports.h"
 
+#include "ovchnImports.h"
+#include "ovdctImports.h"
+#include "ovkrnImports.h"
+
 namespace {
 
 // --- The script libraries' exports, bound by ordinal -------------------------------------------------------
@@ -59,34 +63,32 @@ struct ScriptExports {
     int(WINAPI* JpnIsInputActive)() = nullptr;
 };
 
-template <class F>
-void Bind(HMODULE module, int ordinal, F* slot) {
-    *slot = module ? reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, MAKEINTRESOURCEA(ordinal))))
-                   : nullptr;
-}
-
 ScriptExports LoadExports() {
     ScriptExports x;
-    const HMODULE chn = LoadLibraryW(L"ovchn.dll");
-    Bind(chn, 15, &x.IsLangChinese);
-    Bind(chn, 5, &x.ChineseSelect);
-    Bind(chn, 11, &x.TonePinyinString);
-    Bind(chn, 23, &x.ChnGetSearchMode);
-    Bind(chn, 10, &x.ChnSetSearchMode);
-    Bind(chn, 12, &x.PaintStatusButtons);
-    Bind(chn, 25, &x.ChnIsLangIdCangjie);
-    Bind(chn, 28, &x.ChnResetCangjieState);
-    const HMODULE krn = LoadLibraryW(L"ovkrn.dll");
-    Bind(krn, 2, &x.IsLangKorean);
-    Bind(krn, 3, &x.IsHangul);
-    Bind(krn, 4, &x.ToHangul);
-    Bind(krn, 5, &x.IsLeadConsonant);
-    Bind(krn, 8, &x.KoreanSelect);
-    Bind(krn, 9, &x.DecomposeHangul);
-    Bind(krn, 10, &x.IsHanja);
-    const HMODULE dct = LoadLibraryW(L"ovdct.dll");
-    Bind(dct, 5, &x.LanguageXSelect);
-    Bind(dct, 6, &x.IsLangLanguageX);
+    using ovw::Bind;
+    namespace chn = ovimport::ovchn;
+    const HMODULE chnLib = LoadLibraryW(chn::kFile);
+    Bind(chnLib, chn::IsLangChinese, &x.IsLangChinese);
+    Bind(chnLib, chn::ChineseSelect, &x.ChineseSelect);
+    Bind(chnLib, chn::TonePinyinString, &x.TonePinyinString);
+    Bind(chnLib, chn::ChnGetSearchMode, &x.ChnGetSearchMode);
+    Bind(chnLib, chn::ChnSetSearchMode, &x.ChnSetSearchMode);
+    Bind(chnLib, chn::PaintStatusButtons, &x.PaintStatusButtons);
+    Bind(chnLib, chn::ChnIsLangIdCangjie, &x.ChnIsLangIdCangjie);
+    Bind(chnLib, chn::ChnResetCangjieState, &x.ChnResetCangjieState);
+    namespace krn = ovimport::ovkrn;
+    const HMODULE krnLib = LoadLibraryW(krn::kFile);
+    Bind(krnLib, krn::IsLangKorean, &x.IsLangKorean);
+    Bind(krnLib, krn::IsHangul, &x.IsHangul);
+    Bind(krnLib, krn::ToHangul, &x.ToHangul);
+    Bind(krnLib, krn::IsLeadConsonant, &x.IsLeadConsonant);
+    Bind(krnLib, krn::KoreanSelect, &x.KoreanSelect);
+    Bind(krnLib, krn::DecomposeHangul, &x.DecomposeHangul);
+    Bind(krnLib, krn::IsHanja, &x.IsHanja);
+    namespace dct = ovimport::ovdct;
+    const HMODULE dctLib = LoadLibraryW(dct::kFile);
+    Bind(dctLib, dct::LanguageXSelect, &x.LanguageXSelect);
+    Bind(dctLib, dct::IsLangLanguageX, &x.IsLangLanguageX);
     x.JpnIsInputActive = ovjpn::LibraryImports().IsInputActive;
     return x;
 }

@@ -62,11 +62,13 @@ extern "C" {
 UINT ParseHexValue(const char* digits) { return mle::ParseHexValue(digits); }
 
 LRESULT CALLBACK EditUniWndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_CHAR && wp >= 0x20 && wp <= 0x7E && !IsHexDigit(wp)) {
-        Warn(GetParent(window), kOnlyHexDigits, L"Enter only hexadecimal digits");
-        return 0;
-    }
-    return g_fieldProc ? CallWindowProcW(g_fieldProc, window, msg, wp, lp) : DefWindowProcW(window, msg, wp, lp);
+    return ovw::GuardedAnswer(msg, [&] {
+        if (msg == WM_CHAR && wp >= 0x20 && wp <= 0x7E && !IsHexDigit(wp)) {
+            Warn(GetParent(window), kOnlyHexDigits, L"Enter only hexadecimal digits");
+            return LRESULT(0);
+        }
+        return g_fieldProc ? CallWindowProcW(g_fieldProc, window, msg, wp, lp) : DefWindowProcW(window, msg, wp, lp);
+    });
 }
 
 INT_PTR CALLBACK OAUValInDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {

@@ -1,6 +1,7 @@
 #include "editor/package/win/FileMgmtDialog.h"
 
 #include "compat/win/DialogFields.h"
+#include "compat/win/FileChooser.h"
 #include "scripts/dictionary/core/DictionaryIndex.h"
 #include "resources/editorset/EditorSetIds.h"
 #include "base/core/FileIO.h"
@@ -131,21 +132,14 @@ private:
     std::wstring Name(int id) const { return ovw::FieldText(dialog_, id, kNameChars); }
 
     void Browse(int edit, UINT titleId, bool save) {
-        wchar_t file[MAX_PATH] = {};
-        const std::wstring title = ModuleString(dialog_, titleId);
-        const std::wstring filter = ovw::LoadResourceFilter(ModuleOf(dialog_), IDS_FILTER_ALL_FILES);
-        OPENFILENAMEW ofn{};
-        ofn.lStructSize = sizeof ofn;
-        ofn.hwndOwner = dialog_;
-        ofn.lpstrFilter = filter.c_str();
-        ofn.lpstrFile = file;
-        ofn.nMaxFile = MAX_PATH;
-        ofn.lpstrTitle = title.c_str();
-        ofn.Flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR |
-                    (save ? OFN_OVERWRITEPROMPT | OFN_NOREADONLYRETURN : OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST);
-        if (!(save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn))) return;
-        SetDlgItemTextW(dialog_, edit, file);
-        if (save) confirmed_ = file;  // the save dialog asked about replacing it
+        ovw::FileChoice choice{.owner = dialog_,
+                               .title = ModuleString(dialog_, titleId),
+                               .filter = ovw::LoadResourceFilter(ModuleOf(dialog_), IDS_FILTER_ALL_FILES)};
+        choice.flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR |
+                       (save ? OFN_OVERWRITEPROMPT | OFN_NOREADONLYRETURN : OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST);
+        if (!(save ? ovw::ChooseSaveFile(choice) : ovw::ChooseOpenFile(choice))) return;
+        SetDlgItemTextW(dialog_, edit, choice.file.c_str());
+        if (save) confirmed_ = choice.file;  // the save dialog asked about replacing it
     }
 
     // An existing destination is replaced only when the teacher says so (here or in the save dialog). False

@@ -6,6 +6,8 @@
 
 #include "base/core/AnsiText.h"
 #include "compat/win/DialogFields.h"
+#include "compat/win/FileChooser.h"
+#include "compat/win/ProfileFile.h"
 #include "resources/editorset/EditorSetIds.h"
 #include "compat/win/Guards.h"
 #include "compat/win/Internet.h"
@@ -126,29 +128,21 @@ struct Choice {
 };
 
 bool ChooseFiles(HWND owner, const std::wstring& title, Choice* out) {
-    const std::wstring filter = ovw::LoadResourceFilter(ModuleOf(owner), IDS_FILTER_ALL_FILES);
-    std::vector<wchar_t> buffer(kChoiceChars, L'\0');
-    OPENFILENAMEW ofn{};
-    ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = owner;
-    ofn.lpstrFilter = filter.c_str();
-    ofn.lpstrFile = buffer.data();
-    ofn.nMaxFile = DWORD(buffer.size());
-    ofn.lpstrTitle = title.c_str();
-    ofn.Flags = OFN_ALLOWMULTISELECT | OFN_EXPLORER | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_NOREADONLYRETURN;
-    if (!GetOpenFileNameW(&ofn)) {
-        if (CommDlgExtendedError() == FNERR_BUFFERTOOSMALL)
+    ovw::FileChoice choice{.owner = owner,
+                           .title = title,
+                           .filter = ovw::LoadResourceFilter(ModuleOf(owner), IDS_FILTER_ALL_FILES),
+                           .flags = OFN_ALLOWMULTISELECT | OFN_EXPLORER | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT |
+                                    OFN_NOREADONLYRETURN,
+                           .capacity = DWORD(kChoiceChars)};
+    if (!ovw::ChooseOpenFile(choice)) {
+        if (choice.error == FNERR_BUFFERTOOSMALL)
             Box(owner, ModuleString(owner, IDS_ZIP_TOO_MANY_CHOSEN), title, MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    out->first = buffer.data();
-    out->names.clear();
-    out->single = ofn.nFileOffset > 0 && buffer[ofn.nFileOffset - 1] != L'\0';
-    if (out->single) {
-        out->names.push_back(out->first.substr(ofn.nFileOffset));
-        return true;
-    }
-    for (const wchar_t* name = buffer.data() + ofn.nFileOffset; *name; name += wcslen(name) + 1) out->names.push_back(name);
+    const ovw::ChosenFiles chosen = ovw::ReadChosenFiles(choice);
+    out->single = chosen.single;
+    out->first = chosen.single ? choice.file : chosen.folder;
+    out->names = chosen.names;
     return !out->names.empty();
 }
 
@@ -475,10 +469,9 @@ private:
         CheckDlgButton(dialog_, IDC_UPLOAD_HTTP, BST_UNCHECKED);
         for (int id : {IDC_UPLOAD_SITE, IDC_UPLOAD_FILE, IDC_UPLOAD_USER, IDC_UPLOAD_PASSWORD})
             SendDlgItemMessageW(dialog_, id, EM_LIMITTEXT, MAX_PATH - 1, 0);
-        wchar_t site[MAX_PATH] = {};
-        if (!settingsFile_.empty())
-            GetPrivateProfileStringW(L"WinOrvan", L"DefaultFTPSite", L"", site, DWORD(std::size(site)), settingsFile_.c_str());
-        SetDlgItemTextW(dialog_, IDC_UPLOAD_SITE, site);
+        std::wstring site;
+        if (!settingsFile_.empty()) site = ovw::ProfileFile(settingsFile_).String(L"WinOrvan", L"DefaultFTPSite");
+        SetDlgItemTextW(dialog_, IDC_UPLOAD_SITE, site.substr(0, MAX_PATH - 1).c_str());
         SetFocus(GetDlgItem(dialog_, IDC_UPLOAD_SITE));
         return FALSE;   // the focus is set
     }

@@ -1,27 +1,18 @@
 #include "editor/shell/win/IniSections.h"
 
-#include <windows.h>
+#include "compat/win/ProfileFile.h"
 
 std::vector<shell::IniEntry> ReadIniSection(const std::string& iniPath, const char* section) {
-    // The section is read whole, however long: the buffer grows until the system no longer cuts it.
-    std::string buffer(4096, '\0');
-    for (;;) {
-        const DWORD n = GetPrivateProfileSectionA(section, buffer.data(), DWORD(buffer.size()), iniPath.c_str());
-        if (n + 2 < buffer.size()) return shell::SectionPairs(std::string_view(buffer.data(), n + 1));
-        if (buffer.size() >= (size_t(1) << 24)) return shell::SectionPairs(std::string_view(buffer.data(), n));
-        buffer.assign(buffer.size() * 4, '\0');
-    }
+    // The section is read whole, however long, in the system's form: each line ended by a zero.
+    std::string block;
+    for (const std::string& line : ovw::ProfileFile(iniPath).SectionLines(section)) block.append(line).push_back('\0');
+    block.push_back('\0');
+    return shell::SectionPairs(block);
 }
 
 bool WriteIniSection(const std::string& iniPath, const char* section, const std::vector<shell::IniEntry>& entries) {
-    if (entries.empty()) return WritePrivateProfileStringA(section, nullptr, nullptr, iniPath.c_str()) != 0;
-    std::string block;
-    for (const shell::IniEntry& e : entries) {
-        block += e.first + "=" + e.second;
-        block += '\0';
-    }
-    block += '\0';
-    // The section goes first, so that its keys are written in the entries' order and none of the old ones stays.
-    WritePrivateProfileStringA(section, nullptr, nullptr, iniPath.c_str());
-    return WritePrivateProfileSectionA(section, block.data(), iniPath.c_str()) != 0;
+    std::vector<std::string> lines;
+    for (const shell::IniEntry& e : entries) lines.push_back(e.first + "=" + e.second);
+    // Written anew, so that its keys are in the entries' order and none of the old ones stays.
+    return ovw::ProfileFile(iniPath).WriteSection(section, lines);
 }

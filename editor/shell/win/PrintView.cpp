@@ -10,6 +10,7 @@
 #include "base/core/PathNames.h"
 #include "printer/win/PrintJob.h"
 #include "compat/win/ResourceText.h"
+#include "compat/win/ProfileFile.h"
 #include "editor/shell/win/Shell.h"
 #include "editor/shell/win/ShellState.h"
 

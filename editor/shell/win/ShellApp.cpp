@@ -11,6 +11,7 @@
 #include "editor/conv/core/ConvTable.h"
 #include "editor/shell/win/PrintView.h"
 #include "compat/win/Controls3d.h"
+#include "compat/win/ProfileFile.h"
 #include "editor/docwindows/win/DocumentWindows.h"
 #include "editor/conv/win/EditorDialogs.h"
 #include "editor/conv/core/TextDocument.h"
@@ -23,6 +24,7 @@
 #include "base/core/PathNames.h"
 #include "editor/shell/win/ProgramResourceIds.h"
 #include "compat/win/ResourceText.h"
+#include "compat/win/WindowClass.h"
 #include "compat/win/WindowProc.h"
 #include "scripts/chinese/ovchn.h"
 #include "langinfo/ovkey.h"
@@ -72,38 +74,35 @@ HACCEL ResLoadAccelerators(UINT id) { return LoadAcceleratorsW(Shell().resources
 // ---- Window classes -------------------------------------------------------------------------------------------
 
 BOOL RegisterFrameClass() {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = DefWindowProcW;  // the framework takes the frame window over
-    wc.hInstance = Shell().instance;
-    wc.hIcon = LoadIconW(Shell().instance, MAKEINTRESOURCEW(IDI_PROGRAM));
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1);
-    wc.lpszClassName = Build().frameClass;
-    return RegisterClassW(&wc) != 0;
+    return ovw::RegisterWindowClass({.name = Build().frameClass,
+                                     .procedure = DefWindowProcW,  // the framework takes the frame window over
+                                     .instance = Shell().instance,
+                                     .cursor = ovw::SystemCursor(IDC_ARROW),
+                                     .background = ovw::SystemColourBackground(COLOR_APPWORKSPACE),
+                                     .icon = LoadIconW(Shell().instance, MAKEINTRESOURCEW(IDI_PROGRAM))}) != 0;
 }
 
 int RegisterWindowClasses() {
     const HINSTANCE instance = Shell().instance;
-    WNDCLASSW wc{};
-    wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS | CS_NOCLOSE;
-    wc.lpfnWndProc = MDIChildWndProc;
-    wc.cbWndExtra = sizeof(LONG_PTR);
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorW(nullptr, IDC_IBEAM);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    wc.lpszClassName = Build().paneClass;
-    if (!RegisterClassW(&wc)) return 0;
-    wc.style |= CS_GLOBALCLASS;
-    wc.lpfnWndProc = DLGChildWndProc;
-    wc.lpszClassName = Build().dialogFieldClass;
-    if (!RegisterClassW(&wc)) return 0;
-    WNDCLASSW splash{};
-    splash.style = CS_VREDRAW | CS_HREDRAW;
-    splash.lpfnWndProc = CopyrightProc;
-    splash.hInstance = instance;
-    splash.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-    splash.lpszClassName = Build().splashClass;
-    if (!RegisterClassW(&splash)) return 0;
+    ovw::WindowClass pane{.name = Build().paneClass,
+                          .procedure = MDIChildWndProc,
+                          .instance = instance,
+                          .style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS | CS_NOCLOSE,
+                          .extraBytes = sizeof(LONG_PTR),
+                          .cursor = ovw::SystemCursor(IDC_IBEAM),
+                          .background = ovw::SystemColourBackground(COLOR_WINDOW)};
+    if (!ovw::RegisterWindowClass(pane)) return 0;
+    ovw::WindowClass field = pane;
+    field.name = Build().dialogFieldClass;
+    field.procedure = DLGChildWndProc;
+    field.style |= CS_GLOBALCLASS;
+    if (!ovw::RegisterWindowClass(field)) return 0;
+    if (!ovw::RegisterWindowClass({.name = Build().splashClass,
+                                   .procedure = CopyrightProc,
+                                   .instance = instance,
+                                   .style = CS_VREDRAW | CS_HREDRAW,
+                                   .background = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))}))
+        return 0;
     return RegisterStatusBarClass(instance);
 }
 
@@ -347,9 +346,7 @@ namespace {
 // The conversion tables lie in the folder that [WinOrvan] Conversions of the settings names; a relative name lies
 // beside the settings file.
 void UseConversionsFolder() {
-    char folder[MAX_PATH] = {};
-    GetPrivateProfileStringA("WinOrvan", "Conversions", "", folder, MAX_PATH, IniPath());
-    std::string path = folder;
+    std::string path = ovw::ProfileFile(IniPath()).String("WinOrvan", "Conversions");
     const bool absolute = (path.size() > 1 && path[1] == ':') || (!path.empty() && path[0] == '\\');
     if (!absolute) path = base::JoinPath(base::FolderOf(IniPath()), path);
     conv::SetConversionsFolder(path);

@@ -9,6 +9,7 @@
 #include "editor/mle/win/MleWindow.h"
 #include "suite/ovarc/OvarcIds.h"
 #include "compat/win/ResourceText.h"
+#include "compat/win/WindowClass.h"
 #include "compat/win/WindowProc.h"
 #include "editor/shell/win/ShellDialogs.h"
 
@@ -175,19 +176,13 @@ void SetMessage(HWND bar, std::wstring text, UINT id, bool repaint) {
 }  // namespace
 
 ATOM RegisterStatusBarClass(HINSTANCE instance) {
-    WNDCLASSW wc{};
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = SB_WndProc;
-    wc.cbWndExtra = 4;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-    wc.lpszClassName = kClassName;
-    const ATOM atom = RegisterClassW(&wc);
-    if (atom || GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return atom;
-    WNDCLASSEXW known{};
-    known.cbSize = sizeof known;
-    return ATOM(GetClassInfoExW(instance, kClassName, &known));
+    return ovw::EnsureWindowClass({.name = kClassName,
+                                   .procedure = SB_WndProc,
+                                   .instance = instance,
+                                   .style = CS_DBLCLKS,
+                                   .extraBytes = 4,
+                                   .cursor = ovw::SystemCursor(IDC_ARROW),
+                                   .background = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))});
 }
 
 HWND CreateStatusBar(HWND frame, HINSTANCE module) {

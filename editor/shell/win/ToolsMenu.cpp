@@ -8,6 +8,7 @@
 #include "base/core/AnsiText.h"
 #include "editor/host/win/AuthorHost.h"
 #include "compat/win/DialogFields.h"
+#include "compat/win/FileChooser.h"
 #include "resources/editorset/EditorSetIds.h"
 #include "editor/shell/win/DialogKit.h"
 #include "editor/shell/win/IniSections.h"
@@ -139,19 +140,11 @@ private:
         const wchar_t separator = filter.back();
         std::replace(filter.begin(), filter.end(), separator, L'\0');
         const std::wstring title = ovw::LoadResourceString(module, IDS_ADD_TOOL_TITLE);
-        wchar_t path[MAX_PATH] = {}, fileTitle[MAX_PATH] = {};
-        OPENFILENAMEW ofn{};
-        ofn.lStructSize = sizeof ofn;
-        ofn.hwndOwner = dialog_;
-        ofn.lpstrFilter = filter.c_str();
-        ofn.nFilterIndex = 1;
-        ofn.lpstrFile = path;
-        ofn.nMaxFile = MAX_PATH;
-        ofn.lpstrFileTitle = fileTitle;
-        ofn.nMaxFileTitle = MAX_PATH;
-        ofn.lpstrTitle = title.c_str();
-        ofn.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
-        if (!GetOpenFileNameW(&ofn)) return;
+        ovw::FileChoice choice{.owner = dialog_, .title = title, .filter = filter, .filterIndex = 1};
+        choice.flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+        if (!ovw::ChooseOpenFile(choice)) return;
+        const std::wstring& path = choice.file;
+        const std::wstring& fileTitle = choice.fileTitle;
         // Named after the program's file without its extension (a name that is all extension, ".exe", stays).
         std::wstring name(base::WithoutExtension(fileTitle));
         if (name.empty()) name = fileTitle;

@@ -1,6 +1,8 @@
 // File and INI helpers of the font engine.
 #include "langinfo/font/win/FontEngine.h"
 
+#include "compat/win/ProfileFile.h"
+
 namespace ovkey::font {
 
 bool ReadFileBytes(const std::string& path, size_t limit, std::string* bytes) {
@@ -14,20 +16,15 @@ bool WriteReplacing(const std::string& path, const std::string& bytes) {
     const base::ByteSpan span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     if (!base::WriteFileReplacing(base::PathFromAnsi(path), span)) return false;
     // The system keeps INI files it has read; make it read this one again.
-    WritePrivateProfileStringA(nullptr, nullptr, nullptr, path.c_str());
+    ovw::ProfileFile(path).Flush();
     return true;
 }
 
 std::string ReadSection(const char* section, const std::string& file) {
-    for (DWORD size = 4096; size <= (1u << 22); size *= 4) {
-        std::string text(size, '\0');
-        const DWORD n = GetPrivateProfileSectionA(section, text.data(), size, file.c_str());
-        if (n + 2 < size) {
-            text.resize(n);
-            return text;
-        }
-    }
-    return {};
+    // in the system's form: each line ended by a zero
+    std::string text;
+    for (const std::string& line : ovw::ProfileFile(file).SectionLines(section)) text.append(line).push_back('\0');
+    return text;
 }
 
 }  // namespace ovkey::font

@@ -2,6 +2,7 @@
 // dictionary over the current language's dictionary files. A look-up that ends without a choice, or whose
 // files cannot be opened, shows what was marked as the feedback of marked text.
 #include "player/answers/win/AnswersInternal.h"
+#include "compat/win/ProfileFile.h"
 #include "resources/ovres/OvresIds.h"
 
 #include "player/answers/core/WordLookUp.h"
@@ -42,9 +43,7 @@ bool LookUpFile(const std::string& folder, int which, const char* fallback, std:
 }  // namespace
 
 int Ans_LookUpWord(std::u16string_view text, const std::string& iniPath) {
-    char folder[MAX_PATH] = {};
-    if (!iniPath.empty())
-        GetPrivateProfileStringA("WinOrvan", "Dictionaries", "", folder, MAX_PATH, iniPath.c_str());
+    const std::string folder = iniPath.empty() ? std::string() : ovw::ProfileFile(iniPath).String("WinOrvan", "Dictionaries");
     std::string dictionary, index;
     int chosen = 0;
     if (LookUpFile(folder, 0, "winorvan.dic", &dictionary) && LookUpFile(folder, 1, "winorvan.idx", &index)) {

@@ -13,6 +13,7 @@
 #include "compat/win/Guards.h"
 #include "resources/ovres/OvresIds.h"
 #include "compat/win/WindowProc.h"
+#include "compat/win/WindowClass.h"
 #include "scripts/chinese/ovchn.h"
 #include "langinfo/ovkey.h"
 
@@ -343,15 +344,12 @@ HWND ThreadWindow(POINT* position) {
 }  // namespace
 
 bool CangjieStartup(HINSTANCE instance) {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.style = CS_HREDRAW | CS_VREDRAW | CS_NOCLOSE;
-    wc.lpfnWndProc = CangWndProc;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = kCangjieClass;
-    g_classRegistered = RegisterClassExW(&wc) != 0;
+    g_classRegistered = ovw::RegisterWindowClass({.name = kCangjieClass,
+                                                  .procedure = CangWndProc,
+                                                  .instance = instance,
+                                                  .style = CS_HREDRAW | CS_VREDRAW | CS_NOCLOSE,
+                                                  .cursor = ovw::SystemCursor(IDC_ARROW),
+                                                  .background = ovw::SystemColourBackground(COLOR_BTNFACE)}) != 0;
     return g_classRegistered;
 }
 

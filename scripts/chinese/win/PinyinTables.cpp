@@ -1,6 +1,7 @@
 // The pinyin dictionary's files, found through the language library's data-file lookup and loaded once per
 // process, and the keyboard's vowels that the parser reads.
 #include "scripts/chinese/win/Internal.h"
+#include "compat/win/ProfileFile.h"
 
 #include "base/core/AnsiText.h"
 #include "base/core/FileIO.h"
@@ -89,10 +90,9 @@ void FreePinyinTables() { g_tables.reset(); }
 std::optional<std::string> AdHocForm(const std::string& plain) {
     char path[MAX_PATH] = {};
     if (!FindDataFile("chinese.ini", 1, path, MAX_PATH)) return std::nullopt;
-    char value[64] = {};
-    GetPrivateProfileStringA("Ad hoc Forms", plain.c_str(), "", value, DWORD(sizeof value), path);
-    if (!value[0]) return std::nullopt;
-    return std::string(value);
+    std::string value = ovw::ProfileFile(path).String("Ad hoc Forms", plain.c_str());
+    if (value.empty()) return std::nullopt;
+    return value;
 }
 
 }  // namespace ovchn

@@ -1,5 +1,6 @@
 // The process-wide search-mode word and the Chinese options of the settings file.
 #include "scripts/chinese/win/Internal.h"
+#include "compat/win/ProfileFile.h"
 #include "scripts/chinese/core/SearchMode.h"
 
 #include "scripts/chinese/ovchn.h"
@@ -21,11 +22,9 @@ extern "C" int WINAPI InitChineseOptions(const char* section) {
         const char* ini = KeyGetIniFilePath();
         const bool haveIni = ini && *ini;
         ovchn::SearchMode() = ovchn::ModeFromSettings([&](const char* key) {
-            char value[16] = {};
             // Without a settings file every option keeps its default "No" (never read through an empty path,
             // which the system would take for a file of its own folder).
-            if (haveIni) GetPrivateProfileStringA(section, key, "No", value, DWORD(sizeof value), ini);
-            return std::string(value);
+            return haveIni ? ovw::ProfileFile(ini).String(section, key, "No") : std::string();
         });
         return 1;
     } catch (...) {

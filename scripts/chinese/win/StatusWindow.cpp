@@ -6,6 +6,7 @@
 
 #include "compat/win/Guards.h"
 #include "compat/win/WindowProc.h"
+#include "compat/win/WindowClass.h"
 #include "scripts/chinese/ovchn.h"
 #include "langinfo/ovkey.h"
 #include "scripts/chinese/OvchnIds.h"
@@ -189,15 +190,12 @@ private:
 }  // namespace
 
 bool StatusWindowStartup(HINSTANCE instance) {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.style = CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = StatusWndProc;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = kStatusClass;
-    g_registered = RegisterClassExW(&wc) != 0;
+    g_registered = ovw::RegisterWindowClass({.name = kStatusClass,
+                                             .procedure = StatusWndProc,
+                                             .instance = instance,
+                                             .style = CS_HREDRAW | CS_VREDRAW,
+                                             .cursor = ovw::SystemCursor(IDC_ARROW),
+                                             .background = ovw::SystemColourBackground(COLOR_BTNFACE)}) != 0;
 
     const int border = GetSystemMetrics(SM_CYBORDER);
     g_draw.sheet.Reset(LoadBitmapW(instance, MAKEINTRESOURCEW(IDB_STATUS_FACES)));

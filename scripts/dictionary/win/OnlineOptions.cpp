@@ -1,5 +1,6 @@
 // The on-line look-up options of the settings file, kept for the whole process.
 #include "scripts/dictionary/core/OnlineOptions.h"
+#include "compat/win/ProfileFile.h"
 #include "scripts/dictionary/ovdct.h"
 #include "langinfo/ovkey.h"
 #include "scripts/dictionary/win/Internal.h"
@@ -30,9 +31,7 @@ extern "C" int WINAPI InitOnlineSearchOptions(const char* section) {
         const std::string ini = section ? SettingsFile() : std::string();
         auto read = [&](const char* key, const char* fallback) {
             if (ini.empty()) return std::string(fallback);
-            char value[64] = {};
-            GetPrivateProfileStringA(section, key, fallback, value, DWORD(sizeof value), ini.c_str());
-            return std::string(value);
+            return ovw::ProfileFile(ini).String(section, key, fallback);
         };
         g_options = ovdct::OnlineOptionsFromSettings(read("DictMatch", ovdct::kDefaultMatch),
                                                      read("DictSearchIn", ovdct::kDefaultSearchIn),

@@ -11,6 +11,8 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "ovkeyImports.h"
+
 namespace ovrtw {
 
 namespace {
@@ -31,17 +33,6 @@ using MeasureFn = int(WINAPI*)(HDC, WCHAR, const EngineSpec*, SIZE*);
 using SelectFn = HFONT(WINAPI*)(HDC, WCHAR, const EngineSpec*);
 using FindFn = const char*(WINAPI*)(const char*, int, char*, unsigned long);
 
-// Ordinals of the language library: they never change.
-enum : int {
-    kFindDataFile = 86,
-    kDrawChar = 76,
-    kMeasureChar = 77,
-    kSelectFont = 75,
-    kDrawFaceChar = 49,
-    kMeasureFaceChar = 55,
-    kSelectFace = 56,
-};
-
 struct Engine {
     DrawFn draw = nullptr, drawFace = nullptr;
     MeasureFn measure = nullptr, measureFace = nullptr;
@@ -51,16 +42,17 @@ struct Engine {
 // The engine when it can draw without stopping to report missing files; null otherwise.
 const Engine* BoundEngine() {
     static const Engine* const engine = []() -> const Engine* {
-        HMODULE module = LibraryBeside(L"ovkey.dll");
+        HMODULE module = LibraryBeside(ovimport::ovkey::kFile);
         if (!module) return nullptr;
         static Engine e;
-        e.draw = BindExport<DrawFn>(module, kDrawChar, "Fnt_DrawChar");
-        e.drawFace = BindExport<DrawFn>(module, kDrawFaceChar, "Fnt_DrawFaceChar");
-        e.measure = BindExport<MeasureFn>(module, kMeasureChar, "Fnt_MeasureChar");
-        e.measureFace = BindExport<MeasureFn>(module, kMeasureFaceChar, "Fnt_MeasureFaceChar");
-        e.select = BindExport<SelectFn>(module, kSelectFont, "Fnt_SelectFont");
-        e.selectFace = BindExport<SelectFn>(module, kSelectFace, "Fnt_SelectFace");
-        const auto find = BindExport<FindFn>(module, kFindDataFile, "FindDataFile");
+        namespace key = ovimport::ovkey;
+        e.draw = ovw::BindNamedOrdinal<DrawFn>(module, key::Fnt_DrawChar);
+        e.drawFace = ovw::BindNamedOrdinal<DrawFn>(module, key::Fnt_DrawFaceChar);
+        e.measure = ovw::BindNamedOrdinal<MeasureFn>(module, key::Fnt_MeasureChar);
+        e.measureFace = ovw::BindNamedOrdinal<MeasureFn>(module, key::Fnt_MeasureFaceChar);
+        e.select = ovw::BindNamedOrdinal<SelectFn>(module, key::Fnt_SelectFont);
+        e.selectFace = ovw::BindNamedOrdinal<SelectFn>(module, key::Fnt_SelectFace);
+        const auto find = ovw::BindNamedOrdinal<FindFn>(module, key::FindDataFile);
         if (!e.draw || !e.drawFace || !e.measure || !e.measureFace || !e.select || !e.selectFace || !find)
             return nullptr;
         // The engine reports missing font files in a message box; a window that paints must not stop for one.

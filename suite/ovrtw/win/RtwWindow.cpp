@@ -8,6 +8,7 @@
 #include "base/core/PathNames.h"
 #include "base/core/AnsiText.h"
 #include "compat/win/WindowProc.h"
+#include "compat/win/WindowClass.h"
 
 #include <windowsx.h>
 
@@ -63,14 +64,9 @@ HMODULE LibraryBeside(const wchar_t* name) {
 bool RegisterRtwClass(HINSTANCE instance) {
     g_instance = instance;
     g_dumpMessage = RegisterWindowMessageW(RTW_DUMP_MESSAGE);
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.style = CS_GLOBALCLASS;
-    wc.lpfnWndProc = ovw::WindowProc<CRtwWindow, kSelfOffset>;
-    wc.cbWndExtra = sizeof(LONG_PTR);
-    wc.hInstance = instance;
-    wc.lpszClassName = kClassName;  // no cursor of its own: the parent chooses it on every move
-    g_atom = RegisterClassExW(&wc);
+    // no cursor of its own: the parent chooses it on every move
+    g_atom = ovw::RegisterServedClass<CRtwWindow, kSelfOffset>(
+        {.name = kClassName, .instance = instance, .style = CS_GLOBALCLASS, .extraBytes = sizeof(LONG_PTR)});
     return g_atom != 0;
 }
 

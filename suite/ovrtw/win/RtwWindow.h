@@ -22,15 +22,6 @@ HINSTANCE LibraryInstance();
 // A library of the suite: the one loaded, else the one beside this library (kept for the life of the process);
 // null when there is none.
 HMODULE LibraryBeside(const wchar_t* name);
-// An export of a library of the suite, taken only where its ordinal and its name reach the same function (an
-// older library has other exports, or none, at these numbers); null otherwise and for a null module.
-template <class F>
-F BindExport(HMODULE module, int ordinal, const char* name) {
-    if (!module) return nullptr;
-    const FARPROC byOrdinal = GetProcAddress(module, MAKEINTRESOURCEA(ordinal));
-    if (!byOrdinal || byOrdinal != GetProcAddress(module, name)) return nullptr;
-    return reinterpret_cast<F>(reinterpret_cast<void*>(byOrdinal));
-}
 // The process's shaper of Arabic text, over the language library's positional forms and the right-to-left
 // library's mark placements (each used when it is there).
 TextShaper* LibraryShaper();

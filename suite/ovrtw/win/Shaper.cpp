@@ -5,6 +5,9 @@
 
 #include "scripts/rtl/core/BidiOrder.h"
 
+#include "ovkeyImports.h"
+#include "ovr2lImports.h"
+
 namespace ovrtw {
 
 namespace {
@@ -23,13 +26,14 @@ using ToArabicFn = int(WINAPI*)(const WCHAR*, WORD, WORD*);
 class Shaper : public TextShaper {
 public:
     Shaper() {
-        HMODULE ovkey = LibraryBeside(L"ovkey.dll");
-        positionDependent_ = BindExport<IsPositionDependentFn>(ovkey, 29, "IsPositionDependent");
-        langId_ = BindExport<GetLangIdFn>(ovkey, 33, "GetLangID");
-        load_ = BindExport<LoadKeyBindingsFn>(ovkey, 30, "LoadKeyBindings");
-        fix_ = BindExport<FixPositionFn>(ovkey, 36, "FixPosition");
-        currentOffset_ = BindExport<CurrentOffsetFn>(ovkey, 9, "GetCurrentLangOffset");
-        toArabic_ = BindExport<ToArabicFn>(LibraryBeside(L"ovr2l.dll"), 2, "ToArabic");
+        namespace key = ovimport::ovkey;
+        HMODULE ovkey = LibraryBeside(key::kFile);
+        positionDependent_ = ovw::BindNamedOrdinal<IsPositionDependentFn>(ovkey, key::IsPositionDependent);
+        langId_ = ovw::BindNamedOrdinal<GetLangIdFn>(ovkey, key::GetLangID);
+        load_ = ovw::BindNamedOrdinal<LoadKeyBindingsFn>(ovkey, key::LoadKeyBindings);
+        fix_ = ovw::BindNamedOrdinal<FixPositionFn>(ovkey, key::FixPosition);
+        currentOffset_ = ovw::BindNamedOrdinal<CurrentOffsetFn>(ovkey, key::GetCurrentLangOffset);
+        toArabic_ = ovw::BindNamedOrdinal<ToArabicFn>(LibraryBeside(ovimport::ovr2l::kFile), ovimport::ovr2l::ToArabic);
     }
 
     void Join(std::u16string& text) override {
