@@ -6,6 +6,7 @@
 
 #include "base/core/AnsiText.h"
 #include "compat/win/DialogFields.h"
+#include "compat/win/ProfileFile.h"
 #include "compat/win/ResourceText.h"
 #include "compat/win/TextFit.h"
 #include "compat/win/WindowProc.h"
@@ -159,11 +160,12 @@ public:
         char ini[MAX_PATH] = {};
         const UINT languageId = GetCurrentLangOffset() == 0xFFFF ? 0 : GetLangID(LangCurrent, 0);
         const bool found = languageId ? GetLangIniFileFromId(languageId, MAX_PATH, ini) : GetDefaultLangIni(MAX_PATH, ini);
+        const ovw::ProfileFile settings(ini);
         for (unsigned n = 1; found; ++n) {
-            char face[kFontFaceChars + 1] = {};
+            // A face name is as long as the font's field takes.
             const std::string key = "Font" + std::to_string(n);
-            GetPrivateProfileStringA("Language", key.c_str(), "", face, sizeof face, ini);
-            if (!face[0]) break;
+            const std::string face = settings.String("Language", key.c_str()).substr(0, kFontFaceChars);
+            if (face.empty()) break;
             AddChoice(combo, face);
         }
         if (SendMessageW(combo, CB_GETCOUNT, 0, 0) <= 0) EndEmpty(dialog_, IDS_NO_FONTS);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/core/AnsiText.h"
+#include "compat/win/ProfileFile.h"
 #include "langinfo/ovkey.h"
 #include "scripts/dictionary/ovdct.h"
 
@@ -45,8 +46,7 @@ int LookUpInDictionary(HWND window, const wchar_t* text, const char* iniPath, st
     std::wstring clipboard;
     const bool withClipboard = options != 0;
     if (withClipboard) clipboard = ClipboardText(window);
-    char folder[MAX_PATH] = {};
-    if (iniPath) GetPrivateProfileStringA("WinOrvan", "Dictionaries", "", folder, MAX_PATH, iniPath);
+    const std::string folder = iniPath ? ovw::ProfileFile(iniPath).String("WinOrvan", "Dictionaries") : std::string();
     const std::string dictionary = DictionaryPath(folder, 0, "winorvan.dic");
     const std::string index = DictionaryPath(folder, 1, "winorvan.idx");
     OnlineResult chosen{};

@@ -8,6 +8,7 @@
 
 #include "base/core/AnsiText.h"
 #include "compat/win/DialogFields.h"
+#include "compat/win/ProfileFile.h"
 #include "compat/win/WindowProc.h"
 #include "editor/shell/win/DialogKit.h"
 #include "editor/shell/win/ShellDialogs.h"
@@ -25,21 +26,10 @@ constexpr ULONG_PTR kGenerateIndexHelpTopic = 233;
 // The language library keeps a language's dictionary and index names in fields of this many characters.
 constexpr size_t kLanguageFileNameChars = 14;
 
-std::string SettingText(const std::string& iniPath, const char* section, const char* key) {
-    for (DWORD size = MAX_PATH;; size *= 4) {
-        std::string value(size, '\0');
-        const DWORD n = GetPrivateProfileStringA(section, key, "", value.data(), size, iniPath.c_str());
-        if (n + 1 < size || size >= 0x10000) {
-            value.resize(n);
-            return value;
-        }
-    }
-}
-
 // The folder of the dictionaries: the one the settings name, else the data folder, among whose files the
 // look-up finds a language's dictionary when the settings name none.
 std::filesystem::path DictionaryFolder(const std::string& iniPath) {
-    std::string folder = iniPath.empty() ? std::string() : SettingText(iniPath, "WinOrvan", "Dictionaries");
+    std::string folder = iniPath.empty() ? std::string() : ovw::ProfileFile(iniPath).String("WinOrvan", "Dictionaries");
     if (folder.empty()) {
         char home[MAX_PATH + 1] = {};
         if (GetWinorvanHome(home)) folder = home;
@@ -194,8 +184,9 @@ void RecordDictionary(HINSTANCE module, const IndexRequest& request) {
             return;
         }
     }
-    WritePrivateProfileStringA("Dictionary", "DictFile", dictionary.c_str(), ini.c_str());
-    WritePrivateProfileStringA("Dictionary", "IndexFile", index.c_str(), ini.c_str());
+    const ovw::ProfileFile settings(ini);
+    settings.Write("Dictionary", "DictFile", dictionary);
+    settings.Write("Dictionary", "IndexFile", index);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "compat/win/ProfileFile.h"
 #include "compat/win/WindowProc.h"
 #include "editor/mle/win/MleWindow.h"
 #include "editor/shell/core/ShellText.h"
@@ -21,7 +22,7 @@ struct HighlightRequest {
 };
 
 void WriteCommandColor(const char* iniPath, int index) {
-    if (iniPath) WritePrivateProfileStringA("Initial", "CommandColor", std::to_string(index).c_str(), iniPath);
+    if (iniPath) ovw::ProfileFile(iniPath).Write("Initial", "CommandColor", std::to_string(index));
 }
 
 class HighlightBox : public ovw::DialogObject<HighlightBox> {
