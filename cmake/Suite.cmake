@@ -23,6 +23,11 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
 
+# How long ctest lets any one test run: a bound for a hang, far above what the slowest test needs on a busy
+# two-core machine, so that a slow machine is never taken for a hung test. The waits inside a test have bounds
+# of their own, scaled by the run's OV_TIME_SCALE (testing/time/TimeBounds.h), which end a stuck test sooner.
+set(OV_TEST_TIMEOUT 1500 CACHE STRING "ctest's bound on one test, in seconds")
+
 set(OV_GTEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest sources, built with the suite's own flags")
 
 if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
@@ -171,7 +176,7 @@ function(ov_add_test name)
   set(work ${CMAKE_CURRENT_BINARY_DIR}/testwork/${name})
   file(MAKE_DIRECTORY ${work})
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${work})
-  set_tests_properties(${name} PROPERTIES TIMEOUT 600 ENVIRONMENT "GTEST_COLOR=no")
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${OV_TEST_TIMEOUT} ENVIRONMENT "GTEST_COLOR=no")
   if(OV_WINDOWS)
     # Every Wine test watches its display for message boxes left unanswered, and stops with their text.
     target_link_libraries(${name} PRIVATE ovboxwatch ovtesting)
@@ -200,7 +205,8 @@ endfunction()
 # it, winrun takes the first free slot itself. Every Wine test comes through here, and is told here where the
 # tree's and the build's folders lie (ov_test_folders).
 function(ov_wine_slot test)
-  set_tests_properties(${test} PROPERTIES RESOURCE_GROUPS "wine:1")
+  # A 32-bit test on a machine whose kernel runs no 32-bit programs is not started: winrun ends with 77.
+  set_tests_properties(${test} PROPERTIES RESOURCE_GROUPS "wine:1" SKIP_RETURN_CODE 77)
   set_property(TEST ${test} APPEND PROPERTY LABELS ${OV_WINE_LABEL})
   ov_test_folders(${test})
 endfunction()
@@ -259,7 +265,7 @@ function(ov_add_fuzz name)
   endif()
   add_test(NAME ${name} COMMAND ${name} -max_total_time=${OV_FUZZ_SECONDS} -rss_limit_mb=2048
                                 -artifact_prefix=${CMAKE_CURRENT_BINARY_DIR}/ ${dirs})
-  set_tests_properties(${name} PROPERTIES TIMEOUT 120 LABELS fuzz)
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${OV_TEST_TIMEOUT} LABELS fuzz)
 endfunction()
 
 # A library may be defined in a folder read after its fuzz target's: the counters are added once every folder
@@ -309,7 +315,7 @@ function(ov_add_bench name)
     add_dependencies(${name} ${B_DEPENDS})
   endif()
   add_test(NAME ${name} COMMAND ${name} ${brief} ${B_ARGS})
-  set_tests_properties(${name} PROPERTIES LABELS bench TIMEOUT 300 ENVIRONMENT OV_BENCH_BRIEF=1)
+  set_tests_properties(${name} PROPERTIES LABELS bench TIMEOUT ${OV_TEST_TIMEOUT} ENVIRONMENT OV_BENCH_BRIEF=1)
   if(OV_WINDOWS)
     ov_wine_slot(${name})
   else()

@@ -66,6 +66,8 @@ rm -f "$captures"/prynter-print-*.png
 status=0
 touch "$dir/start"
 OV_PRINT_TAG=$tag "$winrun" --prefix "$prefix" "$program" --gtest_filter='PrynterPrint*' || status=$?
+# 77: the build's programs are 32-bit and this machine runs none (winrun said so): the test is skipped.
+[ "$status" -ne 77 ] || exit 77
 OV_PRINT_TAG=$tag "$winrun" --prefix "$prefix" "$player" || status=$?
 if [ -n "$author" ]; then
   # Its files printed to file land in this run's folder, as Wine names it.

@@ -3,11 +3,13 @@
 // still there after kBoxSeconds, or the same dialog after kDialogSeconds, means that the code under test waits on
 // a question no test will answer (a driver thread that gave up, say), and the test would otherwise wait for
 // ctest's time-out. The watch names the window (caption, and a box's text), closes the program that shows it and
-// ends the test as failed.
+// ends the test as failed. Both limits are multiplied by the run's OV_TIME_SCALE, as every bound of a test is.
 //
 // The display belongs to this test alone (testing/winrun gives each running test a display of its own), so every
 // box on it is the test's, whichever of its programs shows it.
 #include <windows.h>
+
+#include "testing/time/TimeBounds.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -78,7 +80,7 @@ DWORD WINAPI Watch(void*) {
         seen.swap(now);
         for (const auto& [box, since] : seen) {
             const bool message = IsMessageBox(box);
-            const DWORD limit = message ? kBoxSeconds : kDialogSeconds;
+            const DWORD limit = ovtest::Bound(message ? kBoxSeconds : kDialogSeconds);
             if (GetTickCount64() - since < limit * 1000ull) continue;
             std::fprintf(stderr, "\nA %s stayed unanswered for %lu s, so the test stops here: [%s] %s\n",
                          message ? "message box" : "dialog", static_cast<unsigned long>(limit),

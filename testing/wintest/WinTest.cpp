@@ -1,6 +1,8 @@
 // Window-test helpers; see WinTest.h.
 #include "testing/wintest/WinTest.h"
 
+#include <commdlg.h>
+
 #include "compat/win/TextFit.h"
 
 #include "testing/paths/TestPaths.h"
@@ -19,7 +21,7 @@
 namespace ovtest {
 
 bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
-    const ULONGLONG end = GetTickCount64() + timeoutMs;
+    const ULONGLONG end = GetTickCount64() + Bound(timeoutMs);
     for (;;) {
         PumpPending();
         if (done()) return true;
@@ -27,6 +29,15 @@ bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
         if (now >= end) return done();
         MsgWaitForMultipleObjects(0, nullptr, FALSE, DWORD(std::min<ULONGLONG>(end - now, 20)), QS_ALLINPUT);
     }
+}
+
+void PumpFor(DWORD ms) {
+    const ULONGLONG end = GetTickCount64() + ms;
+    for (ULONGLONG now = GetTickCount64(); now < end; now = GetTickCount64()) {
+        PumpPending();
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, DWORD(std::min<ULONGLONG>(end - now, 20)), QS_ALLINPUT);
+    }
+    PumpPending();
 }
 
 std::wstring TypeInto(HWND field, const std::wstring& text) {
@@ -235,7 +246,7 @@ DialogWatcher::~DialogWatcher() {
 }
 
 void DialogWatcher::Watch() {
-    const ULONGLONG end = GetTickCount64() + timeoutMs_;
+    const ULONGLONG end = GetTickCount64() + Bound(timeoutMs_);
     while (GetTickCount64() < end) {
         Search s{pid_, &wantedCaption_, nullptr};
         EnumWindows(FindDialog, reinterpret_cast<LPARAM>(&s));
@@ -338,7 +349,7 @@ void BoxAnswerer::Watch() {
         const int answer = yes_ && GetDlgItem(s.found, IDYES) ? IDYES : IDOK;
         PostMessageW(s.found, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), 0);
         // The same box is not counted twice: wait until it has gone.
-        for (int i = 0; i < 500 && !stop_ && IsWindow(s.found) && IsWindowVisible(s.found); ++i) Sleep(10);
+        for (DWORD i = 0; i < Bound(500) && !stop_ && IsWindow(s.found) && IsWindowVisible(s.found); ++i) Sleep(10);
     }
 }
 
@@ -504,11 +515,33 @@ HWND FindShownDialog(const std::wstring& prefix) {
 HWND WaitForShownDialog(const std::wstring& prefix, DWORD timeoutMs) {
     const DWORD start = GetTickCount();
     HWND dialog = FindShownDialog(prefix);
-    while (!dialog && GetTickCount() - start < timeoutMs) {
+    const DWORD bound = Bound(timeoutMs);
+    while (!dialog && GetTickCount() - start < bound) {
         Sleep(20);
         dialog = FindShownDialog(prefix);
     }
     return dialog;
+}
+
+bool ShowFolderInChooser(HWND chooser, const std::wstring& folder, DWORD timeoutMs) {
+    constexpr int kNameCombo = 0x47c, kNameEdit = 0x480;   // the chooser's name field, in either of its forms
+    HWND name = GetDlgItem(chooser, kNameCombo);
+    if (!name) name = GetDlgItem(chooser, kNameEdit);
+    if (!name) return false;
+    const auto shown = [&] {
+        wchar_t current[MAX_PATH] = {};
+        if (SendMessageW(chooser, CDM_GETFOLDERPATH, MAX_PATH, reinterpret_cast<LPARAM>(current)) <= 0) return false;
+        std::error_code error;
+        return std::filesystem::equivalent(std::filesystem::path(current), std::filesystem::path(folder), error);
+    };
+    SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.c_str()));
+    PostMessageW(chooser, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(chooser, IDOK)));
+    const ULONGLONG end = GetTickCount64() + Bound(timeoutMs);
+    while (!shown()) {
+        if (GetTickCount64() >= end || !IsWindow(chooser)) return false;
+        Sleep(20);  // polling another thread's window
+    }
+    return true;
 }
 
 std::wstring DataPath(const std::wstring& relative) {

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "testing/time/TimeBounds.h"
+
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -17,8 +19,13 @@
 namespace ovtest {
 
 // Dispatches this thread's messages until `done()` is true or `timeoutMs` has passed; returns done()'s last
-// answer. Never sleeps a fixed time: it waits for the next message or a short tick.
+// answer. Never sleeps a fixed time: it waits for the next message or a short tick. The bound is scaled by the
+// run's OV_TIME_SCALE (testing/time/TimeBounds.h): it is what the wait needs on an idle machine.
 bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 5000);
+
+// Dispatches this thread's messages for `ms` milliseconds, not scaled: for a wait whose length is the point
+// (a timer of the code under test that must not have fired yet, time for a sound to play).
+void PumpFor(DWORD ms);
 
 // Dispatches the messages waiting now (after a window was created or changed).
 void PumpPending();
@@ -95,6 +102,12 @@ private:
 HWND FindShownDialog(const std::wstring& prefix);
 // Waits (from a thread other than the dialog's) until such a dialog is shown; null after `timeoutMs`.
 HWND WaitForShownDialog(const std::wstring& prefix, DWORD timeoutMs = 30000);
+
+// Makes a file chooser (an open or save dialog of the system, shown by another thread) show `folder`, as a user
+// does by typing the folder into the name field and pressing OK, and waits until the chooser shows it: names
+// typed after that are taken in that folder. Call it from a thread other than the chooser's. False when the
+// chooser did not show the folder within the bound.
+bool ShowFolderInChooser(HWND chooser, const std::wstring& folder, DWORD timeoutMs = 10000);
 
 // The texts of a box's static controls that do not fit their control, measured with the control's own font as
 // the control lays them out (words wrapped at its width, tabs expanded), each with its measure; empty when every

@@ -378,7 +378,7 @@ TEST_F(Draftpad, ReplaceDialogStaysAboveTheFrame) {
     SetForegroundWindow(Shell().frame);
     SetActiveWindow(Shell().frame);
     // The restacking that follows an activation comes a moment later: the dialog is above the frame after it.
-    ovtest::PumpUntil([] { return false; }, 1500);
+    ovtest::PumpFor(1500);
     ovtest::PumpPending();
     EXPECT_TRUE(IsWindowVisible(dialog));
     EXPECT_TRUE(Above(dialog, Shell().frame));

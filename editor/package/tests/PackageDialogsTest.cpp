@@ -85,20 +85,23 @@ std::wstring Joined(const std::vector<Box>& boxes) {
 }
 
 // The teacher's part in the open dialog: goes to `folder`, then chooses `names` (several in quotation marks).
+// The names are typed only once the dialog shows the folder: typed sooner, they would be looked for where the
+// dialog was.
 std::thread ChooseInOpenDialog(const std::wstring& title, const std::wstring& folder, const std::vector<std::wstring>& names) {
     return std::thread([=] {
         HWND dialog = ovtest::WaitForShownDialog(title);
         if (!dialog) return;
         HWND name = GetDlgItem(dialog, kFileNameCombo);
         if (!name) name = GetDlgItem(dialog, kFileNameEdit);
-        SetWindowTextW(name, folder.c_str());
-        Press(dialog, IDOK);
-        Sleep(300);   // the dialog moves into the folder
+        if (!ovtest::ShowFolderInChooser(dialog, folder)) {
+            Press(dialog, IDCANCEL);   // nothing chosen: the test's look at the list fails
+            return;
+        }
         std::wstring typed;
         for (const std::wstring& n : names) typed += names.size() > 1 ? L"\"" + n + L"\" " : n;
         SetWindowTextW(name, typed.c_str());
         Press(dialog, IDOK);
-        for (int i = 0; i < 500 && IsWindow(dialog) && IsWindowVisible(dialog); ++i) Sleep(10);
+        for (DWORD i = 0; i < ovtest::Bound(500) && IsWindow(dialog) && IsWindowVisible(dialog); ++i) Sleep(10);
     });
 }
 
@@ -381,7 +384,7 @@ TEST_F(PackageDialogs, ASilentServerNeverHoldsTheDialog) {
             EXPECT_LT(GetTickCount64() - start, 2000u);   // Send returns at once
             EXPECT_FALSE(IsWindowEnabled(send));
             if (http) {
-                ovtest::PumpUntil([] { return false; }, 2000);
+                ovtest::PumpFor(2000);
                 ovtest::CaptureWindow(dialog, L"package_upload_waiting");
             }
             ovtest::PumpUntil([&] { return IsWindowEnabled(send) != FALSE; }, 120000);
@@ -407,12 +410,12 @@ TEST_F(PackageDialogs, ASilentServerNeverHoldsTheDialog) {
     Fill(server + L"/upload", folder.Path(), {L"clip.wav"}, true);
     ovtest::BoxAnswerer answerer(dialog);
     SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_UPLOAD_SEND, BN_CLICKED), 0);
-    ovtest::PumpUntil([] { return false; }, 1500);
+    ovtest::PumpFor(1500);
     const ULONGLONG start = GetTickCount64();
     SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     EXPECT_LT(GetTickCount64() - start, 1000u);
     EXPECT_FALSE(IsWindowVisible(dialog));
-    ovtest::PumpUntil([] { return false; }, 1500);
+    ovtest::PumpFor(1500);
     EXPECT_TRUE(answerer.Texts().empty());
 }
 

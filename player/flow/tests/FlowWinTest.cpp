@@ -254,7 +254,7 @@ TEST_F(FlowWinTest, CountdownAndWaitZero) {
     EXPECT_EQ(Flow_Variables().Show(u"time_left$").text, u"0:01:29");
     TimeLimit_Set("OFF");
     Flow_EndLesson();  // the countdown dies with the lesson
-    ovtest::PumpUntil([] { return false; }, 1200);
+    ovtest::PumpFor(1200);
     EXPECT_TRUE(events_.notices.empty());
 }
 

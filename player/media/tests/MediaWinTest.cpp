@@ -427,7 +427,7 @@ TEST_F(MediaWinTest, TheMediaControlsWindowWorksByItsButtonsAndBar) {
     press[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
     press[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
     ASSERT_EQ(SendInput(2, press, sizeof(INPUT)), 2u);
-    ovtest::PumpUntil([] { return false; }, 500);   // the click and whatever the display does with it
+    ovtest::PumpFor(500);   // the click and whatever the display does with it
     EXPECT_TRUE(ovtest::PumpUntil(shownOnTop, 3000)) << "after a click in the main window";
     // Asked away, the window hides.
     const Bytes hide = Group({Cmd(0x50D, 1)});
