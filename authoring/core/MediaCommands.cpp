@@ -2,16 +2,20 @@
 #include "authoring/core/MediaCommands.h"
 
 #include "clipfile/core/ClipFile.h"
-#include "clipdesk/core/EditorRules.h"
 #include "suite/ovarc/MediaDialogIds.h"
 #include "authoring/core/NodeTypes.h"
+#include "base/core/PathNames.h"
 #include "base/core/TextHelpers.h"
+
+#include <algorithm>
 
 namespace ovauthor {
 
 std::string LessonClipFilePath(std::string_view lessonPath, std::string_view suffix) {
-    // The clip editor names a clip file by the same rule.
-    return lessonPath.empty() ? std::string() : clipdesk::WithExtension(lessonPath, suffix);
+    if (lessonPath.empty()) return {};
+    const std::string_view name = base::FileNameOf(lessonPath);
+    const size_t kept = lessonPath.size() - name.size() + std::min(name.find('.'), name.size());
+    return std::string(lessonPath.substr(0, kept)) + std::string(suffix);
 }
 
 bool DeviceTypeIsKind(uint32_t typeCode, MediaKind kind) {

@@ -20,8 +20,7 @@ namespace ovauthor {
 // ---- Clip file and clip names ----
 
 // The clip file of a lesson file: the lesson's file name cut at its first dot, with `suffix` (".mmd"), in the
-// lesson's folder, as the clip editor names it (clipdesk::WithExtension). A dot in a folder name is no
-// extension; empty for an empty path.
+// lesson's folder. A dot in a folder name is no extension; empty for an empty path.
 std::string LessonClipFilePath(std::string_view lessonPath, std::string_view suffix);
 
 enum class MediaKind { kAudio = 1, kVideo = 2 };

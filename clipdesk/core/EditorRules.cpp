@@ -168,23 +168,11 @@ Rect PlaceVideo(int32_t clientRight, int32_t clientTop, int32_t clientBottom, ui
     return {x, top, clientRight - x, top + H};
 }
 
-namespace {
-
-template <class Char>
-std::basic_string<Char> ReplacedExtension(std::basic_string_view<Char> path, std::basic_string_view<Char> extension) {
-    const std::basic_string_view<Char> name = base::FileNameOf(path);
-    const size_t kept = path.size() - name.size() + std::min(name.find(Char('.')), name.size());
-    return std::basic_string<Char>(path.substr(0, kept)) + std::basic_string<Char>(extension);
-}
-
-}  // namespace
-
-std::string WithExtension(std::string_view path, std::string_view extension) {
-    return ReplacedExtension(path, extension);
-}
-
-std::wstring WithExtension(std::wstring_view path, std::wstring_view extension) {
-    return ReplacedExtension(path, extension);
+std::wstring FileOfKind(std::wstring_view chosen, std::wstring_view extension) {
+    const std::wstring_view has = base::ExtensionOf(chosen);
+    const auto lower = [](wchar_t c) { return c >= L'A' && c <= L'Z' ? wchar_t(c - L'A' + L'a') : c; };
+    if (base::HasExtension(chosen) && std::ranges::equal(has, extension, {}, lower, lower)) return std::wstring(chosen);
+    return base::WithExtension(chosen, extension);
 }
 
 std::optional<uint32_t> ParseLocation(std::string_view text, uint32_t start, uint32_t length) {

@@ -127,11 +127,11 @@ struct Rect {
 Rect PlaceVideo(int32_t clientRight, int32_t clientTop, int32_t clientBottom, uint32_t w, uint32_t h);
 
 // ---- File commands
-// `path` with its file name (its last component) cut at its first dot and `extension` (".mmd", ".wav") put in
-// its place; a dot in a folder name is not an extension. The clip files beside lessons are named by this rule,
-// which the authoring program's media dialogs look for them by ("unit1.v2.ova" has "unit1.mmd").
-std::string WithExtension(std::string_view path, std::string_view extension);
-std::wstring WithExtension(std::wstring_view path, std::wstring_view extension);
+// The file a save dialog's choice names for a file of the kind `extension` ("mmd", "wav", without its dot):
+// the choice as it is when its extension is that one (letter case aside); else with its extension replaced, or
+// added when it has none. The extension is the last component's, after its last dot: "lecon.clips.mmd" stays
+// whole, and a dot in a folder's name is no extension.
+std::wstring FileOfKind(std::wstring_view chosen, std::wstring_view extension);
 // The go-to dialog's number: blanks, a sign, digits. None when it is not a number or lies outside
 // start..length (a negative number is outside).
 std::optional<uint32_t> ParseLocation(std::string_view text, uint32_t start, uint32_t length);

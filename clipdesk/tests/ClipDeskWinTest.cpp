@@ -13,10 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -190,6 +193,111 @@ TEST_F(ClipDeskTest, WaveOpensPlaysIsMarkedNamedAndSaved) {
     EXPECT_EQ(ClipDesk_State().device, 0u);
 }
 
+std::string FileBytes(const std::wstring& path) {
+    std::ifstream in(std::filesystem::path(path), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::vector<std::wstring> FolderNames(const std::wstring& folder) {
+    std::vector<std::wstring> names;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(folder)))
+        names.push_back(entry.path().filename().wstring());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The teacher's part in the open or save dialog whose title starts with `title`: goes to `folder`, types `name`
+// and presses OK, from a second thread. Done() says whether the name went in.
+class FileChooser {
+public:
+    FileChooser(std::wstring title, std::wstring folder, std::wstring name)
+        : thread_([=, this] {
+              HWND chooser = ovtest::WaitForShownDialog(title, 10000);
+              if (!chooser) return;
+              if (!ovtest::ShowFolderInChooser(chooser, folder)) {
+                  PostMessageW(chooser, WM_COMMAND, IDCANCEL, 0);
+                  return;
+              }
+              HWND field = GetDlgItem(chooser, 0x47c);   // the chooser's name field, in either of its forms
+              if (!field) field = GetDlgItem(chooser, 0x480);
+              SetWindowTextW(field, name.c_str());
+              PostMessageW(chooser, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                           reinterpret_cast<LPARAM>(GetDlgItem(chooser, IDOK)));
+              done_ = true;
+          }) {}
+    ~FileChooser() {
+        if (thread_.joinable()) thread_.join();
+    }
+    bool Done() {
+        thread_.join();
+        return done_;
+    }
+
+private:
+    std::atomic<bool> done_{false};
+    std::thread thread_;
+};
+
+std::wstring Title() {
+    wchar_t title[128] = {};
+    GetWindowTextW(g_main, title, 128);
+    return title;
+}
+
+// Save As writes the file under the name the teacher types into the save dialog, in a folder named as teachers
+// name theirs (a blank, a dot, an accented letter): a name with dots keeps its middle, and the file that
+// bears the name cut at its first dot is left as it was. The title names the file after a colon and a blank.
+// Open reads the file chosen, dots and all.
+TEST_F(ClipDeskTest, SaveAsAndOpenTakeTheNameTypedAndTouchNoOtherFile) {
+    ASSERT_TRUE(g_main);
+    ovtest::TempFolder folder;
+    const std::string bystander = "[other.wav]\r\nkept=1, 2\r\n";
+    ASSERT_TRUE(folder.Write(L"lecon.mmd", bystander));
+    ASSERT_TRUE(CopyFileW((Media() + L"\\hello.wav").c_str(), folder.File(L"hello.wav").c_str(), FALSE));
+    ClipDesk_SelectMediaFile(folder.File(L"hello.wav"));
+    ASSERT_NE(ClipDesk_State().device, 0u);
+    Command(IDC_CD_FORWARD);
+    Command(IDC_CD_MARKBEG);
+    Command(IDC_CD_FORWARD);
+    Command(IDC_CD_MARKEND);
+    const ClipDeskState s = ClipDesk_State();
+    ASSERT_LT(s.markIn, s.markOut);
+    {
+        DialogTyper typer(L"Enter Clip Name", IDC_CD_NAME_EDIT, L"bonjour", L"");
+        Command(IDC_CD_NAMEMARK);
+    }
+    {
+        FileChooser teacher(L"Save", folder.Path(), L"lecon.clips.mmd");
+        Command(IDM_CD_SAVEAS);
+        ASSERT_TRUE(teacher.Done());
+    }
+    EXPECT_TRUE(ClipDesk_State().clean);
+    const std::string saved =
+        "[hello.wav]\r\nbonjour=" + std::to_string(s.markIn) + ", " + std::to_string(s.markOut) + "\r\n";
+    EXPECT_EQ(FileBytes(folder.File(L"lecon.clips.mmd")), saved);
+    EXPECT_EQ(FileBytes(folder.File(L"lecon.mmd")), bystander);
+    EXPECT_EQ(FolderNames(folder.Path()), (std::vector<std::wstring>{L"hello.wav", L"lecon.clips.mmd", L"lecon.mmd"}));
+    EXPECT_EQ(Title(), L"WinOrvan Multimedia Editor: lecon.clips.mmd");
+    ovtest::CaptureWindow(g_main, L"clipdesk-saved-as");
+
+    Command(IDM_CD_NEW);
+    EXPECT_EQ(Title(), L"WinOrvan Multimedia Editor");
+    SetCurrentDirectoryW(folder.Path().c_str());   // where the file's bare media name is found
+    {
+        FileChooser teacher(L"Open", folder.Path(), L"lecon.clips.mmd");
+        Command(IDM_CD_OPEN);
+        ASSERT_TRUE(teacher.Done());
+    }
+    EXPECT_EQ(Title(), L"WinOrvan Multimedia Editor: lecon.clips.mmd");
+    wchar_t clip[32] = {};
+    SendDlgItemMessageW(g_main, IDC_CD_CLIPS, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(clip));
+    EXPECT_STREQ(clip, L"bonjour");
+    EXPECT_NE(ClipDesk_State().device, 0u);
+    EXPECT_EQ(FileBytes(folder.File(L"lecon.clips.mmd")), saved);
+    Command(IDM_CD_NEW);
+    SetCurrentDirectoryW(Media().c_str());
+}
+
 TEST_F(ClipDeskTest, GoToAndAboutDialogs) {
     ASSERT_TRUE(g_main);
     ClipDesk_SelectMediaFile(Media() + L"\\hello.wav");
@@ -277,6 +385,7 @@ TEST_F(ClipDeskTest, RecordingFromTheNullSinkIsSaved) {
     EXPECT_TRUE(ovtest::PumpUntil([&] { return shownLength() >= 1000; }, 10000)) << shownLength();
     Command(IDC_CD_STOP);
     EXPECT_FALSE(ClipDesk_State().recording);
+    // The name's middle stays; only its extension becomes the wave file's.
     ASSERT_TRUE(ClipDesk_SaveRecordedWave(folder.File(L"take.one.txt")));
     s = ClipDesk_State();
     EXPECT_TRUE(s.recordingSaved);
@@ -284,13 +393,13 @@ TEST_F(ClipDeskTest, RecordingFromTheNullSinkIsSaved) {
     // The saved file is the open media now, with its whole length.
     EXPECT_EQ(s.type, 522u);
     EXPECT_GE(s.length, 500u);
-    std::ifstream saved(std::filesystem::path(folder.File(L"take.wav")), std::ios::binary);
-    std::string bytes{std::istreambuf_iterator<char>(saved), {}};
+    EXPECT_EQ(FolderNames(folder.Path()), std::vector<std::wstring>{L"take.one.wav"});
+    const std::string bytes = FileBytes(folder.File(L"take.one.wav"));
     ASSERT_GT(bytes.size(), 44u);
     EXPECT_EQ(bytes.substr(0, 4), "RIFF");
     wchar_t shown[64] = {};
     SendDlgItemMessageW(g_main, IDC_CD_MEDIA, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(shown));
-    EXPECT_NE(std::wstring(shown).find(L"take"), std::wstring::npos) << shown;
+    EXPECT_NE(std::wstring(shown).find(L"take.one"), std::wstring::npos) << shown;
     Command(IDM_CD_NEW);
 }
 
@@ -328,9 +437,9 @@ TEST_F(ClipDeskTest, APathTheCodePageCannotSpellIsRefusedByName) {
     const std::vector<std::wstring> texts = boxes.Texts();
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0].rfind(wave + L"\n\nThis path holds characters that the system's code page has not got", 0), 0u);
-    EXPECT_EQ(texts[1].rfind(folder.File(L"take.wav") + L"\n\n", 0), 0u);
+    EXPECT_EQ(texts[1].rfind(folder.File(L"take.one.wav") + L"\n\n", 0), 0u);
     EXPECT_EQ(SendDlgItemMessageW(g_main, IDC_CD_MEDIA, CB_GETCOUNT, 0, 0), listed);
-    EXPECT_EQ(GetFileAttributesW(folder.File(L"take.wav").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetFileAttributesW(folder.File(L"take.one.wav").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 TEST_F(ClipDeskTest, AWaveInADottedFolderOpensAndAFileNoDeviceOpensIsNamedInABox) {

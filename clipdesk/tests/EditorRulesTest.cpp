@@ -206,16 +206,20 @@ TEST(Video, PictureFillsTheHeightCentredAndSurvivesNoSize) {
 }
 
 TEST(FileRules, ExtensionsLocationsAndNames) {
-    EXPECT_EQ(WithExtension("C:\\les.sons\\unit1", ".mmd"), "C:\\les.sons\\unit1.mmd");
-    EXPECT_EQ(WithExtension("C:\\les.sons\\unit1.txt", ".mmd"), "C:\\les.sons\\unit1.mmd");
-    EXPECT_EQ(WithExtension("Z:/a.b/rec.one.wav", ".wav"), "Z:/a.b/rec.wav");
-    EXPECT_EQ(WithExtension("C:\\Users\\j.smith\\take", ".wav"), "C:\\Users\\j.smith\\take.wav");
-    EXPECT_EQ(WithExtension("/home/x/.cache/unit 1.v2.txt", ".mmd"), "/home/x/.cache/unit 1.mmd");
-    EXPECT_EQ(WithExtension("C:unit1.ova", ".mmd"), "C:unit1.mmd");
-    // The wide form, for paths kept wide: the same rule, in any letters.
-    EXPECT_EQ(WithExtension(std::wstring_view(L"C:\\\u039C\u03AC\u03B8.v2\\\u03A9.one.txt"), L".mmd"),
-              L"C:\\\u039C\u03AC\u03B8.v2\\\u03A9.mmd");
-    EXPECT_EQ(WithExtension(std::wstring_view(L"Z:/a.b/take"), L".wav"), L"Z:/a.b/take.wav");
+    // The name chosen is the name written: only a missing or other extension (the last dot's) gets the kind's.
+    const struct {
+        const wchar_t *chosen, *kind, *file;
+    } named[] = {
+        {L"C:\\Lab Jos\u00E9.v2\\lecon.clips.mmd", L"mmd", L"C:\\Lab Jos\u00E9.v2\\lecon.clips.mmd"},
+        {L"C:\\les.sons\\LECON.MMD", L"mmd", L"C:\\les.sons\\LECON.MMD"},
+        {L"C:\\les.sons\\unit1", L"mmd", L"C:\\les.sons\\unit1.mmd"},
+        {L"C:\\les.sons\\unit1.v2.txt", L"mmd", L"C:\\les.sons\\unit1.v2.mmd"},
+        {L"C:unit1.ova", L"mmd", L"C:unit1.mmd"},
+        {L"Z:/a.b/rec.one.wav", L"wav", L"Z:/a.b/rec.one.wav"},
+        {L"C:\\Users\\j.smith\\take", L"wav", L"C:\\Users\\j.smith\\take.wav"},
+    };
+    for (size_t i = 0; i < std::size(named); ++i)
+        EXPECT_EQ(FileOfKind(named[i].chosen, named[i].kind), named[i].file) << "case " << i;
     struct Case { const char* text; std::optional<uint32_t> v; };
     for (const Case& c : {Case{"  1500", 1500u}, Case{"+2000", 2000u}, Case{"2001", std::nullopt},
                           Case{"-5", std::nullopt}, Case{"99", std::nullopt}, Case{"12x", std::nullopt},

@@ -19,7 +19,7 @@ void SetTitle(bool withFile) {
     caption = caption.substr(0, caption.find(L':'));
     if (withFile && !e.clipPath.empty()) {
         wchar_t title[MAX_PATH] = {};
-        if (GetFileTitleW(e.clipPath.c_str(), title, MAX_PATH) == 0) caption += L":" + std::wstring(title).substr(0, 24);
+        if (GetFileTitleW(e.clipPath.c_str(), title, MAX_PATH) == 0) caption += L": " + std::wstring(title).substr(0, 24);
     }
     SetWindowTextW(e.main, caption.c_str());
 }
@@ -43,7 +43,9 @@ bool ClipFileDialog(bool save, std::wstring* path) {
     if (!FileDialog(save, filter, OFN_HIDEREADONLY | OFN_SHOWHELP | OFN_PATHMUSTEXIST | (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST),
                     &file, L"mmd"))
         return false;
-    *path = WithExtension(std::wstring_view(file), L".mmd");
+    // The file opened is the one chosen, which the dialog found; a file saved gets the clip files' extension
+    // when it was given another.
+    *path = save ? FileOfKind(file, L"mmd") : file;
     return true;
 }
 
@@ -135,7 +137,7 @@ bool ClipDesk_SaveClipFile(const std::wstring& path) {
 
 bool ClipDesk_SaveRecordedWave(const std::wstring& chosen) {
     Editor& e = E();
-    const std::wstring wide = WithExtension(std::wstring_view(chosen), L".wav");
+    const std::wstring wide = FileOfKind(chosen, L"wav");
     std::string path;
     if (!MediaPath8(wide, &path)) return false;
     std::wstring shown;

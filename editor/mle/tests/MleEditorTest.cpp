@@ -410,9 +410,9 @@ TEST_F(MleEditorTest, CopyModesCutAndPaste) {
         SendMessageW(f.pane, WM_COPY, 0, c.mode);
         EXPECT_EQ(ClipboardText(CF_TEXT), c.text) << c.mode;
     }
-    // Mode 0 puts both formats; the line end is the engine's end cell.
+    // Mode 0 puts both formats, a line ending in CR LF in each, as other programs take a line break.
     SendMessageW(f.pane, WM_COPY, 0, 0);
-    EXPECT_EQ(ClipboardText(CF_UNICODETEXT), "AB\rC");
+    EXPECT_EQ(ClipboardText(CF_UNICODETEXT), "AB\r\nC");
     EXPECT_EQ(ClipboardText(CF_TEXT), "AB\r\nC");
     // A supplementary character held as a placeholder goes out as itself.
     conv::ClearSurrogateMap(g_rec.map);
@@ -435,17 +435,41 @@ TEST_F(MleEditorTest, CopyModesCutAndPaste) {
     EXPECT_EQ(Mle_GetLnRec(f.pane, 0)->cells[2].ch, 13);
     EXPECT_EQ(Mle_GetCaret(f.pane), 1u);
     EXPECT_EQ(g_rec.statusId, 715);
-    // A pasted text that ends in a line break keeps it; one without a break joins the line it lands in.
+    // A pasted text that ends in a line break keeps it; one without a break joins the line it lands in. A lone CR
+    // is a hard end as CR LF is, a lone LF a soft one.
     struct PasteCase {
         const wchar_t* clip;
         const wchar_t* result;
-    } pastes[] = {{L"z\r\n", L"oz\r\nne"}, {L"z", L"ozne"}, {L"\r\n", L"o\r\nne"}, {L"z\r\n\r\n", L"oz\r\n\r\nne"}};
+    } pastes[] = {{L"z\r\n", L"oz\r\nne"}, {L"z", L"ozne"}, {L"\r\n", L"o\r\nne"}, {L"z\r\n\r\n", L"oz\r\n\r\nne"},
+                  {L"z\ry", L"oz\r\nyne"}, {L"z\ny", L"oz\nyne"}, {L"z\r\ny\nx", L"oz\r\ny\nxne"}};
     for (const PasteCase& p : pastes) {
         Load(f.pane, L"one");
         PutClipboard(CF_UNICODETEXT, p.clip, (wcslen(p.clip) + 1) * sizeof(wchar_t));
         Mle_MoveCaretTo(f.pane, 1, 0);
         SendMessageW(f.pane, WM_PASTE, 0, 0);
         EXPECT_EQ(Text(f.pane), p.result) << p.result;
+    }
+}
+
+// What is copied pastes back as the same lines: hard ends travel as CR LF, soft ones as LF, each as itself.
+TEST_F(MleEditorTest, CopiedLinesPasteBackAsTheyWere) {
+    EditFixture f;
+    auto pasted = [&](const std::wstring& clip) {
+        PutClipboard(CF_UNICODETEXT, clip.c_str(), (clip.size() + 1) * sizeof(wchar_t));
+        Load(f.pane, L"");
+        SendMessageW(f.pane, WM_PASTE, 0, 0);
+        return Text(f.pane);
+    };
+    for (const wchar_t* text : {L"one\r\ntwo\r\nthree", L"one\ntwo\r\n\r\nthree", L"a\r\n\nb"}) {
+        ASSERT_EQ(pasted(text), text);
+        SendMessageW(f.pane, kMleSelectAll, 0, 0);
+        SendMessageW(f.pane, WM_COPY, 0, 0);
+        const std::wstring wide(text);
+        EXPECT_EQ(ClipboardText(CF_UNICODETEXT), std::string(wide.begin(), wide.end()));
+        EXPECT_EQ(ClipboardText(CF_TEXT), std::string(wide.begin(), wide.end()));
+        Load(f.pane, L"");
+        SendMessageW(f.pane, WM_PASTE, 0, 0);
+        EXPECT_EQ(Text(f.pane), text);
     }
 }
 

@@ -337,8 +337,10 @@ int Mle_AutoScrollSelect(HWND window, const RECT* client, int x, int y) {
 
 // --- Copying ----------------------------------------------------------------------------------------------------
 
+// Hard line ends go out as CR LF, as other programs take a line break, soft ones as LF (the ANSI text's ends
+// too); a paste of the text splits the lines at the same ends again.
 int Mle_CopyUnicode(HWND window, POINT start, POINT end) {
-    std::u16string text = SelectionText(window, start, end, 0, true);
+    std::u16string text = SelectionText(window, start, end, 1, true);
     Clipboard clip(window);
     if (!clip) return 0;
     EmptyClipboard();

@@ -134,7 +134,9 @@ FileCompile CompileLessonFile(const fs::path& script, const fs::path& outputDir,
             } else {
                 // A line of it that is at fault gives no clip, in the clip list as here.
                 clips = CompileClipList(clipBytes);
-                context.clips = ClipNames(clipBytes);
+                ClipFileNames names = ClipNames(clipBytes);
+                context.clips = std::move(names.clips);
+                context.refusedClips = std::move(names.refused);
             }
         }
         Compiled c = Single(r, script, CompileLesson(bytes, context));

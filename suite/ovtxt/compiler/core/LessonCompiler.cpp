@@ -627,9 +627,11 @@ void Compiler::CheckClip(const NameUse& u) const {
     if (!context_.clipFileExists)
         throw ScriptError(command + " plays a clip of the lesson's clip file " + context_.clipFile +
                           ", and there is no such file beside the script (<SOUND FILE name> plays a whole file)");
+    if (std::find(clips.begin(), clips.end(), name) != clips.end()) return;
+    const std::vector<std::string>& refused = context_.refusedClips;
+    if (std::find(refused.begin(), refused.end(), name) != refused.end()) return;
     if (clips.empty())
         throw ScriptError("the clip \"" + name + "\" is not in the clip file " + context_.clipFile + ", which names no clip");
-    if (std::find(clips.begin(), clips.end(), name) != clips.end()) return;
     for (const std::string& k : clips)
         if (Lower(k) == Lower(name))
             throw ScriptError("the clip \"" + name + "\" is written \"" + k + "\" in " + context_.clipFile +

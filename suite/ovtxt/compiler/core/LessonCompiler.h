@@ -39,7 +39,11 @@ CompileResult CompileInclude(std::span<const uint8_t> description);
 // A clip file's bytes (an 8-bit profile: [media] sections of clip = in, out lines) into a clip list.
 CompileResult CompileClipList(std::span<const uint8_t> clipFile);
 
-// The names of the clips a clip file's bytes give the clip list, in file order.
-std::vector<std::string> ClipNames(std::span<const uint8_t> clipFile);
+// The names of the clips a clip file's bytes give the clip list, in file order, and the names of its clip lines
+// that the clip list refuses (each with an error of its own from CompileClipList).
+struct ClipFileNames {
+    std::vector<std::string> clips, refused;
+};
+ClipFileNames ClipNames(std::span<const uint8_t> clipFile);
 
 }  // namespace ovscript

@@ -15,6 +15,8 @@ struct LessonContext {
     std::vector<std::string> languages;
     // The clip names of the lesson's clip file; none when they are not known (no check is made).
     std::optional<std::vector<std::string>> clips;
+    // The names of the clip file's lines that are at fault: a use of one is left to that line's own error.
+    std::vector<std::string> refusedClips;
     std::string clipFile;         // the clip file's name, for messages ("listen.mmd")
     bool clipFileExists = false;  // false: the script has no clip file beside it, and so no clip
 };

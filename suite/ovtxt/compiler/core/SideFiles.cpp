@@ -89,14 +89,13 @@ std::string_view ClipText(std::span<const uint8_t> clipFile) {
 
 }  // namespace
 
-std::vector<std::string> ClipNames(std::span<const uint8_t> clipFile) {
+ClipFileNames ClipNames(std::span<const uint8_t> clipFile) {
     std::vector<clipdesk::Skipped> skipped;
-    std::vector<std::string> names;
+    ClipFileNames names;
     const std::string_view text = ClipText(clipFile);
     const clipdesk::ClipList list = clipdesk::ParseClipFile(text, &skipped);
     for (const clipdesk::MediaEntry& m : list.Entries())
-        for (const clipdesk::ClipRecord& c : m.clips) names.push_back(c.name);
-    // The name of a clip line at fault counts too: that line's own error says what is wrong with it.
+        for (const clipdesk::ClipRecord& c : m.clips) names.clips.push_back(c.name);
     std::vector<std::string_view> lines;
     for (size_t at = 0; at <= text.size();) {
         const size_t end = std::min(text.find('\n', at), text.size());
@@ -108,7 +107,7 @@ std::vector<std::string> ClipNames(std::span<const uint8_t> clipFile) {
         const std::string_view line = lines[size_t(s.line) - 1];
         const size_t eq = line.find('=');
         const std::string_view key = base::Trim(line.substr(0, eq == std::string_view::npos ? 0 : eq), " \t\r");
-        if (!key.empty()) names.emplace_back(key);
+        if (!key.empty()) names.refused.emplace_back(key);
     }
     return names;
 }

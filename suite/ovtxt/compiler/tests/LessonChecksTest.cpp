@@ -357,6 +357,28 @@ TEST(LessonChecksTest, ClipNamesAreThoseOfTheClipFileBesideTheScript) {
 
     WriteBytes(script, Script(u"#1\n?<SOUND greeting><VIDEO CUE bye>\n"));
     EXPECT_TRUE(CompileLessonFile(script).ok);
+
+    // A clip line the clip list refuses is no clip: the clips named are those it keeps, and a use of the refused
+    // line's name is left to that line's own error.
+    WriteBytes(script, Script(u"#1\n?<SOUND greting>\n?<SOUND hello>\n"));
+    const struct {
+        const char* clipFile;
+        std::vector<std::string> messages;
+    } refusals[] = {
+        {"[listen.wav]\r\ngreeting=0, 1700\r\ngreting=12\r\nbye 10, 20\r\n",
+         {"listen.zel(3): error: the clip \"hello\" is not in the clip file listen.mmd (its clips: greeting)",
+          "listen.mmd(3): error: a clip line is: name=in, out (two whole numbers, in at most 24 characters)",
+          "listen.mmd(4): error: a line that is no key (a clip line is: name=in, out)"}},
+        {"[listen.wav]\r\ngreting=12\r\n",
+         {"listen.zel(3): error: the clip \"hello\" is not in the clip file listen.mmd, which names no clip",
+          "listen.mmd(2): error: a clip line is: name=in, out (two whole numbers, in at most 24 characters)"}},
+    };
+    for (const auto& c : refusals) {
+        std::ofstream(dir.Path() / "listen.mmd", std::ios::trunc) << c.clipFile;
+        r = CompileLessonFile(script);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.messages, c.messages) << c.clipFile;
+    }
 }
 
 // One compile names every fault it can find, whatever its kind: faults of several commands of one line, of
@@ -385,7 +407,7 @@ TEST(LessonChecksTest, EveryKindOfFaultIsReportedInOneCompile) {
         {"six.zel(3)", "\"points\" is not declared"},
         {"six.zel(4)", "no closing }"},
         {"six.zel(4)", "\"m\" is not declared"},
-        {"six.zel(4)", "the clip \"hello\" is not in the clip file six.mmd"},
+        {"six.zel(4)", "the clip \"hello\" is not in the clip file six.mmd (its clips: greeting)"},
         {"six.zel(6)", "the button ok"},
         {"six.zel(7)", "holds its label and commands in < > only"},
         {"six.zel(7)", "tries must be a number"},
