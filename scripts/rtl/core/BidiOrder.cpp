@@ -389,11 +389,11 @@ void JoinArabic(std::u16string& text, const std::function<char16_t(char16_t, cha
         size_t p = i;
         while (p > 0 && isMark(logical[p - 1])) --p;
         char16_t previous = p > 0 ? logical[p - 1] : 0;
-        if (previous && !(Mle_IsCharR_L(previous) && !Mle_RgtLnk(previous) && !Mle_NoLnk(previous))) previous = 0;
+        if (!JoinsNext(previous)) previous = 0;
         size_t f = i + 1;
         while (f < n && isMark(logical[f])) ++f;
         char16_t following = f < n ? logical[f] : 0;
-        if (following && !Mle_IsCharR_L(following)) following = 0;
+        if (!JoinsPrevious(following)) following = 0;
         text[i] = form(previous, ch, following);
         // Lam directly followed by an alef is written as one ligature; the alef's cell then shows nothing.
         if (IsLam(ch) && i + 1 < n) {

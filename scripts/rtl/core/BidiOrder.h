@@ -58,8 +58,9 @@ bool IsPlainLeftToRight(std::u16string_view line);
 
 // Arabic letters of `text` in their joined forms: each right-to-left letter is given the form that `form`
 // chooses for it between its neighbours (previous, letter, following), as the language library's positional
-// step does. Vowel marks are passed over; a previous letter counts only when it joins forward (right to left,
-// joining on both sides), a following one only when it is right to left; a neighbour that does not count is 0.
+// step does. Vowel marks are passed over; a previous character counts only when it joins the one after it
+// (JoinsNext), a following one only when it joins the one before it (JoinsPrevious): punctuation, digits, blanks
+// and other scripts never count. A neighbour that does not count is 0.
 // Lam directly followed by alef becomes their ligature (final when the lam joins the letter before it), and the
 // alef's place a zero-width space.
 void JoinArabic(std::u16string& text, const std::function<char16_t(char16_t, char16_t, char16_t)>& form);
