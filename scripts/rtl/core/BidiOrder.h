@@ -40,7 +40,8 @@ enum class BidiClass : uint8_t {
 
 BidiClass ClassOf(char16_t ch);
 
-// The character shown in place of `ch` at a right-to-left level: the other one of a bracket pair, and so on.
+// The character shown in place of `ch` at a right-to-left level: its mirror image where Unicode names one (the
+// other one of a bracket pair, of a pair of quotation marks or relations, and so on), else `ch` itself.
 char16_t Mirrored(char16_t ch);
 
 struct LineOrder {
