@@ -2,6 +2,7 @@
 // take none): direction, row breaks, tabs, kerning, and where each character is drawn in left-to-right and
 // right-to-left rows.
 #include "printer/core/PrintLine.h"
+#include "testing/text/ArabicJoiningCases.h"
 
 #include <gtest/gtest.h>
 
@@ -184,6 +185,16 @@ TEST(PrintLine, ArabicLettersTakeTheirJoinedForms) {
     std::u16string text = u"x \u0633\u0644\u0627\u0645";
     printer::JoinArabicLetters(text);
     EXPECT_EQ(text, u"x \uFEB3\uFEFC\u200B\uFEE1");
+}
+
+// A letter joins only the characters that join it: before punctuation, digits, blanks or another script it ends,
+// after them it begins; vowel marks between letters break nothing.
+TEST(PrintLine, ArabicLettersJoinOnlyWhatJoinsThem) {
+    for (const ovtest::JoiningCase& c : ovtest::ArabicJoiningCases()) {
+        std::u16string text = c.text;
+        printer::JoinArabicLetters(text);
+        EXPECT_EQ(ovtest::JoinedCodes(text, c), ovtest::Codes(c.joined)) << ovtest::Codes(c.text);
+    }
 }
 
 // A line laid out in slices of any size ends as MeasureLine leaves it, each character measured once, and the

@@ -39,29 +39,10 @@ bool IsRightToLeft(char16_t c) {
 
 }  // namespace
 
-int ArabicJoiningType(char16_t c) {
-    if (c == 0x0626 || c == 0x0628 || In(c, 0x062A, 0x062E) || In(c, 0x0633, 0x063A) || In(c, 0x0641, 0x0647) ||
-        c == 0x064A || In(c, 0x0678, 0x0687) || In(c, 0x069A, 0x06B7) || In(c, 0x06BB, 0x06BE) || c == 0x06C1 ||
-        c == 0x06CC || c == 0x06CE || c == 0x06D0 || c == 0x06D1)
-        return 2;
-    if (In(c, 0x0622, 0x0625) || c == 0x0627 || c == 0x0629 || In(c, 0x062F, 0x0632) || c == 0x0648 ||
-        c == 0x0649 || In(c, 0x0671, 0x0673) || In(c, 0x0675, 0x0677) || In(c, 0x0688, 0x0699) || c == 0x06BA ||
-        c == 0x06C0 || c == 0x06C2 || In(c, 0x06C4, 0x06CB) || c == 0x06D2 || c == 0x06D3)
-        return 1;
-    return 0;
-}
-
 ArabicPosition ClassifyArabicContext(char16_t p, char16_t n) {
-    const bool ps = IsSeparator(p), ns = IsSeparator(n);
-    ArabicPosition pos = ps && ns ? ArabicPosition::Isolated
-                         : ns     ? ArabicPosition::Final
-                         : ps     ? ArabicPosition::Initial
-                                  : ArabicPosition::Medial;
-    if (ArabicJoiningType(p) != 2) {
-        if (pos == ArabicPosition::Final) pos = ArabicPosition::Isolated;
-        if (pos == ArabicPosition::Medial) pos = ArabicPosition::Initial;
-    }
-    return pos;
+    const bool before = ovr2l::JoinsNext(p), after = ovr2l::JoinsPrevious(n);
+    return before ? (after ? ArabicPosition::Medial : ArabicPosition::Final)
+                  : (after ? ArabicPosition::Initial : ArabicPosition::Isolated);
 }
 
 char16_t GetArabicForm(char16_t ch, ArabicPosition position) {
@@ -99,45 +80,40 @@ bool HasArabic(std::u16string_view text) {
 
 namespace {
 
-// What shaping asks of each character, worked out once for every one: its bits in a letter's context key when it stands before (separator, joins on both sides)
-// or after the letter (separator); whether a letter's neighbours are looked for across it (U+0000 and the
-// marks); whether it is a letter of the block; whether a run of Arabic ends at it (neither a separator nor
-// right to left).
+// What shaping asks of each character, worked out once for every one: whether a letter before it joins it
+// (it joins the character before it), whether a letter after it joins it (it joins the character after it);
+// whether a letter's neighbours are looked for across it (U+0000 and the marks); whether it is a character of
+// the block; whether a run of Arabic ends at it (neither a separator nor right to left).
 enum : uint8_t {
-    kJoinsBoth = 1,
-    kSeparatorAfter = 2,
-    kSeparatorBefore = 4,
-    kSeparator = kSeparatorAfter | kSeparatorBefore,
+    kJoinsPrevious = 1,
+    kJoinsNext = 2,
     kSkipped = 8,
     kLetter = 16,
     kEndsRun = 32,
 };
 
-// A letter's context: a separator before it (4), a separator after it (2), the one before joins on both
-// sides (1).
-int ContextKey(uint8_t before, uint8_t after) { return (before & (kSeparatorBefore | kJoinsBoth)) | (after & kSeparatorAfter); }
+// A letter's context: the character before it joins it (1), the character after it joins it (2).
+unsigned ContextKey(uint8_t before, uint8_t after) {
+    return (before & kJoinsNext ? 1u : 0u) | (after & kJoinsPrevious ? 2u : 0u);
+}
 
 uint8_t ClassOfChar(char16_t c) {
     const bool separator = IsSeparator(c);
-    return uint8_t((separator ? kSeparator : 0) | (ArabicJoiningType(c) == 2 ? kJoinsBoth : 0) |
+    return uint8_t((ovr2l::JoinsPrevious(c) ? kJoinsPrevious : 0) | (ovr2l::JoinsNext(c) ? kJoinsNext : 0) |
                    (c == 0 || IsMark(c) ? kSkipped : 0) | (IsArabic(c) ? kLetter : 0) |
                    (!separator && !IsRightToLeft(c) && !IsArabic(c) ? kEndsRun : 0));
 }
 
 struct Block {
     uint8_t classes[0x10000];
-    char16_t forms[256][8];    // by context key
-    uint8_t sources[256][8];   // what the form stands for: 0 when the letter stays itself
+    char16_t forms[256][4];    // by context key
+    uint8_t sources[256][4];   // what the form stands for: 0 when the letter stays itself
     Block() {
-        ArabicPosition positions[8];
-        for (int k = 0; k < 8; ++k) {
-            // As ClassifyArabicContext.
-            const char16_t p = k & 4 ? u' ' : k & 1 ? u'\u0628' : u'\u0627';
-            positions[k] = ClassifyArabicContext(p, k & 2 ? u' ' : u'\u0628');
-        }
+        constexpr ArabicPosition positions[4] = {ArabicPosition::Isolated, ArabicPosition::Final,
+                                                 ArabicPosition::Initial, ArabicPosition::Medial};
         for (int i = 0; i < 256; ++i) {
             const char16_t ch = char16_t(0x0600 + i);
-            for (int k = 0; k < 8; ++k) {
+            for (int k = 0; k < 4; ++k) {
                 forms[i][k] = GetArabicForm(ch, positions[k]);
                 sources[i][k] = forms[i][k] == ch ? 0 : uint8_t(i);
             }
@@ -152,11 +128,11 @@ const Block& TheBlock() {
     return block;
 }
 
-// The class of the first character from `j` on that is not passed over (CR at the line's end).
+// The class of the first character from `j` on that is not passed over (nothing at the line's end).
 uint8_t ClassAfterMarks(const Block& block, const char16_t* in, size_t n, size_t j) {
     for (; j < n; ++j)
         if (const uint8_t k = block.ClassOf(in[j]); !(k & kSkipped)) return k;
-    return kSeparator;
+    return 0;
 }
 
 // The shaping of a line into room for twice its length; how many units it wrote.
@@ -171,13 +147,13 @@ size_t ShapeInto(const Block& block, std::u16string_view line, char16_t* __restr
     // (Hebrew after Arabic goes on in the same direction): what ends the present state, by whether a run is open.
     const uint8_t toggles[2] = {kLetter, kEndsRun};
     unsigned run = 0;
-    // The class of the character a letter joins before it: the last one not passed over (CR at the start).
-    uint8_t before = kSeparator;
+    // The class of the character before a letter: the last one not passed over (nothing at the start).
+    uint8_t before = 0;
     uint8_t next = block.ClassOf(in[0]);
     for (size_t i = 0; i < n; ++i) {
         const char16_t c = in[i];
         const uint8_t own = next;
-        next = i + 1 < n ? block.ClassOf(in[i + 1]) : kSeparator;  // CR at the end
+        next = i + 1 < n ? block.ClassOf(in[i + 1]) : 0;  // nothing at the end
         if (c == 0) continue;
         // The neighbour after: vowel marks between are passed over.
         const uint8_t after = next & kSkipped ? ClassAfterMarks(block, in, n, i + 2) : next;
@@ -186,7 +162,7 @@ size_t ShapeInto(const Block& block, std::u16string_view line, char16_t* __restr
             sources[w++] = kShownOnly;
             run ^= 1;
         }
-        const size_t at = ((c - 0x0600u) & 0xFFu) * 8 + unsigned(ContextKey(before, after));
+        const size_t at = ((c - 0x0600u) & 0xFFu) * 4 + ContextKey(before, after);
         const bool letter = own & kLetter;
         out[w] = letter ? (&block.forms[0][0])[at] : c;
         sources[w++] = letter ? (&block.sources[0][0])[at] : 0;

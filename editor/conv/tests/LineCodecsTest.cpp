@@ -2,6 +2,7 @@
 #include "editor/conv/core/ArabicShaping.h"
 #include "editor/conv/core/LineCodecs.h"
 #include "editor/conv/core/Surrogates.h"
+#include "testing/text/ArabicJoiningCases.h"
 
 #include <gtest/gtest.h>
 
@@ -238,4 +239,18 @@ TEST(ArabicShaping, FormsByContextAndRunMarks) {
     // A letter joins across the vowel marks after or before it: beh, fatha, beh is initial, mark, final.
     EXPECT_EQ(ShapeArabicLine(u"\u0628\u064e\u0628 "), u"\u202b\ufe91\u064e\ufe90 ");
     EXPECT_EQ(ShapeArabicLine(u"\u0628\u0651\u064e\u0628\u0628"), u"\u202b\ufe91\u0651\u064e\ufe92\ufe90");
+}
+
+// A letter joins only the characters that join it: before punctuation, digits, blanks or another script it ends,
+// after them it begins; vowel marks between letters break nothing. (The embeddings of the runs are left out.)
+TEST(ArabicShaping, LettersJoinOnlyWhatJoinsThem) {
+    for (const ovtest::JoiningCase& c : ovtest::ArabicJoiningCases()) {
+        std::vector<uint8_t> sources;
+        const std::u16string shaped = ShapeArabicLine(c.text, &sources);
+        ASSERT_EQ(sources.size(), shaped.size());
+        std::u16string joined;
+        for (size_t i = 0; i < shaped.size(); ++i)
+            if (sources[i] != kShownOnly) joined += shaped[i];
+        EXPECT_EQ(ovtest::JoinedCodes(joined, c), ovtest::Codes(c.joined)) << ovtest::Codes(c.text);
+    }
 }

@@ -1,6 +1,7 @@
 // The normal form of a line's embedding controls, the embedding level at the caret, the typing rule and the
 // positional forms around the caret.
 #include "editor/mle/core/MleCore.h"
+#include "scripts/rtl/core/BidiOrder.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -262,20 +263,24 @@ void Mle_ApplyTypingRule(MleEdit* e, MleTypedInput* input) {
 
 namespace {
 
-// The five characters around the caret, each found by skipping harakat; -1 where there is none.
+// The five characters around the caret, each found by skipping marks; -1 where there is none.
 struct Around {
     int32_t p2 = -1, p1 = -1, k = -1, n1 = -1, n2 = -1;
 };
 
+// The harakat and the other marks that sit on the letter before them (hamza and madda above, subscript alef,
+// the Quranic marks): letters join across them.
+bool IsMark(char16_t ch) { return Mle_IsHaraka(ch) || ovr2l::ClassOf(ch) == ovr2l::BidiClass::NSM; }
+
 int32_t NextLetter(const MleLine* ln, int32_t from) {
     for (int32_t i = std::max(from, 0); i < int32_t(ln->length); ++i)
-        if (!Mle_IsHaraka(ln->cells[i].ch)) return i;
+        if (!IsMark(ln->cells[i].ch)) return i;
     return -1;
 }
 
 int32_t PrevLetter(const MleLine* ln, int32_t before) {
     for (int32_t i = std::min<int32_t>(before, ln->length) - 1; i >= 0; --i)
-        if (!Mle_IsHaraka(ln->cells[i].ch)) return i;
+        if (!IsMark(ln->cells[i].ch)) return i;
     return -1;
 }
 
@@ -310,7 +315,7 @@ int DoByPosition(MleEdit* e, MleTypedInput* input) {
     MleLanguage& lang = Language(e);
     const int32_t caret = std::min<int32_t>(e->d.caretCol, ln->length);
     const char16_t typed = input->chars[0];
-    const bool typedMark = Mle_IsHaraka(typed);
+    const bool typedMark = IsMark(typed);
     Around a;
     char16_t k = typed;
     if (typedMark) {

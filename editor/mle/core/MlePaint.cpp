@@ -1,6 +1,7 @@
 // The painters' walk: which character is drawn where, in which colour, for the three kinds of line. The
 // glyphs go to a sink; the window layer's sink draws them through the font engine.
 #include "editor/mle/core/MleCore.h"
+#include "scripts/rtl/core/BidiOrder.h"
 
 #include <algorithm>
 
@@ -162,7 +163,8 @@ int Mle_PaintBidiLine(MleEdit* e, PaintContext* pc, int32_t line, int y, int off
             ++i;
             continue;
         }
-        // A right-to-left run, drawn from its last character to its first; no colour switches inside.
+        // A right-to-left run, drawn from its last character to its first, each character that has a mirror image
+        // (a bracket, a quotation mark) shown as it; no colour switches inside.
         const uint32_t k = uint32_t(run.last);
         int baseWidth = 0;
         for (int64_t j = k; j >= int64_t(i); --j) {
@@ -179,7 +181,8 @@ int Mle_PaintBidiLine(MleEdit* e, PaintContext* pc, int32_t line, int y, int off
                 if (!stopped) Mle_DrawChar(e, pc, ch, x + baseWidth / 2 - offset, MarkY(y, height, place[size_t(j)]), true);
             } else {
                 const int w = Mle_GetCharWth(e, ch);
-                if (!stopped && x + w - offset >= pc->left) Mle_DrawChar(e, pc, ch, x - offset, y, false);
+                if (!stopped && x + w - offset >= pc->left)
+                    Mle_DrawChar(e, pc, ovr2l::Mirrored(ch), x - offset, y, false);
                 x += w;
             }
             if (x - offset > pc->right) stopped = true;
@@ -212,6 +215,7 @@ int Mle_PaintRtlLine(MleEdit* e, PaintContext* pc, int32_t line, int y, int offs
             inRun = run.last >= int32_t(i);
         }
         if (!inRun) {
+            // Right to left: a character that has a mirror image is shown as it.
             SwitchBefore(p.cells, p.n, i, pc);
             if (ch == 9) {
                 x = TabBack(x);
@@ -220,7 +224,8 @@ int Mle_PaintRtlLine(MleEdit* e, PaintContext* pc, int32_t line, int y, int offs
             } else {
                 const int w = Mle_GetCharWth(e, ch);
                 x -= w;
-                if (!stopped && x - offset <= pc->right) Mle_DrawChar(e, pc, ch, x - offset, y, false);
+                if (!stopped && x - offset <= pc->right)
+                    Mle_DrawChar(e, pc, ovr2l::Mirrored(ch), x - offset, y, false);
                 lastWidth = w;
             }
             SwitchAfter(p.cells, p.n, i, pc);

@@ -212,6 +212,14 @@ TEST(MleBidi, PositionalFormsOfTypedArabic) {
         {u"\u0628\u064E\u0628", {0x202B, 0xFE91, 0x064E, 0xFE90}},   // a haraka between joined letters
         {u"\u0628\u0627\u0628", {0x202B, 0xFE91, 0xFE8E, 0x0628}},   // alef joins only the letter before it
         {u"\u0628 \u0628", {0x202B, 0x0628, 0x20, 0x0628}},          // a blank breaks the join on both sides
+        // Punctuation, hamza and Latin join nothing: the letter before them ends, the one after them begins.
+        {u"\u0628\u0628\u060C\u0628\u0628", {0x202B, 0xFE91, 0xFE90, 0x060C, 0xFE91, 0xFE90}},
+        {u"\u0628\u0628\u061F", {0x202B, 0xFE91, 0xFE90, 0x061F}},
+        {u"\u0628\u0621\u0628", {0x202B, 0x0628, 0x0621, 0x0628}},
+        {u"\u0628\u0628a", {0x202B, 0xFE91, 0xFE90, 0x202A, u'a'}},
+        // Every mark on a letter, not only the harakat, is passed over: hamza above, subscript alef.
+        {u"\u0628\u0654\u0628", {0x202B, 0xFE91, 0x0654, 0xFE90}},
+        {u"\u0628\u0628\u0656\u0628", {0x202B, 0xFE91, 0xFE92, 0x0656, 0xFE90}},
     };
     for (const Case& c : cases) {
         Engine t;

@@ -42,6 +42,14 @@ std::vector<Glyph> Paint(Engine& t, int left = 0, int right = 640) {
     return sink.glyphs;
 }
 
+// The glyphs' characters as they stand from the left.
+std::u16string FromTheLeft(std::vector<Glyph> glyphs) {
+    std::stable_sort(glyphs.begin(), glyphs.end(), [](const Glyph& a, const Glyph& b) { return a.x < b.x; });
+    std::u16string shown;
+    for (const Glyph& g : glyphs) shown += g.ch;
+    return shown;
+}
+
 std::vector<int> Xs(const std::vector<Glyph>& glyphs) {
     std::vector<int> xs;
     for (const Glyph& g : glyphs) xs.push_back(g.x);
@@ -224,11 +232,7 @@ TEST(MlePaint, LoadedMixedLinesInReadingOrder) {
         Engine t;
         ASSERT_TRUE(Mle_SetTextLines(&t.e, loaded.data(), {{0, loaded.size(), kEndEmpty, false}}, sources.data()));
         t.e.d.rightMargin = 500;
-        std::vector<Glyph> glyphs = Paint(t);
-        std::stable_sort(glyphs.begin(), glyphs.end(), [](const Glyph& a, const Glyph& b) { return a.x < b.x; });
-        std::u16string shown;
-        for (const Glyph& g : glyphs) shown += g.ch;
-        EXPECT_EQ(mletest::Show(shown), mletest::Show(c.shown)) << mletest::Show(c.line);
+        EXPECT_EQ(mletest::Show(FromTheLeft(Paint(t))), mletest::Show(c.shown)) << mletest::Show(c.line);
     }
 }
 
@@ -255,9 +259,7 @@ TEST(MlePaint, NeutralsAfterARunStandInTheParagraphsDirection) {
         for (char16_t ch : c.typed) t.Type(ch);
         std::vector<Glyph> glyphs = Paint(t);
         std::stable_sort(glyphs.begin(), glyphs.end(), [](const Glyph& a, const Glyph& b) { return a.x < b.x; });
-        std::u16string shown;
-        for (const Glyph& g : glyphs) shown += g.ch;
-        EXPECT_EQ(mletest::Show(shown), mletest::Show(c.shown)) << mletest::Show(c.typed);
+        EXPECT_EQ(mletest::Show(FromTheLeft(glyphs)), mletest::Show(c.shown)) << mletest::Show(c.typed);
         // The caret after the last character: beside the stop, on the paragraph's far side.
         const int32_t end = Mle_GetCharPos(&t.e, t.e.d.lineTable[0].length, 0);
         const bool rtl = t.e.d.lineTable[0].direction == kDirRtl;
@@ -272,6 +274,30 @@ TEST(MlePaint, NeutralsAfterARunStandInTheParagraphsDirection) {
             if (boxes[k].width > 0) boxedAt.push_back(boxes[k].left);
         std::sort(boxedAt.begin(), boxedAt.end());
         EXPECT_EQ(boxedAt, drawnAt) << mletest::Show(c.typed);
+    }
+}
+
+// A bracket drawn right to left is drawn as its mirror image, so that an opening bracket still opens in reading
+// order (the window's other characters with mirror images, '<', '{', the quotation marks, the relations, are
+// strong left to right and never stand right to left); typed lines are drawn as the reference implementation
+// of the bidirectional algorithm (Debian's fribidi) shows them.
+TEST(MlePaint, MirroredCharactersInRightToLeftText) {
+    struct Case {
+        std::u16string typed, shown;  // shown: from the left
+    };
+    const Case cases[] = {
+        {u"(\u05e9\u05e0\u05d1)", u"(\u05d1\u05e0\u05e9)"},
+        {u"\u05d0 [\u05d1] \u05d2.", u".\u05d2 [\u05d1] \u05d0"},
+        {u"\u05d0 (\u05d1 [\u05d2]) \u05d3", u"\u05d3 ([\u05d2] \u05d1) \u05d0"},
+        {u"(\u05e9\u05e0\u05d1) abc", u"abc (\u05d1\u05e0\u05e9)"},
+        {u"\u05e9\u05e0\u05d1 (abc) \u05d2\u05d3", u"\u05d3\u05d2 (abc) \u05d1\u05e0\u05e9"},
+        {u"abc (\u05e9\u05e0\u05d1) def", u"abc (\u05d1\u05e0\u05e9) def"},
+    };
+    for (const Case& c : cases) {
+        Engine t;
+        t.e.d.rightMargin = 500;
+        for (char16_t ch : c.typed) t.Type(ch);
+        EXPECT_EQ(mletest::Show(FromTheLeft(Paint(t))), mletest::Show(c.shown)) << mletest::Show(c.typed);
     }
 }
 

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 using namespace mle;
 
@@ -38,6 +40,23 @@ struct TestWindow {
         SetFocus(w);
         ovtest::PumpUntil([&] { return GetFocus() == w; });
     }
+};
+
+// The window's client area as it painted itself, by client coordinates.
+struct ClientPixels {
+    ovtest::WindowPixels px;
+    RECT client{};
+    int ox = 0, oy = 0;
+    explicit ClientPixels(HWND w) : px(ovtest::WindowContents(w)) {
+        RECT window{};
+        GetWindowRect(w, &window);
+        GetClientRect(w, &client);
+        POINT origin{0, 0};
+        ClientToScreen(w, &origin);
+        ox = origin.x - window.left;
+        oy = origin.y - window.top;
+    }
+    uint32_t At(int x, int y) const { return px.At(ox + x, oy + y); }
 };
 
 // Arabic with its vowel marks, in the letters' positional forms.
@@ -147,18 +166,12 @@ TEST(MleWindow, TypedTextAndAReadOnlyWindow) {
     Mle_SetReadOnly(t.w, 1);
     EXPECT_EQ(Mle_Replace(t.w, 0, 0, 0, 0, L"x", 1, 0, nullptr, 0x110), 0);
     ovtest::CaptureWindow(t.w, L"mle_readonly");
-    const ovtest::WindowPixels px = ovtest::WindowContents(t.w);
-    ASSERT_GT(px.width, 0);
-    RECT window{}, client{};
-    GetWindowRect(t.w, &window);
-    GetClientRect(t.w, &client);
-    POINT origin{0, 0};
-    ClientToScreen(t.w, &origin);
-    const int ox = origin.x - window.left, oy = origin.y - window.top;
+    const ClientPixels px(t.w);
+    ASSERT_GT(px.px.width, 0);
     int dark = 0, gray = 0;
     for (int y = 0; y < 30; ++y) {
-        for (int x = 0; x < client.right - 4; ++x) {
-            const uint32_t c = px.At(ox + x, oy + y);
+        for (int x = 0; x < px.client.right - 4; ++x) {
+            const uint32_t c = px.At(x, y);
             const int r = c >> 16, g = (c >> 8) & 0xFF, b = c & 0xFF;
             if (r < 0x50 && g < 0x50 && b < 0x50) ++dark;
             if (r == 0x80 && g == 0x80 && b == 0x80) ++gray;
@@ -198,6 +211,58 @@ TEST(MleWindow, FontChangeKeepsSoftEndsAndCaret) {
     EXPECT_EQ(Mle_GetLnRec(t.w, 0)->cells[Mle_GetLnLen(t.w, 0)].ch, 10) << "soft ends stay soft";
     EXPECT_EQ(Mle_GetCaret(t.w), (uint64_t(1) << 32) | 2);
     Globals().wordWrap = false;
+}
+
+// A bracket drawn right to left is drawn as its mirror image: the glyph at the left end of the line "(shin nun
+// bet)" is the one that begins the line "()", the glyph at its right end the one that ends it.
+TEST(MleWindow, BracketsOfARightToLeftLineAreMirrored) {
+    TestWindow t(300, 100, L"Edit engine: mirrored brackets");
+    ASSERT_TRUE(t.w);
+    t.Load(L"()\r\n(\x05E9\x05E0\x05D1)");
+    SetFocus(nullptr);  // no caret over the text
+    ASSERT_EQ(Mle_GetLnRec(t.w, 1)->direction, kDirRtl);
+    UpdateWindow(t.w);
+    ovtest::CaptureWindow(t.w, L"mle_mirrored_brackets");
+    const ClientPixels px(t.w);
+    ASSERT_GT(px.px.width, 0);
+    const RECT client = px.client;
+    auto ink = [&](int x, int y) {
+        const uint32_t c = px.At(x, y);
+        return (c >> 16) < 0x80 && ((c >> 8) & 0xFF) < 0x80 && (c & 0xFF) < 0x80;
+    };
+    // The glyphs of a line from the left, each its inked pixels within its own bounds.
+    auto glyphs = [&](int line) {
+        const int top = Mle_GetLnPos(t.w, line), bottom = std::min<int>(top + Mle_GetLnHt(t.w, line), client.bottom);
+        std::vector<std::vector<std::string>> out;
+        for (int x = 0; x < client.right;) {
+            auto inked = [&](int column) {
+                for (int y = top; y < bottom; ++y)
+                    if (ink(column, y)) return true;
+                return false;
+            };
+            if (!inked(x)) {
+                ++x;
+                continue;
+            }
+            const int from = x;
+            while (x < client.right && inked(x)) ++x;
+            std::vector<std::string> rows;
+            for (int y = top; y < bottom; ++y) {
+                std::string row;
+                for (int c = from; c < x; ++c) row += ink(c, y) ? '#' : '.';
+                if (row.find('#') != std::string::npos || !rows.empty()) rows.push_back(row);
+            }
+            while (!rows.empty() && rows.back().find('#') == std::string::npos) rows.pop_back();
+            out.push_back(rows);
+        }
+        return out;
+    };
+    const auto plain = glyphs(0), rtl = glyphs(1);
+    ASSERT_EQ(plain.size(), 2u);
+    ASSERT_GE(rtl.size(), 5u);
+    ASSERT_NE(plain[0], plain[1]);
+    EXPECT_EQ(rtl.front(), plain[0]) << "an opening bracket at the line's left end";
+    EXPECT_EQ(rtl.back(), plain[1]) << "a closing bracket at the line's right end";
 }
 
 TEST(MleWindow, TypedArabicTakesItsPositionalFormsFromTheLanguage) {

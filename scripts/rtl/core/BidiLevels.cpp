@@ -98,4 +98,43 @@ int Mle_RgtLnk(char16_t ch) { return InRanges(kRightLinking, ch); }
 int Mle_NoLnk(char16_t ch) { return InRanges(kNonLinking, ch); }
 int Mle_IsZeroWidthChar(char16_t ch) { return (ch >= 0x200B && ch <= 0x200F) || (ch >= 0x2028 && ch <= 0x202E); }
 
+namespace {
+
+bool In(char16_t c, char16_t lo, char16_t hi) { return c >= lo && c <= hi; }
+
+// Tatweel and the zero-width joiner draw the stroke that joins letters: the letters beside them join them.
+bool CausesJoining(char16_t c) { return c == 0x0640 || c == 0x200D; }
+
+// The Arabic presentation forms (the ornate parentheses among them aside) and the private-use forms of the
+// suite's fonts: each joins as the letter it is a form of.
+bool IsArabicForm(char16_t c) {
+    return In(c, 0xF800, 0xF8FF) || (In(c, 0xFB50, 0xFDFF) && c != 0xFD3E && c != 0xFD3F) || In(c, 0xFE70, 0xFEFC);
+}
+
+}  // namespace
+
+int ArabicJoiningType(char16_t c) {
+    if (c == 0x0626 || c == 0x0628 || In(c, 0x062A, 0x062E) || In(c, 0x0633, 0x063A) || In(c, 0x0641, 0x0647) ||
+        c == 0x064A || In(c, 0x0678, 0x0687) || In(c, 0x069A, 0x06B7) || In(c, 0x06BB, 0x06BE) || c == 0x06C1 ||
+        c == 0x06CC || c == 0x06CE || c == 0x06D0 || c == 0x06D1)
+        return 2;
+    if (In(c, 0x0622, 0x0625) || c == 0x0627 || c == 0x0629 || In(c, 0x062F, 0x0632) || c == 0x0648 ||
+        c == 0x0649 || In(c, 0x0671, 0x0673) || In(c, 0x0675, 0x0677) || In(c, 0x0688, 0x0699) || c == 0x06BA ||
+        c == 0x06C0 || c == 0x06C2 || In(c, 0x06C4, 0x06CB) || c == 0x06D2 || c == 0x06D3)
+        return 1;
+    return 0;
+}
+
+bool JoinsPrevious(char16_t c) {
+    if (CausesJoining(c)) return true;
+    if (IsArabicForm(c)) return Mle_RgtLnk(c) || !Mle_NoLnk(c);
+    return ArabicJoiningType(c) != 0;
+}
+
+bool JoinsNext(char16_t c) {
+    if (CausesJoining(c)) return true;
+    if (IsArabicForm(c)) return !Mle_RgtLnk(c) && !Mle_NoLnk(c);
+    return ArabicJoiningType(c) == 2;
+}
+
 }  // namespace ovr2l

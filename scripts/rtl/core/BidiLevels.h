@@ -35,4 +35,15 @@ int Mle_RgtLnk(char16_t ch);          // an Arabic letter that joins to the righ
 int Mle_NoLnk(char16_t ch);           // an Arabic letter that joins to neither side
 int Mle_IsZeroWidthChar(char16_t ch);
 
+// Arabic joining. The joining type of a character of U+0600..U+06FF: 0 none, 1 joins to the preceding letter
+// only, 2 joins on both sides (other characters: 0).
+int ArabicJoiningType(char16_t ch);
+// Whether a character joins the one before it in logical order (on its right), and the one after it (on its
+// left), for the forms of the letters beside it. Letters of the Arabic block by their joining type; their
+// presentation forms and the private-use forms by the letter's classes above (Mle_RgtLnk, Mle_NoLnk); tatweel
+// and the zero-width joiner on both sides. Punctuation, digits, blanks, the letters of other scripts and the
+// other characters join nothing. Vowel marks are not neighbours: joining passes over them.
+bool JoinsPrevious(char16_t ch);
+bool JoinsNext(char16_t ch);
+
 }  // namespace ovr2l

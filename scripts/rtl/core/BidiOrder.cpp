@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <utility>
 
 namespace ovr2l {
@@ -111,16 +112,16 @@ BidiClass ClassOf(char16_t ch) {
 }
 
 char16_t Mirrored(char16_t ch) {
-    static constexpr char16_t kPairs[][2] = {
-        {u'(', u')'}, {u'<', u'>'}, {u'[', u']'}, {u'{', u'}'}, {0x00AB, 0x00BB}, {0x2039, 0x203A},
-        {0x2045, 0x2046}, {0x207D, 0x207E}, {0x208D, 0x208E}, {0x2264, 0x2265}, {0x3008, 0x3009},
-        {0x300A, 0x300B}, {0x300C, 0x300D}, {0x300E, 0x300F}, {0x3010, 0x3011},
+    // Unicode's mirrored glyphs, generated from BidiMirroring.txt at build time; sorted by character.
+    struct Pair {
+        char16_t ch, mirror;
     };
-    for (const auto& p : kPairs) {
-        if (ch == p[0]) return p[1];
-        if (ch == p[1]) return p[0];
-    }
-    return ch;
+    static constexpr Pair kPairs[] = {
+#include "BidiMirroring.inc"
+    };
+    const auto* at = std::lower_bound(std::begin(kPairs), std::end(kPairs), ch,
+                                      [](const Pair& p, char16_t c) { return p.ch < c; });
+    return at != std::end(kPairs) && at->ch == ch ? at->mirror : ch;
 }
 
 bool IsPlainLeftToRight(std::u16string_view line) {
@@ -389,11 +390,11 @@ void JoinArabic(std::u16string& text, const std::function<char16_t(char16_t, cha
         size_t p = i;
         while (p > 0 && isMark(logical[p - 1])) --p;
         char16_t previous = p > 0 ? logical[p - 1] : 0;
-        if (previous && !(Mle_IsCharR_L(previous) && !Mle_RgtLnk(previous) && !Mle_NoLnk(previous))) previous = 0;
+        if (!JoinsNext(previous)) previous = 0;
         size_t f = i + 1;
         while (f < n && isMark(logical[f])) ++f;
         char16_t following = f < n ? logical[f] : 0;
-        if (following && !Mle_IsCharR_L(following)) following = 0;
+        if (!JoinsPrevious(following)) following = 0;
         text[i] = form(previous, ch, following);
         // Lam directly followed by an alef is written as one ligature; the alef's cell then shows nothing.
         if (IsLam(ch) && i + 1 < n) {

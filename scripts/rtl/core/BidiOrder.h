@@ -40,7 +40,8 @@ enum class BidiClass : uint8_t {
 
 BidiClass ClassOf(char16_t ch);
 
-// The character shown in place of `ch` at a right-to-left level: the other one of a bracket pair, and so on.
+// The character shown in place of `ch` at a right-to-left level: its mirror image where Unicode names one (the
+// other one of a bracket pair, of a pair of quotation marks or relations, and so on), else `ch` itself.
 char16_t Mirrored(char16_t ch);
 
 struct LineOrder {
@@ -58,8 +59,9 @@ bool IsPlainLeftToRight(std::u16string_view line);
 
 // Arabic letters of `text` in their joined forms: each right-to-left letter is given the form that `form`
 // chooses for it between its neighbours (previous, letter, following), as the language library's positional
-// step does. Vowel marks are passed over; a previous letter counts only when it joins forward (right to left,
-// joining on both sides), a following one only when it is right to left; a neighbour that does not count is 0.
+// step does. Vowel marks are passed over; a previous character counts only when it joins the one after it
+// (JoinsNext), a following one only when it joins the one before it (JoinsPrevious): punctuation, digits, blanks
+// and other scripts never count. A neighbour that does not count is 0.
 // Lam directly followed by alef becomes their ligature (final when the lam joins the letter before it), and the
 // alef's place a zero-width space.
 void JoinArabic(std::u16string& text, const std::function<char16_t(char16_t, char16_t, char16_t)>& form);

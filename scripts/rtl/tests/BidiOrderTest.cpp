@@ -121,24 +121,32 @@ std::string Utf8(const std::u16string& s) {
     return out;
 }
 
-// The reference's order of the line, or nothing where the command is missing.
-std::optional<std::pair<int, std::vector<int>>> Reference(const ReferenceLine& r) {
+// What the reference command prints for the line with `options`, or nothing where the command is missing.
+std::optional<std::string> RunReference(const std::u16string& line, const std::string& options) {
     if (std::system("command -v fribidi >/dev/null 2>&1") != 0) return std::nullopt;
     char path[] = "/tmp/bidi-reference-XXXXXX";
     const int fd = mkstemp(path);
     if (fd < 0) return std::nullopt;
-    const std::string text = Utf8(r.line) + "\n";
+    const std::string text = Utf8(line) + "\n";
     const bool written = write(fd, text.data(), text.size()) == ssize_t(text.size());
     close(fd);
-    std::string command = std::string("fribidi --novisual --basedir --vtol ") +
-                          (r.paragraph == 1 ? "--rtl " : "") + path;
+    const std::string command = "fribidi " + options + " " + path;
     FILE* pipe = written ? popen(command.c_str(), "r") : nullptr;
     std::string out;
     char buffer[512];
     while (pipe && fgets(buffer, sizeof buffer, pipe)) out += buffer;
     if (pipe) pclose(pipe);
     std::remove(path);
-    std::istringstream lines(out);
+    if (!written) return std::nullopt;
+    return out;
+}
+
+// The reference's order of the line, or nothing where the command is missing.
+std::optional<std::pair<int, std::vector<int>>> Reference(const ReferenceLine& r) {
+    const std::string options = std::string("--novisual --basedir --vtol") + (r.paragraph == 1 ? " --rtl" : "");
+    const auto out = RunReference(r.line, options);
+    if (!out) return std::nullopt;
+    std::istringstream lines(*out);
     std::string base, order;
     if (!std::getline(lines, base) || !std::getline(lines, order)) return std::nullopt;
     std::pair<int, std::vector<int>> result{base.find('R') != std::string::npos ? 1 : 0, {}};
@@ -147,6 +155,23 @@ std::optional<std::pair<int, std::vector<int>>> Reference(const ReferenceLine& r
         if (i >= 0 && size_t(i) < r.line.size() && Drawn(r.line[size_t(i)])) result.second.push_back(i);
     }
     return result;
+}
+
+// The line as the reference shows it from the left, mirrored characters in place, or nothing where the command is
+// missing.
+std::optional<std::u16string> ReferenceShown(const std::u16string& line) {
+    const auto out = RunReference(line, "--nopad --clean");
+    if (!out) return std::nullopt;
+    std::u16string shown;
+    for (size_t i = 0; i < out->size() && (*out)[i] != '\n';) {
+        const uint8_t b = uint8_t((*out)[i]);
+        const size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : 3;
+        uint32_t c = n == 1 ? b : n == 2 ? b & 0x1F : b & 0x0F;
+        for (size_t k = 1; k < n && i + k < out->size(); ++k) c = c << 6 | (uint8_t((*out)[i + k]) & 0x3F);
+        shown += char16_t(c);
+        i += n;
+    }
+    return shown;
 }
 
 }  // namespace
@@ -274,6 +299,40 @@ TEST(BidiOrder, ClassesAndMirrors) {
     EXPECT_TRUE(IsPlainLeftToRight(u"abc 123 (x)"));
     EXPECT_FALSE(IsPlainLeftToRight(u"a\u05D0"));
     EXPECT_FALSE(IsPlainLeftToRight(u"a\u202E"));
+}
+
+// At a right-to-left level every character that has a mirror image is shown as it, as the reference shows it:
+// brackets, quotation marks, relations and the rest of Unicode's pairs; at a left-to-right level none is.
+TEST(BidiOrder, MirroredAtRightToLeftLevelsAsTheReference) {
+    struct Case {
+        std::u16string line, shown;  // shown: from the left
+    };
+    const Case cases[] = {
+        {u"(\u05E9\u05E0\u05D1)", u"(\u05D1\u05E0\u05E9)"},
+        {u"\u05D0 [\u05D1] {\u05D2} <\u05D3>", u"<\u05D3> {\u05D2} [\u05D1] \u05D0"},
+        {u"\u00AB\u05E9\u05DC\u05D5\u05DD\u00BB \u2039\u05D0\u203A",
+         u"\u2039\u05D0\u203A \u00AB\u05DD\u05D5\u05DC\u05E9\u00BB"},
+        {u"\u05D0 \u2264 \u05D1 \u2265 \u05D2", u"\u05D2 \u2264 \u05D1 \u2265 \u05D0"},
+        {u"\u05D0 \u2208 \u05D1 \u220B \u05D2", u"\u05D2 \u2208 \u05D1 \u220B \u05D0"},
+        {u"\u05D0 \u2045\u05D1\u2046 \u27E8\u05D2\u27E9 \u3008\u05D3\u3009",
+         u"\u3008\u05D3\u3009 \u27E8\u05D2\u27E9 \u2045\u05D1\u2046 \u05D0"},
+        {u"\u05D0 \u2215 \u05D1 \u2983\u05D2\u2984", u"\u2983\u05D2\u2984 \u05D1 \u29F5 \u05D0"},
+        // Brackets around left-to-right text, or standing in it, are not mirrored.
+        {u"abc (\u05E9\u05E0\u05D1) def", u"abc (\u05D1\u05E0\u05E9) def"},
+        {u"\u05E9\u05E0\u05D1 (abc) \u05D2\u05D3", u"\u05D3\u05D2 (abc) \u05D1\u05E0\u05E9"},
+        {u"(\u05D0 [1]) abc", u"abc ([1] \u05D0)"},
+    };
+    bool checkedReference = false;
+    for (const Case& c : cases) {
+        EXPECT_EQ(Hex(Shown(c.line)), Hex(c.shown)) << Hex(c.line);
+        if (const auto reference = ReferenceShown(c.line)) {
+            checkedReference = true;
+            EXPECT_EQ(Hex(*reference), Hex(c.shown)) << "reference of " << Hex(c.line);
+        }
+    }
+    if (!checkedReference) std::printf("fribidi is not installed: the recorded lines alone were checked\n");
+    // Characters without a mirror image stay themselves.
+    for (char16_t ch : {u'a', u'!', u'-', char16_t(0x05D0), char16_t(0x2211)}) EXPECT_EQ(Mirrored(ch), ch);
 }
 
 // Joining asks the positional step about each Arabic letter with the neighbours that count.
