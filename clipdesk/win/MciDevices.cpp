@@ -358,6 +358,11 @@ bool StartRecording(bool report) {
     MCI_WAVE_SET_PARMS set{};
     set.wOutput = 0;
     if (!Send(e.device, MCI_SET, MCI_WAVE_OUTPUT | MCI_WAIT, &set, report)) return false;
+    // The recording runs on the wave driver's own thread, which is still leaving the driver's code for a moment
+    // after Stop has answered; a close in that moment would unload the driver under it and end the program. The
+    // driver is kept loaded from the first recording on, so that a close never unloads it.
+    static const HMODULE waveDriver = LoadLibraryW(L"mciwave.dll");
+    (void)waveDriver;
     MCI_RECORD_PARMS r{};
     r.dwCallback = reinterpret_cast<DWORD_PTR>(e.main);
     r.dwFrom = MediaPosition();
