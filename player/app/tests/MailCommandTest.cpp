@@ -26,7 +26,7 @@ public:
     explicit MailServer(const std::wstring& folder, const wchar_t* name = L"smtp_sink.py") : folder_(folder) {
         const std::wstring script = ovtest::SourcePath(std::wstring(L"compat\\mail\\tests\\") + name);
         if (!StartPython(script, folder)) return;
-        for (int i = 0; i < 200 && port_ == 0; ++i) {
+        for (DWORD i = 0; i < ovtest::Bound(200) && port_ == 0; ++i) {
             const Bytes p = ReadAll(folder + L"\\port");
             if (!p.empty()) port_ = std::stoi(std::string(p.begin(), p.end()));
             else Sleep(50);

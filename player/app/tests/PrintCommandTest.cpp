@@ -53,7 +53,7 @@ TEST_F(PlayerAppTest, PrintHandsTheWindowsTextToThePrinterWhichDeletesItsFile) {
     // its file goes when the job is done (without one, at once).
     wchar_t printing[8] = {};
     const bool withPrinter = GetEnvironmentVariableW(L"OV_PRINT_TAG", printing, 8) > 0;
-    for (int i = 0; i < 400; ++i) {
+    for (DWORD i = 0; i < ovtest::Bound(400); ++i) {
         if (GetFileAttributesW(temp.c_str()) == INVALID_FILE_ATTRIBUTES && (!withPrinter || answerer.Answered()))
             break;
         Sleep(50);
