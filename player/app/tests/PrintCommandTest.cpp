@@ -20,7 +20,8 @@ public:
                       Sleep(200);
                       PostMessageW(d, WM_COMMAND, IDOK, 0);
                       ++answered_;
-                      Sleep(1000);
+                      // The same dialog is not counted twice: wait until it has gone.
+                      for (DWORD i = 0; i < ovtest::Bound(200) && IsWindow(d) && IsWindowVisible(d); ++i) Sleep(10);
                   }
                   Sleep(50);
               }
