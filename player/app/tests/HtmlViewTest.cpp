@@ -365,7 +365,7 @@ TEST_F(PlayerAppTest, HtmlViewLoadsWebPagesAndStopsOneThatDoesNotEnd) {
     EXPECT_TRUE(failed.what.empty()) << base::NarrowAnsi(failed.what) << " / " << base::NarrowAnsi(student.Caption());
     EXPECT_EQ(step.load(), 5);
     EXPECT_TRUE(r.ended) << r.shown;
-    EXPECT_LT(closing, 5000u) << "closing over a response without end";
+    EXPECT_LT(closing, ovtest::Bound(5000)) << "closing over a response without end";
 }
 
 }  // namespace
@@ -406,7 +406,7 @@ TEST_F(PlayerAppTest, HtmlViewHostilePagesNeverHoldThePlayer) {
         driver.join();
         EXPECT_TRUE(r.ended) << r.shown;
         if (closedAt) {
-            EXPECT_LT(closing, 6000u);
+            EXPECT_LT(closing, ovtest::Bound(6000));
         }
     }
 }
@@ -608,7 +608,7 @@ TEST_F(PlayerAppTest, HtmlViewClosesWithTheProgram) {
     EXPECT_FALSE(IsWindow(view));
     EXPECT_TRUE(question.WaitHandled());
     EXPECT_EQ(question.Text(), L"Exit WinOrvan?");
-    EXPECT_LT(took, 10000u);
+    EXPECT_LT(took, ovtest::Bound(10000));
     MSG m;
     while (PeekMessageW(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {}
 }

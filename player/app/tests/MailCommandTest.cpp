@@ -198,8 +198,9 @@ TEST_F(MailTest, ASlowServerCannotHoldTheLessonBeyondTheLimit) {
     EXPECT_TRUE(Shown(r, L"Could not send message."));
     EXPECT_FALSE(Shown(r, L"Mail sent successfully."));
     EXPECT_FALSE(Exists(folder_.File(L"mailto.tmp")));
-    // 20 s for the exchange, with room for a loaded machine; a server that finishes its greeting takes minutes.
-    EXPECT_LT(took, 45000u);
+    // 20 s for the exchange, with room for a loaded machine; a server that finishes its greeting takes minutes,
+    // and this one gives up after two: the room grows with the run's scale but stays well short of that.
+    EXPECT_LT(took, std::min<ULONGLONG>(20000 + ovtest::Bound(25000), 100000));
 }
 
 }  // namespace
