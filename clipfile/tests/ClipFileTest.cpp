@@ -1,6 +1,7 @@
 // The clip list's operations and the clip file's text: round trips, media of one name in two folders,
 // hand-edited lines the format cannot hold, an empty list emptying its file, and the device-type rule.
 #include "clipfile/core/ClipFile.h"
+#include "testing/time/TimeBounds.h"
 
 #include <gtest/gtest.h>
 
@@ -90,7 +91,7 @@ TEST(ClipFile, ALargeListIsWrittenInLinearTime) {
     const auto start = std::chrono::steady_clock::now();
     const std::string text = clipdesk::ClipFileText(l);
     const auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(took, std::chrono::seconds(10));
+    EXPECT_LT(took, std::chrono::seconds(ovtest::Bound(10)));
     EXPECT_NE(text.find("[clip6.wav]\r\nc=6, 7\r\n[C:\\media\\clip7.wav]\r\nc=7, 8\r\n[clip8.wav]"), std::string::npos);
     EXPECT_TRUE(text.ends_with("[D:\\other\\clip7.wav]\r\nd=1, 2\r\n"));
 }

@@ -5,6 +5,7 @@
 #include "compat/hapi/core/Wave.h"
 #include "testing/paths/TestPaths.h"
 #include "testing/pulse/Microphone.h"
+#include "testing/time/TimeBounds.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -58,15 +59,23 @@ double BestCorrelation(const std::vector<int16_t>& whole, const std::vector<int1
 }
 
 // The speaker's sound after `before` samples, once it holds at least `count` more (the recorder writes
-// silence too, so it grows by real time), waiting up to ten seconds.
+// silence too, so it grows by real time), waiting up to ten seconds (times the run's scale).
 std::vector<int16_t> SpeakerSoundAfter(size_t before, size_t count) {
     std::vector<int16_t> sound = SpeakerSound();
-    for (DWORD start = GetTickCount(); sound.size() < before + count && GetTickCount() - start < 10000;) {
+    const DWORD start = GetTickCount(), bound = ovtest::Bound(10000);
+    while (sound.size() < before + count && GetTickCount() - start < bound) {
         Sleep(50);
         sound = SpeakerSound();
     }
     sound.erase(sound.begin(), sound.begin() + long(std::min(before, sound.size())));
     return sound;
+}
+
+// The speaker's sound after `before` samples, once the recorder has caught up with a call that played from
+// `from` (GetTickCount) until it returned now: it holds all of it once it has grown by that time and half a
+// second more, 16 samples a millisecond.
+std::vector<int16_t> SpeakerSoundOfCall(size_t before, DWORD from) {
+    return SpeakerSoundAfter(before, size_t(GetTickCount() - from) * 16 + 8000);
 }
 
 // A tone of `hz` for `seconds` at `rate` in a stereo wave file, the right channel at half the left's level.
@@ -114,7 +123,7 @@ TEST(VxApiLive, SpokenAnswerIsHeardSavedAndPlayedBack) {
     std::ofstream(dir / "speech.cfg") << "DEBUG = ERROR\nMODEL1 = M\nMMMF = " << data << "/en-us/mdef\nMHMMLIST = " << data
                                       << "/en-us.phones\nVOCAB1 = EX\nEXMODEL = M\nEXDICT = " << (dir / "ex.dic").string()
                                       << "\nERRORLOG = " << (dir / "vxapi.log").string()
-                                      << "\nSILSEQCOUNT = 60\nLIVEMAXSECONDS = 8\n";
+                                      << "\nSILSEQCOUNT = 60\nLIVEMAXSECONDS = " << 8 * ovtest::TimeScale() << "\n";
     ASSERT_EQ(sysInit((dir / "speech.cfg").string().c_str()), 1);
     void* syntax = syntaxCreate("greeting", nullptr);
     ASSERT_EQ(addOption(syntax, "GOOD (MORNING | AFTERNOON | EVENING) | YES | NO"), 1);
@@ -136,7 +145,8 @@ TEST(VxApiLive, SpokenAnswerIsHeardSavedAndPlayedBack) {
     DWORD started = GetTickCount();
     mic.Say(original.samples);
     ASSERT_EQ(wholeSent(rec), 1);
-    EXPECT_LT(GetTickCount() - started, 7000u);   // ended by the silence, not by the longest time
+    // Ended by the silence, not by the longest time (LIVEMAXSECONDS above, scaled as this bound is).
+    EXPECT_LT(GetTickCount() - started, ovtest::Bound(7000));
     EXPECT_EQ(getWords(rec, words), 2);
     EXPECT_STREQ(words, "GOOD MORNING");
     EXPECT_GT(wordConf(rec, 1, 2), 0.3f);
@@ -156,11 +166,10 @@ TEST(VxApiLive, SpokenAnswerIsHeardSavedAndPlayedBack) {
 
     // Played back: the speaker gives out the saved samples; the call gives the count it played.
     size_t before = SpeakerSound().size();
+    DWORD from = GetTickCount();
     EXPECT_EQ(playUtterance(rec, 0.0, -1.0), n);
-    Sleep(500);
-    std::vector<int16_t> played = SpeakerSound();
-    ASSERT_GT(played.size(), before);
-    played.erase(played.begin(), played.begin() + long(before));
+    std::vector<int16_t> played = SpeakerSoundOfCall(before, from);
+    ASSERT_FALSE(played.empty());
     EXPECT_GT(BestCorrelation(played, middle), 0.5);   // a loaded machine's playback may stutter
     EXPECT_EQ(finalise(rec), 1);
 
@@ -183,11 +192,10 @@ TEST(VxApiLive, SpokenAnswerIsHeardSavedAndPlayedBack) {
     EXPECT_GT(levels[2], 20.0f);
     EXPECT_GT(levels[3], 10000.0f);
     before = SpeakerSound().size();
+    from = GetTickCount();
     EXPECT_EQ(playPrompt((utterances + "\\sentence.wav").c_str()), 1);
-    Sleep(500);
-    played = SpeakerSound();
-    ASSERT_GT(played.size(), before);
-    played.erase(played.begin(), played.begin() + long(before));
+    played = SpeakerSoundOfCall(before, from);
+    ASSERT_FALSE(played.empty());
     EXPECT_GT(BestCorrelation(played, middle), 0.5);
 
     // A prompt recorded at 44.1 kHz in stereo: the speaker (recorded at 16 kHz) gives out a second and a half

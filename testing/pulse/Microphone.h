@@ -3,6 +3,7 @@
 #pragma once
 
 #include "testing/paths/TestPaths.h"
+#include "testing/time/TimeBounds.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -70,9 +71,11 @@ public:
         });
     }
     // A write the server no longer reads would block for ever: the thread is then left to the process's end.
+    // One merely slow to see the stop on a busy machine is waited for: left running, it would use this object
+    // after it has gone.
     ~Microphone() {
         stop_ = true;
-        for (int i = 0; i < 50 && !done_; ++i) Sleep(20);
+        for (DWORD i = 0; i < ovtest::Bound(50) && !done_; ++i) Sleep(20);
         if (!thread_.joinable()) return;
         if (done_) {
             thread_.join();

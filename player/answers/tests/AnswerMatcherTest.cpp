@@ -1,6 +1,7 @@
 // Answer matching: notation, folding switches, and the cost of patterns built to defeat backtracking.
 #include "player/answers/core/AnswerMatcher.h"
 #include "base/core/TextHelpers.h"
+#include "testing/time/TimeBounds.h"
 
 #include <gtest/gtest.h>
 
@@ -192,7 +193,7 @@ TEST(AnswerMatcher, AdversarialPatternsStayFast) {
     auto start = std::chrono::steady_clock::now();
     RunTable(cases, std::size(cases));
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-    EXPECT_LT(ms.count(), 2000) << "sanitizer build; the benchmark measures the real figure";
+    EXPECT_LT(ms.count(), int64_t(ovtest::Bound(2000))) << "sanitizer build; the benchmark measures the real figure";
 }
 
 // Many one-character choices that all lead into one long tail: the tail is walked once per response

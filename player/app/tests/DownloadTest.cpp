@@ -62,9 +62,9 @@ void SelectAll(HWND list, bool on) {
     SendMessageW(list, LVM_SETITEMSTATE, WPARAM(-1), reinterpret_cast<LPARAM>(&item));
 }
 
-// Polls from the helper thread until `done` or ten seconds.
+// Polls from the helper thread until `done` or ten seconds (times the run's scale).
 bool WaitFor(const std::function<bool()>& done) {
-    for (int i = 0; i < 1000; ++i) {
+    for (DWORD i = 0; i < ovtest::Bound(1000); ++i) {
         if (done()) return true;
         Sleep(10);
     }

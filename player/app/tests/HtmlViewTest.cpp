@@ -21,6 +21,7 @@
 #include <atomic>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <thread>
 
@@ -31,8 +32,9 @@ class Student {
 public:
     explicit Student(DWORD uiThread) : ui_(uiThread) {}
 
+    // Both waits are bounded by `ms` times the run's scale.
     HWND WaitForView(DWORD ms = 15000) {
-        for (DWORD t = 0; t < ms; t += 50) {
+        for (DWORD t = 0; t < ovtest::Bound(ms); t += 50) {
             if (HWND v = ViewOf()) return view_ = v;
             Sleep(50);
         }
@@ -40,7 +42,7 @@ public:
     }
     // Waits until the caption starts with `title` and the load has ended (Stop greyed).
     bool WaitForPage(const std::wstring& title, DWORD ms = 15000) {
-        for (DWORD t = 0; t < ms; t += 50) {
+        for (DWORD t = 0; t < ovtest::Bound(ms); t += 50) {
             if (Caption().rfind(title, 0) == 0 && !IsWindowEnabled(GetDlgItem(view_, IDC_HTML_STOP))) {
                 Sleep(300);  // the last paint
                 return true;
@@ -112,7 +114,9 @@ void CompileViewLesson(const ovtest::TempFolder& folder, const std::wstring& nam
 
 // The page area as the display shows it (0xRRGGBB a pixel, rows from the top): the page window lying over the
 // dialog belongs to the helper program, and a copy of the dialog's own pixels leaves it out. The whole dialog
-// goes to <captures>/<name>.png.
+// goes to <captures>/<name>.png. Given `shows`, what a test looks for on the page, the display is read again
+// until it shows that or a bound has passed: the helper paints after its load has ended, and so a while after
+// the dialog says so on a busy machine.
 struct PagePixels {
     int width = 0, height = 0;
     std::vector<uint32_t> at;
@@ -120,23 +124,30 @@ struct PagePixels {
     size_t Colours() const { return std::set<uint32_t>(at.begin(), at.end()).size(); }
 };
 
-PagePixels ScreenCapture(HWND view, const std::wstring& name) {
+PagePixels ScreenCapture(HWND view, const std::wstring& name,
+                         const std::function<bool(const PagePixels&)>& shows = nullptr) {
     RECT r{}, page{};
     GetWindowRect(view, &r);
     GetWindowRect(GetDlgItem(view, IDC_HTML_PAGE), &page);
-    const ovtest::WindowPixels shown = ovtest::ScreenContents(view);
-    ovtest::SaveCapture(shown, name);
-    PagePixels pagePixels;
-    pagePixels.width = page.right - page.left;
-    pagePixels.height = page.bottom - page.top;
-    pagePixels.at.assign(size_t(pagePixels.width) * size_t(pagePixels.height), 0);
-    for (int y = 0; y < pagePixels.height; ++y)
-        for (int x = 0; x < pagePixels.width; ++x) {
-            const int sx = x + page.left - r.left, sy = y + page.top - r.top;
-            if (sx >= 0 && sy >= 0 && sx < shown.width && sy < shown.height)
-                pagePixels.at[size_t(y) * size_t(pagePixels.width) + size_t(x)] = shown.At(sx, sy);
+    const DWORD start = GetTickCount();
+    for (;;) {
+        const ovtest::WindowPixels shown = ovtest::ScreenContents(view);
+        PagePixels pagePixels;
+        pagePixels.width = page.right - page.left;
+        pagePixels.height = page.bottom - page.top;
+        pagePixels.at.assign(size_t(pagePixels.width) * size_t(pagePixels.height), 0);
+        for (int y = 0; y < pagePixels.height; ++y)
+            for (int x = 0; x < pagePixels.width; ++x) {
+                const int sx = x + page.left - r.left, sy = y + page.top - r.top;
+                if (sx >= 0 && sy >= 0 && sx < shown.width && sy < shown.height)
+                    pagePixels.at[size_t(y) * size_t(pagePixels.width) + size_t(x)] = shown.At(sx, sy);
+            }
+        if (!shows || shows(pagePixels) || GetTickCount() - start >= ovtest::Bound(3000)) {
+            ovtest::SaveCapture(shown, name);
+            return pagePixels;
         }
-    return pagePixels;
+        Sleep(50);
+    }
 }
 
 // The web server of html_server.py, run by the machine's python3 beside Wine over a folder; stopped when it goes.
@@ -145,7 +156,7 @@ public:
     explicit WebServer(const ovtest::TempFolder& site) : site_(site) {
         const std::wstring script = ovtest::SourcePath(L"player\\app\\tests\\html_server.py");
         if (!StartPython(script, site.Path())) return;
-        for (int i = 0; i < 200 && port_ == 0; ++i) {
+        for (DWORD i = 0; i < ovtest::Bound(200) && port_ == 0; ++i) {
             char text[16] = {};
             HANDLE h = CreateFileW(site.File(L"port").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
                                    nullptr);
@@ -191,6 +202,11 @@ TEST_F(PlayerAppTest, HtmlViewShowsTheSamplePageAndFollowsItsLinkBackForwardAndH
     CompileScript(folder_.File(L"view.zel"),
                   u"OVCView\r\n#1\r\n?Read the page.<HTML pages/start.html>\r\n#2\r\n?Back in the lesson.\r\n");
 
+    // The pages drawn, as the checks at the end look for them.
+    const auto greetingsDrawn = [](const PagePixels& p) {
+        return p.Colours() > 20u && std::find(p.at.begin(), p.at.end(), 0x2E7D32u) != p.at.end();
+    };
+    const auto seaDrawn = [](const PagePixels& p) { return int(p.At(60, 100) & 0xFF) > int(p.At(60, 100) >> 16) + 40; };
     Student student(GetCurrentThreadId());
     std::atomic<int> step{0};
     PagePixels start, greetings;
@@ -199,12 +215,11 @@ TEST_F(PlayerAppTest, HtmlViewShowsTheSamplePageAndFollowsItsLinkBackForwardAndH
         if (!failed.Check(student.WaitForView() != nullptr, L"no HTML View dialog")) return;
         if (failed.Check(student.WaitForPage(L"Start page"), L"the start page's title")) {
             step = 1;
-            start = ScreenCapture(student.View(), L"html_view_start");
+            start = ScreenCapture(student.View(), L"html_view_start", seaDrawn);
             student.ClickPage(100, 30);
             if (failed.Check(student.WaitForPage(L"Greetings of the world"), L"the link to the greetings")) {
                 step = 2;
-                // The greetings page draws its heading, table, picture and four scripts: many colours.
-                greetings = ScreenCapture(student.View(), L"html_view_greetings");
+                greetings = ScreenCapture(student.View(), L"html_view_greetings", greetingsDrawn);
                 student.Press(IDC_HTML_BACK);
                 if (failed.Check(student.WaitForPage(L"Start page"), L"Back")) {
                     step = 3;
@@ -213,8 +228,8 @@ TEST_F(PlayerAppTest, HtmlViewShowsTheSamplePageAndFollowsItsLinkBackForwardAndH
                         step = 4;
                         student.Press(IDC_HTML_HOME);
                         // Home is the engine's own home page, not the lesson's address.
-                        for (int i = 0; i < 200 && (student.Caption().rfind(L"Greetings", 0) == 0 ||
-                                                    student.Caption().rfind(L"Start", 0) == 0);
+                        for (DWORD i = 0; i < ovtest::Bound(200) && (student.Caption().rfind(L"Greetings", 0) == 0 ||
+                                                                     student.Caption().rfind(L"Start", 0) == 0);
                              ++i)
                             Sleep(50);
                         if (failed.Check(student.Caption().rfind(L"Greetings", 0) != 0, L"Home")) step = 5;
@@ -263,10 +278,10 @@ TEST_F(PlayerAppTest, HtmlViewShowsAMissingPageAsTheEngineShowsErrors) {
     PagePixels shown;
     std::thread driver([&] {
         if (!student.WaitForView()) return;
-        for (int i = 0; i < 200 && IsWindowEnabled(GetDlgItem(student.View(), IDC_HTML_STOP)); ++i) Sleep(50);
-        Sleep(300);
+        student.WaitForPage(L"Not found");
         caption = student.Caption();
-        shown = ScreenCapture(student.View(), L"html_view_missing");
+        shown = ScreenCapture(student.View(), L"html_view_missing",
+                              [](const PagePixels& p) { return p.Colours() > 2; });
         student.Close();
     });
     const PlayResult r = PlayLesson("gone.ovl", {}, 60000);
@@ -304,7 +319,7 @@ TEST_F(PlayerAppTest, HtmlViewLoadsWebPagesAndStopsOneThatDoesNotEnd) {
     DWORD closedAt = 0;
     std::thread driver([&] {
         auto stopOn = [&](bool on, DWORD ms) {
-            for (DWORD t = 0; t < ms; t += 50) {
+            for (DWORD t = 0; t < ovtest::Bound(ms); t += 50) {
                 if (bool(IsWindowEnabled(GetDlgItem(student.View(), IDC_HTML_STOP))) == on) return true;
                 Sleep(50);
             }
@@ -350,7 +365,7 @@ TEST_F(PlayerAppTest, HtmlViewLoadsWebPagesAndStopsOneThatDoesNotEnd) {
     EXPECT_TRUE(failed.what.empty()) << base::NarrowAnsi(failed.what) << " / " << base::NarrowAnsi(student.Caption());
     EXPECT_EQ(step.load(), 5);
     EXPECT_TRUE(r.ended) << r.shown;
-    EXPECT_LT(closing, 5000u) << "closing over a response without end";
+    EXPECT_LT(closing, ovtest::Bound(5000)) << "closing over a response without end";
 }
 
 }  // namespace
@@ -391,7 +406,7 @@ TEST_F(PlayerAppTest, HtmlViewHostilePagesNeverHoldThePlayer) {
         driver.join();
         EXPECT_TRUE(r.ended) << r.shown;
         if (closedAt) {
-            EXPECT_LT(closing, 6000u);
+            EXPECT_LT(closing, ovtest::Bound(6000));
         }
     }
 }
@@ -459,6 +474,11 @@ TEST_F(PlayerAppTest, HtmlViewInFrenchKeepsItsPageInSightAndClosesOnEscape) {
                               "<p style='margin:0;height:60px'>Left.</p></body></html>"));
     CompileScript(folder_.File(L"rtl.zel"),
                   u"OVCRtl\r\n#1\r\n?Read the page.<HTML rtl.html>\r\n#2\r\n?Back in the lesson.\r\n");
+    // Each of the three paragraphs shows ink (the page in sight and drawn).
+    const auto paragraphsDrawn = [](const PagePixels& p) {
+        return InkColumns(p, 0, 60).second >= 0 && InkColumns(p, 60, 120).second >= 0 &&
+               InkColumns(p, 120, 180).second >= 0;
+    };
     Student student(GetCurrentThreadId());
     std::wstring back, caption, failed;
     PagePixels first, refreshed;
@@ -474,19 +494,19 @@ TEST_F(PlayerAppTest, HtmlViewInFrenchKeepsItsPageInSightAndClosesOnEscape) {
         GetDlgItemTextW(student.View(), IDC_HTML_BACK, text, 64);
         back = text;
         caption = student.Caption();
-        first = ScreenCapture(student.View(), L"html_view_rtl_fr");
+        first = ScreenCapture(student.View(), L"html_view_rtl_fr", paragraphsDrawn);
         ClickScreen(CentreOf(GetDlgItem(student.View(), IDC_HTML_REFRESH)));
         Sleep(500);
         student.WaitForPage(L"Page RTL");
         Sleep(1000);  // the page goes back over the dialog
-        refreshed = ScreenCapture(student.View(), L"html_view_rtl_after_click");
+        refreshed = ScreenCapture(student.View(), L"html_view_rtl_after_click", paragraphsDrawn);
         HWND page = static_cast<HWND>(GetPropW(student.View(), L"OvHtmlPage"));
         RECT r{};
         GetWindowRect(page, &r);
         ClickScreen({r.left + 300, r.top + 250});  // the page's blank part: the focus goes to the page
         Sleep(500);
         PressKey(VK_ESCAPE);
-        for (int i = 0; i < 200 && !closed; ++i) {
+        for (DWORD i = 0; i < ovtest::Bound(200) && !closed; ++i) {
             closed = !IsWindow(student.View());
             Sleep(50);
         }
@@ -588,7 +608,7 @@ TEST_F(PlayerAppTest, HtmlViewClosesWithTheProgram) {
     EXPECT_FALSE(IsWindow(view));
     EXPECT_TRUE(question.WaitHandled());
     EXPECT_EQ(question.Text(), L"Exit WinOrvan?");
-    EXPECT_LT(took, 10000u);
+    EXPECT_LT(took, ovtest::Bound(10000));
     MSG m;
     while (PeekMessageW(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {}
 }
@@ -664,7 +684,8 @@ TEST_F(PlayerAppTest, HtmlViewSendsFormsToAWebServer) {
         // What the server received last: waits until it is there, and takes it away for the next one.
         auto received = [&](std::string* what) {
             base::Bytes bytes;
-            for (int i = 0; i < 200 && !base::ReadFileBytes(site.File(L"posted"), 1 << 20, &bytes); ++i) Sleep(50);
+            for (DWORD i = 0; i < ovtest::Bound(200) && !base::ReadFileBytes(site.File(L"posted"), 1 << 20, &bytes); ++i)
+                Sleep(50);
             what->assign(bytes.begin(), bytes.end());
             DeleteFileW(site.File(L"posted").c_str());
             return !what->empty();
@@ -743,7 +764,8 @@ TEST_F(PlayerAppTest, HtmlViewSendsAFormToALessonPageWhoseScriptReadsIt) {
             student.ClickPage(100, 200);
             const bool shown = student.WaitForPage(L"Answer:");
             answer = student.Caption();
-            written = ScreenCapture(student.View(), L"html_view_script_answer");
+            written = ScreenCapture(student.View(), L"html_view_script_answer",
+                                    [](const PagePixels& p) { return InkColumns(p, 0, 50).second > 150; });
             failed.Check(shown, L"the answer page");
         }
         student.Close();

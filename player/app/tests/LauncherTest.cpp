@@ -60,7 +60,7 @@ bool EndProcesses(const std::set<DWORD>& ids) {
         HANDLE h = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id);
         if (!h) continue;  // gone already
         TerminateProcess(h, 0);
-        ended = WaitForSingleObject(h, 60000) == WAIT_OBJECT_0 && ended;
+        ended = WaitForSingleObject(h, ovtest::Bound(60000)) == WAIT_OBJECT_0 && ended;
         CloseHandle(h);
     }
     return ended;

@@ -26,7 +26,7 @@ public:
     explicit MailServer(const std::wstring& folder, const wchar_t* name = L"smtp_sink.py") : folder_(folder) {
         const std::wstring script = ovtest::SourcePath(std::wstring(L"compat\\mail\\tests\\") + name);
         if (!StartPython(script, folder)) return;
-        for (int i = 0; i < 200 && port_ == 0; ++i) {
+        for (DWORD i = 0; i < ovtest::Bound(200) && port_ == 0; ++i) {
             const Bytes p = ReadAll(folder + L"\\port");
             if (!p.empty()) port_ = std::stoi(std::string(p.begin(), p.end()));
             else Sleep(50);
@@ -198,8 +198,9 @@ TEST_F(MailTest, ASlowServerCannotHoldTheLessonBeyondTheLimit) {
     EXPECT_TRUE(Shown(r, L"Could not send message."));
     EXPECT_FALSE(Shown(r, L"Mail sent successfully."));
     EXPECT_FALSE(Exists(folder_.File(L"mailto.tmp")));
-    // 20 s for the exchange, with room for a loaded machine; a server that finishes its greeting takes minutes.
-    EXPECT_LT(took, 45000u);
+    // 20 s for the exchange, with room for a loaded machine; a server that finishes its greeting takes minutes,
+    // and this one gives up after two: the room grows with the run's scale but stays well short of that.
+    EXPECT_LT(took, std::min<ULONGLONG>(20000 + ovtest::Bound(25000), 100000));
 }
 
 }  // namespace

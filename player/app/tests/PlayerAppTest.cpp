@@ -133,7 +133,7 @@ TEST_F(PlayerAppTest, RunRequestFromAnotherProcessOpensItsLesson) {
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
     ASSERT_TRUE(CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
-    WaitForSingleObject(pi.hProcess, 30000);
+    WaitForSingleObject(pi.hProcess, ovtest::Bound(30000));
     DWORD code = 99;
     GetExitCodeProcess(pi.hProcess, &code);
     CloseHandle(pi.hProcess);
@@ -868,6 +868,7 @@ TEST_F(PlayerAppTest, HostileLessonEndsInBoundedTimeAndQuitOrCloseEndsItsWalk) {
     CompileScript(folder_.File(L"waits.zel"), HostileScript(0, true));
 
     // Left alone, five looping tasks run out of their walks' steps one after the other: the lesson ends.
+    DWORD fiveTasksTook = 0;   // on this machine, as busy as it is now
     {
         ovtest::DialogWatcher completed(IDOK, 120000);
         const DWORD start = GetTickCount();
@@ -878,7 +879,8 @@ TEST_F(PlayerAppTest, HostileLessonEndsInBoundedTimeAndQuitOrCloseEndsItsWalk) {
         const DWORD took = GetTickCount() - start;
         ASSERT_TRUE(completed.WaitHandled());
         EXPECT_EQ(completed.Text(), L"Lesson Completed");
-        EXPECT_LT(took, 60000u);
+        EXPECT_LT(took, ovtest::Bound(60000));
+        fiveTasksTook = took;
         std::printf("five looping tasks played to the lesson's end in %lu ms\n", static_cast<unsigned long>(took));
     }
 
@@ -922,7 +924,10 @@ TEST_F(PlayerAppTest, HostileLessonEndsInBoundedTimeAndQuitOrCloseEndsItsWalk) {
         ASSERT_TRUE(ended);
         ASSERT_NE(g_hostile.actedAt, 0u);
         EXPECT_TRUE(g_hostile.busyWhenActed);
-        EXPECT_LT(endedAt - g_hostile.actedAt, 2000u);
+        // At once: within 2 s, or on a machine too slow for that (up to the run's scale) within the time five
+        // looping tasks took on it, while the rest of the twenty would take nearly four times as long.
+        EXPECT_LT(endedAt - g_hostile.actedAt,
+                  std::min<DWORD>(ovtest::Bound(2000), std::max<DWORD>(2000, fiveTasksTook)));
         std::printf("%s, act %d: ended %lu ms after it\n", c.lesson, int(c.act),
                     static_cast<unsigned long>(endedAt - g_hostile.actedAt));
         if (c.act != Act::QuitLesson) {

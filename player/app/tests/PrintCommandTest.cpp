@@ -20,7 +20,8 @@ public:
                       Sleep(200);
                       PostMessageW(d, WM_COMMAND, IDOK, 0);
                       ++answered_;
-                      Sleep(1000);
+                      // The same dialog is not counted twice: wait until it has gone.
+                      for (DWORD i = 0; i < ovtest::Bound(200) && IsWindow(d) && IsWindowVisible(d); ++i) Sleep(10);
                   }
                   Sleep(50);
               }
@@ -53,7 +54,7 @@ TEST_F(PlayerAppTest, PrintHandsTheWindowsTextToThePrinterWhichDeletesItsFile) {
     // its file goes when the job is done (without one, at once).
     wchar_t printing[8] = {};
     const bool withPrinter = GetEnvironmentVariableW(L"OV_PRINT_TAG", printing, 8) > 0;
-    for (int i = 0; i < 400; ++i) {
+    for (DWORD i = 0; i < ovtest::Bound(400); ++i) {
         if (GetFileAttributesW(temp.c_str()) == INVALID_FILE_ATTRIBUTES && (!withPrinter || answerer.Answered()))
             break;
         Sleep(50);

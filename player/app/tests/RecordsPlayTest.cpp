@@ -80,7 +80,8 @@ std::wstring OkRefused(HWND dialog) {
         box.WaitHandled();
         text = box.Text();
     }
-    for (int i = 0; i < 500 && ovtest::FindShownDialog(ovwin::ResourceString(IDS_PLAYER_TITLE)); ++i) Sleep(10);
+    for (DWORD i = 0; i < ovtest::Bound(500) && ovtest::FindShownDialog(ovwin::ResourceString(IDS_PLAYER_TITLE)); ++i)
+        Sleep(10);
     return text;
 }
 

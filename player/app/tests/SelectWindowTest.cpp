@@ -358,7 +358,7 @@ TEST_F(SelectWindowTest, Captures) {
             // The menu's loop holds this thread: another one captures the menu and closes it.
             bool captured = false;
             std::thread closer([&] {
-                for (int i = 0; i < 100; ++i, Sleep(50)) {
+                for (DWORD i = 0; i < ovtest::Bound(100); ++i, Sleep(50)) {
                     // Other programs on the display keep hidden menu windows of the same class: take this
                     // process's shown one.
                     HWND menu = nullptr;

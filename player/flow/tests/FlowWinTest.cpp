@@ -202,14 +202,16 @@ TEST_F(FlowWinTest, GiveUpAndPassPlay) {
 }
 
 TEST_F(FlowWinTest, TimeLimitEndDuringWaitStopsTheWalk) {
-    // The limit of 0 seconds expires inside the 2-second WAIT of the first task: the wait and the walk stop at
-    // once, nothing after the WAIT is written, and the lesson end comes after the walk has returned.
-    Load({{"w", {Group({Text(u"before "), Cmd(0x505, 0x0200), Text(u"after")})}, 0, -1, true}});
+    // The limit of 0 seconds expires inside the WAIT of the first task: the wait and the walk stop at once,
+    // nothing after the WAIT is written, and the lesson end comes after the walk has returned. The WAIT lasts
+    // 2 seconds times the run's scale, so that the bound on the walk stays short of it on a busy machine.
+    const int waitWord = int(2 * ovtest::TimeScale()) << 8;   // whole seconds in the high byte
+    Load({{"w", {Group({Text(u"before "), Cmd(0x505, waitWord), Text(u"after")})}, 0, -1, true}});
     TimeLimit_Set("00:00:00");
     const DWORD start = GetTickCount();
     Advance();
     const DWORD elapsed = GetTickCount() - start;
-    EXPECT_LT(elapsed, 1500u);
+    EXPECT_LT(elapsed, ovtest::Bound(1500));
     EXPECT_EQ(Dump(question_).find(L"after"), std::wstring::npos);
     ASSERT_TRUE(ovtest::PumpUntil([&] { return events_.lessonEnds == 1; }));
     EXPECT_FALSE(events_.busyAtEnd);
