@@ -415,8 +415,20 @@ bool StopMedia(bool report) {
         return false;
     }
     const bool ok = Send(e.device, MCI_STOP, MCI_WAIT, nullptr, report);
-    if (e.recording)
+    if (e.recording) {
+        // Stop answers before the recording has ended on the driver's thread, which is still writing the last
+        // buffers into the recording; a save or a close meanwhile works on data that thread is changing. The
+        // recording's notice, posted when it has ended, is waited for (and taken: the recording it tells of is
+        // over) for at most two seconds.
+        const ULONGLONG until = GetTickCount64() + 2000;
+        MSG notice;
+        while (!PeekMessageW(&notice, e.main, MM_MCINOTIFY, MM_MCINOTIFY, PM_REMOVE)) {
+            const ULONGLONG now = GetTickCount64();
+            if (now >= until) break;
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, DWORD(std::min<ULONGLONG>(until - now, 20)), QS_POSTMESSAGE);
+        }
         ShowLength();
+    }
     else
         ShowPosition();
     e.recording = e.playing = false;
