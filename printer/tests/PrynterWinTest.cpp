@@ -2,8 +2,9 @@
 // draws every script, the Settings dialog refuses a margin out of range and writes the settings file, the
 // preview shows a page, Page Down and back shows the same text, a failed open keeps the document shown, an
 // unsigned file is opened only after Yes; a right-to-left line stands against the right edge of a narrow view;
-// the last row of a line of two million characters is reached by Ctrl+End and by the thumb; the dialogs' texts
-// fit in each of the five languages.
+// the last row of a line of two million characters is reached by Ctrl+End and by the thumb; started in a
+// teacher's folder the program finds its data files and writes nothing there; the dialogs' texts fit in each
+// of the five languages.
 // With a printer (PrynterPrint*, run by print-to-pdf.sh over a private print server): a normal start prints
 // the pages with their header, a page range those pages; a hidden start prints, deletes its file and ends,
 // also when its Print dialog is cancelled. Captures of the view, the Settings dialog and the preview land in
@@ -11,6 +12,7 @@
 #include <windows.h>
 
 #include "printer/PrynterIds.h"
+#include "testing/paths/TestPaths.h"
 #include "testing/wintest/WinTest.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +21,7 @@
 #include <cstdio>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -142,13 +145,15 @@ std::wstring Setting(const wchar_t* section, const wchar_t* key) {
 // One run of the program; ended at the end of the scope if it is still running.
 class Prynter {
 public:
-    Prynter(const std::wstring& args, int show) {
+    // `folder`, when given, is the program's current folder.
+    Prynter(const std::wstring& args, int show, const std::wstring& folder = {}) {
         std::wstring line = L"\"" + Program() + L"\" " + args;
         STARTUPINFOW si{};
         si.cb = sizeof si;
         si.dwFlags = STARTF_USESHOWWINDOW;
         si.wShowWindow = WORD(show);
-        started_ = CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi_);
+        started_ = CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                  folder.empty() ? nullptr : folder.c_str(), &si, &pi_);
     }
     ~Prynter() {
         if (!started_) return;
@@ -512,6 +517,52 @@ TEST_F(PrynterTest, TheLastRowOfALineOfTwoMillionCharactersIsReachedByKeyAndThum
     Sleep(500);
     ovtest::CaptureWindow(frame, L"prynter-two-million-characters-thumb");
     EXPECT_EQ(LowestInkRow(frame, view), lastRow);
+}
+
+// Started in a teacher's folder that holds a document, the printer finds its data files through the folder
+// its settings name: the view shows the document, no box comes and nothing is written beside the document.
+// With its data files nowhere, one box names them and the folders looked in, and the program ends.
+TEST_F(PrynterTest, StartedInATeachersFolderItFindsItsDataAndWritesNothingThere) {
+    const std::wstring teacher = folder_.File(L"Cours de Jos\x00E9.v2");
+    ASSERT_TRUE(CreateDirectoryW(teacher.c_str(), nullptr));
+    ASSERT_TRUE(folder_.Write(L"Cours de Jos\x00E9.v2\\lesson one.mle", MixedDocument(1)));
+    auto names = [&] {
+        std::vector<std::wstring> found;
+        WIN32_FIND_DATAW f{};
+        HANDLE h = FindFirstFileW((teacher + L"\\*").c_str(), &f);
+        if (h == INVALID_HANDLE_VALUE) return found;
+        do {
+            if (wcscmp(f.cFileName, L".") && wcscmp(f.cFileName, L"..")) found.push_back(f.cFileName);
+        } while (FindNextFileW(h, &f));
+        FindClose(h);
+        return found;
+    };
+    const std::vector<std::wstring> only{L"lesson one.mle"};
+    ASSERT_TRUE(WritePrivateProfileStringW(L"Settings", L"DataFolder", ovtest::EnvPath(L"OV_DATA_DIR").c_str(),
+                                           SettingsFile().c_str()));
+    {
+        Prynter run(L"\"lesson one.mle\"", SW_SHOWNORMAL, teacher);
+        HWND frame = run.Frame();
+        ASSERT_TRUE(frame);
+        HWND view = FindWindowExW(frame, nullptr, L"PryntView", nullptr);
+        ASSERT_TRUE(view);
+        EXPECT_TRUE(ovtest::PumpUntil([&] { return InkColumns(frame, view).second > 100; }, 10000));
+        ovtest::CaptureWindow(frame, L"prynter-teachers-folder");
+        EXPECT_EQ(FindOf(run.Pid(), L"#32770", L""), nullptr) << StaticTexts(FindOf(run.Pid(), L"#32770", L""));
+        PostMessageW(frame, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(run.Ended(ovtest::Bound(10000)));
+    }
+    EXPECT_EQ(names(), only);
+
+    DeleteFileW(SettingsFile().c_str());
+    {
+        Prynter run(L"\"lesson one.mle\"", SW_SHOWNORMAL, teacher);
+        const std::wstring text = Answer(run.Pid(), kAppTitle, IDOK);
+        EXPECT_NE(text.find(L"uni2fnt7.ovf"), std::wstring::npos) << text;
+        EXPECT_NE(text.find(teacher), std::wstring::npos) << text;
+        EXPECT_TRUE(run.Ended(ovtest::Bound(10000)));
+    }
+    EXPECT_EQ(names(), only);
 }
 
 TEST_F(PrynterTest, AnUnsignedFileOpensOnlyAfterYes) {
