@@ -84,3 +84,5 @@
 #define IDS_CD_PATH_BEYOND_CODE_PAGE 251  // %s: a media path that a clip file cannot keep
 #define IDS_CD_CANNOT_OPEN 252            // %s: the media file, %s: the device's reason
 #define IDS_CD_NO_DEVICE_FOR 253          // %s: a media file no device of the system plays
+#define IDS_CD_MEDIA_MISSING 254          // %s: the one media file of a clip file that is not found
+#define IDS_CD_MEDIA_MISSING_MANY 255     // %s: the first media file not found, %s: how many others

@@ -75,3 +75,4 @@
 #define IDS_DISK 16             // "%s MB Free"
 #define IDS_OPEN_FILTER 17
 #define IDS_PRINT_FAILED 18
+#define IDS_NO_DATA_FILES 19     // "%s" the files, "%s" the current folder, "%s" the program's, "%s" the settings file

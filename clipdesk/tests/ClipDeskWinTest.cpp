@@ -1,7 +1,8 @@
-// The clip editor under Wine, driven by messages: devices are found, a spoken wave file opens, plays, is
-// marked, a clip is named through its dialog and saved, and the reread clip file holds it; a recording is made
-// from the null sound sink and saved; a video opens in its own window. Captures of the main window and the
-// dialogs land in the build's captures folder.
+// The clip editor under Wine, driven by messages: devices are found, a spoken wave file opens, plays, is marked, a
+// clip is named through its dialog and saved, and the reread clip file holds it; a recording is made from the null
+// sound sink and saved; a video opens in its own window; a clip file of 60,000 media opens in seconds, names its
+// missing media in one box and is saved again byte for byte. Captures of the main window and the dialogs land in the
+// build's captures folder.
 #include <windows.h>
 #include <mmsystem.h>
 
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -473,6 +475,50 @@ TEST_F(ClipDeskTest, AWaveInADottedFolderOpensAndAFileNoDeviceOpensIsNamedInABox
         EXPECT_EQ(texts[0].rfind(folder + L"\\" + name + L"\n\n", 0), 0u) << texts[0];
         EXPECT_EQ(ClipDesk_State().device, 0u) << name;
     }
+}
+
+// A clip file of 60,000 media, all but the first missing here, opens in seconds with one box that names the
+// first missing file and counts the others; the first media opens; saved again, the file is the same bytes.
+TEST_F(ClipDeskTest, ALargeClipFileOpensAtOnceNamesItsMissingMediaOnceAndSavesTheSameBytes) {
+    ASSERT_TRUE(g_main);
+    ovtest::TempFolder folder;
+    ASSERT_TRUE(CopyFileW((Media() + L"\\hello.wav").c_str(), folder.File(L"hello.wav").c_str(), FALSE));
+    constexpr int kMedia = 60000;
+    std::string text = "[hello.wav]\r\nfirst=10, 400\r\n";
+    for (int i = 1; i < kMedia; ++i) {
+        const std::string n = std::to_string(i);
+        text += "[take" + n + ".wav]\r\nword" + n + "=" + n + ", " + std::to_string(i + 900) + "\r\n";
+    }
+    ASSERT_TRUE(folder.Write(L"large.mmd", text));
+    SetCurrentDirectoryW(folder.Path().c_str());
+    std::vector<std::wstring> texts;
+    DWORD openMs = 0;
+    {
+        ovtest::BoxAnswerer boxes;
+        const DWORD start = GetTickCount();
+        ASSERT_TRUE(ClipDesk_OpenClipFile(folder.File(L"large.mmd")));
+        openMs = GetTickCount() - start;
+        texts = boxes.Texts();
+    }
+    std::printf("open of %d media: %lu ms\n", kMedia, static_cast<unsigned long>(openMs));
+    EXPECT_LT(openMs, ovtest::Bound(5000));
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].rfind(L"take1.wav\n\n", 0), 0u) << texts[0];
+    EXPECT_NE(texts[0].find(L" 59998 "), std::wstring::npos) << texts[0];
+    EXPECT_EQ(SendDlgItemMessageW(g_main, IDC_CD_MEDIA, CB_GETCOUNT, 0, 0), kMedia);
+    const ClipDeskState s = ClipDesk_State();
+    EXPECT_NE(s.device, 0u);
+    EXPECT_EQ(s.markIn, 10u);
+    EXPECT_EQ(s.markOut, 400u);
+
+    const DWORD start = GetTickCount();
+    ASSERT_TRUE(ClipDesk_SaveClipFile(folder.File(L"again.mmd")));
+    const DWORD saveMs = GetTickCount() - start;
+    std::printf("save of %d media: %lu ms\n", kMedia, static_cast<unsigned long>(saveMs));
+    EXPECT_LT(saveMs, ovtest::Bound(5000));
+    EXPECT_TRUE(FileBytes(folder.File(L"again.mmd")) == text);
+    Command(IDM_CD_NEW);
+    SetCurrentDirectoryW(Media().c_str());
 }
 
 }  // namespace

@@ -56,7 +56,9 @@ void ShowMciError(MCIERROR code);
 // device of the system plays its kind.
 void ShowOpenFailure(const std::wstring& file, MCIERROR code);
 bool BuildDeviceMenu();
-bool GetMediaDisplayName(const std::string& mediaName, std::wstring* out, size_t length);
+// `extensions`, when given, is the extension list read once for a whole clip file.
+bool GetMediaDisplayName(const std::string& mediaName, std::wstring* out, size_t length,
+                         const ExtensionPairs* extensions = nullptr);
 bool ChooseMediaFile(const std::string& product, const std::string& filter, std::wstring* path);
 bool OpenMediaDevice(const std::string& name, uint32_t type);
 void CloseMedia(bool report);
@@ -88,7 +90,9 @@ void CreateControls(HWND main);
 
 // ---- Media and clip lists
 void SyncClipMarks(bool store);
-void OpenSelectedMedia();
+// Lists the clips of the media chosen in the media list and opens that media; with `open` false the media is
+// left closed (one already named as missing).
+void OpenSelectedMedia(bool open = true);
 void RemoveSelectedMedia();
 void ResetMediaLists();
 void NameClip();

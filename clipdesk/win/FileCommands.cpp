@@ -106,18 +106,49 @@ bool ClipDesk_OpenClipFile(const std::wstring& path) {
     std::vector<Skipped> skipped;
     std::string why;
     auto loaded = LoadClipFile(std::filesystem::path(path), &skipped, &why);
-    if (!loaded) return false;
+    if (!loaded) {
+        Message(0, MB_OK | MB_ICONEXCLAMATION, path + L"\n\n" + base::WidenAnsi(why));
+        return false;
+    }
     e.list = std::move(*loaded);
     e.clipPath = path;
-    // Every media keeps its place in the list, also one whose device is not installed here: its clips go
-    // into the next save as they came.
+    // Every media keeps its place in the list, also one whose device is not installed here or whose file is
+    // missing: its clips go into the next save as they came. The extension list is read once for the whole
+    // file, and the media list is drawn once when it is full: a file of tens of thousands of media opens in
+    // time that grows with its length.
+    const ExtensionPairs extensions = ExtensionList();
+    HWND media = GetDlgItem(e.main, IDC_CD_MEDIA);
+    SendMessageW(media, WM_SETREDRAW, FALSE, 0);
+    SendMessageW(media, CB_INITSTORAGE, WPARAM(e.list.Entries().size()), LPARAM(e.list.Entries().size() * 64));
+    size_t missing = 0;
+    std::wstring firstMissing;
+    bool firstIsMissing = false;
     for (const auto& entry : e.list.Entries()) {
         std::wstring shown;
-        if (!GetMediaDisplayName(entry.name, &shown, 24)) shown = base::WidenAnsi(FileNameWithoutFolder(entry.name)).substr(0, 24);
-        SendDlgItemMessageW(e.main, IDC_CD_MEDIA, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(shown.c_str()));
+        if (!GetMediaDisplayName(entry.name, &shown, 24, &extensions))
+            shown = base::WidenAnsi(FileNameWithoutFolder(entry.name)).substr(0, 24);
+        SendMessageW(media, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(shown.c_str()));
+        // A media file is found as the device finds it: a bare name from the current folder.
+        const MciDeviceEntry* d = e.devices.FindByDriver(DeviceNameOf(entry.name, extensions));
+        const std::wstring wide = base::WidenAnsi(entry.name);
+        if (d && !d->filter.empty() && GetFileAttributesW(wide.c_str()) == INVALID_FILE_ATTRIBUTES) {
+            if (missing++ == 0) {
+                firstMissing = wide;
+                firstIsMissing = &entry == &e.list.Entries().front();
+            }
+        }
     }
-    SendDlgItemMessageW(e.main, IDC_CD_MEDIA, CB_SETCURSEL, 0, 0);
-    OpenSelectedMedia();
+    SendMessageW(media, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(media, nullptr, TRUE);
+    SendMessageW(media, CB_SETCURSEL, 0, 0);
+    // Missing media are named once, the first by its name and the others by their count; the first media is
+    // then not opened, so that its absence is not told twice.
+    if (missing == 1)
+        Message(0, MB_OK | MB_ICONEXCLAMATION, ovw::FillIn<wchar_t>(Str(IDS_CD_MEDIA_MISSING), {firstMissing}));
+    else if (missing > 1)
+        Message(0, MB_OK | MB_ICONEXCLAMATION,
+                ovw::FillIn<wchar_t>(Str(IDS_CD_MEDIA_MISSING_MANY), {firstMissing, std::to_wstring(missing - 1)}));
+    OpenSelectedMedia(!firstIsMissing);
     SetTitle(true);
     return true;
 }

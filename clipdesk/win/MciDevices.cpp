@@ -192,8 +192,10 @@ bool BuildDeviceMenu() {
     return true;
 }
 
-bool GetMediaDisplayName(const std::string& mediaName, std::wstring* out, size_t length) {
-    const MciDeviceEntry* d = E().devices.FindByDriver(DeviceNameOf(mediaName));
+bool GetMediaDisplayName(const std::string& mediaName, std::wstring* out, size_t length,
+                         const ExtensionPairs* extensions) {
+    const MciDeviceEntry* d =
+        E().devices.FindByDriver(extensions ? DeviceNameOf(mediaName, *extensions) : DeviceNameOf(mediaName));
     if (!d) return false;
     if (d->filter.empty()) {
         *out = Wide(d->product).substr(0, length);

@@ -43,8 +43,8 @@ std::vector<std::pair<std::wstring, std::wstring>> RegistryValues(const wchar_t*
 }
 
 // The extension list: win.ini's "mci extensions", else the registry's.
-std::vector<std::pair<std::string, std::string>> ExtensionList() {
-    std::vector<std::pair<std::string, std::string>> list;
+ExtensionPairs ExtensionList() {
+    ExtensionPairs list;
     for (const auto& key : ProfileKeys(L"mci extensions", nullptr)) {
         wchar_t value[256] = {};
         GetProfileStringW(L"mci extensions", key.c_str(), L"", value, 256);
@@ -55,9 +55,10 @@ std::vector<std::pair<std::string, std::string>> ExtensionList() {
     return list;
 }
 
-std::string DeviceNameOf(const std::string& mediaName) {
+std::string DeviceNameOf(const std::string& mediaName) { return DeviceNameOf(mediaName, ExtensionList()); }
+
+std::string DeviceNameOf(const std::string& mediaName, const ExtensionPairs& extensions) {
     std::string name = mediaName;
-    const auto extensions = ExtensionList();
     GetMciDeviceType(&name, [&](std::string_view ext) -> std::string {
         for (const auto& [k, v] : extensions)
             if (base::EqualNoCase(k, ext)) return std::string(base::Trim(v));

@@ -18,9 +18,13 @@ std::vector<std::wstring> ProfileKeys(const wchar_t* section, const wchar_t* fil
 // The name/value pairs of a key of the system's registry, where the lists live on systems whose profiles do
 // not carry them.
 std::vector<std::pair<std::wstring, std::wstring>> RegistryValues(const wchar_t* key);
+using ExtensionPairs = std::vector<std::pair<std::string, std::string>>;
 // The extension list: win.ini's "mci extensions", else the registry's.
-std::vector<std::pair<std::string, std::string>> ExtensionList();
+ExtensionPairs ExtensionList();
 // The MCI device name of a media name: the device of its extension, else the name itself (a device name).
 std::string DeviceNameOf(const std::string& mediaName);
+// The same with an extension list read once, for many names in a row (each reading of the list asks the
+// profile and the registry again).
+std::string DeviceNameOf(const std::string& mediaName, const ExtensionPairs& extensions);
 
 }  // namespace clipdesk

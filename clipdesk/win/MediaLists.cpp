@@ -20,15 +20,17 @@ void SyncClipMarks(bool store) {
     }
 }
 
-void OpenSelectedMedia() {
+void OpenSelectedMedia(bool open) {
     Editor& e = E();
     HWND clips = GetDlgItem(e.main, IDC_CD_CLIPS);
     SendMessageW(clips, CB_RESETCONTENT, 0, 0);
     const int m = e.SelectedMedia();
     std::string name;
     if (!e.list.GetMediaName(m, &name)) return;
-    const MciDeviceEntry* d = e.devices.FindByDriver(DeviceNameOf(name));
-    OpenMediaDevice(name, d ? d->type : 0);
+    if (open) {
+        const MciDeviceEntry* d = e.devices.FindByDriver(DeviceNameOf(name));
+        OpenMediaDevice(name, d ? d->type : 0);
+    }
     for (const auto& c : e.list.Entries()[size_t(m)].clips)
         SendMessageW(clips, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(base::WidenAnsi(c.name).c_str()));
     SendMessageW(clips, CB_SETCURSEL, 0, 0);

@@ -17,6 +17,9 @@ namespace clipdesk {
 inline constexpr size_t kMaxMediaName = 259;   // characters of a media name
 inline constexpr size_t kMaxClipName = 27;     // characters of a clip name
 inline constexpr size_t kMaxValue = 24;        // characters of a "in, out" value
+// Bytes of a clip file that is read: far above any list a teacher keeps (60,000 media take about 2 MB); a
+// larger file is refused whole, never read in part.
+inline constexpr size_t kMaxClipFileBytes = size_t(64) << 20;
 
 struct ClipRecord {
     std::string name;
@@ -71,7 +74,7 @@ ClipList ParseClipFile(std::string_view text, std::vector<Skipped>* skipped);
 // without clips leaves no section; an empty list gives an empty text.
 std::string ClipFileText(const ClipList& list);
 
-// Loads a clip file; none when it cannot be read (`why` says so).
+// Loads a clip file; none when it cannot be read or is larger than kMaxClipFileBytes (`why` says so).
 std::optional<ClipList> LoadClipFile(const std::filesystem::path& path, std::vector<Skipped>* skipped, std::string* why);
 // Saves the list: the file is written beside and then replaces the old one, also when the list is empty (the
 // file is then emptied). False with `why` when it cannot be written; the old file is then unchanged.

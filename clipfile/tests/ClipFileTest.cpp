@@ -1,5 +1,6 @@
 // The clip list's operations and the clip file's text: round trips, media of one name in two folders,
-// hand-edited lines the format cannot hold, an empty list emptying its file, and the device-type rule.
+// hand-edited lines the format cannot hold, an empty list emptying its file, a large file read whole and one
+// past the reader's bound refused, and the device-type rule.
 #include "clipfile/core/ClipFile.h"
 #include "testing/time/TimeBounds.h"
 
@@ -94,6 +95,33 @@ TEST(ClipFile, ALargeListIsWrittenInLinearTime) {
     EXPECT_LT(took, std::chrono::seconds(ovtest::Bound(10)));
     EXPECT_NE(text.find("[clip6.wav]\r\nc=6, 7\r\n[C:\\media\\clip7.wav]\r\nc=7, 8\r\n[clip8.wav]"), std::string::npos);
     EXPECT_TRUE(text.ends_with("[D:\\other\\clip7.wav]\r\nd=1, 2\r\n"));
+}
+
+// A list of 60,000 media makes a file of about 2 MB: it is read back whole, not its first part, and saved
+// again byte for byte; a file past the reader's bound is refused, not cut.
+TEST(ClipFile, ALargeFileIsReadWholeAndOnePastTheBoundIsRefused) {
+    const auto dir = std::filesystem::temp_directory_path() / ("clipfile-large-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::create_directories(dir);
+    std::string text;
+    for (int i = 0; i < 60000; ++i)
+        text += "[take" + std::to_string(i) + ".wav]\r\nword=" + std::to_string(i) + ", " + std::to_string(i + 900) +
+                "\r\nphrase=" + std::to_string(i + 1000) + ", " + std::to_string(i + 4000) + "\r\n";
+    ASSERT_GT(text.size(), size_t(2) << 20);
+    const auto path = dir / "large.mmd";
+    std::ofstream(path, std::ios::binary) << text;
+    std::string why;
+    auto loaded = clipdesk::LoadClipFile(path, nullptr, &why);
+    ASSERT_TRUE(loaded) << why;
+    ASSERT_EQ(loaded->Entries().size(), 60000u);
+    EXPECT_EQ(loaded->Entries().back().clips.size(), 2u);
+    ASSERT_TRUE(clipdesk::SaveClipFile(*loaded, dir / "again.mmd", &why)) << why;
+    EXPECT_TRUE(Slurp(dir / "again.mmd") == text);
+
+    std::filesystem::resize_file(path, clipdesk::kMaxClipFileBytes + 1);
+    why.clear();
+    EXPECT_FALSE(clipdesk::LoadClipFile(path, nullptr, &why));
+    EXPECT_NE(why.find("larger than"), std::string::npos) << why;
+    std::filesystem::remove_all(dir);
 }
 
 TEST(ClipFile, HandEditedLinesTheFormatCannotHoldArePassedOver) {

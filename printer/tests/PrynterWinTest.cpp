@@ -2,7 +2,9 @@
 // draws every script, the Settings dialog refuses a margin out of range and writes the settings file, the
 // preview shows a page, Page Down and back shows the same text, a failed open keeps the document shown, an
 // unsigned file is opened only after Yes; a right-to-left line stands against the right edge of a narrow view;
-// the dialogs' texts fit in each of the five languages.
+// the last row of a line of two million characters is reached by Ctrl+End and by the thumb; started in a
+// teacher's folder the program finds its data files and writes nothing there; the dialogs' texts fit in each
+// of the five languages.
 // With a printer (PrynterPrint*, run by print-to-pdf.sh over a private print server): a normal start prints
 // the pages with their header, a page range those pages; a hidden start prints, deletes its file and ends,
 // also when its Print dialog is cancelled. Captures of the view, the Settings dialog and the preview land in
@@ -10,6 +12,7 @@
 #include <windows.h>
 
 #include "printer/PrynterIds.h"
+#include "testing/paths/TestPaths.h"
 #include "testing/wintest/WinTest.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +21,7 @@
 #include <cstdio>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -141,13 +145,15 @@ std::wstring Setting(const wchar_t* section, const wchar_t* key) {
 // One run of the program; ended at the end of the scope if it is still running.
 class Prynter {
 public:
-    Prynter(const std::wstring& args, int show) {
+    // `folder`, when given, is the program's current folder.
+    Prynter(const std::wstring& args, int show, const std::wstring& folder = {}) {
         std::wstring line = L"\"" + Program() + L"\" " + args;
         STARTUPINFOW si{};
         si.cb = sizeof si;
         si.dwFlags = STARTF_USESHOWWINDOW;
         si.wShowWindow = WORD(show);
-        started_ = CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi_);
+        started_ = CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                  folder.empty() ? nullptr : folder.c_str(), &si, &pi_);
     }
     ~Prynter() {
         if (!started_) return;
@@ -339,25 +345,52 @@ TEST_F(PrynterTest, PageDownAndBackShowsTheSameText) {
     EXPECT_EQ(ovtest::WindowContents(frame).rgb, top.rgb);
 }
 
+// The client area of `view`, a child of `frame`, as it shows now: which of its pixels are dark (text drawn).
+class ViewInk {
+public:
+    ViewInk(HWND frame, HWND view) : px_(ovtest::WindowContents(frame)) {
+        RECT outer{};
+        GetWindowRect(frame, &outer);
+        GetClientRect(view, &client_);
+        POINT origin{0, 0};
+        ClientToScreen(view, &origin);
+        dx_ = origin.x - outer.left;
+        dy_ = origin.y - outer.top;
+    }
+    int Width() const { return std::min<int>(client_.right, px_.width - dx_); }
+    int Height() const { return std::min<int>(client_.bottom, px_.height - dy_); }
+    bool Dark(int x, int y) const {
+        const uint32_t c = px_.At(dx_ + x, dy_ + y);
+        return ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 3 * 96;
+    }
+
+private:
+    ovtest::WindowPixels px_;
+    RECT client_{};
+    int dx_ = 0, dy_ = 0;
+};
+
 // The leftmost and rightmost columns of the dark pixels in the client area of `view`, a child of `frame`, in the
 // view's coordinates; {-1, -1} when it has none.
 std::pair<int, int> InkColumns(HWND frame, HWND view) {
-    const ovtest::WindowPixels px = ovtest::WindowContents(frame);
-    RECT outer{}, client{};
-    GetWindowRect(frame, &outer);
-    GetClientRect(view, &client);
-    POINT origin{0, 0};
-    ClientToScreen(view, &origin);
-    const int dx = origin.x - outer.left, dy = origin.y - outer.top;
-    std::pair<int, int> ink{-1, -1};
-    for (int y = 0; y < client.bottom && dy + y < px.height; ++y)
-        for (int x = 0; x < client.right && dx + x < px.width; ++x) {
-            const uint32_t c = px.At(dx + x, dy + y);
-            if (((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) >= 3 * 96) continue;
-            if (ink.first < 0 || x < ink.first) ink.first = x;
-            ink.second = std::max(ink.second, x);
+    const ViewInk ink(frame, view);
+    std::pair<int, int> columns{-1, -1};
+    for (int y = 0; y < ink.Height(); ++y)
+        for (int x = 0; x < ink.Width(); ++x) {
+            if (!ink.Dark(x, y)) continue;
+            if (columns.first < 0 || x < columns.first) columns.first = x;
+            columns.second = std::max(columns.second, x);
         }
-    return ink;
+    return columns;
+}
+
+// The lowest row of dark pixels in the client area of `view`, in the view's coordinates; -1 when it has none.
+int LowestInkRow(HWND frame, HWND view) {
+    const ViewInk ink(frame, view);
+    for (int y = ink.Height() - 1; y >= 0; --y)
+        for (int x = 0; x < ink.Width(); ++x)
+            if (ink.Dark(x, y)) return y;
+    return -1;
 }
 
 TEST_F(PrynterTest, RightToLeftLinesEndAtTheRightEdgeOfANarrowView) {
@@ -384,14 +417,19 @@ TEST_F(PrynterTest, RightToLeftLinesEndAtTheRightEdgeOfANarrowView) {
     }
 }
 
-// A document of one line of two million characters: the view paints its first rows within seconds, and the
-// window answers all the while, since the line is laid out a slice at a time between messages.
-TEST_F(PrynterTest, ALineOfTwoMillionCharactersPaintsWithinSeconds) {
+// A signed document of one line of two million characters.
+std::string OneLongLine() {
     std::string bytes("\xFF\xFEO\0V\0", 6);
     const std::string word("L\0o\0r\0e\0m\0 \0i\0p\0s\0u\0m\0 \0", 24);
     while (bytes.size() < 6 + 2 * 2000000) bytes += word;
     bytes.append("\r\0\n\0", 4);
-    ASSERT_TRUE(folder_.Write(L"long.mle", bytes));
+    return bytes;
+}
+
+// A document of one line of two million characters: the view paints its first rows within seconds, and the
+// window answers all the while, since the line is laid out a slice at a time between messages.
+TEST_F(PrynterTest, ALineOfTwoMillionCharactersPaintsWithinSeconds) {
+    ASSERT_TRUE(folder_.Write(L"long.mle", OneLongLine()));
     const ULONGLONG start = GetTickCount64();
     Prynter run(L"\"" + folder_.File(L"long.mle") + L"\"", SW_SHOWNORMAL);
     HWND frame = run.Frame(30000);
@@ -418,6 +456,113 @@ TEST_F(PrynterTest, ALineOfTwoMillionCharactersPaintsWithinSeconds) {
     EXPECT_TRUE(SendMessageTimeoutW(view, WM_KEYDOWN, VK_NEXT, 0, SMTO_NORMAL, 10000, &result));
     EXPECT_LT(GetTickCount64() - at, 2000u);
     std::printf("first rows painted after %llu ms; the slowest answer took %lu ms\n", painted, slowest);
+}
+
+// The mouse moved to a point of the screen, with the button events in `flags`, as the hand gives them.
+void MouseAt(int x, int y, DWORD flags) {
+    SetCursorPos(x, y);
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dwFlags = MOUSEEVENTF_MOVE | flags;
+    SendInput(1, &in, sizeof in);
+    Sleep(50);
+}
+
+// A line of two million characters takes about 21,000 rows: once it is laid out, Ctrl+End shows its last rows
+// above the room after the end, Ctrl+Home its first, and the thumb dragged to the bottom of its bar comes to
+// the same last rows.
+TEST_F(PrynterTest, TheLastRowOfALineOfTwoMillionCharactersIsReachedByKeyAndThumb) {
+    ASSERT_TRUE(folder_.Write(L"long.mle", OneLongLine()));
+    Prynter run(L"\"" + folder_.File(L"long.mle") + L"\"", SW_SHOWNORMAL);
+    HWND frame = run.Frame(30000);
+    ASSERT_TRUE(frame);
+    SetWindowPos(frame, HWND_TOP, 0, 0, 700, 500, SWP_NOMOVE);
+    HWND view = FindWindowExW(frame, nullptr, L"PryntView", nullptr);
+    ASSERT_TRUE(view);
+    RECT client{};
+    GetClientRect(view, &client);
+    const int half = client.bottom / 2;
+    // At the end the last row stands just above the room after it, half the view; rows are 21 high.
+    auto atTheEnd = [&] {
+        const int lowest = LowestInkRow(frame, view);
+        return lowest > half - 3 * 21 && lowest <= half;
+    };
+    const ULONGLONG start = GetTickCount64();
+    bool reached = false;
+    while (!reached && GetTickCount64() - start < ovtest::Bound(90000)) {
+        DWORD_PTR result = 0;
+        SendMessageTimeoutW(view, WM_KEYDOWN, VK_END, 0, SMTO_NORMAL, 10000, &result);
+        Sleep(300);
+        reached = atTheEnd();
+    }
+    std::printf("Ctrl+End reached the last row after %llu ms\n", GetTickCount64() - start);
+    ovtest::CaptureWindow(frame, L"prynter-two-million-characters-end");
+    ASSERT_TRUE(reached) << LowestInkRow(frame, view);
+    const int lastRow = LowestInkRow(frame, view);
+
+    PostMessageW(view, WM_KEYDOWN, VK_HOME, 0);
+    Sleep(500);
+    EXPECT_GT(LowestInkRow(frame, view), half);
+    // The thumb, at the top of its bar below the arrow, is dragged to the bar's end.
+    POINT topLeft{0, 0}, bottomRight{client.right, client.bottom};
+    ClientToScreen(view, &topLeft);
+    ClientToScreen(view, &bottomRight);
+    const int x = bottomRight.x + GetSystemMetrics(SM_CXVSCROLL) / 2;
+    const int y = topLeft.y + GetSystemMetrics(SM_CYVSCROLL) + 4;
+    SetForegroundWindow(frame);
+    MouseAt(x, y, 0);
+    MouseAt(x, y, MOUSEEVENTF_LEFTDOWN);
+    for (int step = 1; step <= 10; ++step) MouseAt(x, y + (bottomRight.y - 2 - y) * step / 10, 0);
+    MouseAt(x, bottomRight.y - 2, MOUSEEVENTF_LEFTUP);
+    Sleep(500);
+    ovtest::CaptureWindow(frame, L"prynter-two-million-characters-thumb");
+    EXPECT_EQ(LowestInkRow(frame, view), lastRow);
+}
+
+// Started in a teacher's folder that holds a document, the printer finds its data files through the folder
+// its settings name: the view shows the document, no box comes and nothing is written beside the document.
+// With its data files nowhere, one box names them and the folders looked in, and the program ends.
+TEST_F(PrynterTest, StartedInATeachersFolderItFindsItsDataAndWritesNothingThere) {
+    const std::wstring teacher = folder_.File(L"Cours de Jos\x00E9.v2");
+    ASSERT_TRUE(CreateDirectoryW(teacher.c_str(), nullptr));
+    ASSERT_TRUE(folder_.Write(L"Cours de Jos\x00E9.v2\\lesson one.mle", MixedDocument(1)));
+    auto names = [&] {
+        std::vector<std::wstring> found;
+        WIN32_FIND_DATAW f{};
+        HANDLE h = FindFirstFileW((teacher + L"\\*").c_str(), &f);
+        if (h == INVALID_HANDLE_VALUE) return found;
+        do {
+            if (wcscmp(f.cFileName, L".") && wcscmp(f.cFileName, L"..")) found.push_back(f.cFileName);
+        } while (FindNextFileW(h, &f));
+        FindClose(h);
+        return found;
+    };
+    const std::vector<std::wstring> only{L"lesson one.mle"};
+    ASSERT_TRUE(WritePrivateProfileStringW(L"Settings", L"DataFolder", ovtest::EnvPath(L"OV_DATA_DIR").c_str(),
+                                           SettingsFile().c_str()));
+    {
+        Prynter run(L"\"lesson one.mle\"", SW_SHOWNORMAL, teacher);
+        HWND frame = run.Frame();
+        ASSERT_TRUE(frame);
+        HWND view = FindWindowExW(frame, nullptr, L"PryntView", nullptr);
+        ASSERT_TRUE(view);
+        EXPECT_TRUE(ovtest::PumpUntil([&] { return InkColumns(frame, view).second > 100; }, 10000));
+        ovtest::CaptureWindow(frame, L"prynter-teachers-folder");
+        EXPECT_EQ(FindOf(run.Pid(), L"#32770", L""), nullptr) << StaticTexts(FindOf(run.Pid(), L"#32770", L""));
+        PostMessageW(frame, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(run.Ended(ovtest::Bound(10000)));
+    }
+    EXPECT_EQ(names(), only);
+
+    DeleteFileW(SettingsFile().c_str());
+    {
+        Prynter run(L"\"lesson one.mle\"", SW_SHOWNORMAL, teacher);
+        const std::wstring text = Answer(run.Pid(), kAppTitle, IDOK);
+        EXPECT_NE(text.find(L"uni2fnt7.ovf"), std::wstring::npos) << text;
+        EXPECT_NE(text.find(teacher), std::wstring::npos) << text;
+        EXPECT_TRUE(run.Ended(ovtest::Bound(10000)));
+    }
+    EXPECT_EQ(names(), only);
 }
 
 TEST_F(PrynterTest, AnUnsignedFileOpensOnlyAfterYes) {

@@ -37,6 +37,7 @@ public:
         INITCOMMONCONTROLSEX icc{sizeof icc, ICC_BAR_CLASSES};
         InitCommonControlsEx(&icc);
         g.iniPath = SettingsPath();
+        if (!UseDataFolder()) return FALSE;
         LoadRecent();
         if (!RegisterFrameClass() || !RegisterViewClass() || !RegisterPreviewClass()) return FALSE;
         printjob::SettingsFile store(g.iniPath);

@@ -85,6 +85,10 @@ inline void ResetLayout() { printer::ResetLayout(g.doc.boxes); }
 
 // ---- Settings file and recent files
 std::wstring SettingsPath();
+// Makes the language library's data folder the first of the current folder, the program's folder and the
+// folder that DataFolder of [Settings] names that holds the font engine's files; false, after one box that
+// names the files and the folders looked in, when none does.
+bool UseDataFolder();
 void LoadRecent();
 void SaveRecent();
 void AddRecent(const std::wstring& path);

@@ -1,8 +1,12 @@
-// The printer's settings file, prynter.INI beside the program: where it lies, and the recent files in it.
+// The printer's settings file, prynter.INI beside the program: where it lies, the data folder it leads to,
+// and the recent files in it.
 #include "printer/win/PrynterInternal.h"
 
+#include "base/core/AnsiText.h"
 #include "base/core/PathNames.h"
 #include "compat/win/ProfileFile.h"
+#include "compat/win/ResourceText.h"
+#include "langinfo/ovkey.h"
 #include "printer/PrynterIds.h"
 
 #include <string>
@@ -18,6 +22,47 @@ std::wstring SettingsPath() {
     const DWORD n = GetModuleFileNameW(nullptr, module, MAX_PATH);
     // The program's own name with the extension ".INI": prynter.exe reads prynter.INI beside it.
     return base::WithExtension(std::wstring_view(module, n), L"INI");
+}
+
+// ---- Data folder
+
+namespace {
+
+// The files the font engine draws with; a folder that holds them all is a data folder.
+constexpr const wchar_t* kDataFiles[] = {L"ovfnt.inf",    L"ovfnt32.inf",  L"uni2fnt1.ovf", L"uni2fnt2.ovf", L"uni2fnt3.ovf",
+                                         L"uni2fnt4.ovf", L"uni2fnt5.ovf", L"uni2fnt6.ovf", L"uni2fnt7.ovf"};
+
+bool HoldsDataFiles(const std::wstring& folder) {
+    if (folder.empty()) return false;
+    for (const wchar_t* name : kDataFiles) {
+        const DWORD a = GetFileAttributesW(base::JoinPath(folder, std::wstring_view(name)).c_str());
+        if (a == INVALID_FILE_ATTRIBUTES || (a & FILE_ATTRIBUTE_DIRECTORY)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool UseDataFolder() {
+    const DWORD need = GetCurrentDirectoryW(0, nullptr);
+    std::wstring current(need, L'\0');
+    current.resize(GetCurrentDirectoryW(need, current.data()));
+    const std::wstring program(base::FolderOf(g.iniPath));
+    const std::wstring named = ovw::ProfileFile(g.iniPath).String(L"Settings", L"DataFolder");
+    // The language library starts with the current folder as its data folder, which is right when the player
+    // starts the printer in its own folder. A teacher's folder holds no data files: the program's folder or
+    // the one the settings name is taken instead, so that the fonts are found and nothing is written beside
+    // the teacher's documents.
+    for (const std::wstring* folder : {&current, &program, &named}) {
+        if (!HoldsDataFiles(*folder)) continue;
+        if (folder == &current) return true;
+        std::string narrow;
+        if (base::NarrowAnsiPath(*folder, &narrow) && KeySetDataFolderPath(narrow.c_str())) return true;
+    }
+    std::wstring files;
+    for (const wchar_t* name : kDataFiles) files += (files.empty() ? L"" : L", ") + std::wstring(name);
+    Box(ovw::FillIn(Text(IDS_NO_DATA_FILES), {files, current, program, g.iniPath}), MB_OK | MB_ICONSTOP);
+    return false;
 }
 
 // ---- Recent files

@@ -12,21 +12,34 @@ namespace prynter {
 
 namespace {
 
-// The view's scroll area: 25 a line and 36 lines more, as wide as the view itself. Lines are laid out across the
-// view: left-to-right ones drawn from x 3, right-to-left ones ending 3 before its right edge, rows broken to fit
-// between the two, so that a right-to-left line starts in sight however narrow the window is; no view is laid
-// out narrower than kMinLayoutWidth.
+// The view's scroll area: the rows of the lines laid out and 25 for each line not yet, as wide as the view
+// itself, with room after the end of 25 for 36 lines but never more than half the view, so that at the bottom
+// the last rows are in sight. Lines are laid out across the view: left-to-right ones drawn from x 3,
+// right-to-left ones ending 3 before its right edge, rows broken to fit between the two, so that a right-to-left
+// line starts in sight however narrow the window is; no view is laid out narrower than kMinLayoutWidth.
 constexpr int kScreenLeft = 3;
 constexpr int kMinLayoutWidth = 120;
 constexpr int kScrollLine = 50;
 
-// The height the view scrolls through: the rows of the lines laid out, 25 for each line not yet, and room
-// after the end.
-int TotalHeight() {
+// The height the view scrolls through. A line that the idle layout is laying out in slices counts the rows
+// settled so far, and as many again for each stretch of its characters of that length still to come: the
+// thumb stands for the whole line from its first slices, and the count is exact once the line is done.
+int TotalHeight(int clientHeight) {
     const int64_t spacing = int64_t(100 * g.settings.lineSpacing);
-    int64_t total = 25 * 36;
-    for (const printer::LineBox& box : g.doc.boxes)
-        total += box.measured ? (int64_t(box.breaks) + 1) * (box.height + spacing) : 25;
+    int64_t total = std::clamp<int64_t>(clientHeight / 2, 0, 25 * 36);
+    for (size_t i = 0; i < g.doc.boxes.size(); ++i) {
+        const printer::LineBox& box = g.doc.boxes[i];
+        const int64_t row = box.height + spacing;
+        if (box.measured) {
+            total += (int64_t(box.breaks) + 1) * row;
+        } else if (box.laidOut > 0) {
+            const int64_t settled = int64_t(g.doc.lines[i].breaks.size()) + 1;
+            total += settled * row * int64_t(g.doc.lines[i].text.size()) / int64_t(box.laidOut);
+        } else {
+            total += 25;
+        }
+        if (total >= INT_MAX / 2) break;
+    }
     return int(std::min<int64_t>(total, INT_MAX / 2));
 }
 int ScreenRight() { return std::max(g.viewWidth, kMinLayoutWidth) - kScreenLeft; }
@@ -48,14 +61,18 @@ void UpdateViewSize() {
     si.cbSize = sizeof si;
     si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
     g.scroll.x = std::clamp<LONG>(g.scroll.x, 0, std::max(0L, LONG(g.viewWidth) - c.right));
-    g.scroll.y = std::clamp<LONG>(g.scroll.y, 0, std::max(0L, TotalHeight() - c.bottom));
+    const int total = TotalHeight(c.bottom);
+    g.scroll.y = std::clamp<LONG>(g.scroll.y, 0, std::max(0L, LONG(total) - c.bottom));
     si.nMax = g.viewWidth - 1;
     si.nPage = UINT(c.right);
     si.nPos = g.scroll.x;
     SetScrollInfo(g.view, SB_HORZ, &si, TRUE);
-    si.nMax = TotalHeight() - 1;
+    si.nMax = total - 1;
     si.nPage = UINT(c.bottom);
     si.nPos = g.scroll.y;
+    // The vertical bar stays, greyed when there is nothing to scroll: a bar that came and went with the range
+    // would change the view's width, and every change of width lays the lines out again.
+    si.fMask |= SIF_DISABLENOSCROLL;
     SetScrollInfo(g.view, SB_VERT, &si, TRUE);
 }
 
@@ -103,6 +120,8 @@ public:
             case VK_DOWN: Scroll(SB_VERT, SB_LINEDOWN); break;
             case VK_LEFT: Scroll(SB_HORZ, SB_LINEUP); break;
             case VK_RIGHT: Scroll(SB_HORZ, SB_LINEDOWN); break;
+            case VK_HOME: Scroll(SB_VERT, SB_TOP); break;
+            case VK_END: Scroll(SB_VERT, SB_BOTTOM); break;
             }
             break;
         }
@@ -214,14 +233,15 @@ bool LayOutInIdle(LONG count) {
         worked = true;
         return MeasureSliceOnScreen(dc, i, budget);
     });
-    if (worked && !more) UpdateViewSize();   // the rows of every line are known now
-    // The view waits for a long line: it shows the rows settled so far every little while, and all of
-    // them once the layout is done.
-    if (g_paintWaits && (!more || GetTickCount64() - g_lastLayoutPaint >= kLayoutPaintMs)) {
-        g_paintWaits = false;
+    // The scroll range follows the rows as they settle, every little while, and is exact once the layout is
+    // done; the view, when it waits for a long line, shows the rows settled so far at the same times.
+    if (worked && (!more || GetTickCount64() - g_lastLayoutPaint >= kLayoutPaintMs)) {
         g_lastLayoutPaint = GetTickCount64();
         UpdateViewSize();
-        InvalidateRect(g.view, nullptr, FALSE);
+        if (g_paintWaits) {
+            g_paintWaits = false;
+            InvalidateRect(g.view, nullptr, FALSE);
+        }
     }
     return more;
 }
