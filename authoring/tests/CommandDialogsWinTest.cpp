@@ -59,8 +59,12 @@ public:
                 texts_.push_back(BoxText(box));
                 if (step.act) step.act(box);
                 PostMessageW(box, WM_COMMAND, MAKEWPARAM(step.button, BN_CLICKED), LPARAM(GetDlgItem(box, step.button)));
-                for (int i = 0; !step.stays && i < 800 && IsWindow(box) && IsWindowVisible(box); ++i) Sleep(10);
-                if (step.stays) Sleep(100);
+                for (DWORD i = 0; !step.stays && i < ovtest::Bound(800) && IsWindow(box) && IsWindowVisible(box); ++i)
+                    Sleep(10);
+                // A dialog that stays shows its box over itself, disabled under it: the next step is that box.
+                for (DWORD i = 0; step.stays && i < ovtest::Bound(800) &&
+                                  (IsWindowEnabled(box) || ovtest::FindShownDialog(L"") == box); ++i)
+                    Sleep(10);
             }
         });
     }

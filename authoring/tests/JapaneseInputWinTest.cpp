@@ -285,7 +285,7 @@ TEST_F(JapaneseInput, DictionarySearchedAndAWordAdded) {
             SendMessageW(add, WM_COMMAND, IDOK, 0);
             added = true;
         }
-        for (int i = 0; i < 400 && IsWindowEnabled(dialog) == FALSE; ++i) Sleep(10);
+        for (DWORD i = 0; i < ovtest::Bound(400) && IsWindowEnabled(dialog) == FALSE; ++i) Sleep(10);
         SendMessageW(dialog, WM_COMMAND, IDC_JPN_FIND_KANA, 0);
         afterKana = SendMessageW(list, LB_GETCOUNT, 0, 0);
         SendMessageW(list, LB_SETCURSEL, 0, 0);

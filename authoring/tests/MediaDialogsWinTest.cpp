@@ -69,7 +69,7 @@ LRESULT WithDialog(UINT command, const wchar_t* caption, const std::function<voi
 // Presses a button of a dialog from the author's thread and waits until the dialog is gone.
 void Press(HWND dialog, int id) {
     PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(GetDlgItem(dialog, id)));
-    for (int i = 0; i < 500 && IsWindow(dialog) && IsWindowVisible(dialog); ++i) Sleep(10);
+    for (DWORD i = 0; i < ovtest::Bound(500) && IsWindow(dialog) && IsWindowVisible(dialog); ++i) Sleep(10);
 }
 
 std::wstring ComboItem(HWND dialog, int id, int item) {

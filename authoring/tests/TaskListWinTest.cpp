@@ -74,7 +74,7 @@ std::future<std::vector<std::wstring>> Answer(std::vector<Step> steps) {
             PostMessageW(box, WM_COMMAND, MAKEWPARAM(step.button, BN_CLICKED), LPARAM(GetDlgItem(box, step.button)));
             // A box goes before the dialog under it takes the next step.
             if (step.caption == kBox)
-                for (int i = 0; i < 800 && IsWindow(box); ++i) Sleep(10);
+                for (DWORD i = 0; i < ovtest::Bound(800) && IsWindow(box); ++i) Sleep(10);
         }
         return texts;
     });

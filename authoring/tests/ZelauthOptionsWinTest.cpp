@@ -58,14 +58,15 @@ void Click(HWND dialog, int box) { SendMessageW(GetDlgItem(dialog, box), BM_CLIC
 bool IsChecked(HWND dialog, int box) { return SendMessageW(GetDlgItem(dialog, box), BM_GETCHECK, 0, 0) == BST_CHECKED; }
 void Type(HWND dialog, int field, const wchar_t* text) { SetWindowTextW(GetDlgItem(dialog, field), text); }
 void WaitGone(HWND window) {
-    for (int i = 0; i < 800 && IsWindow(window) && IsWindowVisible(window); ++i) Sleep(10);
+    for (DWORD i = 0; i < ovtest::Bound(800) && IsWindow(window) && IsWindowVisible(window); ++i) Sleep(10);
 }
 // OK pressed on a dialog that refuses it: the text of the box that says why (answered by `boxes`).
 std::wstring Refused(HWND dialog, ovtest::BoxAnswerer& boxes) {
     const size_t before = boxes.Texts().size();
     Press(dialog, IDOK);
-    for (DWORD until = GetTickCount() + 8000; boxes.Texts().size() == before && GetTickCount() < until;) Sleep(20);
-    for (DWORD until = GetTickCount() + 2000; boxes.BoxShown() && GetTickCount() < until;) Sleep(20);
+    for (DWORD until = GetTickCount() + ovtest::Bound(8000); boxes.Texts().size() == before && GetTickCount() < until;)
+        Sleep(20);
+    for (DWORD until = GetTickCount() + ovtest::Bound(2000); boxes.BoxShown() && GetTickCount() < until;) Sleep(20);
     return boxes.Texts().size() > before ? boxes.Texts().back() : L"(no box)";
 }
 
@@ -190,9 +191,12 @@ TEST_F(ZelauthOptions, LessonOptionsAndFurtherOptionsWriteTheirWords) {
         ovtest::CaptureWindow(more, L"zelauth-more-options");
         Press(more, IDOK);
         WaitGone(more);
-        for (wchar_t c : std::wstring(L"Non, pas ici."))
-            PostMessageW(GetDlgItem(d, IDC_OPT_FEEDBACK_WRONG), WM_CHAR, c, 1);
-        Sleep(300);
+        const std::wstring wrong = L"Non, pas ici.";
+        HWND field = GetDlgItem(d, IDC_OPT_FEEDBACK_WRONG);
+        for (wchar_t c : wrong) PostMessageW(field, WM_CHAR, c, 1);
+        // OK only once the field (empty before) has taken every key.
+        const LRESULT typed = LRESULT(wrong.size());
+        for (DWORD i = 0; i < ovtest::Bound(300) && SendMessageW(field, WM_GETTEXTLENGTH, 0, 0) < typed; ++i) Sleep(10);
         ovtest::CaptureWindow(d, L"zelauth-lesson-options");
         Press(d, IDOK);
     });
@@ -317,7 +321,7 @@ struct StartedPlayer {
     DWORD pid = 0;
     HANDLE process = nullptr;
     StartedPlayer() {
-        for (DWORD until = GetTickCount() + 20000; GetTickCount() < until; Sleep(100)) {
+        for (DWORD until = GetTickCount() + ovtest::Bound(20000); GetTickCount() < until; Sleep(100)) {
             ovtest::PumpPending();
             window = FindWindowW(L"WinOrvan", nullptr);
             if (window && IsWindowVisible(window)) break;
@@ -329,7 +333,11 @@ struct StartedPlayer {
     ~StartedPlayer() {
         if (window) PostMessageW(window, WM_CLOSE, 0, 0);
         if (!process) return;
-        if (WaitForSingleObject(process, 10000) != WAIT_OBJECT_0) TerminateProcess(process, 0);
+        // A player whose lesson still runs asks before it closes: it is ended, and gone before the next test.
+        if (WaitForSingleObject(process, 10000) != WAIT_OBJECT_0) {
+            TerminateProcess(process, 0);
+            WaitForSingleObject(process, ovtest::Bound(10000));
+        }
         CloseHandle(process);
     }
     StartedPlayer(const StartedPlayer&) = delete;
@@ -367,26 +375,31 @@ TEST_F(ZelauthOptions, TheSavedScriptCarriesTheOptionsAndThePlayerRunsIt) {
     ovtest::CaptureWindow(player, L"zelauth-run-player");
 
     // A second run, of the current task, signals the running player instead of starting another: it takes the
-    // request, hides while it compiles the script and shows the lesson again.
+    // request, compiles the script (hidden meanwhile when it has its selection window) and runs the lesson again,
+    // in windows of its own.
+    HWND lessonWindow = FindWindowExW(player, nullptr, L"OrvanWindow", nullptr);
+    ASSERT_TRUE(lessonWindow);
     AtDialog(L"Run in the Player", IDM_RUN_LESSON, [&](HWND d) {
         Click(d, IDC_RUN_CURRENT);
         Press(d, IDOK);
     });
-    for (DWORD until = GetTickCount() + 3000; IsWindowVisible(player) && GetTickCount() < until;) Sleep(50);
-    for (DWORD until = GetTickCount() + 15000; !IsWindowVisible(player) && GetTickCount() < until;) Sleep(50);
-    EXPECT_TRUE(IsWindowVisible(player)) << "the player runs the lesson again";
-    Sleep(1500);
+    const auto again = [&] {
+        return IsWindowVisible(player) && FindWindowExW(player, nullptr, L"OrvanWindow", nullptr) != lessonWindow;
+    };
+    for (DWORD until = GetTickCount() + ovtest::Bound(15000); !again() && GetTickCount() < until;) Sleep(50);
+    EXPECT_TRUE(again()) << "the player runs the lesson again";
     LPSTR waitingPath = nullptr, waitingRanges = nullptr;
     EXPECT_FALSE(lzelGetRunScript(&waitingPath, &waitingRanges)) << "the player took the request";
     DWORD_PTR answer = 0;
-    EXPECT_TRUE(SendMessageTimeoutW(player, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer)) << "the player answers";
+    EXPECT_TRUE(SendMessageTimeoutW(player, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, ovtest::Bound(5000), &answer))
+        << "the player answers";
 }
 
 BOOL CALLBACK AppendText(HWND child, LPARAM all) {
     wchar_t text[4096] = {};
     DWORD_PTR n = 0;
     if (IsWindowVisible(child) &&
-        SendMessageTimeoutW(child, WM_GETTEXT, 4096, LPARAM(text), SMTO_ABORTIFHUNG, 2000, &n) && n > 0)
+        SendMessageTimeoutW(child, WM_GETTEXT, 4096, LPARAM(text), SMTO_ABORTIFHUNG, ovtest::Bound(2000), &n) && n > 0)
         reinterpret_cast<std::wstring*>(all)->append(text).append(L"\n");
     return TRUE;
 }
@@ -470,7 +483,8 @@ TEST_F(ZelauthOptions, AFreshPlayerRunsOnlyTheTasksChosen) {
     std::vector<std::wstring> questions;   // the questions in the order they showed
     bool firstShown = false;
     std::wstring summary;   // the lesson's closing box
-    for (DWORD until = GetTickCount() + 25000; GetTickCount() < until && IsWindowVisible(player); Sleep(200)) {
+    for (DWORD until = GetTickCount() + ovtest::Bound(25000); GetTickCount() < until && IsWindowVisible(player);
+         Sleep(200)) {
         const std::wstring texts = PlayerTexts(player);
         if (texts.find(L"Question one") != std::wstring::npos) firstShown = true;
         for (const wchar_t* word : {L"two", L"three"}) {
@@ -563,14 +577,15 @@ TEST_F(ZelauthOptions, ALessonWhoseQuestionsCameAfterTheDialogsIsSavedAndPlayed)
     const StartedPlayer started;
     const HWND player = started.window;
     ASSERT_TRUE(player) << "the player did not start";
-    // The student answers the free question (it has no text of its own) and then picks the first choice.
+    // The student answers the free question once its blank shows (it has no text of its own) and then picks the
+    // first choice.
     bool choices = false;
     std::wstring summary;
     const DWORD begun = GetTickCount();
     bool typed = false;
-    for (DWORD until = begun + 30000; GetTickCount() < until && IsWindowVisible(player); Sleep(200)) {
+    for (DWORD until = begun + ovtest::Bound(30000); GetTickCount() < until && IsWindowVisible(player); Sleep(200)) {
         const std::wstring texts = PlayerTexts(player);
-        if (!typed && GetTickCount() - begun > 2500) {
+        if (!typed && texts.find(L"_____") != std::wstring::npos) {
             typed = true;
             ovtest::CaptureWindow(player, L"zelauth-typed-later-free");
             for (const wchar_t* c = L"Paris"; *c; ++c) PostMessageW(player, WM_CHAR, *c, 1);
@@ -661,8 +676,11 @@ TEST_F(ZelauthOptions, ANewLessonIsNotRunUnsaved) {
             ovtest::BoxAnswerer boxes(d);
             Type(d, IDC_RUN_TASKS, typed);
             Press(d, IDOK);
-            for (DWORD until = GetTickCount() + 8000; boxes.Texts().size() < 2 && GetTickCount() < until;) Sleep(20);
-            for (DWORD until = GetTickCount() + 2000; boxes.BoxShown() && GetTickCount() < until;) Sleep(20);
+            for (DWORD until = GetTickCount() + ovtest::Bound(8000);
+                 boxes.Texts().size() < 2 && GetTickCount() < until;)
+                Sleep(20);
+            for (DWORD until = GetTickCount() + ovtest::Bound(2000); boxes.BoxShown() && GetTickCount() < until;)
+                Sleep(20);
             texts = boxes.Texts();
         });
         Command(IDM_RUN_LESSON);

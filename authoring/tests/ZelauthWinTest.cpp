@@ -77,7 +77,13 @@ public:
                 if (answer.look) answer.look(box);
                 const int button = answer.button;
                 PostMessageW(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), LPARAM(GetDlgItem(box, button)));
-                for (int i = 0; i < 800 && IsWindow(box) && IsWindowVisible(box); ++i) Sleep(10);
+                // Until it has gone, or (refusing the button) has shown a box over itself, the next answer's. It is
+                // looked for only while this box is disabled under a box, when the program's thread answers.
+                const auto waits = [box] {
+                    return IsWindow(box) && IsWindowVisible(box) &&
+                           (IsWindowEnabled(box) || ovtest::FindShownDialog(L"") == box);
+                };
+                for (DWORD i = 0; i < ovtest::Bound(800) && waits(); ++i) Sleep(10);
             }
         });
     }
@@ -699,7 +705,7 @@ TEST_F(Zelauth, CopyFileCopiesALessonFileFromTheFrame) {
             SetDlgItemTextW(d, IDC_FILE_DESTINATION, to.c_str());
             ovtest::BoxAnswerer answerer(d);
             PostMessageW(d, WM_COMMAND, IDOK, 0);
-            for (int i = 0; i < 500 && IsWindow(d); ++i) Sleep(10);
+            for (DWORD i = 0; i < ovtest::Bound(500) && IsWindow(d); ++i) Sleep(10);
         }
     });
     Command(IDM_COPY_FILE);
@@ -916,7 +922,7 @@ TEST_F(Zelauth, ClipEditorStartsOnceAndComesToTheTop) {
     ASSERT_EQ(FindWindowW(kClipClass, nullptr), nullptr);
     Command(IDM_CLIP_EDITOR);
     HWND clip = nullptr;
-    for (DWORD until = GetTickCount() + 20000; !clip && GetTickCount() < until; Sleep(50)) {
+    for (DWORD until = GetTickCount() + ovtest::Bound(20000); !clip && GetTickCount() < until; Sleep(50)) {
         ovtest::PumpPending();
         clip = FindWindowW(kClipClass, nullptr);
     }
@@ -927,14 +933,15 @@ TEST_F(Zelauth, ClipEditorStartsOnceAndComesToTheTop) {
 
     ShowWindow(clip, SW_MINIMIZE);
     Command(IDM_CLIP_EDITOR);
-    for (DWORD until = GetTickCount() + 3000; IsIconic(clip) && GetTickCount() < until; Sleep(50)) ovtest::PumpPending();
+    for (DWORD until = GetTickCount() + ovtest::Bound(3000); IsIconic(clip) && GetTickCount() < until; Sleep(50))
+        ovtest::PumpPending();
     EXPECT_FALSE(IsIconic(clip)) << "the running clip editor is shown again";
     Sleep(500);
     EXPECT_EQ(clipWindows().size(), 1u) << "no second clip editor";
 
     PostMessageW(clip, WM_CLOSE, 0, 0);
     if (process) {
-        EXPECT_EQ(WaitForSingleObject(process, 10000), WAIT_OBJECT_0);
+        EXPECT_EQ(WaitForSingleObject(process, ovtest::Bound(10000)), WAIT_OBJECT_0);
         CloseHandle(process);
     }
 }

@@ -41,7 +41,7 @@ class DialogTyper {
 public:
     DialogTyper(std::wstring caption, int edit, std::wstring text, std::wstring capture)
         : thread_([=, this] {
-              for (int i = 0; i < 400; ++i) {
+              for (DWORD i = 0; i < ovtest::Bound(400); ++i) {
                   HWND d = FindWindowW(L"#32770", caption.c_str());
                   if (d && IsWindowVisible(d)) {
                       Sleep(100);
@@ -156,7 +156,7 @@ TEST_F(ClipDeskTest, WaveOpensPlaysIsMarkedNamedAndSaved) {
         DialogTyper typer(L"Enter Clip Name", IDC_CD_NAME_EDIT, L"greeting", L"");
         std::thread cancel([&refusal] {
             if (!refusal.WaitHandled()) return;
-            for (int i = 0; i < 200; ++i) {
+            for (DWORD i = 0; i < ovtest::Bound(200); ++i) {
                 if (HWND d = FindWindowW(L"#32770", L"Enter Clip Name")) {
                     PostMessageW(d, WM_COMMAND, IDCANCEL, 0);
                     return;
@@ -315,8 +315,9 @@ TEST_F(ClipDeskTest, GoToAndAboutDialogs) {
         std::wstring refusal;
         std::pair<DWORD, DWORD> selected{0xDEADBEEF, 0xDEADBEEF};
         std::thread user([&] {
+            const wchar_t* const title = L"Go to - Milliseconds Mode";
             HWND d = nullptr;
-            for (int i = 0; i < 400 && !(d = FindWindowW(L"#32770", L"Go to - Milliseconds Mode")); ++i) Sleep(25);
+            for (DWORD i = 0; i < ovtest::Bound(400) && !(d = FindWindowW(L"#32770", title)); ++i) Sleep(25);
             if (!d) return;
             SetDlgItemTextW(d, IDC_CD_GOTO_EDIT, L"soon");
             {
@@ -325,7 +326,8 @@ TEST_F(ClipDeskTest, GoToAndAboutDialogs) {
                 box.WaitHandled();
                 refusal = box.Text();
             }
-            for (int i = 0; i < 400 && ovtest::FindShownDialog(L"WinOrvan Multimedia Editor"); ++i) Sleep(10);
+            for (DWORD i = 0; i < ovtest::Bound(400) && ovtest::FindShownDialog(L"WinOrvan Multimedia Editor"); ++i)
+                Sleep(10);
             SendDlgItemMessageW(d, IDC_CD_GOTO_EDIT, EM_GETSEL, WPARAM(&selected.first), LPARAM(&selected.second));
             PostMessageW(d, WM_COMMAND, IDCANCEL, 0);
         });
@@ -469,7 +471,7 @@ TEST_F(ClipDeskTest, AWaveInADottedFolderOpensAndAFileNoDeviceOpensIsNamedInABox
         ovtest::BoxAnswerer boxes;
         boxes.CaptureFirst(folder, std::wstring(L"clipdesk-cannot-open-") + name);
         ClipDesk_SelectMediaFile(folder + L"\\" + name);
-        for (int i = 0; i < 200 && boxes.Texts().empty(); ++i) ovtest::PumpPending(), Sleep(10);
+        for (DWORD i = 0; i < ovtest::Bound(200) && boxes.Texts().empty(); ++i) ovtest::PumpPending(), Sleep(10);
         const std::vector<std::wstring> texts = boxes.Texts();
         ASSERT_EQ(texts.size(), 1u) << name;
         EXPECT_EQ(texts[0].rfind(folder + L"\\" + name + L"\n\n", 0), 0u) << texts[0];

@@ -92,7 +92,7 @@ HWND FindOf(DWORD pid, const wchar_t* className, const std::wstring& caption) {
 }
 
 HWND WaitFor(DWORD pid, const wchar_t* className, const std::wstring& caption, DWORD ms = 15000) {
-    for (DWORD waited = 0; waited < ms; waited += 50) {
+    for (DWORD waited = 0, bound = ovtest::Bound(ms); waited < bound; waited += 50) {
         if (HWND w = FindOf(pid, className, caption)) return w;
         Sleep(50);
     }
@@ -128,12 +128,17 @@ int DarkPixels(HWND w) {
     return dark;
 }
 
-// The dark pixels of the window once its text is drawn (it is laid out and painted in its own time).
+// The dark pixels of the window once its text is drawn (it is laid out and painted in its own time): once some
+// text shows, the count when it no longer changes.
 int DrawnText(HWND w) {
     int dark = 0;
-    for (int i = 0; i < 100 && (dark = DarkPixels(w)) < 3000; ++i) Sleep(50);
-    Sleep(200);
-    return DarkPixels(w);
+    for (DWORD i = 0; i < ovtest::Bound(100) && (dark = DarkPixels(w)) < 3000; ++i) Sleep(50);
+    for (DWORD i = 0, last = ~0u; i < ovtest::Bound(25) && DWORD(dark) != last; ++i) {
+        Sleep(200);
+        last = DWORD(dark);
+        dark = DarkPixels(w);
+    }
+    return dark;
 }
 
 std::wstring Setting(const wchar_t* section, const wchar_t* key) {
@@ -159,7 +164,7 @@ public:
         if (!started_) return;
         if (WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT) {
             TerminateProcess(pi_.hProcess, 1);
-            WaitForSingleObject(pi_.hProcess, 5000);
+            WaitForSingleObject(pi_.hProcess, ovtest::Bound(5000));
         }
         CloseHandle(pi_.hThread);
         CloseHandle(pi_.hProcess);
@@ -167,8 +172,8 @@ public:
     bool Started() const { return started_; }
     DWORD Pid() const { return pi_.dwProcessId; }
     HWND Frame(DWORD ms = 15000) const { return WaitFor(Pid(), L"PryntFrame", L"", ms); }
-    // True when the process ended within `ms`.
-    bool Ended(DWORD ms) const { return WaitForSingleObject(pi_.hProcess, ms) == WAIT_OBJECT_0; }
+    // True when the process ended within `ms` (this run's bound for it).
+    bool Ended(DWORD ms) const { return WaitForSingleObject(pi_.hProcess, ovtest::Bound(ms)) == WAIT_OBJECT_0; }
 
 private:
     PROCESS_INFORMATION pi_{};
@@ -192,7 +197,7 @@ std::wstring Answer(DWORD pid, const std::wstring& caption, int button) {
     if (!box) return L"(no box)";
     // A box under load may show before its text is set: its text is read once it has one.
     std::wstring text = StaticTexts(box);
-    for (int i = 0; i < 250 && text.empty(); ++i) {
+    for (DWORD i = 0; i < ovtest::Bound(250) && text.empty(); ++i) {
         Sleep(20);
         text = StaticTexts(box);
     }
@@ -201,6 +206,13 @@ std::wstring Answer(DWORD pid, const std::wstring& caption, int button) {
 }
 
 const std::wstring kAppTitle = L"WinOrvan/Versedit Multilingual Printer";
+
+// Waits until the job that the Print dialog was just answered for has printed: its printing box has come and no
+// box of the program is left. (A job done before the first look only costs the wait for its box.)
+void WaitPrinted(DWORD pid) {
+    WaitFor(pid, L"#32770", L"Printing", 5000);
+    for (DWORD i = 0; i < ovtest::Bound(300) && FindOf(pid, L"#32770", L""); ++i) Sleep(50);
+}
 
 // Whether a box's title bar holds its whole title: the title in the caption font, the close button and the
 // frame fit in the box's width.
@@ -255,10 +267,10 @@ TEST_F(PrynterTest, ViewSettingsAndPreview) {
     ASSERT_TRUE(IsWindow(dialog));
     SetDlgItemTextW(dialog, IDC_SET_TOP, L"1.5");
     PostMessageW(dialog, WM_COMMAND, IDOK, 0);
-    for (int i = 0; i < 100 && IsWindow(dialog); ++i) Sleep(50);
+    for (DWORD i = 0; i < ovtest::Bound(100) && IsWindow(dialog); ++i) Sleep(50);
     EXPECT_FALSE(IsWindow(dialog));
     // The file is written once the dialog has closed, its last key last.
-    for (int i = 0; i < 100 && Setting(L"SETTINGS", L"BitmapPrinting").empty(); ++i) Sleep(50);
+    for (DWORD i = 0; i < ovtest::Bound(100) && Setting(L"SETTINGS", L"BitmapPrinting").empty(); ++i) Sleep(50);
     EXPECT_EQ(Setting(L"SETTINGS", L"TopMargin"), L"1.250");
     EXPECT_EQ(Setting(L"SETTINGS", L"LeftMargin"), L"0.750");
     EXPECT_EQ(Setting(L"SETTINGS", L"LineSpacing"), L"0.000");
@@ -267,7 +279,7 @@ TEST_F(PrynterTest, ViewSettingsAndPreview) {
 
     Command(frame, ID_FILE_PRINT_PREVIEW);
     HWND preview = nullptr;
-    for (int i = 0; i < 100 && !preview; ++i) {
+    for (DWORD i = 0; i < ovtest::Bound(100) && !preview; ++i) {
         preview = FindWindowExW(frame, nullptr, L"PryntPreview", nullptr);
         Sleep(50);
     }
@@ -324,7 +336,7 @@ TEST_F(PrynterTest, TheOpenDialogOpensTheFileChosen) {
     ASSERT_TRUE(name);
     SetWindowTextW(name, folder_.File(L"mixed.mle").c_str());
     PostMessageW(dialog, WM_COMMAND, IDOK, 0);
-    for (int i = 0; i < 200 && TextOf(frame).rfind(L"mixed", 0) != 0; ++i) Sleep(50);
+    for (DWORD i = 0; i < ovtest::Bound(200) && TextOf(frame).rfind(L"mixed", 0) != 0; ++i) Sleep(50);
     EXPECT_EQ(TextOf(frame), L"mixed.mle - " + kAppTitle);
 }
 
@@ -337,12 +349,14 @@ TEST_F(PrynterTest, PageDownAndBackShowsTheSameText) {
     ASSERT_TRUE(view);
     DrawnText(frame);
     const ovtest::WindowPixels top = ovtest::WindowContents(frame);
+    // The view scrolls and paints in its own time: each look waits until it shows what is expected.
+    const auto shownTop = [&] { return ovtest::WindowContents(frame).rgb == top.rgb; };
     PostMessageW(view, WM_KEYDOWN, VK_NEXT, 0);
-    Sleep(500);
-    EXPECT_NE(ovtest::WindowContents(frame).rgb, top.rgb);
+    for (DWORD i = 0; i < ovtest::Bound(100) && shownTop(); ++i) Sleep(50);
+    EXPECT_FALSE(shownTop());
     PostMessageW(view, WM_KEYDOWN, VK_PRIOR, 0);
-    Sleep(500);
-    EXPECT_EQ(ovtest::WindowContents(frame).rgb, top.rgb);
+    for (DWORD i = 0; i < ovtest::Bound(100) && !shownTop(); ++i) Sleep(50);
+    EXPECT_TRUE(shownTop());
 }
 
 // The client area of `view`, a child of `frame`, as it shows now: which of its pixels are dark (text drawn).
@@ -409,7 +423,8 @@ TEST_F(PrynterTest, RightToLeftLinesEndAtTheRightEdgeOfANarrowView) {
         RECT client{};
         GetClientRect(view, &client);
         std::pair<int, int> ink{-1, -1};
-        for (int i = 0; i < 100 && (ink = InkColumns(frame, view)).second < client.right - 40; ++i) Sleep(50);
+        for (DWORD i = 0; i < ovtest::Bound(100) && (ink = InkColumns(frame, view)).second < client.right - 40; ++i)
+            Sleep(50);
         ovtest::CaptureWindow(frame, L"prynter-hebrew-" + std::to_wstring(width));
         EXPECT_GE(ink.second, client.right - 40) << width;
         EXPECT_LT(ink.second, client.right) << width;
@@ -438,23 +453,25 @@ TEST_F(PrynterTest, ALineOfTwoMillionCharactersPaintsWithinSeconds) {
     ASSERT_TRUE(view);
     DWORD slowest = 0;
     std::pair<int, int> ink{-1, -1};
-    while (GetTickCount64() - start < 20000 && (ink = InkColumns(frame, view)).second < 0) {
+    while (GetTickCount64() - start < ovtest::Bound(20000) && (ink = InkColumns(frame, view)).second < 0) {
         const ULONGLONG at = GetTickCount64();
         DWORD_PTR result = 0;
-        SendMessageTimeoutW(frame, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result);
+        SendMessageTimeoutW(frame, WM_NULL, 0, 0, SMTO_NORMAL, ovtest::Bound(10000), &result);
         slowest = std::max(slowest, DWORD(GetTickCount64() - at));
         Sleep(50);
     }
     const ULONGLONG painted = GetTickCount64() - start;
     ovtest::CaptureWindow(frame, L"prynter-two-million-characters");
+    // Laid out whole before it paints or answers, the line would hold the window for minutes: the bounds are an
+    // idle machine's seconds, scaled for this run.
     EXPECT_GE(ink.second, 0);
-    EXPECT_LT(painted, 10000u);
-    EXPECT_LT(slowest, 1000u);
+    EXPECT_LT(painted, ovtest::Bound(10000));
+    EXPECT_LT(slowest, ovtest::Bound(1000));
     // Still laying the line out, the window scrolls when asked.
     const ULONGLONG at = GetTickCount64();
     DWORD_PTR result = 0;
-    EXPECT_TRUE(SendMessageTimeoutW(view, WM_KEYDOWN, VK_NEXT, 0, SMTO_NORMAL, 10000, &result));
-    EXPECT_LT(GetTickCount64() - at, 2000u);
+    EXPECT_TRUE(SendMessageTimeoutW(view, WM_KEYDOWN, VK_NEXT, 0, SMTO_NORMAL, ovtest::Bound(10000), &result));
+    EXPECT_LT(GetTickCount64() - at, ovtest::Bound(2000));
     std::printf("first rows painted after %llu ms; the slowest answer took %lu ms\n", painted, slowest);
 }
 
@@ -572,9 +589,11 @@ TEST_F(PrynterTest, AnUnsignedFileOpensOnlyAfterYes) {
         Prynter run(L"\"" + folder_.File(L"plain.txt") + L"\"", SW_SHOWNORMAL);
         HWND box = WaitFor(run.Pid(), L"#32770", kAppTitle);
         ASSERT_TRUE(box);
-        for (int i = 0; i < 100 && !TitleFits(box); ++i) Sleep(20);   // widened as it is first activated
+        // widened as it is first activated
+        for (DWORD i = 0; i < ovtest::Bound(100) && !TitleFits(box); ++i) Sleep(20);
         EXPECT_TRUE(TitleFits(box));
-        for (int i = 0; i < 250 && StaticTexts(box).empty(); ++i) Sleep(20);   // drawn once it has its text
+        // drawn once it has its text
+        for (DWORD i = 0; i < ovtest::Bound(250) && StaticTexts(box).empty(); ++i) Sleep(20);
         RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         ovtest::CaptureWindow(box, L"prynter-unsigned-box");
         EXPECT_NE(Answer(run.Pid(), kAppTitle, IDNO).find(L"This is not an Orvan 2.0 file.\nWould you like to continue"),
@@ -637,8 +656,7 @@ TEST_F(PrynterPrint, ANormalStartPrintsEveryPageWithItsHeader) {
     ASSERT_TRUE(frame);
     Command(frame, ID_FILE_PRINT);
     Answer(run.Pid(), L"Print", IDOK);
-    Sleep(500);
-    for (int i = 0; i < 300 && FindOf(run.Pid(), L"#32770", L""); ++i) Sleep(50);  // the printing box
+    WaitPrinted(run.Pid());
     PostMessageW(frame, WM_CLOSE, 0, 0);
     EXPECT_TRUE(run.Ended(10000));
     EXPECT_NE(GetFileAttributesW(folder_.File(name).c_str()), INVALID_FILE_ATTRIBUTES);  // kept
@@ -659,8 +677,7 @@ TEST_F(PrynterPrint, APageRangePrintsThosePagesOfTheWholeDocument) {
     SetDlgItemTextW(dialog, kFromPage, L"2");
     SetDlgItemTextW(dialog, kToPage, L"2");
     PostMessageW(dialog, WM_COMMAND, IDOK, 0);
-    Sleep(500);
-    for (int i = 0; i < 300 && FindOf(run.Pid(), L"#32770", L""); ++i) Sleep(50);
+    WaitPrinted(run.Pid());
     PostMessageW(frame, WM_CLOSE, 0, 0);
     EXPECT_TRUE(run.Ended(10000));
 }

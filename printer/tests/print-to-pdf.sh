@@ -10,6 +10,10 @@
 #                   [<authoring program test>]
 set -euo pipefail
 winrun=$1 prefix=$2 captures=$3 program=$4 player=$5 author=${6:-}
+# The waits below for the print server are an idle machine's, multiplied by the run's OV_TIME_SCALE (a whole
+# number, as the tests read it).
+scale=${OV_TIME_SCALE:-1}
+[[ $scale =~ ^[0-9]+$ ]] && [ "$scale" -ge 1 ] && [ "$scale" -le 100 ] || scale=1
 
 for tool in cupsd lpadmin lpstat pdftoppm pdftotext pdfinfo ps2pdf; do
   command -v "$tool" >/dev/null || { echo "print-to-pdf: $tool is missing (tools/setup-machine.sh installs it)"; exit 1; }
@@ -53,7 +57,7 @@ CONF
 export CUPS_SERVER=$dir/cups.sock
 cupsd -f -c "$dir/cupsd.conf" -s "$dir/cups-files.conf" &
 pid=$!
-for _ in $(seq 100); do lpstat -r 2>/dev/null | grep -q "is running" && break; sleep 0.1; done
+for _ in $(seq $((100 * scale))); do lpstat -r 2>/dev/null | grep -q "is running" && break; sleep 0.1; done
 lpadmin -p OVPDF -E -v cups-pdf:/ -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
 lpadmin -d OVPDF
 
@@ -75,7 +79,7 @@ if [ -n "$author" ]; then
   OV_PRINT_TAG=$tag OV_PRINT_FILES="Z:${dir//\//\\}\\files" "$winrun" --prefix "$prefix" "$author" \
     --gtest_filter='ZelauthPrint*' || status=$?
 fi
-for _ in $(seq 100); do [ -z "$(lpstat -o 2>/dev/null)" ] && break; sleep 0.1; done
+for _ in $(seq $((100 * scale))); do [ -z "$(lpstat -o 2>/dev/null)" ] && break; sleep 0.1; done
 sleep 1
 
 check() {  # check <pdf> <expected text>...: blanks (of any kind) are left out on both sides

@@ -377,8 +377,9 @@ TEST_F(Draftpad, ReplaceDialogStaysAboveTheFrame) {
     EXPECT_EQ(States({IDM_FIND, IDM_REPLACE}), "EE");
     SetForegroundWindow(Shell().frame);
     SetActiveWindow(Shell().frame);
-    // The restacking that follows an activation comes a moment later: the dialog is above the frame after it.
-    ovtest::PumpFor(1500);
+    // The restacking that follows an activation comes a moment later, through the display server, and cannot be
+    // told from the order before it: a settling time, longer on a busy machine. The dialog is above the frame after it.
+    ovtest::PumpFor(ovtest::Bound(1500));
     ovtest::PumpPending();
     EXPECT_TRUE(IsWindowVisible(dialog));
     EXPECT_TRUE(Above(dialog, Shell().frame));
@@ -604,7 +605,7 @@ TEST_F(Versedit, AnArabic8BitDocumentSavedUneditedComesBackByteForByte) {
             if (!box) return;
             SendMessageW(GetDlgItem(box, IDC_CONVERSION_LIST), LB_SETCURSEL, 34, 0);  // Windows 1256
             PostMessageW(box, WM_COMMAND, IDOK, 0);
-            for (int tries = 0; tries < 500 && IsWindow(box); ++tries) Sleep(10);
+            for (DWORD tries = 0; tries < ovtest::Bound(500) && IsWindow(box); ++tries) Sleep(10);
         }
     });
     EXPECT_EQ(DoMenuCommand(Shell().frame, IDM_OPEN, LPARAM((path + L" (Other)").c_str())), 1);
@@ -798,7 +799,7 @@ TEST_F(Glossmod, ConvertsALessonScriptToAPage) {
         const bool stayed = IsWindow(d) != 0;
         SetDlgItemTextW(d, IDC_FILE_SOURCE1, source.c_str());
         SendMessageW(d, WM_COMMAND, IDOK, 0);
-        for (int i = 0; i < 500 && IsWindow(d); ++i) Sleep(10);
+        for (DWORD i = 0; i < ovtest::Bound(500) && IsWindow(d); ++i) Sleep(10);
         boxes = answerer.Texts();
         if (!stayed) boxes.insert(boxes.begin(), L"closed after the refusal");
     });

@@ -37,12 +37,13 @@ inline void WriteAll(const std::wstring& path, const std::string& bytes) {
     std::ofstream(std::filesystem::path(path), std::ios::binary) << bytes;
 }
 
-// A shown dialog box of this process other than `except`, waited for up to ten seconds; null when none comes.
+// A shown dialog box of this process other than `except`, waited for up to ten seconds (scaled for the run); null
+// when none comes.
 inline HWND WaitForShownBox(HWND except = nullptr) {
     struct Find {
         HWND except, found = nullptr;
     } find{except};
-    for (int tries = 0; tries < 1000 && !find.found; ++tries) {
+    for (DWORD tries = 0; tries < ovtest::Bound(1000) && !find.found; ++tries) {
         EnumWindows(
             [](HWND w, LPARAM lp) CALLBACK -> BOOL {
                 auto* f = reinterpret_cast<Find*>(lp);

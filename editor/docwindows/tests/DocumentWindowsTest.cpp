@@ -37,7 +37,7 @@ std::thread ChooseConversionEachTime(int choice, int times) {
             if (!box) return;
             SendMessageW(GetDlgItem(box, IDC_CONVERSION_LIST), LB_SETCURSEL, WPARAM(choice), 0);
             PostMessageW(box, WM_COMMAND, IDOK, 0);
-            for (int tries = 0; tries < 500 && IsWindow(box); ++tries) Sleep(10);
+            for (DWORD tries = 0; tries < ovtest::Bound(500) && IsWindow(box); ++tries) Sleep(10);
         }
     });
 }

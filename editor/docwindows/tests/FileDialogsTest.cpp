@@ -23,7 +23,7 @@ using edittest::ReadAll;
 constexpr int kFileNameCombo = 0x47c, kFileNameEdit = 0x480, kFileTypeCombo = 0x470, kHelpButton = 0x40e;
 
 void WaitGone(HWND window) {
-    for (int tries = 0; tries < 1000 && IsWindow(window) && IsWindowVisible(window); ++tries) Sleep(10);
+    for (DWORD i = 0; i < ovtest::Bound(1000) && IsWindow(window) && IsWindowVisible(window); ++i) Sleep(10);
 }
 
 void Press(HWND dialog, int id) {

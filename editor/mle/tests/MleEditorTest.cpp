@@ -482,12 +482,12 @@ std::thread Choose(std::vector<std::pair<int, bool>> choices) {
             if (!dialog) return;
             SendMessageW(GetDlgItem(dialog, IDC_CONVERSION_LIST), LB_SETCURSEL, WPARAM(choice), 0);
             PostMessageW(dialog, WM_COMMAND, IDOK, 0);
-            for (int tries = 0; tries < 500 && IsWindow(dialog); ++tries) Sleep(10);
+            for (DWORD tries = 0; tries < ovtest::Bound(500) && IsWindow(dialog); ++tries) Sleep(10);
             if (box) {
                 HWND message = ovtest::WaitForShownDialog(L"Author/Versedit", 10000);
                 if (!message) return;
                 PostMessageW(message, WM_COMMAND, IDOK, 0);
-                for (int tries = 0; tries < 500 && IsWindow(message); ++tries) Sleep(10);
+                for (DWORD tries = 0; tries < ovtest::Bound(500) && IsWindow(message); ++tries) Sleep(10);
             }
         }
     });

@@ -374,14 +374,14 @@ TEST_F(PackageDialogs, ASilentServerNeverHoldsTheDialog) {
                 while (!done) {
                     const ULONGLONG at = GetTickCount64();
                     DWORD_PTR result = 0;
-                    SendMessageTimeoutW(dialog, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result);
+                    SendMessageTimeoutW(dialog, WM_NULL, 0, 0, SMTO_NORMAL, ovtest::Bound(10000), &result);
                     slowest = std::max(slowest, DWORD(GetTickCount64() - at));
                     Sleep(100);
                 }
             });
             const ULONGLONG start = GetTickCount64();
             SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_UPLOAD_SEND, BN_CLICKED), 0);
-            EXPECT_LT(GetTickCount64() - start, 2000u);   // Send returns at once
+            EXPECT_LT(GetTickCount64() - start, ovtest::Bound(2000));   // Send returns at once
             EXPECT_FALSE(IsWindowEnabled(send));
             if (http) {
                 ovtest::PumpFor(2000);
@@ -397,8 +397,10 @@ TEST_F(PackageDialogs, ASilentServerNeverHoldsTheDialog) {
             for (size_t i = 0; i < captions.size() && i < texts.size(); ++i) boxes.push_back({captions[i], texts[i]});
         }
         EXPECT_TRUE(IsWindowEnabled(send));
-        EXPECT_LT(took, 36000u) << Joined(boxes);   // the deadline: half a minute for one small file
-        EXPECT_LT(slowest, 2000u);
+        // The deadline, half a minute for one small file, is the dialog's own and is not scaled; the time to show
+        // and answer its box after it is.
+        EXPECT_LT(took, 30000u + ovtest::Bound(6000)) << Joined(boxes);
+        EXPECT_LT(slowest, ovtest::Bound(2000));   // held for the whole wait, it would be the deadline
         ASSERT_FALSE(boxes.empty());
         const bool timedOut = boxes[0].text.find(L"did not end within") != std::wstring::npos;
         const bool counted = boxes.back().text == L"0 files transferred";
@@ -413,7 +415,7 @@ TEST_F(PackageDialogs, ASilentServerNeverHoldsTheDialog) {
     ovtest::PumpFor(1500);
     const ULONGLONG start = GetTickCount64();
     SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-    EXPECT_LT(GetTickCount64() - start, 1000u);
+    EXPECT_LT(GetTickCount64() - start, ovtest::Bound(1000));
     EXPECT_FALSE(IsWindowVisible(dialog));
     ovtest::PumpFor(1500);
     EXPECT_TRUE(answerer.Texts().empty());

@@ -62,7 +62,7 @@ std::wstring StaticTexts(HWND dialog) {
 }
 
 void WaitGone(HWND window) {
-    for (int tries = 0; tries < 1000 && IsWindow(window) && IsWindowVisible(window); ++tries) Sleep(10);
+    for (DWORD i = 0; i < ovtest::Bound(1000) && IsWindow(window) && IsWindowVisible(window); ++i) Sleep(10);
 }
 
 void Press(HWND dialog, int id) {

@@ -45,7 +45,7 @@ public:
               HWND list = GetDlgItem(dialog, 100);
               // The dialog may show before its search has filled the list: a key or a command sent sooner would
               // be lost, and the dialog would wait for ever.
-              for (int i = 0; i < 1500 && SendMessageW(list, LB_GETCOUNT, 0, 0) <= 0; ++i) Sleep(20);
+              for (DWORD i = 0; i < ovtest::Bound(1500) && SendMessageW(list, LB_GETCOUNT, 0, 0) <= 0; ++i) Sleep(20);
               count_ = int(SendMessageW(list, LB_GETCOUNT, 0, 0));
               if (digit) SendMessageW(list, WM_CHAR, digit, 0);
               selected_ = int(SendMessageW(list, LB_GETCURSEL, 0, 0));
