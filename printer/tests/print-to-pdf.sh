@@ -15,6 +15,12 @@ winrun=$1 prefix=$2 captures=$3 program=$4 player=$5 author=${6:-}
 scale=${OV_TIME_SCALE:-1}
 [[ $scale =~ ^[0-9]+$ ]] && [ "$scale" -ge 1 ] && [ "$scale" -le 100 ] || scale=1
 
+# cups-pdf writes every run's files into one folder of the user's (below), and the player's file has the same
+# name in every run: two test runs on one machine (two clones, or the 64-bit and 32-bit builds' runs side by
+# side) would take or delete each other's files. They print in turns.
+exec 7>"/tmp/orvan-print-$(id -u).lock"
+if ! flock -w 1800 7; then echo "print-to-pdf: another run held the printer for half an hour"; exit 1; fi
+
 for tool in cupsd lpadmin lpstat pdftoppm pdftotext pdfinfo ps2pdf; do
   command -v "$tool" >/dev/null || { echo "print-to-pdf: $tool is missing (tools/setup-machine.sh installs it)"; exit 1; }
 done
