@@ -18,6 +18,7 @@ scale=${OV_TIME_SCALE:-1}
 # cups-pdf writes every run's files into one folder of the user's (below), and the player's file has the same
 # name in every run: two test runs on one machine (two clones, or the 64-bit and 32-bit builds' runs side by
 # side) would take or delete each other's files. They print in turns.
+# The lock's descriptor is closed for every program started here: the Wine server a program starts lives on.
 exec 7>"/tmp/orvan-print-$(id -u).lock"
 if ! flock -w 1800 7; then echo "print-to-pdf: another run held the printer for half an hour"; exit 1; fi
 
@@ -61,7 +62,7 @@ ServerBin /usr/lib/cups
 DataDir /usr/share/cups
 CONF
 export CUPS_SERVER=$dir/cups.sock
-cupsd -f -c "$dir/cupsd.conf" -s "$dir/cups-files.conf" &
+cupsd -f -c "$dir/cupsd.conf" -s "$dir/cups-files.conf" 7>&- &
 pid=$!
 for _ in $(seq $((100 * scale))); do lpstat -r 2>/dev/null | grep -q "is running" && break; sleep 0.1; done
 lpadmin -p OVPDF -E -v cups-pdf:/ -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
@@ -75,15 +76,15 @@ mkdir -p "$captures"
 rm -f "$captures"/prynter-print-*.png
 status=0
 touch "$dir/start"
-OV_PRINT_TAG=$tag "$winrun" --prefix "$prefix" "$program" --gtest_filter='PrynterPrint*' || status=$?
+OV_PRINT_TAG=$tag "$winrun" --prefix "$prefix" "$program" --gtest_filter='PrynterPrint*' 7>&- || status=$?
 # 77: the build's programs are 32-bit and this machine runs none (winrun said so): the test is skipped.
 [ "$status" -ne 77 ] || exit 77
-OV_PRINT_TAG=$tag "$winrun" --prefix "$prefix" "$player" || status=$?
+OV_PRINT_TAG=$tag "$winrun" --prefix "$prefix" "$player" 7>&- || status=$?
 if [ -n "$author" ]; then
   # Its files printed to file land in this run's folder, as Wine names it.
   mkdir -p "$dir/files"
   OV_PRINT_TAG=$tag OV_PRINT_FILES="Z:${dir//\//\\}\\files" "$winrun" --prefix "$prefix" "$author" \
-    --gtest_filter='ZelauthPrint*' || status=$?
+    --gtest_filter='ZelauthPrint*' 7>&- || status=$?
 fi
 for _ in $(seq $((100 * scale))); do [ -z "$(lpstat -o 2>/dev/null)" ] && break; sleep 0.1; done
 sleep 1
