@@ -185,7 +185,10 @@ def main():
                              start_new_session=True)
     with open(pidfile, "w") as f:
         f.write(str(child.pid))
-    for _ in range(200):
+    # Ten seconds on an idle machine, times the run's multiplier (as the tests' own waits).
+    scale = os.environ.get("OV_TIME_SCALE", "1")
+    scale = int(scale) if scale.isdigit() and 1 <= int(scale) <= 100 else 1
+    for _ in range(200 * scale):
         if os.path.exists(os.path.join(folder, "ports.txt")):
             return 0
         time.sleep(0.05)
