@@ -347,6 +347,24 @@ TEST_F(PackageDialogs, SendsByHttpPutAndChecksTheServersAnswer) {
             }
         }
     }
+
+    // Nothing chosen in the open dialog: a full path typed into the local file field sends that file; a path
+    // that names no file is refused by name, and nothing goes.
+    DeleteFileW((ServerRoot() + L"\\upload\\Unit 1.zip").c_str());
+    Fill(server + L"/upload", folder.Path(), {}, true);
+    SetDlgItemTextW(dialog, IDC_UPLOAD_FILE, folder.File(L"Unit 1.zip").c_str());
+    std::vector<Box> got = Click(dialog, IDC_UPLOAD_SEND);
+    ASSERT_EQ(got.size(), 2u) << Joined(got);
+    EXPECT_EQ(got[0].text, L"Actual bytes written 2048");
+    EXPECT_EQ(got[1].text, L"1 files transferred");
+    EXPECT_TRUE(ReadAll(ServerRoot() + L"\\upload\\Unit 1.zip") == lesson);
+    for (const std::wstring& typed : {folder.File(L"gone.zip"), folder.Path()}) {
+        SetDlgItemTextW(dialog, IDC_UPLOAD_FILE, typed.c_str());
+        got = Click(dialog, IDC_UPLOAD_SEND);
+        ASSERT_EQ(got.size(), 1u) << Joined(got);
+        EXPECT_EQ(got[0].caption, L"Failed to open local file");
+        EXPECT_NE(got[0].text.find(typed), std::wstring::npos) << Joined(got);
+    }
 }
 
 // Whether the silent server has seen the client end the connection of a request for `name`.

@@ -515,6 +515,20 @@ private:
         return names;
     }
 
+    // Nothing chosen in the open dialog: the local file field names the one file to send, typed there. `file`
+    // becomes its full path and `names` its name; false when it names no file (a folder, or nothing there).
+    static bool TypedFile(std::wstring* file, std::vector<std::wstring>* names) {
+        const DWORD n = GetFullPathNameW(file->c_str(), 0, nullptr, nullptr);
+        if (n == 0) return false;
+        std::wstring full(n, L'\0');
+        full.resize(GetFullPathNameW(file->c_str(), n, full.data(), nullptr));
+        const DWORD attributes = GetFileAttributesW(full.c_str());
+        if (full.empty() || attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
+        *file = full;
+        names->assign(1, std::wstring(base::FileNameOf(full)));
+        return true;
+    }
+
     // Send: the files go on a thread of their own, so that the dialog keeps answering; Send and the choice of
     // files wait until the sending ends, is cancelled or runs out of time.
     void OnSend() {
@@ -534,6 +548,10 @@ private:
         job->host = base::WidenAnsi(host);
         job->folder = site.folder;
         job->names = ListedNames();
+        if (job->names.empty() && !TypedFile(&job->file, &job->names)) {
+            Box(dialog_, job->file, ModuleString(dialog_, IDS_UPLOAD_CANNOT_OPEN), MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
         job->login = IsDlgButtonChecked(dialog_, IDC_UPLOAD_LOGIN) == BST_CHECKED;
         if (job->login) {
             SecretText user(dialog_, IDC_UPLOAD_USER, true), password(dialog_, IDC_UPLOAD_PASSWORD, true);
