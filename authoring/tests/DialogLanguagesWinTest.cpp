@@ -81,40 +81,6 @@ TEST(ZelauthDialogs, EveryDialogFitsInEveryLanguage) {
     StopZelauth(app);
 }
 
-namespace {
-
-std::string Utf8(const std::wstring& w) {
-    std::string out(size_t(WideCharToMultiByte(CP_UTF8, 0, w.c_str(), int(w.size()), nullptr, 0, nullptr, nullptr)), 0);
-    WideCharToMultiByte(CP_UTF8, 0, w.c_str(), int(w.size()), out.data(), int(out.size()), nullptr, nullptr);
-    return out;
-}
-
-// The mnemonic of a menu item's text, upper-cased; 0 when it has none ("&&" is an ampersand shown).
-wchar_t MnemonicOf(const std::wstring& item) {
-    for (size_t at = item.find(L'&'); at != std::wstring::npos && at + 1 < item.size(); at = item.find(L'&', at + 2)) {
-        if (item[at + 1] == L'&') continue;
-        return wchar_t(reinterpret_cast<ULONG_PTR>(CharUpperW(reinterpret_cast<LPWSTR>(ULONG_PTR(item[at + 1])))));
-    }
-    return 0;
-}
-
-// No two items of `menu` share a mnemonic, and so for each menu it opens, at every depth; `where` names it.
-void ExpectUniqueMnemonics(HMENU menu, const std::wstring& where) {
-    std::map<wchar_t, std::wstring> taken;
-    for (int i = 0, n = GetMenuItemCount(menu); i < n; ++i) {
-        wchar_t text[128]{};
-        GetMenuStringW(menu, UINT(i), text, 128, MF_BYPOSITION);
-        const std::wstring item = text;
-        if (HMENU sub = GetSubMenu(menu, i)) ExpectUniqueMnemonics(sub, where + L" > " + item);
-        const wchar_t key = MnemonicOf(item);
-        if (!key) continue;
-        auto [before, fresh] = taken.emplace(key, item);
-        EXPECT_TRUE(fresh) << Utf8(where) << ": \"" << Utf8(item) << "\" and \""
-                           << Utf8(before->second) << "\"";
-    }
-}
-
-}  // namespace
 
 // Every menu of the menu bar, in every language of the resource module, down to the menus within menus: no two of
 // its items share a mnemonic, or the key would only cycle between them and never choose one.
@@ -130,7 +96,8 @@ TEST(ZelauthDialogs, MenuMnemonicsAreUniqueInEveryLanguage) {
         HMENU menu = LoadMenuIndirectW(LockResource(LoadResource(module, found)));
         ASSERT_NE(menu, nullptr);
         EXPECT_GE(GetMenuItemCount(menu), 8) << "menu " << t.id << " of language " << t.language;
-        ExpectUniqueMnemonics(menu, L"menu " + std::to_wstring(t.id) + L" of language " + std::to_wstring(t.language));
+        const std::string clashes = ovtest::Utf8(ovtest::RepeatedMenuAccessKeys(menu));
+        EXPECT_TRUE(clashes.empty()) << "menu " << t.id << " of language " << t.language << "\n" << clashes;
         DestroyMenu(menu);
     }
     FreeLibrary(module);

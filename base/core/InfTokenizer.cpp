@@ -72,10 +72,18 @@ std::string_view InfTokenizer::TokenText() const {
     return text_.substr(tokenStart_, end - tokenStart_);
 }
 
+std::string_view InfTokenizer::WordText() const {
+    size_t end = wordStart_;
+    while (end < text_.size() && !IsBlank(text_[end])) ++end;
+    return text_.substr(wordStart_, end - wordStart_);
+}
+
 bool InfTokenizer::ReadWord() { return SkipBlanks() && ReadWordHere(); }
 
 bool InfTokenizer::ReadWordHere() {
     word_.clear();
+    wordStart_ = pos_;
+    wordLine_ = line_;
     while (pos_ < text_.size() && !IsBlank(text_[pos_]) && word_.size() < kMaxWord) word_ += text_[pos_++];
     return !word_.empty();
 }

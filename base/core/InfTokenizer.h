@@ -47,6 +47,10 @@ public:
     bool TakeSectionStart();
 
     const std::string& Word() const { return word_; }  // the last word read
+    // The source text of the last word read, whole: its run of non-blank characters, past the characters the
+    // word keeps (for a message that names it); and the line it is on.
+    std::string_view WordText() const;
+    unsigned WordLine() const { return wordLine_; }
     unsigned Line() const { return line_; }              // lines passed, counted from 0
     bool AtEnd() const { return pos_ >= text_.size(); }
 
@@ -59,6 +63,8 @@ private:
     unsigned line_ = 0;
     size_t tokenStart_ = 0;
     unsigned tokenLine_ = 0;
+    size_t wordStart_ = 0;
+    unsigned wordLine_ = 0;
     char16_t code_ = 0;
     bool sectionStart_ = false;
     bool badToken_ = false;

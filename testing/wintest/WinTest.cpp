@@ -12,7 +12,6 @@
 #include "compat/win/WindowClass.h"
 
 #include <algorithm>
-#include <cwctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -190,22 +189,57 @@ BOOL CALLBACK CollectOutside(HWND child, LPARAM param) {
     return TRUE;
 }
 
-BOOL CALLBACK CollectAccessKeys(HWND child, LPARAM param) {
-    if (GetParent(child) != GetAncestor(child, GA_ROOT)) return TRUE;  // parts of a control
-    const std::wstring text = WindowText(child);
-    if (GetWindowLongW(child, GWL_STYLE) & SS_NOPREFIX && _wcsicmp(ClassName(child).c_str(), L"Static") == 0)
-        return TRUE;
-    if (_wcsicmp(ClassName(child).c_str(), L"Edit") == 0) return TRUE;
+// The access key of a control's or a menu item's text, upper-cased: the letter after its first single "&" ("&&"
+// shows an ampersand); 0 when it has none.
+wchar_t AccessKeyOf(const std::wstring& text) {
     for (size_t i = 0; i + 1 < text.size(); ++i) {
         if (text[i] != L'&') continue;
         if (text[i + 1] == L'&') {
             ++i;
             continue;
         }
-        (*reinterpret_cast<std::map<wchar_t, std::vector<std::wstring>>*>(param))[towupper(text[i + 1])].push_back(text);
-        break;
+        wchar_t key = text[i + 1];
+        CharUpperBuffW(&key, 1);
+        return key;
     }
+    return 0;
+}
+
+using KeyTexts = std::map<wchar_t, std::vector<std::wstring>>;
+
+// The keys of `keys` that more than one text has, a line each after `where`.
+std::wstring Clashes(const KeyTexts& keys, const std::wstring& where) {
+    std::wstring out;
+    for (const auto& [key, texts] : keys) {
+        if (texts.size() < 2) continue;
+        out += where + std::wstring(1, key) + L":";
+        for (const std::wstring& t : texts) out += L" \"" + t + L"\"";
+        out += L"\n";
+    }
+    return out;
+}
+
+BOOL CALLBACK CollectAccessKeys(HWND child, LPARAM param) {
+    if (GetParent(child) != GetAncestor(child, GA_ROOT)) return TRUE;  // parts of a control
+    const std::wstring text = WindowText(child);
+    if (GetWindowLongW(child, GWL_STYLE) & SS_NOPREFIX && _wcsicmp(ClassName(child).c_str(), L"Static") == 0)
+        return TRUE;
+    if (_wcsicmp(ClassName(child).c_str(), L"Edit") == 0) return TRUE;
+    if (const wchar_t key = AccessKeyOf(text)) (*reinterpret_cast<KeyTexts*>(param))[key].push_back(text);
     return TRUE;
+}
+
+std::wstring MenuClashes(HMENU menu, const std::wstring& path) {
+    KeyTexts keys;
+    std::wstring below;
+    for (int i = 0, n = GetMenuItemCount(menu); i < n; ++i) {
+        wchar_t text[256]{};
+        GetMenuStringW(menu, UINT(i), text, int(std::size(text)), MF_BYPOSITION);
+        const std::wstring item = text;
+        if (HMENU sub = GetSubMenu(menu, i)) below += MenuClashes(sub, path.empty() ? item : path + L" > " + item);
+        if (const wchar_t key = AccessKeyOf(item)) keys[key].push_back(item);
+    }
+    return Clashes(keys, (path.empty() ? L"menu bar" : path) + L": ") + below;
 }
 
 }  // namespace
@@ -224,15 +258,17 @@ std::wstring ControlsOutside(HWND dialog) {
 }
 
 std::wstring RepeatedAccessKeys(HWND dialog) {
-    std::map<wchar_t, std::vector<std::wstring>> keys;
+    KeyTexts keys;
     EnumChildWindows(dialog, CollectAccessKeys, reinterpret_cast<LPARAM>(&keys));
-    std::wstring out;
-    for (const auto& [key, texts] : keys) {
-        if (texts.size() < 2) continue;
-        out += std::wstring(1, key) + L":";
-        for (const std::wstring& t : texts) out += L" \"" + t + L"\"";
-        out += L"\n";
-    }
+    return Clashes(keys, L"");
+}
+
+std::wstring RepeatedMenuAccessKeys(HMENU menu) { return MenuClashes(menu, L""); }
+
+std::string Utf8(const std::wstring& text) {
+    const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string out(size_t(n > 0 ? n : 0), '\0');
+    if (n > 0) WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), out.data(), n, nullptr, nullptr);
     return out;
 }
 

@@ -125,6 +125,14 @@ std::wstring ControlsOutside(HWND dialog);
 // empty when each key leads to one control.
 std::wstring RepeatedAccessKeys(HWND dialog);
 
+// The access keys that more than one item of a menu has, in the menu and in every menu it opens at any depth:
+// one line per clash, with the path of the menu it is in and the items' texts; empty when each key of each menu
+// leads to one item. (Of two items that share a key, the key reaches one at most.)
+std::wstring RepeatedMenuAccessKeys(HMENU menu);
+
+// `text` in UTF-8, for a test's message.
+std::string Utf8(const std::wstring& text);
+
 // Answers every dialog or message box of this process (but `except`, the dialog under test) with IDOK, on a second
 // thread, from its construction to its destruction, and keeps their texts and captions in the order they came.
 class BoxAnswerer {

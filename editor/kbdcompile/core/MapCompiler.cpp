@@ -54,9 +54,13 @@ public:
         std::vector<uint8_t> keys;
         while (!tokens_.TakeSectionStart()) {
             if (!tokens_.ReadWord()) throw ParseFailure{};
+            ReadWordNow();
             if (names.size() == kMaxAccents) throw ParseFailure{};
             names.push_back(tokens_.Word().substr(0, kAccentNameKept));
-            if (!tokens_.ReadCharCode() || tokens_.IsSectionStart()) throw ParseFailure{};
+            // A name and its key are a pair: a name without its key is named itself.
+            recordText_ = tokens_.WordText();
+            recordLine_ = tokens_.WordLine();
+            Token(/*mayEnd=*/false);
             keys.push_back(uint8_t(tokens_.Code() & 0xff));
         }
         std::vector<Section> accents;
@@ -94,29 +98,50 @@ public:
     }
 
     // Where the compilation stopped, with lines counted from 1 as the editor's status bar counts them: the token
-    // at fault when there is one (a bad braced code, the first token of a record cut short), else the last word
-    // read (a section name, an accent name).
+    // at fault when there is one (a bad braced code, the first token of a record cut short by the next section
+    // or by the end of the text), else the last token or word read (a section or accent name that does not
+    // belong there, the token that overfills the code area, the last one before the text ended), each on its
+    // own line.
     CompileError Error() const {
-        if (faultToken_) return CompileError{faultText_.substr(0, kErrorWordShown), faultLine_ + 1};
-        return CompileError{tokens_.Word().substr(0, kErrorWordShown), tokens_.Line() + 1};
+        if (faultToken_) return CompileError{Shown(faultText_), faultLine_ + 1};
+        return CompileError{Shown(lastText_), lastLine_ + 1};
     }
 
 private:
     // The next section's name: the first one after blanks and comments, the others right after their '['.
     void Expect(const std::string& name, bool afterBracket = true) {
-        const bool read = afterBracket ? tokens_.ReadWordHere() : tokens_.ReadWord();
-        if (!read || tokens_.Word() != name) throw ParseFailure{};
+        if (afterBracket) NextWord();
+        else if (tokens_.ReadWord()) ReadWordNow();
+        else throw ParseFailure{};
+        if (tokens_.Word() != name) throw ParseFailure{};
     }
+    // The name right after a section's '['; a '[' followed by a blank or the end of the text is named itself.
     void NextWord() {
-        if (!tokens_.ReadWordHere()) throw ParseFailure{};
+        if (!tokens_.ReadWordHere()) FailAt("[", tokens_.Line());
+        ReadWordNow();
+    }
+    // A word has been read: the last thing read, for a message.
+    void ReadWordNow() {
+        lastText_ = std::string(tokens_.WordText());
+        lastLine_ = tokens_.WordLine();
+    }
+    // A message shows a token or word whole; only a run of characters longer than any name (no blank in a
+    // damaged or foreign file) is shortened, with its cut marked.
+    static std::string Shown(std::string_view text) {
+        if (text.size() <= kErrorTextShown) return std::string(text);
+        return std::string(text.substr(0, kErrorTextShown)) + "...";
     }
 
     // The next token; a plain '[' is allowed only where a record may start (`mayEnd`). False at a section end.
     bool Token(bool mayEnd) {
         if (!tokens_.ReadCharCode()) {
             if (tokens_.BadToken()) FailAt(tokens_.TokenText(), tokens_.TokenLine());
+            // The end of the text: inside a record, the record is at fault.
+            if (!mayEnd) FailAt(recordText_, recordLine_);
             throw ParseFailure{};
         }
+        lastText_ = std::string(tokens_.TokenText());
+        lastLine_ = tokens_.TokenLine();
         if (tokens_.IsSectionStart()) {
             if (!mayEnd) FailAt(recordText_, recordLine_);
             return false;
@@ -213,6 +238,8 @@ private:
     std::vector<char16_t> code_;
     std::string_view recordText_;  // the first token of the record being read
     unsigned recordLine_ = 0;
+    std::string lastText_;         // the last token or word read, and its line
+    unsigned lastLine_ = 0;
     bool faultToken_ = false;
     std::string faultText_;
     unsigned faultLine_ = 0;

@@ -25,11 +25,11 @@ namespace kbdcompile {
 constexpr size_t kMaxAccents = 20;
 constexpr size_t kMaxCodeUnits = 12500;      // units of the code area
 constexpr size_t kAccentNameKept = 12;       // characters of an accent name that are kept
-constexpr size_t kErrorWordShown = 10;       // characters of the token or word that an error message shows
+constexpr size_t kErrorTextShown = 64;       // characters of a token or word that an error message shows whole
 
 enum class SourceKind { Keyboard, CharInfo };
 
-// Where a compilation stopped: the token at fault or the last word read (cut for the message), and its line,
+// Where a compilation stopped: the token at fault or the last token or word read, whole, and its own line,
 // counted from 1.
 struct CompileError {
     std::string word;

@@ -20,7 +20,8 @@ struct KeyboardSource {
                           "[upper/lower] A a\n[accent/noaccent] {00E1} a\n";
     std::string optional;
     std::string accents = "[accents]\nacute '\ngrave `\n[acute]\na {00E1}\n[grave]\na {00E0}  e {00E8}\n";
-    std::string Text() const { return "[map] " + map + "\n" + classes + optional + accents + "[endv1]\n"; }
+    std::string end = "[endv1]\n";
+    std::string Text() const { return "[map] " + map + "\n" + classes + optional + accents + end; }
 };
 
 TEST(MapCompiler, KeyboardLayout) {
@@ -166,15 +167,42 @@ TEST(MapCompiler, ErrorsNameWordAndLine) {
         {"position group cut short",
          with([](KeyboardSource& s) { s.optional = "[Position]\n{0628} {FE91} {FE92} {FE90}\n{062A} {FE97}\n"; }),
          "ERROR - Can't parse at `{062A}' near line 11"},
+        {"position group cut by the end of the text",
+         with([](KeyboardSource& s) { s.optional = "[Position]\n{0628} {FE91} {}\n"; s.accents = s.end = ""; }),
+         "ERROR - Can't parse at `{0628}' near line 10"},
+        {"combination cut short",
+         with([](KeyboardSource& s) { s.optional = "[combinations]\n{0201} a e {00E6}\n{0301} a\n"; }),
+         "ERROR - Can't parse at `{0301}' near line 11"},
+        {"combination cut by the end of the text",
+         with([](KeyboardSource& s) { s.optional = "[combinations]\n{0201} a\n\n"; s.accents = s.end = ""; }),
+         "ERROR - Can't parse at `{0201}' near line 10"},
+        {"accent/noaccent pair cut by the end of the text",
+         with([](KeyboardSource& s) { s.classes = s.classes.substr(0, s.classes.size() - 3) + "\n"; s.accents = s.end = ""; }),
+         "ERROR - Can't parse at `{00E1}' near line 8"},
+        {"bad token in accent/noaccent",
+         with([](KeyboardSource& s) { s.classes += "{00E0} a\n{0G} e\n"; }),
+         "ERROR - Can't parse at `{0G}' near line 10"},
+        {"the end of the text after whole records",
+         with([](KeyboardSource& s) { s.optional = "[Position]\n{0628} {FE91} {FE92} {FE90}\n\n"; s.accents = s.end = ""; }),
+         "ERROR - Can't parse at `{FE90}' near line 10"},
         {"sections out of order",
          with([](KeyboardSource& s) { s.optional = "[Position]\n[combinations]\n"; }),
-         "ERROR - Can't parse at `combinatio' near line 10"},
+         "ERROR - Can't parse at `combinations]' near line 10"},
+        {"a section name longer than a word",
+         with([](KeyboardSource& s) { s.optional = "[Position]\n[combinations-and-ligatures-of-the-script]\n"; }),
+         "ERROR - Can't parse at `combinations-and-ligatures-of-the-script]' near line 10"},
+        {"a bracket without a name",
+         with([](KeyboardSource& s) { s.optional = "[ Position]\n"; }),
+         "ERROR - Can't parse at `[' near line 9"},
         {"accent section under another name",
          with([](KeyboardSource& s) { s.accents = "[accents]\nacute '\n[aigu]\na {00E1}\n"; }),
          "ERROR - Can't parse at `aigu]' near line 11"},
         {"accent without key",
          with([](KeyboardSource& s) { s.accents = "[accents]\nacute\n[acute]\n"; }),
-         "ERROR - Can't parse at `acute' near line 11"},
+         "ERROR - Can't parse at `acute' near line 10"},
+        {"accent with a bad key",
+         with([](KeyboardSource& s) { s.accents = "[accents]\nacute\n{27'}\n[acute]\n"; }),
+         "ERROR - Can't parse at `{27'}' near line 11"},
         {"no end section",
          with([](KeyboardSource& s) { s.accents = "[accents]\n[end]\n"; }),
          "ERROR - Can't parse at `end]' near line 10"},
@@ -190,7 +218,9 @@ TEST(MapCompiler, ErrorsNameWordAndLine) {
     for (size_t cut = 0; cut + 7 < whole.size(); ++cut) {
         EXPECT_FALSE(CompileKeyboard(whole.substr(0, cut)).ok) << cut;
     }
-    EXPECT_FALSE(CompileCharInfo("[non-spacingmarks]\n[punctuation]\n[upper/lower] A\n").ok);
+    const CompileOutput info = CompileCharInfo("[non-spacingmarks]\n[punctuation]\n[upper/lower] A\n");
+    EXPECT_FALSE(info.ok);
+    EXPECT_EQ(FormatCompileError(kParseErrorFormat, info.error), "ERROR - Can't parse at `A' near line 3");
 }
 
 TEST(MapCompiler, Limits) {
@@ -222,8 +252,12 @@ TEST(MapCompiler, Limits) {
     out = CompileKeyboard(source.Text());
     EXPECT_TRUE(out.ok);
     EXPECT_EQ(base::LeU16At(out.bytes, 68), 2 * kMaxCodeUnits);
+    // One more: the token that does not fit is named, on its own line.
     source.map = "a b";
-    EXPECT_FALSE(CompileKeyboard(source.Text()).ok);
+    out = CompileKeyboard(source.Text());
+    EXPECT_FALSE(out.ok);
+    EXPECT_EQ(out.error.word, "x");
+    EXPECT_EQ(out.error.line, 2u);
 }
 
 }  // namespace

@@ -347,11 +347,39 @@ TEST_F(PackageDialogs, SendsByHttpPutAndChecksTheServersAnswer) {
             }
         }
     }
+
+    // Nothing chosen in the open dialog: a full path typed into the local file field sends that file; a path
+    // that names no file is refused by name, and nothing goes.
+    DeleteFileW((ServerRoot() + L"\\upload\\Unit 1.zip").c_str());
+    Fill(server + L"/upload", folder.Path(), {}, true);
+    SetDlgItemTextW(dialog, IDC_UPLOAD_FILE, folder.File(L"Unit 1.zip").c_str());
+    std::vector<Box> got = Click(dialog, IDC_UPLOAD_SEND);
+    ASSERT_EQ(got.size(), 2u) << Joined(got);
+    EXPECT_EQ(got[0].text, L"Actual bytes written 2048");
+    EXPECT_EQ(got[1].text, L"1 files transferred");
+    EXPECT_TRUE(ReadAll(ServerRoot() + L"\\upload\\Unit 1.zip") == lesson);
+    for (const std::wstring& typed : {folder.File(L"gone.zip"), folder.Path()}) {
+        SetDlgItemTextW(dialog, IDC_UPLOAD_FILE, typed.c_str());
+        got = Click(dialog, IDC_UPLOAD_SEND);
+        ASSERT_EQ(got.size(), 1u) << Joined(got);
+        EXPECT_EQ(got[0].caption, L"Failed to open local file");
+        EXPECT_NE(got[0].text.find(typed), std::wstring::npos) << Joined(got);
+    }
+}
+
+// Whether the silent server has seen the client end the connection of a request for `name`.
+bool ConnectionEnded(const std::wstring& name) {
+    std::ifstream in(fs::path(PeersFolder() + L"\\ended.txt"));
+    const std::string wanted = "/" + base::NarrowAnsi(name) + " ";
+    std::string line;
+    while (std::getline(in, line))
+        if (line.find(wanted) != std::string::npos) return true;
+    return false;
 }
 
 // A server that takes the connection and never answers: each sending ends by its deadline with a message that
-// says so (or the library's own time-out), the dialog answers messages all the while, and Cancel ends a
-// sending and the dialog at once.
+// says so (or the library's own time-out), the dialog answers messages all the while, the server sees the
+// connection of an HTTP sending end with it, and Cancel ends a sending and the dialog at once.
 TEST_F(PackageDialogs, ASilentServerNeverHoldsTheDialog) {
     const int port = Port("silent");
     ASSERT_NE(port, 0);
@@ -361,7 +389,10 @@ TEST_F(PackageDialogs, ASilentServerNeverHoldsTheDialog) {
     HWND send = GetDlgItem(dialog, IDC_UPLOAD_SEND);
     for (const bool http : {true, false}) {
         SCOPED_TRACE(http ? "HTTP" : "FTP");
-        Fill(server + L"/upload", folder.Path(), {L"clip.wav"}, http);
+        // A name of this sending's own, by which the server's record of ended connections tells its request.
+        const std::wstring name = L"clip-" + std::to_wstring(GetCurrentProcessId()) + (http ? L"-http" : L"-ftp") + L".wav";
+        ASSERT_TRUE(CopyFileW(folder.File(L"clip.wav").c_str(), folder.File(name).c_str(), FALSE));
+        Fill(server + L"/upload", folder.Path(), {name}, http);
         std::vector<Box> boxes;
         DWORD slowest = 0;
         ULONGLONG took = 0;
@@ -406,6 +437,12 @@ TEST_F(PackageDialogs, ASilentServerNeverHoldsTheDialog) {
         const bool counted = boxes.back().text == L"0 files transferred";
         EXPECT_TRUE(timedOut || counted) << Joined(boxes);
         for (const Box& b : boxes) EXPECT_EQ(b.caption, http ? L"HTTP TRANSFER" : L"FTP TRANSFER") << Joined(boxes);
+        // The sending is over, and its connection with it: the server is not left holding it open.
+        if (http) {
+            const ULONGLONG over = GetTickCount64();
+            EXPECT_TRUE(ovtest::PumpUntil([&] { return ConnectionEnded(name); }, 5000))
+                << "the connection is still open " << GetTickCount64() - over << " ms after the sending ended";
+        }
     }
 
     // Cancel while the sending waits: the dialog ends at once and no box follows.

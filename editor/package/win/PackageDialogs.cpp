@@ -314,9 +314,18 @@ std::wstring BasicLoginHeader(HINTERNET connection, HINTERNET request) {
     return L"Authorization: Basic " + std::wstring(encoded.begin(), encoded.end()) + L"\r\n";
 }
 
+// Sets how long each step on `handle` (and the requests made on it) may wait for the server: to connect, to send,
+// to receive.
+void LimitWaits(HINTERNET handle, DWORD ms) {
+    for (DWORD option : {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT, INTERNET_OPTION_RECEIVE_TIMEOUT})
+        InternetSetOptionW(handle, option, &ms, sizeof ms);
+}
+
 // One sending of files, shared by the dialog and the thread that sends them. The dialog stops it (Cancel, or its
-// time is up) by closing its internet session, which makes a call waiting on the server return; from then on
-// the thread shows nothing and leaves every handle alone, since closing the session closed them all.
+// time is up) by closing its internet session; from then on the thread shows nothing and leaves every handle
+// alone, since closing the session closed them all. Closing a handle does not end a step that waits on the
+// server (the library ends it when the step's own time is up), and the connection stays open as long as that
+// step: so no step is let wait past the sending's deadline.
 class Transfer {
 public:
     explicit Transfer(HINTERNET session) : session_(session) {}
@@ -326,6 +335,14 @@ public:
 
     HINTERNET Session() const { return session_; }
     bool Stopped() const { return stopped_; }
+    // The moment (GetTickCount64) by which the sending must end; the dialog moves it on while a box is shown.
+    void SetDeadline(ULONGLONG at) { deadline_ = at; }
+    // How long a step may wait for the server now: the library's usual limit, or the time left, if less.
+    DWORD WaitLimit() const {
+        const ULONGLONG now = GetTickCount64(), at = deadline_;
+        const ULONGLONG left = at > now ? at - now : 0;
+        return DWORD(std::clamp<ULONGLONG>(left, kShortestWaitMs, ovw::kInternetTimeoutMs));
+    }
     void Stop() {
         std::lock_guard<std::mutex> lock(mutex_);
         if (stopped_) return;
@@ -345,9 +362,11 @@ public:
     }
 
 private:
+    static constexpr ULONGLONG kShortestWaitMs = 250;
     std::mutex mutex_;
     HINTERNET session_;
     std::atomic<bool> stopped_{false};
+    std::atomic<ULONGLONG> deadline_{~0ULL};
 };
 
 // An internet handle of a transfer (or of no transfer), closed at the end of the scope.
@@ -496,6 +515,20 @@ private:
         return names;
     }
 
+    // Nothing chosen in the open dialog: the local file field names the one file to send, typed there. `file`
+    // becomes its full path and `names` its name; false when it names no file (a folder, or nothing there).
+    static bool TypedFile(std::wstring* file, std::vector<std::wstring>* names) {
+        const DWORD n = GetFullPathNameW(file->c_str(), 0, nullptr, nullptr);
+        if (n == 0) return false;
+        std::wstring full(n, L'\0');
+        full.resize(GetFullPathNameW(file->c_str(), n, full.data(), nullptr));
+        const DWORD attributes = GetFileAttributesW(full.c_str());
+        if (full.empty() || attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
+        *file = full;
+        names->assign(1, std::wstring(base::FileNameOf(full)));
+        return true;
+    }
+
     // Send: the files go on a thread of their own, so that the dialog keeps answering; Send and the choice of
     // files wait until the sending ends, is cancelled or runs out of time.
     void OnSend() {
@@ -515,6 +548,10 @@ private:
         job->host = base::WidenAnsi(host);
         job->folder = site.folder;
         job->names = ListedNames();
+        if (job->names.empty() && !TypedFile(&job->file, &job->names)) {
+            Box(dialog_, job->file, ModuleString(dialog_, IDS_UPLOAD_CANNOT_OPEN), MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
         job->login = IsDlgButtonChecked(dialog_, IDC_UPLOAD_LOGIN) == BST_CHECKED;
         if (job->login) {
             SecretText user(dialog_, IDC_UPLOAD_USER, true), password(dialog_, IDC_UPLOAD_PASSWORD, true);
@@ -539,6 +576,7 @@ private:
         server_ = job->host;
         reportCaption_ = caption;
         transfer_ = std::make_shared<Transfer>(session);
+        transfer_->SetDeadline(deadline_);
         const uint32_t number = ++transferNumber_;
         EnableWindow(GetDlgItem(dialog_, IDC_UPLOAD_SEND), FALSE);
         EnableWindow(GetDlgItem(dialog_, IDC_UPLOAD_CHOOSE), FALSE);
@@ -568,6 +606,7 @@ private:
         const int answer = ovw::FittedMessageBox(dialog_, request.text->c_str(), request.caption->c_str(), request.flags);
         boxShown_ = false;
         deadline_ += GetTickCount64() - shownAt;
+        if (transfer_) transfer_->SetDeadline(deadline_);
         return answer;
     }
 
@@ -640,6 +679,10 @@ int PutOverHttp(HINTERNET connection, const wchar_t* localPath, const wchar_t* o
         Wiped<std::wstring> wipeLogin(login);
         const std::wstring caption = ModuleString(owner, IDS_UPLOAD_HTTP_CAPTION);
         for (int attempt = 0;; ++attempt) {
+            // No step of the request waits for the server past the sending's deadline, nor longer than the
+            // library's limit (set on the session, which some libraries do not hand on to requests).
+            const DWORD waitMs = transfer ? transfer->WaitLimit() : ovw::kInternetTimeoutMs;
+            LimitWaits(connection, waitMs);
             TransferHandle request(HttpOpenRequestW(connection, L"PUT", object, nullptr, nullptr, nullptr,
                                                     INTERNET_FLAG_KEEP_CONNECTION | INTERNET_FLAG_NO_CACHE_WRITE, 0),
                                    transfer);

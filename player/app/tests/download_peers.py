@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The peers of the exercise download and of the upload of lesson files, for the Wine tests: an FTP server and
 a web server on 127.0.0.1, on ports the system picks, serving a folder of lessons made here, and a silent one
-that accepts every connection and never answers, as a stuck web or FTP server does. Started before the tests and stopped after
+that accepts every connection and never answers, as a stuck web or FTP server does (it writes the first line of
+each connection whose client ended it into <folder>/ended.txt). Started before the tests and stopped after
 them by ctest; the Wine test reads the ports from <folder>/ports.txt.
 
   download_peers.py start <folder>    makes the files, starts both servers in the background, writes the ports
@@ -118,21 +119,33 @@ class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
     daemon_threads = True
 
 
-def drain(connection):
+ENDED_LOCK = threading.Lock()
+
+
+def drain(connection, log):
     # Reads and drops everything, so that a client's request and body never fill the line; answers nothing.
+    # When the client ends the connection, the first line it sent goes into the log: a test sees there that
+    # its request's connection has ended.
+    first = b""
     try:
-        while connection.recv(65536):
-            pass
+        while True:
+            data = connection.recv(65536)
+            if not data:
+                break
+            if b"\n" not in first and len(first) < 4096:
+                first += data
     except OSError:
         pass
+    with ENDED_LOCK, open(log, "a", encoding="utf-8") as f:
+        f.write("ended " + first.split(b"\r\n")[0][:300].decode("latin-1") + "\n")
 
 
-def serve_silently(listener):
+def serve_silently(listener, log):
     held = []
     while True:
         connection, _ = listener.accept()
         held.append(connection)
-        threading.Thread(target=drain, args=(connection,), daemon=True).start()
+        threading.Thread(target=drain, args=(connection, log), daemon=True).start()
 
 
 def serve(folder):
@@ -153,7 +166,7 @@ def serve(folder):
     silent = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     silent.bind(("127.0.0.1", 0))
     silent.listen(16)
-    threading.Thread(target=serve_silently, args=(silent,), daemon=True).start()
+    threading.Thread(target=serve_silently, args=(silent, os.path.join(folder, "ended.txt")), daemon=True).start()
     with open(os.path.join(folder, "ports.txt.new"), "w") as f:
         f.write(f"ftp={ftp.address[1]}\nhttp={web.server_address[1]}\nsilent={silent.getsockname()[1]}\n")
     os.replace(os.path.join(folder, "ports.txt.new"), os.path.join(folder, "ports.txt"))
@@ -176,7 +189,7 @@ def main():
     main_stop = [sys.executable, __file__, "stop", folder]
     subprocess.call(main_stop)
     os.makedirs(folder, exist_ok=True)
-    for name in ("ports.txt",):
+    for name in ("ports.txt", "ended.txt"):
         if os.path.exists(os.path.join(folder, name)):
             os.remove(os.path.join(folder, name))
     make_files(os.path.join(folder, "root"))
