@@ -53,7 +53,8 @@ bool UseDataFolder() {
     // starts the printer in its own folder. A teacher's folder holds no data files: the program's folder or
     // the one the settings name is taken instead, so that the fonts are found and nothing is written beside
     // the teacher's documents.
-    for (const std::wstring* folder : {&current, &program, &named}) {
+    const std::wstring* const folders[] = {&current, &program, &named};
+    for (const std::wstring* folder : folders) {
         if (!HoldsDataFiles(*folder)) continue;
         if (folder == &current) return true;
         std::string narrow;
