@@ -675,7 +675,7 @@ void Writer::ChoiceAnswers(const LessonNode& task) {
         if (kind <= 3) {
             out_.Line(ss::MultipleChoiceLine, {uint32_t(o.Word(8)), letter, letter});
             out_.Wide(OneLine(TextOf(&x)));
-            out_.Line(ss::NothingChoice, {letter});
+            out_.Line(ss::AfterChoice, {letter});
         }
         const LessonNode* fx = FirstChildOfType(&x, kTextItem);
         if (!NodeTextEmpty(fx)) {

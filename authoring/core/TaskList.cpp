@@ -126,7 +126,8 @@ int ButtonOfTaskType(uint16_t type) {
 }
 
 bool TaskMayTakeType(const LessonNode& task, uint16_t type) {
-    if (type == kTaskTwoChoice || type == kTaskTrueFalse || type == kTaskTrueFalseAlt)
+    // A multiple-choice task of one answer would reach the student as a question with a single choice.
+    if (type == kTaskTwoChoice || type == kTaskTrueFalse || type == kTaskTrueFalseAlt || type == kTaskChoice)
         return CountTaskAnswers(task) >= 2;
     return true;
 }

@@ -71,7 +71,7 @@ void ApplyMainReadOnly(TaskContext& ctx, bool allMultiPart);
 std::optional<uint16_t> TaskTypeOfButton(int button);
 // The radio button of a task type; 0 for the types without one.
 int ButtonOfTaskType(uint16_t type);
-// Whether the task may take the type: two-choice and true/false tasks need at least two answers.
+// Whether the task may take the type: two-choice, true/false and multiple-choice tasks need at least two answers.
 bool TaskMayTakeType(const LessonNode& task, uint16_t type);
 
 // ---- Arranging ----

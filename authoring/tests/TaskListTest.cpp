@@ -152,19 +152,21 @@ TEST(TaskList, ClozeWithMarksMakesTheMainPaneReadOnly) {
     EXPECT_TRUE(a.panes.readOnly);
 }
 
-TEST(TaskList, TypeChangesNeedTwoAnswersForTheTwoWayTypes) {
+TEST(TaskList, TypeChangesNeedTwoAnswersForTheChoiceTypes) {
     NodePtr task = NewTask();
     AddAnswer(*task, 0, u"yes");
     for (int button : {111, 112, 113, 114, 222, 223}) {
         const uint16_t type = *TaskTypeOfButton(button);
         EXPECT_EQ(ButtonOfTaskType(type), button);
-        const bool twoWay = type == kTaskTwoChoice || type == kTaskTrueFalse || type == kTaskTrueFalseAlt;
-        EXPECT_EQ(TaskMayTakeType(*task, type), !twoWay) << button;
+        const bool choices = type == kTaskTwoChoice || type == kTaskTrueFalse || type == kTaskTrueFalseAlt ||
+                             type == kTaskChoice;
+        EXPECT_EQ(TaskMayTakeType(*task, type), !choices) << button;
     }
     EXPECT_FALSE(TaskTypeOfButton(224));
     EXPECT_EQ(ButtonOfTaskType(kTaskJumble), 0);
     AddAnswer(*task, 1, u"no");
     EXPECT_TRUE(TaskMayTakeType(*task, kTaskTrueFalse));
+    EXPECT_TRUE(TaskMayTakeType(*task, kTaskChoice));
 }
 
 TEST(TaskGroups, PlainQuestionsMakeOneGroup) {

@@ -166,8 +166,9 @@ TEST_F(TaskListWin, TaskByNumber) {
     EXPECT_EQ(mletest::Text(Pane(kPaneMainText)), L"Who is there?");
 }
 
-// Change Task Type: the two-way types need two answers; Cancel puts the old type back; a cloze task keeps its.
-// The lesson counts as changed only when the task leaves the dialog with another type.
+// Change Task Type: the two-way and multiple-choice types need two answers, and the refusal says how many the
+// task has; Cancel puts the old type back; a cloze task keeps its. The lesson counts as changed only when the
+// task leaves the dialog with another type.
 TEST_F(TaskListWin, ChangeTaskType) {
     const std::wstring dialog = L"Change Task Type";
     LessonNode& task = *NthTask(Root(), 0);
@@ -175,14 +176,21 @@ TEST_F(TaskListWin, ChangeTaskType) {
     AddAnswer(task, 0, u"Marie");
     SetLessonModified(Shell().frame, 0);
     {
-        auto steps = Answer({{dialog, IDC_TYPE_TRUE_FALSE},
-                     {kBox, IDOK},
-                     {dialog, IDC_TYPE_CHOICE, {}, L"zelauth-change-task-type"},
-                     {dialog, IDOK}});
+        auto steps = Answer({{dialog, IDC_TYPE_TRUE_FALSE}, {kBox, IDOK}, {dialog, IDC_TYPE_CHOICE}, {kBox, IDOK},
+                             {dialog, IDOK}});
         EXPECT_EQ(Command(IDM_CHANGE_TASK_TYPE), 1);
         const std::vector<std::wstring> texts = steps.get();
-        ASSERT_EQ(texts.size(), 4u);
-        EXPECT_NE(texts[1].find(L"at least two answers"), std::wstring::npos) << texts[1];
+        ASSERT_EQ(texts.size(), 5u);
+        for (size_t refused : {1u, 3u})
+            EXPECT_NE(texts[refused].find(L"at least two answers, and the task has 1."), std::wstring::npos)
+                << texts[refused];
+    }
+    EXPECT_EQ(task.Word(1), kTaskFree);
+    EXPECT_EQ(GetLessonModified(Shell().frame), 0);
+    AddAnswer(task, 1, u"Pierre");
+    {
+        auto steps = Answer({{dialog, IDC_TYPE_CHOICE, {}, L"zelauth-change-task-type"}, {dialog, IDOK}});
+        EXPECT_EQ(Command(IDM_CHANGE_TASK_TYPE), 1);
     }
     EXPECT_EQ(task.Word(1), kTaskChoice);
     EXPECT_EQ(GetLessonModified(Shell().frame), 1);

@@ -27,11 +27,13 @@
 #include "suite/ovarc/OptionsDlgIds.h"
 #include "editor/shell/win/Shell.h"
 #include "editor/shell/win/ShellDialogs.h"
+#include "editor/shell/win/ShellState.h"
 #include "suite/ovtxt/TextServices.h"
 #include "authoring/win/ZelauthShell.h"
 #include "authoring/tests/ZelauthStart.h"
 #include "langinfo/ovkey.h"
 #include "testing/wintest/AnsiPath.h"
+#include "testing/time/TimeBounds.h"
 #include "testing/wintest/WinTest.h"
 
 namespace {
@@ -640,6 +642,70 @@ TEST_F(ZelauthOptions, RunLessonShowsWhyTheScriptDoesNotCompile) {
     Sleep(1000);
     EXPECT_EQ(FindWindowW(L"WinOrvan", nullptr), nullptr) << "the player was started on a faulty script";
     std::ofstream(script, std::ios::binary).write(reinterpret_cast<const char*>(good.data()), std::streamsize(good.size()));
+}
+
+// Run Lesson on a lesson with changes on screen asks before it runs: Cancel runs nothing and saves nothing; the
+// first answer saves the changes, and the player is started on the script that holds them.
+TEST_F(ZelauthOptions, RunLessonAsksToSaveTheChangesFirst) {
+    ASSERT_EQ(FindWindowW(L"WinOrvan", nullptr), nullptr) << "a player of an earlier test still runs";
+    {
+        ovtest::BoxAnswerer saved;
+        Command(IDM_SAVE_SCRIPT);
+    }
+    const std::filesystem::path script = WithLessonExtension(ZelauthLesson().fileName, ".ZEL");
+    auto scriptHolds = [&](const std::u16string& text) {
+        std::ifstream in(script, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::u16string wide(bytes.size() / 2, u'\0');
+        std::memcpy(wide.data(), bytes.data(), wide.size() * 2);
+        return wide.find(text) != std::u16string::npos;
+    };
+    // The teacher types into one of the lesson's panes and runs the lesson.
+    HWND lessonText = GetPaneWnd(kPaneLessonText);
+    ASSERT_TRUE(lessonText);
+    mletest::Load(lessonText, L"Read the passage twice.");
+    Mle_SetModified(lessonText, 1);
+    // The dialog shown next other than `other`, within the bound.
+    auto nextDialog = [](HWND other) {
+        for (DWORD until = GetTickCount() + ovtest::Bound(8000); GetTickCount() < until; Sleep(20))
+            if (HWND shown = ovtest::FindShownDialog(L""); shown && shown != other) return shown;
+        return HWND(nullptr);
+    };
+    auto run = [&](int answer) {
+        std::vector<std::wstring> texts;   // the question, then the box that says the lesson is saved
+        std::thread teacher([&] {
+            HWND d = ovtest::WaitForShownDialog(L"Run in the Player", 8000);
+            ASSERT_TRUE(d);
+            Press(d, IDOK);
+            WaitGone(d);
+            HWND question = nextDialog(d);
+            ASSERT_TRUE(question && GetDlgItem(question, IDC_TRIWARN_TEXT)) << "no question before the run";
+            texts.push_back(Text(GetDlgItem(question, IDC_TRIWARN_TEXT)));
+            Press(question, answer);
+            WaitGone(question);
+            if (answer != IDC_TRIWARN_FIRST) return;
+            HWND box = nextDialog(question);
+            ASSERT_TRUE(box) << "no word that the lesson was saved";
+            PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            WaitGone(box);
+        });
+        Command(IDM_RUN_LESSON);
+        teacher.join();
+        return texts;
+    };
+    const std::vector<std::wstring> cancelled = run(IDCANCEL);
+    ASSERT_EQ(cancelled.size(), 1u);
+    EXPECT_NE(cancelled[0].find(L"as it was last saved"), std::wstring::npos) << base::NarrowAnsi(cancelled[0]);
+    Sleep(1000);
+    EXPECT_EQ(FindWindowW(L"WinOrvan", nullptr), nullptr) << "the player was started on the old script";
+    EXPECT_FALSE(scriptHolds(u"Read the passage twice.")) << "Cancel saved the lesson";
+    EXPECT_EQ(Mle_GetModified(lessonText), 1);
+
+    run(IDC_TRIWARN_FIRST);
+    EXPECT_TRUE(scriptHolds(u"Read the passage twice.")) << "the changes were not saved before the run";
+    EXPECT_EQ(Mle_GetModified(lessonText), 0);
+    const StartedPlayer started;
+    EXPECT_TRUE(started.window) << "the player did not start";
 }
 
 // A new lesson has nothing saved for the player to run, and its only task is the empty slot: the teacher is

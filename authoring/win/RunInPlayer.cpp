@@ -1,6 +1,6 @@
 // Trying the lesson in the player: the run dialog picks the tasks, the request goes to the text services, and a
 // running player is signalled or the player is started on the lesson's script. The player runs the lesson as
-// last saved.
+// last saved, so a lesson with changes is saved first when the author agrees.
 #include <windows.h>
 
 #include <shellapi.h>
@@ -10,7 +10,9 @@
 #include <string>
 
 #include "base/core/AnsiText.h"
+#include "editor/conv/win/EditorDialogs.h"
 #include "editor/host/win/AuthorHost.h"
+#include "editor/mle/win/MleWindow.h"
 #include "compat/win/DialogFields.h"
 #include "resources/editorset/EditorSetIds.h"
 #include "authoring/core/LessonDocument.h"
@@ -21,6 +23,7 @@
 #include "authoring/core/RunRequest.h"
 #include "editor/shell/win/Shell.h"
 #include "editor/shell/win/ShellDialogs.h"
+#include "editor/shell/win/ShellState.h"
 #include "suite/ovtxt/TextServices.h"
 #include "compat/win/WindowProc.h"
 #include "authoring/win/ZelauthShell.h"
@@ -91,6 +94,31 @@ bool ScriptCompiles(const std::filesystem::path& script) {
     if (messages.empty()) messages = script.wstring();
     Warn(IDS_RUN_SCRIPT_FAULTY, {messages});
     return false;
+}
+
+// Whether the lesson on screen differs from the one last saved: a change the frame knows of, or typing in one
+// of the lesson's panes.
+bool LessonHasChanges() {
+    if (GetLessonModified(Shell().frame) || ZelauthLesson().modified) return true;
+    for (int n = kPaneMainText; n <= kPaneCarriedText; ++n)
+        if (HWND pane = GetPaneWnd(n); pane && Mle_GetModified(pane)) return true;
+    return false;
+}
+
+// The player runs the lesson as last saved. With changes on screen the author chooses: save them and run, run
+// the saved lesson without them, or cancel. False when nothing is to run (cancelled, or the save did not
+// happen).
+bool SavedForRun() {
+    if (!LessonHasChanges()) return true;
+    switch (conv::ShowTriWarn(HINSTANCE(Shell().resources), Shell().frame, IDS_RUN_SAVE_PROMPT)) {
+    case conv::kTriWarnFirst:
+        SendMessageW(Shell().frame, WM_COMMAND, IDM_SAVE_SCRIPT, 0);
+        return !LessonHasChanges();
+    case conv::kTriWarnSecond:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // The tasks typed (or the current task) as a skip list, then the run. Nothing runs when the list names no task
@@ -174,6 +202,7 @@ int RunInPlayer(const char* skipList) {
         Warn(IDS_RUN_NOT_SAVED);
         return 1;
     }
+    if (!SavedForRun()) return 1;
     if (!ScriptCompiles(WithLessonExtension(lesson, ".ZEL"))) return 1;
     HWND player = FindWindowW(L"WinOrvan", nullptr);
     char block[kPathBlockBytes] = {};

@@ -143,7 +143,7 @@ public:
             task_->SetWord(1, *type);
         } else {
             MessageBeep(MB_ICONASTERISK);
-            DialogMessage(dialog_, IDS_TYPE_NEEDS_TWO_ANSWERS);
+            DialogMessage(dialog_, IDS_TYPE_NEEDS_TWO_ANSWERS, {std::to_wstring(CountTaskAnswers(*task_))});
             CheckTypeButton(task_->Word(1));
         }
         return TRUE;

@@ -77,3 +77,6 @@
 #define IDS_PREFIX_BAD_CHARACTER             7608
 #define IDS_TASK_NOT_IN_SCRIPT               7609   // %s: the task number
 #define IDS_RUN_SCRIPT_FAULTY                7610   // %s: the compiler's messages
+#define IDS_RUN_SAVE_PROMPT                  7611   // the question before a run of a changed lesson ...
+#define IDS_RUN_SAVE_FIRST                   7612   // ... its first button
+#define IDS_RUN_AS_SAVED                     7613   // ... its second button

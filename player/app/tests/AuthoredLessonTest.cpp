@@ -233,4 +233,34 @@ TEST_F(AuthoredLessonTest, AWaitingRunRequestLeavesOutTasksOfItsOwnLessonOnly) {
     }
 }
 
+// The student's answer goes where the task asks for it: a free answer into its blank (the letters over the
+// underscores, on the Question's own line), a choice letter apart from the last choice.
+TEST_F(AuthoredLessonTest, AnswersAreTypedIntoTheBlankAndApartFromTheChoices) {
+    ASSERT_TRUE(Start(""));
+    Travel({"answer_places",
+            [] {
+                NodePtr root = NewLesson();
+                LessonNode& options = *FirstChildOfType(root.get(), kMarkingOptions);
+                options.SetWord(3, uint16_t((options.Word(3) | opt3::kAnswerBlank) & ~opt3::kShuffleChoices));
+                LessonNode& free = *NthTask(*root, 0);
+                SetTaskType(free, kTaskFree);
+                SetPaneText(free, kMainTextNode, u"Capital of France?");
+                AddAnswer(free, 0, u"Paris", u"Right.");
+                CompleteTask(*root, free);
+                LessonNode& choice = *NthTask(*root, 1);
+                SetTaskType(choice, kTaskChoice);
+                SetPaneText(choice, kMainTextNode, u"Which one is a building?");
+                AddAnswer(choice, 1, u"Mouse", u"No.");
+                AddAnswer(choice, 0, u"House", u"Yes.");
+                CompleteTask(*root, choice);
+                return root;
+            },
+            "", {}});
+    const PlayResult r = PlayLesson("answer_places.ovl", {u"Paris", u"b"});
+    EXPECT_EQ(r.LastBox(), Summary(2, 2, 2, 0, 0, L"2.0")) << r.shown;
+    EXPECT_NE(r.shown.find("Capital of France?Paris"), std::string::npos) << r.shown;
+    EXPECT_EQ(r.shown.find("Capital of France?_____|Paris"), std::string::npos) << r.shown;
+    EXPECT_NE(r.shown.find("b) House b"), std::string::npos) << r.shown;
+}
+
 }  // namespace

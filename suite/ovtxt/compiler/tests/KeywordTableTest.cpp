@@ -98,9 +98,11 @@ TEST(KeywordTableTest, WorkedExampleFromTheAuthoringWriterCompiles) {
     EXPECT_EQ(l.tasks[0].label, "1");
     EXPECT_EQ(l.tasks[0].body.fields.maxTries, 99);
     EXPECT_EQ(l.tasks[0].body.fields.flags & 2u, 2u);  // <REP>
-    // Question line with its answer blank; answers Paris, London and the answer check.
+    // Question line with its answer blank, the caret back at the blank's start (a mark before it); answers
+    // Paris, London and the answer check.
     EXPECT_EQ(Hex(l.tasks[0].body.question->groups[0]),
-              Hex(Words("616 3E \"What is the capital of France?\" 0 605 4 4 5F")));
+              Hex(Words("616 3E \"What is the capital of France?\" 0 609 18 \"AnswerBlank\" 0 605 4 4 5F "
+                        "603 1C 0 1 \"AnswerBlank\" 0")));
     EXPECT_EQ(Hex(l.tasks[0].body.typedAnswers),
               Hex(Words("3 b:01 b:00 0 C \"Paris\" 0 0 14 1 12 616 E \"Right!\" 0 "
                         "b:00 b:00 0 E \"London\" 0 0 3A 1 38 616 34 \"No, London is in England.\" 0 "
