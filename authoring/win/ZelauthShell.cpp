@@ -15,6 +15,7 @@
 #include "authoring/win/ClozeDialogs.h"
 #include "resources/editorset/EditorSetIds.h"
 #include "authoring/core/LessonDocument.h"
+#include "langinfo/ovkey.h"
 #include "editor/mle/win/MleEditor.h"
 #include "suite/ovarc/OptionsDlgIds.h"
 #include "editor/shell/win/Shell.h"
@@ -99,6 +100,11 @@ bool SaveLessonOp(bool saveAs) {
     }
     ScriptContext context;
     context.labelPrefix = g_taskLabelPrefix;
+    context.languageName = [](uint16_t index) -> std::optional<std::string> {
+        char name[80] = {};
+        if (!GetLangName(name, LangByIndex, index) || !name[0]) return std::nullopt;
+        return std::string(name);
+    };
     for (int section : {15, 24, 25, 27, 30, 31})
         if (const WCHAR* text = GetUserIntText(section))
             context.replacementTexts[section] = reinterpret_cast<const char16_t*>(text);
