@@ -25,7 +25,44 @@ char16_t ToLowerChar(char16_t c) {
     return c;
 }
 
+// The script of one character: a character set, kLatinLetters, kNoLetters (digits, punctuation, blanks,
+// combining and direction marks) or kMixedLetters (a letter of a script without a character set here).
+int CharScript(char16_t c) {
+    if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')) return kLatinLetters;
+    if (c < 0xC0) return kNoLetters;
+    if (c <= 0x24F) return c == 0xD7 || c == 0xF7 ? kNoLetters : kLatinLetters;
+    if (c < 0x370) return kNoLetters;   // spacing modifiers, combining marks
+    if (c <= 0x3FF || (c >= 0x1F00 && c <= 0x1FFF)) return 161;
+    if (c <= 0x52F) return 204;
+    if (c >= 0x591 && c <= 0x5FF) return 177;
+    if ((c >= 0x600 && c <= 0x6FF) || (c >= 0x750 && c <= 0x77F) || (c >= 0x8A0 && c <= 0x8FF)) return 178;
+    if (c >= 0x1E00 && c <= 0x1EFF) return kLatinLetters;
+    if (c >= 0x2000 && c <= 0x2BFF) return kNoLetters;   // punctuation, direction marks, symbols
+    if (c >= 0xFB1D && c <= 0xFB4F) return 177;
+    if ((c >= 0xFB50 && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFE)) return 178;
+    if (c >= 0xFE00 && c <= 0xFE6F) return kNoLetters;
+    if (c >= 0xFF01 && c <= 0xFF20) return kNoLetters;
+    return kMixedLetters;
+}
+
 }  // namespace
+
+int AnswerCharSet(std::u16string_view text) {
+    int script = kNoLetters;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'<' && !(i + 1 < text.size() && text[i + 1] == u'<')) {
+            const size_t end = text.find(u'>', i);
+            if (end == std::u16string_view::npos) break;
+            i = end;
+            continue;
+        }
+        const int s = CharScript(text[i]);
+        if (s == kNoLetters || s == script) continue;
+        if (script != kNoLetters || s == kMixedLetters) return kMixedLetters;
+        script = s;
+    }
+    return script;
+}
 
 std::u16string Dec(uint32_t v) { return base::Widen(std::to_string(v)); }
 
@@ -86,11 +123,8 @@ ScriptResult Writer::Run() {
         out_.Keyword(ss::NothingLessonTextVideo495);
         out_.Keyword(ss::NothingLessonTextVideo496);
     }
-    const uint16_t language = root_.Word(0);
-    if (language != 0 && (root_.Word(1) & rootflag::kWriteLanguage) && ctx_.languageName) {
-        if (std::optional<std::string> name = ctx_.languageName(language))
-            out_.Line(ss::KeyboardLanguageLesson, {FreeCommandText(base::Widen(*name))});
-    }
+    if (std::optional<std::string> name = LessonLanguage())
+        out_.Line(ss::KeyboardLanguageLesson, {FreeCommandText(base::Widen(*name))});
     out_.Keyword(ss::OpensLessonSettingsLine);
     MarkingOptionsLine(root_, false);
     OptionWords(LessonOptions(), true);
@@ -115,6 +149,35 @@ ScriptResult Writer::Run() {
     r.text = out_.Text();
     r.missingIds.assign(out_.MissingIds().begin(), out_.MissingIds().end());
     return r;
+}
+
+std::optional<std::string> Writer::LessonLanguage() const {
+    const uint16_t language = root_.Word(0);
+    if (language == 0 || !(root_.Word(1) & rootflag::kWriteLanguage) || !ctx_.languageName) return std::nullopt;
+    return ctx_.languageName(language);
+}
+
+// The object file keeps no keyboard for an answer, so a typed-answer task's language is read from its
+// answers' letters: when every answer that has letters is in one script other than Latin, and an installed
+// language is of that script and is not the lesson's own, the task's Question line names it and the student
+// answers on its keyboard. Mixed scripts, Latin only or no letters name nothing.
+std::u16string Writer::TaskLanguageCommand(const LessonNode& task) const {
+    if (task.Word(1) != kTaskFree || !ctx_.languageOfCharSet) return {};
+    int script = kNoLetters;
+    for (const NodePtr& a : task.Children()) {
+        if (a->Type() != kAnswerNode || !a->HasText()) continue;
+        const int s = AnswerCharSet(*a->Text());
+        if (s == kNoLetters) continue;
+        if (s == kLatinLetters || s == kMixedLetters || (script != kNoLetters && s != script)) return {};
+        script = s;
+    }
+    if (script == kNoLetters) return {};
+    const std::optional<std::string> name = ctx_.languageOfCharSet(uint8_t(script));
+    if (!name || name->empty() || name == LessonLanguage()) return {};
+    std::u16string command = out_.KeywordText(ss::CommandListLanguage);   // "<LANGUAGE >"
+    if (command.size() < 2 || command.back() != u'>') return {};
+    command.insert(command.size() - 1, FreeCommandText(base::Widen(*name)));
+    return command;
 }
 
 // Every cloze task with marks is written from its clean passage (the tree is a copy; the lesson keeps its
@@ -338,13 +401,15 @@ void Writer::PaneBlock(const LessonNode& task, NodeType pane) {
         next = marker;
     }
     const LessonNode* node = FirstChildOfType(&task, pane);
-    if (!NodeTextEmpty(node)) out_.TextLines(TextOf(node), header, next, u"", kLineLength);
+    // The task's own language opens its Question, so the student's keyboard is set before the answer is typed.
+    const std::u16string language = pane == kMainTextNode ? TaskLanguageCommand(task) : std::u16string();
+    if (!NodeTextEmpty(node)) out_.TextLines(language + TextOf(node), header, next, u"", kLineLength);
     // The Question's sound and the answer blank go on at the end of the Question's last line: without a
     // Question (and without its window line) they need a Question line of their own, or they would begin a
     // line with a command, which the compiler refuses.
-    else if (b && pane == kMainTextNode &&
-             (FirstChildOfType(node, kAudioClip) || (task.Word(1) == kTaskFree && (w3 & opt3::kAnswerBlank))))
-        out_.Wide(header);
+    else if (!language.empty() || (b && pane == kMainTextNode &&
+             (FirstChildOfType(node, kAudioClip) || (task.Word(1) == kTaskFree && (w3 & opt3::kAnswerBlank)))))
+        out_.Wide(header + language);
     if (!b) {
         out_.Keyword(ss::LineEnd);
         out_.Keyword(s.window);

@@ -23,10 +23,20 @@ struct ScriptContext {
     LessonRandom* random = nullptr;
     // Name of the installed language at a table index (the lesson's language), nothing when there is none.
     std::function<std::optional<std::string>(uint16_t)> languageName;
+    // Name of the first installed language of a Windows character set (161 Greek, 177 Hebrew, 178 Arabic,
+    // 204 Cyrillic), nothing when there is none. A typed-answer task whose answers are all in one of these
+    // scripts is answered on that language's keyboard.
+    std::function<std::optional<std::string>(uint8_t)> languageOfCharSet;
     // The author's replacement texts by number (15, 24, 25, 27, 30, 31); a missing one takes its default
     // keyword.
     std::map<int, std::u16string> replacementTexts;
 };
+
+// The script of a typed answer's letters: the Windows character set of its script (161 Greek, 177 Hebrew,
+// 178 Arabic, 204 Cyrillic), kLatinLetters, kNoLetters, or kMixedLetters for letters of two scripts or of a
+// script none of these is. Commands in < > count for nothing.
+constexpr int kNoLetters = -1, kLatinLetters = 0, kMixedLetters = 1;
+int AnswerCharSet(std::u16string_view text);
 
 // A label prefix the script can carry: at most 10 letters, digits or "_".
 bool IsValidLabelPrefix(const std::string& prefix);

@@ -79,6 +79,11 @@ private:
         return s;
     }
 
+    // The language the script names for the lesson, if any.
+    std::optional<std::string> LessonLanguage() const;
+    // "<LANGUAGE name>" for a typed-answer task answered in another script than the lesson's, else empty.
+    std::u16string TaskLanguageCommand(const LessonNode& task) const;
+
     // ---- lesson part
     void NormaliseCloze();
     void LessonHeader();

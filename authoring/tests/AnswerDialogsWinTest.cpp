@@ -339,5 +339,12 @@ TEST_F(AnswerDialogs, ArabicTypedInThePaneAndTheDialogIsScriptedAsLetters) {
     const auto form = std::find_if(text.begin(), text.end(), [](char16_t c) { return c >= 0xFB50 && c <= 0xFEFC; });
     EXPECT_EQ(form, text.end()) << "a presentation form at " << (form - text.begin());
     EXPECT_EQ(text.find(u'\u202B'), std::u16string::npos);
+    // The answer was typed on the Arabic keyboard: the task's Question names the language of the suite whose
+    // letters they are, so the student answers on that keyboard, and the compiler takes the line.
+    EXPECT_NE(text.find(u"?<LANGUAGE Arabic>" + question), std::u16string::npos);
+    const ovscript::CompileResult compiled = ovscript::CompileLesson(script);
+    std::string errors;
+    for (const ovscript::Diagnostic& e : compiled.errors) errors += std::to_string(e.line) + ": " + e.message + "\n";
+    EXPECT_TRUE(compiled.output.has_value()) << errors;
 }
 }  // namespace

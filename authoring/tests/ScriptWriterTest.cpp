@@ -416,6 +416,76 @@ TEST(ScriptWriterTest, AuthorTextCannotBreakACommand) {
     EXPECT_NE(text.find(u"<TITLE \"Tutorial 2: Say \\\"hi\\\" <here>\">"), std::u16string::npos) << Utf8(text);
 }
 
+// The object file keeps no keyboard for an answer: a typed-answer task whose answers are all in one script
+// other than Latin names that script's language on its Question line, so the student answers on its keyboard;
+// anything else names none. Every script written compiles (the compiler knows the suite's language names).
+TEST(ScriptWriterTest, TaskAnsweredInAnotherScriptNamesItsLanguage) {
+    struct Case {
+        const char* what;
+        TaskType type;
+        std::u16string question;
+        std::vector<std::u16string> answers;
+        std::string lessonLanguage;   // the lesson's written language; empty: none written
+        std::u16string expected;      // the language named, empty for none
+    };
+    const std::u16string qalam = u"\u0642\u0644\u0645";
+    const Case cases[] = {
+        {"Arabic", kTaskFree, u"Write pen:", {qalam, u"&"}, "", u"Arabic"},
+        {"Arabic marked, alternatives", kTaskFree, u"Write pen:", {u"\u0642\u064E\u0644\u064E\u0645|" + qalam}, "", u"Arabic"},
+        {"Arabic presentation forms", kTaskFree, u"Write pen:", {u"\uFED7\uFEE0\uFEE2"}, "", u"Arabic"},
+        {"Arabic after a command answer", kTaskFree, u"Write pen:", {u"<KEY F2>", qalam + u" 2"}, "", u"Arabic"},
+        {"Arabic, no question", kTaskFree, u"", {qalam}, "", u"Arabic"},
+        {"Hebrew", kTaskFree, u"Say hello:", {u"\u05E9\u05DC\u05D5\u05DD"}, "", u"Hebrew"},
+        {"Greek", kTaskFree, u"Good morning:", {u"\u03BA\u03B1\u03BB\u03B7\u03BC\u03AD\u03C1\u03B1"}, "", u"Greek"},
+        {"Russian", kTaskFree, u"The capital:", {u"\u041C\u043E\u0441\u043A\u0432\u0430"}, "", u"Russian"},
+        {"Latin", kTaskFree, u"The capital:", {u"Paris", u"&"}, "", u""},
+        {"accented Latin", kTaskFree, u"Summer:", {u"\u00E9t\u00E9"}, "", u""},
+        {"mixed in one answer", kTaskFree, u"Hello:", {u"\u0633\u0644\u0627\u0645 OK"}, "", u""},
+        {"mixed across answers", kTaskFree, u"Pen:", {qalam, u"pen"}, "", u""},
+        {"two scripts", kTaskFree, u"Hello:", {qalam, u"\u05E9\u05DC\u05D5\u05DD"}, "", u""},
+        {"a script with no language here", kTaskFree, u"Sea:", {u"\u0E17\u0E30\u0E40\u0E25"}, "", u""},
+        {"the lesson's language", kTaskFree, u"Pen:", {qalam}, "Arabic", u""},
+        {"another lesson language", kTaskFree, u"Pen:", {qalam}, "Greek", u"Arabic"},
+        {"choices are not typed", kTaskChoice, u"Which is a pen?", {qalam, u"\u0628\u0627\u0628"}, "", u""},
+    };
+    const std::map<uint8_t, std::string> bySet{{161, "Greek"}, {177, "Hebrew"}, {178, "Arabic"}, {204, "Russian"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NodePtr root = NewLesson();
+        if (!c.lessonLanguage.empty()) {
+            root->SetWord(0, 5);
+            root->SetWord(1, uint16_t(root->Word(1) | rootflag::kWriteLanguage));
+        }
+        LessonNode& t = *NthTask(*root, 0);
+        SetTaskType(t, c.type);
+        if (!c.question.empty()) SetPaneText(t, kMainTextNode, c.question);
+        for (size_t i = 0; i < c.answers.size(); ++i) AddAnswer(t, i == 0 ? 0 : 1, c.answers[i], u"");
+        CompleteTask(*root, t);
+        LessonRandom random(7);
+        ScriptContext ctx = FixtureContext("", &random);
+        ctx.languageName = [&](uint16_t index) -> std::optional<std::string> {
+            if (index == 5) return c.lessonLanguage;
+            return std::nullopt;
+        };
+        ctx.languageOfCharSet = [&](uint8_t set) -> std::optional<std::string> {
+            auto it = bySet.find(set);
+            if (it == bySet.end()) return std::nullopt;
+            return it->second;
+        };
+        std::string error;
+        const std::optional<ScriptResult> r = BuildScript(*root, ctx, &error);
+        ASSERT_TRUE(r) << error;
+        const std::u16string& text = r->text;
+        if (c.expected.empty()) {
+            EXPECT_EQ(text.find(u"?<LANGUAGE"), std::u16string::npos) << Utf8(text);
+        } else {
+            EXPECT_NE(text.find(u"\r\n?<LANGUAGE " + c.expected + u">" + c.question), std::u16string::npos) << Utf8(text);
+        }
+        std::string errors;
+        EXPECT_EQ(CompiledLabels(text, &errors), (std::vector<std::string>{"1", "0"})) << errors << Utf8(text);
+    }
+}
+
 TEST(ScriptWriterTest, InvalidLabelPrefixIsRefused) {
     NodePtr root = NewLesson();
     for (const char* prefix : {"a b", "x>", "q\"", "toolongprefix", "a,b"}) {

@@ -105,6 +105,14 @@ bool SaveLessonOp(bool saveAs) {
         if (!GetLangName(name, LangByIndex, index) || !name[0]) return std::nullopt;
         return std::string(name);
     };
+    context.languageOfCharSet = [](uint8_t charSet) -> std::optional<std::string> {
+        for (WORD i = 0, n = LanguageCount(); i < n; ++i) {
+            char name[80] = {};
+            if (GetCharSet(LangByIndex, i) == charSet && GetLangName(name, LangByIndex, i) && name[0])
+                return std::string(name);
+        }
+        return std::nullopt;
+    };
     for (int section : {15, 24, 25, 27, 30, 31})
         if (const WCHAR* text = GetUserIntText(section))
             context.replacementTexts[section] = reinterpret_cast<const char16_t*>(text);
