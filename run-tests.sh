@@ -35,7 +35,7 @@ echo "== the 32-bit Windows build's tests"
 runs32=1
 if ! testing/winrun --runs-32-bit; then
   runs32=0
-  count=$(ctest --test-dir build/win32 -N -L win32 | sed -n 's/^Total Tests: *//p')
+  count=$(ctest --test-dir build/win32 -N -L win32 -FA '.*' | sed -n 's/^Total Tests: *//p')
   echo "== this machine's kernel runs no 32-bit programs: the 32-bit build was built but its ${count:-32-bit} tests are skipped"
 fi
 ctest --test-dir build/win32 --output-on-failure -j "$(nproc)" --resource-spec-file "$slots" ||
