@@ -476,8 +476,8 @@ std::thread AnswerConversionChoice(const wchar_t* caption, int choice, bool* sho
     });
 }
 
-// A Macintosh Symbol document opened through its table shows its Greek letters and signs, and saving it through
-// the same table gives the file back byte for byte.
+// A Macintosh Symbol document opened through its table shows its Greek letters and signs, and Save, which keeps
+// that table, gives the file back byte for byte.
 TEST_F(Versedit, MacSymbolDocumentOpensAndSavesBackByteForByte) {
     constexpr int kMacSymbol = 78;
     const std::string bytes = "\xE5 a=1 \"x\xCER\r\np\xBB" "3.14 \xA0\xF0";
@@ -497,13 +497,12 @@ TEST_F(Versedit, MacSymbolDocumentOpensAndSavesBackByteForByte) {
     UpdateWindow(pane);
     EXPECT_FALSE(ovtest::CaptureWindow(pane, L"versedit-mac-symbol").empty());
 
+    // Save keeps the table the document was opened with: no chooser comes (one that did would be cancelled, and
+    // the save with it).
     Mle_SetModified(pane, 1);
-    asked = false;
-    chooser = AnswerConversionChoice(L"Convert to", kMacSymbol, &asked);
-    const LRESULT saved = DoMenuCommand(Shell().frame, IDM_SAVE, 0);
-    chooser.join();
-    EXPECT_TRUE(asked);
-    ASSERT_EQ(saved, 1);
+    ovtest::DialogWatcher unasked(IDCANCEL, 1000);
+    ASSERT_EQ(DoMenuCommand(Shell().frame, IDM_SAVE, 0), 1);
+    EXPECT_FALSE(unasked.WaitHandled());
     EXPECT_EQ(FileBytes(path), bytes);
 }
 
@@ -585,7 +584,8 @@ TEST_F(Versedit, PastedArabicUndoneCopiedAndSavedAsItsLetters) {
 }
 
 // An Arabic document in Windows 1256 whose lines end in LF alone, opened and saved without an edit through the
-// File menu, comes back byte for byte.
+// File menu, comes back byte for byte. The table is chosen for the open only: Save keeps it, and Save As offers
+// it again, selected.
 TEST_F(Versedit, AnArabic8BitDocumentSavedUneditedComesBackByteForByte) {
     std::string bytes;
     const char* words[] = {"\xe3\xd1\xcd\xc8\xc7", "\xe1\xc7", "\xc7\xe1\xd3\xe1\xc7\xe3", "123", "\xa1", "caf\xe9"};
@@ -593,27 +593,49 @@ TEST_F(Versedit, AnArabic8BitDocumentSavedUneditedComesBackByteForByte) {
         for (int w = 0; w <= line % 7; ++w) bytes += std::string(words[(line + w) % 6]) + (w < line % 7 ? " " : "");
         bytes += "\n";
     }
+    constexpr int kWindows1256 = 34;
     const std::wstring path = g_data->File(L"arabic1256.txt");
     g_data->Write(L"arabic1256.txt", bytes);
     Activate(3);
     SetModifiedMarker(GetPaneWnd(3), 0);
-    // The conversion is chosen for the open and again for the save.
     std::thread chooser([] {
-        for (int time = 0; time < 2; ++time) {
-            HWND box = ovtest::WaitForShownDialog(L"");
-            if (!box) return;
-            SendMessageW(GetDlgItem(box, IDC_CONVERSION_LIST), LB_SETCURSEL, 34, 0);  // Windows 1256
-            PostMessageW(box, WM_COMMAND, IDOK, 0);
-            for (int tries = 0; tries < 500 && IsWindow(box); ++tries) Sleep(10);
-        }
+        HWND box = ovtest::WaitForShownDialog(L"");
+        if (!box) return;
+        SendMessageW(GetDlgItem(box, IDC_CONVERSION_LIST), LB_SETCURSEL, kWindows1256, 0);
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
     });
     EXPECT_EQ(DoMenuCommand(Shell().frame, IDM_OPEN, LPARAM((path + L" (Other)").c_str())), 1);
-    EXPECT_EQ(Mle_GetNumLns(GetPaneWnd(3)), 3001);
-    EXPECT_EQ(DoMenuCommand(Shell().frame, IDM_SAVE, 0), 1);
     chooser.join();
-    const std::string saved = FileBytes(path);
-    EXPECT_EQ(saved.size(), bytes.size());
-    EXPECT_TRUE(saved == bytes);
+    EXPECT_EQ(Mle_GetNumLns(GetPaneWnd(3)), 3001);
+    {
+        // A chooser that came would be cancelled, and the save with it.
+        ovtest::DialogWatcher unasked(IDCANCEL, 1000);
+        EXPECT_EQ(DoMenuCommand(Shell().frame, IDM_SAVE, 0), 1);
+        EXPECT_FALSE(unasked.WaitHandled()) << "Save asked for the conversion again";
+    }
+    EXPECT_TRUE(FileBytes(path) == bytes);
+
+    // Save As to another name: the chooser comes with the document's table selected, and OK keeps it.
+    const std::wstring copy = g_data->File(L"arabic1256 copy.txt");
+    LRESULT offered = LB_ERR;
+    std::thread saveAs([&] {
+        HWND files = ovtest::WaitForShownDialog(L"");
+        if (!files) return;
+        HWND name = GetDlgItem(files, 0x47c);
+        if (!name) name = GetDlgItem(files, 0x480);
+        SetWindowTextW(name, copy.c_str());
+        PostMessageW(files, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), LPARAM(GetDlgItem(files, IDOK)));
+        HWND box = nullptr;
+        ovtest::PumpUntil([&] { return (box = ovtest::FindShownDialog(L"")) && box != files && !IsWindow(files); },
+                          ovtest::Bound(10000));
+        if (!box || box == files) return;
+        offered = SendDlgItemMessageW(box, IDC_CONVERSION_LIST, LB_GETCURSEL, 0, 0);
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+    });
+    EXPECT_EQ(DoMenuCommand(Shell().frame, IDM_SAVE_AS, 0), 1);
+    saveAs.join();
+    EXPECT_EQ(offered, kWindows1256);
+    EXPECT_TRUE(FileBytes(copy) == bytes);
     UpdateWindow(GetPaneWnd(3));
     EXPECT_FALSE(ovtest::CaptureWindow(GetPaneWnd(3), L"versedit-arabic-1256").empty());
 }
