@@ -769,6 +769,76 @@ TEST_F(Versedit, ArabicFoundAndReplacedAsTheLettersTyped) {
     LoadKeyBindings(LangByIndex, 0, nullptr, nullptr, 0, 0);
 }
 
+// Find and Replace offer the last search again, selected, close with Esc typed in their fields, and Replace All
+// ends by saying how many it replaced.
+TEST_F(Versedit, SearchDialogsKeepTheLastSearchCloseWithEscAndCountReplacements) {
+    Activate(1);
+    HWND pane = GetPaneWnd(1);
+    mletest::Load(pane, L"one two one two\r\ntwo");
+    auto typeInto = [](HWND field, const wchar_t* text) {
+        mletest::Load(field, L"");
+        for (const wchar_t* k = text; *k; ++k) SendMessageW(field, WM_CHAR, *k, 1);
+    };
+    // The field's text, and whether it stands selected whole.
+    auto offered = [](HWND dialog, int id) {
+        HWND field = GetDlgItem(dialog, id);
+        const std::wstring text = PlainText(field);
+        POINT start{}, end{};
+        const bool whole = Mle_GetSelection(field, &start, &end) && start.x == 0 && end.x == LONG(text.size());
+        return text + (whole ? L" (selected)" : L"");
+    };
+    // Esc pressed in a field, through the program's message loop.
+    auto escape = [](HWND dialog, int id) {
+        MSG key{GetDlgItem(dialog, id), WM_KEYDOWN, VK_ESCAPE, 1};
+        if (!g_app->PreTranslateMessage(&key)) {
+            TranslateMessage(&key);
+            DispatchMessageW(&key);
+        }
+        ovtest::PumpPending();
+    };
+
+    Mle_MoveCaretTo(pane, 0, 0);
+    Command(IDM_FIND);
+    HWND find = ModelessDialog();
+    ASSERT_TRUE(find);
+    typeInto(GetDlgItem(find, IDC_FIND_TEXT), L"two");
+    SendMessageW(find, WM_COMMAND, IDOK, 0);
+    escape(find, IDC_FIND_TEXT);
+    EXPECT_FALSE(IsWindow(find)) << "Esc closes Find";
+    EXPECT_EQ(ModelessDialog(), nullptr);
+    Command(IDM_FIND);
+    find = ModelessDialog();
+    ASSERT_TRUE(find);
+    EXPECT_EQ(offered(find, IDC_FIND_TEXT), L"two (selected)");
+    SendMessageW(find, WM_COMMAND, IDCANCEL, 0);
+
+    Command(IDM_REPLACE);
+    HWND replace = ModelessDialog();
+    ASSERT_TRUE(replace);
+    EXPECT_EQ(offered(replace, IDC_REPLACE_FIND_TEXT), L"two (selected)");
+    typeInto(GetDlgItem(replace, IDC_FIND_TEXT), L"2");
+    Mle_ClearSelection(pane);
+    Mle_MoveCaretTo(pane, 0, 0);
+    {
+        ovtest::DialogWatcher box(IDOK, 15000, L"Find Message ...");
+        SendMessageW(replace, WM_COMMAND, IDC_REPLACE_ALL, 0);
+        ASSERT_TRUE(box.WaitHandled());
+        EXPECT_EQ(box.Text(), L"3 occurrence(s) replaced");
+    }
+    EXPECT_EQ(PlainText(pane), L"one 2 one 2\r\n2");
+    escape(replace, IDC_FIND_TEXT);
+    EXPECT_FALSE(IsWindow(replace)) << "Esc closes Replace";
+    Command(IDM_REPLACE);
+    replace = ModelessDialog();
+    ASSERT_TRUE(replace);
+    EXPECT_EQ(offered(replace, IDC_REPLACE_FIND_TEXT), L"two (selected)");
+    EXPECT_EQ(offered(replace, IDC_FIND_TEXT), L"2 (selected)");
+    escape(replace, IDC_REPLACE_FIND_TEXT);
+    EXPECT_FALSE(IsWindow(replace));
+    mletest::Load(pane, L"");
+    SetModifiedMarker(pane, 0);
+}
+
 TEST_F(Versedit, ShellDialogsStandInItsModule) { ShellDialogsStandInTheModule(); }
 
 TEST_F(Versedit, KeyHelpOpensAtTheWord) { KeyHelpOpensAtTheWord(GetPaneWnd(1)); }
