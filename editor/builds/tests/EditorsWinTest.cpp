@@ -3,6 +3,7 @@
 // menus and keys drive them, and closed at the end. The tests of an edition run in order on the one program.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <future>
 #include <fstream>
@@ -674,6 +675,102 @@ TEST_F(Versedit, WordWrapRewrapsThePaneAtOnce) {
     Command(IDM_UNDO);
     EXPECT_EQ(words(), paragraph);
     SetModifiedMarker(pane, 0);
+}
+
+// Edit > Word Wrap with a 10 MB Windows 1256 document in another pane: the short pane the user is in is wrapped
+// before the command returns, well within half a second, and the large one in slices between messages, during
+// which typed keys are answered at once. The large one ends wrapped with its text unchanged, and turning word
+// wrap off again joins its lines as they were.
+TEST_F(Versedit, WordWrapWithALargeDocumentElsewhereAnswersAtOnce) {
+    if (mle::Globals().wordWrap) Command(IDM_WORD_WRAP);
+    std::string bytes;
+    const char* words[] = {"\xe3\xd1\xcd\xc8\xc7", "\xe1\xc7", "\xc7\xe1\xd3\xe1\xc7\xe3", "123", "\xa1", "caf\xe9"};
+    for (int line = 0; bytes.size() < 10'000'000; ++line) {
+        for (int w = 0; w < 40 + line % 13; ++w) bytes += std::string(words[(line + w) % 6]) + " ";
+        bytes += "\r\n";
+    }
+    g_data->Write(L"large1256.txt", bytes);
+    Activate(4);
+    HWND large = GetPaneWnd(4);
+    std::thread chooser([] {
+        HWND box = ovtest::WaitForShownDialog(L"", ovtest::Bound(60000));
+        if (!box) return;
+        SendMessageW(GetDlgItem(box, IDC_CONVERSION_LIST), LB_SETCURSEL, 34, 0);  // Windows 1256
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+    });
+    const std::wstring path = g_data->File(L"large1256.txt") + L" (Other)";
+    ASSERT_EQ(DoMenuCommand(Shell().frame, IDM_OPEN, LPARAM(path.c_str())), 1);
+    chooser.join();
+    const int lines = Mle_GetNumLns(large);
+    ASSERT_GT(lines, 30000);
+    const std::wstring text = mletest::StoredText(large);
+
+    Activate(2);
+    HWND pane = GetPaneWnd(2);
+    std::wstring paragraph;
+    for (int i = 0; i < 60; ++i) paragraph += L"word\u03b1 ";
+    mletest::Load(pane, paragraph.c_str());
+    Mle_MoveCaretTo(pane, 0, 0);
+    const ULONGLONG before = GetTickCount64();
+    Command(IDM_WORD_WRAP);
+    const ULONGLONG answered = GetTickCount64() - before;
+    EXPECT_GT(Mle_GetNumLns(pane), 2) << "the pane the user is in is wrapped at once";
+    EXPECT_LT(answered, ovtest::Bound(500));
+    ASSERT_TRUE(Mle_RewrapPending(large)) << "the large document is left to slices";
+
+    // Keys typed into the short pane while the large one is laid out, taken one message at a time as the
+    // program's message loop takes them: each is answered before the next slice.
+    auto nextMessage = [] {
+        MSG msg;
+        if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+            return;
+        }
+        if (!g_app->PreTranslateMessage(&msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    };
+    ULONGLONG longest = 0, keys = 0;
+    const ULONGLONG wrapping = GetTickCount64();
+    while (Mle_RewrapPending(large) && GetTickCount64() - wrapping < ovtest::Bound(600000)) {
+        const LRESULT length = SendMessageW(pane, WM_GETTEXTLENGTH, 0, 0);
+        const ULONGLONG typed = GetTickCount64();
+        PostMessageW(pane, WM_CHAR, L'x', 1);
+        while (SendMessageW(pane, WM_GETTEXTLENGTH, 0, 0) == length && GetTickCount64() - typed < ovtest::Bound(5000))
+            nextMessage();
+        longest = std::max(longest, GetTickCount64() - typed);
+        ++keys;
+        for (const ULONGLONG now = GetTickCount64(); GetTickCount64() - now < 100;) nextMessage();
+    }
+    const ULONGLONG total = GetTickCount64() - wrapping;
+    std::printf("Word Wrap answered in %llu ms; the %d-line document was wrapped in %llu ms, %llu keys typed "
+                "meanwhile, the slowest answered in %llu ms\n",
+                answered, lines, total, keys, longest);
+    ASSERT_FALSE(Mle_RewrapPending(large)) << "not done in time";
+    EXPECT_LT(longest, ovtest::Bound(250));
+    EXPECT_GT(Mle_GetNumLns(large), lines);
+    mle::MleEdit* e = Mle_GetEditor(large)->Edit();
+    for (int32_t l = 0; l < e->d.numLines; ++l)
+        if (mle::Mle_GetLnWth(e, l) >= e->d.rightMargin && e->d.lineTable[l].length > 1) {
+            ADD_FAILURE() << "line " << l << " is wider than the margin";
+            break;
+        }
+    std::wstring joined = mletest::StoredText(large);
+    std::erase(joined, L'\n');
+    std::wstring expected = text;
+    std::erase(expected, L'\n');
+    EXPECT_TRUE(joined == expected) << "the text is unchanged";
+
+    // Off again: the lines as they were loaded.
+    Command(IDM_WORD_WRAP);
+    ovtest::PumpUntil([&] { return !Mle_RewrapPending(large); }, ovtest::Bound(600000));
+    EXPECT_EQ(Mle_GetNumLns(large), lines);
+    EXPECT_TRUE(mletest::StoredText(large) == text);
+    mletest::Load(large, L"");
+    mletest::Load(pane, L"");
+    SetModifiedMarker(pane, 0);
+    SetModifiedMarker(large, 0);
 }
 
 // Arabic typed into the Find and Replace dialogs' fields through the Arabic keyboard, searched for in a UTF-8

@@ -411,6 +411,10 @@ LRESULT Mle_WndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp, int dialogField
     case WM_FONTCHANGE:
         object->OnFontChange();
         break;
+    case WM_TIMER:
+        if (wp != kMleRewrapTimer) break;
+        Mle_ContinueRewrap(window);
+        return 0;
     case WM_SETCURSOR:
         if (host.InHelpMode()) {
             SetCursor(host.HelpCursor());
