@@ -842,7 +842,7 @@ TEST_F(Zelauth, FindAndReplaceDialogsSearchTheCurrentPane) {
     {
         ovtest::BoxAnswerer boxes(replace);
         SendMessageW(replace, WM_COMMAND, MAKEWPARAM(IDC_REPLACE_ALL, BN_CLICKED), 0);
-        EXPECT_EQ(boxes.Texts(), std::vector<std::wstring>{L"Reached end of the text"});
+        EXPECT_EQ(boxes.Texts(), std::vector<std::wstring>{L"3 occurrence(s) replaced"});
     }
     EXPECT_EQ(mletest::Text(pane), L"\u0434\u0430 x \u0434\u0430\r\n\u0434\u0430y");
     SendMessageW(replace, WM_CLOSE, 0, 0);

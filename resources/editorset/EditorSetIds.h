@@ -330,6 +330,7 @@
 #define IDS_FILTER_ALL_FILES                 7767  // the filter of the files these dialogs choose
 #define IDS_PATH_BEYOND_CODE_PAGE            7768  // %s: a path that an 8-bit file or setting cannot keep
 #define IDS_UPLOAD_TIMED_OUT                 7769  // %s: the server, %s: the seconds allowed
+#define IDS_REPLACED_COUNT                   7770  // %s: how many Replace All replaced
 
 // Conversion names in the order of the conversion list (choice = id - IDS_CONVERSION_FIRST)
 #define IDS_CONVERSION_FIRST                 5001  // to IDS_CONVERSION_FIRST + 100

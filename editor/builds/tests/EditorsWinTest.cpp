@@ -3,6 +3,7 @@
 // menus and keys drive them, and closed at the end. The tests of an edition run in order on the one program.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <future>
 #include <fstream>
@@ -477,8 +478,8 @@ std::thread AnswerConversionChoice(const wchar_t* caption, int choice, bool* sho
     });
 }
 
-// A Macintosh Symbol document opened through its table shows its Greek letters and signs, and saving it through
-// the same table gives the file back byte for byte.
+// A Macintosh Symbol document opened through its table shows its Greek letters and signs, and Save, which keeps
+// that table, gives the file back byte for byte.
 TEST_F(Versedit, MacSymbolDocumentOpensAndSavesBackByteForByte) {
     constexpr int kMacSymbol = 78;
     const std::string bytes = "\xE5 a=1 \"x\xCER\r\np\xBB" "3.14 \xA0\xF0";
@@ -498,13 +499,12 @@ TEST_F(Versedit, MacSymbolDocumentOpensAndSavesBackByteForByte) {
     UpdateWindow(pane);
     EXPECT_FALSE(ovtest::CaptureWindow(pane, L"versedit-mac-symbol").empty());
 
+    // Save keeps the table the document was opened with: no chooser comes (one that did would be cancelled, and
+    // the save with it).
     Mle_SetModified(pane, 1);
-    asked = false;
-    chooser = AnswerConversionChoice(L"Convert to", kMacSymbol, &asked);
-    const LRESULT saved = DoMenuCommand(Shell().frame, IDM_SAVE, 0);
-    chooser.join();
-    EXPECT_TRUE(asked);
-    ASSERT_EQ(saved, 1);
+    ovtest::DialogWatcher unasked(IDCANCEL, 1000);
+    ASSERT_EQ(DoMenuCommand(Shell().frame, IDM_SAVE, 0), 1);
+    EXPECT_FALSE(unasked.WaitHandled());
     EXPECT_EQ(FileBytes(path), bytes);
 }
 
@@ -586,7 +586,8 @@ TEST_F(Versedit, PastedArabicUndoneCopiedAndSavedAsItsLetters) {
 }
 
 // An Arabic document in Windows 1256 whose lines end in LF alone, opened and saved without an edit through the
-// File menu, comes back byte for byte.
+// File menu, comes back byte for byte. The table is chosen for the open only: Save keeps it, and Save As offers
+// it again, selected.
 TEST_F(Versedit, AnArabic8BitDocumentSavedUneditedComesBackByteForByte) {
     std::string bytes;
     const char* words[] = {"\xe3\xd1\xcd\xc8\xc7", "\xe1\xc7", "\xc7\xe1\xd3\xe1\xc7\xe3", "123", "\xa1", "caf\xe9"};
@@ -594,27 +595,49 @@ TEST_F(Versedit, AnArabic8BitDocumentSavedUneditedComesBackByteForByte) {
         for (int w = 0; w <= line % 7; ++w) bytes += std::string(words[(line + w) % 6]) + (w < line % 7 ? " " : "");
         bytes += "\n";
     }
+    constexpr int kWindows1256 = 34;
     const std::wstring path = g_data->File(L"arabic1256.txt");
     g_data->Write(L"arabic1256.txt", bytes);
     Activate(3);
     SetModifiedMarker(GetPaneWnd(3), 0);
-    // The conversion is chosen for the open and again for the save.
     std::thread chooser([] {
-        for (int time = 0; time < 2; ++time) {
-            HWND box = ovtest::WaitForShownDialog(L"");
-            if (!box) return;
-            SendMessageW(GetDlgItem(box, IDC_CONVERSION_LIST), LB_SETCURSEL, 34, 0);  // Windows 1256
-            PostMessageW(box, WM_COMMAND, IDOK, 0);
-            for (DWORD tries = 0; tries < ovtest::Bound(500) && IsWindow(box); ++tries) Sleep(10);
-        }
+        HWND box = ovtest::WaitForShownDialog(L"");
+        if (!box) return;
+        SendMessageW(GetDlgItem(box, IDC_CONVERSION_LIST), LB_SETCURSEL, kWindows1256, 0);
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
     });
     EXPECT_EQ(DoMenuCommand(Shell().frame, IDM_OPEN, LPARAM((path + L" (Other)").c_str())), 1);
-    EXPECT_EQ(Mle_GetNumLns(GetPaneWnd(3)), 3001);
-    EXPECT_EQ(DoMenuCommand(Shell().frame, IDM_SAVE, 0), 1);
     chooser.join();
-    const std::string saved = FileBytes(path);
-    EXPECT_EQ(saved.size(), bytes.size());
-    EXPECT_TRUE(saved == bytes);
+    EXPECT_EQ(Mle_GetNumLns(GetPaneWnd(3)), 3001);
+    {
+        // A chooser that came would be cancelled, and the save with it.
+        ovtest::DialogWatcher unasked(IDCANCEL, 1000);
+        EXPECT_EQ(DoMenuCommand(Shell().frame, IDM_SAVE, 0), 1);
+        EXPECT_FALSE(unasked.WaitHandled()) << "Save asked for the conversion again";
+    }
+    EXPECT_TRUE(FileBytes(path) == bytes);
+
+    // Save As to another name: the chooser comes with the document's table selected, and OK keeps it.
+    const std::wstring copy = g_data->File(L"arabic1256 copy.txt");
+    LRESULT offered = LB_ERR;
+    std::thread saveAs([&] {
+        HWND files = ovtest::WaitForShownDialog(L"");
+        if (!files) return;
+        HWND name = GetDlgItem(files, 0x47c);
+        if (!name) name = GetDlgItem(files, 0x480);
+        SetWindowTextW(name, copy.c_str());
+        PostMessageW(files, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), LPARAM(GetDlgItem(files, IDOK)));
+        HWND box = nullptr;
+        ovtest::PumpUntil([&] { return (box = ovtest::FindShownDialog(L"")) && box != files && !IsWindow(files); },
+                          ovtest::Bound(10000));
+        if (!box || box == files) return;
+        offered = SendDlgItemMessageW(box, IDC_CONVERSION_LIST, LB_GETCURSEL, 0, 0);
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+    });
+    EXPECT_EQ(DoMenuCommand(Shell().frame, IDM_SAVE_AS, 0), 1);
+    saveAs.join();
+    EXPECT_EQ(offered, kWindows1256);
+    EXPECT_TRUE(FileBytes(copy) == bytes);
     UpdateWindow(GetPaneWnd(3));
     EXPECT_FALSE(ovtest::CaptureWindow(GetPaneWnd(3), L"versedit-arabic-1256").empty());
 }
@@ -653,6 +676,102 @@ TEST_F(Versedit, WordWrapRewrapsThePaneAtOnce) {
     Command(IDM_UNDO);
     EXPECT_EQ(words(), paragraph);
     SetModifiedMarker(pane, 0);
+}
+
+// Edit > Word Wrap with a 10 MB Windows 1256 document in another pane: the short pane the user is in is wrapped
+// before the command returns, well within half a second, and the large one in slices between messages, during
+// which typed keys are answered at once. The large one ends wrapped with its text unchanged, and turning word
+// wrap off again joins its lines as they were.
+TEST_F(Versedit, WordWrapWithALargeDocumentElsewhereAnswersAtOnce) {
+    if (mle::Globals().wordWrap) Command(IDM_WORD_WRAP);
+    std::string bytes;
+    const char* words[] = {"\xe3\xd1\xcd\xc8\xc7", "\xe1\xc7", "\xc7\xe1\xd3\xe1\xc7\xe3", "123", "\xa1", "caf\xe9"};
+    for (int line = 0; bytes.size() < 10'000'000; ++line) {
+        for (int w = 0; w < 40 + line % 13; ++w) bytes += std::string(words[(line + w) % 6]) + " ";
+        bytes += "\r\n";
+    }
+    g_data->Write(L"large1256.txt", bytes);
+    Activate(4);
+    HWND large = GetPaneWnd(4);
+    std::thread chooser([] {
+        HWND box = ovtest::WaitForShownDialog(L"", ovtest::Bound(60000));
+        if (!box) return;
+        SendMessageW(GetDlgItem(box, IDC_CONVERSION_LIST), LB_SETCURSEL, 34, 0);  // Windows 1256
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+    });
+    const std::wstring path = g_data->File(L"large1256.txt") + L" (Other)";
+    ASSERT_EQ(DoMenuCommand(Shell().frame, IDM_OPEN, LPARAM(path.c_str())), 1);
+    chooser.join();
+    const int lines = Mle_GetNumLns(large);
+    ASSERT_GT(lines, 30000);
+    const std::wstring text = mletest::StoredText(large);
+
+    Activate(2);
+    HWND pane = GetPaneWnd(2);
+    std::wstring paragraph;
+    for (int i = 0; i < 60; ++i) paragraph += L"word\u03b1 ";
+    mletest::Load(pane, paragraph.c_str());
+    Mle_MoveCaretTo(pane, 0, 0);
+    const ULONGLONG before = GetTickCount64();
+    Command(IDM_WORD_WRAP);
+    const ULONGLONG answered = GetTickCount64() - before;
+    EXPECT_GT(Mle_GetNumLns(pane), 2) << "the pane the user is in is wrapped at once";
+    EXPECT_LT(answered, ovtest::Bound(500));
+    ASSERT_TRUE(Mle_RewrapPending(large)) << "the large document is left to slices";
+
+    // Keys typed into the short pane while the large one is laid out, taken one message at a time as the
+    // program's message loop takes them: each is answered before the next slice.
+    auto nextMessage = [] {
+        MSG msg;
+        if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+            return;
+        }
+        if (!g_app->PreTranslateMessage(&msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    };
+    ULONGLONG longest = 0, keys = 0;
+    const ULONGLONG wrapping = GetTickCount64();
+    while (Mle_RewrapPending(large) && GetTickCount64() - wrapping < ovtest::Bound(600000)) {
+        const LRESULT length = SendMessageW(pane, WM_GETTEXTLENGTH, 0, 0);
+        const ULONGLONG typed = GetTickCount64();
+        PostMessageW(pane, WM_CHAR, L'x', 1);
+        while (SendMessageW(pane, WM_GETTEXTLENGTH, 0, 0) == length && GetTickCount64() - typed < ovtest::Bound(5000))
+            nextMessage();
+        longest = std::max(longest, GetTickCount64() - typed);
+        ++keys;
+        for (const ULONGLONG now = GetTickCount64(); GetTickCount64() - now < 100;) nextMessage();
+    }
+    const ULONGLONG total = GetTickCount64() - wrapping;
+    std::printf("Word Wrap answered in %llu ms; the %d-line document was wrapped in %llu ms, %llu keys typed "
+                "meanwhile, the slowest answered in %llu ms\n",
+                answered, lines, total, keys, longest);
+    ASSERT_FALSE(Mle_RewrapPending(large)) << "not done in time";
+    EXPECT_LT(longest, ovtest::Bound(250));
+    EXPECT_GT(Mle_GetNumLns(large), lines);
+    mle::MleEdit* e = Mle_GetEditor(large)->Edit();
+    for (int32_t l = 0; l < e->d.numLines; ++l)
+        if (mle::Mle_GetLnWth(e, l) >= e->d.rightMargin && e->d.lineTable[l].length > 1) {
+            ADD_FAILURE() << "line " << l << " is wider than the margin";
+            break;
+        }
+    std::wstring joined = mletest::StoredText(large);
+    std::erase(joined, L'\n');
+    std::wstring expected = text;
+    std::erase(expected, L'\n');
+    EXPECT_TRUE(joined == expected) << "the text is unchanged";
+
+    // Off again: the lines as they were loaded.
+    Command(IDM_WORD_WRAP);
+    ovtest::PumpUntil([&] { return !Mle_RewrapPending(large); }, ovtest::Bound(600000));
+    EXPECT_EQ(Mle_GetNumLns(large), lines);
+    EXPECT_TRUE(mletest::StoredText(large) == text);
+    mletest::Load(large, L"");
+    mletest::Load(pane, L"");
+    SetModifiedMarker(pane, 0);
+    SetModifiedMarker(large, 0);
 }
 
 // Arabic typed into the Find and Replace dialogs' fields through the Arabic keyboard, searched for in a UTF-8
@@ -746,6 +865,76 @@ TEST_F(Versedit, ArabicFoundAndReplacedAsTheLettersTyped) {
     ASSERT_EQ(DoMenuCommand(Shell().frame, IDM_SAVE, 0), 1);
     EXPECT_EQ(FileBytes(typedPath), Utf8(qalam + L" " + bikum + L" " + qalam));
     LoadKeyBindings(LangByIndex, 0, nullptr, nullptr, 0, 0);
+}
+
+// Find and Replace offer the last search again, selected, close with Esc typed in their fields, and Replace All
+// ends by saying how many it replaced.
+TEST_F(Versedit, SearchDialogsKeepTheLastSearchCloseWithEscAndCountReplacements) {
+    Activate(1);
+    HWND pane = GetPaneWnd(1);
+    mletest::Load(pane, L"one two one two\r\ntwo");
+    auto typeInto = [](HWND field, const wchar_t* text) {
+        mletest::Load(field, L"");
+        for (const wchar_t* k = text; *k; ++k) SendMessageW(field, WM_CHAR, *k, 1);
+    };
+    // The field's text, and whether it stands selected whole.
+    auto offered = [](HWND dialog, int id) {
+        HWND field = GetDlgItem(dialog, id);
+        const std::wstring text = PlainText(field);
+        POINT start{}, end{};
+        const bool whole = Mle_GetSelection(field, &start, &end) && start.x == 0 && end.x == LONG(text.size());
+        return text + (whole ? L" (selected)" : L"");
+    };
+    // Esc pressed in a field, through the program's message loop.
+    auto escape = [](HWND dialog, int id) {
+        MSG key{GetDlgItem(dialog, id), WM_KEYDOWN, VK_ESCAPE, 1};
+        if (!g_app->PreTranslateMessage(&key)) {
+            TranslateMessage(&key);
+            DispatchMessageW(&key);
+        }
+        ovtest::PumpPending();
+    };
+
+    Mle_MoveCaretTo(pane, 0, 0);
+    Command(IDM_FIND);
+    HWND find = ModelessDialog();
+    ASSERT_TRUE(find);
+    typeInto(GetDlgItem(find, IDC_FIND_TEXT), L"two");
+    SendMessageW(find, WM_COMMAND, IDOK, 0);
+    escape(find, IDC_FIND_TEXT);
+    EXPECT_FALSE(IsWindow(find)) << "Esc closes Find";
+    EXPECT_EQ(ModelessDialog(), nullptr);
+    Command(IDM_FIND);
+    find = ModelessDialog();
+    ASSERT_TRUE(find);
+    EXPECT_EQ(offered(find, IDC_FIND_TEXT), L"two (selected)");
+    SendMessageW(find, WM_COMMAND, IDCANCEL, 0);
+
+    Command(IDM_REPLACE);
+    HWND replace = ModelessDialog();
+    ASSERT_TRUE(replace);
+    EXPECT_EQ(offered(replace, IDC_REPLACE_FIND_TEXT), L"two (selected)");
+    typeInto(GetDlgItem(replace, IDC_FIND_TEXT), L"2");
+    Mle_ClearSelection(pane);
+    Mle_MoveCaretTo(pane, 0, 0);
+    {
+        ovtest::DialogWatcher box(IDOK, 15000, L"Find Message ...");
+        SendMessageW(replace, WM_COMMAND, IDC_REPLACE_ALL, 0);
+        ASSERT_TRUE(box.WaitHandled());
+        EXPECT_EQ(box.Text(), L"3 occurrence(s) replaced");
+    }
+    EXPECT_EQ(PlainText(pane), L"one 2 one 2\r\n2");
+    escape(replace, IDC_FIND_TEXT);
+    EXPECT_FALSE(IsWindow(replace)) << "Esc closes Replace";
+    Command(IDM_REPLACE);
+    replace = ModelessDialog();
+    ASSERT_TRUE(replace);
+    EXPECT_EQ(offered(replace, IDC_REPLACE_FIND_TEXT), L"two (selected)");
+    EXPECT_EQ(offered(replace, IDC_FIND_TEXT), L"2 (selected)");
+    escape(replace, IDC_REPLACE_FIND_TEXT);
+    EXPECT_FALSE(IsWindow(replace));
+    mletest::Load(pane, L"");
+    SetModifiedMarker(pane, 0);
 }
 
 TEST_F(Versedit, ShellDialogsStandInItsModule) { ShellDialogsStandInTheModule(); }

@@ -38,6 +38,7 @@ struct DocSlot {
     std::u16string extension;  // from the last '.' of the title
     uint32_t format = 0;       // 0: not chosen yet, taken as 1
     bool lfEnds = false;       // the file loaded ended its lines with LF alone: its saves do the same
+    int conversion = -1;       // format 8: the table the document was read or last written with; -1 none yet
 };
 inline constexpr int kDocSlotCount = 7;
 inline constexpr int kLessonSlot = 6;

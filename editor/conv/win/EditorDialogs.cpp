@@ -40,6 +40,9 @@ private:
     HWND dialog_;
 };
 
+// The conversion that stands selected when the dialog opens (-1: none); set by ChooseConversion for its dialog.
+int g_currentConversion = -1;
+
 class ConversionsDialog {
 public:
     ConversionsDialog(HWND dialog, LPARAM lp) : dialog_(dialog), module_(reinterpret_cast<HINSTANCE>(lp & ~LPARAM(1))) {
@@ -50,6 +53,8 @@ public:
             const std::wstring name = ovw::LoadResourceString(module_, UINT(IDS_CONVERSION_FIRST + i));
             SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
         }
+        if (g_currentConversion >= 0 && g_currentConversion < kConversionCount)
+            SendMessageW(list, LB_SETCURSEL, WPARAM(g_currentConversion), 0);
         KeyIsHelpTopicOK(dialog, kConversionHelp, IDHELP);
     }
     INT_PTR Dispatch(UINT msg, WPARAM wp, LPARAM) {
@@ -94,10 +99,12 @@ INT_PTR CALLBACK OAConversionsDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM l
     return ovw::DialogProc<ConversionsDialog>(dialog, msg, wp, lp);
 }
 
-int ChooseConversion(HINSTANCE module, HWND owner, bool loading) {
+int ChooseConversion(HINSTANCE module, HWND owner, bool loading, int current) {
     const LPARAM param = reinterpret_cast<LPARAM>(module) | (loading ? 1 : 0);
+    g_currentConversion = current;
     const INT_PTR chosen =
         DialogBoxParamW(module, MAKEINTRESOURCEW(IDD_CONVERSIONS), owner, OAConversionsDlgProc, param);
+    g_currentConversion = -1;
     return chosen >= 0 && chosen < kConversionCount ? int(chosen) : -1;
 }
 

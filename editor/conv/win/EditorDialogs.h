@@ -14,8 +14,8 @@ int ShowTriWarn(HINSTANCE module, HWND owner, int messageId);
 extern "C" INT_PTR CALLBACK TriWarnDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
 
 // The choice of a conversion (captioned "Convert from" when loading, "Convert to" otherwise): the index 0..100
-// chosen, or -1 when cancelled.
-int ChooseConversion(HINSTANCE module, HWND owner, bool loading);
+// chosen, or -1 when cancelled. `current` (0..100), when given, stands selected as the dialog opens.
+int ChooseConversion(HINSTANCE module, HWND owner, bool loading, int current = -1);
 // Initial parameter: the module in the high bits, bit 0 set when loading.
 extern "C" INT_PTR CALLBACK OAConversionsDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
 

@@ -80,7 +80,7 @@ TEST_F(DocumentWindows, EveryFormatRoundTripsThroughAnEditWindow) {
         WriteAll(from, bytes);
         const std::u16string name = conv::DocFormatName(c.format).data();
         std::thread chooser;
-        if (c.choice >= 0) chooser = ChooseConversionEachTime(c.choice, 2);
+        if (c.choice >= 0) chooser = ChooseConversionEachTime(c.choice, 1);  // the load asks; the save keeps it
 
         const std::wstring named = from + std::wstring(name.begin(), name.end());
         // A headerless file read as UTF-16 is read so after the warning's "continue anyway".
@@ -146,7 +146,7 @@ TEST_F(DocumentWindows, MixedDirectionsComeBackAsTheyWere) {
         WriteAll(path, bytes);
         const std::u16string name = conv::DocFormatName(c.format).data();
         std::thread chooser;
-        if (c.choice >= 0) chooser = ChooseConversionEachTime(c.choice, 2);
+        if (c.choice >= 0) chooser = ChooseConversionEachTime(c.choice, 1);  // the load asks; the save keeps it
         std::optional<ovtest::DialogWatcher> warning;
         if (c.format == 3) warning.emplace(IDC_TRIWARN_SECOND);
         const std::wstring named = path + std::wstring(name.begin(), name.end());
@@ -267,7 +267,7 @@ TEST_F(DocumentWindows, ASaveThatWouldLoseCharactersAsksFirst) {
     const std::string arabic = "\xe3\xd1\xcd\xc8\xc7 caf\xe9\r\n";  // marhaba cafe, Windows 1256
     const std::wstring path = folder.File(L"lost.txt");
     WriteAll(path, arabic);
-    // The conversion is chosen once for each load and save, before the question about lost characters.
+    // The conversion is chosen for the load; Save keeps it and asks only about the lost characters.
     std::thread chooser = ChooseConversionEachTime(kWindows1256, 1);
     ASSERT_NE(conv::LoadTextFile(module.Get(), window, conv::kCmdOpenActive, map, (path + L"(Other)").c_str()), 0);
     chooser.join();
@@ -275,20 +275,16 @@ TEST_F(DocumentWindows, ASaveThatWouldLoseCharactersAsksFirst) {
 
     const std::wstring caption = ovw::LoadResourceString(module.Get(), IDS_PROGRAM_NAME);
     {
-        chooser = ChooseConversionEachTime(kWindows1256, 1);
         ovtest::DialogWatcher box(IDCANCEL, 60000, caption);
         EXPECT_EQ(conv::SaveTextFile(module.Get(), window, conv::kCmdSaveActive, false, map), 0);
         ASSERT_TRUE(box.WaitHandled());
         EXPECT_NE(box.Text().find(L"5 characters"), std::wstring::npos) << box.Text();
-        chooser.join();
     }
     EXPECT_EQ(ReadAll(path), arabic);
     {
-        chooser = ChooseConversionEachTime(kWindows1256, 1);
         ovtest::DialogWatcher box(IDOK, 60000, caption);
         EXPECT_NE(conv::SaveTextFile(module.Get(), window, conv::kCmdSaveActive, false, map), 0);
         ASSERT_TRUE(box.WaitHandled());
-        chooser.join();
     }
     EXPECT_EQ(ReadAll(path), arabic + "      ");
 }

@@ -23,12 +23,17 @@ int SlotOf(HWND window) {
 
 std::wstring Wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
 
-// Format 8 asks for its conversion and loads the table; false when cancelled or the table cannot be had.
-bool ChooseTable(HINSTANCE module, HWND window, bool loading) {
-    const int choice = ChooseConversion(module, window, loading);
-    if (choice < 0) return false;
+// Loads the table of a format-8 document: the one `*choice` names, or, when `ask` or none is named yet, the one
+// the user chooses (the named one selected at first), which `*choice` then keeps. False when cancelled or the
+// table cannot be had.
+bool ChooseTable(HINSTANCE module, HWND window, bool loading, bool ask, int* choice) {
+    if (ask || *choice < 0 || *choice >= kConversionCount) {
+        const int chosen = ChooseConversion(module, window, loading, *choice);
+        if (chosen < 0) return false;
+        *choice = chosen;
+    }
     std::string box;
-    if (IsPairedChoice(choice) ? LoadPairedConvTable(choice, &box) : LoadByteConvTable(choice, &box)) return true;
+    if (IsPairedChoice(*choice) ? LoadPairedConvTable(*choice, &box) : LoadByteConvTable(*choice, &box)) return true;
     const std::wstring caption = ovw::LoadResourceString(module, IDS_PROGRAM_NAME);
     MessageBoxW(window, base::WidenAnsi(box).c_str(), caption.c_str(), MB_OK | MB_ICONSTOP);
     return false;
@@ -53,13 +58,15 @@ int LoadTextFile(HINSTANCE module, HWND window, int command, SurrogateMap& map, 
     else if (!RunFileDialog(module, window, command, Wide(GetDocSlotPath(slot)).c_str(), slot))
         return 0;
     uint32_t format = GetDocSlotFormat(slot) ? GetDocSlotFormat(slot) : kFormatNative;
-    if (format == kFormatOther && !ChooseTable(module, window, true)) return 0;
+    int conversion = GetDocSlot(slot).conversion;
+    if (format == kFormatOther && !ChooseTable(module, window, true, true, &conversion)) return 0;
     DocText doc;
     const bool read =
         ReadDocumentFile(module, window, Wide(GetDocSlotPath(slot)), &format, LoadedConvTable(), map, &doc);
     ReleaseConvTable();
     if (!read) return 0;
     GetDocSlot(slot).format = format;
+    if (format == kFormatOther) GetDocSlot(slot).conversion = conversion;
 
     GetDocSlot(slot).lfEnds = HasLfEnds(doc);
     if (!mle::Mle_LoadDocument(editor->Edit(), doc)) return 0;
@@ -72,11 +79,12 @@ int SaveTextFile(HINSTANCE module, HWND window, int command, bool saveAs, const 
     MleWindowEdit* editor = Mle_GetEditor(window);
     const int slot = SlotOf(window);
     if (!editor) return 0;
-    if ((saveAs || GetDocSlotPath(slot).empty()) &&
-        !RunFileDialog(module, window, command, Wide(GetDocSlotPath(slot)).c_str(), slot))
-        return 0;
+    // Save keeps the document's format, its conversion table included; Save As is where they are chosen.
+    const bool choosing = saveAs || GetDocSlotPath(slot).empty();
+    if (choosing && !RunFileDialog(module, window, command, Wide(GetDocSlotPath(slot)).c_str(), slot)) return 0;
     const uint32_t format = GetDocSlotFormat(slot) ? GetDocSlotFormat(slot) : kFormatNative;
-    if (format == kFormatOther && !ChooseTable(module, window, false)) return 0;
+    int conversion = GetDocSlot(slot).conversion;
+    if (format == kFormatOther && !ChooseTable(module, window, false, choosing, &conversion)) return 0;
 
     const std::vector<DocLine> lines = mle::Mle_StoredDocument(editor->Edit(), GetDocSlot(slot).lfEnds);
     // Characters the format cannot hold would be written as blanks: the user hears how many first.
@@ -93,6 +101,7 @@ int SaveTextFile(HINSTANCE module, HWND window, int command, bool saveAs, const 
         WriteDocumentFile(module, window, Wide(GetDocSlotPath(slot)), format, lines, LoadedConvTable(), map);
     ReleaseConvTable();
     if (!written) return 0;
+    if (format == kFormatOther) GetDocSlot(slot).conversion = conversion;
     SetDocumentTitle(window, slot);
     return 1;
 }

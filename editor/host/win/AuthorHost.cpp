@@ -222,10 +222,13 @@ void ToggleWordWrap() {
     wrap = !wrap;
     if (HMENU menu = GetMainFrameMenu()) CheckMenuItem(menu, kCmdWordWrap, MF_BYCOMMAND | (wrap ? MF_CHECKED : MF_UNCHECKED));
     if (!Host().frame) return;
-    // Every pane is laid out again at once. Its history stays: wrapping changes no text, and the records find
-    // their places by paragraph.
+    // Every pane is laid out again, the one the user is in first: a short text at once, a long one in slices
+    // between messages, so that the program answers all the while. The history stays: wrapping changes no text,
+    // and the records find their places by paragraph.
+    HWND current = Host().activePane;
+    if (Mle_GetEditor(current)) Mle_StartRewrap(current);
     for (HWND pane : GetFrameObject(Host().frame)->windows)
-        if (MleWindowEdit* engine = Mle_GetEditor(pane)) mle::Mle_Rewrap(engine->Edit());
+        if (pane != current && Mle_GetEditor(pane)) Mle_StartRewrap(pane);
 }
 
 int ClassifyTextDirection(const WCHAR* text, size_t n) {

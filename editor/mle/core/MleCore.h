@@ -213,6 +213,13 @@ struct MleEdit {
     // One entry per record of the undo buffer, in its order; an entry with no sources for a record whose
     // characters all stand for themselves.
     std::vector<MleUndoSources> undoSources;
+    // A layout in slices under way (Mle_RewrapSlice): the line it goes on from, -1 when none is. Lines added or
+    // removed above it move it with them.
+    int32_t rewrapLine = -1;
+    // While set, the vertical scroll range is not given to the view line by line; `scrollRangeStale` records
+    // that it changed meanwhile.
+    bool holdScrollRange = false;
+    bool scrollRangeStale = false;
 };
 
 // Engine-wide values, one per process, shared by all edit windows.
@@ -365,8 +372,16 @@ void Mle_SetCellForm(MleCell& cell, char16_t form);
 // paragraphs are wrapped again.
 int Mle_Remeasure(MleEdit* e);
 // Lays the text out again after word wrap was turned on or off: softly ended lines are joined (as far as a line
-// can hold) and, with word wrap on, wrapped at the margin; the caret stays at its character.
+// can hold) and, with word wrap on, wrapped at the margin; the caret stays at its character. All at once:
 int Mle_Rewrap(MleEdit* e);
+// The same in slices, so that a long text never holds its window: Mle_BeginRewrap starts from the first line
+// (again, when a layout was under way); each Mle_RewrapSlice lays out whole paragraphs until it has passed at
+// least `budget` characters (one paragraph at least) and answers true once the text is done. The lines on
+// screen stay where they are and are painted again when a slice changed them. Edits between slices are welcome:
+// they wrap as edits do, and the layout goes on behind them.
+void Mle_BeginRewrap(MleEdit* e);
+bool Mle_RewrapSlice(MleEdit* e, uint32_t budget);
+inline bool Mle_RewrapPending(const MleEdit* e) { return e->rewrapLine >= 0; }
 
 // --- Caret, positions and scrolling ---------------------------------------------------------------------
 

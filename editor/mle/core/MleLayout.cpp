@@ -703,18 +703,150 @@ int Mle_Remeasure(MleEdit* e) {
     return 1;
 }
 
-int Mle_Rewrap(MleEdit* e) {
-    MleData& d = e->d;
-    if (!d.lineTable) return 0;
-    if (!Globals().wordWrap) {
-        const uint64_t caret = Mle_PosToOffset(e, d.caretCol, d.caretLine);
-        for (int32_t l = 0; l + 1 < d.numLines; ++l)
-            while (Mle_IsSoftEnd(Mle_GetLnEnd(e, l)) && l + 1 < d.numLines &&
-                   uint32_t(d.lineTable[l].length) + d.lineTable[l + 1].length <= kMaxLineLength)
-                Mle_Delete(e, int32_t(d.lineTable[l].length), l, 0, l + 1, 0, kDelForward | kNoUndo | kDelKeepCaret);
-        Mle_OffsetToPos(e, caret, &d.caretCol, &d.caretLine);
+namespace {
+
+// A position followed through the layout of a paragraph [first, last]: inside it as an offset from its start,
+// below it as a distance from its end.
+struct HeldPosition {
+    int32_t* col;
+    int32_t* line;
+    bool inside = false;
+    int64_t offset = 0;
+
+    HeldPosition(int32_t* c, int32_t* l) : col(c), line(l) {}
+    void Hold(MleEdit* e, int32_t first, int32_t last) {
+        inside = *line >= first && *line <= last;
+        offset = 0;
+        if (inside) {
+            for (int32_t l = first; l < *line; ++l) offset += e->d.lineTable[l].length;
+            offset += std::max(*col, 0);
+        } else if (*line > last) {
+            offset = *line - last;
+        }
     }
-    return Mle_Remeasure(e);  // wraps each paragraph when word wrap is on
+    // The paragraph now ends at line `last`.
+    void Place(MleEdit* e, int32_t first, int32_t last) {
+        if (*line < first) return;
+        if (!inside) {
+            *line = last + int32_t(offset);
+            return;
+        }
+        int32_t l = first;
+        int64_t rest = offset;
+        while (l < last && rest > int64_t(e->d.lineTable[l].length)) rest -= e->d.lineTable[l].length, ++l;
+        *line = l;
+        *col = int32_t(std::min<int64_t>(rest, e->d.lineTable[l].length));
+    }
+};
+
+// The last line of the paragraph that starts at `line`, as far as lines can be joined: its soft ends, while the
+// joined line stays within what a line holds.
+int32_t JoinableEnd(MleEdit* e, int32_t line, uint32_t* total) {
+    MleData& d = e->d;
+    *total = d.lineTable[line].length;
+    int32_t last = line;
+    while (last + 1 < d.numLines && Mle_IsSoftEnd(Mle_GetLnEnd(e, last)) &&
+           *total + d.lineTable[last + 1].length <= kMaxLineLength)
+        *total += d.lineTable[++last].length;
+    return last;
+}
+
+// Joins lines [first, last] into one, its end the last one's; false (nothing changed) when memory runs out.
+bool JoinLines(MleEdit* e, int32_t first, int32_t last, uint32_t total) {
+    MleData& d = e->d;
+    std::vector<MleCell> joined;
+    joined.reserve(size_t(total) + 1);
+    uint8_t flags = d.lineTable[first].flags;
+    for (int32_t l = first; l <= last; ++l) {
+        const MleLine& ln = d.lineTable[l];
+        joined.insert(joined.end(), ln.cells, ln.cells + ln.length);
+        flags |= ln.flags & kLineBidi;
+    }
+    joined.push_back(d.lineTable[last].cells[d.lineTable[last].length]);
+    const int8_t direction = d.lineTable[first].direction;
+    if (InstallLine(e, first, joined, direction, flags) != 1) return false;
+    Mle_DeleteLines(e, first + 1, last);
+    if ((flags & kLineBidi) && NeedsNormalForm(d.lineTable[first].cells, d.lineTable[first].length))
+        ProcessBiDiLine(e, first, 13);
+    return true;
+}
+
+}  // namespace
+
+void Mle_BeginRewrap(MleEdit* e) { e->rewrapLine = e->d.lineTable ? 0 : -1; }
+
+bool Mle_RewrapSlice(MleEdit* e, uint32_t budget) {
+    MleData& d = e->d;
+    if (e->rewrapLine < 0) return true;
+    if (!d.lineTable || e->rewrapLine >= d.numLines) {
+        e->rewrapLine = -1;
+        return true;
+    }
+    const bool wrap = Globals().wordWrap;
+    int32_t line = e->rewrapLine;
+    e->rewrapLine = -1;  // the paragraph's own lines come and go under it while it is laid out
+    e->holdScrollRange = true;
+    HeldPosition held[] = {{&d.caretCol, &d.caretLine}, {&d.selAnchorCol, &d.selAnchorLine},
+                           {&d.selEndCol, &d.selEndLine}};
+    const int32_t topBefore = d.topLine;
+    bool repaint = false, caretMoved = false;
+    uint64_t passed = 0;
+    while (line < d.numLines && passed < budget) {
+        uint32_t total = 0;
+        const int32_t last = JoinableEnd(e, line, &total);
+        passed += total + 1;
+        const bool joins = last > line;
+        // An unwrapped line that fits needs nothing.
+        if (!joins && !(wrap && WantsWrapAt(e, line, 0))) {
+            ++line;
+            continue;
+        }
+        const int32_t before = d.numLines;
+        const int32_t caretLine = d.caretLine, caretCol = d.caretCol;
+        for (HeldPosition& h : held) h.Hold(e, line, last);
+        // The first line on screen keeps its text: below the paragraph, its distance from the paragraph's end;
+        // inside it, the paragraph's start.
+        const int32_t below = d.topLine > last ? d.topLine - last : 0;
+        const bool into = d.topLine > line && d.topLine <= last;
+        if (joins && !JoinLines(e, line, last, total)) {
+            line = last + 1;  // out of memory, told by the box: the paragraph stays as it was
+            continue;
+        }
+        if (wrap && WantsWrapAt(e, line, 0)) Mle_WrapLine(e, line);
+        const int32_t end = last + (d.numLines - before);
+        for (HeldPosition& h : held) h.Place(e, line, end);
+        if (below) d.topLine = end + below;
+        else if (into) d.topLine = line;
+        caretMoved |= d.caretLine != caretLine || d.caretCol != caretCol;
+        repaint |= line <= d.topLine + std::max(d.screenLines, 1) && end >= d.topLine;
+        line = end + 1;
+    }
+    e->holdScrollRange = false;
+    if (e->scrollRangeStale) {
+        e->scrollRangeStale = false;
+        SetVScrollRange(e);
+    }
+    d.topLine = std::clamp(d.topLine, 0, std::max(d.numLines - 1, 0));
+    if (d.topLine != topBefore) {
+        View(e).SetScrollPos(1, d.topLine);
+        repaint = true;
+    }
+    if (repaint || caretMoved) {
+        Mle_CalcScreenLns(e, d.topLine);
+        Mle_Eval_Level(e);
+        Mle_PlaceCaret(e);
+        if (repaint) View(e).InvalidateAll();
+    }
+    e->rewrapLine = line < d.numLines ? line : -1;
+    return e->rewrapLine < 0;
+}
+
+int Mle_Rewrap(MleEdit* e) {
+    if (!e->d.lineTable) return 0;
+    Mle_BeginRewrap(e);
+    while (!Mle_RewrapSlice(e, UINT32_MAX)) {
+    }
+    return 1;
 }
 
 }  // namespace mle

@@ -72,10 +72,17 @@ bool InsertRecords(MleEdit* e, int32_t at, int32_t count) {
     if (t.Lines() + count > t.Capacity() && !Mle_ReAllocNumLns(e, t.Lines() + count)) return false;
     e->d.lineTable.Open(at, count);
     e->d.numLines = e->d.lineTable.Lines();
+    if (e->rewrapLine >= 0 && at < e->rewrapLine) e->rewrapLine += count;
     return true;
 }
 
-void SetVScrollRange(MleEdit* e) { View(e).SetScrollRange(1, std::max(0, e->d.numLines - 1)); }
+void SetVScrollRange(MleEdit* e) {
+    if (e->holdScrollRange) {
+        e->scrollRangeStale = true;
+        return;
+    }
+    View(e).SetScrollRange(1, std::max(0, e->d.numLines - 1));
+}
 
 int32_t InstallLine(MleEdit* e, int32_t line, const std::vector<MleCell>& cells, int8_t direction, uint8_t flags) {
     // cells holds the characters and the end cell last.
@@ -282,6 +289,7 @@ int Mle_Create(MleEdit* e) {
     }
     for (int32_t l = 1; l < t.Lines(); ++l) std::free(t[l].cells);
     if (t.Lines() > 1) t.Close(1, t.Lines() - 1);
+    e->rewrapLine = -1;
     MleLine& ln = t[0];
     e->d.caretCol = e->d.caretLine = 0;
     e->d.numLines = 1;
@@ -320,6 +328,7 @@ void Mle_FreeText(MleEdit* e) {
     for (int32_t l = 0; l < t.Lines(); ++l) std::free(t[l].cells);
     t.Release();
     e->d.numLines = e->d.allocLines = 0;
+    e->rewrapLine = -1;
 }
 
 int Mle_ClearText(MleEdit* e) {

@@ -142,7 +142,7 @@ TEST(MleFindWin, ReplaceOneThenAllWithoutReplacingTheReplacement) {
         EXPECT_EQ(Mle_ReplaceUStr(&all.r), 1);
         const std::vector<std::wstring> seen = boxes.Seen();
         ASSERT_EQ(seen.size(), 2u);
-        EXPECT_EQ(seen[1], L"! Reached end of the text");
+        EXPECT_EQ(seen[1], L"! 3 occurrence(s) replaced") << "the count ends Replace All";
     }
     EXPECT_EQ(Text(f.pane), L"[xx] y xx\r\nxx");
     EXPECT_EQ(Mle_GetModified(f.pane), 1);

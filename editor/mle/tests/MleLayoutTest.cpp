@@ -86,6 +86,66 @@ TEST(MleWrap, TurningWrapOnOrOffRewrapsAtOnce) {
     EXPECT_EQ(mletest::CheckInvariants(&t.e), "");
 }
 
+// Laid out in slices of any size, a text ends as one laid out at once; the first line on screen keeps its text
+// while paragraphs above it change, and text typed between slices stays where it was typed.
+TEST(MleWrap, ARewrapInSlicesEndsAsOneAtOnce) {
+    std::u16string text;
+    for (int p = 0; p < 40; ++p) {
+        for (int w = 0; w < 3 + p % 9; ++w) text += u"word" + std::u16string(1, char16_t(u'a' + p % 26)) + u" ";
+        text += p % 5 == 4 ? u"\u05e9\u05dc\u05d5\u05dd one\r\n" : u"end\r\n";
+    }
+    auto lineText = [](Engine& t, int32_t l) {
+        const MleLine& ln = t.e.d.lineTable[l];
+        std::u16string out;
+        for (uint32_t i = 0; i < ln.length; ++i) out += char16_t(ln.cells[i].ch);
+        return out;
+    };
+    // The text loaded, and wrapped at once when `wrapped`.
+    auto laidOut = [](Engine& t, const std::u16string& s, bool wrapped) {
+        t.e.d.rightMargin = 80;
+        Globals().wordWrap = false;
+        t.Load(s);
+        Globals().wordWrap = wrapped;
+        if (wrapped) ASSERT_TRUE(Mle_Rewrap(&t.e));
+    };
+    for (const bool on : {true, false}) {
+        Engine whole;
+        laidOut(whole, text, !on);
+        Globals().wordWrap = on;
+        ASSERT_TRUE(Mle_Rewrap(&whole.e));
+        for (const uint32_t budget : {1u, 7u, 100u}) {
+            Engine t;
+            laidOut(t, text, !on);
+            Globals().wordWrap = on;
+            t.e.d.topLine = 20;
+            const std::u16string shown = lineText(t, 20);
+            Mle_BeginRewrap(&t.e);
+            int slices = 0;
+            while (!Mle_RewrapSlice(&t.e, budget)) ASSERT_LT(++slices, 10000);
+            EXPECT_GT(slices, 0);
+            EXPECT_EQ(t.Lines(), whole.Lines()) << "on " << on << ", budget " << budget;
+            EXPECT_EQ(lineText(t, t.e.d.topLine).substr(0, 4), shown.substr(0, 4))
+                << "on " << on << ", budget " << budget;
+            EXPECT_EQ(mletest::CheckInvariants(&t.e), "");
+        }
+    }
+    // Typed at the end of the text while the slices are still above it.
+    Engine t, whole;
+    laidOut(t, text, false);
+    Globals().wordWrap = true;
+    Mle_BeginRewrap(&t.e);
+    ASSERT_FALSE(Mle_RewrapSlice(&t.e, 50));
+    const int32_t last = t.e.d.numLines - 1;
+    t.SetCaret(int32_t(Mle_GetLnLen(&t.e, last)), last);
+    for (char16_t ch : std::u16string(u" typed")) t.Type(ch);
+    while (!Mle_RewrapSlice(&t.e, 50)) {
+    }
+    laidOut(whole, text.substr(0, text.size() - 2) + u" typed\r\n", true);
+    EXPECT_EQ(t.Lines(), whole.Lines());
+    EXPECT_EQ(mletest::CheckInvariants(&t.e), "");
+    Globals().wordWrap = false;
+}
+
 TEST(MleNewLine, EnterSplitsOrHardensTheLine) {
     struct Case {
         const char* what;

@@ -411,14 +411,24 @@ LRESULT Mle_WndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp, int dialogField
     case WM_FONTCHANGE:
         object->OnFontChange();
         break;
+    case WM_TIMER:
+        if (wp != kMleRewrapTimer) break;
+        Mle_ContinueRewrap(window);
+        return 0;
     case WM_SETCURSOR:
         if (host.InHelpMode()) {
             SetCursor(host.HelpCursor());
             return 0;
         }
         break;
-    case WM_GETDLGCODE:
+    case WM_GETDLGCODE: {
+        // Esc in a dialog's field is the dialog's (Cancel, Close), as in any dialog; in help mode it leaves
+        // that mode. Every other key is the field's.
+        const MSG* key = reinterpret_cast<const MSG*>(lp);
+        if (dialogField && key && key->message == WM_KEYDOWN && key->wParam == VK_ESCAPE && !host.InHelpMode())
+            return DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_WANTTAB;
         return DLGC_WANTALLKEYS;
+    }
     case WM_INPUTLANGCHANGEREQUEST:
         if (RefusedLayout(reinterpret_cast<HKL>(lp))) return 0;
         break;

@@ -27,6 +27,14 @@ bool AskWrap(HWND owner) {
 
 void ReachedEnd(HWND owner) { Ask(owner, IDS_END_OF_TEXT, L"Reached end of the text", MB_OK); }
 
+// How many Replace All replaced, in the box that ends it.
+void ReplacedCount(HWND owner, int count) {
+    const std::wstring text =
+        ovw::FillIn(Mle_String(IDS_REPLACED_COUNT, L"%s occurrence(s) replaced"), {std::to_wstring(count)});
+    MessageBoxW(owner, text.c_str(), Mle_String(IDS_FIND_CAPTION, L"Find Message ...").c_str(),
+                MB_OK | MB_ICONINFORMATION);
+}
+
 char16_t Fold(char16_t ch) { return char16_t(ToLower(ch)); }
 
 mle::MleEdit* EditOf(HWND window) {
@@ -156,7 +164,7 @@ int WINAPI Mle_ReplaceUStr(FindRecord* r) {
         if (replaced) Mle_Host().SetModifiedMarker(window, 1);
         mle::Mle_MoveCaretTo(e, col, line);
         InvalidateRect(window, nullptr, TRUE);
-        ReachedEnd(window);
+        ReplacedCount(window, replaced);
     }
     return 1;
 }

@@ -176,8 +176,12 @@ void MleWindowEdit::Metrics(char16_t ch, int* height, int* descent) {
 }
 
 int MleWindowEdit::PixelsPerInchX() {
-    ovw::WindowDC dc(nullptr);
-    return dc ? GetDeviceCaps(dc, LOGPIXELSX) : 96;
+    // Asked at every break word wrap makes: the screen's figure is taken once.
+    if (pixelsPerInch_ <= 0) {
+        ovw::WindowDC dc(nullptr);
+        pixelsPerInch_ = dc ? GetDeviceCaps(dc, LOGPIXELSX) : 96;
+    }
+    return pixelsPerInch_;
 }
 
 // --- The current language --------------------------------------------------------------------------------------
@@ -559,6 +563,29 @@ int Mle_Relayout(HWND window) {
     if (!w) return 0;
     w->OnFontChange();
     return 1;
+}
+
+void Mle_StartRewrap(HWND window) {
+    mle::MleEdit* e = EditOf(window);
+    if (!e) return;
+    mle::Mle_BeginRewrap(e);
+    if (!Mle_ContinueRewrap(window)) SetTimer(window, kMleRewrapTimer, USER_TIMER_MINIMUM, nullptr);
+}
+
+bool Mle_ContinueRewrap(HWND window) {
+    mle::MleEdit* e = EditOf(window);
+    // A slice lays out a few thousand characters; slices follow one another until the turn's time is up.
+    constexpr uint32_t kSliceChars = 8192;
+    const ULONGLONG start = GetTickCount64();
+    bool done = !e || mle::Mle_RewrapSlice(e, kSliceChars);
+    while (!done && GetTickCount64() - start < kMleRewrapSliceMs) done = mle::Mle_RewrapSlice(e, kSliceChars);
+    if (done) KillTimer(window, kMleRewrapTimer);
+    return done;
+}
+
+bool Mle_RewrapPending(HWND window) {
+    mle::MleEdit* e = EditOf(window);
+    return e && mle::Mle_RewrapPending(e);
 }
 
 void SetHideCommands(int flag) { mle::Globals().hideCommands = flag != 0; }

@@ -95,6 +95,7 @@ private:
     mle::MleUndoHistory undo_;
     mle::MleInputState input_;
     std::vector<CharMetric> metrics_;  // one per UTF-16 unit, filled when first asked
+    int pixelsPerInch_ = 0;            // the screen's, once asked
     bool hasCaret_ = false;
     bool caretOdd_ = false;
     int caretHeight_ = 0;
@@ -177,6 +178,15 @@ int Mle_ClearWindow(HWND window);
 // Measures the whole text again after a font change: soft ends stay soft, caret and undo stay; with word
 // wrap on, paragraphs are wrapped again.
 int Mle_Relayout(HWND window);
+// Lays the window's text out again after word wrap was turned on or off: a first slice at once (the whole of a
+// short text), the rest a slice at a time between the window's messages, on the timer kMleRewrapTimer, so that
+// a long text never holds the program. Starting again while a layout is under way starts it from the top.
+constexpr UINT_PTR kMleRewrapTimer = 0x4D52;
+void Mle_StartRewrap(HWND window);
+// One turn of that layout, of at most kMleRewrapSliceMs; true once the text is done (the timer is then gone).
+constexpr DWORD kMleRewrapSliceMs = 30;
+bool Mle_ContinueRewrap(HWND window);
+bool Mle_RewrapPending(HWND window);
 // Makes the position-dependent language (ScriptID 101) current unless it is; returns the language to give back
 // to Mle_RestoreLanguage (0xFFFF: none to give back).
 UINT Mle_BorrowPDepLanguage();

@@ -1,11 +1,13 @@
 // Find and replace: the modeless Find and Replace dialogs, whose text fields are the program's edit windows, and
 // Find Next, the Find dialog's last search again in the pane that is current now. The saved record keeps its
 // own copy of the text, so that it outlives the dialog.
+#include <algorithm>
 #include <cwchar>
 #include <string>
 
 #include "resources/editorset/EditorSetIds.h"
 #include "editor/mle/win/MleFindWin.h"
+#include "editor/mle/win/MleSelectWin.h"
 #include "editor/mle/win/MleWindow.h"
 #include "compat/win/ResourceText.h"
 #include "editor/shell/win/Shell.h"
@@ -62,6 +64,21 @@ std::wstring FieldText(HWND dialog, int id, bool dropEmbedding) {
     if (dropEmbedding && !text.empty() && text[0] >= 0x202A && text[0] <= 0x202E) text.erase(0, 1);
     if (text.size() > kTextChars) text.resize(kTextChars);
     return text;
+}
+
+// Offers a text again in a dialog's edit window, selected whole, so that typing replaces it.
+void OfferText(HWND dialog, int id, const wchar_t* text) {
+    HWND field = GetDlgItem(dialog, id);
+    if (!field || !Mle_GetData(field) || !text || !*text) return;
+    const size_t n = wcsnlen(text, kBufferChars);
+    HGLOBAL block = AllocWideBuffer(n + 1);
+    if (WCHAR* p = LockBuffer(block)) {
+        std::copy(text, text + n, p);
+        UnlockBuffer(block);
+        Mle_SetText(field, block);
+        Mle_SelectRange(field, 0, 0, int32_t(Mle_GetLnLen(field, 0)), 0);
+    }
+    if (block) GlobalFree(block);
 }
 
 void Store(const std::wstring& text, wchar_t* buffer) {
@@ -131,6 +148,7 @@ public:
 
     INT_PTR OnInitDialog() {
         Open({IDC_FIND_TEXT});
+        OfferText(Dialog(), IDC_FIND_TEXT, record_.lpstrFindWhat);
         CheckRadioButton(Dialog(), IDC_FIND_UP, IDC_FIND_DOWN, record_.Flags & FR_DOWN ? IDC_FIND_DOWN : IDC_FIND_UP);
         return TRUE;
     }
@@ -154,6 +172,8 @@ public:
 
     INT_PTR OnInitDialog() {
         Open({IDC_FIND_TEXT, IDC_REPLACE_FIND_TEXT});
+        OfferText(Dialog(), IDC_REPLACE_FIND_TEXT, record_.lpstrFindWhat);
+        OfferText(Dialog(), IDC_FIND_TEXT, record_.lpstrReplaceWith);
         if (IsWindow(record_.hwndOwner) && Mle_GetData(record_.hwndOwner)) Mle_SetSelFlag(record_.hwndOwner, 0);
         return TRUE;
     }
@@ -232,12 +252,8 @@ INT_PTR CALLBACK ReplaceTextProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
 
 HWND OpenFindDialog() { return OpenSearch(Search().find, FR_DOWN | FR_MATCHCASE, IDD_FIND, FindTextProc); }
 
-HWND OpenReplaceDialog() {
-    const HWND modeless = ModelessDialog();
-    if (!(modeless && modeless == Search().open && Search().openId == IDD_REPLACE))
-        Search().findText[0] = Search().replaceText[0] = 0;
-    return OpenSearch(Search().replace, FR_MATCHCASE, IDD_REPLACE, ReplaceTextProc);
-}
+// The last search's texts are offered again in both dialogs.
+HWND OpenReplaceDialog() { return OpenSearch(Search().replace, FR_MATCHCASE, IDD_REPLACE, ReplaceTextProc); }
 
 bool IsSearchDialog(HWND dialog) { return dialog && dialog == Search().open && IsWindow(dialog); }
 
