@@ -518,8 +518,10 @@ TEST_F(PrynterTest, TheLastRowOfALineOfTwoMillionCharactersIsReachedByKeyAndThum
     const int lastRow = LowestInkRow(frame, view);
 
     PostMessageW(view, WM_KEYDOWN, VK_HOME, 0);
-    Sleep(500);
-    EXPECT_GT(LowestInkRow(frame, view), half);
+    // Home is taken and the top drawn when the view has time for it: looked for, not slept for.
+    bool home = false;
+    for (DWORD i = 0; i < ovtest::Bound(100) && !(home = LowestInkRow(frame, view) > half); ++i) Sleep(50);
+    EXPECT_TRUE(home) << LowestInkRow(frame, view);
     // The thumb, at the top of its bar below the arrow, is dragged to the bar's end.
     POINT topLeft{0, 0}, bottomRight{client.right, client.bottom};
     ClientToScreen(view, &topLeft);
@@ -531,7 +533,7 @@ TEST_F(PrynterTest, TheLastRowOfALineOfTwoMillionCharactersIsReachedByKeyAndThum
     MouseAt(x, y, MOUSEEVENTF_LEFTDOWN);
     for (int step = 1; step <= 10; ++step) MouseAt(x, y + (bottomRight.y - 2 - y) * step / 10, 0);
     MouseAt(x, bottomRight.y - 2, MOUSEEVENTF_LEFTUP);
-    Sleep(500);
+    for (DWORD i = 0; i < ovtest::Bound(100) && LowestInkRow(frame, view) != lastRow; ++i) Sleep(50);
     ovtest::CaptureWindow(frame, L"prynter-two-million-characters-thumb");
     EXPECT_EQ(LowestInkRow(frame, view), lastRow);
 }

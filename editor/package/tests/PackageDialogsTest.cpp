@@ -400,7 +400,7 @@ TEST_F(PackageDialogs, ASilentServerNeverHoldsTheDialog) {
             ovtest::BoxAnswerer answerer(dialog);
             answerer.CaptureFirst(L"", http ? L"package_upload_silent_http" : L"package_upload_silent_ftp");
             // Another thread asks the dialog's window for an answer every tenth of a second.
-            std::atomic<bool> done{false};
+            std::atomic<bool> done{false}, probeEnded{false};
             std::thread probe([&] {
                 while (!done) {
                     const ULONGLONG at = GetTickCount64();
@@ -409,6 +409,7 @@ TEST_F(PackageDialogs, ASilentServerNeverHoldsTheDialog) {
                     slowest = std::max(slowest, DWORD(GetTickCount64() - at));
                     Sleep(100);
                 }
+                probeEnded = true;
             });
             const ULONGLONG start = GetTickCount64();
             SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_UPLOAD_SEND, BN_CLICKED), 0);
@@ -421,7 +422,10 @@ TEST_F(PackageDialogs, ASilentServerNeverHoldsTheDialog) {
             ovtest::PumpUntil([&] { return IsWindowEnabled(send) != FALSE; }, 120000);
             took = GetTickCount64() - start;
             std::printf("%s: ended after %llu ms\n", http ? "HTTP" : "FTP", took);
+            // The probe may be asking the dialog right now: this thread answers it while waiting for the probe to
+            // end, or the probe would wait its whole bound on a thread that waits on it.
             done = true;
+            ovtest::PumpUntil([&] { return probeEnded.load(); }, 30000);
             probe.join();
             const auto captions = answerer.Captions();
             const auto texts = answerer.Texts();

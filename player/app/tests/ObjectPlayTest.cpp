@@ -68,13 +68,6 @@ bool Greyed(const char* name) {
     return dump.substr(at, dump.find(']', at) - at).find(" done") != std::string::npos;
 }
 
-bool g_greyedWhileRead = false;
-// On the player's thread, inside its waits: whether the button is greyed while its feedback is read.
-void CALLBACK WatchFeedback(HWND, UINT, UINT_PTR, DWORD) {
-    if (Lesson().diagnosticWait && Lesson().diagnostic && IsWindowVisible(Lesson().diagnostic) && !g_greyedWhileRead)
-        g_greyedWhileRead = Greyed("perro");
-}
-
 // A task that asks for every right drag: a button answered right is greyed while its feedback is read and
 // stays so when the task's question runs again for the next answer; dragging it again is no answer at all.
 TEST_F(PlayerAppTest, AButtonAnsweredRightIsGreyedAndTakesNoMoreDrags) {
@@ -92,12 +85,17 @@ TEST_F(PlayerAppTest, AButtonAnsweredRightIsGreyedAndTakesNoMoreDrags) {
                                                     ovtest::CaptureWindow(Player().main, L"player_button_greyed");
                                                 }},
                                                 Drag("perro", "dog"), Drag("gato", "cat")};
-    g_greyedWhileRead = false;
-    const UINT_PTR watch = SetTimer(nullptr, 0, 20, WatchFeedback);
+    // Whether the button is greyed while its feedback is read (the first feedback read is the dog's).
+    bool greyedWhileRead = false, looked = false;
+    LookAtFeedbackInNextPlay([&] {
+        if (looked) return;
+        looked = true;
+        greyedWhileRead = IsWindowVisible(Lesson().diagnostic) && Greyed("perro");
+    });
     const PlayResult r = PlayLessonActing("lessons\\twodrags.ovl", actions, 30000);
-    KillTimer(nullptr, watch);
     EXPECT_TRUE(r.ended) << r.shown;
-    EXPECT_TRUE(g_greyedWhileRead);
+    EXPECT_TRUE(looked);
+    EXPECT_TRUE(greyedWhileRead);
     EXPECT_TRUE(greyedAfter);
     EXPECT_TRUE(gatoFree);
     // The second drag of the greyed button is no answer: no "already used" box, no feedback, no try.

@@ -174,6 +174,9 @@ void PostTyped(HWND main, std::u16string_view answer) {
     PostMessageW(main, WM_KEYDOWN, VK_RETURN, 1);
 }
 
+// What the test looks at while a feedback is read, for the next lesson played only.
+std::function<void()> g_feedbackLook;
+
 void CALLBACK StudentTick(HWND, UINT, UINT_PTR, DWORD) {
     // A capture pumps messages, and with them this timer: a tick inside a tick would answer one wait twice,
     // and the second space would be typed into the answer.
@@ -197,6 +200,7 @@ void CALLBACK StudentTick(HWND, UINT, UINT_PTR, DWORD) {
             HWND rtw = Wnd_GetRichText(Lesson().diagnostic);
             s.result->diagnostics.push_back(PlainLines(Dump(Lesson().diagnostic)) +
                                             (rtw && RTW_GetTopLine(rtw) != 1 ? " (scrolled)" : ""));
+            if (g_feedbackLook) g_feedbackLook();
             if (s.capture && s.result->diagnostics.size() == s.captureAt + 1) {
                 ovtest::CaptureWindow(p.main, s.capture);
                 s.capture = nullptr;
@@ -287,12 +291,14 @@ PlayResult PlayWith(const std::string& lesson, const std::vector<std::u16string>
         for (const std::wstring& box : r.boxes) summaryPictured |= box.rfind(L"You answered", 0) == 0;
     }
     g_student = Student{};
+    g_feedbackLook = nullptr;
     return r;
 }
 
 }  // namespace
 
 void CaptureBoxInNextPlay(const std::wstring& prefix, const std::wstring& name) { g_boxCapture = {prefix, name}; }
+void LookAtFeedbackInNextPlay(std::function<void()> look) { g_feedbackLook = std::move(look); }
 
 PlayResult PlayLesson(const std::string& lesson, const std::vector<std::u16string>& answers, DWORD timeoutMs,
                       const wchar_t* capture, size_t captureAt) {

@@ -83,6 +83,9 @@ struct StudentAction {
 };
 // The next lesson played captures the first message box whose text starts with `prefix` as the PNG `name`.
 void CaptureBoxInNextPlay(const std::wstring& prefix, const std::wstring& name);
+// The next lesson played calls `look` each time the student reads a feedback, before passing it: on the
+// player's thread, inside its wait for the feedback to be read.
+void LookAtFeedbackInNextPlay(std::function<void()> look);
 // PlayLesson with actions. With `capture`, the main window is captured to that PNG just before the first action.
 PlayResult PlayLessonActing(const std::string& lesson, const std::vector<StudentAction>& actions,
                             DWORD timeoutMs = 30000, const wchar_t* capture = nullptr);
