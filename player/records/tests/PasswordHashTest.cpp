@@ -1,5 +1,5 @@
 // Password hashes of the student list: the digests against published and independently computed values, the
-// stored form, and the hash a student's password gets at the first login.
+// stored form, the hash a student's password gets at the first login, and the bound on a login's work.
 #include "player/records/core/PasswordHash.h"
 #include "player/records/core/StudentRecords.h"
 
@@ -120,6 +120,31 @@ TEST(PasswordHash, EntriesOfOneLoginShareTheirSalt) {
     EXPECT_EQ(second->iterations, 3u);
     EXPECT_EQ(FindStudent(s, u"ann", u"one"), &s[0]);
     EXPECT_EQ(FindStudent(s, u"ann", u"two"), &s[2]);
+}
+
+TEST(PasswordHash, ALoginAttemptDerivesOneHash) {
+    // One login named 500 times, each entry with a salt of its own and the highest count of rounds read (a
+    // hash each would hold the login box for minutes): an attempt derives the first entry's hash only, which
+    // here has few rounds; the entries with other salts are not checked.
+    uint8_t salt[16] = {};
+    std::u16string list = u"ann," + HashPassword(u"first", salt, 3) + u",A,3,-\n";
+    for (int i = 1; i < 500; ++i) {
+        salt[0] = uint8_t(i);
+        salt[1] = uint8_t(i >> 8);
+        std::u16string field = HashPassword(u"later", salt, 1);
+        field.replace(field.find(u"$1$"), 3, u"$200000$");
+        list += u"ann," + field + u",A,3,-\n";
+    }
+    list += u"ann,plain,A,3,-\n";
+    const std::vector<Student> s = ParseStudents(list);
+    ASSERT_EQ(s.size(), kMaxStudents);
+    EXPECT_EQ(ReadHashedField(s[1].password)->iterations, 200000u);
+    EXPECT_EQ(FindStudent(s, u"ann", u"wrong"), nullptr);
+    EXPECT_EQ(FindStudent(s, u"ann", u"later"), nullptr);
+    EXPECT_EQ(FindStudent(s, u"ann", u"first"), &s[0]);
+    // A text entry costs no hash: it is still compared.
+    const std::vector<Student> mixed = ParseStudents(u"ann," + HashPassword(u"a", salt, 3) + u",A,3,-,ann,b,B,3,-");
+    EXPECT_EQ(FindStudent(mixed, u"ann", u"b"), &mixed[1]);
 }
 
 }  // namespace
