@@ -185,23 +185,31 @@ TEST_F(RecordsTest, StudentLogsInAndEachRunAndAnswerIsLogged) {
     EXPECT_EQ(GetFileAttributesW(folder_.File(L"greetings.ovl_rec.csv").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
-// A login longer than eight letters, typed as a student types it, logs in; the student list, whose passwords a
-// teacher typed as text, is rewritten with their salted hashes and logs the students in as before.
-TEST_F(RecordsTest, LongLoginLogsInAndTheListKeepsOnlyHashes) {
-    const std::u16string list = u"bea,pw,BA,3,-\r\nmaximilian.rossi\tPass word 1\tA\t0\t-\r\n";
+// A class of 500 whose passwords a teacher typed as text: the login box comes at once, with the list untouched,
+// and a login longer than eight letters, typed as a student types it, logs in; that student's password alone
+// is then kept as its salted hash, and the list logs every student in as before.
+TEST_F(RecordsTest, LongLoginLogsInAndOnlyItsPasswordIsHashed) {
+    std::u16string list = u"bea,pw,BA,3,-\r\nmaximilian.rossi\tPass word 1\tA\t0\t-\r\n";
+    for (int i = 3; i <= 500; ++i) {
+        const std::string n = std::to_string(i);
+        list += u"s" + std::u16string(n.begin(), n.end()) + u",pw" + std::u16string(n.begin(), n.end()) + u",A,1,-\r\n";
+    }
     WriteUtf16File(records_ + L"\\studrec.csv", list);
+    base::Bytes atBox;
     std::wstring typedLogin;
     std::thread student([&] {
         HWND login = ovtest::WaitForShownDialog(L"Login Information");
         if (!login) return;
+        base::ReadFileBytes(std::filesystem::path(records_ + L"\\studrec.csv"), 1 << 20, &atBox);
         typedLogin = ovtest::TypeInto(GetDlgItem(login, IDC_LOGIN_NAME), L"maximilian.rossi");
         SetDlgItemTextW(login, IDC_LOGIN_PASSWORD, L"Pass word 1");
         ovtest::CaptureWindow(login, L"login_dialog_long_name");
         PostMessageW(login, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     });
-    const bool started = Start("");
+    const bool ok = Start("");
     student.join();
-    ASSERT_TRUE(started);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(records::DecodeLog(atBox), list) << "nothing is hashed before the box";
     EXPECT_EQ(typedLogin, L"maximilian.rossi");
     EXPECT_EQ(StudentLoginName(), u"maximilian.rossi");
 
@@ -211,16 +219,26 @@ TEST_F(RecordsTest, LongLoginLogsInAndTheListKeepsOnlyHashes) {
     EXPECT_FALSE(bytes[0] == 0xFF && bytes[1] == 0xFE) << "the list keeps having no byte-order mark";
     const std::u16string text = records::DecodeLog(bytes);
     EXPECT_EQ(text.find(u"Pass word 1"), std::u16string::npos) << N(text);
-    EXPECT_EQ(text.find(u",pw,"), std::u16string::npos) << N(text);
+    // Every other character of the list is where it was.
+    const size_t at = list.find(u"Pass word 1");
+    const size_t tail = list.size() - at - 11;
+    EXPECT_EQ(text.substr(0, at), list.substr(0, at));
+    ASSERT_GT(text.size(), tail);
+    EXPECT_EQ(text.substr(text.size() - tail), list.substr(at + 11));
     const std::vector<records::Student> students = records::ParseStudents(text);
-    ASSERT_EQ(students.size(), 2u);
+    ASSERT_EQ(students.size(), 500u);
     EXPECT_EQ(students[1].login, u"maximilian.rossi");
     EXPECT_EQ(students[1].className, u"A");
     EXPECT_EQ(students[1].password.rfind(u"$pbkdf2-sha256$", 0), 0u);
-    EXPECT_NE(students[0].password, students[1].password);
     EXPECT_NE(records::FindStudent(students, u"maximilian.rossi", u"Pass word 1"), nullptr);
     EXPECT_NE(records::FindStudent(students, u"bea", u"pw"), nullptr);
+    EXPECT_NE(records::FindStudent(students, u"s500", u"pw500"), nullptr);
     EXPECT_EQ(records::FindStudent(students, u"maximilian.rossi", u"pass word 1"), nullptr);
+    // Nothing is left beside the list.
+    WIN32_FIND_DATAW found{};
+    HANDLE find = FindFirstFileW((records_ + L"\\*.new").c_str(), &found);
+    EXPECT_EQ(find, INVALID_HANDLE_VALUE) << std::wstring(found.cFileName);
+    if (find != INVALID_HANDLE_VALUE) FindClose(find);
 }
 
 // A field left empty is refused with a box, and the focus goes to it with its text selected.

@@ -26,6 +26,7 @@ using records::Student;
 
 struct LoginState {
     std::vector<Student> students;
+    std::wstring studentList;            // the path of studrec.csv
     std::u16string login;                // the login typed (kept for the run)
     std::u16string className;
     int mode = 0;                        // 0: no logs
@@ -57,19 +58,23 @@ bool ReadClassFile(const std::wstring& path, std::u16string* text) {
     return true;
 }
 
-// Passwords that the student list still keeps as text are replaced by their salted hashes, once: the list is
-// written beside itself and then takes its place, with its byte-order mark when it had one. A list that changed
-// since it was read (a teacher saving it) is left for the next start, and a list the player may not write (a
-// read-only share) stays as it is: its passwords are then still compared as text.
-void HashListedPasswords(const std::wstring& path, const base::Bytes& read) {
+// A student who logs in with a password that the list keeps as text gets its salted hash in its place, at
+// that first login (one hash; a start-up that hashed the whole list held the login box for seconds). The list
+// is read again, so that a teacher's edit since the start is kept, changed in that field alone, written beside
+// itself and then put in its place, with its byte-order mark when it had one. A list that no longer names the
+// student with that password, or that the player may not write (a read-only share), stays as it is: the
+// password is then still compared as text.
+void HashStudentPassword(const std::wstring& path, size_t index, std::u16string_view login,
+                         std::u16string_view typed) {
     const records::SaltSource salt = [](uint8_t* s, size_t n) {
         return BCRYPT_SUCCESS(BCryptGenRandom(nullptr, s, ULONG(n), BCRYPT_USE_SYSTEM_PREFERRED_RNG));
     };
-    const std::optional<std::u16string> hashed = records::HashPlainPasswords(records::DecodeLog(read), salt);
-    if (!hashed) return;
-    const bool mark = read.size() >= 2 && read[0] == 0xFF && read[1] == 0xFE;
     base::Bytes now;
-    if (!base::ReadFileBytes(std::filesystem::path(path), kMaxClassFile, &now) || now != read) return;
+    if (!base::ReadFileBytes(std::filesystem::path(path), kMaxClassFile, &now)) return;
+    const std::optional<std::u16string> hashed =
+        records::HashStudentPassword(records::DecodeLog(now), index, login, typed, salt);
+    if (!hashed) return;
+    const bool mark = now.size() >= 2 && now[0] == 0xFF && now[1] == 0xFE;
     // Players of a class start together: each writes a file of its own beside the list, so that none renames
     // a file another is still writing.
     const std::filesystem::path written(path + L"." + std::to_wstring(GetCurrentProcessId()) + L".new");
@@ -234,6 +239,8 @@ int CheckLogin(const std::u16string& login, const std::wstring& password) {
     LoginState& s = Login();
     std::u16string typed = ToU16(password);
     const Student* found = records::FindStudent(s.students, login, typed);
+    if (found && !records::IsHashedPassword(found->password))
+        HashStudentPassword(s.studentList, size_t(found - s.students.data()), login, typed);
     Wipe(typed);
     if (!found) {
         LoginMessage(IDS_BAD_LOGIN);
@@ -254,14 +261,13 @@ int StudentLogin() {
         if (folder.empty()) return 1;
         const std::wstring records = WithBackslash(base::WidenAnsi(folder));
 
-        base::Bytes list;
-        if (!base::ReadFileBytes(std::filesystem::path(records + L"studrec.csv"), kMaxClassFile, &list)) {
+        s.studentList = records + L"studrec.csv";
+        std::u16string text;
+        if (!ReadClassFile(s.studentList, &text)) {
             LoginMessage(IDS_NO_STUDENT_RECORDS);
             return 0;
         }
-        s.students = records::ParseStudents(records::DecodeLog(list));
-        HashListedPasswords(records + L"studrec.csv", list);
-        std::u16string text;
+        s.students = records::ParseStudents(text);
         if (OVRES_DialogBoxParam(MAKEINTRESOURCEA(IDD_LOGIN), nullptr, ovw::StatelessDialogProc<LoginBox>, 0) != 1) return 0;
         if (s.mode == 0) return 1;
 

@@ -170,56 +170,78 @@ std::u16string HashPassword(std::u16string_view password, base::ByteSpan salt, u
 
 bool IsHashedPassword(std::u16string_view field) { return field.starts_with(kPrefix); }
 
-bool PasswordMatches(std::u16string_view field, std::u16string_view typed) {
-    if (!IsHashedPassword(field)) return field == typed;
+std::optional<HashedField> ReadHashedField(std::u16string_view field) {
+    if (!IsHashedPassword(field)) return std::nullopt;
     field.remove_prefix(kPrefix.size());
     const size_t a = field.find(u'$');
-    if (a == std::u16string_view::npos || a == 0 || a > 7) return false;
-    uint32_t iterations = 0;
+    if (a == std::u16string_view::npos || a == 0 || a > 7) return std::nullopt;
+    HashedField h;
     for (char16_t c : field.substr(0, a)) {
-        if (c < u'0' || c > u'9') return false;
-        iterations = iterations * 10 + uint32_t(c - u'0');
+        if (c < u'0' || c > u'9') return std::nullopt;
+        h.iterations = h.iterations * 10 + uint32_t(c - u'0');
     }
-    // A count past what the player writes would only make a login hang.
-    if (iterations == 0 || iterations > 10 * kPasswordIterations) return false;
+    if (h.iterations == 0 || h.iterations > 10 * kPasswordIterations) return std::nullopt;
     const size_t b = field.find(u'$', a + 1);
-    if (b == std::u16string_view::npos) return false;
-    base::Bytes salt, stored;
-    if (!FromHex(field.substr(a + 1, b - a - 1), &salt) || !FromHex(field.substr(b + 1), &stored) ||
-        stored.size() != 32)
-        return false;
-    const auto computed = Pbkdf2Sha256(Utf16Bytes(typed), salt, iterations);
+    if (b == std::u16string_view::npos) return std::nullopt;
+    if (!FromHex(field.substr(a + 1, b - a - 1), &h.salt) || !FromHex(field.substr(b + 1), &h.stored) ||
+        h.stored.size() != 32)
+        return std::nullopt;
+    return h;
+}
+
+bool DerivedKeyIs(const std::array<uint8_t, 32>& computed, const base::Bytes& stored) {
+    if (stored.size() != computed.size()) return false;
     uint8_t diff = 0;
-    for (size_t i = 0; i < 32; ++i) diff |= uint8_t(computed[i] ^ stored[i]);
+    for (size_t i = 0; i < computed.size(); ++i) diff |= uint8_t(computed[i] ^ stored[i]);
     return diff == 0;
 }
 
-std::optional<std::u16string> HashPlainPasswords(std::u16string_view text, const SaltSource& salt,
-                                                 uint32_t iterations) {
-    std::u16string out;
-    bool changed = false;
+std::array<uint8_t, 32> DeriveKey(std::u16string_view typed, const HashedField& field) {
+    return Pbkdf2Sha256(Utf16Bytes(typed), field.salt, field.iterations);
+}
+
+bool PasswordMatches(std::u16string_view field, std::u16string_view typed) {
+    if (!IsHashedPassword(field)) return field == typed;
+    const std::optional<HashedField> h = ReadHashedField(field);
+    return h && DerivedKeyIs(DeriveKey(typed, *h), h->stored);
+}
+
+std::optional<std::u16string> HashStudentPassword(std::u16string_view text, size_t index,
+                                                  std::u16string_view login, std::u16string_view typed,
+                                                  const SaltSource& salt, uint32_t iterations) {
+    const std::vector<Student> students = ParseStudents(text);
+    if (index >= students.size() || students[index].login != login || IsHashedPassword(students[index].password) ||
+        students[index].password != typed)
+        return std::nullopt;
+    // The login's entries keep one salt, so that a login derives one hash for all of them.
+    base::Bytes s;
+    for (const Student& other : students) {
+        if (other.login != login) continue;
+        if (const std::optional<HashedField> h = ReadHashedField(other.password)) {
+            s = h->salt;
+            iterations = h->iterations;
+            break;
+        }
+    }
+    if (s.empty()) {
+        s.resize(kPasswordSaltBytes);
+        if (!salt(s.data(), s.size())) return std::nullopt;
+    }
+    const std::u16string hashed = HashPassword(typed, s, iterations);
+    // The field is found again in the text itself, so that separators and every other field stay as they are.
+    const size_t wanted = index * 5 + 1;
     size_t field = 0, i = 0;
     while (i < text.size()) {
         if (IsSeparator(text[i])) {
-            out += text[i++];
+            ++i;
             continue;
         }
         const size_t start = i;
         while (i < text.size() && !IsSeparator(text[i])) ++i;
-        std::u16string_view value = text.substr(start, i - start);
-        // The second field of each of the students the player reads; the field keeps what a login reads of it.
-        if (field % 5 == 1 && field / 5 < kMaxStudents && !IsHashedPassword(value)) {
-            uint8_t s[kPasswordSaltBytes];
-            if (!salt(s, sizeof s)) return std::nullopt;
-            out += HashPassword(value.substr(0, kMaxField), s, iterations);
-            changed = true;
-        } else {
-            out += value;
-        }
-        ++field;
+        if (field++ == wanted)
+            return std::u16string(text.substr(0, start)) + hashed + std::u16string(text.substr(i));
     }
-    if (!changed) return std::nullopt;
-    return out;
+    return std::nullopt;
 }
 
 }  // namespace records

@@ -2,6 +2,9 @@
 
 #include "player/records/core/PasswordHash.h"
 
+#include <array>
+#include <optional>
+
 namespace records {
 
 namespace {
@@ -82,8 +85,28 @@ std::vector<ClassRecord> ParseClasses(std::u16string_view text) {
 
 const Student* FindStudent(const std::vector<Student>& students, std::u16string_view login,
                            std::u16string_view password) {
-    for (const Student& s : students)
-        if (s.login == login && PasswordMatches(s.password, password)) return &s;
+    // One attempt derives at most one hash: the one of the first hashed entry of the login. Later entries of
+    // the login with the same salt and rounds (as the player writes them) are checked against it; one with
+    // others would cost a hash more each, and a list naming one login 500 times would hold the login box for
+    // minutes, so it matches nothing.
+    std::optional<HashedField> derivedFor;
+    std::array<uint8_t, 32> derived{};
+    for (const Student& s : students) {
+        if (s.login != login) continue;
+        if (!IsHashedPassword(s.password)) {
+            if (s.password == password) return &s;
+            continue;
+        }
+        const std::optional<HashedField> h = ReadHashedField(s.password);
+        if (!h) continue;
+        if (!derivedFor) {
+            derived = DeriveKey(password, *h);
+            derivedFor = h;
+        } else if (h->salt != derivedFor->salt || h->iterations != derivedFor->iterations) {
+            continue;
+        }
+        if (DerivedKeyIs(derived, h->stored)) return &s;
+    }
     return nullptr;
 }
 

@@ -46,7 +46,8 @@ std::vector<Student> ParseStudents(std::u16string_view text);
 std::vector<ClassRecord> ParseClasses(std::u16string_view text);
 
 // The first student whose login equals the typed one (case counts) and whose password field keeps the typed
-// password (hashed, or as text until the list is rewritten); null for none.
+// password (hashed, or as text until the student's first login); null for none. A hashed entry of the login
+// whose salt or rounds differ from those of the login's first hashed entry is not checked (see PasswordHash.h).
 const Student* FindStudent(const std::vector<Student>& students, std::u16string_view login,
                            std::u16string_view password);
 // The first class record, in file order, whose class is the student's class itself; null for none.

@@ -1,5 +1,5 @@
 // Password hashes of the student list: the digests against published and independently computed values, the
-// stored form, and the rewrite of a list whose passwords are still text.
+// stored form, the hash a student's password gets at the first login, and the bound on a login's work.
 #include "player/records/core/PasswordHash.h"
 #include "player/records/core/StudentRecords.h"
 
@@ -61,42 +61,90 @@ TEST(PasswordHash, StoredFormMatchesOnlyItsPassword) {
     EXPECT_FALSE(PasswordMatches(u"Secret", u"secret"));
 }
 
-TEST(PasswordHash, PlainPasswordsOfTheListAreRewrittenHashed) {
-    // Mixed separators and one student already hashed: only the text passwords change, nothing else moves.
+// Salts numbered from 1, so that each entry the test hashes has a salt of its own.
+SaltSource Counted(int* salts) {
+    return [salts](uint8_t* s, size_t n) {
+        ++*salts;
+        for (size_t i = 0; i < n; ++i) s[i] = uint8_t(*salts * 16 + int(i));
+        return true;
+    };
+}
+
+TEST(PasswordHash, AStudentsPasswordIsHashedAtTheFirstLogin) {
+    // Mixed separators and one student already hashed: only the password of the student who logged in
+    // changes, every other character stays where it was.
     uint8_t zero[16] = {};
     const std::u16string hashed = HashPassword(u"kept", zero, 2);
     const std::u16string list = u"ann,Secret,A,3,-\r\nmaximilian.long\tpw 2\tB\t1\t-\r\ncid," + hashed + u",A,0,-\r\n";
     int salts = 0;
-    const SaltSource salt = [&](uint8_t* s, size_t n) {
-        for (size_t i = 0; i < n; ++i) s[i] = uint8_t(salts * 16 + int(i));
-        ++salts;
-        return true;
-    };
-    const std::optional<std::u16string> rewritten = HashPlainPasswords(list, salt, 3);
+    const std::optional<std::u16string> rewritten = HashStudentPassword(list, 1, u"maximilian.long", u"pw 2",
+                                                                        Counted(&salts), 3);
     ASSERT_TRUE(rewritten);
-    EXPECT_EQ(salts, 2);
-    const std::vector<Student> before = ParseStudents(list), after = ParseStudents(*rewritten);
-    ASSERT_EQ(after.size(), 3u);
-    for (size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(after[i].login, before[i].login);
-        EXPECT_EQ(after[i].className, before[i].className);
-        EXPECT_EQ(after[i].mode, before[i].mode);
-        EXPECT_TRUE(IsHashedPassword(after[i].password));
-        EXPECT_NE(after[i].password.find(u"Secret"), 0u);
-    }
-    EXPECT_EQ(after[2].password, hashed);
-    EXPECT_NE(rewritten->find(u"-\r\nmaximilian.long\t$pbkdf2-sha256$3$"), std::u16string::npos);
-    EXPECT_EQ(rewritten->find(u"Secret"), std::u16string::npos);
+    EXPECT_EQ(salts, 1);
+    const size_t at = list.find(u"pw 2");
+    EXPECT_EQ(rewritten->substr(0, at), list.substr(0, at));
+    EXPECT_EQ(rewritten->substr(rewritten->size() - (list.size() - at - 4)), list.substr(at + 4));
     EXPECT_EQ(rewritten->find(u"pw 2"), std::u16string::npos);
-    // The students log in with the passwords they had, long logins included.
-    ASSERT_NE(FindStudent(after, u"maximilian.long", u"pw 2"), nullptr);
-    EXPECT_EQ(FindStudent(after, u"maximilian.long", u"pw 2")->number, u"2");
-    EXPECT_EQ(FindStudent(after, u"ann", u"Secret")->number, u"1");
-    EXPECT_EQ(FindStudent(after, u"cid", u"kept")->number, u"3");
-    EXPECT_EQ(FindStudent(after, u"ann", u"secret"), nullptr);
-    // Nothing left to hash, or no randomness to salt with: no rewrite.
-    EXPECT_FALSE(HashPlainPasswords(*rewritten, salt));
-    EXPECT_FALSE(HashPlainPasswords(list, [](uint8_t*, size_t) { return false; }));
+    const std::vector<Student> after = ParseStudents(*rewritten);
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_TRUE(IsHashedPassword(after[1].password));
+    EXPECT_EQ(after[1].className, u"B");
+    EXPECT_EQ(after[0].password, u"Secret");   // hashed when ann logs in
+    EXPECT_EQ(FindStudent(after, u"maximilian.long", u"pw 2"), &after[1]);
+    EXPECT_EQ(FindStudent(after, u"maximilian.long", u"pw 3"), nullptr);
+    EXPECT_EQ(FindStudent(after, u"ann", u"Secret"), &after[0]);
+    EXPECT_EQ(FindStudent(after, u"cid", u"kept"), &after[2]);
+
+    // No rewrite when the list no longer holds that student with that password as text, or no salt is had.
+    struct Case { size_t index; const char16_t* login; const char16_t* typed; };
+    for (const Case& c : {Case{0, u"ann", u"secret"}, Case{1, u"ann", u"Secret"}, Case{2, u"cid", u"kept"},
+                          Case{3, u"ann", u"Secret"}, Case{2, u"cid", hashed.c_str()}})
+        EXPECT_FALSE(HashStudentPassword(list, c.index, c.login, c.typed, Counted(&salts), 3)) << c.index;
+    EXPECT_FALSE(HashStudentPassword(list, 0, u"ann", u"Secret", [](uint8_t*, size_t) { return false; }));
+}
+
+TEST(PasswordHash, EntriesOfOneLoginShareTheirSalt) {
+    // Two entries of one login (two classes, told apart by the password): the second takes the salt and
+    // rounds of the first, and both log in.
+    const std::u16string list = u"ann,one,A,3,-,bob,x,A,0,-,ann,two,B,3,-";
+    int salts = 0;
+    std::optional<std::u16string> text = HashStudentPassword(list, 0, u"ann", u"one", Counted(&salts), 3);
+    ASSERT_TRUE(text);
+    text = HashStudentPassword(*text, 2, u"ann", u"two", Counted(&salts), 5);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(salts, 1);
+    const std::vector<Student> s = ParseStudents(*text);
+    const std::optional<HashedField> first = ReadHashedField(s[0].password), second = ReadHashedField(s[2].password);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(second->salt, first->salt);
+    EXPECT_EQ(second->iterations, 3u);
+    EXPECT_EQ(FindStudent(s, u"ann", u"one"), &s[0]);
+    EXPECT_EQ(FindStudent(s, u"ann", u"two"), &s[2]);
+}
+
+TEST(PasswordHash, ALoginAttemptDerivesOneHash) {
+    // One login named 500 times, each entry with a salt of its own and the highest count of rounds read (a
+    // hash each would hold the login box for minutes): an attempt derives the first entry's hash only, which
+    // here has few rounds; the entries with other salts are not checked.
+    uint8_t salt[16] = {};
+    std::u16string list = u"ann," + HashPassword(u"first", salt, 3) + u",A,3,-\n";
+    for (int i = 1; i < 500; ++i) {
+        salt[0] = uint8_t(i);
+        salt[1] = uint8_t(i >> 8);
+        std::u16string field = HashPassword(u"later", salt, 1);
+        field.replace(field.find(u"$1$"), 3, u"$200000$");
+        list += u"ann," + field + u",A,3,-\n";
+    }
+    list += u"ann,plain,A,3,-\n";
+    const std::vector<Student> s = ParseStudents(list);
+    ASSERT_EQ(s.size(), kMaxStudents);
+    EXPECT_EQ(ReadHashedField(s[1].password)->iterations, 200000u);
+    EXPECT_EQ(FindStudent(s, u"ann", u"wrong"), nullptr);
+    EXPECT_EQ(FindStudent(s, u"ann", u"later"), nullptr);
+    EXPECT_EQ(FindStudent(s, u"ann", u"first"), &s[0]);
+    // A text entry costs no hash: it is still compared.
+    const std::vector<Student> mixed = ParseStudents(u"ann," + HashPassword(u"a", salt, 3) + u",A,3,-,ann,b,B,3,-");
+    EXPECT_EQ(FindStudent(mixed, u"ann", u"b"), &mixed[1]);
 }
 
 }  // namespace
