@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 namespace hapi {
 
@@ -33,7 +34,14 @@ bool ParseWave(std::string_view text, Wave& out, std::string& error) {
         in.Raw(id, 4);
         std::string_view chunk(reinterpret_cast<char*>(id), 4);
         uint32_t size = in.U32();
-        if (size > in.Remaining()) return fail("chunk past the end of the file");
+        // A recording cut short (a full disk, a copy broken off) keeps its header's length: its whole frames
+        // are read as far as they go, a frame cut in two dropped. Any other chunk cut, or a cut data chunk
+        // without one whole frame, is a file not to be trusted.
+        const bool cut = size > in.Remaining();
+        if (cut) {
+            if (chunk != "data") return fail("chunk past the end of the file");
+            size = uint32_t(in.Remaining());
+        }
         base::ByteSpan body = in.Span(size);
         if (size & 1) in.Skip(in.Remaining() ? 1 : 0);
         base::LeCursor c(body);
@@ -52,6 +60,7 @@ bool ParseWave(std::string_view text, Wave& out, std::string& error) {
         } else if (chunk == "data") {
             if (!haveFormat) return fail("data before format");
             size_t frames = size / (2u * unsigned(channels));
+            if (cut && frames == 0) return fail("chunk past the end of the file");
             out.rate = rate;
             out.samples.resize(frames);
             for (size_t i = 0; i < frames; ++i) {
@@ -66,6 +75,12 @@ bool ParseWave(std::string_view text, Wave& out, std::string& error) {
 }
 
 bool ReadWaveFile(const std::string& file, Wave& out, std::string& error) {
+    // Only the first bytes of a larger file would be read: it would look like a recording cut short.
+    std::error_code sizeError;
+    if (!file.empty() && std::filesystem::file_size(file, sizeError) > kMaxWave && !sizeError) {
+        error = "larger than 256 MiB";
+        return false;
+    }
     base::Bytes bytes;
     if (file.empty() || !base::ReadFileBytes(file, kMaxWave, &bytes)) {
         error = "cannot read " + file;

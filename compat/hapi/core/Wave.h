@@ -13,8 +13,9 @@ struct Wave {
     std::vector<int16_t> samples;   // one channel
 };
 
-// A RIFF wave file of 16-bit PCM; several channels are mixed down to one. False with a message for anything
-// else (compressed data, 8- or 24-bit samples, a chunk past the end).
+// A RIFF wave file of 16-bit PCM; several channels are mixed down to one. A data chunk the file ends inside
+// (a recording cut short) gives the whole frames it holds. False with a message for anything else (compressed
+// data, 8- or 24-bit samples, another chunk past the end, a cut data chunk without one whole frame).
 bool ParseWave(std::string_view bytes, Wave& out, std::string& error);
 bool ReadWaveFile(const std::string& file, Wave& out, std::string& error);
 bool WriteWaveFile(const std::string& file, const Wave& wave);

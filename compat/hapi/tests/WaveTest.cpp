@@ -36,13 +36,48 @@ TEST(WaveFile, ReadsPcmMixingChannelsAndRefusesTheRest) {
         {"RIFX", "not a RIFF file"},
         {Header(3, 1, 16000, 32) + "data\0\0\0\0"s, "not PCM"},
         {Header(1, 1, 16000, 8) + "data\0\0\0\0"s, "not 16-bit samples"},
-        {Header(1, 1, 16000, 16) + "data\x10\0\0\0\0\0"s, "chunk past the end of the file"},
         {Header(1, 1, 16000, 16), "no data chunk"},
         {Header(1, 0, 16000, 16) + "data\0\0\0\0"s, "bad channels or rate"},
     };
     for (auto& b : bad) {
         EXPECT_FALSE(ParseWave(b.bytes, w, error)) << b.why;
         EXPECT_EQ(error, b.why);
+    }
+}
+
+// A recording cut short is read as far as its whole frames go; a file cut before its first whole frame, or
+// cut in a chunk that is not its sound, is still refused.
+TEST(WaveFile, ReadsTheWholeFramesOfACutDataChunk) {
+    const std::string mono = Header(1, 1, 8000, 16), stereo = Header(1, 2, 8000, 16);
+    const std::string four = "\x01\0\x02\0\x03\0\x04\0"s;   // samples 1 2 3 4
+    const std::string list = "LIST\x20\0\0\0INFO"s;               // a chunk claiming 32 bytes, 4 there
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<int16_t> samples;   // empty: refused
+    } cases[] = {
+        {"cut in the data", mono + "data\x10\0\0\0"s + four, {1, 2, 3, 4}},
+        {"cut in a mono frame", mono + "data\x10\0\0\0"s + four + "\x05"s, {1, 2, 3, 4}},
+        {"cut in a stereo frame", stereo + "data\x10\0\0\0"s + four + "\x05\0"s, {1, 3}},
+        {"length past 4 GiB's edge", mono + "data\xFF\xFF\xFF\xFF"s + four, {1, 2, 3, 4}},
+        {"cut in a later chunk", mono + "data\x08\0\0\0"s + four + list, {1, 2, 3, 4}},
+        {"odd data, its pad byte missing", mono + "data\x09\0\0\0"s + four + "\x05"s, {1, 2, 3, 4}},
+        {"cut after the data header", mono + "data\x10\0\0\0"s, {}},
+        {"cut inside the data header", mono + "data\x10\0"s, {}},
+        {"less than a frame", stereo + "data\x10\0\0\0"s + "\x01\0\x02"s, {}},
+        {"cut in a chunk before the data", mono + list, {}},
+        {"cut in the format chunk", "RIFF\0\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0"s, {}},
+    };
+    for (const Case& c : cases) {
+        Wave w;
+        std::string error;
+        const bool read = ParseWave(c.bytes, w, error);
+        EXPECT_EQ(read, !c.samples.empty()) << c.what << ": " << error;
+        if (read) {
+            EXPECT_EQ(w.samples, c.samples) << c.what;
+        } else {
+            EXPECT_FALSE(error.empty()) << c.what;
+        }
     }
 }
 
