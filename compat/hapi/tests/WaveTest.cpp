@@ -1,11 +1,14 @@
 // Wave files, their rate conversion and the pitch tracker.
 #include "compat/hapi/core/Wave.h"
 
+#include "base/core/FileIO.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 
 namespace hapi {
 namespace {
@@ -93,6 +96,60 @@ TEST(WaveFile, WritesWhatItReads) {
     EXPECT_EQ(back.rate, w.rate);
     EXPECT_EQ(back.samples, w.samples);
     std::filesystem::remove(file);
+}
+
+// A file's length is known from its header and size, also past a long chunk before the samples and in a file
+// cut short; a file longer than is ever heard, or larger than is ever read, is refused before it is read.
+TEST(WaveFile, KnowsItsLengthFromItsHeader) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / u8"hapi wave shape é";
+    std::filesystem::create_directories(dir);
+    auto sized = [](uint32_t n) {
+        std::string s;
+        for (int i = 0; i < 4; ++i) s += char((n >> (8 * i)) & 255);
+        return s;
+    };
+    const std::string mono = Header(1, 1, 1000, 16), stereo = Header(1, 2, 8000, 16);
+    const uint32_t hour = 1000u * kLongestWaveSeconds;   // frames of an hour at 1 kHz
+    struct Case {
+        const char* what;
+        std::string head;     // the file's first bytes
+        uintmax_t size;       // the file's size (zeros after the head)
+        int64_t frames;       // -1: refused by ReadWaveShape, -2: only by ReadWaveFile
+    } cases[] = {
+        {"plain", stereo + "data" + sized(40), 44 + 40, 10},
+        {"past a long chunk",
+         stereo + "LIST" + sized(100000) + std::string(100000, 'x') + "data" + sized(8) + std::string(8, 1), 0, 2},
+        {"cut short", stereo + "data" + sized(4000), 44 + 10, 2},
+        {"cut before a frame", stereo + "data" + sized(4000), 44 + 3, -1},
+        {"an hour", mono + "data" + sized(2 * hour), 44 + 2 * hour, hour},
+        {"longer than an hour", mono + "data" + sized(2 * hour + 2), 44 + 2 * hour + 2, -2},
+        {"larger than is read", mono + "data" + sized(0xFFFFFFFF), (256u << 20) + 2, -1},
+        {"not a wave file", "RIFF" + sized(4) + "AVI ", 12, -1},
+    };
+    for (const Case& c : cases) {
+        const std::filesystem::path file = dir / "answer.wav";
+        {
+            std::ofstream o(file, std::ios::binary | std::ios::trunc);
+            o << c.head;
+        }
+        if (c.size) std::filesystem::resize_file(file, c.size);   // sparse: nothing is written
+        WaveShape shape;
+        Wave wave;
+        std::string error;
+        const bool known = ReadWaveShape(base::PathString(file), shape, error);
+        EXPECT_EQ(known, c.frames != -1) << c.what << ": " << error;
+        if (c.frames >= 0) {
+            EXPECT_EQ(int64_t(shape.frames), c.frames) << c.what;
+        }
+        const bool read = ReadWaveFile(base::PathString(file), wave, error);
+        EXPECT_EQ(read, c.frames >= 0) << c.what << ": " << error;
+        if (read) {
+            EXPECT_EQ(int64_t(wave.samples.size()), c.frames) << c.what;
+        } else {
+            EXPECT_FALSE(error.empty()) << c.what;
+        }
+    }
+    std::filesystem::remove_all(dir);
 }
 
 // Half a second of silence, then a tone of `hz` for the second half.
