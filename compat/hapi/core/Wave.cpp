@@ -5,18 +5,35 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 namespace hapi {
 
 namespace {
-constexpr size_t kMaxWave = 256u << 20;   // a wave file is read whole, up to this
-}
 
-bool ParseWave(std::string_view text, Wave& out, std::string& error) {
+constexpr size_t kMaxWave = 256u << 20;    // a wave file is read whole, up to this
+constexpr size_t kHeaderRead = 64u << 10;  // what is read first to find the data chunk's header
+
+// Where a wave file's samples are and what they are.
+struct Layout {
+    int channels = 0, rate = 0;
+    size_t data = 0;       // the offset of the data chunk's bytes
+    uint32_t stated = 0;   // their number as the chunk's header gives it
+};
+
+// Walks the chunks of a wave file up to its data chunk. `text` is the whole file or, with `whole` false, its
+// first bytes: a chunk that goes on past them sets `more` to the length that reaches the next chunk's header,
+// and the result is false with no error. A data chunk may go on past the end (a recording cut short).
+bool FindData(std::string_view text, bool whole, Layout& out, size_t& more, std::string& error) {
     base::ByteSpan bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
     base::LeCursor in(bytes);
+    more = 0;
     auto fail = [&](const char* what) {
         error = what;
+        return false;
+    };
+    auto later = [&](size_t length) {
+        more = length;
         return false;
     };
     uint8_t id[4];
@@ -24,50 +41,128 @@ bool ParseWave(std::string_view text, Wave& out, std::string& error) {
         in.Raw(id, 4);
         return in.Ok() && std::string_view(reinterpret_cast<char*>(id), 4) == want;
     };
+    if (!whole && text.size() < 12) return later(12);
     if (!tag("RIFF")) return fail("not a RIFF file");
     in.U32();
     if (!tag("WAVE")) return fail("not a wave file");
-    int channels = 0, bits = 0, rate = 0;
+    int bits = 0;
     bool haveFormat = false;
-    while (in.Has(8)) {
+    for (;;) {
+        const size_t at = bytes.size() - in.Remaining();
+        if (!in.Has(8)) {
+            if (!whole) return later(at + 8);
+            break;
+        }
         in.Raw(id, 4);
         std::string_view chunk(reinterpret_cast<char*>(id), 4);
         uint32_t size = in.U32();
-        if (size > in.Remaining()) return fail("chunk past the end of the file");
+        if (chunk == "data") {
+            if (!haveFormat) return fail("data before format");
+            out.data = at + 8;
+            out.stated = size;
+            return true;
+        }
+        if (size > in.Remaining()) {
+            if (!whole) return later(at + 8 + size_t(size) + (size & 1) + 8);
+            return fail("chunk past the end of the file");
+        }
         base::ByteSpan body = in.Span(size);
         if (size & 1) in.Skip(in.Remaining() ? 1 : 0);
         base::LeCursor c(body);
         if (chunk == "fmt ") {
             uint16_t format = c.U16();
-            channels = c.U16();
-            rate = int(c.U32());
+            out.channels = c.U16();
+            out.rate = int(c.U32());
             c.U32();
             c.U16();
             bits = c.U16();
             if (!c.Ok()) return fail("short format chunk");
             if (format != 1 && format != 0xFFFE) return fail("not PCM");
             if (bits != 16) return fail("not 16-bit samples");
-            if (channels < 1 || channels > 8 || rate < 1000 || rate > 192000) return fail("bad channels or rate");
+            if (out.channels < 1 || out.channels > 8 || out.rate < 1000 || out.rate > 192000)
+                return fail("bad channels or rate");
             haveFormat = true;
-        } else if (chunk == "data") {
-            if (!haveFormat) return fail("data before format");
-            size_t frames = size / (2u * unsigned(channels));
-            out.rate = rate;
-            out.samples.resize(frames);
-            for (size_t i = 0; i < frames; ++i) {
-                int sum = 0;
-                for (int ch = 0; ch < channels; ++ch) sum += int16_t(c.U16());
-                out.samples[i] = int16_t(sum / channels);
-            }
-            return true;
         }
     }
     return fail(haveFormat ? "no data chunk" : "no format chunk");
 }
 
-bool ReadWaveFile(const std::string& file, Wave& out, std::string& error) {
+// The whole frames of a data chunk of `stated` bytes when `present` of them are in the file. A recording cut
+// short (a full disk, a copy broken off) keeps its header's length: its frames are counted as far as they go,
+// a frame cut in two dropped. False when the chunk is cut before its first whole frame.
+bool WholeFrames(const Layout& l, size_t present, size_t& frames, std::string& error) {
+    const size_t frame = 2u * unsigned(l.channels);
+    frames = std::min<size_t>(l.stated, present) / frame;
+    if (l.stated > present && frames == 0) {
+        error = "chunk past the end of the file";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ParseWave(std::string_view text, Wave& out, std::string& error) {
+    Layout l;
+    size_t more = 0, frames = 0;
+    if (!FindData(text, true, l, more, error)) return false;
+    if (!WholeFrames(l, text.size() - l.data, frames, error)) return false;
+    base::LeCursor c(base::ByteSpan(reinterpret_cast<const uint8_t*>(text.data()) + l.data, text.size() - l.data));
+    out.rate = l.rate;
+    out.samples.resize(frames);
+    for (size_t i = 0; i < frames; ++i) {
+        int sum = 0;
+        for (int ch = 0; ch < l.channels; ++ch) sum += int16_t(c.U16());
+        out.samples[i] = int16_t(sum / l.channels);
+    }
+    return true;
+}
+
+bool ReadWaveShape(const std::string& file, WaveShape& out, std::string& error) {
+    std::error_code sizeError;
+    const uintmax_t size = file.empty() ? 0 : std::filesystem::file_size(file, sizeError);
+    if (file.empty() || sizeError) {
+        error = "cannot read " + file;
+        return false;
+    }
+    if (size > kMaxWave) {
+        error = "larger than 256 MiB";
+        return false;
+    }
+    // The chunks before the samples are read, in reads that at least double, until the data chunk's header.
     base::Bytes bytes;
-    if (file.empty() || !base::ReadFileBytes(file, kMaxWave, &bytes)) {
+    Layout l;
+    for (size_t want = kHeaderRead;;) {
+        const size_t length = size_t(std::min<uintmax_t>(want, size));
+        if (!base::ReadFileBytes(file, length, &bytes) || bytes.size() != length) {
+            error = "cannot read " + file;
+            return false;
+        }
+        size_t more = 0;
+        std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        if (FindData(text, length == size, l, more, error)) break;
+        if (more == 0) return false;
+        want = std::max(more, 2 * length);
+    }
+    size_t frames = 0;
+    if (!WholeFrames(l, size_t(size) - std::min(l.data, size_t(size)), frames, error)) return false;
+    out.rate = l.rate;
+    out.channels = l.channels;
+    out.frames = frames;
+    return true;
+}
+
+bool ReadWaveFile(const std::string& file, Wave& out, std::string& error) {
+    // The length is known from the header: a file longer than is ever heard is refused before its samples
+    // are read or converted (a day at 1 kHz would take gigabytes at the model's rate).
+    WaveShape shape;
+    if (!ReadWaveShape(file, shape, error)) return false;
+    if (shape.frames > uint64_t(shape.rate) * kLongestWaveSeconds) {
+        error = "longer than " + std::to_string(kLongestWaveSeconds) + " seconds";
+        return false;
+    }
+    base::Bytes bytes;
+    if (!base::ReadFileBytes(file, kMaxWave, &bytes)) {
         error = "cannot read " + file;
         return false;
     }

@@ -13,9 +13,25 @@ struct Wave {
     std::vector<int16_t> samples;   // one channel
 };
 
-// A RIFF wave file of 16-bit PCM; several channels are mixed down to one. False with a message for anything
-// else (compressed data, 8- or 24-bit samples, a chunk past the end).
+// A RIFF wave file of 16-bit PCM; several channels are mixed down to one. A data chunk the file ends inside
+// (a recording cut short) gives the whole frames it holds. False with a message for anything else (compressed
+// data, 8- or 24-bit samples, another chunk past the end, a cut data chunk without one whole frame).
 bool ParseWave(std::string_view bytes, Wave& out, std::string& error);
+
+// The longest wave file read, in seconds: an hour, the longest recording the player makes.
+inline constexpr uint32_t kLongestWaveSeconds = 3600;
+
+// What a wave file holds, from its header and its size alone: its rate, channels and whole frames (of a data
+// chunk cut short, those that are there). False with a message for a file ParseWave refuses by its header,
+// and for one larger than 256 MiB.
+struct WaveShape {
+    int rate = 0, channels = 0;
+    uint64_t frames = 0;
+};
+bool ReadWaveShape(const std::string& file, WaveShape& out, std::string& error);
+
+// A wave file read whole as ParseWave reads it; refused from its header alone when its shape is, or when it
+// is longer than kLongestWaveSeconds.
 bool ReadWaveFile(const std::string& file, Wave& out, std::string& error);
 bool WriteWaveFile(const std::string& file, const Wave& wave);
 

@@ -1,11 +1,14 @@
 // Wave files, their rate conversion and the pitch tracker.
 #include "compat/hapi/core/Wave.h"
 
+#include "base/core/FileIO.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 
 namespace hapi {
 namespace {
@@ -36,13 +39,48 @@ TEST(WaveFile, ReadsPcmMixingChannelsAndRefusesTheRest) {
         {"RIFX", "not a RIFF file"},
         {Header(3, 1, 16000, 32) + "data\0\0\0\0"s, "not PCM"},
         {Header(1, 1, 16000, 8) + "data\0\0\0\0"s, "not 16-bit samples"},
-        {Header(1, 1, 16000, 16) + "data\x10\0\0\0\0\0"s, "chunk past the end of the file"},
         {Header(1, 1, 16000, 16), "no data chunk"},
         {Header(1, 0, 16000, 16) + "data\0\0\0\0"s, "bad channels or rate"},
     };
     for (auto& b : bad) {
         EXPECT_FALSE(ParseWave(b.bytes, w, error)) << b.why;
         EXPECT_EQ(error, b.why);
+    }
+}
+
+// A recording cut short is read as far as its whole frames go; a file cut before its first whole frame, or
+// cut in a chunk that is not its sound, is still refused.
+TEST(WaveFile, ReadsTheWholeFramesOfACutDataChunk) {
+    const std::string mono = Header(1, 1, 8000, 16), stereo = Header(1, 2, 8000, 16);
+    const std::string four = "\x01\0\x02\0\x03\0\x04\0"s;   // samples 1 2 3 4
+    const std::string list = "LIST\x20\0\0\0INFO"s;               // a chunk claiming 32 bytes, 4 there
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<int16_t> samples;   // empty: refused
+    } cases[] = {
+        {"cut in the data", mono + "data\x10\0\0\0"s + four, {1, 2, 3, 4}},
+        {"cut in a mono frame", mono + "data\x10\0\0\0"s + four + "\x05"s, {1, 2, 3, 4}},
+        {"cut in a stereo frame", stereo + "data\x10\0\0\0"s + four + "\x05\0"s, {1, 3}},
+        {"length past 4 GiB's edge", mono + "data\xFF\xFF\xFF\xFF"s + four, {1, 2, 3, 4}},
+        {"cut in a later chunk", mono + "data\x08\0\0\0"s + four + list, {1, 2, 3, 4}},
+        {"odd data, its pad byte missing", mono + "data\x09\0\0\0"s + four + "\x05"s, {1, 2, 3, 4}},
+        {"cut after the data header", mono + "data\x10\0\0\0"s, {}},
+        {"cut inside the data header", mono + "data\x10\0"s, {}},
+        {"less than a frame", stereo + "data\x10\0\0\0"s + "\x01\0\x02"s, {}},
+        {"cut in a chunk before the data", mono + list, {}},
+        {"cut in the format chunk", "RIFF\0\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0"s, {}},
+    };
+    for (const Case& c : cases) {
+        Wave w;
+        std::string error;
+        const bool read = ParseWave(c.bytes, w, error);
+        EXPECT_EQ(read, !c.samples.empty()) << c.what << ": " << error;
+        if (read) {
+            EXPECT_EQ(w.samples, c.samples) << c.what;
+        } else {
+            EXPECT_FALSE(error.empty()) << c.what;
+        }
     }
 }
 
@@ -58,6 +96,60 @@ TEST(WaveFile, WritesWhatItReads) {
     EXPECT_EQ(back.rate, w.rate);
     EXPECT_EQ(back.samples, w.samples);
     std::filesystem::remove(file);
+}
+
+// A file's length is known from its header and size, also past a long chunk before the samples and in a file
+// cut short; a file longer than is ever heard, or larger than is ever read, is refused before it is read.
+TEST(WaveFile, KnowsItsLengthFromItsHeader) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / u8"hapi wave shape é";
+    std::filesystem::create_directories(dir);
+    auto sized = [](uint32_t n) {
+        std::string s;
+        for (int i = 0; i < 4; ++i) s += char((n >> (8 * i)) & 255);
+        return s;
+    };
+    const std::string mono = Header(1, 1, 1000, 16), stereo = Header(1, 2, 8000, 16);
+    const uint32_t hour = 1000u * kLongestWaveSeconds;   // frames of an hour at 1 kHz
+    struct Case {
+        const char* what;
+        std::string head;     // the file's first bytes
+        uintmax_t size;       // the file's size (zeros after the head)
+        int64_t frames;       // -1: refused by ReadWaveShape, -2: only by ReadWaveFile
+    } cases[] = {
+        {"plain", stereo + "data" + sized(40), 44 + 40, 10},
+        {"past a long chunk",
+         stereo + "LIST" + sized(100000) + std::string(100000, 'x') + "data" + sized(8) + std::string(8, 1), 0, 2},
+        {"cut short", stereo + "data" + sized(4000), 44 + 10, 2},
+        {"cut before a frame", stereo + "data" + sized(4000), 44 + 3, -1},
+        {"an hour", mono + "data" + sized(2 * hour), 44 + 2 * hour, hour},
+        {"longer than an hour", mono + "data" + sized(2 * hour + 2), 44 + 2 * hour + 2, -2},
+        {"larger than is read", mono + "data" + sized(0xFFFFFFFF), (256u << 20) + 2, -1},
+        {"not a wave file", "RIFF" + sized(4) + "AVI ", 12, -1},
+    };
+    for (const Case& c : cases) {
+        const std::filesystem::path file = dir / "answer.wav";
+        {
+            std::ofstream o(file, std::ios::binary | std::ios::trunc);
+            o << c.head;
+        }
+        if (c.size) std::filesystem::resize_file(file, c.size);   // sparse: nothing is written
+        WaveShape shape;
+        Wave wave;
+        std::string error;
+        const bool known = ReadWaveShape(base::PathString(file), shape, error);
+        EXPECT_EQ(known, c.frames != -1) << c.what << ": " << error;
+        if (c.frames >= 0) {
+            EXPECT_EQ(int64_t(shape.frames), c.frames) << c.what;
+        }
+        const bool read = ReadWaveFile(base::PathString(file), wave, error);
+        EXPECT_EQ(read, c.frames >= 0) << c.what << ": " << error;
+        if (read) {
+            EXPECT_EQ(int64_t(wave.samples.size()), c.frames) << c.what;
+        } else {
+            EXPECT_FALSE(error.empty()) << c.what;
+        }
+    }
+    std::filesystem::remove_all(dir);
 }
 
 // Half a second of silence, then a tone of `hz` for the second half.

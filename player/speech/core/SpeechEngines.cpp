@@ -1,6 +1,8 @@
 // The engine over the speech-recognition library and the engine over the message-driven library.
 #include "player/speech/core/SpeechRecognizer.h"
 
+#include "compat/hapi/core/Wave.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -92,6 +94,19 @@ bool SpeechEngine::Recognise(const char* syntax, char* result, size_t size, cons
     Empty(result, size);
     const int i = FindSyntax(syntax);
     if (i < 0) return false;
+    // A wave file longer than the player records is known by its header: the library refuses it unheard, and
+    // the student is told why rather than left with an answer that does nothing. The last utterance stays.
+    hapi::WaveShape shape;
+    std::string unread;
+    if (waveFile && hapi::ReadWaveShape(waveFile, shape, unread) &&
+        shape.frames > uint64_t(shape.rate) * hapi::kLongestWaveSeconds) {
+        std::string text =
+            ui_.Resource(kIdsAnswerTooLong, "This answer is not heard: the player records at most %d seconds.");
+        const size_t at = text.find("%d");
+        if (at != std::string::npos) text.replace(at, 2, std::to_string(hapi::kLongestWaveSeconds));
+        ui_.Tell(text, "Speech Recognition", true);
+        return false;
+    }
     DeleteRecogniser();
     rec_ = lib_.RecCreate();
     words_ = 0;

@@ -104,8 +104,8 @@ public:
 // The library writes results into buffers of this size (the player's 256 bytes).
 inline constexpr size_t kLibraryText = 256;
 inline constexpr int kInitialSyntaxes = 10;
-// Resource ids of the prompts.
-inline constexpr unsigned kIdsSpeakPrompt = 10098, kIdsCalibratePrompt = 10099;
+// Resource ids of the prompts, and of the message for a wave file longer than the player records.
+inline constexpr unsigned kIdsSpeakPrompt = 10098, kIdsCalibratePrompt = 10099, kIdsAnswerTooLong = 10191;
 // The author's texts that replace them.
 inline constexpr int kAuthorSpeakPrompt = 21, kAuthorCalibratePrompt = 20;
 

@@ -2,10 +2,14 @@
 #include "player/speech/core/SpeechCommands.h"
 #include "player/speech/core/SpeechRecognizer.h"
 
+#include "base/core/FileIO.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <deque>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -118,6 +122,36 @@ TEST_F(VxFixture, WaveFilesGoThroughTheWholeSentence) {
     char small[5];
     ASSERT_TRUE(engine.Recognise("ANSWERS", small, sizeof small, "answer.wav"));
     EXPECT_STREQ(small, "GOOD");
+}
+
+// A wave file longer than the player records is refused by its header, before the library reads it; one of an
+// hour, or one whose header the engine cannot read, is the library's to hear or refuse.
+TEST_F(VxFixture, AWaveFileLongerThanTheLongestRecordingIsRefusedWithAMessage) {
+    Open();
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / u8"speech engine é";
+    std::filesystem::create_directories(dir);
+    auto wave = [&](const char* name, uint32_t seconds) {
+        const uint32_t data = 2000u * seconds;   // 1 kHz, mono
+        const char head[] = "RIFF\0\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\xE8\x03\0\0\xD0\x07\0\0\x02\0\x10\0data";
+        std::string h(head, sizeof head - 1);
+        h.append(std::string(reinterpret_cast<const char*>(&data), 4));
+        const std::filesystem::path file = dir / name;
+        std::ofstream(file, std::ios::binary) << h;
+        std::filesystem::resize_file(file, h.size() + data);   // sparse
+        return base::PathString(file);
+    };
+    const std::string hour = wave("hour.wav", 3600), longer = wave("longer.wav", 3601);
+    ASSERT_TRUE(engine.Recognise("ANSWERS", out, sizeof out, hour.c_str()));
+    EXPECT_TRUE(ui.told.empty());
+    lib.log.clear();
+    EXPECT_FALSE(engine.Recognise("ANSWERS", out, sizeof out, longer.c_str()));
+    EXPECT_STREQ(out, "");
+    EXPECT_TRUE(lib.log.empty()) << lib.log.front();   // nothing reached the library
+    ASSERT_EQ(ui.told.size(), 1u);
+    EXPECT_EQ(ui.told[0], "Speech Recognition: This answer is not heard: the player records at most 3600 seconds.");
+    EXPECT_EQ(engine.GetWordCount(), 1);   // the last utterance stays
+    ASSERT_TRUE(engine.Recognise("ANSWERS", out, sizeof out, base::PathString(dir / "missing.wav").c_str()));
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(VxFixture, LiveSpeechPromptsAndEndsOnCompletionFailureOrEscape) {
