@@ -67,10 +67,11 @@ bool ParseWave(std::string_view text, Wave& out, std::string& error) {
 
 bool ReadWaveFile(const std::string& file, Wave& out, std::string& error) {
     base::Bytes bytes;
-    if (file.empty() || !base::ReadFileBytes(file, kMaxWave, &bytes)) {
+    if (file.empty()) {
         error = "cannot read " + file;
         return false;
     }
+    if (!base::ReadFileBytes(file, kMaxWave, &bytes, &error)) return false;
     return ParseWave(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), out, error);
 }
 
