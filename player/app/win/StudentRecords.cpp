@@ -50,11 +50,18 @@ void LoginMessage(UINT id) {
 std::u16string ToU16(std::wstring_view w) { return std::u16string(w.begin(), w.end()); }
 std::wstring ToW(std::u16string_view u) { return std::wstring(u.begin(), u.end()); }
 
-bool ReadClassFile(const std::wstring& path, std::u16string* text) {
-    base::Bytes bytes;
-    if (!base::ReadFileBytes(std::filesystem::path(path), kMaxClassFile, &bytes)) return false;
-    *text = records::DecodeLog(bytes);
-    return true;
+// Reads a list of the records folder whole. A missing list gets the message `missing`; one that is there but
+// cannot be read, or is larger than the player reads, a message that names it (and the limit).
+bool ReadClassFile(const std::wstring& path, UINT missing, base::Bytes* bytes) {
+    std::string error;
+    if (base::ReadFileBytes(std::filesystem::path(path), kMaxClassFile, bytes, &error)) return true;
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::path(path), ec))
+        LoginMessage(missing);
+    else
+        PlayerBoxW(nullptr, base::WidenAnsi(error), ovwin::ResourceString(IDS_PLAYER_TITLE),
+                   MB_OK | MB_ICONSTOP | MB_TASKMODAL);
+    return false;
 }
 
 // Passwords that the student list still keeps as text are replaced by their salted hashes, once: the list is
@@ -70,10 +77,13 @@ void HashListedPasswords(const std::wstring& path, const base::Bytes& read) {
     const bool mark = read.size() >= 2 && read[0] == 0xFF && read[1] == 0xFE;
     base::Bytes now;
     if (!base::ReadFileBytes(std::filesystem::path(path), kMaxClassFile, &now) || now != read) return;
+    // A hash is longer than most passwords: a list that would grow past what the player reads stays as it is.
+    const base::Bytes bytes = records::EncodeUtf16(*hashed, mark);
+    if (bytes.size() > kMaxClassFile) return;
     // Players of a class start together: each writes a file of its own beside the list, so that none renames
     // a file another is still writing.
     const std::filesystem::path written(path + L"." + std::to_wstring(GetCurrentProcessId()) + L".new");
-    if (!base::WriteFileBytes(written, records::EncodeUtf16(*hashed, mark))) {
+    if (!base::WriteFileBytes(written, bytes)) {
         DeleteFileW(written.c_str());
         return;
     }
@@ -255,21 +265,15 @@ int StudentLogin() {
         const std::wstring records = WithBackslash(base::WidenAnsi(folder));
 
         base::Bytes list;
-        if (!base::ReadFileBytes(std::filesystem::path(records + L"studrec.csv"), kMaxClassFile, &list)) {
-            LoginMessage(IDS_NO_STUDENT_RECORDS);
-            return 0;
-        }
+        if (!ReadClassFile(records + L"studrec.csv", IDS_NO_STUDENT_RECORDS, &list)) return 0;
         s.students = records::ParseStudents(records::DecodeLog(list));
         HashListedPasswords(records + L"studrec.csv", list);
-        std::u16string text;
         if (OVRES_DialogBoxParam(MAKEINTRESOURCEA(IDD_LOGIN), nullptr, ovw::StatelessDialogProc<LoginBox>, 0) != 1) return 0;
         if (s.mode == 0) return 1;
 
-        if (!ReadClassFile(records + L"path.csv", &text)) {
-            LoginMessage(IDS_NO_PATH_RECORDS);
-            return 0;
-        }
-        const std::vector<records::ClassRecord> classes = records::ParseClasses(text);
+        base::Bytes paths;
+        if (!ReadClassFile(records + L"path.csv", IDS_NO_PATH_RECORDS, &paths)) return 0;
+        const std::vector<records::ClassRecord> classes = records::ParseClasses(records::DecodeLog(paths));
         const records::ClassRecord* c = records::FindClass(classes, s.className);
         if (!c) {
             LoginMessage(IDS_CLASS_NOT_FOUND);
