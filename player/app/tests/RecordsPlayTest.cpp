@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <thread>
@@ -261,6 +262,40 @@ TEST_F(RecordsTest, StudentListOverItsLimitIsRefusedByNameAndKeptWhole) {
     ASSERT_TRUE(GetFileAttributesExW(list.c_str(), GetFileExInfoStandard, &after));
     EXPECT_EQ((ULONGLONG(after.nFileSizeHigh) << 32) | after.nFileSizeLow, size);
     EXPECT_EQ(CompareFileTime(&before.ftLastWriteTime, &after.ftLastWriteTime), 0) << "the list was written";
+}
+
+// Logs the player cannot write (here a folder stands at their names, which no permission lets the player open as
+// a file, as a full disk would refuse them) cost the lesson nothing but its records: the student is told once,
+// however many lines failed, and nothing is left in the records folder.
+TEST_F(RecordsTest, LogsThatCannotBeWrittenAreSaidOnce) {
+    const std::wstring logs[] = {classRecords_ + L"\\greetings.ovl_rec.csv", classRecords_ + L"\\greetings.ovl_cap.csv"};
+    for (const std::wstring& log : logs) ASSERT_TRUE(CreateDirectoryW(log.c_str(), nullptr));
+    std::thread student([&] {
+        HWND login = ovtest::WaitForShownDialog(L"Login Information");
+        if (!login) return;
+        SetDlgItemTextW(login, IDC_LOGIN_NAME, L"ann");
+        SetDlgItemTextW(login, IDC_LOGIN_PASSWORD, L"Secret");
+        PostMessageW(login, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    });
+    const bool started = Start("");
+    student.join();
+    ASSERT_TRUE(started);
+
+    const std::wstring told = ovwin::ResourceString(IDS_RECORDS_NOT_WRITTEN);
+    size_t tellings = 0;
+    const std::vector<std::u16string> answers = {u"bonjour", u"hola", u"καλημερα", u"привет", u"こんにちは\n", u"שלום"};
+    for (int run = 1; run <= 2; ++run) {
+        const PlayResult r = PlayLesson("lessons\\greetings.ovl", answers);
+        ASSERT_TRUE(r.ended) << run;
+        tellings += size_t(std::count(r.boxes.begin(), r.boxes.end(), told));
+    }
+    EXPECT_EQ(tellings, 1u);
+    size_t entries = 0;
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(classRecords_))) {
+        EXPECT_TRUE(e.is_directory()) << e.path().filename().string();
+        ++entries;
+    }
+    EXPECT_EQ(entries, 2u);
 }
 
 TEST_F(RecordsTest, UserInformationAsksAgainForAnEmptyField) {

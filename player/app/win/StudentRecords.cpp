@@ -159,7 +159,7 @@ std::wstring LogPath(const wchar_t* suffix) {
 // to it: a second writer on a shared folder waits for the first, for up to two seconds.
 class AppendedLog : public records::LogTarget {
 public:
-    explicit AppendedLog(const std::wstring& path) {
+    explicit AppendedLog(const std::wstring& path) : path_(path) {
         for (int i = 0; i < 40; ++i) {
             h_ = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -215,8 +215,19 @@ public:
         at.QuadPart = LONGLONG(size);
         return SetFilePointerEx(h_, at, nullptr, FILE_BEGIN) && SetEndOfFile(h_);
     }
+    // The handle keeps other players from writing, not from deleting (a reader may hold the log without
+    // sharing deletion): the log is closed first and deleted only while it is still empty.
+    void RemoveEmpty() override {
+        CloseHandle(h_);
+        h_ = INVALID_HANDLE_VALUE;
+        WIN32_FILE_ATTRIBUTE_DATA a{};
+        if (GetFileAttributesExW(path_.c_str(), GetFileExInfoStandard, &a) && a.nFileSizeHigh == 0 &&
+            a.nFileSizeLow == 0)
+            DeleteFileW(path_.c_str());
+    }
 
 private:
+    std::wstring path_;
     HANDLE h_ = INVALID_HANDLE_VALUE;
     LONGLONG size_ = 0;
 };
@@ -226,6 +237,18 @@ std::u16string Now() {
     GetLocalTime(&t);
     const uint32_t ms = ((uint32_t(t.wHour) * 60 + t.wMinute) * 60 + t.wSecond) * 1000 + t.wMilliseconds;
     return records::DateTimeText(t.wYear, t.wMonth, t.wDay, ms);
+}
+
+// A log that cannot be opened or written (a full disk, a folder the player may not write) costs the lesson
+// nothing but its records; the student or teacher is told once in the player's run, not at every answer.
+int RecordsNotWritten() {
+    static bool told = false;
+    if (!told) {
+        told = true;
+        PlayerBoxW(Player().main, ovwin::ResourceString(IDS_RECORDS_NOT_WRITTEN),
+                   ovwin::ResourceString(IDS_PLAYER_TITLE), MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL);
+    }
+    return 0;
 }
 
 UINT VerdictString(uint16_t verdict) {
@@ -295,14 +318,14 @@ int WriteLessonRecord(uint16_t attempted, uint16_t correct) {
         const std::wstring path = LogPath(L"_rec.csv");
         if (path.empty()) return 0;
         AppendedLog log(path);
-        if (!log.Ok()) return 0;
+        if (!log.Ok()) return RecordsNotWritten();
         base::Bytes bytes;
         uint32_t attempt = 1;
         if (log.Empty()) bytes = records::EncodeUtf16(records::LessonLogHeader(), true);
         else attempt = records::NextLessonAttempt(log.Text(), s.login);
         const base::Bytes line = records::EncodeUtf16(records::LessonLogLine(s.login, attempt, Now(), correct, attempted));
         bytes.insert(bytes.end(), line.begin(), line.end());
-        return log.Append(bytes) ? 1 : 0;
+        return log.Append(bytes) ? 1 : RecordsNotWritten();
     } catch (...) {
         return 0;
     }
@@ -320,7 +343,7 @@ int WriteCaptureLine(uint16_t task, uint16_t verdict, const std::u16string& acti
         const std::wstring path = LogPath(L"_cap.csv");
         if (path.empty()) return 0;
         AppendedLog log(path);
-        if (!log.Ok()) return 0;
+        if (!log.Ok()) return RecordsNotWritten();
         base::Bytes bytes;
         if (log.Empty()) {
             bytes = records::EncodeUtf16(records::CaptureLogHeader(), true);
@@ -335,7 +358,7 @@ int WriteCaptureLine(uint16_t task, uint16_t verdict, const std::u16string& acti
             s.login, Now(), s.capture.runCounter, task16, taskAttempt, verdictText, action,
             records::TimeOnTaskText(onTask)));
         bytes.insert(bytes.end(), line.begin(), line.end());
-        return log.Append(bytes) ? 1 : 0;
+        return log.Append(bytes) ? 1 : RecordsNotWritten();
     } catch (...) {
         return 0;
     }
