@@ -173,11 +173,12 @@ bool WriteObjectFile(const LessonNode& root, const std::filesystem::path& path, 
 
 NodePtr ReadObjectFile(const std::filesystem::path& path, ObjectFileError* error) {
     base::Bytes bytes;
-    if (!base::ReadFileBytes(path, kMaxObjectFileBytes + 1, &bytes)) {
+    const base::ReadResult read = base::ReadWholeFile(path, kMaxObjectFileBytes, &bytes);
+    if (read == base::ReadResult::CannotRead) {
         if (error) *error = {"cannot read " + base::PathString(path), 0};
         return nullptr;
     }
-    if (bytes.size() > kMaxObjectFileBytes) {
+    if (read == base::ReadResult::TooLarge) {
         if (error)
             *error = {base::PathString(path.filename()) + " is larger than " +
                           std::to_string(kMaxObjectFileBytes >> 20) + " MB: it is not a lesson object file",

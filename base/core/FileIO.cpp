@@ -159,21 +159,72 @@ std::string PathString(const std::filesystem::path& path) {
 #endif
 }
 
-bool ReadFileBytes(const std::filesystem::path& path, size_t limit, Bytes* out) {
+std::string SizeText(uintmax_t bytes) {
+    if (bytes >= (uintmax_t(1) << 20) && bytes % (uintmax_t(1) << 20) == 0) return std::to_string(bytes >> 20) + " MB";
+    if (bytes >= (uintmax_t(1) << 10) && bytes % (uintmax_t(1) << 10) == 0) return std::to_string(bytes >> 10) + " KB";
+    return std::to_string(bytes) + " bytes";
+}
+
+bool ReadFileBytes(const std::filesystem::path& path, size_t limit, Bytes* out, std::string* error) {
+    return ReadWholeFile(path, limit, out, error) == ReadResult::Read;
+}
+
+bool ReadFileStart(const std::filesystem::path& path, size_t count, Bytes* out, std::string* error) {
     out->clear();
     NativeFile file(path, NativeFile::Mode::Read);
-    if (!file.Ok()) return false;
+    if (!file.Ok()) {
+        Say(error, "cannot read", path, file.Error());
+        return false;
+    }
+    out->resize(count);
+    size_t have = 0;
+    while (have < count) {
+        const size_t got = file.Read(out->data() + have, count - have);
+        if (got == 0) break;
+        have += got;
+    }
+    out->resize(have);
+    if (!file.Ok()) {
+        Say(error, "cannot read", path, file.Error());
+        out->clear();
+        return false;
+    }
+    return true;
+}
+
+ReadResult ReadWholeFile(const std::filesystem::path& path, size_t limit, Bytes* out, std::string* error) {
+    out->clear();
+    NativeFile file(path, NativeFile::Mode::Read);
+    if (!file.Ok()) {
+        Say(error, "cannot read", path, file.Error());
+        return ReadResult::CannotRead;
+    }
+    const auto tooLarge = [&] {
+        out->clear();
+        out->shrink_to_fit();
+        if (error) *error = PathString(path) + " is larger than " + SizeText(limit) + ": it is not read";
+        return ReadResult::TooLarge;
+    };
     std::error_code sizeError;
     const uintmax_t size = std::filesystem::file_size(path, sizeError);
-    if (!sizeError) out->reserve(size_t(size < limit ? size : limit));
+    if (!sizeError && size > limit) return tooLarge();
+    if (!sizeError) out->reserve(size_t(size));
+    // One byte past the limit is asked for: a file that grows while it is read is caught as well.
     uint8_t chunk[1 << 16];
-    while (out->size() < limit) {
-        const size_t want = limit - out->size() < sizeof chunk ? limit - out->size() : sizeof chunk;
+    for (;;) {
+        const size_t room = out->size() <= limit ? limit - out->size() : 0;
+        const size_t want = room < sizeof chunk ? room + 1 : sizeof chunk;
         const size_t got = file.Read(chunk, want);
         if (got == 0) break;
+        if (got > room) return tooLarge();
         out->insert(out->end(), chunk, chunk + got);
     }
-    return file.Ok();
+    if (!file.Ok()) {
+        Say(error, "cannot read", path, file.Error());
+        out->clear();
+        return ReadResult::CannotRead;
+    }
+    return ReadResult::Read;
 }
 
 bool WriteFileReplacing(const std::filesystem::path& target, ByteSpan bytes, std::string* error) {

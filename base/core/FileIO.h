@@ -16,8 +16,21 @@ namespace base {
 // path made again from it then reads as the code page: "José" would come back as "JosÃ©".)
 std::string PathString(const std::filesystem::path& path);
 
-// The first `limit` bytes of a file (all of it when it is shorter). False when it cannot be opened or read.
-bool ReadFileBytes(const std::filesystem::path& path, size_t limit, Bytes* out);
+// A whole file of at most `limit` bytes. False when it cannot be opened or read, or when it is longer than
+// `limit`: a file is never taken cut for the whole. On failure `out` is empty and `error` (when given) names
+// the file and, for one too long, the limit.
+bool ReadFileBytes(const std::filesystem::path& path, size_t limit, Bytes* out, std::string* error = nullptr);
+
+// The same, for a caller that answers a file too large otherwise than one that cannot be read.
+enum class ReadResult { Read, CannotRead, TooLarge };
+ReadResult ReadWholeFile(const std::filesystem::path& path, size_t limit, Bytes* out, std::string* error = nullptr);
+
+// The first `count` bytes of a file (all of it when it is shorter), for a reader that looks at a header before it
+// decides to read the rest. False when the file cannot be opened or read.
+bool ReadFileStart(const std::filesystem::path& path, size_t count, Bytes* out, std::string* error = nullptr);
+
+// "64 MB", "4 KB" or "1000 bytes": a size limit as a message names it.
+std::string SizeText(uintmax_t bytes);
 
 // Writes `bytes` to "<target>.new", flushes that file to the disk and renames it over the target. The target
 // is either the old file or the whole new one, also after a power cut; on failure the new file is removed and

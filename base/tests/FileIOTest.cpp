@@ -78,15 +78,35 @@ TEST_F(FileIOTest, FlushAndReplaceAWrittenFile) {
     EXPECT_EQ(Get(target), "[b]\n");
 }
 
-TEST_F(FileIOTest, ReadsUpToTheLimit) {
-    Put(dir_ / "f", std::string(70000, 'x') + "end");
+// A file is read whole or not at all: one a byte over its limit fails with the file and the limit named, and
+// nothing of it is handed back as if it were the whole.
+TEST_F(FileIOTest, ReadsWholeFilesAndRefusesOnesOverTheLimit) {
+    Put(dir_ / "studrec.csv", std::string(70000, 'x') + "end");
+    struct Case {
+        size_t limit;
+        bool read;
+    } const cases[] = {{70003, true}, {size_t(-1), true}, {70002, false}, {65536, false}, {1, false}, {0, false}};
+    for (const Case& c : cases) {
+        base::Bytes b{1, 2};
+        std::string error;
+        EXPECT_EQ(base::ReadFileBytes(dir_ / "studrec.csv", c.limit, &b, &error), c.read) << c.limit;
+        EXPECT_EQ(b.size(), c.read ? 70003u : 0u) << c.limit;
+        if (!c.read) {
+            EXPECT_NE(error.find("studrec.csv"), std::string::npos) << error;
+            EXPECT_NE(error.find("larger than " + base::SizeText(c.limit)), std::string::npos) << error;
+        }
+    }
+    std::string error;
     base::Bytes b;
-    ASSERT_TRUE(base::ReadFileBytes(dir_ / "f", 70001, &b));
-    EXPECT_EQ(b.size(), 70001u);
-    ASSERT_TRUE(base::ReadFileBytes(dir_ / "f", size_t(-1), &b));
-    EXPECT_EQ(b.size(), 70003u);
-    EXPECT_FALSE(base::ReadFileBytes(dir_ / "missing", 10, &b));
+    EXPECT_TRUE(base::ReadFileBytes(dir_ / "studrec.csv", 4u << 20, &b, &error)) << error;
+    EXPECT_FALSE(base::ReadFileBytes(dir_ / "studrec.csv", 64u << 10, &b, &error));
+    EXPECT_NE(error.find("larger than 64 KB"), std::string::npos) << error;
+
+    Put(dir_ / "empty", "");
+    EXPECT_TRUE(base::ReadFileBytes(dir_ / "empty", 0, &b, &error)) << error;
+    EXPECT_FALSE(base::ReadFileBytes(dir_ / "missing", 10, &b, &error));
     EXPECT_TRUE(b.empty());
+    EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
 }
 
 }  // namespace

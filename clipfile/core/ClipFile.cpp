@@ -196,12 +196,9 @@ std::string ClipFileText(const ClipList& list) {
 
 std::optional<ClipList> LoadClipFile(const std::filesystem::path& path, std::vector<Skipped>* skipped, std::string* why) {
     base::Bytes bytes;
-    if (!base::ReadFileBytes(path, kMaxClipFileBytes + 1, &bytes)) {
-        if (why) *why = "the clip file cannot be read";
-        return std::nullopt;
-    }
-    if (bytes.size() > kMaxClipFileBytes) {
-        if (why) *why = "the clip file is larger than " + std::to_string(kMaxClipFileBytes >> 20) + " MB: it is not read";
+    std::string error;
+    if (!base::ReadFileBytes(path, kMaxClipFileBytes, &bytes, &error)) {
+        if (why) *why = error;
         return std::nullopt;
     }
     return ParseClipFile(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), skipped);

@@ -120,7 +120,7 @@ TEST(ClipFile, ALargeFileIsReadWholeAndOnePastTheBoundIsRefused) {
     std::filesystem::resize_file(path, clipdesk::kMaxClipFileBytes + 1);
     why.clear();
     EXPECT_FALSE(clipdesk::LoadClipFile(path, nullptr, &why));
-    EXPECT_NE(why.find("larger than"), std::string::npos) << why;
+    EXPECT_NE(why.find("large.mmd is larger than 64 MB"), std::string::npos) << why;
     std::filesystem::remove_all(dir);
 }
 

@@ -23,7 +23,11 @@ void LoadCharInfo() {
         return;
     }
     std::vector<uint8_t> bytes;
-    if (!ReadFileStart(path, kMaxCharInfoFile, &bytes)) return;
+    bool tooLarge = false;
+    if (!ReadWholeFile(path, kMaxCharInfoFile, &bytes, &tooLarge)) {
+        if (tooLarge) RecordError(IDS_KEY_NOT_CHAR_INFO, MB_OK | MB_ICONEXCLAMATION, path);
+        return;
+    }
     switch (g_info.Read(bytes.data(), bytes.size())) {
     case LoadResult::Ok: g_loaded = true; break;
     case LoadResult::NotProduct:

@@ -52,17 +52,20 @@ void ClearRecordedError();
 // --- Keyboard.cpp: the held keyboard ---
 
 // Reads a keyboard file (a full path) and, when it is sound, holds it in place of the earlier one. A file that
-// is not a keyboard of the suite, is damaged (a table or count outside the file) or has an older format records
-// an error; a missing or cut-short file fails without one. On failure the held keyboard stays as it was.
+// is not a keyboard of the suite, is damaged (a table or count outside the file), is larger than any keyboard or
+// has an older format records an error; a missing or cut-short file fails without one. On failure the held keyboard stays as it was.
 bool ReadKeyboardFile(const std::string& path);
 // The keyboard help of the calling thread follows the current language.
 void RefreshKeyboardHelp(HWND frame);
 // The held keyboard, or null before a keyboard file was read.
 class KeyboardTables;
 const KeyboardTables* HeldKeyboard();
-// Reads at most `limit` bytes from the start of a file; false when it cannot be opened or read.
-inline bool ReadFileStart(const std::string& path, size_t limit, std::vector<uint8_t>* bytes) {
-    return base::ReadFileBytes(base::PathFromAnsi(path), limit, bytes);
+// Reads a whole file of at most `limit` bytes; false when it cannot be opened or read, or when it is larger
+// (then `tooLarge`, when given, is set).
+inline bool ReadWholeFile(const std::string& path, size_t limit, std::vector<uint8_t>* bytes, bool* tooLarge = nullptr) {
+    const base::ReadResult read = base::ReadWholeFile(base::PathFromAnsi(path), limit, bytes);
+    if (tooLarge) *tooLarge = read == base::ReadResult::TooLarge;
+    return read == base::ReadResult::Read;
 }
 
 // --- CharClasses.cpp: the character information ---

@@ -25,7 +25,11 @@ char16_t Unit(UINT ch) { return char16_t(ch & 0xFFFF); }
 bool ReadKeyboardFile(const std::string& path) {
     std::vector<uint8_t> bytes;
     try {
-        if (!ReadFileStart(path, kMaxKeyboardFile, &bytes)) return false;
+        bool tooLarge = false;
+        if (!ReadWholeFile(path, kMaxKeyboardFile, &bytes, &tooLarge)) {
+            if (tooLarge) RecordError(IDS_KEY_NOT_A_KEYBOARD, MB_OK | MB_ICONEXCLAMATION, path);
+            return false;
+        }
     } catch (...) {
         return false;  // no memory: the held keyboard stays
     }

@@ -124,6 +124,7 @@
 #define IDS_MAIL_NOT_SENT                            10164
 #define IDS_MAIL_SENT_TITLE                          10165
 #define IDS_MAIL_SENT                                10166
+#define IDS_RECORDS_NOT_WRITTEN                      10167
 
 // Player: Download button (in every language); drag descriptions, student-record messages, edit-window title
 // (English only)

@@ -134,7 +134,7 @@ bool ReadWaveShape(const std::string& file, WaveShape& out, std::string& error) 
     Layout l;
     for (size_t want = kHeaderRead;;) {
         const size_t length = size_t(std::min<uintmax_t>(want, size));
-        if (!base::ReadFileBytes(file, length, &bytes) || bytes.size() != length) {
+        if (!base::ReadFileStart(file, length, &bytes) || bytes.size() != length) {
             error = "cannot read " + file;
             return false;
         }
@@ -162,10 +162,7 @@ bool ReadWaveFile(const std::string& file, Wave& out, std::string& error) {
         return false;
     }
     base::Bytes bytes;
-    if (!base::ReadFileBytes(file, kMaxWave, &bytes)) {
-        error = "cannot read " + file;
-        return false;
-    }
+    if (!base::ReadFileBytes(file, kMaxWave, &bytes, &error)) return false;
     return ParseWave(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), out, error);
 }
 

@@ -120,8 +120,8 @@ ISHandle _ISOpenFileSource(const char* path) {
     try {
         if (!path || !*path) return Fail(IS_NO_FILE);
         auto s = std::make_unique<Source>();
-        if (!base::ReadFileBytes(path, ovimage::kMaxFileBytes + 1, &s->bytes)) return Fail(IS_NO_FILE);
-        if (s->bytes.size() > ovimage::kMaxFileBytes) return Fail(IS_BAD_FILE);
+        const base::ReadResult read = base::ReadWholeFile(path, ovimage::kMaxFileBytes, &s->bytes);
+        if (read != base::ReadResult::Read) return Fail(read == base::ReadResult::TooLarge ? IS_BAD_FILE : IS_NO_FILE);
         g_lastError = IS_OK;
         return s.release();
     } catch (...) {

@@ -47,11 +47,12 @@ UnpackResult UnpackArchive(const fs::path& archive, const fs::path& folder, Exis
         result.error = "The archive " + Shown(archive) + " cannot be found.";
         return result;
     }
-    if (!base::ReadFileBytes(archive, kMaxArchiveBytes + 1, &bytes)) {
+    const base::ReadResult read = base::ReadWholeFile(archive, kMaxArchiveBytes, &bytes);
+    if (read == base::ReadResult::CannotRead) {
         result.error = "The archive " + Shown(archive) + " cannot be read.";
         return result;
     }
-    if (bytes.size() > kMaxArchiveBytes) {
+    if (read == base::ReadResult::TooLarge) {
         result.error = "The archive " + Shown(archive) + " is too large.";
         return result;
     }

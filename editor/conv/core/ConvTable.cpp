@@ -168,11 +168,15 @@ bool LoadTable(int choice, std::string* box) {
     const std::filesystem::path path = g_folder / ConvTableFileName(choice);
     ConvLoadError error = ConvLoadError::CannotOpen;
     base::Bytes bytes;
-    // Twice the largest valid table is enough to tell a file too large.
+    // A file larger than twice the largest valid table holds too many entries to be one.
     constexpr size_t kLimit = kMaxPairedRecords * 5 + 8;
-    if (choice >= 0 && choice < kConversionCount && base::ReadFileBytes(path, kLimit, &bytes) &&
-        g_table.Parse(choice, bytes, &error))
-        return true;
+    if (choice >= 0 && choice < kConversionCount) {
+        const base::ReadResult read = base::ReadWholeFile(path, kLimit, &bytes);
+        if (read == base::ReadResult::TooLarge)
+            error = ConvLoadError::EntryCount;
+        else if (read == base::ReadResult::Read && g_table.Parse(choice, bytes, &error))
+            return true;
+    }
     if (box) *box = ConvLoadMessage(error, base::PathString(path));
     return false;
 }

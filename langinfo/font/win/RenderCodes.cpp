@@ -11,6 +11,10 @@ constexpr char kMissingTablesText[] =
     "uni2fnt5.ovf, uni2fnt6.ovf, or uni2fnt7.ovf might be missing";
 constexpr char kMissingTablesCaption[] = "OVKEY.DLL";
 
+// A table holds two bytes for each code point of its range, some KB; bytes past the range are passed over, and
+// a file far larger than any table is not one.
+constexpr size_t kMaxRenderTableFile = size_t(1) << 20;
+
 RenderTables g_tables;
 bool g_tried = false;
 
@@ -20,7 +24,7 @@ void LoadTables() {
     for (size_t t = 0; t < kRenderTableCount; ++t) {
         std::string path, bytes;
         if (!FindData(kRenderRanges[t].file, DataKind::File, &path) ||
-            !ReadFileBytes(path, RenderTableEntries(t) * 2, &bytes)) {
+            !ReadFileBytes(path, kMaxRenderTableFile, &bytes)) {
             g_tables.Clear();
             MessageBoxA(nullptr, kMissingTablesText, kMissingTablesCaption, MB_OK);
             return;

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <thread>
 
@@ -242,6 +244,78 @@ TEST_F(RecordsTest, LongLoginLogsInAndOnlyItsPasswordIsHashed) {
 }
 
 // A field left empty is refused with a box, and the focus goes to it with its text selected.
+// A student list larger than the player reads (4 MB) is refused at once by its name and the limit, and is left
+// whole: its first part, passwords hashed, never takes the place of the list.
+TEST_F(RecordsTest, StudentListOverItsLimitIsRefusedByNameAndKeptWhole) {
+    const std::wstring list = records_ + L"\\studrec.csv";
+    std::u16string block;
+    for (int i = 0; block.size() < (1u << 19); ++i) block += u"s" + std::u16string(u"0123456789").substr(i % 10, 1) + u",pw,A,3,-\r\n";
+    const std::u16string last = u"zoe,Last one,A,3,-\r\n";
+    {
+        HANDLE f = CreateFileW(list.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(f, INVALID_HANDLE_VALUE);
+        DWORD wrote = 0;
+        for (int i = 0; i < 100; ++i) WriteFile(f, block.data(), DWORD(block.size() * 2), &wrote, nullptr);
+        WriteFile(f, last.data(), DWORD(last.size() * 2), &wrote, nullptr);
+        CloseHandle(f);
+    }
+    WIN32_FILE_ATTRIBUTE_DATA before{};
+    ASSERT_TRUE(GetFileAttributesExW(list.c_str(), GetFileExInfoStandard, &before));
+    const ULONGLONG size = (ULONGLONG(before.nFileSizeHigh) << 32) | before.nFileSizeLow;
+    ASSERT_GT(size, 100ull << 20);
+
+    ovtest::DialogWatcher box(IDOK, 30000, ovwin::ResourceString(IDS_PLAYER_TITLE));
+    const ULONGLONG started = GetTickCount64();
+    EXPECT_FALSE(Start(""));
+    const ULONGLONG took = GetTickCount64() - started;
+    ASSERT_TRUE(box.WaitHandled());
+    const std::wstring text = box.Text();
+    EXPECT_NE(text.find(L"studrec.csv"), std::wstring::npos) << N(std::u16string(text.begin(), text.end()));
+    EXPECT_NE(text.find(L"larger than 4 MB"), std::wstring::npos) << N(std::u16string(text.begin(), text.end()));
+    EXPECT_FALSE(ovtest::FindShownDialog(L"Login Information"));
+    std::printf("a %llu MB student list refused in %llu ms\n", size >> 20, took);
+    EXPECT_LT(took, ovtest::Bound(5000));
+
+    WIN32_FILE_ATTRIBUTE_DATA after{};
+    ASSERT_TRUE(GetFileAttributesExW(list.c_str(), GetFileExInfoStandard, &after));
+    EXPECT_EQ((ULONGLONG(after.nFileSizeHigh) << 32) | after.nFileSizeLow, size);
+    EXPECT_EQ(CompareFileTime(&before.ftLastWriteTime, &after.ftLastWriteTime), 0) << "the list was written";
+}
+
+// Logs the player cannot write (here a folder stands at their names, which no permission lets the player open as
+// a file, as a full disk would refuse them) cost the lesson nothing but its records: the student is told once,
+// however many lines failed, and nothing is left in the records folder.
+TEST_F(RecordsTest, LogsThatCannotBeWrittenAreSaidOnce) {
+    const std::wstring logs[] = {classRecords_ + L"\\greetings.ovl_rec.csv", classRecords_ + L"\\greetings.ovl_cap.csv"};
+    for (const std::wstring& log : logs) ASSERT_TRUE(CreateDirectoryW(log.c_str(), nullptr));
+    std::thread student([&] {
+        HWND login = ovtest::WaitForShownDialog(L"Login Information");
+        if (!login) return;
+        SetDlgItemTextW(login, IDC_LOGIN_NAME, L"ann");
+        SetDlgItemTextW(login, IDC_LOGIN_PASSWORD, L"Secret");
+        PostMessageW(login, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    });
+    const bool started = Start("");
+    student.join();
+    ASSERT_TRUE(started);
+
+    const std::wstring told = ovwin::ResourceString(IDS_RECORDS_NOT_WRITTEN);
+    size_t tellings = 0;
+    const std::vector<std::u16string> answers = {u"bonjour", u"hola", u"καλημερα", u"привет", u"こんにちは\n", u"שלום"};
+    for (int run = 1; run <= 2; ++run) {
+        const PlayResult r = PlayLesson("lessons\\greetings.ovl", answers);
+        ASSERT_TRUE(r.ended) << run;
+        tellings += size_t(std::count(r.boxes.begin(), r.boxes.end(), told));
+    }
+    EXPECT_EQ(tellings, 1u);
+    size_t entries = 0;
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(classRecords_))) {
+        EXPECT_TRUE(e.is_directory()) << e.path().filename().string();
+        ++entries;
+    }
+    EXPECT_EQ(entries, 2u);
+}
+
 TEST_F(RecordsTest, UserInformationAsksAgainForAnEmptyField) {
     Set(L"Records", L"");
     Set(L"CaptureFolder", folder_.Path().c_str());

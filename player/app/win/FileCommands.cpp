@@ -28,7 +28,8 @@ using player::CommandOperand;
 // The file PRINT hands to the printer program.
 constexpr wchar_t kPrintFile[] = L"~winorv.tmp";
 
-// A file that SAVE appends to is read whole and written again: larger ones are left alone.
+// A file that SAVE appends to is read whole and written again: larger ones are left alone, and an append that
+// would make one larger is refused.
 constexpr size_t kMaxAppendedFile = 16u << 20;
 
 intptr_t Glue(HWND, const CommandOperand& o) {
@@ -128,12 +129,15 @@ intptr_t Save(HWND w, const CommandOperand& o) {
     // leaves the file as it was.
     if (s->append) {
         base::Bytes old;
-        if (base::ReadFileBytes(path, kMaxAppendedFile + 1, &old)) {
-            if (old.size() > kMaxAppendedFile) return 0;
+        if (base::ReadFileBytes(path, kMaxAppendedFile, &old)) {
             const base::Bytes more = player::SavedTextBytes(text, false);
+            if (more.size() > kMaxAppendedFile - old.size()) return 0;  // the next append could not read it
             old.insert(old.end(), more.begin(), more.end());
             return base::WriteFileReplacing(path, old) ? 1 : 0;
         }
+        // A file that is there but is not read (too large, or locked) is not written over by the text alone.
+        std::error_code ec;
+        if (std::filesystem::exists(path, ec)) return 0;
     }
     return WriteNewTextFile(path, name, text).empty() ? 0 : 1;
 }

@@ -51,11 +51,18 @@ void LoginMessage(UINT id) {
 std::u16string ToU16(std::wstring_view w) { return std::u16string(w.begin(), w.end()); }
 std::wstring ToW(std::u16string_view u) { return std::wstring(u.begin(), u.end()); }
 
-bool ReadClassFile(const std::wstring& path, std::u16string* text) {
-    base::Bytes bytes;
-    if (!base::ReadFileBytes(std::filesystem::path(path), kMaxClassFile, &bytes)) return false;
-    *text = records::DecodeLog(bytes);
-    return true;
+// Reads a list of the records folder whole. A missing list gets the message `missing`; one that is there but
+// cannot be read, or is larger than the player reads, a message that names it (and the limit).
+bool ReadClassFile(const std::wstring& path, UINT missing, base::Bytes* bytes) {
+    std::string error;
+    if (base::ReadFileBytes(std::filesystem::path(path), kMaxClassFile, bytes, &error)) return true;
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::path(path), ec))
+        LoginMessage(missing);
+    else
+        PlayerBoxW(nullptr, base::WidenAnsi(error), ovwin::ResourceString(IDS_PLAYER_TITLE),
+                   MB_OK | MB_ICONSTOP | MB_TASKMODAL);
+    return false;
 }
 
 // A student who logs in with a password that the list keeps as text gets its salted hash in its place, at
@@ -75,10 +82,13 @@ void HashStudentPassword(const std::wstring& path, size_t index, std::u16string_
         records::HashStudentPassword(records::DecodeLog(now), index, login, typed, salt);
     if (!hashed) return;
     const bool mark = now.size() >= 2 && now[0] == 0xFF && now[1] == 0xFE;
+    // A hash is longer than most passwords: a list that would grow past what the player reads stays as it is.
+    const base::Bytes bytes = records::EncodeUtf16(*hashed, mark);
+    if (bytes.size() > kMaxClassFile) return;
     // Players of a class start together: each writes a file of its own beside the list, so that none renames
     // a file another is still writing.
     const std::filesystem::path written(path + L"." + std::to_wstring(GetCurrentProcessId()) + L".new");
-    if (!base::WriteFileBytes(written, records::EncodeUtf16(*hashed, mark))) {
+    if (!base::WriteFileBytes(written, bytes)) {
         DeleteFileW(written.c_str());
         return;
     }
@@ -154,7 +164,7 @@ std::wstring LogPath(const wchar_t* suffix) {
 // to it: a second writer on a shared folder waits for the first, for up to two seconds.
 class AppendedLog : public records::LogTarget {
 public:
-    explicit AppendedLog(const std::wstring& path) {
+    explicit AppendedLog(const std::wstring& path) : path_(path) {
         for (int i = 0; i < 40; ++i) {
             h_ = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -210,8 +220,19 @@ public:
         at.QuadPart = LONGLONG(size);
         return SetFilePointerEx(h_, at, nullptr, FILE_BEGIN) && SetEndOfFile(h_);
     }
+    // The handle keeps other players from writing, not from deleting (a reader may hold the log without
+    // sharing deletion): the log is closed first and deleted only while it is still empty.
+    void RemoveEmpty() override {
+        CloseHandle(h_);
+        h_ = INVALID_HANDLE_VALUE;
+        WIN32_FILE_ATTRIBUTE_DATA a{};
+        if (GetFileAttributesExW(path_.c_str(), GetFileExInfoStandard, &a) && a.nFileSizeHigh == 0 &&
+            a.nFileSizeLow == 0)
+            DeleteFileW(path_.c_str());
+    }
 
 private:
+    std::wstring path_;
     HANDLE h_ = INVALID_HANDLE_VALUE;
     LONGLONG size_ = 0;
 };
@@ -221,6 +242,18 @@ std::u16string Now() {
     GetLocalTime(&t);
     const uint32_t ms = ((uint32_t(t.wHour) * 60 + t.wMinute) * 60 + t.wSecond) * 1000 + t.wMilliseconds;
     return records::DateTimeText(t.wYear, t.wMonth, t.wDay, ms);
+}
+
+// A log that cannot be opened or written (a full disk, a folder the player may not write) costs the lesson
+// nothing but its records; the student or teacher is told once in the player's run, not at every answer.
+int RecordsNotWritten() {
+    static bool told = false;
+    if (!told) {
+        told = true;
+        PlayerBoxW(Player().main, ovwin::ResourceString(IDS_RECORDS_NOT_WRITTEN),
+                   ovwin::ResourceString(IDS_PLAYER_TITLE), MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL);
+    }
+    return 0;
 }
 
 UINT VerdictString(uint16_t verdict) {
@@ -262,20 +295,15 @@ int StudentLogin() {
         const std::wstring records = WithBackslash(base::WidenAnsi(folder));
 
         s.studentList = records + L"studrec.csv";
-        std::u16string text;
-        if (!ReadClassFile(s.studentList, &text)) {
-            LoginMessage(IDS_NO_STUDENT_RECORDS);
-            return 0;
-        }
-        s.students = records::ParseStudents(text);
+        base::Bytes list;
+        if (!ReadClassFile(s.studentList, IDS_NO_STUDENT_RECORDS, &list)) return 0;
+        s.students = records::ParseStudents(records::DecodeLog(list));
         if (OVRES_DialogBoxParam(MAKEINTRESOURCEA(IDD_LOGIN), nullptr, ovw::StatelessDialogProc<LoginBox>, 0) != 1) return 0;
         if (s.mode == 0) return 1;
 
-        if (!ReadClassFile(records + L"path.csv", &text)) {
-            LoginMessage(IDS_NO_PATH_RECORDS);
-            return 0;
-        }
-        const std::vector<records::ClassRecord> classes = records::ParseClasses(text);
+        base::Bytes paths;
+        if (!ReadClassFile(records + L"path.csv", IDS_NO_PATH_RECORDS, &paths)) return 0;
+        const std::vector<records::ClassRecord> classes = records::ParseClasses(records::DecodeLog(paths));
         const records::ClassRecord* c = records::FindClass(classes, s.className);
         if (!c) {
             LoginMessage(IDS_CLASS_NOT_FOUND);
@@ -297,14 +325,14 @@ int WriteLessonRecord(uint16_t attempted, uint16_t correct) {
         const std::wstring path = LogPath(L"_rec.csv");
         if (path.empty()) return 0;
         AppendedLog log(path);
-        if (!log.Ok()) return 0;
+        if (!log.Ok()) return RecordsNotWritten();
         base::Bytes bytes;
         uint32_t attempt = 1;
         if (log.Empty()) bytes = records::EncodeUtf16(records::LessonLogHeader(), true);
         else attempt = records::NextLessonAttempt(log.Text(), s.login);
         const base::Bytes line = records::EncodeUtf16(records::LessonLogLine(s.login, attempt, Now(), correct, attempted));
         bytes.insert(bytes.end(), line.begin(), line.end());
-        return log.Append(bytes) ? 1 : 0;
+        return log.Append(bytes) ? 1 : RecordsNotWritten();
     } catch (...) {
         return 0;
     }
@@ -322,7 +350,7 @@ int WriteCaptureLine(uint16_t task, uint16_t verdict, const std::u16string& acti
         const std::wstring path = LogPath(L"_cap.csv");
         if (path.empty()) return 0;
         AppendedLog log(path);
-        if (!log.Ok()) return 0;
+        if (!log.Ok()) return RecordsNotWritten();
         base::Bytes bytes;
         if (log.Empty()) {
             bytes = records::EncodeUtf16(records::CaptureLogHeader(), true);
@@ -337,7 +365,7 @@ int WriteCaptureLine(uint16_t task, uint16_t verdict, const std::u16string& acti
             s.login, Now(), s.capture.runCounter, task16, taskAttempt, verdictText, action,
             records::TimeOnTaskText(onTask)));
         bytes.insert(bytes.end(), line.begin(), line.end());
-        return log.Append(bytes) ? 1 : 0;
+        return log.Append(bytes) ? 1 : RecordsNotWritten();
     } catch (...) {
         return 0;
     }

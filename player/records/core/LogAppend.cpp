@@ -19,7 +19,7 @@ bool AppendLogBytes(LogTarget& log, base::ByteSpan bytes) {
     if (log.WriteAtEnd(out, &written) && written == out.size()) return true;
     // Whatever part of the line reached the log is taken off again; should that fail too, the next append
     // still starts on a line of its own.
-    log.Truncate(size);
+    if (log.Truncate(size) && size == 0) log.RemoveEmpty();
     return false;
 }
 

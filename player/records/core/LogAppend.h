@@ -23,11 +23,14 @@ public:
     virtual bool WriteAtEnd(base::ByteSpan bytes, size_t* written) = 0;
     // Cuts the log back to `size` bytes.
     virtual bool Truncate(uint64_t size) = 0;
+    // Removes the log, which the failed first append left empty; a log that is no longer empty stays.
+    virtual void RemoveEmpty() = 0;
 };
 
 // Appends the UTF-16LE `bytes` (whole lines) in one write. When the log does not end with a line feed, a
 // line feed goes first (after a zero byte that completes a torn last unit). True when everything was
-// written; otherwise the log is cut back to its size before the call and false is returned.
+// written; otherwise the log is cut back to its size before the call and false is returned, and a log that
+// was empty (just created for this line) is removed rather than left as an empty file.
 bool AppendLogBytes(LogTarget& log, base::ByteSpan bytes);
 
 }  // namespace records

@@ -17,6 +17,7 @@ public:
     base::Bytes data;
     size_t room = SIZE_MAX;
     bool truncateFails = false;
+    bool removed = false;
 
     bool Size(uint64_t* size) override {
         *size = data.size();
@@ -39,6 +40,7 @@ public:
         data.resize(size_t(size));
         return true;
     }
+    void RemoveEmpty() override { removed = data.empty(); }
 };
 
 base::Bytes Line(std::u16string_view text) { return EncodeUtf16(text); }
@@ -51,11 +53,23 @@ TEST(LogAppend, AFailedAppendLeavesTheLogAsItWas) {
         disk.room = room;
         EXPECT_FALSE(AppendLogBytes(disk, Line(u"bob\t1\t\n"))) << room;
         EXPECT_EQ(disk.data, before) << room;
+        EXPECT_FALSE(disk.removed) << room;
     }
     // Room again: the next line follows the last whole one.
     disk.room = SIZE_MAX;
     EXPECT_TRUE(AppendLogBytes(disk, Line(u"bob\t1\t\n")));
     EXPECT_EQ(DecodeLog(disk.data), u"USERID\t\nann\t1\t\nbob\t1\t\n");
+}
+
+// A log created for a line that could not be written goes again: no empty log stays for a lesson without one.
+TEST(LogAppend, ALogLeftEmptyByAFailedFirstAppendIsRemoved) {
+    for (size_t room : {size_t(0), size_t(5)}) {
+        FullDisk disk;
+        disk.room = room;
+        EXPECT_FALSE(AppendLogBytes(disk, EncodeUtf16(u"USERID\t\nann\t1\t\n", true))) << room;
+        EXPECT_TRUE(disk.data.empty()) << room;
+        EXPECT_TRUE(disk.removed) << room;
+    }
 }
 
 TEST(LogAppend, ALineTornEarlierDoesNotSwallowTheNext) {
