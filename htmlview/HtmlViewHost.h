@@ -1,12 +1,13 @@
 /* The conversation between the HTML view's dialog (in the player) and the helper program that shows the page.
 
    The player starts "htmlview.exe <host window> <address> <lesson folder>", the host window given as a decimal
-   number; a form that sends to a file sends only to a file of the lesson folder (without it, to none). The
-   helper lays its page window over the host window: a borderless window owned by the host window's parent
-   (the dialog), so that it stays above the dialog and goes with it, and which follows the host window when the
-   dialog moves (a window of one program cannot draw inside a window of another everywhere the player runs).
-   It tells the dialog what happens with WM_COPYDATA; the dialog drives the page window with posted messages.
-   Esc in the page posts WM_CLOSE to the dialog, as Esc in the dialog closes it.
+   number; a page loads only files of the lesson folder and web addresses, and a form that sends to a file
+   sends only to a file of the lesson folder (without it, to none). The helper lays its page window over the
+   host window: a borderless window owned by the host window's parent (the dialog), so that it stays above the
+   dialog and goes with it, and which follows the host window when the dialog moves (a window of one program
+   cannot draw inside a window of another everywhere the player runs). It tells the dialog what happens with
+   WM_COPYDATA; the dialog drives the page window with posted messages. Esc in the page posts WM_CLOSE to the
+   dialog, as Esc in the dialog closes it.
    Nothing of the engine is shared: the two programs meet only through these messages. */
 #ifndef OV_HTMLVIEW_HOST_H
 #define OV_HTMLVIEW_HOST_H
@@ -29,8 +30,11 @@ enum {
   OV_HTMLVIEW_LOADING = 0x4F560003,  /* a load began; the address */
   OV_HTMLVIEW_LOADED = 0x4F560004,   /* the load ended; the address shown */
   OV_HTMLVIEW_FAILED = 0x4F560005,   /* the helper cannot go on; what went wrong */
-  OV_HTMLVIEW_REFUSED = 0x4F560006   /* a form was not sent: it sends to a file outside the lesson folder; the
+  OV_HTMLVIEW_REFUSED = 0x4F560006,  /* a form was not sent: it sends to a file outside the lesson folder; the
                                         file's path */
+  OV_HTMLVIEW_BLOCKED = 0x4F560007   /* a page asked for something that is neither a file of the lesson folder
+                                        (nor a folder) nor a web address, which was not loaded; its path or
+                                        address */
 };
 
 #endif

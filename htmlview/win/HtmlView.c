@@ -32,6 +32,7 @@
 #include "utils/log.h"
 #include "utils/corestrings.h"
 #include "html/form_internal.h"
+#include "content/fetch.h"
 
 #include "windows/bitmap.h"
 #include "windows/fetch.h"
@@ -69,6 +70,7 @@ static HWND g_dialog; /* its parent, which hears what happens */
 static struct gui_window *g_window;
 static bool g_quit;
 static wchar_t g_folder[MAX_PATH]; /* the lesson's folder, ending in '\\'; empty when not given */
+static nsurl *g_home;               /* the page the view opened, where Home goes */
 
 /* ---- What the dialog hears. */
 
@@ -166,6 +168,115 @@ static bool InLessonFolder(const char *path, wchar_t full[MAX_PATH]) {
 static void TellRefused(const wchar_t *path) {
   char text[MAX_PATH * 4];
   if (WideCharToMultiByte(CP_UTF8, 0, path, -1, text, sizeof text, NULL, NULL)) Tell(OV_HTMLVIEW_REFUSED, text);
+}
+
+/* ---- Loads. Every load of the engine (a page, a frame, an object, a picture, a style sheet, a script, a form's
+   target, a redirection) starts with fetch_start, which is linked wrapped (--wrap=fetch_start): what a page
+   may load is a file of the lesson's folder that is not a folder (the engine would list a folder's files), or
+   a web address. The engine's own style sheets and icons come too. Anything else is not loaded, and the
+   dialog tells the student. */
+
+nserror __real_fetch_start(nsurl *url, nsurl *referer, fetch_callback callback, void *p, bool only_2xx,
+                           const char *post_urlenc, const struct fetch_multipart_data *post_multipart,
+                           bool verifiable, bool downgrade_tls, const char *headers[], struct fetch **fetch_out);
+
+static bool SchemeIs(nsurl *url, const char *name) {
+  lwc_string *scheme = nsurl_get_component(url, NSURL_SCHEME);
+  const bool is = scheme != NULL && lwc_string_length(scheme) == strlen(name) &&
+                  _strnicmp(lwc_string_data(scheme), name, strlen(name)) == 0;
+  if (scheme) lwc_string_unref(scheme);
+  return is;
+}
+
+static bool PathEndsWith(nsurl *url, const char *const *endings) {
+  lwc_string *path = nsurl_get_component(url, NSURL_PATH);
+  bool ends = false;
+  if (path != NULL) {
+    const size_t n = lwc_string_length(path);
+    for (; *endings && !ends; ++endings) {
+      const size_t m = strlen(*endings);
+      ends = n > m && _strnicmp(lwc_string_data(path) + n - m, *endings, m) == 0;
+    }
+    lwc_string_unref(path);
+  }
+  return ends;
+}
+
+/* Whether the engine may load `url`; `shown` receives what the student is told of one it may not. */
+static bool MayLoad(nsurl *url, wchar_t shown[MAX_PATH]) {
+  shown[0] = 0;
+  if (SchemeIs(url, "http") || SchemeIs(url, "https")) return true;
+  /* The engine's style sheets (a page's own style elements among them) and icons, and its pages of errors
+     (about:query/...) and the empty page. */
+  static const char *const kEngineParts[] = {".css", ".ico", ".png", ".gif", NULL};
+  static const char *const kStyle[] = {".css", NULL};
+  if (SchemeIs(url, "resource") && PathEndsWith(url, kEngineParts)) return true;
+  if (SchemeIs(url, "x-ns-css")) return true;
+  if (SchemeIs(url, "about") && PathEndsWith(url, kStyle)) return true;
+  if (SchemeIs(url, "about")) {
+    lwc_string *path = nsurl_get_component(url, NSURL_PATH);
+    const bool engine = path != NULL && (strcmp(lwc_string_data(path), "blank") == 0 ||
+                                         strncmp(lwc_string_data(path), "query/", 6) == 0);
+    if (path) lwc_string_unref(path);
+    if (engine) return true;
+  }
+  if (SchemeIs(url, "file")) {
+    /* A file of another machine ("file://server/share/...") is none of the lesson's. */
+    lwc_string *host = nsurl_get_component(url, NSURL_HOST);
+    const bool remote = host != NULL && lwc_string_length(host) > 0 &&
+                        _stricmp(lwc_string_data(host), "localhost") != 0;
+    if (host) lwc_string_unref(host);
+    char *path = NULL;
+    if (!remote && FilePath(url, &path) == NSERROR_OK) {
+      /* Only a whole path from a drive ("c:\..."); the engine reads any other from the current folder. */
+      const bool whole = ((path[0] | 0x20) >= 'a' && (path[0] | 0x20) <= 'z') && path[1] == ':' && path[2] == '\\';
+      const bool inside = whole && InLessonFolder(path, shown);
+      free(path);
+      if (inside) {
+        const DWORD attributes = GetFileAttributesW(shown);
+        if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return true;
+      }
+      if (shown[0]) return false;
+    }
+  }
+  MultiByteToWideChar(CP_UTF8, 0, nsurl_access(url), -1, shown, MAX_PATH);
+  shown[MAX_PATH - 1] = 0;
+  return false;
+}
+
+static void TellBlocked(const wchar_t *what) {
+  char text[MAX_PATH * 4];
+  if (WideCharToMultiByte(CP_UTF8, 0, what, -1, text, sizeof text, NULL, NULL)) Tell(OV_HTMLVIEW_BLOCKED, text);
+}
+
+nserror __wrap_fetch_start(nsurl *url, nsurl *referer, fetch_callback callback, void *p, bool only_2xx,
+                           const char *post_urlenc, const struct fetch_multipart_data *post_multipart,
+                           bool verifiable, bool downgrade_tls, const char *headers[], struct fetch **fetch_out) {
+  wchar_t shown[MAX_PATH];
+  if (!MayLoad(url, shown)) {
+    NSLOG(netsurf, INFO, "refused: %s", nsurl_access(url));
+    TellBlocked(shown);
+    return NSERROR_PERMISSION;
+  }
+  return __real_fetch_start(url, referer, callback, p, only_2xx, post_urlenc, post_multipart, verifiable,
+                            downgrade_tls, headers, fetch_out);
+}
+
+/* A page that goes elsewhere (a link, a script, a refresh) is let go before the engine stops the page it is
+   on: one that may not load is refused and the page stays as it is. */
+nserror __real_browser_window_navigate(struct browser_window *bw, nsurl *url, nsurl *referrer,
+                                       enum browser_window_nav_flags flags, char *post_urlenc,
+                                       struct fetch_multipart_data *post_multipart, struct hlcache_handle *parent);
+
+nserror __wrap_browser_window_navigate(struct browser_window *bw, nsurl *url, nsurl *referrer,
+                                       enum browser_window_nav_flags flags, char *post_urlenc,
+                                       struct fetch_multipart_data *post_multipart, struct hlcache_handle *parent) {
+  wchar_t shown[MAX_PATH];
+  if (url != NULL && !SchemeIs(url, "javascript") && !MayLoad(url, shown)) {
+    TellBlocked(shown);
+    return NSERROR_OK;
+  }
+  return __real_browser_window_navigate(bw, url, referrer, flags, post_urlenc, post_multipart, parent);
 }
 
 nserror __wrap_form_submit(nsurl *page_url, struct browser_window *target, struct form *form,
@@ -314,15 +425,10 @@ static void Command(struct gui_window *gw, WPARAM command) {
     case OV_HTMLVIEW_STOP:
       browser_window_stop(bw);
       break;
-    case OV_HTMLVIEW_HOME: {
-      nsurl *url = NULL;
-      const char *home = nsoption_charp(homepage_url);
-      if (nsurl_create(home ? home : NETSURF_HOMEPAGE, &url) == NSERROR_OK) {
-        browser_window_navigate(bw, url, NULL, BW_NAVIGATE_HISTORY, NULL, NULL, NULL);
-        nsurl_unref(url);
-      }
+    case OV_HTMLVIEW_HOME:
+      /* Home is the lesson's page: the engine's own start page links to sites outside the lesson. */
+      if (g_home != NULL) browser_window_navigate(bw, g_home, NULL, BW_NAVIGATE_HISTORY, NULL, NULL, NULL);
       break;
-    }
   }
 }
 
@@ -731,7 +837,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
   nserror error = web ? nsurl_create(address, &url) : FileUrl(address, &url);
   if (error == NSERROR_OK) {
     error = browser_window_create(BW_CREATE_HISTORY, url, NULL, NULL, NULL);
-    nsurl_unref(url);
+    g_home = url;
   }
   if (error != NSERROR_OK) {
     char what[300];
@@ -740,6 +846,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
   }
   Run();
   netsurf_exit();
+  nsurl_unref(g_home);
   nsoption_finalise(nsoptions, nsoptions_default);
   return 0;
 }

@@ -227,12 +227,8 @@ TEST_F(PlayerAppTest, HtmlViewShowsTheSamplePageAndFollowsItsLinkBackForwardAndH
                     if (failed.Check(student.WaitForPage(L"Greetings of the world"), L"Forward")) {
                         step = 4;
                         student.Press(IDC_HTML_HOME);
-                        // Home is the engine's own home page, not the lesson's address.
-                        for (DWORD i = 0; i < ovtest::Bound(200) && (student.Caption().rfind(L"Greetings", 0) == 0 ||
-                                                                     student.Caption().rfind(L"Start", 0) == 0);
-                             ++i)
-                            Sleep(50);
-                        if (failed.Check(student.Caption().rfind(L"Greetings", 0) != 0, L"Home")) step = 5;
+                        // Home is the lesson's page (the engine's own start page links outside the lesson).
+                        if (failed.Check(student.WaitForPage(L"Start page"), L"Home")) step = 5;
                     }
                 }
             }
@@ -576,6 +572,98 @@ TEST_F(PlayerAppTest, HtmlViewRefusesAPageThatLeavesTheLessonFolder) {
 }  // namespace
 
 namespace {
+
+// Every way a page of the lesson's folder can ask for something else is refused with a box naming it: the
+// canary files outside the folder (a red page among them) never show, and the page stays (but for a refused
+// style sheet, which fails the page as the engine fails it for any sheet it cannot load). A link to a page of a
+// sub-folder still opens. A link to "\\server\share\..." names no other machine in a page's address (it
+// stays a name under the page's folder): it shows nothing outside, told or not.
+TEST_F(PlayerAppTest, HtmlViewLoadsNothingOutsideTheLessonFolder) {
+    ASSERT_TRUE(Start(""));
+    const std::string red = "<html><head><title>CANARY</title></head><body style='background:#ff0000'>x</body></html>";
+    ASSERT_TRUE(folder_.Write(L"canary.html", red));
+    ASSERT_TRUE(folder_.Write(L"canary.png", red));
+    ASSERT_TRUE(folder_.Write(L"canary.css", "body { background: #ff0000 }"));
+    ASSERT_TRUE(folder_.Write(L"canary.js", "document.body.style.background = '#ff0000';"));
+    CreateDirectoryW(folder_.File(L"lesson").c_str(), nullptr);
+    CreateDirectoryW(folder_.File(L"lesson\\sub").c_str(), nullptr);
+    ASSERT_TRUE(folder_.Write(L"lesson\\sub\\inner.html", "<html><head><title>Inner page</title></head><body>In</body></html>"));
+    std::string canary = "file:///";
+    for (wchar_t c : folder_.File(L"canary.html")) canary += c == L'\\' ? "/" : c == L' ' ? "%20" : std::string(1, char(c));
+    const std::string link = "<a style='display:block;position:absolute;left:0;top:0;width:300px;height:60px' href='";
+    struct Case {
+        const char* what;
+        std::string page;  // the body; a link at the top left is clicked
+        bool click;
+        const wchar_t* told;  // in the refusal's box; nullptr: no refusal, the page named Inner shows
+        bool stays = true;    // the case's page stays
+        bool toldAlways = true;
+    };
+    const Case cases[] = {
+        {"script href", "<script>location.href = '../canary.html';</script>", false, L"canary.html"},
+        {"script assign", "<script>location.assign('" + canary + "');</script>", false, L"canary.html"},
+        {"script replace", "<script>location.replace('%2e%2e/canary.html');</script>", false, L"canary.html"},
+        {"timer", "<script>setTimeout(function () { location.href = '../canary.html'; }, 100);</script>", false,
+         L"canary.html"},
+        {"meta", "<meta http-equiv='refresh' content='0; url=" + canary + "'>", false, L"canary.html"},
+        {"iframe", "<iframe src='../canary.html' width='300' height='200'></iframe>", false, L"canary.html"},
+        {"object", "<object data='../canary.html' width='300' height='200'></object>", false, L"canary.html"},
+        {"image", "<img src='../canary.png'>", false, L"canary.png"},
+        {"style sheet", "<link rel='stylesheet' href='../canary.css'>", false, L"canary.css", false},
+        {"script file", "<script src='../canary.js'></script>", false, L"canary.js"},
+        {"link", link + "../canary.html'>x</a>", true, L"canary.html"},
+        {"link absolute", link + canary + "'>x</a>", true, L"canary.html"},
+        {"link escaped", link + "%2e%2e/canary.html'>x</a>", true, L"canary.html"},
+        {"link other drive", link + "file:///z:/etc/passwd'>x</a>", true, L"passwd"},
+        {"folder", link + "./'>x</a>", true, L"lesson"},
+        {"folder above", link + "../'>x</a>", true, L""},
+        {"unc", link + "\\\\server\\share\\canary.html'>x</a>", true, L"canary.html", false, false},
+        {"file host", link + "file://server/share/canary.html'>x</a>", true, L"share/canary.html"},
+        {"sub-folder", link + "sub/inner.html'>x</a>", true, nullptr},
+    };
+    CompileViewLesson(folder_, L"lesson\\view", u"case.html");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(folder_.Write(L"lesson\\case.html",
+                                  "<html><head><title>Case</title></head><body style='margin:0'>" + c.page +
+                                      "</body></html>"));
+        Student student(GetCurrentThreadId());
+        FirstFailure failed;
+        std::wstring caption;
+        PagePixels shown;
+        std::thread driver([&] {
+            if (!failed.Check(student.WaitForView() != nullptr, L"no HTML View dialog")) return;
+            if (!c.stays || failed.Check(student.WaitForPage(L"Case"), L"the case's page")) {
+                if (c.click) student.ClickPage(100, 30);
+                if (c.told == nullptr) {
+                    failed.Check(student.WaitForPage(L"Inner page"), L"the sub-folder's page");
+                } else {
+                    Sleep(ovtest::Bound(1500));
+                    shown = ScreenCapture(student.View(), L"html_view_outside");
+                }
+            }
+            caption = student.Caption();
+            student.Close();
+        });
+        const PlayResult r = PlayLesson("lesson\\view.ovl", {}, 60000);
+        driver.join();
+        EXPECT_TRUE(failed.what.empty()) << base::NarrowAnsi(failed.what) << " / " << base::NarrowAnsi(caption);
+        EXPECT_TRUE(r.ended) << r.shown;
+        std::wstring boxes;
+        for (const std::wstring& b : r.boxes) boxes += L"[" + b + L"] ";
+        const bool refused = boxes.find(L"neither a file of the lesson's folder") != std::wstring::npos;
+        if (c.told == nullptr) {
+            EXPECT_FALSE(refused) << base::NarrowAnsi(boxes);
+            continue;
+        }
+        EXPECT_EQ(caption.find(L"CANARY"), std::wstring::npos) << base::NarrowAnsi(caption);
+        if (c.stays) EXPECT_EQ(caption.rfind(L"Case", 0), 0u) << base::NarrowAnsi(caption);
+        EXPECT_EQ(std::find(shown.at.begin(), shown.at.end(), 0xFF0000u), shown.at.end()) << "a canary shows";
+        if (!c.toldAlways) continue;
+        EXPECT_TRUE(refused) << base::NarrowAnsi(boxes);
+        EXPECT_NE(boxes.find(c.told), std::wstring::npos) << base::NarrowAnsi(boxes);
+    }
+}
 
 // The student closes the program while the view shows a page: the player asks, as it does for any close
 // during a lesson, then the view closes and the program ends.

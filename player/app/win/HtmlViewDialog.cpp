@@ -4,7 +4,9 @@
 // dialog or in the page), or by closing the program, whose close waits for the lesson's walk. When the helper
 // cannot start, or ends while the dialog is open (a page it could not take), the student is told and the
 // dialog closes. A form that the helper did not send (it sends to a file outside the lesson's folder) is told
-// in a box, and the page stays. Its template and texts come from the player's resource module, in the
+// in a box, and so is what a page asked for that the helper did not load (neither a file of the lesson's folder
+// nor a web address); the page stays. The boxes come one after another, a page's same refusal once while it
+// waits. Its template and texts come from the player's resource module, in the
 // student's language.
 #include "player/app/win/HtmlViewIds.h"
 #include "player/windows/win/LessonWindows.h"
@@ -20,6 +22,8 @@
 #include "player/windows/win/WinHelpers.h"
 #include "compat/win/WindowProc.h"
 
+#include <algorithm>
+#include <deque>
 #include <string>
 
 namespace {
@@ -28,7 +32,7 @@ constexpr UINT_PTR kWatchTimer = 1;
 constexpr UINT kWatchMs = 250;
 // Posted to the dialog when the helper could not be started: told once the dialog is up.
 constexpr UINT kNoHelper = WM_APP + 1;
-// Posted to the dialog when the helper refused a form: told once the helper's message has returned.
+// Posted to the dialog when the helper refused a form or a load: told once the helper's message has returned.
 constexpr UINT kRefused = WM_APP + 2;
 
 std::wstring HelperPath() {
@@ -131,9 +135,18 @@ private:
         case OV_HTMLVIEW_LOADING: EnableWindow(GetDlgItem(dlg_, IDC_HTML_STOP), TRUE); break;
         case OV_HTMLVIEW_LOADED: EnableWindow(GetDlgItem(dlg_, IDC_HTML_STOP), FALSE); break;
         case OV_HTMLVIEW_REFUSED:
-            refused_ = Utf8ToWide(text, n);
-            PostMessageW(dlg_, kRefused, 0, 0);
+        case OV_HTMLVIEW_BLOCKED:
+        {
+            const Refusal r{data->dwData == OV_HTMLVIEW_REFUSED ? IDS_HTML_FORM_REFUSED : IDS_HTML_PAGE_REFUSED,
+                            Utf8ToWide(text, n)};
+            // A page may ask for the same again and again (a timer, a picture shown many times); a form is sent
+            // by the student, whose every send is answered.
+            if (r.text == IDS_HTML_PAGE_REFUSED && std::find(refused_.begin(), refused_.end(), r) != refused_.end())
+                break;
+            refused_.push_back(r);
+            if (refused_.size() == 1) PostMessageW(dlg_, kRefused, 0, 0);
             break;
+        }
         case OV_HTMLVIEW_FAILED: {
             failure_ = std::string(text ? text : "", n);
             PostMessageW(dlg_, WM_COMMAND, IDABORT, 0);
@@ -178,10 +191,14 @@ private:
     }
 
     void TellRefused() {
-        std::wstring text = Text(IDS_HTML_FORM_REFUSED);
-        const size_t at = text.find(L"%s");
-        if (at != std::wstring::npos) text.replace(at, 2, refused_);
-        PlayerBoxW(dlg_, text, Text(IDS_PLAYER_TITLE), MB_OK | MB_ICONEXCLAMATION);
+        // The one told stays in the list until its box is gone: the same refusal heard meanwhile is not told again.
+        while (!refused_.empty()) {
+            std::wstring text = Text(refused_.front().text);
+            const size_t at = text.find(L"%s");
+            if (at != std::wstring::npos) text.replace(at, 2, refused_.front().what);
+            PlayerBoxW(dlg_, text, Text(IDS_PLAYER_TITLE), MB_OK | MB_ICONEXCLAMATION);
+            refused_.pop_front();
+        }
         Raise();
     }
 
@@ -208,7 +225,12 @@ private:
     HANDLE process_ = nullptr;
     HWND page_ = nullptr;
     std::string failure_;
-    std::wstring refused_;
+    struct Refusal {
+        UINT text;
+        std::wstring what;
+        bool operator==(const Refusal& o) const { return text == o.text && what == o.what; }
+    };
+    std::deque<Refusal> refused_;  // to be told, the first being told
     std::wstring folder_;
 };
 
