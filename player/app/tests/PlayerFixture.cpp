@@ -2,6 +2,7 @@
 #include "player/app/tests/PlayerFixture.h"
 
 #include "base/core/PathNames.h"
+#include "player/speech/win/Speech.h"
 #include "testing/wintest/AnsiPath.h"
 
 #include <algorithm>
@@ -343,6 +344,9 @@ void PlayerAppTest::TearDown() {
     }
     if (p.mediaBar && IsWindow(p.mediaBar)) DestroyWindow(p.mediaBar);
     p.mediaBar = nullptr;
+    // As the program does when it ends: the speech engine and its sound devices are closed before the process
+    // ends, not left to its exit (where a sound thread still running crashed the process now and then).
+    Speech_Shutdown();
     p.tools.clear();
     p.recordsWritten = 0;
     ovtest::PumpPending();
