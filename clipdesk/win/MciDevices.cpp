@@ -421,8 +421,8 @@ bool StopMedia(bool report) {
         // Stop answers before the recording has ended on the driver's thread, which is still writing the last
         // buffers into the recording; a save or a close meanwhile works on data that thread is changing. The
         // recording's notice, posted when it has ended, is waited for (and taken: the recording it tells of is
-        // over) for at most two seconds.
-        const ULONGLONG until = GetTickCount64() + 2000;
+        // over) for at most ten seconds: on a busy machine the driver's thread may wait that long for its turn.
+        const ULONGLONG until = GetTickCount64() + 10000;
         MSG notice;
         while (!PeekMessageW(&notice, e.main, MM_MCINOTIFY, MM_MCINOTIFY, PM_REMOVE)) {
             const ULONGLONG now = GetTickCount64();
