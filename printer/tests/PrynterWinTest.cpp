@@ -121,10 +121,8 @@ int DarkPixels(HWND w) {
     const ovtest::WindowPixels px = ovtest::WindowContents(w);
     int dark = 0;
     for (int y = 0; y < px.height; ++y)
-        for (int x = 0; x < px.width; ++x) {
-            const uint32_t c = px.At(x, y);
-            if (((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 3 * 96) ++dark;
-        }
+        for (int x = 0; x < px.width; ++x)
+            if (ovtest::IsDark(px.At(x, y))) ++dark;
     return dark;
 }
 
@@ -359,35 +357,10 @@ TEST_F(PrynterTest, PageDownAndBackShowsTheSameText) {
     EXPECT_TRUE(shownTop());
 }
 
-// The client area of `view`, a child of `frame`, as it shows now: which of its pixels are dark (text drawn).
-class ViewInk {
-public:
-    ViewInk(HWND frame, HWND view) : px_(ovtest::WindowContents(frame)) {
-        RECT outer{};
-        GetWindowRect(frame, &outer);
-        GetClientRect(view, &client_);
-        POINT origin{0, 0};
-        ClientToScreen(view, &origin);
-        dx_ = origin.x - outer.left;
-        dy_ = origin.y - outer.top;
-    }
-    int Width() const { return std::min<int>(client_.right, px_.width - dx_); }
-    int Height() const { return std::min<int>(client_.bottom, px_.height - dy_); }
-    bool Dark(int x, int y) const {
-        const uint32_t c = px_.At(dx_ + x, dy_ + y);
-        return ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 3 * 96;
-    }
-
-private:
-    ovtest::WindowPixels px_;
-    RECT client_{};
-    int dx_ = 0, dy_ = 0;
-};
-
 // The leftmost and rightmost columns of the dark pixels in the client area of `view`, a child of `frame`, in the
 // view's coordinates; {-1, -1} when it has none.
 std::pair<int, int> InkColumns(HWND frame, HWND view) {
-    const ViewInk ink(frame, view);
+    const ovtest::ClientPixels ink(frame, view);
     std::pair<int, int> columns{-1, -1};
     for (int y = 0; y < ink.Height(); ++y)
         for (int x = 0; x < ink.Width(); ++x) {
@@ -400,7 +373,7 @@ std::pair<int, int> InkColumns(HWND frame, HWND view) {
 
 // The lowest row of dark pixels in the client area of `view`, in the view's coordinates; -1 when it has none.
 int LowestInkRow(HWND frame, HWND view) {
-    const ViewInk ink(frame, view);
+    const ovtest::ClientPixels ink(frame, view);
     for (int y = ink.Height() - 1; y >= 0; --y)
         for (int x = 0; x < ink.Width(); ++x)
             if (ink.Dark(x, y)) return y;

@@ -492,6 +492,17 @@ WindowPixels WindowContents(HWND window) {
     return CopyPixels(source, 0, 0, r.right - r.left, r.bottom - r.top);
 }
 
+ClientPixels::ClientPixels(HWND window, HWND child) : px(WindowContents(window)) {
+    if (!child) child = window;
+    RECT outer{};
+    GetWindowRect(window, &outer);
+    GetClientRect(child, &client);
+    POINT origin{0, 0};
+    ClientToScreen(child, &origin);
+    ox = origin.x - outer.left;
+    oy = origin.y - outer.top;
+}
+
 WindowPixels ScreenContents(HWND window) {
     // Taken as the display shows it now, from any thread: nothing is painted first, since the window's own thread
     // may be the one waiting for this copy.

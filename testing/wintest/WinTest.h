@@ -6,6 +6,7 @@
 
 #include "testing/time/TimeBounds.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -228,6 +229,22 @@ struct WindowPixels {
     }
 };
 WindowPixels WindowContents(HWND window);
+
+// Whether a pixel (0xRRGGBB) is darker than mid grey: text or a line drawn on a light ground.
+inline bool IsDark(uint32_t c) { return ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 3 * 96; }
+
+// The client area of `child` as it shows in the pixels of `window`, the top-level window it lies in (or the same
+// window), read by the child's client coordinates: what a test looks at to see what a view drew.
+struct ClientPixels {
+    explicit ClientPixels(HWND window, HWND child = nullptr);
+    WindowPixels px;
+    RECT client{};
+    int ox = 0, oy = 0;   // where the client area's origin lies in `px`
+    int Width() const { return std::min<int>(client.right, px.width - ox); }
+    int Height() const { return std::min<int>(client.bottom, px.height - oy); }
+    uint32_t At(int x, int y) const { return px.At(ox + x, oy + y); }
+    bool Dark(int x, int y) const { return IsDark(At(x, y)); }
+};
 
 // What the display shows over the window's rectangle: windows of other programs that lie over it (a page
 // owned by a helper program, say) included.

@@ -42,23 +42,6 @@ struct TestWindow {
     }
 };
 
-// The window's client area as it painted itself, by client coordinates.
-struct ClientPixels {
-    ovtest::WindowPixels px;
-    RECT client{};
-    int ox = 0, oy = 0;
-    explicit ClientPixels(HWND w) : px(ovtest::WindowContents(w)) {
-        RECT window{};
-        GetWindowRect(w, &window);
-        GetClientRect(w, &client);
-        POINT origin{0, 0};
-        ClientToScreen(w, &origin);
-        ox = origin.x - window.left;
-        oy = origin.y - window.top;
-    }
-    uint32_t At(int x, int y) const { return px.At(ox + x, oy + y); }
-};
-
 // Arabic with its vowel marks, in the letters' positional forms.
 const std::wstring kArabic = L"\xFEE3\x064E\xFEAE\x0652\xFEA3\x064E\xFE92\x064B\xFE8E";
 
@@ -166,7 +149,7 @@ TEST(MleWindow, TypedTextAndAReadOnlyWindow) {
     Mle_SetReadOnly(t.w, 1);
     EXPECT_EQ(Mle_Replace(t.w, 0, 0, 0, 0, L"x", 1, 0, nullptr, 0x110), 0);
     ovtest::CaptureWindow(t.w, L"mle_readonly");
-    const ClientPixels px(t.w);
+    const ovtest::ClientPixels px(t.w);
     ASSERT_GT(px.px.width, 0);
     int dark = 0, gray = 0;
     for (int y = 0; y < 30; ++y) {
@@ -223,7 +206,7 @@ TEST(MleWindow, BracketsOfARightToLeftLineAreMirrored) {
     ASSERT_EQ(Mle_GetLnRec(t.w, 1)->direction, kDirRtl);
     UpdateWindow(t.w);
     ovtest::CaptureWindow(t.w, L"mle_mirrored_brackets");
-    const ClientPixels px(t.w);
+    const ovtest::ClientPixels px(t.w);
     ASSERT_GT(px.px.width, 0);
     const RECT client = px.client;
     auto ink = [&](int x, int y) {
