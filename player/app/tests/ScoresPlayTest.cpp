@@ -1,13 +1,10 @@
 // Lessons a teacher writes, kept in a folder named with a blank, a dot and an accented letter, played by a
 // student who types: a task that wants several answers counts as one task, at the try its wrong answers put
-// it on, in the closing score box and in the lesson's own score report alike; SAVE APPEND keeps each window's
-// text on lines of its own, in the suite's text format.
+// it on, in the closing score box and in the lesson's own score report alike.
 #include "player/app/tests/PlayerFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
