@@ -81,21 +81,21 @@ TypedVerdict JudgeTyped(std::vector<TypedAnswer>& list, std::u16string_view resp
     return v;
 }
 
+// A task that wants several answers is one task in the score, as the score report lists it: it counts once
+// when its last answer comes, at the try it is on. Its right answers cost no try, its wrong ones do and stay
+// counted: all right at once is the first try, one wrong answer on the way the second, and its tries run out
+// as a single answer's do.
 void CompleteCorrect(TypedVerdict& v, TaskAnswerState& task, int correct, int used) {
-    if (task.flags & kTaskMultiAnswer) {
-        if (task.answersAsked > 0) {
-            v.complete = used >= task.answersAsked;
-            v.scoreAdd = v.complete ? task.answersAsked : 0;
-        } else {
-            v.complete = used >= correct;
-            v.scoreAdd = v.complete ? 1 : 0;
-        }
-    } else {
+    if (task.flags & kTaskMultiAnswer)
+        v.complete = used >= (task.answersAsked > 0 ? task.answersAsked : correct);
+    else
         v.complete = true;
-        v.scoreAdd = 1;
-    }
-    if (!(task.flags & kTaskScored)) v.scoreAdd = 0;
+    v.scoreAdd = v.complete && (task.flags & kTaskScored) ? 1 : 0;
     v.keepWaiting = !v.complete;
+    if (!v.complete) {
+        task.tries = task.tries > 0 ? task.tries - 1 : 0;   // this answer's try given back
+        return;
+    }
     v.triesUsed = task.tries;
     task.tries = 0;
 }

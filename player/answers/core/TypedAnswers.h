@@ -65,8 +65,8 @@ int FindTypedMatch(const std::vector<TypedAnswer>& list, std::u16string_view res
 void CountTry(TaskAnswerState& task, int kind);
 
 // The completion of a task by a correct answer just marked used, with `correct` Correct entries of which
-// `used` are used (typed and action answers together): sets complete, scoreAdd and keepWaiting, and the
-// tries back to 0.
+// `used` are used (typed and action answers together): sets complete, scoreAdd (1 for a scored task) and
+// keepWaiting. A complete task's tries go back to 0; an incomplete one's right answer gives its try back.
 void CompleteCorrect(TypedVerdict& v, TaskAnswerState& task, int correct, int used);
 
 // Judges a non-empty typed answer: match, try count, used mark, completion and score. Changes `list` (used

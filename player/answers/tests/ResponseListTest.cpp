@@ -198,7 +198,8 @@ TEST(ResponseList, JudgingActionsCountsTriesUsedAnswersAndCompletion) {
         return list;
     };
 
-    // All answers asked for: complete on the third different correct action; the score grows by 1 then.
+    // All answers asked for: complete on the third different correct action; the score grows by 1 then, at
+    // the try it is on: a right action costs no try, the wrong and the repeated one stay counted.
     std::vector<ResponseEntry> list = fresh();
     TaskAnswerState task;
     task.flags = kTaskScored | kTaskMultiAnswer;
@@ -210,17 +211,20 @@ TEST(ResponseList, JudgingActionsCountsTriesUsedAnswersAndCompletion) {
     EXPECT_TRUE(v.keepWaiting);
     v = JudgeAction(list, 0, task);
     EXPECT_FALSE(v.complete);
-    EXPECT_EQ(task.tries, 0);
+    EXPECT_EQ(task.tries, 1);
     v = JudgeAction(list, 0, task);               // the same again: refused, the try stays counted
     EXPECT_TRUE(v.alreadyUsed);
-    EXPECT_EQ(task.tries, 1);
+    EXPECT_EQ(task.tries, 2);
     v = JudgeAction(list, 1, task);
     EXPECT_FALSE(v.complete);
+    EXPECT_EQ(task.tries, 2);
     v = JudgeAction(list, 2, task);
     EXPECT_TRUE(v.complete);
     EXPECT_EQ(v.scoreAdd, 1);
+    EXPECT_EQ(v.triesUsed, 3);
+    EXPECT_EQ(task.tries, 0);
 
-    // Two asked for: complete on the second, and the score grows by two.
+    // Two asked for: complete on the second, and the task counts once.
     list = fresh();
     task = {};
     task.flags = kTaskScored | kTaskMultiAnswer;
@@ -228,7 +232,8 @@ TEST(ResponseList, JudgingActionsCountsTriesUsedAnswersAndCompletion) {
     EXPECT_FALSE(JudgeAction(list, 2, task).complete);
     v = JudgeAction(list, 0, task);
     EXPECT_TRUE(v.complete);
-    EXPECT_EQ(v.scoreAdd, 2);
+    EXPECT_EQ(v.scoreAdd, 1);
+    EXPECT_EQ(v.triesUsed, 1);
 
     // A repeatable single-answer task takes the same action again; typed answers' counts join in.
     list = fresh();

@@ -89,6 +89,7 @@ TEST(TypedAnswers, JudgingSequences) {
         int entry;
         bool complete, alreadyUsed, keepWaiting;
         int scoreAdd, triesAfter;
+        int triesUsed = 0;      // of a completed task
     };
     struct Scenario {
         const char* name;
@@ -99,20 +100,25 @@ TEST(TypedAnswers, JudgingSequences) {
     const Scenario scenarios[] = {
         {"single answer: two wrong tries, then right", kTaskScored, 0,
          {{u"blue", 2, false, false, false, 0, 1}, {u"pink", -1, false, false, false, 0, 2},
-          {u"red", 0, true, false, false, 1, 0}}},
+          {u"red", 0, true, false, false, 1, 0, 3}}},
         {"neutral keeps waiting and the count", kTaskScored, 0,
          {{u"grey", -1, false, false, false, 0, 1}, {u"hmm", 3, false, false, true, 0, 1},
-          {u"rouge", 1, true, false, false, 1, 0}}},
+          {u"rouge", 1, true, false, false, 1, 0, 2}}},
+        // A task that wants several answers is one task: its right answers cost no try, a repeated or wrong
+        // one does and stays counted, and it counts once, at the try it ends on.
         {"multi-answer: all of them; a repeat counts a try", kTaskScored | kTaskMultiAnswer, 0,
          {{u"red", 0, false, false, true, 0, 0}, {u"red", 0, false, true, true, 0, 1},
-          {u"rouge", 1, true, false, false, 1, 0}}},
-        {"multi-answer: two asked, score grows by two", kTaskScored | kTaskMultiAnswer, 2,
-         {{u"rouge", 1, false, false, true, 0, 0}, {u"red", 0, true, false, false, 2, 0}}},
+          {u"rouge", 1, true, false, false, 1, 0, 2}}},
+        {"multi-answer: two asked, all right at once", kTaskScored | kTaskMultiAnswer, 2,
+         {{u"rouge", 1, false, false, true, 0, 0}, {u"red", 0, true, false, false, 1, 0, 1}}},
+        {"multi-answer: two asked, a wrong answer between", kTaskScored | kTaskMultiAnswer, 2,
+         {{u"rouge", 1, false, false, true, 0, 0}, {u"blue", 2, false, false, false, 0, 1},
+          {u"pink", -1, false, false, false, 0, 2}, {u"red", 0, true, false, false, 1, 0, 3}}},
         // A repeatable task takes the same answer again without a message, but it is still one answer.
         {"repeatable tasks take the same answer again", kTaskScored | kTaskMultiAnswer | kTaskRepeatable, 2,
          {{u"red", 0, false, false, true, 0, 0}, {u"red", 0, false, false, true, 0, 0},
-          {u"rouge", 1, true, false, false, 2, 0}}},
-        {"unscored tasks add nothing", 0, 0, {{u"red", 0, true, false, false, 0, 0}}},
+          {u"rouge", 1, true, false, false, 1, 0, 1}}},
+        {"unscored tasks add nothing", 0, 0, {{u"red", 0, true, false, false, 0, 0, 1}}},
     };
     for (const Scenario& sc : scenarios) {
         auto list = Read({{kCorrect, u"red", {}, {}}, {kCorrect, u"rouge", {}, {}}, {kIncorrect, u"blue", {}, {}},
@@ -129,6 +135,7 @@ TEST(TypedAnswers, JudgingSequences) {
             EXPECT_EQ(v.keepWaiting, s.keepWaiting) << sc.name << ", step " << i;
             EXPECT_EQ(v.scoreAdd, s.scoreAdd) << sc.name << ", step " << i;
             EXPECT_EQ(task.tries, s.triesAfter) << sc.name << ", step " << i;
+            if (v.complete) EXPECT_EQ(v.triesUsed, s.triesUsed) << sc.name << ", step " << i;
         }
     }
 }

@@ -343,12 +343,13 @@ TEST_F(PlayerAppTest, PicturesFieldsObjectsAndFilesOfALesson) {
     EXPECT_LE(loops, 20u);
     EXPECT_EQ(tasksAfterGlue, 2);
 
-    // SAVE made a file anew with the signature, appended to one without a second signature, and created the
-    // missing one of an append.
+    // SAVE made a file anew with the signature, appended to one without a second signature (on a line of its
+    // own), and created the missing one of an append.
     Bytes saved = signature;
     for (char16_t ch : std::u16string(u"from the include")) saved.insert(saved.end(), {uint8_t(ch), 0});
     EXPECT_EQ(ReadAll(at + L"saved.txt"), saved);
     Bytes appended = log;
+    appended.insert(appended.end(), {'\r', 0, '\n', 0});
     appended.insert(appended.end(), saved.begin() + 6, saved.end());
     EXPECT_EQ(ReadAll(at + L"log.txt"), appended);
     EXPECT_EQ(ReadAll(at + L"new.txt"), saved);

@@ -130,7 +130,7 @@ intptr_t Save(HWND w, const CommandOperand& o) {
     if (s->append) {
         base::Bytes old;
         if (base::ReadFileBytes(path, kMaxAppendedFile, &old)) {
-            const base::Bytes more = player::SavedTextBytes(text, false);
+            const base::Bytes more = player::AppendedTextBytes(old, text);
             if (more.size() > kMaxAppendedFile - old.size()) return 0;  // the next append could not read it
             old.insert(old.end(), more.begin(), more.end());
             return base::WriteFileReplacing(path, old) ? 1 : 0;

@@ -214,6 +214,18 @@ base::Bytes SavedTextBytes(const std::u16string& text, bool withSignature) {
     return out;
 }
 
+base::Bytes AppendedTextBytes(const base::Bytes& file, const std::u16string& text) {
+    const bool hasSignature = file.size() >= sizeof kUnicodeFileSignature &&
+                              std::equal(std::begin(kUnicodeFileSignature), std::end(kUnicodeFileSignature), file.begin());
+    const size_t textBytes = file.size() - (hasSignature ? sizeof kUnicodeFileSignature : 0);
+    const bool endsLine = textBytes >= 2 && file[file.size() - 2] == '\n' && file.back() == 0;
+    base::Bytes out;
+    if (!text.empty() && textBytes >= 2 && !endsLine) out = {'\r', 0, '\n', 0};
+    const base::Bytes more = SavedTextBytes(text, false);
+    out.insert(out.end(), more.begin(), more.end());
+    return out;
+}
+
 SelectionStart StartSelection(const WindowsPresent& present) {
     SelectionStart s;
     s.text = present.text;

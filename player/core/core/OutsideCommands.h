@@ -136,6 +136,9 @@ inline constexpr uint8_t kUnicodeFileSignature[6] = {0xFF, 0xFE, 'O', 0x00, 'V',
 // The bytes a saved text adds to a file: the signature first when the file is made anew, then the text's
 // UTF-16LE units without a terminator, at most kMaxSavedText of them.
 base::Bytes SavedTextBytes(const std::u16string& text, bool withSignature);
+// The bytes SAVE APPEND adds to a file that holds `file`: the text as above, on a line of its own (a CR LF
+// before it when the file's text does not end a line), so that the windows saved one after another stay apart.
+base::Bytes AppendedTextBytes(const base::Bytes& file, const std::u16string& text);
 
 // The Select Window dialog's choices: which lesson windows exist, which buttons that enables and which the
 // dialog starts on.

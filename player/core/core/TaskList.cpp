@@ -236,12 +236,8 @@ void TaskList::SetTriesUsed(uint16_t task, uint16_t used) {
     PutBodyU16(task, kTriesUsedAt, used);
     const uint32_t flags = GetFlags(task);
     // A given-up task is counted at no try; one that ran out of tries counts under the try it ended on.
+    // A task that wants several answers counts once, under its try, as any other.
     if (!(flags & kTaskScored) || GetOutcome(task) == 2) return;
-    if (flags & kTaskMultiAnswer) {
-        int16_t asked = GetAnswerCount(task);
-        tries.first += asked > 0 ? uint32_t(asked) : 1;
-        return;
-    }
     if (used == 1) ++tries.first;
     else if (used == 2) ++tries.second;
     else if (used == 3) ++tries.third;

@@ -128,6 +128,29 @@ TEST(OutsideCommands, SavedTextIsSignatureThenUtf16WithoutTerminator) {
     EXPECT_EQ(SavedTextBytes(u"A\u4e2d", false), (Bytes{'A', 0, 0x2D, 0x4E}));
     EXPECT_EQ(SavedTextBytes(u"", true).size(), 6u);
     EXPECT_EQ(SavedTextBytes(std::u16string(kMaxSavedText + 5, u'x'), false).size(), 2 * kMaxSavedText);
+
+    // An appended window's text starts a line of its own, after the signature and a line end no break.
+    const Bytes sig(std::begin(kUnicodeFileSignature), std::end(kUnicodeFileSignature));
+    auto with = [&](Bytes start, std::initializer_list<uint8_t> more) {
+        start.insert(start.end(), more);
+        return start;
+    };
+    struct Append {
+        const char* what;
+        Bytes file;
+        std::u16string text;
+        Bytes added;
+    } kAppends[] = {
+        {"after a text", with(sig, {'a', 0}), u"b", {'\r', 0, '\n', 0, 'b', 0}},
+        {"after a text without the signature", {'a', 0}, u"b", {'\r', 0, '\n', 0, 'b', 0}},
+        {"after a line end", with(sig, {'a', 0, '\r', 0, '\n', 0}), u"b", {'b', 0}},
+        {"to the signature alone", sig, u"b", {'b', 0}},
+        {"to an empty file", {}, u"b", {'b', 0}},
+        {"an empty text", with(sig, {'a', 0}), u"", {}},
+    };
+    for (const Append& a : kAppends) EXPECT_EQ(AppendedTextBytes(a.file, a.text), a.added) << a.what;
+    EXPECT_EQ(AppendedTextBytes(with(sig, {'a', 0}), std::u16string(kMaxSavedText + 5, u'x')).size(),
+              4 + 2 * kMaxSavedText);
 }
 
 TEST(OutsideCommands, MailTakesTheWindowWordThenABoundedPlainAddress) {

@@ -333,8 +333,11 @@ TEST(TaskList, TriesAndScores) {
     EXPECT_EQ(tl.tries.second, 1u);
     tl.SetTriesUsed(3, 1);  // not scored: not counted
     EXPECT_EQ(tl.tries.first, 0u);
-    tl.SetTriesUsed(2, 1);  // all answers with none asked for: 1
+    tl.SetTriesUsed(2, 1);  // a task of several answers counts once, under its try
     EXPECT_EQ(tl.tries.first, 1u);
+    tl.SetTriesUsed(2, 2);
+    EXPECT_EQ(tl.tries.first, 1u);
+    EXPECT_EQ(tl.tries.second, 2u);
     tl.SetOutcome(1, 2);    // given up: not counted
     tl.SetTriesUsed(1, 3);
     EXPECT_EQ(tl.tries.third, 0u);

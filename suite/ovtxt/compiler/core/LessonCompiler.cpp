@@ -195,6 +195,10 @@ Bytes Compiler::Encode(const ScriptLine& line, std::u16string_view body, bool* f
     return enc.Group();
 }
 
+// The most tries a task allows: the authoring program's "as many as the student likes", which it never writes
+// out; more would only hide a typing slip.
+constexpr long kMostTries = 99;
+
 // The student may give up only after the tries before giving up: more of them than tries means never.
 void CheckTries(const Options& o) {
     if (o.maxTries > 0 && o.giveUpTries > o.maxTries)
@@ -212,9 +216,11 @@ bool Compiler::ApplyOption(const Item& c, Options* o, bool task) {
     case Kw::Tries: {
         std::vector<Token> tok = Tokenize(c.text);
         if (tok.empty() || tok.size() > 2) throw ScriptError("<TRIES> needs the tries allowed and, if you like, the tries before giving up");
-        o->maxTries = int16_t(ParseNumber(tok[0].text, 0, 999, "tries"));
-        if (tok.size() == 2) o->giveUpTries = uint16_t(ParseNumber(tok[1].text, 0, 999, "tries before giving up"));
-        CheckTries(*o);
+        o->maxTries = int16_t(ParseNumber(tok[0].text, 0, kMostTries, "tries"));
+        if (tok.size() == 2)
+            o->giveUpTries = uint16_t(ParseNumber(tok[1].text, 0, kMostTries, "tries before giving up"));
+        // A task line's tries are checked once, after all its options.
+        if (!task) CheckTries(*o);
         return true;
     }
     case Kw::Len: {

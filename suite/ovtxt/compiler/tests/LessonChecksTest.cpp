@@ -106,6 +106,30 @@ TEST(LessonChecksTest, WorkingScriptsStillCompile) {
     }
 }
 
+// A fault of the tries is told once, on its line; a count past what any task allows is refused, not kept.
+TEST(LessonChecksTest, TriesOutOfBoundsAreRefusedOnce) {
+    struct Case {
+        const char16_t* script;
+        int line;
+        const char* says;
+    } kCases[] = {
+        {u"#1 <TRIES 2,5>\n?q\n+a\n", 1, "never be offered"},
+        {u"@<TRIES 2,5>\n#1\n?q\n+a\n", 1, "never be offered"},
+        {u"#1 <TRIES 300>\n?q\n+a\n", 1, "from 0 to 99, not \"300\""},
+        {u"@<TRIES 100>\n#1\n?q\n+a\n", 1, "from 0 to 99, not \"100\""},
+        {u"#1 <TRIES 5,100>\n?q\n+a\n", 1, "tries before giving up must be a number from 0 to 99"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(ToUtf8(c.script));
+        CompileResult r = CompileLesson(Script(c.script));
+        EXPECT_FALSE(r.output.has_value());
+        ASSERT_EQ(r.errors.size(), 1u) << r.errors[0].message;
+        EXPECT_EQ(r.errors[0].line, c.line);
+        EXPECT_NE(r.errors[0].message.find(c.says), std::string::npos) << r.errors[0].message;
+    }
+    EXPECT_TRUE(CompileLesson(Script(u"#1 <TRIES 99,99>\n?q\n+a\n")).output.has_value());
+}
+
 TEST(LessonChecksTest, AnswersAfterACatchAllAreAWarningWithTheirLine) {
     CompileResult r = CompileLesson(Script(u"#1\n?q\n+a\n-&;No.\n+b;never\n=<IF result EQ 1>c\n+<KEY F6>\n#2\n?r\n$&\n-x\n"));
     ASSERT_TRUE(r.output.has_value()) << "a warning fails nothing";
