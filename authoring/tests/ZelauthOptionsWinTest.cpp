@@ -216,6 +216,28 @@ TEST_F(ZelauthOptions, LessonOptionsAndFurtherOptionsWriteTheirWords) {
     EXPECT_EQ(*wrong->Text(), u"Non, pas ici.");
 }
 
+// The lesson compiler takes at most 99 tries: the fields take two digits, and a longer number set into one is
+// held to the bound.
+TEST_F(ZelauthOptions, TriesTakeTwoDigits) {
+    const uint16_t tries = LessonOptions().Word(4), giveUp = LessonOptions().Word(5);
+    AtDialog(L"Lesson Options", IDM_LESSON_OPTIONS, [&](HWND d) {
+        HWND tries = GetDlgItem(d, IDC_OPT_FIELD_701);
+        SetWindowTextW(tries, L"");
+        for (wchar_t c : std::wstring(L"300")) SendMessageW(tries, WM_CHAR, c, 1);
+        EXPECT_EQ(Text(tries), L"30");
+        Type(d, IDC_OPT_FIELD_702, L"250");
+        Press(d, IDOK);
+    });
+    EXPECT_EQ(LessonOptions().Word(4), 30);
+    EXPECT_EQ(LessonOptions().Word(5), 99);
+    // The later tests run the lesson, which the compiler refuses with more tries before giving up than tries.
+    AtDialog(L"Lesson Options", IDM_LESSON_OPTIONS, [&](HWND d) {
+        Type(d, IDC_OPT_FIELD_701, std::to_wstring(tries).c_str());
+        Type(d, IDC_OPT_FIELD_702, std::to_wstring(giveUp).c_str());
+        Press(d, IDOK);
+    });
+}
+
 TEST_F(ZelauthOptions, LessonDirectionsAreOneNodeEditedInAModelessDialog) {
     SendMessageW(Shell().mdiClient, WM_MDIACTIVATE, WPARAM(GetPaneWnd(kPaneMainText)), 0);
     ovtest::PumpPending();

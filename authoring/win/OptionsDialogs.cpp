@@ -76,6 +76,8 @@ void Changed() {
     ZelauthLesson().modified = true;
 }
 
+constexpr UINT kMostTries = 99;
+
 UINT FieldNumber(HWND dialog, int id) {
     BOOL ok = FALSE;
     const UINT n = GetDlgItemInt(dialog, id, &ok, FALSE);
@@ -145,6 +147,8 @@ public:
         if (mode_ == kModeNewSequence) CheckDlgButton(dialog_, IDC_OPT_EVERY_CORRECT, BST_CHECKED);
         SetDlgItemInt(dialog_, IDC_OPT_FIELD_701, options.Word(4), FALSE);
         SetDlgItemInt(dialog_, IDC_OPT_FIELD_702, options.Word(5), FALSE);
+        // Tries take two digits: the lesson compiler takes no more than 99.
+        for (int field : {IDC_OPT_FIELD_701, IDC_OPT_FIELD_702}) SendDlgItemMessageW(dialog_, field, EM_LIMITTEXT, 2, 0);
 
         LessonNode& owner = mode_ == kModeLesson ? Root() : CurrentTask();
         LessonNode& texts = FindOrCreateChild(owner, kResponseTexts);
@@ -170,8 +174,8 @@ public:
             WORD w3 = 0;
             GetCheckBits(dialog_, &w3, IDC_OPT_TASK_BITS, 16);
             options.SetWord(3, w3);
-            options.SetWord(4, uint16_t(FieldNumber(dialog_, IDC_OPT_FIELD_701)));
-            options.SetWord(5, uint16_t(FieldNumber(dialog_, IDC_OPT_FIELD_702)));
+            options.SetWord(4, uint16_t(std::min(FieldNumber(dialog_, IDC_OPT_FIELD_701), kMostTries)));
+            options.SetWord(5, uint16_t(std::min(FieldNumber(dialog_, IDC_OPT_FIELD_702), kMostTries)));
             FindOrCreateChild(Root(), kResponseTexts);
             for (int control : kFeedbackControls) Store(dialog_, control);
             Changed();
