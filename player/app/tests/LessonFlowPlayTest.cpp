@@ -1,6 +1,9 @@
 // Lessons that reach beyond their own task order, played by a student to their end: a lesson that glues
-// another and plays its tasks by each road a lesson has into them.
+// another and plays its tasks by each road a lesson has into them, and a lesson whose time runs out, while
+// the student reads feedback or while the student is asked for an answer.
 #include "player/app/tests/PlayerFixture.h"
+#include "player/flow/win/LessonFlow.h"
+#include "testing/time/TimeBounds.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +11,8 @@
 #include <vector>
 
 namespace {
+
+bool Shows(const PlayResult& r, const std::string& text) { return r.shown.find(text) != std::string::npos; }
 
 // The glued lesson is only a script beside the lesson (the player compiles it when the GLUE runs); the lesson
 // names its tasks in a QUEUE of its lesson part after the GLUE line, in a PLAY NEXT of a feedback and in a
@@ -33,6 +38,37 @@ TEST_F(PlayerAppTest, AGluedLessonsTasksPlayByEveryRoad) {
     EXPECT_EQ(Joined(Feedback(r.diagnostics)),
               Joined({"Good.", "Right, glued two.", "Right, glued one.", "Done.", "Right, glued three."}))
         << r.shown;
+}
+
+// When the time is up the player says so, shows the score and ends the lesson, wherever the student is: the
+// selection window comes back, and no task is asked again or after it.
+TEST_F(PlayerAppTest, ALessonWhoseTimeRunsOutEnds) {
+    ASSERT_TRUE(Start(""));
+    CompileScript(folder_.File(L"timeup.zel"),
+                  u"OVCTwo capitals against the clock\r\n"
+                  u"?<TIME LIMIT 00:00:03>\r\n"
+                  u"#fr\r\n?Left: <SHOW time_left> s. The capital of France?\r\n+Paris;Right.\r\n-&;No.\r\n"
+                  u"#es\r\n?Left: <SHOW time_left> s. The capital of Spain?\r\n+Madrid;Right.\r\n-&;No.\r\n");
+    auto timeUp = [] { return ovtest::PumpUntil([] { return Flow_TimeUp() || !Player().lessonRunning; }, ovtest::Bound(10000)); };
+    const struct {
+        const char* when;
+        std::vector<StudentAction> actions;
+        bool whileReading;  // the time runs out while the student reads the feedback of a wrong answer
+    } cases[] = {
+        {"reading feedback", {{u"Lyon"}}, true},
+        {"asked for an answer", {{u"Lyon"}, {u"", "", "", "", timeUp}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        if (c.whileReading) LookAtFeedbackInNextPlay([&] { EXPECT_TRUE(timeUp()); });
+        const PlayResult r = PlayLessonActing("timeup.ovl", c.actions);
+        EXPECT_TRUE(r.ended) << r.shown;
+        EXPECT_EQ(r.boxes, (std::vector<std::wstring>{L"Time has expired.", Summary(0, 2, 0, 0, 0, L"0.0")}))
+            << r.shown;
+        EXPECT_FALSE(Shows(r, "Spain")) << r.shown;
+        EXPECT_FALSE(Shows(r, "Left: 0 s")) << r.shown;
+        EXPECT_TRUE(Player().selection && IsWindowVisible(Player().selection));
+    }
 }
 
 }  // namespace
