@@ -106,6 +106,7 @@ public:
             SendMessageW(w, WM_ACTIVATE, 1, 0);
         }
         if (State().hooks.waitPrompt && !State().hooks.waitPrompt(&Lesson().promptWait, w)) return false;
+        if (State().timeUp) return false;  // the time ran out while the student read the Directions
         if (IsWindow(w)) {
             ShowWindow(w, SW_HIDE);
             if (MainWindow()) InvalidateRect(MainWindow(), nullptr, TRUE);
