@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 
@@ -191,6 +192,37 @@ TEST_F(PopupEditTest, TheStudentWritesInThePopupAndTheLessonSavesAndCapturesIt) 
     // Without a lesson neither command does anything.
     SendMessageW(p.main, WM_COMMAND, IDM_POPUP_EDIT, 0);
     EXPECT_FALSE(Popup_Window());
+}
+
+// The score report a lesson writes at its end starts at the top left, where the popup edit window opens: the
+// popup moves beside it, and every line of the report stays in view.
+TEST_F(PopupEditTest, TheScoreReportIsNotCoveredByThePopup) {
+    ASSERT_TRUE(Start(""));
+    CompileScript(folder_.File(L"report.zel"),
+                  u"OVCA report beside the edit window\r\n"
+                  u"#town\r\n?Write about your town in the edit window, then type done.<SHOW WINDOW POPUP>\r\n"
+                  u"+done;Thank you.\r\n"
+                  u"#it\r\n?The capital of Italy?\r\n+Rome;Right.\r\n"
+                  u"#report <NOSC>\r\n?<SCORE REPORT>\r\n+ok\r\n");
+    RECT report{}, popup{}, meet{};
+    auto look = [&] {
+        HWND rtw = Wnd_GetRichText(Lesson().question);
+        ASSERT_TRUE(rtw && Popup_Window());
+        ASSERT_TRUE(HasText(Lesson().question, L"Total points"));
+        GetClientRect(rtw, &report);
+        report.right = std::min<LONG>(report.right, RTW_GetTextWidth(rtw, 1000));
+        report.bottom = std::min<LONG>(report.bottom, RTW_GetLinesHeight(rtw, 1, RTW_GetLineCount(rtw)));
+        MapWindowPoints(rtw, nullptr, reinterpret_cast<POINT*>(&report), 2);
+        GetWindowRect(Popup_Window(), &popup);
+        ovtest::CaptureWindow(Player().main, L"player_popup_beside_report");
+    };
+    const PlayResult r = PlayLessonActing("report.ovl", {{u"done"}, {u"Rome"}, {u"", "", "", "", look}, {u"ok"}});
+    EXPECT_TRUE(r.ended) << r.shown;
+    ASSERT_GT(report.bottom, report.top);
+    EXPECT_FALSE(IntersectRect(&meet, &report, &popup))
+        << "report " << report.left << "," << report.top << "-" << report.right << "," << report.bottom << ", popup "
+        << popup.left << "," << popup.top << "-" << popup.right << "," << popup.bottom;
+    EXPECT_EQ(popup.right - popup.left, 400);   // moved, not shrunk
 }
 
 }  // namespace

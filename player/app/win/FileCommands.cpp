@@ -34,9 +34,14 @@ constexpr size_t kMaxAppendedFile = 16u << 20;
 
 intptr_t Glue(HWND, const CommandOperand& o) {
     player::OperandReader r(o.block);
-    const std::string name = Lsn_ConfinedName(r.Text16(lessonfile::kMaxPath + 1));
+    std::string name = Lsn_ConfinedName(r.Text16(lessonfile::kMaxPath + 1));
     PlayerState& p = Player();
     if (name.empty() || !p.tasks.Exists()) return 0;
+    // Whatever extension the lesson wrote, the glue file is the base name's ".glu" (the loader falls back to
+    // its ".ovl" and ".zel"), as the compiler looks for it when it reads the glued lesson's labels.
+    const size_t file = name.find_last_of("\\/") + 1;
+    if (const size_t dot = name.find('.', file); dot != std::string::npos) name.resize(dot);
+    name += ".glu";
     lessonfile::LoadedGlue glue;
     if (!Lsn_LoadGlue(name.c_str(), p.tasks.Count(), Lsn_LessonHost(), &glue)) return 0;
     static std::unique_ptr<player::FolderGlueReader> reader;

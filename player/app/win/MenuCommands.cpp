@@ -68,6 +68,12 @@ int Player_Command(HWND hwnd, UINT id, UINT) {
             EndWaits(hwnd);
             return 1;
         }
+        // A lesson whose time ran out ends even while it holds the student in a wait.
+        if (id == IDM_QUIT_LESSON && p.lessonRunning && Flow_TimeUp()) {
+            EndWaits(hwnd);
+            PostMessageW(hwnd, WM_COMMAND, IDM_QUIT_LESSON, 0);
+            return 1;
+        }
         if (id != IDM_HELP) return 0;
     }
     const bool lessonInput = p.lessonRunning && !p.waitCommand && !Lsn_WalkBusy();

@@ -25,6 +25,7 @@ struct FlowState {
     HWND limitWindow = nullptr;     // the window that holds timers 3 and 4
     bool waiting = false;           // a WAIT chunk runs
     bool waitCancelled = false;     // WAIT 0 came while a WAIT ran
+    bool timeUp = false;            // the time limit ran out: the lesson ends, no further task starts
 };
 
 FlowState& State() {
@@ -105,6 +106,7 @@ public:
             SendMessageW(w, WM_ACTIVATE, 1, 0);
         }
         if (State().hooks.waitPrompt && !State().hooks.waitPrompt(&Lesson().promptWait, w)) return false;
+        if (State().timeUp) return false;  // the time ran out while the student read the Directions
         if (IsWindow(w)) {
             ShowWindow(w, SW_HIDE);
             if (MainWindow()) InvalidateRect(MainWindow(), nullptr, TRUE);
@@ -348,6 +350,7 @@ void Flow_StartLesson(const std::optional<std::vector<lessonfile::Variable>>& bl
     if (block) s.vars.LoadBlock(*block);
     s.vars.CreateSystem();
     s.progress.StartLesson(scoreMode);
+    s.timeUp = false;
     if (Lesson().tasks) Lesson().tasks->tries = {};
     // The lesson start may have put its own next-task handler in place; the sequencer takes it over.
     Lsn_SetCommandHandler(op::kNextTask, OnNextTask);
@@ -359,7 +362,10 @@ void Flow_EndLesson() {
     FlowState& s = State();
     s.vars.FreeAll();
     s.progress.EndLesson();
+    s.timeUp = false;
 }
+
+bool Flow_TimeUp() { return State().timeUp; }
 
 void Flow_StudentResponse(const std::u16string& text, uint32_t number) {
     if (State().hooks.studentResponse) State().hooks.studentResponse(text, number);
@@ -374,7 +380,7 @@ LessonProgress& Flow_Progress() { return State().progress; }
 
 uint32_t Lsn_AdvanceTask() {
     try {
-        if (!LessonAlive()) return 0;
+        if (!LessonAlive() || State().timeUp) return 0;
         LessonWalk walk;
         WindowsSequencerHost host;
         Sequencer seq = MakeSequencer(host);
@@ -448,11 +454,13 @@ VOID CALLBACK TimeLimit_Expired(HWND window, UINT, UINT_PTR id, DWORD) {
         // The lesson may end while the boxes below are open: read everything first.
         WindowsSequencerHost host;
         const std::string summary = MakeSequencer(host).SummaryText(true);
-        const bool popupShown = Lesson().diagnosticShown || Lesson().windowShown;
+        State().timeUp = true;
         ShowBox(AuthorOrResource(32, IDS_TIME_EXPIRED));
         ShowBox(summary);
-        HWND focus = GetFocus() ? GetFocus() : MainWindow();
-        if (popupShown && focus) PostMessageW(focus, WM_CHAR, L' ', 0);
+        if (!LessonAlive()) return;
+        // The student may be held by a continue prompt or feedback to read: that wait ends here, so that
+        // nothing the lesson asks after it comes before the lesson's end (the quit waits for no wait).
+        Lesson().promptWait = Lesson().diagnosticWait = false;
         if (MainWindow()) {
             if (!Lsn_DeferIfBusy(MainWindow(), WM_COMMAND, IDM_QUIT_LESSON, 0)) PostMessageW(MainWindow(), WM_COMMAND, IDM_QUIT_LESSON, 0);
         }

@@ -58,6 +58,8 @@ void Flow_Install(FlowHooks hooks);
 void Flow_StartLesson(const std::optional<std::vector<lessonfile::Variable>>& block, bool scoreMode);
 // Lesson end: the time limit's timers die with the lesson, a running WAIT ends, the variables go.
 void Flow_EndLesson();
+// The lesson's time limit ran out: it is ending, and the sequencer starts no further task.
+bool Flow_TimeUp();
 
 // The transcript's student-response line and the capture log's line of an answer or action (the hooks above).
 void Flow_StudentResponse(const std::u16string& text, uint32_t number);

@@ -45,4 +45,16 @@ int CreationHeight(int lines, int clientHeight, int lineHeight, int frame) {
     return lines < 0 ? clientHeight : lineHeight * lines + 2 * frame + 8;
 }
 
+std::optional<PixelRect> OutOfTheWay(int w, int h, const PixelRect& text, const PixelRect& over) {
+    constexpr int kGap = 8;
+    const bool meet = over.left < text.left + text.width && text.left < over.left + over.width &&
+                      over.top < text.top + text.height && text.top < over.top + over.height;
+    if (!meet) return over;
+    const int right = text.left + text.width + kGap;
+    if (right + over.width <= w) return PixelRect{right, over.top, over.width, over.height};
+    const int below = text.top + text.height + kGap;
+    if (below + over.height <= h) return PixelRect{over.left, below, over.width, over.height};
+    return std::nullopt;
+}
+
 }  // namespace player

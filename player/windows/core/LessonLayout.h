@@ -5,6 +5,8 @@
 
 #include "player/core/core/CaretMarks.h"
 
+#include <optional>
+
 namespace player {
 
 // Layout modes of the Text window beside the Question window.
@@ -28,5 +30,11 @@ PixelRect DiagnosticRect(int w, int h, int linesHeight, int textWidth, int frame
 // The height a lesson window is made with: `lines` lines of `lineHeight` inside its frame, or the whole
 // client (`clientHeight`) for a negative count.
 int CreationHeight(int lines, int clientHeight, int lineHeight, int frame);
+
+// Where a window that floats over the lesson (`over`, the popup edit window) goes so that it leaves a text
+// (`text`, the score report) in view, in a client of `w` x `h`: where it is when they do not meet; else beside
+// the text on its right, or below it, keeping its size, where the client has room for it. Nothing when it
+// has room on neither side: the text's window must then come above it.
+std::optional<PixelRect> OutOfTheWay(int w, int h, const PixelRect& text, const PixelRect& over);
 
 }  // namespace player

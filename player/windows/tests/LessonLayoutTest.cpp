@@ -68,6 +68,25 @@ TEST(LessonLayout, DiagnosticUnderTheAnswerInsideTheClient) {
     }
 }
 
+TEST(LessonLayout, AFloatingWindowMovesOutOfTheText) {
+    const PixelRect popup{10, 50, 400, 150};
+    struct Case { PixelRect text; std::optional<PixelRect> placed; };
+    const Case cases[] = {
+        {{0, 0, 300, 40}, popup},                          // the text ends above it: it stays
+        {{0, 0, 700, 40}, popup},
+        {{500, 0, 100, 300}, popup},                       // the text is right of it
+        {{0, 0, 300, 300}, PixelRect{308, 50, 400, 150}},  // beside the text, on its right
+        {{0, 0, 700, 300}, PixelRect{10, 308, 400, 150}},  // no room on the right: below it
+        {{0, 0, 700, 700}, std::nullopt},                  // room on neither side
+        {{0, 0, 392, 300}, PixelRect{400, 50, 400, 150}},  // just room on the right
+        {{0, 0, 393, 300}, PixelRect{10, 308, 400, 150}},  // a pixel short of it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.text.left << "," << c.text.top << " " << c.text.width << "x" << c.text.height);
+        EXPECT_EQ(OutOfTheWay(800, 600, c.text, popup), c.placed);
+    }
+}
+
 TEST(LessonLayout, CreationHeight) {
     EXPECT_EQ(CreationHeight(-1, 400, 16, kFrame), 400);   // the whole client
     EXPECT_EQ(CreationHeight(3, 400, 16, kFrame), 62);     // three lines in the frame

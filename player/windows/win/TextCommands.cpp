@@ -6,7 +6,9 @@
 #include "player/windows/win/WinHelpers.h"
 
 #include "suite/ovrtw/ovrtw.h"
+#include "player/windows/core/LessonLayout.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -93,6 +95,35 @@ std::string Substitute(std::string text, const char* marker, const std::string& 
     return text.replace(at, std::strlen(marker), value);
 }
 
+// A rectangle of the screen in the main window's client coordinates.
+player::PixelRect InMain(RECT r) {
+    MapWindowPoints(nullptr, Lesson().main, reinterpret_cast<POINT*>(&r), 2);
+    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+// The popup edit window opens over the top left of the lesson, where a report written at a lesson's end
+// begins: it moves beside or below the report's text where the main window has room, else the report's
+// window comes above it.
+void KeepReportInView(HWND w) {
+    HWND popup = Lesson().popupEdit, main = Lesson().main, rtw = Wnd_GetRichText(w);
+    if (!popup || !IsWindow(popup) || !IsWindowVisible(popup) || !main || !rtw || popup == w) return;
+    RECT text{};
+    GetClientRect(rtw, &text);
+    MapWindowPoints(rtw, nullptr, reinterpret_cast<POINT*>(&text), 2);
+    const int lines = RTW_GetLineCount(rtw), top = RTW_GetTopLine(rtw);
+    const int height = lines >= top ? RTW_GetLinesHeight(rtw, top, lines) : 0;
+    text.right = std::min<LONG>(text.right, text.left + RTW_GetTextWidth(rtw, 1000) + 4);
+    text.bottom = std::min<LONG>(text.bottom, text.top + height);
+    RECT over{}, client{};
+    GetWindowRect(popup, &over);
+    GetClientRect(main, &client);
+    const auto placed = player::OutOfTheWay(client.right, client.bottom, InMain(text), InMain(over));
+    if (placed)
+        SetWindowPos(popup, nullptr, placed->left, placed->top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    else
+        SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
 intptr_t ScoreReport(HWND w) {
     LessonState& s = Lesson();
     HWND rtw = Wnd_GetRichText(w);
@@ -159,6 +190,7 @@ intptr_t ScoreReport(HWND w) {
     step(4);
     std::snprintf(num, sizeof num, "%.2f", total);
     Wnd_InsertTextA(w, Substitute(ovwin::ResourceStringA(IDS_SCORE_TOTAL_POINTS), "%.2f", num).c_str());
+    KeepReportInView(w);
     return 1;
 }
 

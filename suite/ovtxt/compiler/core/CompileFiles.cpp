@@ -4,6 +4,7 @@
 #include "base/core/FileIO.h"
 #include "base/core/PathNames.h"
 #include "lessonfile/core/LessonNames.h"
+#include "lessonfile/core/LessonReader.h"
 
 #include <cstdint>
 #include <functional>
@@ -109,6 +110,35 @@ FileCompile CompileOne(const fs::path& source, const fs::path& outputDir, const 
     return r;
 }
 
+// The labels a compiled lesson's tasks give the lesson that glues it: all but the player's own "0" and "end",
+// which a glued task never answers to.
+std::optional<std::vector<std::string>> CompiledLabels(std::span<const uint8_t> compiled) {
+    lessonfile::ReadError error;
+    auto glue = lessonfile::ReadGlue(compiled, &error);
+    if (!glue) return std::nullopt;
+    std::vector<std::string> labels;
+    for (const lessonfile::TaskEntry& t : glue->tasks)
+        if (t.label != "0" && t.label != "end") labels.push_back(t.label);
+    return labels;
+}
+
+// The labels of the lesson a GLUE of `script` names, as the player finds it in the lesson's folder: the glue
+// file, else the compiled lesson, else its script, compiled here without writing anything.
+std::optional<std::vector<std::string>> GluedLabels(const fs::path& script, const fs::path& outputDir,
+                                                    const std::vector<std::string>& languages,
+                                                    const std::u16string& glueName) {
+    const fs::path folder = outputDir.empty() ? script.parent_path() : outputDir;
+    std::vector<uint8_t> bytes;
+    for (const char16_t* extension : {u".glu", u".ovl"})
+        if (ReadFile(folder / fs::path(glueName + extension), &bytes)) return CompiledLabels(bytes);
+    if (!ReadFile(script.parent_path() / fs::path(glueName + u".zel"), &bytes)) return std::nullopt;
+    LessonContext context;
+    context.languages = languages;
+    CompileResult c = CompileLesson(bytes, context);
+    if (!c.output) return std::nullopt;
+    return CompiledLabels(*c.output);
+}
+
 }  // namespace
 
 // A lesson whose script has a clip list beside it (same name, ".mmd") gets the compiled clips beside its
@@ -121,6 +151,9 @@ FileCompile CompileLessonFile(const fs::path& script, const fs::path& outputDir,
         LessonContext context;
         context.languages = languages;
         context.clipFile = base::PathString(clipSource.filename());
+        context.glueLabels = [&](const std::u16string& glueName) {
+            return GluedLabels(script, outputDir, languages, glueName);
+        };
         std::optional<CompileResult> clips;
         bool clipsUnreadable = false;
         std::error_code ec;

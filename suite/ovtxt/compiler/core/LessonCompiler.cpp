@@ -14,6 +14,7 @@
 #include "lessonfile/core/TaskFlags.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <set>
@@ -141,6 +142,7 @@ private:
     void CheckAnswers(const Task& t, std::vector<ButtonUse>* buttons, std::vector<Diagnostic>* warnings) const;
     bool Finish(std::vector<uint8_t>* file, std::string* writeError);
     void CheckNames();
+    void CheckLabelUses(const std::map<std::string, size_t>& byLabel);
     void CheckLanguage(const NameUse& u) const;
     void CheckClip(const NameUse& u) const;
     Bytes TypedList(const Task& t);
@@ -648,6 +650,60 @@ void Compiler::CheckClip(const NameUse& u) const {
 
 // What needs the whole lesson: the variables that commands name, the buttons that answers wait for, and
 // answers that an earlier answer taking every text hides.
+// Every label a command gives is a task of this lesson or of a lesson it glues. A glued lesson's tasks wait
+// outside the play list, which is all that GOTO can reach, until a PLAY NEXT or QUEUE brings them in; and
+// they are there only once the GLUE has run, so the lesson part names them only after its GLUE line.
+void Compiler::CheckLabelUses(const std::map<std::string, size_t>& byLabel) {
+    struct Glued {
+        std::string lesson;
+        int line = 0;  // the first GLUE line that adds it
+    };
+    std::map<std::string, Glued> glued;
+    std::vector<std::string> unread;
+    for (const NameUse& u : uses_) {
+        if (u.kw != Kw::Glue) continue;
+        const std::string name = Narrow(u.text);
+        std::optional<std::vector<std::string>> labels;
+        if (context_.glueLabels) labels = context_.glueLabels(u.text);
+        if (!labels) {
+            if (std::find(unread.begin(), unread.end(), name) == unread.end()) unread.push_back(name);
+            continue;
+        }
+        for (const std::string& l : *labels) {
+            auto [it, added] = glued.emplace(l, Glued{name, u.line});
+            if (!added && u.line < it->second.line) it->second.line = u.line;
+        }
+    }
+    const int firstTaskLine = tasks_.empty() ? INT32_MAX : tasks_.front().line;
+    for (const LabelUse& u : labelUses_) {
+        if (byLabel.count(u.label)) {
+            if (u.gotoTarget && u.label.size() > 6)
+                Error(u.line, "<GOTO " + u.label + ">: the player goes only to labels of at most 6 characters");
+            continue;
+        }
+        auto g = glued.find(u.label);
+        if (g != glued.end()) {
+            const Glued& from = g->second;
+            if (u.gotoTarget)
+                Error(u.line, "<GOTO " + u.label + ">: " + u.label + " is a task of the glued lesson " + from.lesson +
+                                  ", which waits outside the play list that GOTO goes through: <PLAY NEXT " + u.label +
+                                  "> plays it next");
+            else if (u.line < from.line && u.line < firstTaskLine)
+                Error(u.line, u.label + " is a task of the glued lesson " + from.lesson + ", which the <GLUE " +
+                                  from.lesson + "> on line " + std::to_string(from.line) +
+                                  " adds only after this line runs: put that line first");
+            continue;
+        }
+        std::string why = "no task has the label " + u.label;
+        if (!unread.empty()) {
+            why += " (nor could the glued lesson";
+            for (size_t i = 0; i < unread.size(); ++i) why += (i ? ", " : " ") + unread[i];
+            why += " be read: compile it beside this script first)";
+        }
+        Error(u.line, why);
+    }
+}
+
 void Compiler::CheckNames() {
     VariableTypes declared;
     for (const lessonfile::Variable& v : variables_) declared.emplace(v.name, v.type);
@@ -893,11 +949,7 @@ bool Compiler::Finish(std::vector<uint8_t>* file, std::string* writeError) {
         // The player takes a task as an opener or closer only when it may run again and is not scored.
         t.flags = (t.flags | kTaskRepeatable) & ~(kTaskScored | kTaskGrouped);
     }
-    for (const LabelUse& u : labelUses_) {
-        if (!byLabel.count(u.label)) Error(u.line, "no task has the label " + u.label);
-        else if (u.gotoTarget && u.label.size() > 6)
-            Error(u.line, "<GOTO " + u.label + ">: the player goes only to labels of at most 6 characters");
-    }
+    CheckLabelUses(byLabel);
     CheckNames();
 
     if (!opening_.setup.empty()) opening_.question.insert(opening_.question.begin(), opening_.setup.begin(), opening_.setup.end());

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,10 @@ struct LessonContext {
     std::vector<std::string> refusedClips;
     std::string clipFile;         // the clip file's name, for messages ("listen.mmd")
     bool clipFileExists = false;  // false: the script has no clip file beside it, and so no clip
+    // The task labels of the lesson a GLUE command names (its name as written, cut at its first '.'): the
+    // labels a PLAY NEXT, QUEUE or RANDOM of this lesson may give besides its own. None when that lesson
+    // cannot be read; unset, no glued lesson is looked at.
+    std::function<std::optional<std::vector<std::string>>(const std::u16string& glueName)> glueLabels;
 };
 
 // The names of the languages the suite installs (the Name of each language file of its data folder).

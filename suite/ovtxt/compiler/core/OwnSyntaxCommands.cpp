@@ -320,10 +320,11 @@ void EncodeRandom(const Item& c, LineNotes& notes, Bytes& b, BlockOp&) {
     PutText16(b, tok[3].text);
 }
 
-void EncodeGlue(const Item& c, LineNotes&, Bytes& b, BlockOp&) {
+void EncodeGlue(const Item& c, LineNotes& notes, Bytes& b, BlockOp&) {
     std::u16string name = OneFileName(c, 259, "a lesson name");
     std::u16string base = name.substr(0, name.find(u'.'));
     if (base.size() > 9) Fail(c, "the player keeps glue lessons' names of at most 9 characters (before the dot)");
+    notes.Use(c.kw, base);  // its labels are the lesson's too
     PutText16(b, name);
 }
 

@@ -2,7 +2,8 @@
 // author who copies one into a file would compile it. Examples stand in fenced blocks: "orvanscript" for a
 // script or part of one (a part gets the signature and a description line put before it; "  <- note" at a
 // line's end is the guide's annotation and is cut off), "orvanclips" for a clip file, which is compiled on its
-// own and also lies beside the script example of the same section, as a lesson's clip file does.
+// own and also lies beside the script example of the same section, as a lesson's clip file does. A file name
+// after the tag ("orvanscript extra.zel") names the example's file, for the examples that name another.
 #include "base/core/PathNames.h"
 #include "suite/ovtxt/compiler/tests/ScriptBuilder.h"
 
@@ -28,6 +29,7 @@ namespace fs = std::filesystem;
 
 struct Example {
     std::string tag;
+    std::string name;  // the file's name the guide gives it, else empty
     int line = 0;      // the guide's line of the opening fence
     int section = 0;   // the number of headings before it
     std::vector<std::string> lines;
@@ -50,7 +52,12 @@ std::vector<Example> Examples(const fs::path& guide, std::vector<int>* untagged)
             open = nullptr;
             continue;
         }
-        out.push_back({line.substr(3), number, section, {}});
+        std::string tag = line.substr(3), name;
+        if (const size_t blank = tag.find(' '); blank != std::string::npos) {
+            name = tag.substr(blank + 1);
+            tag.resize(blank);
+        }
+        out.push_back({tag, name, number, section, {}});
         open = &out.back();
         if (open->tag.empty()) untagged->push_back(number);
     }
@@ -102,7 +109,8 @@ TEST(GuideExamplesTest, EveryExampleOfTheGuideCompiles) {
     std::string files;
     std::map<std::string, std::pair<int, bool>> origin;  // a file's example: its fence line, and whether wrapped
     for (const Example& e : examples) {
-        const std::string base = "guide-" + std::to_string(e.line);
+        const std::string base =
+            e.name.empty() ? "guide-" + std::to_string(e.line) : e.name.substr(0, e.name.rfind('.'));
         std::string joined;
         for (const std::string& l : e.lines) joined += l + "\r\n";
         if (e.tag == "orvanclips") {
@@ -133,7 +141,7 @@ TEST(GuideExamplesTest, EveryExampleOfTheGuideCompiles) {
 
     // Each message with the guide's line it comes from.
     std::istringstream messages(output);
-    static const std::regex kMessage("^(guide-[0-9]+\\.zel)\\(([0-9]+)\\): (.*)$");
+    static const std::regex kMessage("^([^(]+\\.zel)\\(([0-9]+)\\): (.*)$");
     for (std::string m; std::getline(messages, m);) {
         std::smatch at;
         if (std::regex_match(m, at, kMessage) && origin.count(at[1])) {

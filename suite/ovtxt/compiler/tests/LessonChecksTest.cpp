@@ -405,6 +405,50 @@ TEST(LessonChecksTest, ClipNamesAreThoseOfTheClipFileBesideTheScript) {
     }
 }
 
+// A glued lesson's tasks are named from the lesson that glues it: their labels are read from the glued
+// lesson beside the script (compiled, or its script compiled on the spot). GOTO cannot reach them (they wait
+// outside the play list) and the lesson part cannot name them before its GLUE line has run; a glued lesson
+// that cannot be read is said with the label it would have had.
+TEST(LessonChecksTest, GluedLessonsGiveTheirLabels) {
+    TempFolder dir;
+    const fs::path script = dir.Path() / "main.zel", extraScript = dir.Path() / "extra.zel";
+    WriteBytes(extraScript, Script(u"!Glued directions.\n#g1\n?Glued.\n+glued\n"));
+    const std::u16string tasks = u"#one\n?q\n+yes\n#two\n?q\n+ok\n";
+    const struct {
+        const char16_t* lessonPart;
+        std::string message;  // empty: it compiles
+    } cases[] = {
+        {u"?<GLUE extra>\n@<QUEUE one, g1, two>\n", ""},
+        {u"?<GLUE extra.glu><QUEUE one TO two, g1>\n", ""},
+        {u"?<GLUE extra>\n?<PLAY NEXT g1>\n", ""},
+        {u"@<QUEUE one, g1, two>\n?<GLUE extra>\n",
+         "main.zel(2): error: g1 is a task of the glued lesson extra, which the <GLUE extra> on line 3 adds only "
+         "after this line runs: put that line first"},
+        {u"?<GLUE extra><GOTO g1>\n",
+         "main.zel(2): error: <GOTO g1>: g1 is a task of the glued lesson extra, which waits outside the play list "
+         "that GOTO goes through: <PLAY NEXT g1> plays it next"},
+        // The glued lesson's opening task is labelled "0" there, which it never is in the running lesson.
+        {u"?<GLUE extra><PLAY NEXT 0>\n", "main.zel(2): error: no task has the label 0"},
+        {u"?<GLUE other><PLAY NEXT g1>\n",
+         "main.zel(2): error: no task has the label g1 (nor could the glued lesson other be read: compile it "
+         "beside this script first)"},
+    };
+    for (bool compiled : {false, true}) {
+        if (compiled) ASSERT_TRUE(CompileLessonFile(extraScript).ok);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(ToUtf8(c.lessonPart) + (compiled ? " (compiled)" : " (script only)"));
+            WriteBytes(script, Script(u"CMain\n" + std::u16string(c.lessonPart) + tasks));
+            FileCompile r = CompileLessonFile(script);
+            EXPECT_EQ(r.ok, c.message.empty());
+            EXPECT_EQ(r.messages, c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+        }
+    }
+    // The compiled glued lesson is what the player reads: its labels count, not those of its script.
+    WriteBytes(extraScript, Script(u"#g2\n?Changed.\n+x\n"));
+    WriteBytes(script, Script(u"CMain\n?<GLUE extra><PLAY NEXT g1>\n" + tasks));
+    EXPECT_TRUE(CompileLessonFile(script).ok);
+}
+
 // One compile names every fault it can find, whatever its kind: faults of several commands of one line, of
 // the answer and the feedback of one line, of a task line's label and its options, the lesson's checks of
 // labels, variables, buttons, languages and clips, and the clip file's own lines. Feedback lines after a
