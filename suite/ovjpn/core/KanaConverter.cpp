@@ -27,7 +27,8 @@ constexpr std::u16string_view kPlainEndings = u"いうくぐすつぬぶむる";
 // (per clause and per kana), and of a tail.
 constexpr int kWord = 100, kShortWord = 160, kKanaRun = 200, kKanaEach = 50, kTail = 20;
 // Added to a word or kana that begins with a particle right after a word, and to a word that reads as a shorter
-// word and a particle (きょうは: 今日 and は rather than 教派).
+// word of two kana or more and a particle (きょうは: 今日 and は rather than 教派). A one-kana word before a
+// particle is too weak a reading to count against a whole word (きって: 切手, not 来 and って).
 constexpr int kParticleFirst = 30, kParticleLast = 30;
 // Taken off an inflected word that an ending follows, among the candidates (ふっています: 降っています before
 // 払底ます).
@@ -70,7 +71,7 @@ std::u16string_view OkuriLetters(char16_t c) {
 
 bool KanaConverter::EndsInTail(std::u16string_view reading) const {
     for (const auto& t : kTails)
-        if (reading.size() > t.size() && reading.substr(reading.size() - t.size()) == t &&
+        if (reading.size() >= t.size() + 2 && reading.substr(reading.size() - t.size()) == t &&
             IsWord(reading.substr(0, reading.size() - t.size())))
             return true;
     return false;

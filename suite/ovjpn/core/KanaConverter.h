@@ -33,7 +33,7 @@ public:
 private:
     std::vector<std::u16string> Words(std::u16string_view reading) const;
     bool IsWord(std::u16string_view reading) const;
-    // A word followed by a particle makes up the reading.
+    // A word of two kana or more followed by a particle makes up the reading.
     bool EndsInTail(std::u16string_view reading) const;
     // The inflected-word forms of `stem` followed by the kana `next`: each form with `next` appended.
     std::vector<std::u16string> Inflected(std::u16string_view stem, char16_t next) const;

@@ -72,6 +72,12 @@ TEST(KanaConverter, CandidatesFollowTheDictionaryThenKana) {
     // Both stems of an inflection, each form with the kana typed after it; no form longer than its reading.
     EXPECT_EQ(converter.Candidates(u"かいた"), (std::vector<std::u16string>{u"買いた", u"書いた", u"かいた", u"カイタ"}));
     EXPECT_EQ(converter.Candidates(u"ー"), (std::vector<std::u16string>{u"ー"}));
+
+    // A reading that is a whole word: that word before the stems and the one-kana word with って after them.
+    JpnDictionary stamps;
+    ASSERT_TRUE(stamps.Load(BuildDictionary({{u"き", {u"木"}}, {u"きt", {u"来", u"切"}}, {u"きって", {u"切手"}}})));
+    EXPECT_EQ(KanaConverter(&stamps, nullptr).Candidates(u"きって"),
+              (std::vector<std::u16string>{u"切手", u"来って", u"切って", u"木って", u"きって", u"キッテ"}));
 }
 
 TEST(KanaConverter, LongReadingsAndManyClausesStayInsideTheRecord) {
@@ -159,6 +165,9 @@ TEST(KanaConverter, ConvertsOverTheBuiltDictionary) {
         {u"てんきがよい", u"天気が良い", 2},
         {u"きょうはあめです", u"今日は雨です", 2},
         {u"ほんをよむ", u"本を読む", 2},
+        // A reading that is a whole word is that word, not a one-kana word or stem with a particle or ending.
+        {u"きって", u"切手", 1},
+        {u"きってをはる", u"切手を貼る", 2},
     };
     for (const Case& c : cases) {
         JpnConversion r{};
