@@ -36,6 +36,16 @@ std::wstring FormatOf(const std::u16string& text) {
 
 bool Has(const std::wstring& format, const wchar_t* part) { return format.find(part) != std::wstring::npos; }
 
+// Enter answers the current task and the feedback's wait is answered; false unless the lesson then waits for the
+// answer to another task.
+bool AnswerAndGoOn() {
+    const uint16_t task = Player().tasks.GetCurrent();
+    ovtest::BoxAnswerer boxes;
+    PostMessageW(Player().main, WM_KEYDOWN, VK_RETURN, 1);
+    PostMessageW(Player().main, WM_CHAR, L' ', 1);
+    return Play([&] { return AnswerAwaited() && Player().tasks.GetCurrent() != task; });
+}
+
 // Enter answers the last task and the feedback's wait is answered: the lesson's closing box, empty when the
 // lesson did not end.
 std::wstring AnswerTheLastTask() {
@@ -154,18 +164,18 @@ TEST_F(PlayerAppTest, KatakanaIsTheLastCandidateOfAClause) {
 }
 
 // Readings that are whole words of the dictionary, typed in romaji: kitte is the noun 切手 (not a verb stem with
-// って), and the n of nihongo before a consonant is ん. The clause's list opens beside the answer, not over the
-// window's title and menu.
+// って), the n of nihongo before a consonant is ん, and so is the last n of shinbun when Space converts it. The
+// clause's list opens beside the answer, not over the window's title and menu.
 TEST_F(PlayerAppTest, WholeWordReadingsAndTheNBeforeAConsonant) {
     ASSERT_TRUE(Start(""));
     CompileScript(folder_.File(L"words.zel"), u"OVCWords\r\n@<TRIES 1>\r\n"
                                               u"#1\r\n?<LANGUAGE Japanese>A stamp: \r\n+\u5207\u624B;Right!\r\n"
-                                              u"#2\r\n?<LANGUAGE Japanese>Japanese: \r\n+\u65E5\u672C\u8A9E;Right!\r\n");
+                                              u"#2\r\n?<LANGUAGE Japanese>Japanese: \r\n+\u65E5\u672C\u8A9E;Right!\r\n"
+                                              u"#3\r\n?<LANGUAGE Japanese>A newspaper: \r\n+\u65B0\u805E;Right!\r\n");
     PlayerState& p = Player();
     std::strncpy(p.lessonFile, "words.ovl", MAX_PATH - 1);
     PostMessageW(p.main, WM_COMMAND, IDM_RUN_LESSON, 0);
     ASSERT_TRUE(Play([] { return AnswerAwaited(); }));
-    const uint16_t first = p.tasks.GetCurrent();
     Type(u"kitte");
     EXPECT_EQ(Answers_Text(), u"\u304D\u3063\u3066");  // きって
     Key(VK_SPACE);
@@ -184,16 +194,19 @@ TEST_F(PlayerAppTest, WholeWordReadingsAndTheNBeforeAConsonant) {
     EXPECT_EQ(BesideCaret(list, caret), "");
     EXPECT_EQ(Answers_Text(), u"\u5207\u624B");  // nothing taken: the clause stays
     Key(VK_RETURN);  // commits
-    {
-        ovtest::BoxAnswerer boxes;
-        PostMessageW(p.main, WM_KEYDOWN, VK_RETURN, 1);
-        PostMessageW(p.main, WM_CHAR, L' ', 1);
-        ASSERT_TRUE(Play([&] { return AnswerAwaited() && p.tasks.GetCurrent() != first; }));
-    }
+    ASSERT_TRUE(AnswerAndGoOn());
+
     Type(u"nihongo");
     EXPECT_EQ(Answers_Text(), u"\u306B\u307B\u3093\u3054");  // にほんご
     Key(VK_SPACE);
     EXPECT_EQ(Answers_Text(), u"\u65E5\u672C\u8A9E");  // 日本語
     Key(VK_RETURN);
-    EXPECT_EQ(AnswerTheLastTask(), Summary(2, 2, 2, 0, 0, L"2.0"));
+    ASSERT_TRUE(AnswerAndGoOn());
+
+    Type(u"shinbun");
+    EXPECT_EQ(Answers_Text(), u"\u3057\u3093\u3076n");  // しんぶn: the n waits for the next key
+    Key(VK_SPACE);
+    EXPECT_EQ(Answers_Text(), u"\u65B0\u805E");  // 新聞
+    Key(VK_RETURN);
+    EXPECT_EQ(AnswerTheLastTask(), Summary(3, 3, 3, 0, 0, L"3.0"));
 }

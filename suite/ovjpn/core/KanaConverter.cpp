@@ -36,6 +36,14 @@ constexpr int kEndingFirst = 5;
 
 bool IsHiragana(char16_t c) { return c >= 0x3041 && c <= 0x3096; }
 
+bool IsLatinLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+
+// A Latin letter left in a reading (romaji that made no kana) is no part of a word: the dictionary's keys that
+// end in one are stems of inflected words, not words.
+bool HasLetter(std::u16string_view reading) {
+    return std::any_of(reading.begin(), reading.end(), IsLatinLetter);
+}
+
 struct Step {
     int cost = std::numeric_limits<int>::max();
     size_t from = 0;
@@ -43,6 +51,12 @@ struct Step {
 };
 
 }  // namespace
+
+std::u16string WithFinalN(std::u16string_view reading) {
+    std::u16string out(reading);
+    if (!out.empty() && (out.back() == u'n' || out.back() == u'N')) out.back() = u'\u3093';
+    return out;
+}
 
 std::u16string ToKatakana(std::u16string_view text) {
     std::u16string out(text);
@@ -78,14 +92,20 @@ bool KanaConverter::EndsInTail(std::u16string_view reading) const {
 }
 
 bool KanaConverter::IsWord(std::u16string_view reading) const {
+    if (HasLetter(reading)) return false;
     return (user_ && !user_->Lookup(reading).empty()) || (dict_ && !dict_->Lookup(reading).empty());
 }
 
 std::vector<std::u16string> KanaConverter::Words(std::u16string_view reading) const {
+    if (HasLetter(reading)) return {};
+    return Entries(reading);
+}
+
+std::vector<std::u16string> KanaConverter::Entries(std::u16string_view key) const {
     std::vector<std::u16string> out;
-    if (user_) out = user_->Lookup(reading);
+    if (user_) out = user_->Lookup(key);
     if (dict_)
-        for (auto& w : dict_->Lookup(reading)) out.push_back(std::move(w));
+        for (auto& w : dict_->Lookup(key)) out.push_back(std::move(w));
     return out;
 }
 
@@ -94,7 +114,7 @@ std::vector<std::u16string> KanaConverter::Inflected(std::u16string_view stem, c
     for (char16_t letter : OkuriLetters(next)) {
         std::u16string key(stem);
         key.push_back(letter);
-        for (auto& w : Words(key)) out.push_back(w + next);
+        for (auto& w : Entries(key)) out.push_back(w + next);
     }
     return out;
 }

@@ -80,6 +80,30 @@ TEST(KanaConverter, CandidatesFollowTheDictionaryThenKana) {
               (std::vector<std::u16string>{u"切手", u"来って", u"切って", u"木って", u"きって", u"キッテ"}));
 }
 
+// Romaji that made no kana: a last n is ん, as the next key would have made it; any other letter stays as typed
+// and is never read as the letter of an inflected word's stem (かk is no 書).
+TEST(KanaConverter, LettersLeftInAReading) {
+    const JpnDictionary dict = Small();
+    const KanaConverter converter(&dict, nullptr);
+    EXPECT_EQ(WithFinalN(u"にほn"), u"にほん");
+    EXPECT_EQ(WithFinalN(u"ほN"), u"ほん");
+    EXPECT_EQ(WithFinalN(u"にほ"), u"にほ");
+    EXPECT_EQ(WithFinalN(u""), u"");
+    struct Case {
+        std::u16string reading, text;
+    } cases[] = {
+        {WithFinalN(u"にほn"), u"日本"},
+        {u"かk", u"かk"},
+        {u"kわたし", u"k私"},
+    };
+    for (const Case& c : cases) {
+        JpnConversion r{};
+        ASSERT_TRUE(FillConversion(converter.Convert(c.reading), &r));
+        EXPECT_EQ(TextOf(r), c.text);
+    }
+    EXPECT_EQ(converter.Candidates(u"かk"), (std::vector<std::u16string>{u"かk", u"カk"}));
+}
+
 TEST(KanaConverter, LongReadingsAndManyClausesStayInsideTheRecord) {
     const JpnDictionary dict = Small();
     const KanaConverter converter(&dict, nullptr);
