@@ -30,11 +30,15 @@ constexpr int kWord = 100, kShortWord = 160, kKanaRun = 200, kKanaEach = 50, kTa
 // word of two kana or more and a particle (きょうは: 今日 and は rather than 教派). A one-kana word before a
 // particle is too weak a reading to count against a whole word (きって: 切手, not 来 and って).
 constexpr int kParticleFirst = 30, kParticleLast = 30;
-// Taken off an inflected word that an ending follows, among the candidates (ふっています: 降っています before
-// 払底ます).
+// Taken off an inflected word that an ending follows, in the division (きってをかいます: 買い and ます rather
+// than か and 在す) and among the candidates (ふっています: 降っています before 払底ます).
 constexpr int kEndingFirst = 5;
 
 bool IsHiragana(char16_t c) { return c >= 0x3041 && c <= 0x3096; }
+
+bool BeginsWithEnding(std::u16string_view text) {
+    return std::any_of(kEndings.begin(), kEndings.end(), [&](std::u16string_view e) { return text.starts_with(e); });
+}
 
 bool IsLatinLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 
@@ -149,8 +153,10 @@ std::vector<Clause> KanaConverter::Convert(std::u16string_view whole) const {
                 if (IsWord(piece))
                     relax(i + len, (len == 1 ? kShortWord : kWord) + penalty + (EndsInTail(piece) ? kParticleLast : 0),
                           false);
-                if (i + len < n && !Inflected(piece, reading[i + len]).empty())
-                    relax(i + len + 1, kWord + penalty, false);
+                if (i + len < n && !Inflected(piece, reading[i + len]).empty()) {
+                    const bool endingNext = BeginsWithEnding(reading.substr(i + len + 1));
+                    relax(i + len + 1, kWord + penalty - (endingNext ? kEndingFirst : 0), false);
+                }
                 if (i > 0 && isTail(piece)) relax(i + len, kTail, true);
                 relax(i + len, kKanaRun + kKanaEach * int(len) + penalty, false);
             }
@@ -210,8 +216,7 @@ std::vector<std::u16string> KanaConverter::Candidates(std::u16string_view readin
         Reading inflected{kWord + tailCost, {}};
         if (cover >= 2) inflected.forms = with(Inflected(word.substr(0, cover - 1), word.back()));
         // An inflected word first when it stands in its plain form or an ending follows it.
-        bool endingNext = false;
-        for (const auto& e : kEndings) endingNext |= std::u16string_view(tail).substr(0, e.size()) == e;
+        const bool endingNext = BeginsWithEnding(tail);
         const bool plainForm =
             cover >= 2 && (endingNext || kPlainEndings.find(word.back()) != std::u16string_view::npos);
         if (endingNext) inflected.cost -= kEndingFirst;

@@ -192,6 +192,8 @@ TEST(KanaConverter, ConvertsOverTheBuiltDictionary) {
         // A reading that is a whole word is that word, not a one-kana word or stem with a particle or ending.
         {u"きって", u"切手", 1},
         {u"きってをはる", u"切手を貼る", 2},
+        // An inflected word that an ending follows, rather than a particle after a particle.
+        {u"きってをかいます", u"切手を買います", 2},
     };
     for (const Case& c : cases) {
         JpnConversion r{};
