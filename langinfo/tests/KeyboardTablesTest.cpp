@@ -133,6 +133,14 @@ TEST(SampleKeyboards, CombinationsTakeTheLongestTail) {
         {"KANA", u"sha", u"しゃ"},          // three keys give two characters
         {"KANA", u"kitte", u"きって"},      // a doubled consonant gives the small tsu
         {"KANA", u"nihonngo", u"にほんご"},
+        {"KANA", u"nihongo", u"にほんご"},  // n before a consonant other than n and y is ん
+        {"KANA", u"shinbunsha", u"しんぶんしゃ"},
+        {"KANA", u"kanji", u"かんじ"},
+        {"KANA", u"sanpo", u"さんぽ"},
+        {"KANA", u"ninja", u"にんじゃ"},
+        {"KANA", u"nyuugaku", u"にゅうがく"},  // before y and vowels n begins its syllable
+        {"KANA", u"kin'you", u"きんよう"},
+        {"KANA", u"hon", u"ほn"},             // at the end it waits for the next key
         {"ARABIC", u"b", u"لا"},           // one key, two characters
         {"RUSSIAN", u"--", u"--"},
     };

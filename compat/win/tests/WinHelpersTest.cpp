@@ -1,6 +1,8 @@
 // The helpers for the Win32 chores every module has: window classes registered from a description, the file
 // chooser driven as a user drives it, subclassing that keeps each window's previous procedure, INI files read
-// and written through one class, and a library's calls bound by the ordinals the build reads from its .def.
+// and written through one class, a library's calls bound by the ordinals the build reads from its .def, and
+// lists placed beside the caret.
+#include "compat/win/CaretPlacement.h"
 #include "compat/win/FileChooser.h"
 #include "compat/win/OrdinalImport.h"
 #include "compat/win/ProfileFile.h"
@@ -341,6 +343,59 @@ TEST(OrdinalImport, TheBuildsHeaderBindsEachExportAtItsOrdinal) {
     EXPECT_EQ(ovw::BindNamedOrdinal<FARPROC>(module, ovw::Ordinal{7, "AddOne"}), nullptr);
     EXPECT_EQ(ovw::BindNamedOrdinal<FARPROC>(module, ovw::Ordinal{1, "AddOne"}), nullptr);
     FreeLibrary(module);
+}
+
+// ---- Lists placed beside the caret --------------------------------------------------------------------------
+
+TEST(CaretPlacement, BelowTheCaretElseAboveAndAlwaysOnTheWorkArea) {
+    const RECT work{0, 0, 1000, 700};
+    struct Case {
+        const char* what;
+        RECT caret;
+        SIZE size;
+        POINT at;
+    } cases[] = {
+        {"below, left edges aligned", {40, 60, 42, 80}, {300, 200}, {40, 80}},
+        {"no room below: above", {40, 600, 42, 620}, {300, 200}, {40, 400}},
+        {"room neither way, more below: pushed up", {40, 300, 42, 320}, {300, 500}, {40, 200}},
+        {"at the right edge: moved left", {900, 60, 902, 80}, {300, 200}, {700, 80}},
+        {"larger than the work area: its top left inside", {40, 60, 42, 80}, {1200, 900}, {0, 0}},
+        {"caret left of the work area", {-50, 60, -48, 80}, {300, 200}, {0, 80}},
+    };
+    for (const Case& c : cases) {
+        const POINT at = ovw::PlaceBesideCaret(c.caret, c.size, work);
+        EXPECT_EQ(at.x, c.at.x) << c.what;
+        EXPECT_EQ(at.y, c.at.y) << c.what;
+    }
+}
+
+// A dialog is moved next to the caret the thread had, or centred over its owner when there was none.
+TEST(CaretPlacement, DialogsMoveNextToTheThreadsCaret) {
+    const HWND owner = CreateWindowExW(0, L"STATIC", L"owner", WS_POPUP | WS_VISIBLE, 100, 100, 400, 300, nullptr,
+                                       nullptr, nullptr, nullptr);
+    const HWND dialog = CreateWindowExW(0, L"STATIC", L"list", WS_POPUP, 0, 0, 120, 80, owner, nullptr, nullptr,
+                                        nullptr);
+    ASSERT_TRUE(owner && dialog);
+    EXPECT_FALSE(ovw::ThreadCaret().known);
+    ovw::MoveNearCaret(dialog, ovw::ThreadCaret());
+    RECT r{};
+    GetWindowRect(dialog, &r);
+    EXPECT_EQ(r.left, 100 + (400 - 120) / 2);
+    EXPECT_EQ(r.top, 100 + (300 - 80) / 2);
+
+    ASSERT_TRUE(CreateCaret(owner, nullptr, 2, 18));
+    SetCaretPos(30, 40);
+    const ovw::CaretSpot caret = ovw::ThreadCaret();
+    DestroyCaret();
+    ASSERT_TRUE(caret.known);
+    EXPECT_EQ(caret.screen.left, 130);
+    EXPECT_EQ(caret.screen.bottom, 158);
+    ovw::MoveNearCaret(dialog, caret);
+    GetWindowRect(dialog, &r);
+    EXPECT_EQ(r.left, 130);
+    EXPECT_EQ(r.top, 158);
+    DestroyWindow(dialog);
+    DestroyWindow(owner);
 }
 
 }  // namespace

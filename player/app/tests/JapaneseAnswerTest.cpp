@@ -36,6 +36,27 @@ std::wstring FormatOf(const std::u16string& text) {
 
 bool Has(const std::wstring& format, const wchar_t* part) { return format.find(part) != std::wstring::npos; }
 
+// Enter answers the current task and the feedback's wait is answered; false unless the lesson then waits for the
+// answer to another task.
+bool AnswerAndGoOn() {
+    const uint16_t task = Player().tasks.GetCurrent();
+    ovtest::BoxAnswerer boxes;
+    PostMessageW(Player().main, WM_KEYDOWN, VK_RETURN, 1);
+    PostMessageW(Player().main, WM_CHAR, L' ', 1);
+    return Play([&] { return AnswerAwaited() && Player().tasks.GetCurrent() != task; });
+}
+
+// Enter answers the last task and the feedback's wait is answered: the lesson's closing box, empty when the
+// lesson did not end.
+std::wstring AnswerTheLastTask() {
+    ovtest::BoxAnswerer boxes;
+    PostMessageW(Player().main, WM_KEYDOWN, VK_RETURN, 1);
+    PostMessageW(Player().main, WM_CHAR, L' ', 1);
+    if (!Play([] { return !Player().lessonRunning; })) return L"";
+    const std::vector<std::wstring> texts = boxes.Texts();
+    return texts.empty() ? L"" : texts.back();
+}
+
 }  // namespace
 
 // The sample lesson: the first answer converted as it stands, the second with a clause's candidate picked.
@@ -103,13 +124,7 @@ TEST_F(PlayerAppTest, JapaneseAnswersConvertedClauseByClause) {
     const std::wstring committed = FormatOf(u"雨が降っています");
     EXPECT_TRUE(Has(committed, L"s=0") && !Has(committed, L"c=0000FF") && !Has(committed, L"c=FF0000")) << committed;
     ovtest::CaptureWindow(p.main, L"japanese_committed");
-    ovtest::BoxAnswerer boxes;  // from here on: the closing box
-    PostMessageW(p.main, WM_KEYDOWN, VK_RETURN, 1);
-    PostMessageW(p.main, WM_CHAR, L' ', 1);
-    ASSERT_TRUE(Play([] { return !Player().lessonRunning; }));
-    const std::vector<std::wstring> texts = boxes.Texts();
-    ASSERT_FALSE(texts.empty());
-    EXPECT_EQ(texts.back(), Summary(2, 2, 2, 0, 0, L"2.0"));
+    EXPECT_EQ(AnswerTheLastTask(), Summary(2, 2, 2, 0, 0, L"2.0"));
 }
 
 // A word in katakana: its reading typed (a long vowel with "-"), Space converts it, Space again picks its
@@ -145,11 +160,53 @@ TEST_F(PlayerAppTest, KatakanaIsTheLastCandidateOfAClause) {
     student.join();
     EXPECT_EQ(Answers_Text(), u"\u30B3\u30FC\u30D2\u30FC");
     Key(VK_RETURN);  // commits
-    ovtest::BoxAnswerer boxes;
-    PostMessageW(p.main, WM_KEYDOWN, VK_RETURN, 1);
-    PostMessageW(p.main, WM_CHAR, L' ', 1);
-    ASSERT_TRUE(Play([] { return !Player().lessonRunning; }));
-    const std::vector<std::wstring> texts = boxes.Texts();
-    ASSERT_FALSE(texts.empty());
-    EXPECT_EQ(texts.back(), Summary(1, 1, 1, 0, 0, L"1.0"));
+    EXPECT_EQ(AnswerTheLastTask(), Summary(1, 1, 1, 0, 0, L"1.0"));
+}
+
+// Readings that are whole words of the dictionary, typed in romaji: kitte is the noun 切手 (not a verb stem with
+// って), the n of nihongo before a consonant is ん, and so is the last n of shinbun when Space converts it. The
+// clause's list opens beside the answer, not over the window's title and menu.
+TEST_F(PlayerAppTest, WholeWordReadingsAndTheNBeforeAConsonant) {
+    ASSERT_TRUE(Start(""));
+    CompileScript(folder_.File(L"words.zel"), u"OVCWords\r\n@<TRIES 1>\r\n"
+                                              u"#1\r\n?<LANGUAGE Japanese>A stamp: \r\n+\u5207\u624B;Right!\r\n"
+                                              u"#2\r\n?<LANGUAGE Japanese>Japanese: \r\n+\u65E5\u672C\u8A9E;Right!\r\n"
+                                              u"#3\r\n?<LANGUAGE Japanese>A newspaper: \r\n+\u65B0\u805E;Right!\r\n");
+    PlayerState& p = Player();
+    std::strncpy(p.lessonFile, "words.ovl", MAX_PATH - 1);
+    PostMessageW(p.main, WM_COMMAND, IDM_RUN_LESSON, 0);
+    ASSERT_TRUE(Play([] { return AnswerAwaited(); }));
+    Type(u"kitte");
+    EXPECT_EQ(Answers_Text(), u"\u304D\u3063\u3066");  // きって
+    Key(VK_SPACE);
+    EXPECT_EQ(Answers_Text(), u"\u5207\u624B");  // 切手
+    Key(VK_SPACE);  // the clause
+    const RECT caret = AnswerCaretOnScreen();
+    RECT list{};
+    std::thread student([&] {
+        const HWND box = ovtest::WaitForShownDialog(L"Candidates");
+        if (!box) return;
+        GetWindowRect(box, &list);
+        PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
+    });
+    Key(VK_SPACE);
+    student.join();
+    EXPECT_EQ(BesideCaret(list, caret), "");
+    EXPECT_EQ(Answers_Text(), u"\u5207\u624B");  // nothing taken: the clause stays
+    Key(VK_RETURN);  // commits
+    ASSERT_TRUE(AnswerAndGoOn());
+
+    Type(u"nihongo");
+    EXPECT_EQ(Answers_Text(), u"\u306B\u307B\u3093\u3054");  // にほんご
+    Key(VK_SPACE);
+    EXPECT_EQ(Answers_Text(), u"\u65E5\u672C\u8A9E");  // 日本語
+    Key(VK_RETURN);
+    ASSERT_TRUE(AnswerAndGoOn());
+
+    Type(u"shinbun");
+    EXPECT_EQ(Answers_Text(), u"\u3057\u3093\u3076n");  // しんぶn: the n waits for the next key
+    Key(VK_SPACE);
+    EXPECT_EQ(Answers_Text(), u"\u65B0\u805E");  // 新聞
+    Key(VK_RETURN);
+    EXPECT_EQ(AnswerTheLastTask(), Summary(3, 3, 3, 0, 0, L"3.0"));
 }

@@ -264,6 +264,41 @@ POINT ItemCentre(HWND rtw, const char* name) {
     return right < 0 ? POINT{-1, -1} : POINT{(left + right) / 2, (top + bottom) / 2};
 }
 
+RECT AnswerCaretOnScreen() {
+    RECT caret{-1, -1, -1, -1};
+    const HWND rtw = Wnd_GetRichText(Lesson().question);
+    RECT client{};
+    if (!rtw || !GetClientRect(rtw, &client)) return caret;
+    const ULONGLONG at = RTW_GetCaretPos(rtw);
+    const int line = int(at >> 32), column = int(at & 0xFFFFFFFF), top = RTW_GetTopLine(rtw);
+    if (line < top) return caret;
+    const int y = line > top ? RTW_GetLinesHeight(rtw, top, line - 1) : 0, height = RTW_GetLineHeight(rtw, line);
+    // The caret's x by hit testing: the first point of its line that falls at or after its column.
+    for (int x = 0; x < client.right; ++x) {
+        const ULONGLONG hit = RTW_PosFromPoint(rtw, x, y + height / 2);
+        if (int(hit >> 32) != line || int(hit & 0xFFFFFFFF) < column) continue;
+        POINT p{x, y};
+        ClientToScreen(rtw, &p);
+        return RECT{p.x, p.y, p.x + 2, p.y + height};
+    }
+    return caret;
+}
+
+std::string BesideCaret(const RECT& list, const RECT& caret) {
+    constexpr int kNear = 8;  // pixels between the caret's line and the list
+    char where[160];
+    std::snprintf(where, sizeof where, "list %ld,%ld-%ld,%ld, caret %ld,%ld-%ld,%ld", list.left, list.top, list.right,
+                  list.bottom, caret.left, caret.top, caret.right, caret.bottom);
+    if (caret.bottom <= caret.top) return std::string("no caret: ") + where;
+    const bool below = list.top >= caret.bottom && list.top - caret.bottom <= kNear;
+    const bool above = list.bottom <= caret.top && caret.top - list.bottom <= kNear;
+    if (!below && !above) return std::string("not next to the caret's line: ") + where;
+    // The caret's x is known to within the half of a character that hit testing rounds.
+    constexpr int kCell = 24;
+    if (caret.left + kCell < list.left || caret.left >= list.right) return std::string("not across the caret: ") + where;
+    return "";
+}
+
 namespace {
 
 std::pair<std::wstring, std::wstring> g_boxCapture;

@@ -91,6 +91,13 @@ PlayResult PlayLessonActing(const std::string& lesson, const std::vector<Student
                             DWORD timeoutMs = 30000, const wchar_t* capture = nullptr);
 // The centre of a named item of a rich-text window, in its client coordinates; (-1, -1) when it is not shown.
 POINT ItemCentre(HWND rtw, const char* name);
+// The answer's caret on the screen, as the Question window's hit testing places it: two pixels wide, as high as
+// its line; all -1 when its line is not shown.
+RECT AnswerCaretOnScreen();
+// A list that opened for the answer lies next to its caret (`caret`, taken before the key that opened it): just
+// below or just above the caret's line, without covering it, and across the caret's column. An empty text when
+// it does; else what is wrong.
+std::string BesideCaret(const RECT& list, const RECT& caret);
 
 // A fresh copy of the run-time data (settings, languages, compiled and script lessons) in a temporary folder,
 // which becomes the current folder and the language library's data folder.

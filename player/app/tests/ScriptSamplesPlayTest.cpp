@@ -26,7 +26,7 @@ void Key(UINT vk) {
 
 // The student at a list dialog that the next key opens: waits for the dialog whose title starts with `title`,
 // presses `keys` in its list (characters, and '\n' Enter, 'v' Down: the keys a student uses there) and keeps
-// how many lines the list showed. Done() pumps this thread's messages until the student is through (the
+// how many lines the list showed and where it opened. Done() pumps this thread's messages until the student is through (the
 // dialog's search for windows asks this thread for their texts) and says whether the dialog was there.
 class ListStudent {
 public:
@@ -36,6 +36,7 @@ public:
               if (dialog) {
                   const HWND list = GetDlgItem(dialog, listId);
                   lines_ = int(SendMessageW(list, LB_GETCOUNT, 0, 0));
+                  GetWindowRect(dialog, &placed_);
                   if (capture) ovtest::CaptureWindow(dialog, capture);
                   for (char16_t k : keys) {
                       if (k == u'\n') PostMessageW(list, WM_KEYDOWN, VK_RETURN, 1);
@@ -56,9 +57,14 @@ public:
         Done();
         return lines_;
     }
+    RECT Placed() {
+        Done();
+        return placed_;
+    }
 
 private:
     std::atomic<int> lines_{-1};
+    RECT placed_{};
     std::atomic<bool> shown_{false}, through_{false};
     std::thread thread_;
 };
@@ -72,7 +78,7 @@ bool Answer() {
 }
 
 // What the student does for one word: types it, presses the key that converts it and, when a list opens,
-// presses keys in the list.
+// presses keys in the list. Each list opens next to the answer's caret, not over the window's title or menu.
 struct Step {
     const char16_t* typed;
     UINT key;                   // VK_SPACE (pinyin) or VK_F8 (hanja)
@@ -105,8 +111,10 @@ std::wstring PlaySample(const Sample& sample) {
         if (step.listKeys) {
             ListStudent student(sample.listTitle, sample.listId, step.listKeys, captured ? nullptr : listCapture.c_str());
             captured = true;
+            const RECT caret = AnswerCaretOnScreen();
             Key(step.key);
             EXPECT_TRUE(student.Done()) << "no list for " << Hex(typed);
+            EXPECT_EQ(BesideCaret(student.Placed(), caret), "") << Hex(typed);
             if (step.lines >= 0) {
                 EXPECT_EQ(student.Lines(), step.lines) << Hex(typed);
             }

@@ -7,6 +7,7 @@
 
 #include "base/core/AnsiText.h"
 #include "scripts/dictionary/win/DictSelection.h"
+#include "compat/win/CaretPlacement.h"
 #include "compat/win/Guards.h"
 #include "resources/ovres/OvresIds.h"
 #include "resources/common/win/ResourceModules.h"
@@ -41,6 +42,7 @@ struct Selection {
     ParsedPinyin pinyin;
     uint16_t mode;
     int chosen = -1;  // candidate index, -1 for none
+    ovw::CaretSpot caret = ovw::ThreadCaret();  // where the pinyin was typed: the list opens beside it
 };
 
 struct ListItem {
@@ -115,6 +117,7 @@ public:
         switch (msg) {
         case WM_MEASUREITEM: return Early(dialog_, msg, wp, lp);
         case WM_INITDIALOG:
+            ovw::MoveNearCaret(dialog_, s_.caret);
             KeyIsHelpTopicOK(dialog_, kSelectionHelp, IDC_CSEL_HELP);
             Fill();
             return TRUE;

@@ -3,6 +3,7 @@
 
 #include "scripts/dictionary/core/DictionarySearch.h"
 #include "base/core/FileIO.h"
+#include "compat/win/CaretPlacement.h"
 #include "compat/win/Guards.h"
 #include "resources/ovres/OvresIds.h"
 #include "base/core/PathNames.h"
@@ -30,6 +31,7 @@ struct SelectionBlock {
     std::u16string reading;
     DWORD flags;
     DictSelection* result;
+    ovw::CaretSpot caret;  // where the reading was typed: the list opens beside it
 };
 
 
@@ -57,6 +59,7 @@ private:
     HWND List() const { return GetDlgItem(dialog_, kListId); }
 
     BOOL OnInitDialog() {
+        ovw::MoveNearCaret(dialog_, block_.caret);
         KeyIsHelpTopicOK(dialog_, kHelpTopicType, kHelpId);
         const SelectionLibrary& lib = *block_.library;
         base::ReadFileBytes(base::PathFromAnsi(LibraryFile(lib.dictionary)), SIZE_MAX, &text_);
@@ -249,7 +252,7 @@ int RunDictSelection(const SelectionLibrary& library, HWND owner, const WCHAR* r
             checked = true;
         }
         SelectionBlock block{&library, owner, std::u16string(reinterpret_cast<const char16_t*>(reading)), flags,
-                             result};
+                             result, ovw::ThreadCaret()};
         g_lastFlags = flags;
         const INT_PTR ended = OVRES_DialogBoxParam(MAKEINTRESOURCEA(IDD_DICT_SELECTION), owner, DictSelectionDlgProc,
                                                    LPARAM(&block));

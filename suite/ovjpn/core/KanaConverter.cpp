@@ -27,13 +27,26 @@ constexpr std::u16string_view kPlainEndings = u"いうくぐすつぬぶむる";
 // (per clause and per kana), and of a tail.
 constexpr int kWord = 100, kShortWord = 160, kKanaRun = 200, kKanaEach = 50, kTail = 20;
 // Added to a word or kana that begins with a particle right after a word, and to a word that reads as a shorter
-// word and a particle (きょうは: 今日 and は rather than 教派).
+// word of two kana or more and a particle (きょうは: 今日 and は rather than 教派). A one-kana word before a
+// particle is too weak a reading to count against a whole word (きって: 切手, not 来 and って).
 constexpr int kParticleFirst = 30, kParticleLast = 30;
-// Taken off an inflected word that an ending follows, among the candidates (ふっています: 降っています before
-// 払底ます).
+// Taken off an inflected word that an ending follows, in the division (きってをかいます: 買い and ます rather
+// than か and 在す) and among the candidates (ふっています: 降っています before 払底ます).
 constexpr int kEndingFirst = 5;
 
 bool IsHiragana(char16_t c) { return c >= 0x3041 && c <= 0x3096; }
+
+bool BeginsWithEnding(std::u16string_view text) {
+    return std::any_of(kEndings.begin(), kEndings.end(), [&](std::u16string_view e) { return text.starts_with(e); });
+}
+
+bool IsLatinLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+
+// A Latin letter left in a reading (romaji that made no kana) is no part of a word: the dictionary's keys that
+// end in one are stems of inflected words, not words.
+bool HasLetter(std::u16string_view reading) {
+    return std::any_of(reading.begin(), reading.end(), IsLatinLetter);
+}
 
 struct Step {
     int cost = std::numeric_limits<int>::max();
@@ -42,6 +55,12 @@ struct Step {
 };
 
 }  // namespace
+
+std::u16string WithFinalN(std::u16string_view reading) {
+    std::u16string out(reading);
+    if (!out.empty() && (out.back() == u'n' || out.back() == u'N')) out.back() = u'\u3093';
+    return out;
+}
 
 std::u16string ToKatakana(std::u16string_view text) {
     std::u16string out(text);
@@ -70,21 +89,27 @@ std::u16string_view OkuriLetters(char16_t c) {
 
 bool KanaConverter::EndsInTail(std::u16string_view reading) const {
     for (const auto& t : kTails)
-        if (reading.size() > t.size() && reading.substr(reading.size() - t.size()) == t &&
+        if (reading.size() >= t.size() + 2 && reading.substr(reading.size() - t.size()) == t &&
             IsWord(reading.substr(0, reading.size() - t.size())))
             return true;
     return false;
 }
 
 bool KanaConverter::IsWord(std::u16string_view reading) const {
+    if (HasLetter(reading)) return false;
     return (user_ && !user_->Lookup(reading).empty()) || (dict_ && !dict_->Lookup(reading).empty());
 }
 
 std::vector<std::u16string> KanaConverter::Words(std::u16string_view reading) const {
+    if (HasLetter(reading)) return {};
+    return Entries(reading);
+}
+
+std::vector<std::u16string> KanaConverter::Entries(std::u16string_view key) const {
     std::vector<std::u16string> out;
-    if (user_) out = user_->Lookup(reading);
+    if (user_) out = user_->Lookup(key);
     if (dict_)
-        for (auto& w : dict_->Lookup(reading)) out.push_back(std::move(w));
+        for (auto& w : dict_->Lookup(key)) out.push_back(std::move(w));
     return out;
 }
 
@@ -93,7 +118,7 @@ std::vector<std::u16string> KanaConverter::Inflected(std::u16string_view stem, c
     for (char16_t letter : OkuriLetters(next)) {
         std::u16string key(stem);
         key.push_back(letter);
-        for (auto& w : Words(key)) out.push_back(w + next);
+        for (auto& w : Entries(key)) out.push_back(w + next);
     }
     return out;
 }
@@ -128,8 +153,10 @@ std::vector<Clause> KanaConverter::Convert(std::u16string_view whole) const {
                 if (IsWord(piece))
                     relax(i + len, (len == 1 ? kShortWord : kWord) + penalty + (EndsInTail(piece) ? kParticleLast : 0),
                           false);
-                if (i + len < n && !Inflected(piece, reading[i + len]).empty())
-                    relax(i + len + 1, kWord + penalty, false);
+                if (i + len < n && !Inflected(piece, reading[i + len]).empty()) {
+                    const bool endingNext = BeginsWithEnding(reading.substr(i + len + 1));
+                    relax(i + len + 1, kWord + penalty - (endingNext ? kEndingFirst : 0), false);
+                }
                 if (i > 0 && isTail(piece)) relax(i + len, kTail, true);
                 relax(i + len, kKanaRun + kKanaEach * int(len) + penalty, false);
             }
@@ -189,8 +216,7 @@ std::vector<std::u16string> KanaConverter::Candidates(std::u16string_view readin
         Reading inflected{kWord + tailCost, {}};
         if (cover >= 2) inflected.forms = with(Inflected(word.substr(0, cover - 1), word.back()));
         // An inflected word first when it stands in its plain form or an ending follows it.
-        bool endingNext = false;
-        for (const auto& e : kEndings) endingNext |= std::u16string_view(tail).substr(0, e.size()) == e;
+        const bool endingNext = BeginsWithEnding(tail);
         const bool plainForm =
             cover >= 2 && (endingNext || kPlainEndings.find(word.back()) != std::u16string_view::npos);
         if (endingNext) inflected.cost -= kEndingFirst;

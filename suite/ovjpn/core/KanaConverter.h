@@ -31,9 +31,12 @@ public:
     std::vector<std::u16string> Candidates(std::u16string_view clauseReading) const;
 
 private:
+    // The words of a reading; none when it holds a Latin letter.
     std::vector<std::u16string> Words(std::u16string_view reading) const;
     bool IsWord(std::u16string_view reading) const;
-    // A word followed by a particle makes up the reading.
+    // What both dictionaries hold under a key, a stem's key with its letter included.
+    std::vector<std::u16string> Entries(std::u16string_view key) const;
+    // A word of two kana or more followed by a particle makes up the reading.
     bool EndsInTail(std::u16string_view reading) const;
     // The inflected-word forms of `stem` followed by the kana `next`: each form with `next` appended.
     std::vector<std::u16string> Inflected(std::u16string_view stem, char16_t next) const;
@@ -46,6 +49,8 @@ private:
 // there are no clauses or the text does not fit.
 bool FillConversion(const std::vector<Clause>& clauses, JpnConversion* record);
 
+// A reading with its last letter n (or N), which romaji leaves waiting for the next key, read as ん.
+std::u16string WithFinalN(std::u16string_view reading);
 // Hiragana turned into katakana; other characters as they are.
 std::u16string ToKatakana(std::u16string_view text);
 // The letters an inflected word's stem ends in when the kana `next` follows it (the first letters of its

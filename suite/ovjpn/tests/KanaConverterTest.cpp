@@ -72,6 +72,36 @@ TEST(KanaConverter, CandidatesFollowTheDictionaryThenKana) {
     // Both stems of an inflection, each form with the kana typed after it; no form longer than its reading.
     EXPECT_EQ(converter.Candidates(u"かいた"), (std::vector<std::u16string>{u"買いた", u"書いた", u"かいた", u"カイタ"}));
     EXPECT_EQ(converter.Candidates(u"ー"), (std::vector<std::u16string>{u"ー"}));
+
+    // A reading that is a whole word: that word before the stems and the one-kana word with って after them.
+    JpnDictionary stamps;
+    ASSERT_TRUE(stamps.Load(BuildDictionary({{u"き", {u"木"}}, {u"きt", {u"来", u"切"}}, {u"きって", {u"切手"}}})));
+    EXPECT_EQ(KanaConverter(&stamps, nullptr).Candidates(u"きって"),
+              (std::vector<std::u16string>{u"切手", u"来って", u"切って", u"木って", u"きって", u"キッテ"}));
+}
+
+// Romaji that made no kana: a last n is ん, as the next key would have made it; any other letter stays as typed
+// and is never read as the letter of an inflected word's stem (かk is no 書).
+TEST(KanaConverter, LettersLeftInAReading) {
+    const JpnDictionary dict = Small();
+    const KanaConverter converter(&dict, nullptr);
+    EXPECT_EQ(WithFinalN(u"にほn"), u"にほん");
+    EXPECT_EQ(WithFinalN(u"ほN"), u"ほん");
+    EXPECT_EQ(WithFinalN(u"にほ"), u"にほ");
+    EXPECT_EQ(WithFinalN(u""), u"");
+    struct Case {
+        std::u16string reading, text;
+    } cases[] = {
+        {WithFinalN(u"にほn"), u"日本"},
+        {u"かk", u"かk"},
+        {u"kわたし", u"k私"},
+    };
+    for (const Case& c : cases) {
+        JpnConversion r{};
+        ASSERT_TRUE(FillConversion(converter.Convert(c.reading), &r));
+        EXPECT_EQ(TextOf(r), c.text);
+    }
+    EXPECT_EQ(converter.Candidates(u"かk"), (std::vector<std::u16string>{u"かk", u"カk"}));
 }
 
 TEST(KanaConverter, LongReadingsAndManyClausesStayInsideTheRecord) {
@@ -159,6 +189,11 @@ TEST(KanaConverter, ConvertsOverTheBuiltDictionary) {
         {u"てんきがよい", u"天気が良い", 2},
         {u"きょうはあめです", u"今日は雨です", 2},
         {u"ほんをよむ", u"本を読む", 2},
+        // A reading that is a whole word is that word, not a one-kana word or stem with a particle or ending.
+        {u"きって", u"切手", 1},
+        {u"きってをはる", u"切手を貼る", 2},
+        // An inflected word that an ending follows, rather than a particle after a particle.
+        {u"きってをかいます", u"切手を買います", 2},
     };
     for (const Case& c : cases) {
         JpnConversion r{};

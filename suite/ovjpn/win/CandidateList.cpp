@@ -4,6 +4,7 @@
 
 #include "scripts/dictionary/win/DictSelection.h"
 #include "suite/ovjpn/OvjpnIds.h"
+#include "compat/win/CaretPlacement.h"
 #include "compat/win/WindowProc.h"
 #include "langinfo/ovkey.h"
 
@@ -16,6 +17,7 @@ constexpr int kRow = 26;  // pixels of a row
 struct ListBlock {
     const std::vector<std::u16string>* candidates;
     int selected;
+    ovw::CaretSpot caret;  // where the clause stands: the list opens beside it
 };
 
 class CandidateList : public ovw::DialogObject<CandidateList> {
@@ -31,6 +33,7 @@ public:
     }
 
     INT_PTR OnInitDialog() {
+        ovw::MoveNearCaret(dialog_, block_.caret);
         const HWND list = List();
         for (size_t i = 0; i < block_.candidates->size(); ++i) SendMessageW(list, LB_ADDSTRING, 0, LPARAM(i));
         SendMessageW(list, LB_SETCURSEL, WPARAM(block_.selected), 0);
@@ -91,7 +94,8 @@ INT_PTR CALLBACK CandidateListDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM l
 
 int RunCandidateList(HWND owner, const std::vector<std::u16string>& candidates, int selected) {
     if (candidates.empty()) return -1;
-    ListBlock block{&candidates, selected < 0 || size_t(selected) >= candidates.size() ? 0 : selected};
+    ListBlock block{&candidates, selected < 0 || size_t(selected) >= candidates.size() ? 0 : selected,
+                    ovw::ThreadCaret()};
     const INT_PTR r = DialogBoxParamW(g_module, MAKEINTRESOURCEW(IDD_JPN_CANDIDATES), owner, CandidateListDlgProc,
                                       LPARAM(&block));
     return r >= 0 && size_t(r) < candidates.size() ? int(r) : -1;

@@ -92,7 +92,7 @@ extern "C" int WINAPI JpnQuery10(void) { return JpnIsInputActive(); }
 extern "C" int WINAPI JpnConvert(const WCHAR* reading, JpnConversion* record) {
     try {
         if (!record) return 0;
-        const std::u16string r = Units(reading, kMaxReading);
+        const std::u16string r = WithFinalN(Units(reading, kMaxReading));
         std::lock_guard<std::mutex> hold(g_lock);
         Dictionaries& d = Loaded();
         g_chosen.clear();
@@ -105,7 +105,7 @@ extern "C" int WINAPI JpnConvert(const WCHAR* reading, JpnConversion* record) {
 extern "C" const WCHAR* WINAPI JpnGetCandidates(HWND window, int clause, const WCHAR* reading, JpnConversion* record) {
     try {
         if (!record || clause < 0) return nullptr;
-        const std::u16string r = Units(reading, kMaxReading);
+        const std::u16string r = WithFinalN(Units(reading, kMaxReading));
         std::vector<std::u16string> candidates;
         std::u16string clauseReading, current;
         {

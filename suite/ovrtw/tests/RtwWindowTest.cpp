@@ -422,6 +422,44 @@ TEST(RtwWindow, KeysAndFocusGoToTheParent) {
     EXPECT_EQ(L().RTW_SetInputLine(w, 1), 1);
 }
 
+// While its caret is shown the window keeps the thread's system caret, never shown, where it draws its own, for
+// what opens at the caret; an edit field's caret is left alone, and hiding the caret gives the system's up.
+TEST(RtwWindow, TheThreadsCaretStandsWhereTheCaretIsDrawn) {
+    Host host(300, 200, 1, true);
+    const HWND w = host.Rtw();
+    const Rtw& r = L();
+    auto held = [] {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        GetGUIThreadInfo(GetCurrentThreadId(), &info);
+        return info;
+    };
+    r.RTW_InsertText(w, L"one two", 0);
+    r.RTW_SetCaretPos(w, 1, 5);
+    EXPECT_EQ(held().hwndCaret, nullptr) << "no caret shown, none held";
+    r.RTW_SetCaretVisible(w, 1);
+    GUITHREADINFO info = held();
+    ASSERT_EQ(info.hwndCaret, w);
+    EXPECT_EQ(r.RTW_PosFromPoint(w, info.rcCaret.left + 1, (info.rcCaret.top + info.rcCaret.bottom) / 2),
+              ULONGLONG(1) << 32 | 5);
+    r.RTW_InsertText(w, L"\nthree", 0);  // writing moves it to the next line
+    info = held();
+    EXPECT_EQ(r.RTW_PosFromPoint(w, info.rcCaret.left + 1, (info.rcCaret.top + info.rcCaret.bottom) / 2),
+              ULONGLONG(2) << 32 | 6);
+
+    const HWND edit = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE, 0, 150, 100, 20, host.Window(), nullptr,
+                                      nullptr, nullptr);
+    SetFocus(edit);
+    ASSERT_EQ(held().hwndCaret, edit);
+    r.RTW_SetCaretPos(w, 1, 2);
+    EXPECT_EQ(held().hwndCaret, edit) << "the edit field keeps its caret";
+    DestroyWindow(edit);
+    r.RTW_SetCaretPos(w, 1, 3);
+    EXPECT_EQ(held().hwndCaret, w);
+    r.RTW_SetCaretVisible(w, 0);
+    EXPECT_EQ(held().hwndCaret, nullptr);
+}
+
 TEST(RtwLibrary, WordsAndThePictureFolder) {
     const BYTE bytes[] = {0x34, 0x12, 0xFF, 0x00};
     const BYTE* cursor = bytes;

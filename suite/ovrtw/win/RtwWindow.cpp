@@ -107,6 +107,8 @@ CRtwWindow::~CRtwWindow() {
     }
     for (auto& [path, bitmap] : pictures_) DeleteObject(bitmap);
     FreeBackBuffer();
+    caretShown_ = false;
+    FollowSystemCaret();
 }
 
 LRESULT CRtwWindow::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
@@ -220,9 +222,11 @@ void CRtwWindow::Redraw() {
         InvalidateRect(hwnd_, nullptr, FALSE);
         invalidated_ = true;
     }
+    FollowSystemCaret();  // the text or the lines shown changed: the caret may stand elsewhere on the screen
 }
 
 void CRtwWindow::CaretChanged() {
+    FollowSystemCaret();
     if (invalidated_) return;
     InvalidateRect(hwnd_, &caretDrawn_, FALSE);
     SetRectEmpty(&caretDrawn_);
@@ -230,6 +234,29 @@ void CRtwWindow::CaretChanged() {
     const Box b = view_.CaretBox();
     RECT r{b.left, b.top, b.right, b.bottom};
     InvalidateRect(hwnd_, &r, FALSE);
+}
+
+void CRtwWindow::FollowSystemCaret() {
+    if (!caretShown_ && !systemCaret_) return;
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof thread;
+    const HWND holder = GetGUIThreadInfo(GetCurrentThreadId(), &thread) ? thread.hwndCaret : nullptr;
+    // Another window's caret (an edit field with the focus) stays: this one was replaced or never made.
+    if (holder != hwnd_) systemCaret_ = false;
+    if (!caretShown_) {
+        if (systemCaret_) DestroyCaret();
+        systemCaret_ = false;
+        return;
+    }
+    if (holder && holder != hwnd_) return;
+    const Box b = view_.CaretBox();
+    if (b.bottom <= b.top) return;
+    const int height = b.bottom - b.top;
+    if (!systemCaret_ || thread.rcCaret.bottom - thread.rcCaret.top != height) {
+        if (!CreateCaret(hwnd_, nullptr, b.right - b.left, height)) return;
+        systemCaret_ = true;
+    }
+    SetCaretPos(b.left, b.top);
 }
 
 void CRtwWindow::Settle() {
@@ -537,6 +564,7 @@ LRESULT CRtwWindow::OnPaint() {
     Settle();
     CheckHeights();
     invalidated_ = false;
+    FollowSystemCaret();  // the layout is settled now: a scroll may have moved the caret
     ovw::PaintDC dc(hwnd_);
     if (!dc) return 0;
     const RECT area = dc.Paint().rcPaint;

@@ -112,6 +112,10 @@ private:
     // Tells the parent; false when the window no longer exists afterwards.
     bool Notify(UINT msg, WORD code);
     void StartBlink();
+    // Keeps the thread's system caret, never shown, on the caret drawn here while it is shown, so that what
+    // opens at the caret (a selection list) finds it; an edit window's caret of the thread is left alone.
+    // Destroys it when the caret is hidden.
+    void FollowSystemCaret();
     // The client area from a line's top down.
     void InvalidateBelow(uint32_t line);
     // Lines written over since the last paint that changed their height: what lies below them moved.
@@ -126,6 +130,7 @@ private:
     COLORREF back_ = RGB(255, 255, 255);
     bool caretShown_ = false;
     bool caretPhase_ = true;
+    bool systemCaret_ = false;    // the thread's system caret is this window's, made by FollowSystemCaret
     bool switchA_ = true, switchB_ = true;
     bool sizeLock_ = false;
     bool updatingBar_ = false;    // SetScrollInfo can resize the client area, which updates the bar again
