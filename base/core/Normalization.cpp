@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace base {
 
@@ -29,6 +30,9 @@ constexpr char32_t kLCount = 19, kVCount = 21, kTCount = 28;
 constexpr char32_t kNCount = kVCount * kTCount, kSCount = kLCount * kNCount;
 
 bool IsHangulSyllable(char32_t cp) { return cp >= kSBase && cp < kSBase + kSCount; }
+
+// Below this no code point decomposes, composes with another or has a combining class.
+constexpr char32_t kFirstDecomposed = 0xC0;
 
 const Decomposition* FindDecomposition(char32_t cp) {
     const auto* end = std::end(kDecompositions);
@@ -69,25 +73,52 @@ char32_t Compose(char32_t a, char32_t b) {
     return it != end && it->first == a && it->second == b ? it->composite : 0;
 }
 
-std::u32string DecomposeAll(std::u16string_view text) {
+// The full canonical decomposition of `text` in canonical order, with the combining class of each of its code
+// points in `classes` when that is given.
+std::u32string DecomposeAll(std::u16string_view text, std::vector<uint8_t>* classes = nullptr) {
     std::u32string out;
     out.reserve(text.size() + text.size() / 4);
+    std::vector<uint8_t> own;
+    std::vector<uint8_t>& ccc = classes ? *classes : own;
+    ccc.clear();
+    ccc.reserve(out.capacity());
+    bool marks = false;
+    char32_t lastCp = 0;  // the last code point decomposed, at lastAt in `out`
+    size_t lastAt = 0, lastLength = 0;
     for (size_t i = 0; i < text.size();) {
         size_t units = 1;
-        Decompose(CodePointAt(text, i, &units), out);
+        const char32_t cp = CodePointAt(text, i, &units);
         i += units;
-    }
-    // Canonical ordering: each run of non-starters sorted by class, keeping the order of equal classes.
-    for (size_t i = 0; i < out.size();) {
-        if (CanonicalCombiningClass(out[i]) == 0) {
-            ++i;
+        if (cp < kFirstDecomposed) {  // Basic Latin and the Latin-1 signs: starters that stay as they are
+            out.push_back(cp);
+            ccc.push_back(0);
             continue;
         }
-        size_t j = i;
-        while (j < out.size() && CanonicalCombiningClass(out[j]) != 0) ++j;
-        std::stable_sort(out.begin() + std::ptrdiff_t(i), out.begin() + std::ptrdiff_t(j),
-                         [](char32_t a, char32_t b) { return CanonicalCombiningClass(a) < CanonicalCombiningClass(b); });
-        i = j;
+        // A letter repeated is taken from its decomposition just made, not looked up again.
+        if (cp == lastCp) {
+            out.append(out, lastAt, lastLength);
+            ccc.insert(ccc.end(), ccc.begin() + std::ptrdiff_t(lastAt), ccc.begin() + std::ptrdiff_t(lastAt + lastLength));
+            continue;
+        }
+        const size_t at = out.size();
+        Decompose(cp, out);
+        for (size_t k = at; k < out.size(); ++k) {
+            ccc.push_back(CanonicalCombiningClass(out[k]));
+            marks |= ccc.back() != 0;
+        }
+        lastCp = cp;
+        lastAt = at;
+        lastLength = out.size() - at;
+    }
+    if (!marks) return out;
+    // Canonical ordering: each run of non-starters sorted by class, keeping the order of equal classes (the
+    // runs are short: an insertion sort).
+    for (size_t i = 0; i < out.size(); ++i) {
+        if (ccc[i] == 0) continue;
+        for (size_t j = i; j > 0 && ccc[j - 1] > ccc[j]; --j) {
+            std::swap(out[j - 1], out[j]);
+            std::swap(ccc[j - 1], ccc[j]);
+        }
     }
     return out;
 }
@@ -113,15 +144,23 @@ uint8_t CanonicalCombiningClass(char32_t cp) {
 std::u16string ToNfd(std::u16string_view text) { return Encode(DecomposeAll(text)); }
 
 std::u16string ToNfc(std::u16string_view text) {
-    std::u32string d = DecomposeAll(text);
+    std::vector<uint8_t> classes;
+    std::u32string d = DecomposeAll(text, &classes);
     if (d.empty()) return {};
     // Canonical composition: each character joins the last starter unless a character between them has class
     // 0 or a class not lower than its own (it is blocked).
     size_t starter = 0, kept = 1;
-    int lastClass = CanonicalCombiningClass(d[0]) ? 256 : 0;
+    int lastClass = classes[0] ? 256 : 0;
     for (size_t i = 1; i < d.size(); ++i) {
         const char32_t ch = d[i];
-        const int cc = CanonicalCombiningClass(ch);
+        const int cc = classes[i];
+        // Nothing composes with a character below the first that decomposes.
+        if (ch < kFirstDecomposed) {
+            starter = kept;
+            lastClass = 0;
+            d[kept++] = ch;
+            continue;
+        }
         if (lastClass != 256 && (lastClass < cc || lastClass == 0)) {
             if (const char32_t composite = Compose(d[starter], ch)) {
                 d[starter] = composite;
