@@ -34,7 +34,35 @@ bool IsHangulSyllable(char32_t cp) { return cp >= kSBase && cp < kSBase + kSCoun
 // Below this no code point decomposes, composes with another or has a combining class.
 constexpr char32_t kFirstDecomposed = 0xC0;
 
+// The class of a code point, looked up in the runs of the table.
+uint8_t LookUpClass(char32_t cp) {
+    if (cp < kCombiningRuns[0].first) return 0;
+    const auto* end = std::end(kCombiningRuns);
+    const auto* it = std::upper_bound(std::begin(kCombiningRuns), end, cp,
+                                      [](char32_t c, const CombiningRun& r) { return c < r.first; });
+    --it;
+    return cp <= it->last ? it->ccc : 0;
+}
+
+// For each unit of the Basic Multilingual Plane, its class and whether the table holds a decomposition of it,
+// so that neither is searched for each character of a text. Made on first use.
+struct UnitTable {
+    uint8_t classes[0x10000];
+    uint64_t decomposes[0x10000 / 64] = {};
+    UnitTable() {
+        for (char32_t cp = 0; cp < 0x10000; ++cp) classes[cp] = LookUpClass(cp);
+        for (const Decomposition& d : kDecompositions)
+            if (d.cp < 0x10000) decomposes[d.cp / 64] |= uint64_t(1) << (d.cp % 64);
+    }
+};
+
+const UnitTable& Units() {
+    static const auto* const table = new UnitTable;  // kept for the program's life
+    return *table;
+}
+
 const Decomposition* FindDecomposition(char32_t cp) {
+    if (cp < 0x10000 && !(Units().decomposes[cp / 64] >> (cp % 64) & 1)) return nullptr;
     const auto* end = std::end(kDecompositions);
     const auto* it = std::lower_bound(std::begin(kDecompositions), end, cp,
                                       [](const Decomposition& d, char32_t c) { return d.cp < c; });
@@ -132,18 +160,54 @@ std::u16string Encode(const std::u32string& cps) {
 
 }  // namespace
 
-uint8_t CanonicalCombiningClass(char32_t cp) {
-    if (cp < kCombiningRuns[0].first) return 0;
-    const auto* end = std::end(kCombiningRuns);
-    const auto* it = std::upper_bound(std::begin(kCombiningRuns), end, cp,
-                                      [](char32_t c, const CombiningRun& r) { return c < r.first; });
-    --it;
-    return cp <= it->last ? it->ccc : 0;
-}
+uint8_t CanonicalCombiningClass(char32_t cp) { return cp < 0x10000 ? Units().classes[cp] : LookUpClass(cp); }
 
 std::u16string ToNfd(std::u16string_view text) { return Encode(DecomposeAll(text)); }
 
+namespace {
+
+std::u16string ComposeAll(std::u16string_view text);
+
+// The units that stay as they are in every text, whatever stands around them: starters that no composition
+// takes as its second character and whose decomposition, if any, composes back to themselves. A text of
+// nothing else is its own canonical composition. Worked out once for every unit, on first use.
+class StableUnits {
+public:
+    StableUnits() : bits_(0x10000 / 64, 0) {
+        for (char32_t cp = 0; cp < 0x10000; ++cp) {
+            if (cp >= 0xD800 && cp < 0xE000) continue;  // surrogates go the long way
+            if (CanonicalCombiningClass(cp) != 0) continue;
+            if ((cp >= kVBase && cp < kVBase + kVCount) || (cp > kTBase && cp < kTBase + kTCount)) continue;
+            const char16_t unit = char16_t(cp);
+            if (FindDecomposition(cp) && ComposeAll(std::u16string_view(&unit, 1)) != std::u16string_view(&unit, 1))
+                continue;
+            bits_[cp / 64] |= uint64_t(1) << (cp % 64);
+        }
+        for (const CompositionPair& pair : kCompositionPairs)
+            if (pair.second < 0x10000) bits_[pair.second / 64] &= ~(uint64_t(1) << (pair.second % 64));
+    }
+    bool All(std::u16string_view text) const {
+        for (char16_t u : text)
+            if (!(bits_[u / 64] >> (u % 64) & 1)) return false;
+        return true;
+    }
+
+private:
+    std::vector<uint64_t> bits_;
+};
+
+}  // namespace
+
 std::u16string ToNfc(std::u16string_view text) {
+    static const StableUnits stable;
+    if (stable.All(text)) return std::u16string(text);
+    return ComposeAll(text);
+}
+
+namespace {
+
+// The canonical composition of `text`, the long way.
+std::u16string ComposeAll(std::u16string_view text) {
     std::vector<uint8_t> classes;
     std::u32string d = DecomposeAll(text, &classes);
     if (d.empty()) return {};
@@ -174,6 +238,8 @@ std::u16string ToNfc(std::u16string_view text) {
     d.resize(kept);
     return Encode(d);
 }
+
+}  // namespace
 
 bool StartsNormalSegment(char32_t cp) {
     if (IsHangulSyllable(cp)) return true;
