@@ -44,15 +44,35 @@ uint8_t LookUpClass(char32_t cp) {
     return cp <= it->last ? it->ccc : 0;
 }
 
-// For each unit of the Basic Multilingual Plane, its class and whether the table holds a decomposition of it,
-// so that neither is searched for each character of a text. Made on first use.
+// For each unit of the Basic Multilingual Plane: its class; whether the table holds a decomposition of it; and
+// whether it stays as it is in every text, whatever stands around it: a starter that no composition takes as
+// its second character and that either has no decomposition or is the composite of a pair (a character the
+// composition never gives back is no composite of any pair). A text of nothing else is its own canonical
+// composition. Made on first use, from the tables in one pass each.
 struct UnitTable {
-    uint8_t classes[0x10000];
+    uint8_t classes[0x10000] = {};
     uint64_t decomposes[0x10000 / 64] = {};
+    uint64_t stable[0x10000 / 64] = {};
+    static bool Has(const uint64_t* bits, char32_t cp) { return bits[cp / 64] >> (cp % 64) & 1; }
+    static void Set(uint64_t* bits, char32_t cp, bool on) {
+        if (on) bits[cp / 64] |= uint64_t(1) << (cp % 64);
+        else bits[cp / 64] &= ~(uint64_t(1) << (cp % 64));
+    }
     UnitTable() {
-        for (char32_t cp = 0; cp < 0x10000; ++cp) classes[cp] = LookUpClass(cp);
+        for (const CombiningRun& r : kCombiningRuns)
+            for (char32_t cp = r.first; cp <= r.last && cp < 0x10000; ++cp) classes[cp] = r.ccc;
         for (const Decomposition& d : kDecompositions)
-            if (d.cp < 0x10000) decomposes[d.cp / 64] |= uint64_t(1) << (d.cp % 64);
+            if (d.cp < 0x10000) Set(decomposes, d.cp, true);
+        uint64_t composites[0x10000 / 64] = {};
+        for (const CompositionPair& pair : kCompositionPairs)
+            if (pair.composite < 0x10000) Set(composites, pair.composite, true);
+        for (char32_t cp = 0; cp < 0x10000; ++cp) {
+            const bool jamo = (cp >= kVBase && cp < kVBase + kVCount) || (cp > kTBase && cp < kTBase + kTCount);
+            const bool surrogate = cp >= 0xD800 && cp < 0xE000;  // these go the long way
+            Set(stable, cp, classes[cp] == 0 && !jamo && !surrogate && (!Has(decomposes, cp) || Has(composites, cp)));
+        }
+        for (const CompositionPair& pair : kCompositionPairs)
+            if (pair.second < 0x10000) Set(stable, pair.second, false);
     }
 };
 
@@ -62,7 +82,7 @@ const UnitTable& Units() {
 }
 
 const Decomposition* FindDecomposition(char32_t cp) {
-    if (cp < 0x10000 && !(Units().decomposes[cp / 64] >> (cp % 64) & 1)) return nullptr;
+    if (cp < 0x10000 && !UnitTable::Has(Units().decomposes, cp)) return nullptr;
     const auto* end = std::end(kDecompositions);
     const auto* it = std::lower_bound(std::begin(kDecompositions), end, cp,
                                       [](const Decomposition& d, char32_t c) { return d.cp < c; });
@@ -168,39 +188,12 @@ namespace {
 
 std::u16string ComposeAll(std::u16string_view text);
 
-// The units that stay as they are in every text, whatever stands around them: starters that no composition
-// takes as its second character and whose decomposition, if any, composes back to themselves. A text of
-// nothing else is its own canonical composition. Worked out once for every unit, on first use.
-class StableUnits {
-public:
-    StableUnits() : bits_(0x10000 / 64, 0) {
-        for (char32_t cp = 0; cp < 0x10000; ++cp) {
-            if (cp >= 0xD800 && cp < 0xE000) continue;  // surrogates go the long way
-            if (CanonicalCombiningClass(cp) != 0) continue;
-            if ((cp >= kVBase && cp < kVBase + kVCount) || (cp > kTBase && cp < kTBase + kTCount)) continue;
-            const char16_t unit = char16_t(cp);
-            if (FindDecomposition(cp) && ComposeAll(std::u16string_view(&unit, 1)) != std::u16string_view(&unit, 1))
-                continue;
-            bits_[cp / 64] |= uint64_t(1) << (cp % 64);
-        }
-        for (const CompositionPair& pair : kCompositionPairs)
-            if (pair.second < 0x10000) bits_[pair.second / 64] &= ~(uint64_t(1) << (pair.second % 64));
-    }
-    bool All(std::u16string_view text) const {
-        for (char16_t u : text)
-            if (!(bits_[u / 64] >> (u % 64) & 1)) return false;
-        return true;
-    }
-
-private:
-    std::vector<uint64_t> bits_;
-};
-
 }  // namespace
 
 std::u16string ToNfc(std::u16string_view text) {
-    static const StableUnits stable;
-    if (stable.All(text)) return std::u16string(text);
+    const uint64_t* const stable = Units().stable;
+    if (std::all_of(text.begin(), text.end(), [&](char16_t u) { return UnitTable::Has(stable, u); }))
+        return std::u16string(text);
     return ComposeAll(text);
 }
 
