@@ -7,13 +7,13 @@
 #include "base/core/FileIO.h"
 #include "editor/conv/core/LineCodecs.h"
 #include "editor/conv/core/TextDocument.h"
+#include "testing/bench/BenchBounds.h"
 #include "testing/paths/TestPaths.h"
 
 #include <benchmark/benchmark.h>
 #include <iconv.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <iterator>
@@ -221,7 +221,6 @@ double Median(std::vector<double> v) {
 // A load of Windows-1256 or UTF-8 loses to iconv by at most this much (checked in a run by hand; a brief run's
 // small documents say little).
 constexpr double kMostOverIconv = 1.5;
-bool g_overBound = false;
 
 // Each iteration is a pair: the document loaded by us, then the same bytes converted by iconv in one call,
 // both timed alike in processor time of this thread; the ratio is taken pair by pair and its median reported,
@@ -234,6 +233,11 @@ void Paired_LoadDocument(benchmark::State& state) {
     iconv_t cd = iconv_open("UTF-16LE", k.iconvName);
     std::string out(bytes.size() * 2 + 16, '\0');
     std::vector<double> ours, theirs, ratios;
+    {  // once untimed: the tables that shaping builds on first use are no part of a load
+        SurrogateMap map;
+        ClearSurrogateMap(map);
+        benchmark::DoNotOptimize(DecodeDocument(file, DocStart{false, k.format, 0, false}, table, map));
+    }
     for (auto _ : state) {
         double t0 = ThreadMillis();
         {
@@ -261,26 +265,21 @@ void Paired_LoadDocument(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations() * bytes.size()));
     std::string label = k.iconvName;
     for (char16_t c : k.line.substr(0, 12)) label += c < 0x80 ? char(c) : c >= 0x600 && c < 0x700 ? 'A' : '?';
-    if (k.bounded && !std::getenv("OV_BENCH_BRIEF") && Median(ratios) > kMostOverIconv) {
-        g_overBound = true;
-        label += " OVER THE BOUND";
-    }
     state.SetLabel(label);
+    if (k.bounded) ovtest::CheckBenchBound(state, Median(ratios), kMostOverIconv, ("load over iconv, " + label).c_str());
 }
 
 }  // namespace
 
 constexpr int kLastDocKind = int(std::size(kDocKinds)) - 1;
-BENCHMARK(Paired_LoadDocument)->DenseRange(0, kLastDocKind)->Unit(benchmark::kMillisecond);
+// A fixed count of pairs, so that the bound is checked once, on the pairs reported.
+BENCHMARK(Paired_LoadDocument)
+    ->DenseRange(0, kLastDocKind)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(std::getenv("OV_BENCH_BRIEF") ? 3 : 21);
 BENCHMARK(Ours_Decode)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(Iconv_Decode)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(Ours_Encode)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(Iconv_Encode)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (g_overBound) std::fprintf(stderr, "a document load passed its bound of %.1f times iconv\n", kMostOverIconv);
-    return g_overBound ? 1 : 0;
-}
+int main(int argc, char** argv) { return ovtest::RunBenchmarks(argc, argv); }

@@ -8,6 +8,7 @@
 #include "player/answers/core/AnswerMatcher.h"
 #include "player/answers/core/ErrorMarker.h"
 #include "lessonfile/core/AnswerLimits.h"
+#include "testing/bench/BenchBounds.h"
 
 #include <benchmark/benchmark.h>
 
@@ -164,12 +165,9 @@ double ThreadMicros() {
 // No answer takes longer to judge and mark, whatever the pattern the compiler accepts (checked in a run by
 // hand: a brief run's figures come from a machine busy with the other tests).
 constexpr double kMostMicros = 1000;
-bool g_overBound = false;
 
 void CheckBound(benchmark::State& state, double worstMicros) {
-    if (std::getenv("OV_BENCH_BRIEF") || worstMicros <= kMostMicros) return;
-    g_overBound = true;
-    state.counters["over_bound"] = 1;
+    ovtest::CheckBenchBound(state, worstMicros, kMostMicros, "the worst answer's microseconds");
 }
 
 // Each answer is judged and marked three times and counts at its fastest: on a busy machine the other two
@@ -375,10 +373,4 @@ BENCHMARK(BM_WorstDecomposingSearch)->Unit(benchmark::kMillisecond)->Iterations(
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (g_overBound) std::fprintf(stderr, "an answer passed the bound of %.0f us to judge and mark\n", kMostMicros);
-    return g_overBound ? 1 : 0;
-}
+int main(int argc, char** argv) { return ovtest::RunBenchmarks(argc, argv); }
