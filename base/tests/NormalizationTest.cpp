@@ -104,6 +104,10 @@ TEST(NormalizationTest, LessonTexts) {
         {u"e\u0301t\u00E9", u"\u00E9t\u00E9"},
         {u"\u0633\u0651\u064E", u"\u0633\u064E\u0651"},  // shadda typed first: fatha (30) sorts before it (33)
         {u"\u1100\u1161\u11A8", u"\uAC01"},              // conjoining jamo become the syllable
+        // A letter repeated, its marks ordered with those that follow the repeat.
+        {u"\uFB2C\uFB2C", u"\u05E9\u05BC\u05C1\u05E9\u05BC\u05C1"},
+        {u"\u1F82\u1F82\u0316", u"\u1F82\u1F82\u0316"},       // below (220) goes before the marks above
+        {u"\u1F82\u03B1\u0345\u0313\u0316\u0300", u"\u1F82\u1F82\u0316"},  // typed in another order
         {u"\U0001D15E", u"\U0001D157\U0001D165"},        // a musical symbol beyond U+FFFF, excluded
         {{char16_t(0xD800), u'x', char16_t(0xDC00)}, {char16_t(0xD800), u'x', char16_t(0xDC00)}},  // unpaired
         {u"", u""},

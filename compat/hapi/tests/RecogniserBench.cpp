@@ -1,12 +1,16 @@
 // Real-time factor of the recogniser: a three-second utterance of nine digits recognised against a syntax of
 // fifty nine-digit options, in the steps a caller takes. Prints the time per run over the utterance's length.
-// Then, without the background path, a model loaded and one utterance recognised from nothing, against the
-// decoder's own command-line program (where it is installed) given the same model, syntax (as a JSGF
-// grammar), pronunciations and wave, run by turns in the same run so that both meet the same load: the
-// medians of the time taken and of the processor time, and their ratios.
+// Then, without the background path, a model loaded and one utterance recognised from nothing, as a program
+// run once does. Where the decoder's own command-line program is installed, both sides run the same way:
+// each as a new process started directly (no shell between), this program with --once against the decoder's
+// program given the same model, syntax (as a JSGF grammar), pronunciations and wave, by turns (ours, then
+// theirs) so that both meet the same load; each side's time runs from the start of its process to its end,
+// its processor time is what the system counts for the finished process, and the ratio is taken pair by pair
+// (the median of the pairs' ratios). Without the decoder's program (and under Windows) ours is timed inside
+// this process.
 //   hapi_bench [runs]
+//   hapi_bench --once      (one load and utterance; prints the words heard)
 #include "compat/hapi/core/DecoderHapi.h"
-#include "base/core/PathNames.h"
 #include "compat/hapi/core/Wave.h"
 #include "testing/paths/TestPaths.h"
 
@@ -23,7 +27,12 @@
 #include <vector>
 
 #ifndef _WIN32
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+extern char** environ;
 #endif
 
 using namespace hapi;
@@ -135,18 +144,39 @@ bool SteadyState(const std::string& data, const std::string& wave, double length
 }
 
 #ifndef _WIN32
-double ChildrenCpu() {
+// A process started directly with `args`, its output to `out` and its messages to nothing: the time from its
+// start to its end, and the processor time the system counts for it; false when it could not run or failed.
+bool TimeProcess(const std::vector<std::string>& args, const std::string& out, double& seconds, double& cpu) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const auto t0 = Clock::now();
+    pid_t pid = 0;
+    int status = -1;
     rusage u{};
-    getrusage(RUSAGE_CHILDREN, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+    const bool started = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+    if (started) wait4(pid, &status, 0, &u);
+    seconds = Seconds(t0);
+    posix_spawn_file_actions_destroy(&actions);
+    cpu = double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+    return started && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// The command line of the decoder's own program over the same model, syntax and wave, with the digits'
+std::string FirstLine(const std::string& path) {
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+// The arguments of the decoder's own program over the same model, syntax and wave, with the digits'
 // pronunciations of the dictionary; empty where it is not installed.
-std::string ReferenceCommand(const std::string& data, const std::string& wave, std::string& out) {
+std::vector<std::string> ReferenceArgs(const std::string& data, const std::string& wave, const std::filesystem::path& dir) {
     if (std::system("command -v pocketsphinx_continuous >/dev/null 2>&1") != 0) return {};
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "hapi-bench";
-    std::filesystem::create_directories(dir);
     std::ostringstream jsgf;
     jsgf << "#JSGF V1.0;\ngrammar bench;\npublic <s> = ";
     bool first = true;
@@ -169,11 +199,8 @@ std::string ReferenceCommand(const std::string& data, const std::string& wave, s
         int n = ++seen[word];
         dict << Lower(word) << (n > 1 ? "(" + std::to_string(n) + ")" : "") << pron << "\n";
     }
-    out = (dir / "heard.txt").string();
-    return "pocketsphinx_continuous -hmm " + base::ShellQuote(data + "/en-us") + " -dict " +
-           base::ShellQuote((dir / "bench.dict").string()) + " -jsgf " + base::ShellQuote((dir / "bench.gram").string()) +
-           " -infile " + base::ShellQuote(wave) + " -bestpath yes -logfn /dev/null >" + base::ShellQuote(out) +
-           " 2>/dev/null";
+    return {"pocketsphinx_continuous", "-hmm", data + "/en-us", "-dict", (dir / "bench.dict").string(),
+            "-jsgf", (dir / "bench.gram").string(), "-infile", wave, "-bestpath", "yes", "-logfn", "/dev/null"};
 }
 #endif
 
@@ -181,9 +208,18 @@ std::string ReferenceCommand(const std::string& data, const std::string& wave, s
 
 int main(int argc, char** argv) {
     int runs = 3;
-    for (int i = 1; i < argc; ++i)
-        if (argv[i][0] != '-') runs = std::max(1, std::atoi(argv[i]));
+    bool once = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--once") once = true;
+        else if (argv[i][0] != '-') runs = std::max(1, std::atoi(argv[i]));
+    }
     const std::string data = ovtest::EnvPath("OV_SPEECH_DATA"), wave = ovtest::EnvPath("OV_UTTERANCES") + "/long.wav";
+    if (once) {
+        Ready r;
+        if (!Load(data, false, r)) return 1;
+        std::printf("%s\n", Recognise(r, wave).c_str());
+        return 0;
+    }
     Wave w;
     std::string error;
     if (!ReadWaveFile(wave, w, error)) {
@@ -194,48 +230,62 @@ int main(int argc, char** argv) {
     bool ok = SteadyState(data, wave, length, true, runs);
     ok = SteadyState(data, wave, length, false, runs) && ok;
 
-    // From nothing: the model loaded and one utterance recognised, as a program run once does; by turns with
-    // the decoder's own program where it is installed.
-    std::vector<double> times, cpus, refTimes, refCpus;
-    std::string heard, refHeard, out, command;
+    // From nothing: the model loaded and one utterance recognised, as a program run once does.
+    std::vector<double> times, cpus, refTimes, refCpus, ratios, cpuRatios;
+    std::string heard, refHeard;
 #ifndef _WIN32
-    command = ReferenceCommand(data, wave, out);
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("hapi-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const std::vector<std::string> reference = ReferenceArgs(data, wave, dir);
+    const std::string self = std::filesystem::canonical("/proc/self/exe").string();
+    const std::string ourOut = (dir / "ours.txt").string(), refOut = (dir / "heard.txt").string();
+    for (int run = 0; !reference.empty() && run < runs; ++run) {
+        double t = 0, c = 0;
+        if (!TimeProcess({self, "--once"}, ourOut, t, c)) return 1;
+        times.push_back(t);
+        cpus.push_back(c);
+        heard = FirstLine(ourOut);
+        if (!TimeProcess(reference, refOut, t, c)) return 1;
+        refTimes.push_back(t);
+        refCpus.push_back(c);
+        refHeard = FirstLine(refOut);
+        ratios.push_back(times.back() / refTimes.back());
+        cpuRatios.push_back(cpus.back() / std::max(refCpus.back(), 1e-6));
+    }
+    std::filesystem::remove_all(dir);
 #endif
-    for (int run = 0; run < runs; ++run) {
-        auto t0 = Clock::now();
-        std::clock_t c0 = std::clock();
-        {
-            Ready r;
-            if (!Load(data, false, r)) return 1;
-            heard = Recognise(r, wave);
+    if (times.empty()) {
+        // No reference to compare with: ours inside this process.
+        for (int run = 0; run < runs; ++run) {
+            auto t0 = Clock::now();
+            std::clock_t c0 = std::clock();
+            {
+                Ready r;
+                if (!Load(data, false, r)) return 1;
+                heard = Recognise(r, wave);
+            }
+            cpus.push_back(double(std::clock() - c0) / CLOCKS_PER_SEC);
+            times.push_back(Seconds(t0));
         }
-        cpus.push_back(double(std::clock() - c0) / CLOCKS_PER_SEC);
-        times.push_back(Seconds(t0));
-#ifndef _WIN32
-        if (command.empty()) continue;
-        t0 = Clock::now();
-        double before = ChildrenCpu();
-        if (std::system(command.c_str()) != 0) return 1;
-        refCpus.push_back(ChildrenCpu() - before);
-        refTimes.push_back(Seconds(t0));
-        std::ifstream result(out);
-        std::getline(result, refHeard);
-#endif
     }
     ok = heard == kExpected && ok;
     const double ours = Median(times), ourCpu = Median(cpus);
-    std::printf("model load and one utterance: median of %d runs %.3f s (processor %.3f s), real-time factor %.4f\n",
-                runs, ours, ourCpu, ours / length);
-    if (command.empty()) {
+    std::printf("model load and one utterance, %s: median of %d runs %.3f s (processor %.3f s), real-time factor "
+                "%.4f\n",
+                refTimes.empty() ? "inside this process" : "as a process of its own", runs, ours, ourCpu,
+                ours / length);
+    if (refTimes.empty()) {
 #ifndef _WIN32
         std::printf("reference: pocketsphinx_continuous is not installed (tools/setup-machine.sh installs it)\n");
 #endif
     } else {
         ok = refHeard == Lower(kExpected) && ok;
-        const double reference = Median(refTimes), refCpu = Median(refCpus);
-        std::printf("the decoder's own program: median of %d runs %.3f s (processor %.3f s), real-time factor %.4f\n"
-                    "ours over the decoder's own: %.2fx in time, %.2fx in processor time\n",
-                    runs, reference, refCpu, reference / length, ours / reference, ourCpu / refCpu);
+        const double refTime = Median(refTimes), refCpu = Median(refCpus);
+        std::printf("the decoder's own program, as a process of its own: median of %d runs %.3f s (processor %.3f s), "
+                    "real-time factor %.4f\n"
+                    "ours over the decoder's own, process against process, median of the pairs' ratios: %.2fx in time, "
+                    "%.2fx in processor time\n",
+                    runs, refTime, refCpu, refTime / length, Median(ratios), Median(cpuRatios));
     }
     return ok ? 0 : 1;
 }

@@ -84,9 +84,10 @@ namespace {
 // (it joins the character before it), whether a letter after it joins it (it joins the character after it);
 // whether a letter's neighbours are looked for across it (U+0000 and the marks); whether it is a character of
 // the block; whether a run of Arabic ends at it (neither a separator nor right to left).
+// (The two joining bits sit where a letter's context key wants them.)
 enum : uint8_t {
-    kJoinsPrevious = 1,
-    kJoinsNext = 2,
+    kJoinsNext = 1,
+    kJoinsPrevious = 2,
     kSkipped = 8,
     kLetter = 16,
     kEndsRun = 32,
@@ -104,44 +105,60 @@ uint8_t ClassOfChar(char16_t c) {
                    (!separator && !IsRightToLeft(c) && !IsArabic(c) ? kEndsRun : 0));
 }
 
+// The tables cover every UTF-16 unit, so that a character's form is looked up alike whatever it is: outside
+// the block each "form" is the character itself, standing for itself.
 struct Block {
     uint8_t classes[0x10000];
-    char16_t forms[256][4];    // by context key
-    uint8_t sources[256][4];   // what the form stands for: 0 when the letter stays itself
+    char16_t forms[0x10000][4];   // by context key
+    uint8_t sources[0x10000][4];  // what the form stands for: 0 when the character stays itself
     Block() {
         constexpr ArabicPosition positions[4] = {ArabicPosition::Isolated, ArabicPosition::Final,
                                                  ArabicPosition::Initial, ArabicPosition::Medial};
-        for (int i = 0; i < 256; ++i) {
-            const char16_t ch = char16_t(0x0600 + i);
+        for (uint32_t c = 0; c < 0x10000; ++c) {
+            classes[c] = ClassOfChar(char16_t(c));
             for (int k = 0; k < 4; ++k) {
-                forms[i][k] = GetArabicForm(ch, positions[k]);
-                sources[i][k] = forms[i][k] == ch ? 0 : uint8_t(i);
+                const char16_t form = IsArabic(char16_t(c)) ? GetArabicForm(char16_t(c), positions[k]) : char16_t(c);
+                forms[c][k] = form;
+                sources[c][k] = form == c ? 0 : uint8_t(c - 0x0600);
             }
         }
-        for (uint32_t c = 0; c < 0x10000; ++c) classes[c] = ClassOfChar(char16_t(c));
     }
     uint8_t ClassOf(char16_t c) const { return classes[c]; }
 };
 
 const Block& TheBlock() {
-    static const Block block;
-    return block;
+    static const auto* const block = new Block;  // built on first use, kept for the program's life
+    return *block;
 }
 
+// A line's characters as units, and as bytes read through the 256 units they stand for.
+struct UnitSource {
+    const char16_t* units;
+    char16_t operator[](size_t i) const { return units[i]; }
+};
+struct ByteSource {
+    const uint8_t* bytes;
+    const char16_t* units;
+    char16_t operator[](size_t i) const { return units[bytes[i]]; }
+};
+
 // The class of the first character from `j` on that is not passed over (nothing at the line's end).
-uint8_t ClassAfterMarks(const Block& block, const char16_t* in, size_t n, size_t j) {
+template <class Source>
+uint8_t ClassAfterMarks(const Block& block, const Source& in, size_t n, size_t j) {
     for (; j < n; ++j)
         if (const uint8_t k = block.ClassOf(in[j]); !(k & kSkipped)) return k;
     return 0;
 }
 
-// The shaping of a line into room for twice its length; how many units it wrote.
-size_t ShapeInto(const Block& block, std::u16string_view line, char16_t* __restrict out, uint8_t* __restrict sources) {
+// The shaping of a line of `n` characters into room for twice its length; how many units it wrote.
+template <class Source>
+size_t ShapeInto(const Block& block, const Source& in, size_t n, char16_t* __restrict out, uint8_t* __restrict sources) {
     // Written with few branches on what each character is, since letters and blanks take turns in a line; each
-    // character's class is looked up once, as the neighbour after the one before it.
-    const size_t n = line.size();
+    // character's class is looked up once, as the neighbour after the one before it. Characters passed over
+    // (U+0000 and the marks), those just before them and the last take a slower way.
     if (n == 0) return 0;
-    const char16_t* const in = line.data();
+    const char16_t* const forms = &block.forms[0][0];
+    const uint8_t* const formSources = &block.sources[0][0];
     size_t w = 0;
     // A run opens at a letter and ends at the next character that is neither a separator nor right to left
     // (Hebrew after Arabic goes on in the same direction): what ends the present state, by whether a run is open.
@@ -150,22 +167,31 @@ size_t ShapeInto(const Block& block, std::u16string_view line, char16_t* __restr
     // The class of the character before a letter: the last one not passed over (nothing at the start).
     uint8_t before = 0;
     uint8_t next = block.ClassOf(in[0]);
-    for (size_t i = 0; i < n; ++i) {
-        const char16_t c = in[i];
-        const uint8_t own = next;
-        next = i + 1 < n ? block.ClassOf(in[i + 1]) : 0;  // nothing at the end
-        if (c == 0) continue;
-        // The neighbour after: vowel marks between are passed over.
-        const uint8_t after = next & kSkipped ? ClassAfterMarks(block, in, n, i + 2) : next;
+    auto put = [&](char16_t c, uint8_t own, uint8_t after) {
         if (own & toggles[run]) {
             out[w] = run ? char16_t(0x202A) : char16_t(0x202B);
             sources[w++] = kShownOnly;
             run ^= 1;
         }
-        const size_t at = ((c - 0x0600u) & 0xFFu) * 4 + ContextKey(before, after);
-        const bool letter = own & kLetter;
-        out[w] = letter ? (&block.forms[0][0])[at] : c;
-        sources[w++] = letter ? (&block.sources[0][0])[at] : 0;
+        const size_t at = size_t(c) * 4 + ContextKey(before, after);
+        out[w] = forms[at];
+        sources[w++] = formSources[at];
+    };
+    for (size_t i = 0; i < n; ++i) {
+        // The common way: neither this character nor the next is passed over.
+        for (; i + 1 < n; ++i) {
+            const uint8_t own = next, after = block.ClassOf(in[i + 1]);
+            if ((own | after) & kSkipped) break;
+            put(in[i], own, after);
+            before = own;
+            next = after;
+        }
+        const char16_t c = in[i];
+        const uint8_t own = next;
+        next = i + 1 < n ? block.ClassOf(in[i + 1]) : 0;  // nothing at the end
+        if (c == 0) continue;
+        // The neighbour after: vowel marks between are passed over.
+        put(c, own, next & kSkipped ? ClassAfterMarks(block, in, n, i + 2) : next);
         before = own & kSkipped ? before : own;
     }
     return w;
@@ -173,22 +199,36 @@ size_t ShapeInto(const Block& block, std::u16string_view line, char16_t* __restr
 
 }  // namespace
 
-void AppendShapedArabicLine(std::u16string_view line, std::u16string& out, std::vector<uint8_t>* sources) {
+namespace {
+
+template <class Source>
+void AppendShaped(const Source& in, size_t n, std::u16string& out, std::vector<uint8_t>* sources) {
     // Each character gives at most itself and one embedding before it.
-    const size_t most = 2 * line.size();
+    const size_t most = 2 * n;
     const size_t outAt = out.size();
     out.resize(outAt + most);
     size_t written;
     if (sources) {
         const size_t sourcesAt = sources->size();
         sources->resize(sourcesAt + most);
-        written = ShapeInto(TheBlock(), line, out.data() + outAt, sources->data() + sourcesAt);
+        written = ShapeInto(TheBlock(), in, n, out.data() + outAt, sources->data() + sourcesAt);
         sources->resize(sourcesAt + written);
     } else {
         std::vector<uint8_t> scratch(most);
-        written = ShapeInto(TheBlock(), line, out.data() + outAt, scratch.data());
+        written = ShapeInto(TheBlock(), in, n, out.data() + outAt, scratch.data());
     }
     out.resize(outAt + written);
+}
+
+}  // namespace
+
+void AppendShapedArabicLine(std::u16string_view line, std::u16string& out, std::vector<uint8_t>* sources) {
+    AppendShaped(UnitSource{line.data()}, line.size(), out, sources);
+}
+
+void AppendShapedArabicBytes(const uint8_t* bytes, size_t n, const char16_t* units, std::u16string& out,
+                             std::vector<uint8_t>* sources) {
+    AppendShaped(ByteSource{bytes, units}, n, out, sources);
 }
 
 std::u16string ShapeArabicLine(std::u16string_view line, std::vector<uint8_t>* sources) {

@@ -33,5 +33,8 @@ bool HasArabic(std::u16string_view text);
 std::u16string ShapeArabicLine(std::u16string_view line, std::vector<uint8_t>* sources = nullptr);
 // The same, appended to `out` and, with `sources`, to it (which `line` must not overlap).
 void AppendShapedArabicLine(std::u16string_view line, std::u16string& out, std::vector<uint8_t>* sources);
+// The same for a line of `n` bytes of a single-byte encoding, each the character `units[byte]` (256 of them).
+void AppendShapedArabicBytes(const uint8_t* bytes, size_t n, const char16_t* units, std::u16string& out,
+                             std::vector<uint8_t>* sources);
 
 }  // namespace conv

@@ -317,19 +317,23 @@ void DecodeUtf8(Line in, Units& out) {
     // No byte gives more than one unit (a four-byte sequence gives two).
     UnitWriter w(out, n);
     for (size_t i = 0; i < n;) {
-        // Runs of ASCII eight bytes at a time.
-        while (i + 8 <= n) {
-            uint64_t eight;
-            std::memcpy(&eight, in.data() + i, 8);
-            if (eight & 0x8080808080808080ull) break;
-            for (int k = 0; k < 8; ++k) w.Put(in[i + size_t(k)]);
-            i += 8;
-        }
-        if (i >= n) break;
         const uint8_t b = in[i];
         if (b < 0x80) {
-            w.Put(b);
-            ++i;
+            // A run of ASCII, eight bytes at a time while it lasts, then byte by byte to its end.
+            while (i + 8 <= n) {
+                uint64_t eight;
+                std::memcpy(&eight, in.data() + i, 8);
+                if (eight & 0x8080808080808080ull) break;
+                for (int k = 0; k < 8; ++k) w.Put(in[i + size_t(k)]);
+                i += 8;
+            }
+            for (; i < n && in[i] < 0x80; ++i) w.Put(in[i]);
+            continue;
+        }
+        // Two-byte sequences (Greek, Cyrillic, Hebrew, Arabic and the Latin letters with marks) straight away.
+        if (uint8_t(b - 0xC2) <= 0xDF - 0xC2 && i + 1 < n && uint8_t(in[i + 1] - 0x80) <= 0x3F) {
+            w.Put(char16_t((b & 0x1F) << 6 | (in[i + 1] & 0x3F)));
+            i += 2;
             continue;
         }
         size_t len = 0;

@@ -25,14 +25,19 @@ bool IsUtf16Format(uint32_t format) { return format >= kFormatNative && format <
 // fold, an Arabic letter to shape.
 enum : unsigned { kAsksSplit = 1, kAsksFold = 2, kAsksShape = 4 };
 
+// The placeholders lie in one block of 128 units (more than they take: a unit of the block beside them only
+// sends its line the slower way, which leaves it as it is).
+static_assert(kFirstPlaceholder >> 7 == (kFirstPlaceholder + kMaxSurrogateEntries - 1) >> 7);
+
 unsigned WhatLineAsks(const char16_t* units, size_t n) {
-    bool split = false, fold = false, shape = false;
-    // No early exit, so that the loop runs as vectors.
+    // No early exit, and every test a shift and a comparison of the unit, so that the loop runs as vectors of
+    // units.
+    uint16_t split = 0, fold = 0, shape = 0;
     for (size_t i = 0; i < n; ++i) {
-        const char16_t c = units[i];
-        split |= c == u'\u2029';
-        fold |= uint16_t(c - 0xD800) < 0x800 || uint16_t(c - kFirstPlaceholder) < kMaxSurrogateEntries;
-        shape |= uint16_t(c - 0x0600) < 0x100;
+        const uint16_t c = units[i];
+        split |= c == 0x2029;
+        fold |= uint16_t(c >> 11) == (0xD800 >> 11) || uint16_t(c >> 7) == (kFirstPlaceholder >> 7);
+        shape |= uint16_t(c >> 8) == 0x06;
     }
     return (split ? kAsksSplit : 0u) | (fold ? kAsksFold : 0u) | (shape ? kAsksShape : 0u);
 }
@@ -70,6 +75,31 @@ public:
             }
         }
         Piece(from, line_.size() - from, hard, lfOnly);
+    }
+
+    // A line of a single-byte encoding none of whose characters is a separator, a surrogate or a placeholder,
+    // each byte the character `units[byte]`: read straight into the text, and shaped from its bytes once an
+    // Arabic letter shows that it asks for it.
+    void ByteLine(conv::Line in, const char16_t* units, bool hard, bool lfOnly) {
+        std::u16string& text = doc_.text;
+        const size_t at = text.size(), n = in.size();
+        text.resize(at + n);
+        char16_t* const out = text.data() + at;
+        size_t i = 0;
+        for (; i < n; ++i) {
+            const char16_t u = units[in[i]];
+            if (u >> 8 == 0x06) break;
+            out[i] = u;
+        }
+        const bool shaped = i < n;
+        if (shaped) {
+            text.resize(at);
+            // Once one line is shaped, the sources cover the whole text.
+            if (doc_.sources.empty()) doc_.sources.reserve(text.capacity());
+            doc_.sources.resize(at, 0);
+            AppendShapedArabicBytes(in.data(), n, units, text, &doc_.sources);
+        }
+        doc_.lines.push_back({at, text.size() - at, hard, lfOnly, shaped});
     }
 
     // The sources cover the whole text once any line was shaped.
@@ -231,6 +261,8 @@ DocText DecodeDocument(base::ByteSpan file, const DocStart& start, const ConvTab
     const bool remap = format == kFormatOther && table.Kind() == ConvKind::Remap;
     DocBuilder builder(doc, map, IsUtf16Format(format));
     std::u16string& text = doc.text;
+    // Room for the lines of a text of short lines, so that few are moved as the table grows.
+    doc.lines.reserve(body.size() / 64 + 16);
     if (IsUtf16Format(format) || remap) {
         // Lines end at the units read; a remap reads each line's units through the table afterwards.
         text.reserve(body.size() / 2 + body.size() / 8 + 16);
@@ -261,6 +293,13 @@ DocText DecodeDocument(base::ByteSpan file, const DocStart& start, const ConvTab
     // A byte gives at most one unit in every encoding but a few transliterations; shaping puts in an embedding
     // before and after each Arabic run. Room that is never written costs no memory.
     text.reserve(body.size() + body.size() / 4 + 16);
+    // A single-byte encoding whose characters ask for nothing but shaping goes the short way.
+    char16_t byteUnits[256];
+    bool byByte = format == kFormatOther && table.Kind() == ConvKind::SingleByte;
+    if (byByte) {
+        for (int b = 0; b < 256; ++b) byteUnits[b] = table.ByteCodeToUnicode(uint8_t(b));
+        byByte = !(WhatLineAsks(byteUnits, 256) & (kAsksSplit | kAsksFold));
+    }
     size_t from = 0;
     while (true) {
         const auto lf = std::find(body.begin() + from, body.end(), uint8_t('\n'));
@@ -270,6 +309,12 @@ DocText DecodeDocument(base::ByteSpan file, const DocStart& start, const ConvTab
         const bool cr = hard && len > 0 && body[to - 1] == '\r';
         if (cr) --len;
         const Line in(body.data() + from, len);
+        if (byByte) {
+            builder.ByteLine(in, byteUnits, hard, hard && !cr);
+            if (!hard) break;
+            from = to + 1;
+            continue;
+        }
         std::u16string& line = builder.Line();
         switch (format) {
         case kFormatUtf8: DecodeUtf8(in, line); break;

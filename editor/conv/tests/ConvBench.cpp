@@ -1,19 +1,25 @@
 // 10 MB of text through the line converters as a document load and save feed them (line by line), and whole
 // documents loaded as an editor opens them, each beside the C library's iconv converting the same bytes in one
-// call. Run by hand for the figures; the ratio is ours / iconv.
+// call. Run by hand for the figures; the ratio is ours / iconv. The documents are timed in pairs (ours, then
+// iconv's, in processor time of the thread) and their ratio is the median of the pairs' ratios; a run by hand
+// reports an error where it passes its bound.
 #include "editor/conv/core/ConvTable.h"
 #include "base/core/FileIO.h"
 #include "editor/conv/core/LineCodecs.h"
 #include "editor/conv/core/TextDocument.h"
+#include "testing/bench/BenchBounds.h"
 #include "testing/paths/TestPaths.h"
 
 #include <benchmark/benchmark.h>
 #include <iconv.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
 using namespace conv;
 
@@ -147,21 +153,33 @@ void Iconv_Encode(benchmark::State& state) {
 }
 
 // Documents as an editor opens them: a line of the script the encoding is for, repeated to 10 MB of the
-// encoding's bytes with CR LF ends, read into the document's lines (shaping, placeholders and all).
+// encoding's bytes with CR LF ends, read into the document's lines (shaping, placeholders and all). Arabic
+// documents come mixed with Latin, wholly Arabic (with and without vowel marks) and wholly Latin.
 struct DocKind {
     const char* iconvName;
     uint32_t format;
     int choice;  // the conversion table of format 8
     std::u16string_view line;
+    bool bounded = false;  // held to kMostOverIconv
 };
+
+constexpr std::u16string_view kArabicOnly = u"مرحباً بكم في الدرس الأول، اقرأ النص ثم أجب عن الأسئلة بالعربية الفصحى.";
+constexpr std::u16string_view kArabicBare = u"قال المعلم للطلاب اكتبوا الكلمات الجديدة في دفاتركم واحفظوها جيدا";
 
 constexpr DocKind kDocKinds[] = {
     {"SHIFT_JIS", kFormatOther, 62, u"日本語のテキスト、ひらがな・カタカナ・漢字。ﾊﾝｶｸ text 123."},
     {"BIG5", kFormatOther, 56, u"繁體中文的課文，學生練習閱讀與書寫。第十二課：臺北的天氣 text 123."},
-    {"CP1256", kFormatOther, 34, u"مرحباً بكم في الدرس الأول: اقرأ النص ثم أجب عن الأسئلة. Lesson 1, page 23, café."},
+    {"CP1256", kFormatOther, 34, u"مرحباً بكم في الدرس الأول: اقرأ النص ثم أجب عن الأسئلة. Lesson 1, page 23, café.", true},
+    {"CP1256", kFormatOther, 34, kArabicOnly, true},
+    {"CP1256", kFormatOther, 34, kArabicBare, true},
+    {"CP1256", kFormatOther, 34, u"Lesson 1, page 23: read the text, then answer the questions (café, déjà vu).", true},
     {"GOST_19768-74", kFormatOther, 37, u"Здравствуйте! Урок 5: прочитайте текст и ответьте на вопросы."},
     {"UTF-7", kFormatUtf7, 0, u"Grüße aus Köln: 東京 и Москва — «αβγ» 中文 text, line of a lesson."},
-    {"UTF-8", kFormatUtf8, 0, u"Grüße aus Köln: 東京 и Москва — «αβγ» 中文 text, line of a lesson."},
+    {"UTF-8", kFormatUtf8, 0, u"Grüße aus Köln: 東京 и Москва — «αβγ» 中文 text, line of a lesson.", true},
+    {"UTF-8", kFormatUtf8, 0, kArabicOnly, true},
+    {"UTF-8", kFormatUtf8, 0, kArabicBare, true},
+    {"UTF-8", kFormatUtf8, 0, u"مرحباً بكم في الدرس الأول: اقرأ النص ثم أجب عن الأسئلة. Lesson 1, page 23, café.", true},
+    {"UTF-8", kFormatUtf8, 0, u"Lesson 1, page 23: read the text, then answer the questions (café, déjà vu).", true},
 };
 
 const ConvTable& DocTable(const DocKind& k) {
@@ -188,36 +206,80 @@ const std::string& DocBytes(int index) {
     return out;
 }
 
-void Ours_LoadDocument(benchmark::State& state) {
+// The processor time of this thread in milliseconds: what a load costs, whatever else the machine runs.
+double ThreadMillis() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// A load of Windows-1256 or UTF-8 loses to iconv by at most this much (checked in a run by hand; a brief run's
+// small documents say little).
+constexpr double kMostOverIconv = 1.5;
+
+// Each iteration is a pair: the document loaded by us, then the same bytes converted by iconv in one call,
+// both timed alike in processor time of this thread; the ratio is taken pair by pair and its median reported,
+// so that a machine whose speed drifts during the run moves both sides of a pair together.
+void Paired_LoadDocument(benchmark::State& state) {
     const DocKind& k = kDocKinds[state.range(0)];
     const std::string& bytes = DocBytes(int(state.range(0)));
     const base::ByteSpan file(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     const ConvTable& table = DocTable(k);
-    for (auto _ : state) {
+    iconv_t cd = iconv_open("UTF-16LE", k.iconvName);
+    std::string out(bytes.size() * 2 + 16, '\0');
+    std::vector<double> ours, theirs, ratios;
+    {  // once untimed: the tables that shaping builds on first use are no part of a load
         SurrogateMap map;
         ClearSurrogateMap(map);
-        auto doc = DecodeDocument(file, DocStart{false, k.format, 0, false}, table, map);
-        benchmark::DoNotOptimize(doc);
+        benchmark::DoNotOptimize(DecodeDocument(file, DocStart{false, k.format, 0, false}, table, map));
     }
+    for (auto _ : state) {
+        double t0 = ThreadMillis();
+        {
+            SurrogateMap map;
+            ClearSurrogateMap(map);
+            auto doc = DecodeDocument(file, DocStart{false, k.format, 0, false}, table, map);
+            benchmark::DoNotOptimize(doc);
+        }
+        ours.push_back(ThreadMillis() - t0);
+        t0 = ThreadMillis();
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        char* ip = const_cast<char*>(bytes.data());
+        size_t il = bytes.size();
+        char* op = out.data();
+        size_t ol = out.size();
+        iconv(cd, &ip, &il, &op, &ol);
+        benchmark::DoNotOptimize(op);
+        theirs.push_back(ThreadMillis() - t0);
+        ratios.push_back(ours.back() / std::max(theirs.back(), 1e-6));
+    }
+    iconv_close(cd);
+    state.counters["ours_ms"] = Median(ours);
+    state.counters["iconv_ms"] = Median(theirs);
+    state.counters["ratio"] = Median(ratios);
     state.SetBytesProcessed(int64_t(state.iterations() * bytes.size()));
-    state.SetLabel(k.iconvName);
-}
-
-void Iconv_LoadDocument(benchmark::State& state) {
-    const DocKind& k = kDocKinds[state.range(0)];
-    const std::string& bytes = DocBytes(int(state.range(0)));
-    IconvRun(state, "UTF-16LE", k.iconvName, bytes, bytes.size() * 2 + 16);
-    state.SetBytesProcessed(int64_t(state.iterations() * bytes.size()));
-    state.SetLabel(k.iconvName);
+    std::string label = k.iconvName;
+    for (char16_t c : k.line.substr(0, 12)) label += c < 0x80 ? char(c) : c >= 0x600 && c < 0x700 ? 'A' : '?';
+    state.SetLabel(label);
+    if (k.bounded) ovtest::CheckBenchBound(state, Median(ratios), kMostOverIconv, ("load over iconv, " + label).c_str());
 }
 
 }  // namespace
 
 constexpr int kLastDocKind = int(std::size(kDocKinds)) - 1;
-BENCHMARK(Ours_LoadDocument)->DenseRange(0, kLastDocKind)->Unit(benchmark::kMillisecond);
-BENCHMARK(Iconv_LoadDocument)->DenseRange(0, kLastDocKind)->Unit(benchmark::kMillisecond);
+// A fixed count of pairs, so that the bound is checked once, on the pairs reported.
+BENCHMARK(Paired_LoadDocument)
+    ->DenseRange(0, kLastDocKind)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(std::getenv("OV_BENCH_BRIEF") ? 3 : 21);
 BENCHMARK(Ours_Decode)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(Iconv_Decode)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(Ours_Encode)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(Iconv_Encode)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) { return ovtest::RunBenchmarks(argc, argv); }

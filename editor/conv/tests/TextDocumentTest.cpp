@@ -1,8 +1,13 @@
 // Documents: slot names, the checks of a file's start, and files through the eight formats.
 #include "editor/conv/core/ConvTable.h"
+#include "editor/conv/core/LineCodecs.h"
 #include "editor/conv/core/TextDocument.h"
+#include "base/core/FileIO.h"
+#include "testing/paths/TestPaths.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 using namespace conv;
 
@@ -185,4 +190,58 @@ TEST(Documents, LineEnds) {
     // Arabic lines are shaped as they are read.
     lines = Load("\xd8\xa8\xd9\x8a\xd8\xaa ", kFormatUtf8, map);
     EXPECT_EQ(lines[0].text, u"\u202b\ufe91\ufef4\ufe96 ");
+}
+
+// A single-byte encoding's document is read by its bytes; it must give what the same text read from UTF-8
+// gives: the text with its Arabic shaped, U+0000 kept where no line is shaped, the sources, the line ends.
+TEST(Documents, WindowsArabicReadsAsUtf8Does) {
+    ConvTable table;
+    base::Bytes tableBytes;
+    ConvLoadError error;
+    ASSERT_TRUE(base::ReadFileBytes(std::filesystem::path(ovtest::EnvPath("OV_DATA_DIR")) / "conversions" /
+                                        ConvTableFileName(34),
+                                    1 << 20, &tableBytes));
+    ASSERT_TRUE(table.Parse(34, tableBytes, &error));
+    const std::u16string_view lines[] = {
+        std::u16string_view(u"Lesson\0 1, caf\u00E9", 16),
+        std::u16string_view(u"\u0628\u064E\u0628\0\u0628 x", 7),    // a mark, and U+0000 between letters
+        u"Lesson 1, page 23: \u0628\u064A\u062A.",                    // Arabic after a long Latin start
+        u"\u0627\u0644\u0639\u0631\u0628\u064A\u0629\u060C text",
+        u"",
+        u"\u0645\u0631\u062D\u0628\u0627\u064B",                       // the last line, no end
+    };
+    std::string cp1256, utf8;
+    for (size_t i = 0; i < std::size(lines); ++i) {
+        const bool last = i + 1 == std::size(lines);
+        // One byte a character; the table writes no U+0000, which is put in by hand.
+        std::string line;
+        EncodeByteLine(table, lines[i], false, line);
+        for (size_t k = 0; k < line.size(); ++k)
+            if (lines[i][k] == 0) line[k] = '\0';
+        cp1256 += line;
+        EncodeUtf8(lines[i], false, utf8);
+        const char* end = last ? "" : i % 2 ? "\n" : "\r\n";
+        cp1256 += end;
+        utf8 += end;
+    }
+    SurrogateMap map;
+    ClearSurrogateMap(map);
+    const DocText bytes = DecodeDocument(B(cp1256), DocStart{false, kFormatOther, 0, false}, table, map);
+    const DocText units = DecodeDocument(B(utf8), DocStart{false, kFormatUtf8, 0, false}, ConvTable(), map);
+    EXPECT_EQ(bytes.text, units.text);
+    EXPECT_EQ(bytes.sources, units.sources);
+    ASSERT_EQ(bytes.lines.size(), std::size(lines));
+    ASSERT_EQ(units.lines.size(), std::size(lines));
+    for (size_t i = 0; i < std::size(lines); ++i) {
+        SCOPED_TRACE(i);
+        const DocLineSpan &a = bytes.lines[i], &b = units.lines[i];
+        EXPECT_EQ(a.from, b.from);
+        EXPECT_EQ(a.length, b.length);
+        EXPECT_EQ(a.hardEnd, b.hardEnd);
+        EXPECT_EQ(a.lfOnly, b.lfOnly);
+        EXPECT_EQ(a.shaped, b.shaped);
+    }
+    EXPECT_EQ(bytes.LineText(0), lines[0]) << "a line without Arabic keeps its U+0000";
+    EXPECT_TRUE(bytes.lines[1].shaped);
+    EXPECT_EQ(bytes.LineText(1).find(u'\0'), std::u16string_view::npos) << "shaping drops U+0000";
 }

@@ -2,15 +2,19 @@
 // alternatives (500 in a test run's brief pass), and the longest pattern the compiler accepts of each family
 // built to make matching or marking slow. Besides the usual timing, each run reports the median and the worst
 // time of one answer (judging, then marking by characters and by words), in processor time of the thread; and
-// a search by mutation for the pattern slowest to judge reports the worst it found.
+// a search by mutation for the pattern slowest to judge reports the worst it found. Answers of letters that
+// decompose (Greek, Vietnamese, Hangul, letters with marks) are timed alike, with a search of their own for the
+// pattern slowest to judge and mark. A run by hand ends with an error where a worst time passes 1 ms.
 #include "player/answers/core/AnswerMatcher.h"
 #include "player/answers/core/ErrorMarker.h"
 #include "lessonfile/core/AnswerLimits.h"
+#include "testing/bench/BenchBounds.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <ctime>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -158,6 +162,14 @@ double ThreadMicros() {
     return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
 }
 
+// No answer takes longer to judge and mark, whatever the pattern the compiler accepts (checked in a run by
+// hand: a brief run's figures come from a machine busy with the other tests).
+constexpr double kMostMicros = 1000;
+
+void CheckBound(benchmark::State& state, double worstMicros) {
+    ovtest::CheckBenchBound(state, worstMicros, kMostMicros, "the worst answer's microseconds");
+}
+
 // Each answer is judged and marked three times and counts at its fastest: on a busy machine the other two
 // absorb what other programs cost this one (caches, a shared core), so the figure is the answer's own work.
 void Run(benchmark::State& state, const std::vector<Pair>& pairs) {
@@ -179,6 +191,7 @@ void Run(benchmark::State& state, const std::vector<Pair>& pairs) {
     std::sort(perAnswer.begin(), perAnswer.end());
     state.counters["median_us"] = perAnswer[perAnswer.size() / 2];
     state.counters["worst_us"] = perAnswer.back();
+    CheckBound(state, perAnswer.back());
     state.SetItemsProcessed(int64_t(state.iterations() * pairs.size()));
 }
 
@@ -211,25 +224,32 @@ double JudgeMicros(std::u16string_view pattern, const std::vector<std::u16string
     return worst;
 }
 
-// A search for the slowest pattern to judge: patterns the compiler accepts (within the answer limits, no ";"
-// that would end the pattern), mutated from the slowest known shapes for a few seconds (a tenth of that in a
-// brief run); each mutant that judges slower than its parent replaces it. Reports the slowest found.
-void BM_WorstJudgingSearch(benchmark::State& state) {
-    const std::u16string aaa(99, u'a');
-    std::u16string words, mixed, dots(99, u'.');
-    for (int i = 0; i < 50; ++i) words += i ? u" a" : u"a";
-    for (int i = 0; i < 99; ++i) mixed.push_back(i % 3 == 2 ? u' ' : u"ab"[i % 2]);
-    const std::vector<std::u16string> responses = {aaa, words, mixed, dots};
+// The processor time of judging and marking one answer, the fastest of three runs, against the slowest of a
+// few full-length answers.
+double JudgeAndMarkMicros(std::u16string_view pattern, const std::vector<std::u16string>& responses) {
+    double worst = 0;
+    for (const std::u16string& r : responses) {
+        const Pair p{std::u16string(pattern), r};
+        double fastest = 1e30;
+        for (int k = 0; k < 3; ++k) {
+            const double t0 = ThreadMicros();
+            JudgeAndMark(p);
+            fastest = std::min(fastest, ThreadMicros() - t0);
+        }
+        worst = std::max(worst, fastest);
+    }
+    return worst;
+}
 
-    std::u16string seedDots = u"&{" + Repeat(u".|", 97) + u".}";
-    seedDots += std::u16string(lessonfile::kMaxAnswerPattern - 1 - seedDots.size(), u'.') + u"b";
-    std::vector<std::u16string> pool = {seedDots, Repeat(u"{a|b} ", 50), Longest(u"&a", u"b"),
-                                        Longest(u"{a|aa|}", u"b"), Longest(u"*a", u"b"),
-                                        Longest(u"&[abcdefghijklmnopqrstuvwxyz]")};
+using CostOf = double (*)(std::u16string_view pattern, const std::vector<std::u16string>& responses);
+
+// A search for the slowest pattern: patterns the compiler accepts (within the answer limits, no ";" that would
+// end the pattern), mutated from `pool` with pieces of `alphabet` for a few seconds (a tenth of that in a brief
+// run); each mutant that costs more than its parent replaces it. Reports the costliest found.
+void MutationSearch(benchmark::State& state, std::vector<std::u16string> pool, const std::vector<std::u16string>& responses,
+                    const std::vector<std::u16string>& alphabet, CostOf costOf) {
     std::vector<double> cost;
-    for (const std::u16string& p : pool) cost.push_back(JudgeMicros(p, responses));
-
-    static const char16_t alphabet[] = u"&*^{}|[]\\-.ab ";
+    for (const std::u16string& p : pool) cost.push_back(costOf(p, responses));
     const double seconds = std::getenv("OV_BENCH_BRIEF") ? 0.3 : 4.0;
     std::mt19937 rng(2024);
     size_t tried = 0;
@@ -240,11 +260,11 @@ void BM_WorstJudgingSearch(benchmark::State& state) {
             std::u16string p = pool[parent];
             for (int edits = 1 + int(rng() % 4); edits-- > 0;) {
                 const size_t at = p.empty() ? 0 : rng() % p.size();
-                const char16_t ch = alphabet[rng() % (std::size(alphabet) - 1)];
+                const std::u16string& piece = alphabet[rng() % alphabet.size()];
                 switch (rng() % 4) {
-                case 0: if (!p.empty()) p[at] = ch; break;
-                case 1: p.insert(p.begin() + ptrdiff_t(at), ch); break;
-                case 2: if (!p.empty()) p.erase(at, 1); break;
+                case 0: if (!p.empty()) p.replace(at, std::min(piece.size(), p.size() - at), piece); break;
+                case 1: p.insert(at, piece); break;
+                case 2: if (!p.empty()) p.erase(at, 1 + rng() % 4); break;
                 default: {  // a piece copied elsewhere: repeats what is slow
                     const size_t len = 1 + rng() % 8, from = p.empty() ? 0 : rng() % p.size();
                     p.insert(at, p.substr(from, len));
@@ -253,7 +273,7 @@ void BM_WorstJudgingSearch(benchmark::State& state) {
             }
             if (!lessonfile::WithinAnswerLimits(p)) continue;
             ++tried;
-            const double c = JudgeMicros(p, responses);
+            const double c = costOf(p, responses);
             if (c > cost[parent]) {
                 pool[parent] = std::move(p);
                 cost[parent] = c;
@@ -261,15 +281,96 @@ void BM_WorstJudgingSearch(benchmark::State& state) {
         }
     }
     const size_t worst = size_t(std::max_element(cost.begin(), cost.end()) - cost.begin());
-    // The slowest pattern found, for whoever looks into a figure that grew.
+    // The costliest pattern found, for whoever looks into a figure that grew (letters beyond ASCII as U+XXXX).
     std::string shown;
-    for (char16_t c : pool[worst].substr(0, 120)) shown.push_back(c < 0x80 ? char(c) : '?');
-    state.SetLabel(shown + (pool[worst].size() > 120 ? "..." : ""));
+    for (char16_t c : pool[worst].substr(0, 60)) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "U+%04X", unsigned(c));
+        shown += c < 0x80 ? std::string(1, char(c)) : std::string(hex);
+    }
+    state.SetLabel(shown + (pool[worst].size() > 60 ? "..." : ""));
     state.counters["worst_us"] = cost[worst];
     state.counters["patterns_tried"] = double(tried);
+    CheckBound(state, cost[worst]);
+}
+
+// The slowest pattern to judge, searched among the pattern signs and a few letters.
+void BM_WorstJudgingSearch(benchmark::State& state) {
+    const std::u16string aaa(99, u'a');
+    std::u16string words, mixed, dots(99, u'.');
+    for (int i = 0; i < 50; ++i) words += i ? u" a" : u"a";
+    for (int i = 0; i < 99; ++i) mixed.push_back(i % 3 == 2 ? u' ' : u"ab"[i % 2]);
+    std::u16string seedDots = u"&{" + Repeat(u".|", 97) + u".}";
+    seedDots += std::u16string(lessonfile::kMaxAnswerPattern - 1 - seedDots.size(), u'.') + u"b";
+    std::vector<std::u16string> alphabet;
+    for (char16_t c : std::u16string_view(u"&*^{}|[]\\-.ab ")) alphabet.emplace_back(1, c);
+    MutationSearch(state,
+                   {seedDots, Repeat(u"{a|b} ", 50), Longest(u"&a", u"b"), Longest(u"{a|aa|}", u"b"),
+                    Longest(u"*a", u"b"), Longest(u"&[abcdefghijklmnopqrstuvwxyz]")},
+                   {aaa, words, mixed, dots}, alphabet, JudgeMicros);
 }
 BENCHMARK(BM_WorstJudgingSearch)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// Letters that decompose into several characters (polytonic Greek, Vietnamese, Hangul syllables, letters with
+// combining marks typed as such): the answer limits count the pattern as typed, while judging and marking
+// compare the canonical forms. Each is given precomposed and as its decomposition.
+const std::vector<std::u16string>& DecomposingLetters() {
+    static const std::vector<std::u16string> letters = {
+        u"\u1F82", u"\u03B1\u0313\u0300\u0345", u"\u1F8F", u"\u1FF7", u"\u03C9\u0342\u0345\u0308",
+        u"\u1EAD", u"a\u0323\u0302", u"\u1EDF", u"o\u031B\u0309", u"\u1EF1",
+        u"\uAC01", u"\u1100\u1161\u11A8", u"\uD7A3", u"\u1112\u1175",
+        u"e\u0301\u0323\u0304", u"\u05E9\u05C1\u05B8", u"\u0628\u064E\u0651", u"\u0915\u093C\u094D",
+    };
+    return letters;
+}
+
+// Answers of 99 units of letters of one kind against patterns that spell 1,000 units of them, plain and in the
+// pattern forms that make judging and marking work (groups, choices, wildcards, words).
+std::vector<Pair> DecomposingPairs() {
+    std::vector<Pair> pairs;
+    for (const std::u16string& letter : DecomposingLetters()) {
+        // As many whole letters as the answer field takes.
+        const std::u16string answer = Repeat(letter, 99 / letter.size());
+        auto longest = [&](std::u16string_view unit) {
+            std::u16string s;
+            while (lessonfile::WithinAnswerLimits(s + std::u16string(unit))) s += unit;
+            return s;
+        };
+        pairs.push_back({longest(letter), answer});
+        pairs.push_back({longest(u"{" + letter + u"|" + letter + letter + u"|}"), answer});
+        pairs.push_back({longest(letter + u" "), Repeat(letter + u" ", 99 / (letter.size() + 1))});
+        pairs.push_back({longest(u"&" + letter), answer});
+    }
+    return pairs;
+}
+
+void BM_DecomposingAnswers(benchmark::State& state) {
+    static const std::vector<Pair> pairs = DecomposingPairs();
+    Run(state, pairs);
+}
+BENCHMARK(BM_DecomposingAnswers)->Unit(benchmark::kMillisecond);
+
+// The slowest pattern to judge and mark, searched among decomposing letters, their marks and the pattern
+// signs, against answers of the same letters.
+void BM_WorstDecomposingSearch(benchmark::State& state) {
+    const std::vector<std::u16string>& letters = DecomposingLetters();
+    std::vector<std::u16string> alphabet = letters, pool, responses;
+    for (const std::u16string& l : letters)
+        for (char16_t c : l) alphabet.emplace_back(1, c);
+    for (char16_t c : std::u16string_view(u"&*^{}|[] ")) alphabet.emplace_back(1, c);
+    for (size_t k = 0; k < letters.size(); k += 3) {
+        std::u16string plain, grouped;
+        while (lessonfile::WithinAnswerLimits(plain + letters[k])) plain += letters[k];
+        const std::u16string group = u"{" + letters[k] + u"|" + letters[(k + 1) % letters.size()] + u"|}";
+        while (lessonfile::WithinAnswerLimits(grouped + group)) grouped += group;
+        pool.push_back(plain);
+        pool.push_back(grouped);
+        responses.push_back(Repeat(letters[k], 99 / letters[k].size()));
+    }
+    MutationSearch(state, pool, responses, alphabet, JudgeAndMarkMicros);
+}
+BENCHMARK(BM_WorstDecomposingSearch)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return ovtest::RunBenchmarks(argc, argv); }

@@ -1057,10 +1057,13 @@ CompileResult Compiler::Run(std::span<const uint8_t> bytes) {
         return result;
     }
     // A lesson of more tasks than the player can index is refused before any of them is compiled: its task
-    // lines are counted first (the opening task comes on top of them).
+    // lines are counted first (the opening task comes on top of them), and the count stops as soon as it
+    // passes what the player indexes, so that a script far too long is refused without being read to its end.
     size_t taskLines = 0;
-    for (ScriptLineWalker count(*text, false); const ScriptLine* line = count.Next();)
-        if (!line->text.empty() && line->text[0] == u'#') ++taskLines;
+    for (ScriptLineWalker count(*text, false); const ScriptLine* line = count.Next();) {
+        if (line->text.empty() || line->text[0] != u'#') continue;
+        if (++taskLines + 1 > lessonfile::kMaxTasks) break;
+    }
     if (std::string tooMany; !lessonfile::CheckTaskCount(taskLines + 1, &tooMany)) {
         result.errors.push_back({0, "the lesson does not fit the compiled format: " + tooMany});
         return result;

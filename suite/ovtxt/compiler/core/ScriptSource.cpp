@@ -126,6 +126,14 @@ const ScriptLine* BasicLineWalker<TextT>::Next() {
     };
     for (size_t& i = at_; i < text.size(); ++i) {
         char16_t c = text[i];
+        if (!whole_ && !current.text.empty()) {
+            // A count needs no more of the line than its first character: what lies between the characters
+            // that end a line or open, close or quote in a command is passed over without a look.
+            while (c != u'\r' && c != u'\n' && c != u'<' && c != u'>' && c != u'"' && c != u'\\' &&
+                   ++i < text.size())
+                c = text[i];
+            if (i == text.size()) break;
+        }
         if (c == u'\r' || c == u'\n') {
             size_t width = (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ? 2 : 1;
             ++number_;

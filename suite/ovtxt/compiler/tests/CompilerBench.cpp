@@ -2,11 +2,13 @@
 // which it must refuse, and one of 65,000, which it compiles (its time is the reference for the refusal's).
 // Each run's peak memory (the process's maximum resident set) is reported against the script's size. The
 // compiler is the one of the build (OV_ORVANC): figures mean something from the optimised build without the
-// sanitizers (build/hostfast).
+// sanitizers (build/hostfast). A run by hand ends with an error where the refusal takes longer than 0.2 s.
+#include "testing/bench/BenchBounds.h"
 #include "testing/paths/TestPaths.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
@@ -16,6 +18,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <vector>
 #include <unistd.h>
 
 extern char** environ;
@@ -104,6 +107,8 @@ Run Orvanc(const fs::path& script) {
     return r;
 }
 
+constexpr double kMostToRefuse = 0.2;  // seconds
+
 void Compile(benchmark::State& state) {
     // A test run's brief pass refuses the smallest script it must and compiles a tenth.
     size_t tasks = size_t(state.range(0));
@@ -111,9 +116,11 @@ void Compile(benchmark::State& state) {
     const fs::path script = Files().Make(tasks);
     const double scriptBytes = double(fs::file_size(script));
     Run last;
+    std::vector<double> times;
     for (auto _ : state) {
         last = Orvanc(script);
         state.SetIterationTime(last.seconds);
+        times.push_back(last.seconds);
     }
     // 65,533 tasks and the opening task are as many as the player indexes.
     const int expected = tasks > 65533 ? 1 : 0;
@@ -122,9 +129,14 @@ void Compile(benchmark::State& state) {
     state.counters["peak_MB"] = last.peakBytes / 1e6;
     state.counters["peak_per_script"] = last.peakBytes / scriptBytes;
     state.SetLabel(expected ? "refused" : "compiled");
+    // A script of too many tasks is refused within kMostToRefuse (the median of the runs, checked in a run by
+    // hand of the optimised build).
+    std::sort(times.begin(), times.end());
+    if (expected) ovtest::CheckBenchBound(state, times[times.size() / 2], kMostToRefuse, "seconds to refuse");
 }
 
 }  // namespace
 
 BENCHMARK(Compile)->Arg(80000)->Arg(65000)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) { return ovtest::RunBenchmarks(argc, argv); }
