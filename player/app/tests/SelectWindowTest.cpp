@@ -442,4 +442,20 @@ TEST_F(SelectWindowTest, RunNeverFailsInSilence) {
     EXPECT_NE(told.find(L"broken.zel(3): error: unknown command <XLARGE>"), std::wstring::npos) << ovtest::Utf8(told);
     EXPECT_FALSE(Player().lessonRunning);
     EXPECT_TRUE(SelectionShown());
+
+    // A lesson deeper than the player's 259 characters, handed over as the command line hands one over.
+    std::wstring deep = folder_.Path();
+    while (deep.size() < MAX_PATH) {
+        deep += L"\\a rather long folder name.v2";
+        ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + deep).c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+    }
+    Player().runRequest = deep + L"\\deep.ovl";
+    SendMessageW(Player().selection, WM_COMMAND, kSelectRunRequest, 0);
+    ASSERT_TRUE(Play([&] { return boxes.Texts().size() >= 4; }));
+    EXPECT_EQ(boxes.Texts().back().rfind(deep + L"\\deep.ovl", 0), 0u) << ovtest::Utf8(boxes.Texts().back());
+    EXPECT_NE(boxes.Texts().back().find(L"259 characters"), std::wstring::npos) << ovtest::Utf8(boxes.Texts().back());
+    EXPECT_FALSE(Player().lessonRunning);
+    // The temporary folder's removal does not reach that deep.
+    for (; deep.size() > folder_.Path().size(); deep.resize(deep.rfind(L'\\')))
+        RemoveDirectoryW((L"\\\\?\\" + deep).c_str());
 }

@@ -48,6 +48,7 @@ constexpr UINT kPollMs = 1500;
 constexpr int kIndent = 10;
 constexpr size_t kMaxLogBytes = size_t(1) << 20;  // a compiler's log read for the box about a failed compile
 constexpr size_t kShownLogBytes = 2000;           // and the part of it the box shows
+constexpr size_t kLongestPath = 32768;            // the longest path the system takes, terminator included
 
 int g_filter = player::kKindAll;
 
@@ -750,10 +751,10 @@ private:
     void OpenRunRequest() {
         const std::wstring& given = Player().runRequest;
         if (given.empty()) return;
-        wchar_t full[MAX_PATH] = {};
-        const DWORD n = GetFullPathNameW(given.c_str(), MAX_PATH, full, nullptr);
-        if (n == 0 || n >= MAX_PATH) return;
-        const std::wstring path(full, n);
+        // Made whole at any length: a path too long for the player is told by OpenSelectedLesson.
+        std::wstring full(kLongestPath, L'\0');
+        const DWORD n = GetFullPathNameW(given.c_str(), DWORD(full.size()), full.data(), nullptr);
+        const std::wstring path = n > 0 && n < full.size() ? full.substr(0, n) : given;
         const std::wstring folder(base::FolderOf(path));
         if (!folder.empty() && folder != folderPath_) ListPath(folder);
         OpenSelectedLesson(path);
@@ -784,7 +785,8 @@ private:
         }
         const std::string ansi = LessonPath(path);
         if (ansi.empty() || ansi.size() >= MAX_PATH) {
-            PlayerBoxW(hwnd_, ovw::FillIn<wchar_t>(ovwin::ResourceString(IDS_PLAYER_PATH_BEYOND_CODE_PAGE), {path}),
+            const UINT why = ansi.empty() ? IDS_PLAYER_PATH_BEYOND_CODE_PAGE : IDS_LESSON_PATH_TOO_LONG;
+            PlayerBoxW(hwnd_, ovw::FillIn<wchar_t>(ovwin::ResourceString(why), {path}),
                        ovwin::ResourceString(IDS_PLAYER_TITLE), MB_OK | MB_ICONEXCLAMATION);
             return;
         }
