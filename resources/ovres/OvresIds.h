@@ -104,6 +104,8 @@
 #define IDS_FILE_NOT_IN_FOLDER                       10121  // a file a lesson command names: %s the name, %s what is wrong
 #define IDS_FILE_NAME_BEYOND_CODE_PAGE               10122  // a file a lesson command names: %s the name
 #define IDS_PLAYER_PATH_BEYOND_CODE_PAGE                    10123  // %s: a path the 8-bit lesson functions cannot take
+#define IDS_LESSON_NOT_COMPILED                      10240  // selection window: %1 the script, %2 the compiler's log
+#define IDS_LESSON_PATH_TOO_LONG                     10241  // %s: a lesson path longer than the player keeps
 #define IDS_UNPACK_REPLACE                           10131  // selection window: %1 the archive, %2 the files, a line each
 #define IDS_UNPACK_FAILED                            10132  // selection window: %1 the archive, %2 the reader's reason
 

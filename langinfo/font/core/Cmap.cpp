@@ -48,21 +48,48 @@ bool ReadCmapCoverage(std::span<const uint8_t> cmap, Coverage* out) {
     const size_t segments = in.U16() / 2;
     in.Seek(in.Pos() + 6);
     if (format != 4) return false;
-    // endCode[segments], reservedPad, startCode[segments]
+    // endCode[segments], reservedPad, startCode[segments], idDelta[segments], idRangeOffset[segments], then
+    // the glyph array that the range offsets point into
     const size_t ends = in.Pos();
     const size_t starts = ends + segments * 2 + 2;
-    if (!in.Has(segments * 4 + 2)) return false;
+    const size_t deltas = starts + segments * 2;
+    const size_t rangeOffsets = deltas + segments * 2;
+    if (!in.Has(segments * 8 + 2)) return false;
 
     for (size_t i = 0; i < segments; ++i) {
         in.Seek(ends + i * 2);
         const uint16_t end = in.U16();
         in.Seek(starts + i * 2);
         const uint16_t start = in.U16();
+        in.Seek(deltas + i * 2);
+        const uint16_t delta = in.U16();
+        const size_t rangeOffsetAt = rangeOffsets + i * 2;
+        in.Seek(rangeOffsetAt);
+        const uint16_t rangeOffset = in.U16();
         if (!in.Ok()) {
             *out = Coverage{};
             return false;
         }
-        if (start != 0xFFFF && end >= start) out->SetRange(start, end);
+        if (start == 0xFFFF || end < start) continue;
+        if (rangeOffset == 0) {
+            // Glyph = code + delta: only the one code that lands on glyph 0 is missing.
+            const uint16_t missing = uint16_t(0x10000 - delta);
+            if (missing < start || missing > end) {
+                out->SetRange(start, end);
+            } else {
+                if (missing > start) out->SetRange(start, uint16_t(missing - 1));
+                if (missing < end) out->SetRange(uint16_t(missing + 1), end);
+            }
+            continue;
+        }
+        // Glyphs from the array: a code whose entry is 0 (or lies past the table) has no glyph of its own, so
+        // that the font would draw its missing-glyph box for it.
+        for (uint32_t c = start; c <= end; ++c) {
+            const size_t at = rangeOffsetAt + rangeOffset + (c - start) * 2;
+            if (at + 2 > cmap.size()) break;
+            const uint16_t glyph = uint16_t(cmap[at] << 8 | cmap[at + 1]);
+            if (glyph != 0 && uint16_t(glyph + delta) != 0) out->SetRange(uint16_t(c), uint16_t(c));
+        }
     }
     return true;
 }

@@ -22,9 +22,9 @@ private:
 };
 
 // Reads the code points mapped by the first Windows Unicode BMP subtable (platform 3, encoding 1, format 4) of
-// a 'cmap' table into `out`, which it clears first. Every segment whose start is not 0xFFFF and whose end is not
-// below its start counts in full. False when the table is damaged, has more than 32 encoding records or has no
-// such subtable; `out` then covers nothing.
+// a 'cmap' table into `out`, which it clears first. A code of a segment (whose start is not 0xFFFF and whose end
+// is not below its start) counts when it maps to a glyph other than glyph 0, the missing-glyph box. False when
+// the table is damaged, has more than 32 encoding records or has no such subtable; `out` then covers nothing.
 bool ReadCmapCoverage(std::span<const uint8_t> cmap, Coverage* out);
 
 }  // namespace ovkey::font

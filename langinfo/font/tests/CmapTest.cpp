@@ -11,6 +11,8 @@ namespace {
 
 struct Segment {
     uint16_t start, end;
+    uint16_t delta = 0;
+    std::vector<uint16_t> glyphs = {};  // when given, the segment's glyphs come from the glyph array
 };
 struct Record {
     uint16_t platform, encoding;
@@ -37,7 +39,16 @@ std::vector<uint8_t> Format4(const std::vector<Segment>& segments, uint16_t form
     for (const Segment& s : segments) Be16(b, s.end);
     Be16(b, 0);
     for (const Segment& s : segments) Be16(b, s.start);
-    for (size_t i = 0; i < 2 * segments.size(); ++i) Be16(b, 0);
+    for (const Segment& s : segments) Be16(b, s.delta);
+    // idRangeOffset[i] counts from its own place to the segment's first entry of the glyph array.
+    size_t arrayAt = 0;
+    for (size_t i = 0; i < segments.size(); ++i) {
+        const Segment& s = segments[i];
+        Be16(b, s.glyphs.empty() ? 0 : uint16_t(2 * (n - i) + 2 * arrayAt));
+        arrayAt += s.glyphs.size();
+    }
+    for (const Segment& s : segments)
+        for (uint16_t g : s.glyphs) Be16(b, g);
     return b;
 }
 
@@ -68,6 +79,26 @@ TEST(CmapCoverage, SegmentsOfTheWindowsBmpSubtable) {
         {u'A', true}, {u'Z', true}, {u'@', false}, {u'[', false}, {u'α', true}, {u'ω', true}, {0x3CA, false},
         {0x100, false},   // a segment ending before it starts counts for nothing
         {0xFFFF, false},  // the closing segment is not a character
+    };
+    for (const auto& c : kCases) EXPECT_EQ(coverage.Covers(c.ch), c.covered) << std::hex << int(c.ch);
+}
+
+TEST(CmapCoverage, CodesMappedToTheMissingGlyphAreNotCovered) {
+    // Fonts keep whole blocks in one segment and map the letters they lack to glyph 0, which draws a box: by
+    // the delta (B lands on glyph 0) or by the glyph array (two Arabic marks without glyphs, and a segment
+    // whose array runs past the table's end).
+    const std::vector<Segment> segments = {{0x41, 0x43, uint16_t(0x10000 - 0x42)},
+                                           {0x657, 0x65A, 7, {5, 0, 0, 6}},
+                                           {0x6F0, 0x6F9, 0, {9, 9}},
+                                           {0xFFFF, 0xFFFF}};
+    Coverage coverage;
+    ASSERT_TRUE(ReadCmapCoverage(Cmap({{3, 1}}, Format4(segments)), &coverage));
+    struct {
+        char16_t ch;
+        bool covered;
+    } const kCases[] = {
+        {u'A', true}, {u'B', false}, {u'C', true}, {0x657, true}, {0x658, false}, {0x659, false}, {0x65A, true},
+        {0x6F0, true}, {0x6F1, true}, {0x6F2, false},
     };
     for (const auto& c : kCases) EXPECT_EQ(coverage.Covers(c.ch), c.covered) << std::hex << int(c.ch);
 }

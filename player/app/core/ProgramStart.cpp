@@ -4,13 +4,22 @@
 
 namespace player {
 
-std::string CommandLineFile(std::string_view line) {
-    const size_t first = line.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    line = line.substr(first, line.find_last_not_of(" \t") - first + 1);
-    if (line.size() >= 2 && line.front() == '"' && line.back() == '"') line = line.substr(1, line.size() - 2);
-    return std::string(line);
+namespace {
+
+template <typename Char>
+std::basic_string<Char> FileOfLine(std::basic_string_view<Char> line) {
+    constexpr Char kBlanks[] = {Char(' '), Char('\t'), Char(0)};
+    const size_t first = line.find_first_not_of(kBlanks);
+    if (first == std::basic_string_view<Char>::npos) return {};
+    line = line.substr(first, line.find_last_not_of(kBlanks) - first + 1);
+    if (line.size() >= 2 && line.front() == Char('"') && line.back() == Char('"')) line = line.substr(1, line.size() - 2);
+    return std::basic_string<Char>(line);
 }
+
+}  // namespace
+
+std::string CommandLineFile(std::string_view line) { return FileOfLine(line); }
+std::wstring CommandLineFile(std::wstring_view line) { return FileOfLine(line); }
 
 MainWindowSize MainWindowSizeFor(int mode) {
     if (mode == 0) return {640, 480, false};

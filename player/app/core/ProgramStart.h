@@ -11,6 +11,7 @@ namespace player {
 
 // The command line as a file name: blanks around it and enclosing quotes are removed; empty: none.
 std::string CommandLineFile(std::string_view line);
+std::wstring CommandLineFile(std::wstring_view line);
 
 // The main window's size for the settings' window mode: 640 x 480 (0), 800 x 600 (1), else maximized at the
 // system's default size (width and height 0).

@@ -34,4 +34,22 @@ TEST_F(PlayerAppTest, ListeningSamplePlaysItsClipAndRecordsTheStudent) {
     EXPECT_FALSE(IsWindowVisible(bar));
 }
 
+// A clip file that a teacher saved in UTF-8 names its sound in Greek: the player reads clip files' names in the
+// 8-bit code page, so it cannot reach the file, though it lies beside the lesson. The student is told which
+// file and why, not that some file was not found, and the lesson goes on.
+TEST_F(PlayerAppTest, ClipOfAFileNamedBeyondTheCodePageIsRefusedByName) {
+    ASSERT_TRUE(Start(""));
+    const std::wstring sound = L"\u03c6\u03c9\u03bd\u03ae.wav";
+    ASSERT_TRUE(CopyFileW(folder_.File(L"lessons\\listen.wav").c_str(), folder_.File(L"lessons\\" + sound).c_str(), FALSE));
+    ASSERT_TRUE(folder_.Write(L"lessons\\greek.mmd", "[" + ovtest::Utf8(sound) + "]\r\nhello=0, 1000\r\n"));
+    CompileScript(folder_.File(L"lessons\\greek.zel"),
+                  u"OVCGreek sound\r\n#1\r\n?<SOUND hello>Listen, then type ok: \r\n+ok;Right.\r\n-&;No.\r\n");
+    const PlayResult r = PlayLesson("lessons\\greek.ovl", {u"ok"});
+    EXPECT_TRUE(r.ended) << r.shown;
+    ASSERT_FALSE(r.boxes.empty());
+    EXPECT_NE(r.boxes.front().find(L"\"" + sound + L"\""), std::wstring::npos) << ovtest::Utf8(r.boxes.front());
+    EXPECT_NE(r.boxes.front().find(L"does not support"), std::wstring::npos) << ovtest::Utf8(r.boxes.front());
+    EXPECT_EQ(r.typed, 1u);
+}
+
 }  // namespace

@@ -69,6 +69,9 @@ TEST(ProgramStart, CommandLineFile) {
         {"\"\"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(CommandLineFile(c.line), c.file) << "[" << c.line << "]";
+    // The wide command line keeps the letters the 8-bit one loses.
+    EXPECT_EQ(CommandLineFile(std::wstring_view(L" \"C:\\Le\u00e7ons \u03a9 3.0\\\u03bc\u03ac\u03b8\u03b7\u03bc\u03b1.zel\"\t")),
+              L"C:\\Le\u00e7ons \u03a9 3.0\\\u03bc\u03ac\u03b8\u03b7\u03bc\u03b1.zel");
 }
 
 TEST(ProgramStart, MainWindowSizeOfEachMode) {

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -198,6 +201,126 @@ TEST_F(PlayerAppTest, AnAnswerRepliedToWithoutCostIsClearedForTheNext) {
     for (const char* hebrew : {"05E9", "05DC", "05D5", "05DD"})
         EXPECT_EQ(typed.find(hebrew), std::string::npos) << "the answer before still shows: " << typed;
     ovtest::CaptureWindow(p.main, L"player_answer_after_neutral_reply");
+    EXPECT_EQ(Judged(), "Right.");
+    EXPECT_TRUE(Play([] { return !Player().lessonRunning; }, 20000));
+}
+
+namespace {
+
+// What the student sees of one line of a lesson window: its dark pixels as (x, y), x from the window's left and
+// y from the line's top, read from a picture of the player.
+std::set<std::pair<int, int>> LineInk(HWND window, int line) {
+    std::set<std::pair<int, int>> ink;
+    HWND rtw = Wnd_GetRichText(window);
+    // Without the caret, which blinks.
+    const int caret = RTW_SetCaretVisible(rtw, 0);
+    const ovtest::WindowPixels pixels = ovtest::WindowContents(Player().main);
+    RTW_SetCaretVisible(rtw, caret);
+    RECT frame{}, client{};
+    GetWindowRect(Player().main, &frame);
+    GetClientRect(rtw, &client);
+    POINT origin{0, 0};
+    ClientToScreen(rtw, &origin);
+    const int top = RTW_GetTopLine(rtw);
+    const int lineTop = line > top ? RTW_GetLinesHeight(rtw, top, line - 1) : 0;
+    for (int y = 0; y < RTW_GetLineHeight(rtw, line); ++y) {
+        for (int x = 0; x < client.right; ++x) {
+            const int px = origin.x - frame.left + x, py = origin.y - frame.top + lineTop + y;
+            if (px < 0 || py < 0 || px >= pixels.width || py >= pixels.height) continue;
+            const uint32_t c = pixels.At(px, py);
+            if (((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 3 * 128) ink.insert({x, y});
+        }
+    }
+    return ink;
+}
+
+// Where a mark shows on its letter: the ink that the marked line has and the bare one has not, against the box
+// of the letter's ink (the bare line's, less what the line held before the letter: `before`).
+struct MarkInk {
+    bool seen = false;
+    bool aboveLetter = true;  // every added pixel above the letter's top
+    double across = 0;        // the added ink's middle across the letter: 0 its left edge, 1 its right edge
+    std::string Describe() const {
+        return "mark seen " + std::to_string(seen) + ", above " + std::to_string(aboveLetter) + ", across " +
+               std::to_string(across);
+    }
+};
+using Ink = std::set<std::pair<int, int>>;
+MarkInk MarkOn(const Ink& bare, const Ink& marked, const Ink& before = {}) {
+    MarkInk m;
+    int left = INT_MAX, right = -1, top = INT_MAX;
+    for (const auto& p : bare) {
+        if (before.count(p)) continue;
+        left = std::min(left, p.first), right = std::max(right, p.first), top = std::min(top, p.second);
+    }
+    int addedLeft = INT_MAX, addedRight = -1;
+    for (const auto& p : marked) {
+        if (bare.count(p)) continue;
+        m.seen = true;
+        if (p.second >= top) m.aboveLetter = false;
+        addedLeft = std::min(addedLeft, p.first), addedRight = std::max(addedRight, p.first);
+    }
+    if (m.seen && right > left) m.across = ((addedLeft + addedRight) / 2.0 - left) / (right - left);
+    return m;
+}
+
+}  // namespace
+
+// Points and vowel marks as the student sees them, in the lesson's text and in the answer typed: the shin dot
+// over the shin's right arm and the sin dot over its left, and the Arabic marks that the first listed fonts
+// lack (noon ghunna, zwarakay) drawn by a font that has them, over their letter, never as a box.
+TEST_F(PlayerAppTest, PointsAndMarksDrawnOnTheirLetters) {
+    ASSERT_TRUE(Start(""));
+    CompileScript(folder_.File(L"points.zel"),
+                  u"OVCPoints\r\n"
+                  u"#1 <ACCENTS>\r\n"
+                  u"?<LANGUAGE Hebrew><FS HUGE>\u05E9\r\n"
+                  u"?<LANGUAGE Hebrew><FS HUGE>\u05E9\u05C1\r\n"
+                  u"?<LANGUAGE Hebrew><FS HUGE>\u05E9\u05C2\r\n"
+                  u"?<LANGUAGE Arabic><FS HUGE>\u0628\r\n"
+                  u"?<LANGUAGE Arabic><FS HUGE>\u0628\u0658\r\n"
+                  u"?<LANGUAGE Arabic><FS HUGE>\u0628\u0659\r\n"
+                  u"?<LANGUAGE Hebrew>Type shin with its shin dot: \r\n"
+                  u"+\u05E9\u05C1;Right.\r\n"
+                  u"-&;No.\r\n");
+    PlayerState& p = Player();
+    ovtest::BoxAnswerer boxes;
+    RunLesson("points.ovl");
+    ASSERT_TRUE(Play(WaitingForAnswer));
+    ovtest::CaptureWindow(p.main, L"rtl_points_in_text");
+
+    HWND question = Lesson().question;
+    const auto shin = LineInk(question, 1), beh = LineInk(question, 4);
+    ASSERT_FALSE(shin.empty());
+    ASSERT_FALSE(beh.empty());
+    struct {
+        int line;
+        const std::set<std::pair<int, int>>* bare;
+        double from, to;  // where the mark's middle lies across its letter
+        const char* what;
+    } const kCases[] = {
+        {2, &shin, 0.6, 1.3, "shin dot"},
+        {3, &shin, -0.3, 0.4, "sin dot"},
+        {5, &beh, 0.2, 0.8, "noon ghunna"},
+        {6, &beh, 0.2, 0.8, "zwarakay"},
+    };
+    for (const auto& c : kCases) {
+        const MarkInk m = MarkOn(*c.bare, LineInk(question, c.line));
+        EXPECT_TRUE(m.seen && m.aboveLetter) << c.what << ": " << m.Describe();
+        EXPECT_TRUE(m.across >= c.from && m.across <= c.to) << c.what << ": " << m.Describe();
+    }
+
+    // The answer field: shin, then the dead key and > put the shin dot on it, over its right arm.
+    const int answerLine = int(RTW_GetCaretPos(Wnd_GetRichText(question)) >> 32);
+    const auto empty = LineInk(question, answerLine);
+    TypeKeys(u"a");
+    const auto typedShin = LineInk(question, answerLine);
+    PostMessageW(p.main, WM_KEYDOWN, VK_F2, 1);
+    PostMessageW(p.main, WM_KEYUP, VK_F2, 0xC0000001);
+    TypeKeys(u">");
+    ovtest::CaptureWindow(p.main, L"rtl_points_in_answer");
+    const MarkInk typed = MarkOn(typedShin, LineInk(question, answerLine), empty);
+    EXPECT_TRUE(typed.seen && typed.aboveLetter && typed.across >= 0.6) << "typed shin dot: " << typed.Describe();
     EXPECT_EQ(Judged(), "Right.");
     EXPECT_TRUE(Play([] { return !Player().lessonRunning; }, 20000));
 }

@@ -388,3 +388,74 @@ TEST_F(SelectWindowTest, Captures) {
 }
 
 }  // namespace
+
+// A lesson whose path the code page cannot spell ("Leçons Ω 3.0\μάθημα.zel"), named on the command line or
+// chosen with Run: the student is told, with the path as written, that the player does not support it, and
+// nothing is compiled under a mangled name. A script that does not compile is not passed over in silence
+// either: Run shows what the compiler found.
+TEST_F(SelectWindowTest, RunNeverFailsInSilence) {
+    const std::wstring greek = folder_.File(L"Le\u00e7ons \u03a9 3.0");
+    const std::wstring lesson = greek + L"\\\u03bc\u03ac\u03b8\u03b7\u03bc\u03b1.zel";
+    ASSERT_TRUE(CreateDirectoryW(greek.c_str(), nullptr));
+    WriteUtf16File(lesson, u"\xFEFFOVCGreek\r\n#1\r\n?Type \u03b3\u03b5\u03b9\u03b1:\r\n+\u03b3\u03b5\u03b9\u03b1;Right.\r\n");
+    WriteUtf16File(folder_.File(L"broken.zel"), u"\xFEFFOVCBroken\r\n#1\r\n?<XLARGE>Hello\r\n+hello\r\n");
+    const auto refusal = [&](const std::wstring& box) {
+        return box.rfind(lesson, 0) == 0 && box.find(L"does not support") != std::wstring::npos;
+    };
+    const auto made = [&] {
+        std::vector<std::wstring> names;
+        WIN32_FIND_DATAW f{};
+        HANDLE h = FindFirstFileW((greek + L"\\*").c_str(), &f);
+        for (BOOL more = h != INVALID_HANDLE_VALUE; more; more = FindNextFileW(h, &f))
+            if (f.cFileName[0] != L'.') names.push_back(f.cFileName);
+        if (h != INVALID_HANDLE_VALUE) FindClose(h);
+        return names;
+    };
+
+    // On the command line: the 8-bit one has lost the Greek letters, the program's own wide one has them.
+    ovtest::BoxAnswerer boxes;
+    app_.m_wideCmdLine = L"\"" + lesson + L"\"";
+    ASSERT_TRUE(Start(base::NarrowAnsi(app_.m_wideCmdLine).c_str()));
+    ASSERT_TRUE(Play([&] { return !boxes.Texts().empty(); }));
+    EXPECT_TRUE(refusal(boxes.Texts().back())) << ovtest::Utf8(boxes.Texts().back());
+    EXPECT_TRUE(Play(SelectionShown));
+    EXPECT_FALSE(Player().lessonRunning);
+
+    // Run on it in the list of its folder, which the command line opened.
+    ASSERT_TRUE(Listed(L"\u03bc\u03ac\u03b8\u03b7\u03bc\u03b1.zel"));
+    SelectItem(L"\u03bc\u03ac\u03b8\u03b7\u03bc\u03b1.zel");
+    SendMessageW(Player().selection, WM_COMMAND, kIdRun, 0);
+    ASSERT_TRUE(Play([&] { return boxes.Texts().size() >= 2; }));
+    EXPECT_TRUE(refusal(boxes.Texts().back())) << ovtest::Utf8(boxes.Texts().back());
+    EXPECT_FALSE(Player().lessonRunning);
+    EXPECT_EQ(made(), std::vector<std::wstring>{L"\u03bc\u03ac\u03b8\u03b7\u03bc\u03b1.zel"})
+        << "the lesson was compiled under its short name";
+
+    // A script with a fault: Run says so, with the compiler's line.
+    SendMessageW(Player().selection, WM_COMMAND, kIdUp, 0);
+    ovtest::PumpPending();
+    SelectItem(L"broken.zel");
+    SendMessageW(Player().selection, WM_COMMAND, kIdRun, 0);
+    ASSERT_TRUE(Play([&] { return boxes.Texts().size() >= 3; }));
+    const std::wstring told = boxes.Texts().back();
+    EXPECT_NE(told.find(folder_.File(L"broken.zel")), std::wstring::npos) << ovtest::Utf8(told);
+    EXPECT_NE(told.find(L"broken.zel(3): error: unknown command <XLARGE>"), std::wstring::npos) << ovtest::Utf8(told);
+    EXPECT_FALSE(Player().lessonRunning);
+    EXPECT_TRUE(SelectionShown());
+
+    // A lesson deeper than the player's 259 characters, handed over as the command line hands one over.
+    std::wstring deep = folder_.Path();
+    while (deep.size() < MAX_PATH) {
+        deep += L"\\a rather long folder name.v2";
+        ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + deep).c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+    }
+    Player().runRequest = deep + L"\\deep.ovl";
+    SendMessageW(Player().selection, WM_COMMAND, kSelectRunRequest, 0);
+    ASSERT_TRUE(Play([&] { return boxes.Texts().size() >= 4; }));
+    EXPECT_EQ(boxes.Texts().back().rfind(deep + L"\\deep.ovl", 0), 0u) << ovtest::Utf8(boxes.Texts().back());
+    EXPECT_NE(boxes.Texts().back().find(L"259 characters"), std::wstring::npos) << ovtest::Utf8(boxes.Texts().back());
+    EXPECT_FALSE(Player().lessonRunning);
+    // The temporary folder's removal does not reach that deep.
+    for (; deep.size() > folder_.Path().size(); deep.resize(deep.rfind(L'\\')))
+        RemoveDirectoryW((L"\\\\?\\" + deep).c_str());
+}

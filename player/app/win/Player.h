@@ -37,7 +37,7 @@ struct PlayerState {
     HWND selection = nullptr;            // the lesson selection window
     bool selectionShown = false;         // the selection window is the visible top-level window
     HACCEL selectionAccelerators = nullptr;
-    std::string runRequest;              // a lesson handed to the selection window with its command 9
+    std::wstring runRequest;             // a lesson handed to the selection window with its command 9
     HWND splash = nullptr;
     HWND mediaBar = nullptr;
     HWND chineseStatus = nullptr;
@@ -71,6 +71,10 @@ PlayerState& Player();
 
 class CPlayerApp : public ovfw::CWinApp {
 public:
+    // The command line after the program name as the user wrote it: the 8-bit one loses the letters that the
+    // code page has not got. Empty: the 8-bit one is all there is.
+    std::wstring m_wideCmdLine;
+
     BOOL InitInstance() override;
     BOOL PreTranslateMessage(MSG* msg) override;
     int ExitInstance() override;

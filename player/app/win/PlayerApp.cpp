@@ -256,7 +256,7 @@ BOOL CPlayerApp::InitInstance() {
         // A lesson named on the command line is opened by the selection window as any chosen lesson is: a
         // script is compiled, an archive unpacked.
         if (!plan.lesson.empty()) {
-            p.runRequest = plan.lesson;
+            p.runRequest = m_wideCmdLine.empty() ? base::WidenAnsi(plan.lesson) : player::CommandLineFile(m_wideCmdLine);
             PostMessageW(p.selection, WM_COMMAND, kSelectRunRequest, 0);
         }
         return TRUE;

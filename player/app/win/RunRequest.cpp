@@ -3,6 +3,7 @@
 #include "player/app/win/Player.h"
 #include "player/app/win/MainWindow.h"
 
+#include "base/core/AnsiText.h"
 #include "player/app/core/ProgramStart.h"
 #include "player/windows/win/LessonWindows.h"
 #include "suite/ovtxt/TextServices.h"
@@ -67,7 +68,7 @@ void OnRunRequest(HWND hwnd) {
     if (p.selection) {
         ShowWindow(hwnd, SW_HIDE);
         SelectWindow_Show();
-        p.runRequest = script;
+        p.runRequest = base::WidenAnsi(script);
         PostMessageW(p.selection, WM_COMMAND, kSelectRunRequest, 0);
         return;
     }

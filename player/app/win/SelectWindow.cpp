@@ -5,11 +5,12 @@
 // The file list shows the folders and lesson files of one folder of the shell's namespace, in the folder's own
 // order, and polls that folder for changes every 1.5 seconds; the combo box shows the chain of folders from the
 // desktop down. Both keep the shell's item-id lists (the helpers that build them are in the player's core).
-// Names are kept in UTF-16 throughout; a lesson path that the 8-bit lesson functions cannot spell goes to them
-// in its short form.
+// Names are kept in UTF-16 throughout; a folder path that the 8-bit lesson functions cannot spell goes to them
+// in its short form, a lesson path never: the lesson's own files would be named after the short form.
 #include "player/app/win/Player.h"
 
 #include "base/core/AnsiText.h"
+#include "base/core/FileIO.h"
 #include "compat/win/Guards.h"
 #include "player/app/win/WinorvanIds.h"
 #include "player/app/core/ProgramStart.h"
@@ -33,6 +34,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <utility>
 #include <vector>
 
@@ -44,6 +46,9 @@ constexpr UINT kMsgUpdate = WM_USER + 10, kMsgListEnter = WM_USER + 13, kMsgComb
 constexpr UINT_PTR kPollTimer = 1;
 constexpr UINT kPollMs = 1500;
 constexpr int kIndent = 10;
+constexpr size_t kMaxLogBytes = size_t(1) << 20;  // a compiler's log read for the box about a failed compile
+constexpr size_t kShownLogBytes = 2000;           // and the part of it the box shows
+constexpr size_t kLongestPath = 32768;            // the longest path the system takes, terminator included
 
 int g_filter = player::kKindAll;
 
@@ -177,6 +182,15 @@ std::string AnsiPath(const std::wstring& path) {
     return out;
 }
 
+// A lesson's path for the 8-bit lesson functions, exactly as it is written; empty when the code page cannot
+// spell it. Its short form would not do: a script compiled under it leaves its compiled lesson and log under
+// that mangled name.
+std::string LessonPath(const std::wstring& path) {
+    std::string out;
+    base::NarrowAnsiPath(path, &out);
+    return out;
+}
+
 std::wstring WidenUtf8(const std::string& s) {
     const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), int(s.size()), nullptr, 0);
     std::wstring out(size_t(n > 0 ? n : 0), L'\0');
@@ -195,6 +209,11 @@ std::wstring Formatted(UINT id, const std::wstring& first, const std::wstring& s
     std::wstring out = n && text ? std::wstring(text, n) : first + L"\n" + second;
     if (text) LocalFree(text);
     return out;
+}
+
+// Whether 8-bit text reads as UTF-8 (ASCII does too).
+bool IsUtf8(const std::string& s) {
+    return s.empty() || MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, s.data(), int(s.size()), nullptr, 0) > 0;
 }
 
 // Empties a pane, the caret at line 1, column 1.
@@ -642,10 +661,10 @@ private:
             compiled = W(player::WithExtension(U16(file), u".ovl"));
             // A script is compiled to be described; an archive is only ever unpacked by Run.
             if (kind == player::kKindScript && !Exists(compiled))
-                if (const std::string script = AnsiPath(file); !script.empty()) lzelCompileLesson(script.c_str());
+                if (const std::string script = LessonPath(file); !script.empty()) lzelCompileLesson(script.c_str());
         }
         Wnd_ApplyKindStyle(description_, player::StyleKind::Tutorial);
-        const std::string compiledPath = Exists(compiled) ? AnsiPath(compiled) : std::string();
+        const std::string compiledPath = Exists(compiled) ? LessonPath(compiled) : std::string();
         HGLOBAL block = compiledPath.empty() ? nullptr : Lsn_ReadDescription(compiledPath.c_str(), Lsn_LessonHost());
         const BYTE* bytes = block ? static_cast<const BYTE*>(GlobalLock(block)) : nullptr;
         if (bytes && GlobalSize(block) > 0 && bytes[0] != 0) {
@@ -730,12 +749,12 @@ private:
     // list's folder and the current directory; the path is made whole first, so that a path relative to the
     // old current directory still names the same file.
     void OpenRunRequest() {
-        const std::wstring given = base::WidenAnsi(Player().runRequest);
+        const std::wstring& given = Player().runRequest;
         if (given.empty()) return;
-        wchar_t full[MAX_PATH] = {};
-        const DWORD n = GetFullPathNameW(given.c_str(), MAX_PATH, full, nullptr);
-        if (n == 0 || n >= MAX_PATH) return;
-        const std::wstring path(full, n);
+        // Made whole at any length: a path too long for the player is told by OpenSelectedLesson.
+        std::wstring full(kLongestPath, L'\0');
+        const DWORD n = GetFullPathNameW(given.c_str(), DWORD(full.size()), full.data(), nullptr);
+        const std::wstring path = n > 0 && n < full.size() ? full.substr(0, n) : given;
         const std::wstring folder(base::FolderOf(path));
         if (!folder.empty() && folder != folderPath_) ListPath(folder);
         OpenSelectedLesson(path);
@@ -749,20 +768,28 @@ private:
         ovw::WaitCursor wait;
         PlayerState& p = Player();
         const int kind = player::LessonKindOfName(U16(path));
-        if (AnsiPath(path).empty()) {
+        if (LessonPath(path).empty()) {
             PlayerBoxW(hwnd_, ovw::FillIn<wchar_t>(ovwin::ResourceString(IDS_PLAYER_PATH_BEYOND_CODE_PAGE), {path}),
                        ovwin::ResourceString(IDS_PLAYER_TITLE), MB_OK | MB_ICONEXCLAMATION);
             return;
         }
         if (kind == player::kKindScript) {
-            if (!lzelCompileLesson(AnsiPath(path).c_str())) return;
+            if (!lzelCompileLesson(LessonPath(path).c_str())) {
+                TellNotCompiled(path);
+                return;
+            }
             path = W(player::WithExtension(U16(path), u".OVL"));
         } else if (kind == player::kKindArchive) {
             if (!Unpack(path)) return;
             path = W(player::WithExtension(U16(path), u".ovl"));
         }
-        const std::string ansi = AnsiPath(path);
-        if (ansi.empty() || ansi.size() >= MAX_PATH) return;
+        const std::string ansi = LessonPath(path);
+        if (ansi.empty() || ansi.size() >= MAX_PATH) {
+            const UINT why = ansi.empty() ? IDS_PLAYER_PATH_BEYOND_CODE_PAGE : IDS_LESSON_PATH_TOO_LONG;
+            PlayerBoxW(hwnd_, ovw::FillIn<wchar_t>(ovwin::ResourceString(why), {path}),
+                       ovwin::ResourceString(IDS_PLAYER_TITLE), MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
         std::memset(p.lessonFile, 0, sizeof p.lessonFile);
         std::memcpy(p.lessonFile, ansi.c_str(), ansi.size());
         p.selectionShown = false;
@@ -770,6 +797,21 @@ private:
         ShowWindow(p.main, (GetWindowLongW(p.main, GWL_STYLE) & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED : SW_SHOW);
         UpdateWindow(p.main);
         PostMessageW(p.main, WM_COMMAND, IDM_RUN_LESSON, 0);
+    }
+
+    // A script that did not compile: the compiler's log beside it says why (its first lines; the rest stay in
+    // the log), or, without a log, that the script could not be read.
+    void TellNotCompiled(const std::wstring& script) {
+        const std::wstring log = W(player::WithExtension(U16(script), u".log"));
+        std::vector<uint8_t> bytes;
+        std::wstring why;
+        if (base::ReadFileBytes(std::filesystem::path(log), kMaxLogBytes, &bytes)) {
+            const std::string text(bytes.begin(), bytes.begin() + long(std::min(bytes.size(), kShownLogBytes)));
+            why = IsUtf8(text) ? WidenUtf8(text) : base::WidenAnsi(text);
+            if (bytes.size() > kShownLogBytes) why += L"\u2026";
+        }
+        PlayerBoxW(hwnd_, Formatted(IDS_LESSON_NOT_COMPILED, script, why), ovwin::ResourceString(IDS_PLAYER_TITLE),
+                   MB_OK | MB_ICONEXCLAMATION);
     }
 
     // Unpacks an archive into its own folder. Files it would change are replaced only when the student agrees;

@@ -185,7 +185,7 @@ bool ClipPlayIn(int mode, uint32_t from) {
 const lessonfile::Segment* ClipSegment(const std::u16string& name) {
     MediaState& s = S();
     const lessonfile::Segment* seg = s.clips.Find(base::NarrowAnsi(name));
-    if (!seg) return nullptr;
+    if (!seg || RefusedBeyondCodePage(s.clips.Files()[seg->file])) return nullptr;
     s.clipFile = s.clips.Files()[seg->file];
     return seg;
 }

@@ -8,6 +8,7 @@
 #include "compat/win/Guards.h"
 #include "compat/win/ProfileFile.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace mediawin {
@@ -35,6 +36,17 @@ std::string FindMedia(const std::string& name) {
     if (const std::string there = base::JoinPath(folder, title); !folder.empty() && FileExists(there)) return there;
     if (const std::string beside = base::JoinPath(lesson, title); FileExists(beside)) return beside;
     return here;
+}
+
+bool RefusedBeyondCodePage(const std::string& name) {
+    if (std::all_of(name.begin(), name.end(), [](char c) { return uint8_t(c) < 0x80; })) return false;
+    const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name.data(), int(name.size()), nullptr, 0);
+    if (n <= 0) return false;
+    std::u16string wide(size_t(n), u'\0');
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name.data(), int(name.size()),
+                        reinterpret_cast<wchar_t*>(wide.data()), n);
+    std::string narrowed;
+    return !Lsn_NarrowFileName(wide, &narrowed);
 }
 
 std::string ClipListPath() {

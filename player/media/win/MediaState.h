@@ -83,6 +83,10 @@ bool FileExists(const std::string& path);
 // Where a lesson's media name is found: beside the lesson, else in the media folder by its title, else its
 // title beside the lesson. The first place when none holds it (the device then says what is missing).
 std::string FindMedia(const std::string& name);
+// Whether a media name of the clip list is one the player cannot reach: written in UTF-8 (a clip file saved so
+// by a text editor) in letters the 8-bit code page has not got. True after the box that names the file as the
+// author wrote it and says that such names are not supported.
+bool RefusedBeyondCodePage(const std::string& name);
 // Loads the lesson's clip list once; a missing or damaged one fails silently. Every name in it must be one
 // the lesson may open.
 bool EnsureClipList();

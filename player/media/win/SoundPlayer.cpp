@@ -80,6 +80,7 @@ bool PlaySegment(const std::string& name) {
     if (!EnsureClipList()) return false;
     const lessonfile::Segment* seg = s.clips.Find(name);
     if (!seg || seg->end <= seg->start) return false;
+    if (RefusedBeyondCodePage(s.clips.Files()[seg->file])) return false;
     s.mediaFile = s.clips.Files()[seg->file];
     return MediaPlay(seg->start, seg->end);
 }

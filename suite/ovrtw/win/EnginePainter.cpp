@@ -111,6 +111,14 @@ public:
         return centre;
     }
 
+    int PointLeft(char16_t letter, int letterWidth, char16_t point, const CellFormat& format) override {
+        Entry& e = EntryOf(format);
+        const HGDIOBJ old = GetCurrentObject(dc_, OBJ_FONT);
+        const int left = Select(dc_, point, e.spec) ? PointLeftOf(dc_, letter, letterWidth, point) : 0;
+        SelectObject(dc_, old);
+        return left;
+    }
+
     void DrawRun(HDC dc, const char16_t* text, const int* x, size_t count, int baseline,
                  const CellFormat& format) override {
         Entry& e = EntryOf(format);

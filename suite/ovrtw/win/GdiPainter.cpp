@@ -71,6 +71,12 @@ public:
         return InkCentreOf(dc_, ch, advance);
     }
 
+    int PointLeft(char16_t letter, int letterWidth, char16_t point, const CellFormat& format) override {
+        Font& f = Choose(point, format);
+        SelectGuard select(dc_, f.handle);
+        return PointLeftOf(dc_, letter, letterWidth, point);
+    }
+
     void DrawRun(HDC dc, const char16_t* text, const int* x, size_t count, int baseline,
                  const CellFormat& format) override {
         const UINT oldAlign = SetTextAlign(dc, TA_BASELINE | TA_LEFT | TA_NOUPDATECP);

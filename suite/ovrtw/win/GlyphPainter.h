@@ -19,6 +19,11 @@ public:
     // How far right of where a character is drawn the middle of its ink lies: a vowel mark is drawn so that its
     // ink stands centred over its letter, wherever the font puts it beside its (often zero) advance.
     virtual int InkCentre(char16_t ch, const CellFormat& format) = 0;
+    // Where a Hebrew point is drawn, from the left edge of the letter it sits on (`letterWidth` wide). Fonts
+    // place each point inside the box of its letter drawn at the same origin (a shin dot over the right arm, a
+    // sin dot over the left, a dagesh in the middle), so the point goes where its font puts it, spread to the
+    // letter's width when the letter was drawn in a face of another width.
+    virtual int PointLeft(char16_t letter, int letterWidth, char16_t point, const CellFormat& format) = 0;
 
 protected:
     // The ink's middle from the ABC widths of the font selected in `dc`; half the advance when it has none.
@@ -26,6 +31,22 @@ protected:
         ABC abc{};
         if (GetCharABCWidthsW(dc, ch, ch, &abc)) return abc.abcA + int(abc.abcB) / 2;
         return advance / 2;
+    }
+    // PointLeft in the font selected in `dc`, the point's: its ink where the font puts it over the letter as
+    // that font draws it, and centred over the letter when that font has no such letter.
+    static int PointLeftOf(HDC dc, char16_t letter, int letterWidth, char16_t point) {
+        ABC ink{};
+        if (!GetCharABCWidthsW(dc, point, point, &ink)) return 0;
+        const int centre = ink.abcA + int(ink.abcB) / 2;
+        wchar_t unit = wchar_t(letter);
+        WORD glyph = 0xFFFF;
+        ABC own{};
+        if (GetGlyphIndicesW(dc, &unit, 1, &glyph, GGI_MARK_NONEXISTING_GLYPHS) == GDI_ERROR || glyph == 0xFFFF ||
+            !GetCharABCWidthsW(dc, letter, letter, &own))
+            return letterWidth / 2 - centre;
+        const int designed = own.abcA + int(own.abcB) + own.abcC;
+        if (designed <= 0) return letterWidth / 2 - centre;
+        return MulDiv(centre, letterWidth, designed) - centre;
     }
 };
 

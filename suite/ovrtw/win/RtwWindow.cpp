@@ -39,6 +39,9 @@ void Fill(HDC dc, int left, int top, int right, int bottom, COLORREF color) {
     FillRect(dc, &r, brush);
 }
 
+// The Hebrew cantillation marks and points, which fonts place on their letter themselves.
+bool IsHebrewPoint(char16_t ch) { return ch >= 0x0591 && ch <= 0x05C7; }
+
 LRESULT CopyOut(const std::u16string& text, size_t size, wchar_t* buffer) {
     if (buffer && size > 0) {
         const size_t n = std::min(text.size(), size - 1);
@@ -670,8 +673,9 @@ void CRtwWindow::Paint(HDC dc, const RECT& area) {
     }
 }
 
-// A line in visual order: each cell at its own place, drawn as the layout shows it (joined, mirrored); a vowel
-// mark centred over the letter it follows, raised or lowered by its placement.
+// A line in visual order: each cell at its own place, drawn as the layout shows it (joined, mirrored); a Hebrew
+// point where its font puts it on the letter it follows, any other vowel mark centred over its letter, raised or
+// lowered by its placement.
 void CRtwWindow::PaintBidiLine(HDC dc, uint32_t line, const LineLayout& layout, int top, int baseline) {
     const auto cells = doc_.Cells(line);
     const int height = layout.height;
@@ -697,8 +701,12 @@ void CRtwWindow::PaintBidiLine(HDC dc, uint32_t line, const LineLayout& layout, 
         if (mark) {
             size_t base = i;
             while (base > 0 && ovr2l::ClassOf(cells[base - 1].ch) == ovr2l::BidiClass::NSM) --base;
-            const int centre = base > 0 ? layout.x[base - 1] + layout.w[base - 1] / 2 : left;
-            x = centre - painter_->InkCentre(ch, f);
+            if (base > 0 && IsHebrewPoint(c.ch)) {
+                x = layout.x[base - 1] + painter_->PointLeft(layout.shown[base - 1], layout.w[base - 1], ch, f);
+            } else {
+                const int centre = base > 0 ? layout.x[base - 1] + layout.w[base - 1] / 2 : left;
+                x = centre - painter_->InkCentre(ch, f);
+            }
             const uint16_t code = layout.marks[i];
             const int shift = height * (code & 0xFF) / 100;
             y = code >> 8 ? baseline + shift : baseline - shift;

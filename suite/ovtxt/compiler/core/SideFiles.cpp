@@ -81,6 +81,13 @@ CompileResult CompileInclude(std::span<const uint8_t> description) {
 
 namespace {
 
+// A name whose bytes past ASCII read as UTF-8 (a clip file saved so by a text editor): decoded, it is shorter
+// than its bytes, which 8-bit text never is.
+bool WrittenInUtf8(std::string_view name) {
+    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(name.data()), name.size());
+    return DecodeLooseText(bytes).size() < name.size();
+}
+
 std::string_view ClipText(std::span<const uint8_t> clipFile) {
     std::string_view text(reinterpret_cast<const char*>(clipFile.data()), clipFile.size());
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);   // a text editor's byte-order mark
@@ -128,6 +135,12 @@ CompileResult CompileClipList(std::span<const uint8_t> clipFile) {
         std::string why;
         if (!lessonfile::IsLessonMediaName(m.name, &why))
             result.errors.push_back({0, "the media \"" + m.name + "\" must stay in the lesson's folder (it has " + why + ")"});
+        if (WrittenInUtf8(m.name))
+            result.warnings.push_back(
+                {0, "the media \"" + m.name + "\" is written in UTF-8, but the player reads a clip file's names as "
+                    "8-bit text of the system's code page and will not find it: a name in letters beyond that code "
+                    "page (Greek on a Western system) is not supported; rename the file and save the clip file in "
+                    "the code page"});
         files.push_back(m.name);
         tableSize += m.name.size() + 3;
         for (const clipdesk::ClipRecord& c : m.clips) {

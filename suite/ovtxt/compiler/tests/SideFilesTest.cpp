@@ -85,5 +85,26 @@ TEST(SideFilesTest, BadClipLinesAreRefusedWithTheirLine) {
     EXPECT_TRUE(CompileClipList(Ascii("\xEF\xBB\xBF[a.wav]\nx=1,2\n")).output.has_value());
 }
 
+TEST(SideFilesTest, MediaNamedInUtf8IsWarnedAbout) {
+    // A Greek name saved in UTF-8 by a text editor: the player reads the names as 8-bit text of the code page
+    // and would not find the file, so the author is told, naming it. An 8-bit name past ASCII is the clip
+    // editor's own form and passes.
+    struct Case { const char* text; bool warned; };
+    const Case cases[] = {
+        {"[\xCF\x86\xCF\x89\xCE\xBD\xCE\xAE.wav]\nhello=0,1000\n", true},  // φωνή.wav in UTF-8
+        {"[\xE9t\xE9.wav]\nhello=0,1000\n", false},                              // été.wav in Latin-1
+        {"[plain.wav]\nhello=0,1000\n", false},
+    };
+    for (const Case& c : cases) {
+        CompileResult r = CompileClipList(Ascii(c.text));
+        EXPECT_TRUE(r.output.has_value()) << c.text;
+        ASSERT_EQ(r.warnings.size(), c.warned ? 1u : 0u) << c.text;
+        if (c.warned)
+            EXPECT_NE(r.warnings[0].message.find("\xCF\x86\xCF\x89\xCE\xBD\xCE\xAE.wav\" is written in UTF-8"),
+                      std::string::npos)
+                << r.warnings[0].message;
+    }
+}
+
 }  // namespace
 }  // namespace ovscript::test
