@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdio>
 #include <atomic>
 #include <cstring>
@@ -665,8 +666,24 @@ TEST_F(PlayerAppTest, HtmlViewLoadsNothingOutsideTheLessonFolder) {
     }
 }
 
-// The student closes the program while the view shows a page: the player asks, as it does for any close
-// during a lesson, then the view closes and the program ends.
+// The middle of the main window's close box, found as the window answers where a point lies; {-1, -1} when
+// it has none.
+POINT CloseBoxOf(HWND w) {
+    RECT r{};
+    GetWindowRect(w, &r);
+    RECT box{INT_MAX, INT_MAX, -1, -1};
+    for (int y = r.top; y < r.top + 60; y += 2)
+        for (int x = r.right - 1; x > r.right - 200; x -= 2)
+            if (SendMessageW(w, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCLOSE) {
+                box = {std::min<LONG>(box.left, x), std::min<LONG>(box.top, y), std::max<LONG>(box.right, x),
+                       std::max<LONG>(box.bottom, y)};
+            }
+    if (box.right < 0) return {-1, -1};
+    return {(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+}
+
+// The student closes the program by the main window's close box, with the mouse, while the view shows a page:
+// the player asks, as it does for any close during a lesson, then the view closes and the program ends.
 TEST_F(PlayerAppTest, HtmlViewClosesWithTheProgram) {
     ASSERT_TRUE(Start(""));
     ASSERT_TRUE(folder_.Write(L"page.html", "<html><head><title>A page</title></head><body>Text</body></html>"));
@@ -674,14 +691,18 @@ TEST_F(PlayerAppTest, HtmlViewClosesWithTheProgram) {
                   u"OVCClosing\r\n#1\r\n?Read the page.<HTML page.html>\r\n#2\r\n?Back in the lesson.\r\n");
     PlayerState& p = Player();
     HWND main = p.main;
+    // The main window as wide as a student's screen: the view stands over its left part, its close box in sight.
+    MoveWindow(main, 0, 0, 1260, 900, TRUE);
     Student student(GetCurrentThreadId());
     HWND view = nullptr;
     DWORD closedAt = 0;
     std::thread driver([&] {
         view = student.WaitForView();
         if (!view || !student.WaitForPage(L"A page")) return;
+        const POINT box = CloseBoxOf(main);
+        if (box.x < 0) return;
         closedAt = GetTickCount();
-        PostMessageW(main, WM_CLOSE, 0, 0);
+        ClickScreen(box);
     });
     ovtest::DialogWatcher question(IDYES, 60000, ovwin::ResourceString(IDS_PLAYER_TITLE));
     std::strcpy(p.lessonFile, "closing.ovl");
@@ -691,7 +712,7 @@ TEST_F(PlayerAppTest, HtmlViewClosesWithTheProgram) {
     driver.join();
     if (!ended && IsWindow(view)) PostMessageW(view, WM_CLOSE, 0, 0);
     ASSERT_NE(view, nullptr);
-    ASSERT_NE(closedAt, 0u) << "the page did not show";
+    ASSERT_NE(closedAt, 0u) << "the page did not show, or the main window has no close box";
     EXPECT_TRUE(ended) << "the program stayed";
     EXPECT_FALSE(IsWindow(view));
     EXPECT_TRUE(question.WaitHandled());

@@ -34,6 +34,8 @@ constexpr UINT kWatchMs = 250;
 constexpr UINT kNoHelper = WM_APP + 1;
 // Posted to the dialog when the helper refused a form or a load: told once the helper's message has returned.
 constexpr UINT kRefused = WM_APP + 2;
+// Posted to the dialog once it is up: the main window is enabled again (see OnInit).
+constexpr UINT kFreeMain = WM_APP + 3;
 
 std::wstring HelperPath() {
     wchar_t self[MAX_PATH] = {};
@@ -81,6 +83,9 @@ public:
             return FALSE;
         case kNoHelper: Fail(Text(IDS_HTML_NO_HELPER)); return TRUE;
         case kRefused: TellRefused(); return TRUE;
+        case kFreeMain:
+            if (HWND main = GetWindow(dlg_, GW_OWNER)) EnableWindow(main, TRUE);
+            return TRUE;
         case WM_COMMAND: OnCommand(LOWORD(wp)); return TRUE;
         case WM_CLOSE: Close(); return TRUE;
         case WM_DESTROY: EndHelper(); return FALSE;
@@ -90,6 +95,10 @@ public:
 
 private:
     INT_PTR OnInit() {
+        // The dialog holds the lesson, not the program: the main window stays enabled, so that its close box asks
+        // and ends the program, the view with it (the window manager ignores the close box of a disabled
+        // window). Meanwhile the walk under way locks the main window's keys and menus as it does for any command.
+        PostMessageW(dlg_, kFreeMain, 0, 0);
         const std::wstring helper = HelperPath();
         std::wstring command = base::QuoteArgument(helper) + L" " +
                                std::to_wstring(reinterpret_cast<INT_PTR>(GetDlgItem(dlg_, IDC_HTML_PAGE))) + L" " +
