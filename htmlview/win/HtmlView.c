@@ -8,6 +8,7 @@
    engine is; the player only starts it. */
 #include "utils/config.h"
 
+#include <winsock2.h> /* before windows.h: the engine's page headers need it */
 #include <windows.h>
 #include <stdbool.h>
 #include <stdio.h>
@@ -32,6 +33,7 @@
 #include "utils/log.h"
 #include "utils/corestrings.h"
 #include "html/form_internal.h"
+#include "html/private.h"
 #include "content/fetch.h"
 
 #include "windows/bitmap.h"
@@ -302,6 +304,21 @@ nserror __wrap_form_submit(nsurl *page_url, struct browser_window *target, struc
     if (refused) return NSERROR_OK;
   }
   return __real_form_submit(page_url, target, form, submit_button);
+}
+
+/* ---- Pages shown as objects. A page that another shows in an <object> is opened before it has been laid out,
+   and the engine then measures its text for selection from a layout that is not there yet (which ended the
+   program). The engine's measure is linked wrapped (--wrap=html_textselection_get_end): a page not laid out
+   yet holds no text; it is measured again once it is. */
+
+nserror __real_html_textselection_get_end(struct content *c, unsigned *end_idx);
+
+nserror __wrap_html_textselection_get_end(struct content *c, unsigned *end_idx) {
+  if (c == NULL || ((html_content *)c)->layout == NULL) {
+    *end_idx = 0;
+    return NSERROR_OK;
+  }
+  return __real_html_textselection_get_end(c, end_idx);
 }
 
 nserror win32_warning(const char *warning, const char *detail) {

@@ -930,3 +930,45 @@ TEST_F(PlayerAppTest, HtmlViewFormReachesALessonPageNamedWithAnAccent) {
 }
 
 }  // namespace
+
+namespace {
+
+// A page of the lesson shown inside another by <object data=...>, from the page's folder and from a
+// sub-folder: the helper shows it (its green in the page) and goes on; no box says the view ended.
+TEST_F(PlayerAppTest, HtmlViewShowsALessonPageAsAnObject) {
+    ASSERT_TRUE(Start(""));
+    const std::string inner = "<html><head><title>Inner</title></head><body style='background:#00c000'>In</body></html>";
+    CreateDirectoryW(folder_.File(L"sub").c_str(), nullptr);
+    ASSERT_TRUE(folder_.Write(L"inner.html", inner));
+    ASSERT_TRUE(folder_.Write(L"sub\\inner.html", inner));
+    CompileViewLesson(folder_, L"objects", u"objects.html");
+    for (const char* data : {"inner.html", "sub/inner.html"}) {
+        SCOPED_TRACE(data);
+        ASSERT_TRUE(folder_.Write(L"objects.html", std::string("<html><head><title>Objects</title></head>"
+                                                               "<body style='margin:0'><p>Above</p><object data='") +
+                                                       data + "' width='300' height='100'></object><p>Below</p>"
+                                                              "</body></html>"));
+        Student student(GetCurrentThreadId());
+        FirstFailure failed;
+        PagePixels shown;
+        std::thread driver([&] {
+            if (!failed.Check(student.WaitForView() != nullptr, L"no HTML View dialog")) return;
+            if (failed.Check(student.WaitForPage(L"Objects"), L"the page")) {
+                shown = ScreenCapture(student.View(), L"html_view_object", [](const PagePixels& p) {
+                    return std::find(p.at.begin(), p.at.end(), 0x00C000u) != p.at.end();
+                });
+                Sleep(ovtest::Bound(500));  // the helper at work on the page, or gone
+                failed.Check(IsWindow(student.View()), L"the view ended by itself");
+            }
+            student.Close();
+        });
+        const PlayResult r = PlayLesson("objects.ovl", {}, 60000);
+        driver.join();
+        EXPECT_TRUE(failed.what.empty()) << base::NarrowAnsi(failed.what);
+        EXPECT_NE(std::find(shown.at.begin(), shown.at.end(), 0x00C000u), shown.at.end()) << "the object is not drawn";
+        for (const std::wstring& b : r.boxes) EXPECT_EQ(b.find(L"HTML view"), std::wstring::npos) << base::NarrowAnsi(b);
+        EXPECT_TRUE(r.ended) << r.shown;
+    }
+}
+
+}  // namespace
