@@ -65,6 +65,11 @@ struct gui_window {
   browser_mouse_state mouse;
   int pressedx, pressedy;
   bool caret; /* a field of a form takes the keys */
+  /* The left button's presses that came one soon after another at one place (the system's double-click time
+     and distance): the second is a double click, the third a triple click, the fourth a first again. */
+  int clicks;
+  DWORD clickTime;
+  int clickx, clicky;
 };
 
 static HWND g_host;   /* the dialog's window that holds the page */
@@ -396,6 +401,18 @@ static browser_mouse_state Modifiers(void) {
   return m;
 }
 
+static browser_mouse_state CountClick(struct gui_window *gw, int x, int y) {
+  const DWORD now = (DWORD)GetMessageTime();
+  const bool again = gw->clicks > 0 && now - gw->clickTime <= GetDoubleClickTime() &&
+                     abs(x - gw->clickx) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+                     abs(y - gw->clicky) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+  gw->clicks = again ? gw->clicks % 3 + 1 : 1;
+  gw->clickTime = now;
+  gw->clickx = x;
+  gw->clicky = y;
+  return gw->clicks == 2 ? BROWSER_MOUSE_DOUBLE_CLICK : gw->clicks == 3 ? BROWSER_MOUSE_TRIPLE_CLICK : 0;
+}
+
 static void Paint(struct gui_window *gw, HWND hwnd) {
   PAINTSTRUCT ps;
   BeginPaint(hwnd, &ps);
@@ -502,6 +519,9 @@ static LRESULT CALLBACK PageProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lpar
     case WM_RBUTTONDOWN:
       SetFocus(hwnd);
       gw->mouse = (msg == WM_LBUTTONDOWN ? BROWSER_MOUSE_PRESS_1 : BROWSER_MOUSE_PRESS_2) | Modifiers();
+      /* A double click selects a word of a field, a triple click the field's line, as the engine does with
+         them; the class takes no double clicks of the system's, which know no third. */
+      if (msg == WM_LBUTTONDOWN) gw->mouse |= CountClick(gw, x, y);
       gw->pressedx = x + gw->scrollx;
       gw->pressedy = y + gw->scrolly;
       if (gw->bw) browser_window_mouse_click(gw->bw, gw->mouse, gw->pressedx, gw->pressedy);
@@ -533,9 +553,10 @@ static LRESULT CALLBACK PageProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lpar
       if (Key(gw, wparam)) return 0;
       break;
     case WM_CHAR:
-      /* Letters, and in a field Backspace, Tab to the next field and Enter, which sends the field's form. */
+      /* Letters, and in a field Backspace, Tab to the next field, Enter, which sends the field's form, and
+         Ctrl+A, which selects the field's text. */
       if (gw->bw && (wparam >= 0x20 || (gw->caret && (wparam == NS_KEY_DELETE_LEFT || wparam == NS_KEY_TAB ||
-                                                      wparam == NS_KEY_CR))))
+                                                      wparam == NS_KEY_CR || wparam == NS_KEY_SELECT_ALL))))
         browser_window_key_press(gw->bw, (uint32_t)wparam);
       return 0;
     case WM_SETCURSOR:

@@ -971,4 +971,72 @@ TEST_F(PlayerAppTest, HtmlViewShowsALessonPageAsAnObject) {
     }
 }
 
+// Keys pressed together, as the student's hand gives them: each down in order, then each up in reverse.
+void PressKeys(std::initializer_list<WORD> keys) {
+    std::vector<INPUT> in;
+    for (WORD k : keys) {
+        INPUT i{};
+        i.type = INPUT_KEYBOARD;
+        i.ki.wVk = k;
+        in.push_back(i);
+    }
+    for (auto k = keys.end(); k != keys.begin();) {
+        INPUT i{};
+        i.type = INPUT_KEYBOARD;
+        i.ki.wVk = *--k;
+        i.ki.dwFlags = KEYEVENTF_KEYUP;
+        in.push_back(i);
+    }
+    SendInput(UINT(in.size()), in.data(), sizeof(INPUT));
+}
+
+// A form's field holding a text: the student clicks into it, selects the whole text by Ctrl+A or by a triple
+// click, and types a word over it; the form sent with Enter carries the new word alone (a lesson page reads it
+// into its title).
+TEST_F(PlayerAppTest, HtmlViewSelectsAFieldsTextByCtrlAOrATripleClick) {
+    ASSERT_TRUE(Start(""));
+    ASSERT_TRUE(folder_.Write(L"field.html",
+                              "<html><head><title>Field page</title></head><body style='margin:0'>"
+                              "<form method='get' action='answer.html' style='margin:0'><input name='q' value="
+                              "'old words here' style='position:absolute;left:10px;top:10px;width:280px;height:30px'>"
+                              "</form></body></html>"));
+    ASSERT_TRUE(folder_.Write(
+        L"answer.html",
+        "<html><head><script>document.write('<title>Answer: ' + decodeURIComponent(location.search.substring(3)"
+        ".replace(/\\+/g, ' ')) + '</title>');</script></head><body>Sent</body></html>"));
+    CompileViewLesson(folder_, L"field", u"field.html");
+    for (const bool tripleClick : {false, true}) {
+        SCOPED_TRACE(tripleClick ? "triple click" : "Ctrl+A");
+        Student student(GetCurrentThreadId());
+        FirstFailure failed;
+        std::wstring answer;
+        std::thread driver([&] {
+            if (!failed.Check(student.WaitForView() != nullptr, L"no HTML View dialog")) return;
+            if (failed.Check(student.WaitForPage(L"Field page"), L"the field's page")) {
+                HWND page = static_cast<HWND>(GetPropW(student.View(), L"OvHtmlPage"));
+                RECT r{};
+                GetWindowRect(page, &r);
+                const POINT field{r.left + 60, r.top + 25};
+                if (tripleClick) {
+                    for (int i = 0; i < 3; ++i) ClickScreen(field);
+                } else {
+                    ClickScreen(field);
+                    Sleep(GetDoubleClickTime() + 200);  // no double click with what follows
+                    PressKeys({VK_CONTROL, 'A'});
+                }
+                Sleep(500);
+                student.Type(L"new\r");
+                failed.Check(student.WaitForPage(L"Answer:"), L"the answer page");
+                answer = student.Caption();
+            }
+            student.Close();
+        });
+        const PlayResult r = PlayLesson("field.ovl", {}, 60000);
+        driver.join();
+        EXPECT_TRUE(failed.what.empty()) << base::NarrowAnsi(failed.what) << " / " << base::NarrowAnsi(student.Caption());
+        EXPECT_EQ(answer.rfind(L"Answer: new - ", 0), 0u) << base::NarrowAnsi(answer);
+        EXPECT_TRUE(r.ended) << r.shown;
+    }
+}
+
 }  // namespace
