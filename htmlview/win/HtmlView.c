@@ -10,6 +10,7 @@
 
 #include <winsock2.h> /* before windows.h: the engine's page headers need it */
 #include <windows.h>
+#include <psapi.h>
 #include <stdbool.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -763,6 +764,37 @@ static nserror FileUrl(const char *path, nsurl **url) {
   return error;
 }
 
+/* ---- The watch. A thread of its own, so that it acts while a page's script or layout holds the window's
+   thread: the helper ends when the player has ended (killed, too, when nobody closed the view), and when the
+   page has taken more memory than the bound, after telling the dialog, which tells the student. */
+
+enum { kMemoryBoundMB = 1024, kWatchMs = 100 };
+
+static DWORD WINAPI Watch(void *player) {
+  for (;;) {
+    if (WaitForSingleObject((HANDLE)player, kWatchMs) != WAIT_TIMEOUT) TerminateProcess(GetCurrentProcess(), 3);
+    PROCESS_MEMORY_COUNTERS used = {.cb = sizeof used};
+    if (GetProcessMemoryInfo(GetCurrentProcess(), &used, sizeof used) &&
+        used.PagefileUsage > (SIZE_T)kMemoryBoundMB * 1024 * 1024) {
+      char bound[16];
+      snprintf(bound, sizeof bound, "%d", kMemoryBoundMB);
+      Tell(OV_HTMLVIEW_OVER_MEMORY, bound);
+      TerminateProcess(GetCurrentProcess(), 4);
+    }
+  }
+}
+
+static bool StartWatch(void) {
+  DWORD id = 0;
+  GetWindowThreadProcessId(g_dialog, &id);
+  HANDLE player = id ? OpenProcess(SYNCHRONIZE, FALSE, id) : NULL;
+  if (player == NULL) return false;
+  HANDLE thread = CreateThread(NULL, 64 * 1024, Watch, player, 0, NULL);
+  if (thread == NULL) return false;
+  CloseHandle(thread);
+  return true;
+}
+
 static int Fail(const char *what) {
   Tell(OV_HTMLVIEW_FAILED, what);
   return 1;
@@ -800,6 +832,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
   g_host = (HWND)(INT_PTR)_wtoi64(argw[1]);
   if (!IsWindow(g_host)) return 2;
   g_dialog = GetParent(g_host);
+  if (!StartWatch()) return Fail("The HTML view could not watch the player.");
   if (argc == 4) {
     const DWORD n = GetFullPathNameW(argw[3], MAX_PATH - 1, g_folder, NULL);
     if (n == 0 || n >= MAX_PATH - 1) return Fail("The lesson's folder is too long.");

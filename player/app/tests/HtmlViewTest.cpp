@@ -10,6 +10,7 @@
 #include "player/app/win/Player.h"
 #include "player/windows/win/WinHelpers.h"
 #include "base/core/FileIO.h"
+#include "base/core/PathNames.h"
 #include "testing/paths/TestPaths.h"
 #include "testing/png/PngWriter.h"
 
@@ -1037,6 +1038,80 @@ TEST_F(PlayerAppTest, HtmlViewSelectsAFieldsTextByCtrlAOrATripleClick) {
         EXPECT_EQ(answer.rfind(L"Answer: new - ", 0), 0u) << base::NarrowAnsi(answer);
         EXPECT_TRUE(r.ended) << r.shown;
     }
+}
+
+// A page whose script takes memory without end is stopped at the helper's bound: the student is told in a box,
+// the view closes and the lesson goes on.
+TEST_F(PlayerAppTest, HtmlViewStopsAPagePastItsMemoryBound) {
+    ASSERT_TRUE(Start(""));
+    ASSERT_TRUE(folder_.Write(L"grow.html", "<html><head><title>Growing</title></head><body><script>"
+                                            "var kept = [], s = 'memory';"
+                                            "for (;;) { s = s + s; kept.push(s); }</script></body></html>"));
+    CompileViewLesson(folder_, L"grow", u"grow.html");
+    Student student(GetCurrentThreadId());
+    bool shown = false;
+    std::thread driver([&] { shown = student.WaitForView() != nullptr; });
+    const PlayResult r = PlayLesson("grow.ovl", {}, 60000);
+    driver.join();
+    EXPECT_TRUE(shown);
+    const std::wstring told = L"The page was stopped: it used more than 1024 MB of memory.";
+    EXPECT_NE(std::find(r.boxes.begin(), r.boxes.end(), told), r.boxes.end()) << base::NarrowAnsi(r.LastBox());
+    EXPECT_TRUE(r.ended) << r.shown;
+}
+
+// The helper's windows of a player program: its page window, owned by that program's HTML View dialog.
+HWND PageWindowOf(DWORD player) {
+    struct Find {
+        DWORD player;
+        HWND page = nullptr;
+    } f{player};
+    EnumWindows(
+        [](HWND w, LPARAM lp) CALLBACK -> BOOL {
+            auto* f = reinterpret_cast<Find*>(lp);
+            wchar_t name[64] = {};
+            GetClassNameW(w, name, 64);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(GetWindow(w, GW_OWNER), &owner);
+            if (wcscmp(name, L"OrvanHtmlPage") != 0 || owner != f->player) return TRUE;
+            f->page = w;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&f));
+    return f.page;
+}
+
+// The player ended while its view works at a page that writes without end, without closing it (killed): the
+// helper ends with it at once, not when the page lets it look up.
+TEST_F(PlayerAppTest, HtmlViewEndsWhenThePlayerIsKilled) {
+    ASSERT_TRUE(folder_.Write(L"writes.html", "<html><body><script>for (;;) document.write('<p>more');</script>"));
+    CompileViewLesson(folder_, L"killed", u"writes.html");
+    wchar_t self[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    const std::wstring program = base::JoinPath(base::FolderOf(std::wstring_view(self)), L"winorvan.exe");
+    std::wstring command = L"\"" + program + L"\" \"" + folder_.File(L"killed.ovl") + L"\"";
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    ASSERT_TRUE(CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               folder_.Path().c_str(), &si, &pi));
+    CloseHandle(pi.hThread);
+    HWND page = nullptr;
+    for (DWORD t = 0; t < ovtest::Bound(30000) && !page; t += 100, Sleep(100)) page = PageWindowOf(pi.dwProcessId);
+    DWORD helperId = 0;
+    if (page) GetWindowThreadProcessId(page, &helperId);
+    HANDLE helper = helperId ? OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, helperId) : nullptr;
+    TerminateProcess(pi.hProcess, 9);
+    const DWORD killedAt = GetTickCount();
+    WaitForSingleObject(pi.hProcess, ovtest::Bound(10000));
+    CloseHandle(pi.hProcess);
+    ASSERT_NE(helper, nullptr) << "the view did not show";
+    const bool ended = WaitForSingleObject(helper, ovtest::Bound(2000)) == WAIT_OBJECT_0;
+    const DWORD took = GetTickCount() - killedAt;
+    if (!ended) TerminateProcess(helper, 1);
+    CloseHandle(helper);
+    EXPECT_TRUE(ended) << "the helper outlived its player";
+    RecordProperty("helper_end_ms", int(took));
+    std::printf("the helper ended %lu ms after its player\n", took);
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 // lays its page window over the dialog's page area and says what happens (HtmlViewHost.h); the dialog's
 // buttons drive it. The lesson waits until the student closes the dialog: by its close box, by Esc (in the
 // dialog or in the page), or by closing the program, whose close waits for the lesson's walk. When the helper
-// cannot start, or ends while the dialog is open (a page it could not take), the student is told and the
-// dialog closes. A form that the helper did not send (it sends to a file outside the lesson's folder) is told
+// cannot start, or ends while the dialog is open (a page it could not take, or one past its memory bound), the
+// student is told and the dialog closes. A form that the helper did not send (it sends to a file outside the lesson's folder) is told
 // in a box, and so is what a page asked for that the helper did not load (neither a file of the lesson's folder
 // nor a web address); the page stays. The boxes come one after another, a page's same refusal once while it
 // waits. Its template and texts come from the player's resource module, in the
@@ -157,7 +157,15 @@ private:
             break;
         }
         case OV_HTMLVIEW_FAILED: {
-            failure_ = std::string(text ? text : "", n);
+            failure_ = Utf8ToWide(text, n);
+            PostMessageW(dlg_, WM_COMMAND, IDABORT, 0);
+            break;
+        }
+        case OV_HTMLVIEW_OVER_MEMORY: {
+            // The helper ends right after: its page held too much of the machine.
+            failure_ = Text(IDS_HTML_TOO_MUCH_MEMORY);
+            const size_t at = failure_.find(L"%s");
+            if (at != std::wstring::npos) failure_.replace(at, 2, Utf8ToWide(text, n));
             PostMessageW(dlg_, WM_COMMAND, IDABORT, 0);
             break;
         }
@@ -176,7 +184,7 @@ private:
         case IDC_HTML_HOME: command = OV_HTMLVIEW_HOME; break;
         case IDCANCEL: Close(); return;  // Esc
         case IDABORT:
-            Fail(failure_.empty() ? Text(IDS_HTML_HELPER_ENDED) : Utf8ToWide(failure_.data(), failure_.size()));
+            Fail(failure_.empty() ? Text(IDS_HTML_HELPER_ENDED) : failure_);
             return;
         default: return;
         }
@@ -233,7 +241,7 @@ private:
     std::wstring address_;
     HANDLE process_ = nullptr;
     HWND page_ = nullptr;
-    std::string failure_;
+    std::wstring failure_;
     struct Refusal {
         UINT text;
         std::wstring what;
