@@ -684,7 +684,8 @@ POINT CloseBoxOf(HWND w) {
 }
 
 // The student closes the program by the main window's close box, with the mouse, while the view shows a page:
-// the player asks, as it does for any close during a lesson, then the view closes and the program ends.
+// the player asks, as it does for any close during a lesson, then the view closes and the program ends. A click
+// on the lesson before leaves the view in sight.
 TEST_F(PlayerAppTest, HtmlViewClosesWithTheProgram) {
     ASSERT_TRUE(Start(""));
     ASSERT_TRUE(folder_.Write(L"page.html", "<html><head><title>A page</title></head><body>Text</body></html>"));
@@ -697,9 +698,25 @@ TEST_F(PlayerAppTest, HtmlViewClosesWithTheProgram) {
     Student student(GetCurrentThreadId());
     HWND view = nullptr;
     DWORD closedAt = 0;
+    bool viewInSight = false;
     std::thread driver([&] {
         view = student.WaitForView();
         if (!view || !student.WaitForPage(L"A page")) return;
+        // A click on the lesson first: the view stays in sight, its buttons as they were.
+        RECT home{}, viewRect{};
+        GetWindowRect(GetDlgItem(view, IDC_HTML_HOME), &home);
+        GetWindowRect(view, &viewRect);
+        const auto homeButton = [&] {
+            const ovtest::WindowPixels shown = ovtest::ScreenContents(view);
+            std::vector<uint32_t> at;
+            for (int y = home.top + 2; y < home.bottom - 2; ++y)
+                for (int x = home.left + 2; x < home.right - 2; ++x) at.push_back(shown.At(x - viewRect.left, y - viewRect.top));
+            return at;
+        };
+        const std::vector<uint32_t> before = homeButton();
+        ClickScreen({1100, 800});
+        Sleep(ovtest::Bound(1000));
+        viewInSight = homeButton() == before;
         const POINT box = CloseBoxOf(main);
         if (box.x < 0) return;
         closedAt = GetTickCount();
@@ -714,6 +731,7 @@ TEST_F(PlayerAppTest, HtmlViewClosesWithTheProgram) {
     if (!ended && IsWindow(view)) PostMessageW(view, WM_CLOSE, 0, 0);
     ASSERT_NE(view, nullptr);
     ASSERT_NE(closedAt, 0u) << "the page did not show, or the main window has no close box";
+    EXPECT_TRUE(viewInSight) << "a click on the lesson hid the view";
     EXPECT_TRUE(ended) << "the program stayed";
     EXPECT_FALSE(IsWindow(view));
     EXPECT_TRUE(question.WaitHandled());

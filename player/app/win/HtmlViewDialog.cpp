@@ -77,6 +77,7 @@ public:
             // goes, and the close goes on once the walk has returned.
             if (Lsn_WalkStopping()) Close();
             else if (WaitForSingleObject(process_, 0) == WAIT_OBJECT_0) Fail(Text(IDS_HTML_HELPER_ENDED));
+            else AboveMain();
             return TRUE;
         case WM_ACTIVATE:
             if (LOWORD(wp) != WA_INACTIVE) Raise();
@@ -200,6 +201,19 @@ private:
         if (page_) PostMessageW(page_, OV_HTMLVIEW_COMMAND, OV_HTMLVIEW_PLACE, 0);
     }
 
+    // A click on the main window (enabled while the view is up) makes it the active window and brings it to
+    // the top, and without a window manager the display then keeps the dialog it owns under it. Once the main
+    // window has stayed the active one for a look (its close box's click and question are over), the dialog
+    // takes the activation back, as a modal dialog does, and comes to the top with its page. A box the main
+    // window shows (the question of its close) is the active window meanwhile, and stays.
+    void AboveMain() {
+        mainLooks_ = GetForegroundWindow() == GetWindow(dlg_, GW_OWNER) ? mainLooks_ + 1 : 0;
+        if (mainLooks_ != 2) return;
+        SetWindowPos(dlg_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        SetForegroundWindow(dlg_);
+        Raise();
+    }
+
     // The helper goes first: a page window whose program is busy would hold the dialog's end.
     void Close() {
         KillTimer(dlg_, kWatchTimer);
@@ -242,6 +256,7 @@ private:
     HANDLE process_ = nullptr;
     HWND page_ = nullptr;
     std::wstring failure_;
+    int mainLooks_ = 0;  // the watch's looks in a row that found the main window the active one
     struct Refusal {
         UINT text;
         std::wstring what;
