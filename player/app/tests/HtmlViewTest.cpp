@@ -1062,9 +1062,11 @@ TEST_F(PlayerAppTest, HtmlViewSelectsAFieldsTextByCtrlAOrATripleClick) {
 // the view closes and the lesson goes on.
 TEST_F(PlayerAppTest, HtmlViewStopsAPagePastItsMemoryBound) {
     ASSERT_TRUE(Start(""));
+    // A megabyte more at each step, so that a 32-bit helper reaches the bound before its address space ends.
     ASSERT_TRUE(folder_.Write(L"grow.html", "<html><head><title>Growing</title></head><body><script>"
                                             "var kept = [], s = 'memory';"
-                                            "for (;;) { s = s + s; kept.push(s); }</script></body></html>"));
+                                            "while (s.length < 1048576) s = s + s;"
+                                            "for (;;) kept.push(s + kept.length);</script></body></html>"));
     CompileViewLesson(folder_, L"grow", u"grow.html");
     Student student(GetCurrentThreadId());
     bool shown = false;
