@@ -710,7 +710,8 @@ TEST_F(PlayerAppTest, HtmlViewClosesWithTheProgram) {
             const ovtest::WindowPixels shown = ovtest::ScreenContents(view);
             std::vector<uint32_t> at;
             for (int y = home.top + 2; y < home.bottom - 2; ++y)
-                for (int x = home.left + 2; x < home.right - 2; ++x) at.push_back(shown.At(x - viewRect.left, y - viewRect.top));
+                for (int x = home.left + 2; x < home.right - 2; ++x)
+                    at.push_back(shown.At(x - viewRect.left, y - viewRect.top));
             return at;
         };
         const std::vector<uint32_t> before = homeButton();
@@ -956,7 +957,8 @@ namespace {
 // sub-folder: the helper shows it (its green in the page) and goes on; no box says the view ended.
 TEST_F(PlayerAppTest, HtmlViewShowsALessonPageAsAnObject) {
     ASSERT_TRUE(Start(""));
-    const std::string inner = "<html><head><title>Inner</title></head><body style='background:#00c000'>In</body></html>";
+    const std::string inner =
+        "<html><head><title>Inner</title></head><body style='background:#00c000'>In</body></html>";
     CreateDirectoryW(folder_.File(L"sub").c_str(), nullptr);
     ASSERT_TRUE(folder_.Write(L"inner.html", inner));
     ASSERT_TRUE(folder_.Write(L"sub\\inner.html", inner));
@@ -985,7 +987,8 @@ TEST_F(PlayerAppTest, HtmlViewShowsALessonPageAsAnObject) {
         driver.join();
         EXPECT_TRUE(failed.what.empty()) << base::NarrowAnsi(failed.what);
         EXPECT_NE(std::find(shown.at.begin(), shown.at.end(), 0x00C000u), shown.at.end()) << "the object is not drawn";
-        for (const std::wstring& b : r.boxes) EXPECT_EQ(b.find(L"HTML view"), std::wstring::npos) << base::NarrowAnsi(b);
+        for (const std::wstring& b : r.boxes)
+            EXPECT_EQ(b.find(L"HTML view"), std::wstring::npos) << base::NarrowAnsi(b);
         EXPECT_TRUE(r.ended) << r.shown;
     }
 }
@@ -1052,7 +1055,8 @@ TEST_F(PlayerAppTest, HtmlViewSelectsAFieldsTextByCtrlAOrATripleClick) {
         });
         const PlayResult r = PlayLesson("field.ovl", {}, 60000);
         driver.join();
-        EXPECT_TRUE(failed.what.empty()) << base::NarrowAnsi(failed.what) << " / " << base::NarrowAnsi(student.Caption());
+        EXPECT_TRUE(failed.what.empty()) << base::NarrowAnsi(failed.what) << " / "
+                                         << base::NarrowAnsi(student.Caption());
         EXPECT_EQ(answer.rfind(L"Answer: new - ", 0), 0u) << base::NarrowAnsi(answer);
         EXPECT_TRUE(r.ended) << r.shown;
     }

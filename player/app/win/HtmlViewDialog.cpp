@@ -3,10 +3,10 @@
 // buttons drive it. The lesson waits until the student closes the dialog: by its close box, by Esc (in the
 // dialog or in the page), or by closing the program, whose close waits for the lesson's walk. When the helper
 // cannot start, or ends while the dialog is open (a page it could not take, or one past its memory bound), the
-// student is told and the dialog closes. A form that the helper did not send (it sends to a file outside the lesson's folder) is told
-// in a box, and so is what a page asked for that the helper did not load (neither a file of the lesson's folder
-// nor a web address); the page stays. The boxes come one after another, a page's same refusal once while it
-// waits. Its template and texts come from the player's resource module, in the
+// student is told and the dialog closes. A form that the helper did not send (it sends to a file outside the
+// lesson's folder) is told in a box, and so is what a page asked for that the helper did not load (neither a
+// file of the lesson's folder nor a web address); the page stays. The boxes come one after another, a page's
+// same refusal once while it waits. Its template and texts come from the player's resource module, in the
 // student's language.
 #include "player/app/win/HtmlViewIds.h"
 #include "player/windows/win/LessonWindows.h"
