@@ -32,9 +32,13 @@ enum {
   OV_HTMLVIEW_FAILED = 0x4F560005,   /* the helper cannot go on; what went wrong */
   OV_HTMLVIEW_REFUSED = 0x4F560006,  /* a form was not sent: it sends to a file outside the lesson folder; the
                                         file's path */
-  OV_HTMLVIEW_BLOCKED = 0x4F560007   /* a page asked for something that is neither a file of the lesson folder
+  OV_HTMLVIEW_BLOCKED = 0x4F560007,  /* a page asked for something that is neither a file of the lesson folder
                                         (nor a folder) nor a web address, which was not loaded; its path or
                                         address */
+  OV_HTMLVIEW_OVER_MEMORY = 0x4F560008 /* the page used more memory than the helper allows and the helper ends;
+                                          the bound in MB, in decimal digits */
 };
+
+/* The helper never outlives the player: it ends as soon as the dialog's program has ended, however it ended. */
 
 #endif

@@ -8,7 +8,9 @@
    engine is; the player only starts it. */
 #include "utils/config.h"
 
+#include <winsock2.h> /* before windows.h: the engine's page headers need it */
 #include <windows.h>
+#include <psapi.h>
 #include <stdbool.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -32,6 +34,7 @@
 #include "utils/log.h"
 #include "utils/corestrings.h"
 #include "html/form_internal.h"
+#include "html/private.h"
 #include "content/fetch.h"
 
 #include "windows/bitmap.h"
@@ -63,6 +66,11 @@ struct gui_window {
   browser_mouse_state mouse;
   int pressedx, pressedy;
   bool caret; /* a field of a form takes the keys */
+  /* The left button's presses that came one soon after another at one place (the system's double-click time
+     and distance): the second is a double click, the third a triple click, the fourth a first again. */
+  int clicks;
+  DWORD clickTime;
+  int clickx, clicky;
 };
 
 static HWND g_host;   /* the dialog's window that holds the page */
@@ -304,6 +312,21 @@ nserror __wrap_form_submit(nsurl *page_url, struct browser_window *target, struc
   return __real_form_submit(page_url, target, form, submit_button);
 }
 
+/* ---- Pages shown as objects. A page that another shows in an <object> is opened before it has been laid out,
+   and the engine then measures its text for selection from a layout that is not there yet (which ended the
+   program). The engine's measure is linked wrapped (--wrap=html_textselection_get_end): a page not laid out
+   yet holds no text; it is measured again once it is. */
+
+nserror __real_html_textselection_get_end(struct content *c, unsigned *end_idx);
+
+nserror __wrap_html_textselection_get_end(struct content *c, unsigned *end_idx) {
+  if (c == NULL || ((html_content *)c)->layout == NULL) {
+    *end_idx = 0;
+    return NSERROR_OK;
+  }
+  return __real_html_textselection_get_end(c, end_idx);
+}
+
 nserror win32_warning(const char *warning, const char *detail) {
   char text[512];
   snprintf(text, sizeof text, "%s %s", messages_get(warning ? warning : "Error"), detail ? detail : "");
@@ -377,6 +400,18 @@ static browser_mouse_state Modifiers(void) {
   if (GetKeyState(VK_CONTROL) & 0x8000) m |= BROWSER_MOUSE_MOD_2;
   if (GetKeyState(VK_MENU) & 0x8000) m |= BROWSER_MOUSE_MOD_3;
   return m;
+}
+
+static browser_mouse_state CountClick(struct gui_window *gw, int x, int y) {
+  const DWORD now = (DWORD)GetMessageTime();
+  const bool again = gw->clicks > 0 && now - gw->clickTime <= GetDoubleClickTime() &&
+                     abs(x - gw->clickx) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+                     abs(y - gw->clicky) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+  gw->clicks = again ? gw->clicks % 3 + 1 : 1;
+  gw->clickTime = now;
+  gw->clickx = x;
+  gw->clicky = y;
+  return gw->clicks == 2 ? BROWSER_MOUSE_DOUBLE_CLICK : gw->clicks == 3 ? BROWSER_MOUSE_TRIPLE_CLICK : 0;
 }
 
 static void Paint(struct gui_window *gw, HWND hwnd) {
@@ -485,6 +520,9 @@ static LRESULT CALLBACK PageProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lpar
     case WM_RBUTTONDOWN:
       SetFocus(hwnd);
       gw->mouse = (msg == WM_LBUTTONDOWN ? BROWSER_MOUSE_PRESS_1 : BROWSER_MOUSE_PRESS_2) | Modifiers();
+      /* A double click selects a word of a field, a triple click the field's line, as the engine does with
+         them; the class takes no double clicks of the system's, which know no third. */
+      if (msg == WM_LBUTTONDOWN) gw->mouse |= CountClick(gw, x, y);
       gw->pressedx = x + gw->scrollx;
       gw->pressedy = y + gw->scrolly;
       if (gw->bw) browser_window_mouse_click(gw->bw, gw->mouse, gw->pressedx, gw->pressedy);
@@ -516,9 +554,10 @@ static LRESULT CALLBACK PageProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lpar
       if (Key(gw, wparam)) return 0;
       break;
     case WM_CHAR:
-      /* Letters, and in a field Backspace, Tab to the next field and Enter, which sends the field's form. */
+      /* Letters, and in a field Backspace, Tab to the next field, Enter, which sends the field's form, and
+         Ctrl+A, which selects the field's text. */
       if (gw->bw && (wparam >= 0x20 || (gw->caret && (wparam == NS_KEY_DELETE_LEFT || wparam == NS_KEY_TAB ||
-                                                      wparam == NS_KEY_CR))))
+                                                      wparam == NS_KEY_CR || wparam == NS_KEY_SELECT_ALL))))
         browser_window_key_press(gw->bw, (uint32_t)wparam);
       return 0;
     case WM_SETCURSOR:
@@ -725,6 +764,37 @@ static nserror FileUrl(const char *path, nsurl **url) {
   return error;
 }
 
+/* ---- The watch. A thread of its own, so that it acts while a page's script or layout holds the window's
+   thread: the helper ends when the player has ended (killed, too, when nobody closed the view), and when the
+   page has taken more memory than the bound, after telling the dialog, which tells the student. */
+
+enum { kMemoryBoundMB = 1024, kWatchMs = 100 };
+
+static DWORD WINAPI Watch(void *player) {
+  for (;;) {
+    if (WaitForSingleObject((HANDLE)player, kWatchMs) != WAIT_TIMEOUT) TerminateProcess(GetCurrentProcess(), 3);
+    PROCESS_MEMORY_COUNTERS used = {.cb = sizeof used};
+    if (GetProcessMemoryInfo(GetCurrentProcess(), &used, sizeof used) &&
+        used.PagefileUsage > (SIZE_T)kMemoryBoundMB * 1024 * 1024) {
+      char bound[16];
+      snprintf(bound, sizeof bound, "%d", kMemoryBoundMB);
+      Tell(OV_HTMLVIEW_OVER_MEMORY, bound);
+      TerminateProcess(GetCurrentProcess(), 4);
+    }
+  }
+}
+
+static bool StartWatch(void) {
+  DWORD id = 0;
+  GetWindowThreadProcessId(g_dialog, &id);
+  HANDLE player = id ? OpenProcess(SYNCHRONIZE, FALSE, id) : NULL;
+  if (player == NULL) return false;
+  HANDLE thread = CreateThread(NULL, 64 * 1024, Watch, player, 0, NULL);
+  if (thread == NULL) return false;
+  CloseHandle(thread);
+  return true;
+}
+
 static int Fail(const char *what) {
   Tell(OV_HTMLVIEW_FAILED, what);
   return 1;
@@ -762,6 +832,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
   g_host = (HWND)(INT_PTR)_wtoi64(argw[1]);
   if (!IsWindow(g_host)) return 2;
   g_dialog = GetParent(g_host);
+  if (!StartWatch()) return Fail("The HTML view could not watch the player.");
   if (argc == 4) {
     const DWORD n = GetFullPathNameW(argw[3], MAX_PATH - 1, g_folder, NULL);
     if (n == 0 || n >= MAX_PATH - 1) return Fail("The lesson's folder is too long.");

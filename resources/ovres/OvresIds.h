@@ -101,6 +101,7 @@
 #define IDS_HTML_HELPER_ENDED                        10116
 #define IDS_HTML_FORM_REFUSED                        10117  // %s: the file a page's form sends to
 #define IDS_HTML_PAGE_REFUSED                        10118  // %s: the file or address a page asked for
+#define IDS_HTML_TOO_MUCH_MEMORY                     10250  // %s: the memory bound of a page, in MB
 #define IDS_FILE_NOT_IN_FOLDER                       10121  // a file a lesson command names: %s the name, %s what is wrong
 #define IDS_FILE_NAME_BEYOND_CODE_PAGE               10122  // a file a lesson command names: %s the name
 #define IDS_PLAYER_PATH_BEYOND_CODE_PAGE                    10123  // %s: a path the 8-bit lesson functions cannot take

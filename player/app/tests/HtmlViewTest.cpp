@@ -10,6 +10,7 @@
 #include "player/app/win/Player.h"
 #include "player/windows/win/WinHelpers.h"
 #include "base/core/FileIO.h"
+#include "base/core/PathNames.h"
 #include "testing/paths/TestPaths.h"
 #include "testing/png/PngWriter.h"
 
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdio>
 #include <atomic>
 #include <cstring>
@@ -665,8 +667,25 @@ TEST_F(PlayerAppTest, HtmlViewLoadsNothingOutsideTheLessonFolder) {
     }
 }
 
-// The student closes the program while the view shows a page: the player asks, as it does for any close
-// during a lesson, then the view closes and the program ends.
+// The middle of the main window's close box, found as the window answers where a point lies; {-1, -1} when
+// it has none.
+POINT CloseBoxOf(HWND w) {
+    RECT r{};
+    GetWindowRect(w, &r);
+    RECT box{INT_MAX, INT_MAX, -1, -1};
+    for (int y = r.top; y < r.top + 60; y += 2)
+        for (int x = r.right - 1; x > r.right - 200; x -= 2)
+            if (SendMessageW(w, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCLOSE) {
+                box = {std::min<LONG>(box.left, x), std::min<LONG>(box.top, y), std::max<LONG>(box.right, x),
+                       std::max<LONG>(box.bottom, y)};
+            }
+    if (box.right < 0) return {-1, -1};
+    return {(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+}
+
+// The student closes the program by the main window's close box, with the mouse, while the view shows a page:
+// the player asks, as it does for any close during a lesson, then the view closes and the program ends. A click
+// on the lesson before leaves the view in sight.
 TEST_F(PlayerAppTest, HtmlViewClosesWithTheProgram) {
     ASSERT_TRUE(Start(""));
     ASSERT_TRUE(folder_.Write(L"page.html", "<html><head><title>A page</title></head><body>Text</body></html>"));
@@ -674,14 +693,35 @@ TEST_F(PlayerAppTest, HtmlViewClosesWithTheProgram) {
                   u"OVCClosing\r\n#1\r\n?Read the page.<HTML page.html>\r\n#2\r\n?Back in the lesson.\r\n");
     PlayerState& p = Player();
     HWND main = p.main;
+    // The main window as wide as a student's screen: the view stands over its left part, its close box in sight.
+    MoveWindow(main, 0, 0, 1260, 900, TRUE);
     Student student(GetCurrentThreadId());
     HWND view = nullptr;
     DWORD closedAt = 0;
+    bool viewInSight = false;
     std::thread driver([&] {
         view = student.WaitForView();
         if (!view || !student.WaitForPage(L"A page")) return;
+        // A click on the lesson first: the view stays in sight, its buttons as they were.
+        RECT home{}, viewRect{};
+        GetWindowRect(GetDlgItem(view, IDC_HTML_HOME), &home);
+        GetWindowRect(view, &viewRect);
+        const auto homeButton = [&] {
+            const ovtest::WindowPixels shown = ovtest::ScreenContents(view);
+            std::vector<uint32_t> at;
+            for (int y = home.top + 2; y < home.bottom - 2; ++y)
+                for (int x = home.left + 2; x < home.right - 2; ++x)
+                    at.push_back(shown.At(x - viewRect.left, y - viewRect.top));
+            return at;
+        };
+        const std::vector<uint32_t> before = homeButton();
+        ClickScreen({1100, 800});
+        Sleep(ovtest::Bound(1000));
+        viewInSight = homeButton() == before;
+        const POINT box = CloseBoxOf(main);
+        if (box.x < 0) return;
         closedAt = GetTickCount();
-        PostMessageW(main, WM_CLOSE, 0, 0);
+        ClickScreen(box);
     });
     ovtest::DialogWatcher question(IDYES, 60000, ovwin::ResourceString(IDS_PLAYER_TITLE));
     std::strcpy(p.lessonFile, "closing.ovl");
@@ -691,7 +731,8 @@ TEST_F(PlayerAppTest, HtmlViewClosesWithTheProgram) {
     driver.join();
     if (!ended && IsWindow(view)) PostMessageW(view, WM_CLOSE, 0, 0);
     ASSERT_NE(view, nullptr);
-    ASSERT_NE(closedAt, 0u) << "the page did not show";
+    ASSERT_NE(closedAt, 0u) << "the page did not show, or the main window has no close box";
+    EXPECT_TRUE(viewInSight) << "a click on the lesson hid the view";
     EXPECT_TRUE(ended) << "the program stayed";
     EXPECT_FALSE(IsWindow(view));
     EXPECT_TRUE(question.WaitHandled());
@@ -906,6 +947,195 @@ TEST_F(PlayerAppTest, HtmlViewFormReachesALessonPageNamedWithAnAccent) {
     driver.join();
     EXPECT_TRUE(failed.what.empty()) << base::NarrowAnsi(failed.what) << " / " << base::NarrowAnsi(caption);
     EXPECT_TRUE(r.ended) << r.shown;
+}
+
+}  // namespace
+
+namespace {
+
+// A page of the lesson shown inside another by <object data=...>, from the page's folder and from a
+// sub-folder: the helper shows it (its green in the page) and goes on; no box says the view ended.
+TEST_F(PlayerAppTest, HtmlViewShowsALessonPageAsAnObject) {
+    ASSERT_TRUE(Start(""));
+    const std::string inner =
+        "<html><head><title>Inner</title></head><body style='background:#00c000'>In</body></html>";
+    CreateDirectoryW(folder_.File(L"sub").c_str(), nullptr);
+    ASSERT_TRUE(folder_.Write(L"inner.html", inner));
+    ASSERT_TRUE(folder_.Write(L"sub\\inner.html", inner));
+    CompileViewLesson(folder_, L"objects", u"objects.html");
+    for (const char* data : {"inner.html", "sub/inner.html"}) {
+        SCOPED_TRACE(data);
+        ASSERT_TRUE(folder_.Write(L"objects.html", std::string("<html><head><title>Objects</title></head>"
+                                                               "<body style='margin:0'><p>Above</p><object data='") +
+                                                       data + "' width='300' height='100'></object><p>Below</p>"
+                                                              "</body></html>"));
+        Student student(GetCurrentThreadId());
+        FirstFailure failed;
+        PagePixels shown;
+        std::thread driver([&] {
+            if (!failed.Check(student.WaitForView() != nullptr, L"no HTML View dialog")) return;
+            if (failed.Check(student.WaitForPage(L"Objects"), L"the page")) {
+                shown = ScreenCapture(student.View(), L"html_view_object", [](const PagePixels& p) {
+                    return std::find(p.at.begin(), p.at.end(), 0x00C000u) != p.at.end();
+                });
+                Sleep(ovtest::Bound(500));  // the helper at work on the page, or gone
+                failed.Check(IsWindow(student.View()), L"the view ended by itself");
+            }
+            student.Close();
+        });
+        const PlayResult r = PlayLesson("objects.ovl", {}, 60000);
+        driver.join();
+        EXPECT_TRUE(failed.what.empty()) << base::NarrowAnsi(failed.what);
+        EXPECT_NE(std::find(shown.at.begin(), shown.at.end(), 0x00C000u), shown.at.end()) << "the object is not drawn";
+        for (const std::wstring& b : r.boxes)
+            EXPECT_EQ(b.find(L"HTML view"), std::wstring::npos) << base::NarrowAnsi(b);
+        EXPECT_TRUE(r.ended) << r.shown;
+    }
+}
+
+// Keys pressed together, as the student's hand gives them: each down in order, then each up in reverse.
+void PressKeys(std::initializer_list<WORD> keys) {
+    std::vector<INPUT> in;
+    for (WORD k : keys) {
+        INPUT i{};
+        i.type = INPUT_KEYBOARD;
+        i.ki.wVk = k;
+        in.push_back(i);
+    }
+    for (auto k = keys.end(); k != keys.begin();) {
+        INPUT i{};
+        i.type = INPUT_KEYBOARD;
+        i.ki.wVk = *--k;
+        i.ki.dwFlags = KEYEVENTF_KEYUP;
+        in.push_back(i);
+    }
+    SendInput(UINT(in.size()), in.data(), sizeof(INPUT));
+}
+
+// A form's field holding a text: the student clicks into it, selects the whole text by Ctrl+A or by a triple
+// click, and types a word over it; the form sent with Enter carries the new word alone (a lesson page reads it
+// into its title).
+TEST_F(PlayerAppTest, HtmlViewSelectsAFieldsTextByCtrlAOrATripleClick) {
+    ASSERT_TRUE(Start(""));
+    ASSERT_TRUE(folder_.Write(L"field.html",
+                              "<html><head><title>Field page</title></head><body style='margin:0'>"
+                              "<form method='get' action='answer.html' style='margin:0'><input name='q' value="
+                              "'old words here' style='position:absolute;left:10px;top:10px;width:280px;height:30px'>"
+                              "</form></body></html>"));
+    ASSERT_TRUE(folder_.Write(
+        L"answer.html",
+        "<html><head><script>document.write('<title>Answer: ' + decodeURIComponent(location.search.substring(3)"
+        ".replace(/\\+/g, ' ')) + '</title>');</script></head><body>Sent</body></html>"));
+    CompileViewLesson(folder_, L"field", u"field.html");
+    for (const bool tripleClick : {false, true}) {
+        SCOPED_TRACE(tripleClick ? "triple click" : "Ctrl+A");
+        Student student(GetCurrentThreadId());
+        FirstFailure failed;
+        std::wstring answer;
+        std::thread driver([&] {
+            if (!failed.Check(student.WaitForView() != nullptr, L"no HTML View dialog")) return;
+            if (failed.Check(student.WaitForPage(L"Field page"), L"the field's page")) {
+                HWND page = static_cast<HWND>(GetPropW(student.View(), L"OvHtmlPage"));
+                RECT r{};
+                GetWindowRect(page, &r);
+                const POINT field{r.left + 60, r.top + 25};
+                if (tripleClick) {
+                    for (int i = 0; i < 3; ++i) ClickScreen(field);
+                } else {
+                    ClickScreen(field);
+                    Sleep(GetDoubleClickTime() + 200);  // no double click with what follows
+                    PressKeys({VK_CONTROL, 'A'});
+                }
+                Sleep(500);
+                student.Type(L"new\r");
+                failed.Check(student.WaitForPage(L"Answer:"), L"the answer page");
+                answer = student.Caption();
+            }
+            student.Close();
+        });
+        const PlayResult r = PlayLesson("field.ovl", {}, 60000);
+        driver.join();
+        EXPECT_TRUE(failed.what.empty()) << base::NarrowAnsi(failed.what) << " / "
+                                         << base::NarrowAnsi(student.Caption());
+        EXPECT_EQ(answer.rfind(L"Answer: new - ", 0), 0u) << base::NarrowAnsi(answer);
+        EXPECT_TRUE(r.ended) << r.shown;
+    }
+}
+
+// A page whose script takes memory without end is stopped at the helper's bound: the student is told in a box,
+// the view closes and the lesson goes on.
+TEST_F(PlayerAppTest, HtmlViewStopsAPagePastItsMemoryBound) {
+    ASSERT_TRUE(Start(""));
+    // A megabyte more at each step, so that a 32-bit helper reaches the bound before its address space ends.
+    ASSERT_TRUE(folder_.Write(L"grow.html", "<html><head><title>Growing</title></head><body><script>"
+                                            "var kept = [], s = 'memory';"
+                                            "while (s.length < 1048576) s = s + s;"
+                                            "for (;;) kept.push(s + kept.length);</script></body></html>"));
+    CompileViewLesson(folder_, L"grow", u"grow.html");
+    Student student(GetCurrentThreadId());
+    bool shown = false;
+    std::thread driver([&] { shown = student.WaitForView() != nullptr; });
+    const PlayResult r = PlayLesson("grow.ovl", {}, 60000);
+    driver.join();
+    EXPECT_TRUE(shown);
+    const std::wstring told = L"The page was stopped: it used more than 1024 MB of memory.";
+    EXPECT_NE(std::find(r.boxes.begin(), r.boxes.end(), told), r.boxes.end()) << base::NarrowAnsi(r.LastBox());
+    EXPECT_TRUE(r.ended) << r.shown;
+}
+
+// The helper's windows of a player program: its page window, owned by that program's HTML View dialog.
+HWND PageWindowOf(DWORD player) {
+    struct Find {
+        DWORD player;
+        HWND page = nullptr;
+    } f{player};
+    EnumWindows(
+        [](HWND w, LPARAM lp) CALLBACK -> BOOL {
+            auto* f = reinterpret_cast<Find*>(lp);
+            wchar_t name[64] = {};
+            GetClassNameW(w, name, 64);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(GetWindow(w, GW_OWNER), &owner);
+            if (wcscmp(name, L"OrvanHtmlPage") != 0 || owner != f->player) return TRUE;
+            f->page = w;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&f));
+    return f.page;
+}
+
+// The player ended while its view works at a page that writes without end, without closing it (killed): the
+// helper ends with it at once, not when the page lets it look up.
+TEST_F(PlayerAppTest, HtmlViewEndsWhenThePlayerIsKilled) {
+    ASSERT_TRUE(folder_.Write(L"writes.html", "<html><body><script>for (;;) document.write('<p>more');</script>"));
+    CompileViewLesson(folder_, L"killed", u"writes.html");
+    wchar_t self[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    const std::wstring program = base::JoinPath(base::FolderOf(std::wstring_view(self)), L"winorvan.exe");
+    std::wstring command = L"\"" + program + L"\" \"" + folder_.File(L"killed.ovl") + L"\"";
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    ASSERT_TRUE(CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               folder_.Path().c_str(), &si, &pi));
+    CloseHandle(pi.hThread);
+    HWND page = nullptr;
+    for (DWORD t = 0; t < ovtest::Bound(30000) && !page; t += 100, Sleep(100)) page = PageWindowOf(pi.dwProcessId);
+    DWORD helperId = 0;
+    if (page) GetWindowThreadProcessId(page, &helperId);
+    HANDLE helper = helperId ? OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, helperId) : nullptr;
+    TerminateProcess(pi.hProcess, 9);
+    const DWORD killedAt = GetTickCount();
+    WaitForSingleObject(pi.hProcess, ovtest::Bound(10000));
+    CloseHandle(pi.hProcess);
+    ASSERT_NE(helper, nullptr) << "the view did not show";
+    const bool ended = WaitForSingleObject(helper, ovtest::Bound(2000)) == WAIT_OBJECT_0;
+    const DWORD took = GetTickCount() - killedAt;
+    if (!ended) TerminateProcess(helper, 1);
+    CloseHandle(helper);
+    EXPECT_TRUE(ended) << "the helper outlived its player";
+    RecordProperty("helper_end_ms", int(took));
+    std::printf("the helper ended %lu ms after its player\n", took);
 }
 
 }  // namespace

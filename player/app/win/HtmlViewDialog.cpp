@@ -2,11 +2,11 @@
 // lays its page window over the dialog's page area and says what happens (HtmlViewHost.h); the dialog's
 // buttons drive it. The lesson waits until the student closes the dialog: by its close box, by Esc (in the
 // dialog or in the page), or by closing the program, whose close waits for the lesson's walk. When the helper
-// cannot start, or ends while the dialog is open (a page it could not take), the student is told and the
-// dialog closes. A form that the helper did not send (it sends to a file outside the lesson's folder) is told
-// in a box, and so is what a page asked for that the helper did not load (neither a file of the lesson's folder
-// nor a web address); the page stays. The boxes come one after another, a page's same refusal once while it
-// waits. Its template and texts come from the player's resource module, in the
+// cannot start, or ends while the dialog is open (a page it could not take, or one past its memory bound), the
+// student is told and the dialog closes. A form that the helper did not send (it sends to a file outside the
+// lesson's folder) is told in a box, and so is what a page asked for that the helper did not load (neither a
+// file of the lesson's folder nor a web address); the page stays. The boxes come one after another, a page's
+// same refusal once while it waits. Its template and texts come from the player's resource module, in the
 // student's language.
 #include "player/app/win/HtmlViewIds.h"
 #include "player/windows/win/LessonWindows.h"
@@ -34,6 +34,8 @@ constexpr UINT kWatchMs = 250;
 constexpr UINT kNoHelper = WM_APP + 1;
 // Posted to the dialog when the helper refused a form or a load: told once the helper's message has returned.
 constexpr UINT kRefused = WM_APP + 2;
+// Posted to the dialog once it is up: the main window is enabled again (see OnInit).
+constexpr UINT kFreeMain = WM_APP + 3;
 
 std::wstring HelperPath() {
     wchar_t self[MAX_PATH] = {};
@@ -75,12 +77,16 @@ public:
             // goes, and the close goes on once the walk has returned.
             if (Lsn_WalkStopping()) Close();
             else if (WaitForSingleObject(process_, 0) == WAIT_OBJECT_0) Fail(Text(IDS_HTML_HELPER_ENDED));
+            else AboveMain();
             return TRUE;
         case WM_ACTIVATE:
             if (LOWORD(wp) != WA_INACTIVE) Raise();
             return FALSE;
         case kNoHelper: Fail(Text(IDS_HTML_NO_HELPER)); return TRUE;
         case kRefused: TellRefused(); return TRUE;
+        case kFreeMain:
+            if (HWND main = GetWindow(dlg_, GW_OWNER)) EnableWindow(main, TRUE);
+            return TRUE;
         case WM_COMMAND: OnCommand(LOWORD(wp)); return TRUE;
         case WM_CLOSE: Close(); return TRUE;
         case WM_DESTROY: EndHelper(); return FALSE;
@@ -90,6 +96,10 @@ public:
 
 private:
     INT_PTR OnInit() {
+        // The dialog holds the lesson, not the program: the main window stays enabled, so that its close box asks
+        // and ends the program, the view with it (the window manager ignores the close box of a disabled
+        // window). Meanwhile the walk under way locks the main window's keys and menus as it does for any command.
+        PostMessageW(dlg_, kFreeMain, 0, 0);
         const std::wstring helper = HelperPath();
         std::wstring command = base::QuoteArgument(helper) + L" " +
                                std::to_wstring(reinterpret_cast<INT_PTR>(GetDlgItem(dlg_, IDC_HTML_PAGE))) + L" " +
@@ -148,7 +158,15 @@ private:
             break;
         }
         case OV_HTMLVIEW_FAILED: {
-            failure_ = std::string(text ? text : "", n);
+            failure_ = Utf8ToWide(text, n);
+            PostMessageW(dlg_, WM_COMMAND, IDABORT, 0);
+            break;
+        }
+        case OV_HTMLVIEW_OVER_MEMORY: {
+            // The helper ends right after: its page held too much of the machine.
+            failure_ = Text(IDS_HTML_TOO_MUCH_MEMORY);
+            const size_t at = failure_.find(L"%s");
+            if (at != std::wstring::npos) failure_.replace(at, 2, Utf8ToWide(text, n));
             PostMessageW(dlg_, WM_COMMAND, IDABORT, 0);
             break;
         }
@@ -167,7 +185,7 @@ private:
         case IDC_HTML_HOME: command = OV_HTMLVIEW_HOME; break;
         case IDCANCEL: Close(); return;  // Esc
         case IDABORT:
-            Fail(failure_.empty() ? Text(IDS_HTML_HELPER_ENDED) : Utf8ToWide(failure_.data(), failure_.size()));
+            Fail(failure_.empty() ? Text(IDS_HTML_HELPER_ENDED) : failure_);
             return;
         default: return;
         }
@@ -181,6 +199,19 @@ private:
     // The page window lies over the dialog's page area, just above the dialog: the helper places it again.
     void Raise() {
         if (page_) PostMessageW(page_, OV_HTMLVIEW_COMMAND, OV_HTMLVIEW_PLACE, 0);
+    }
+
+    // A click on the main window (enabled while the view is up) makes it the active window and brings it to
+    // the top, and without a window manager the display then keeps the dialog it owns under it. Once the main
+    // window has stayed the active one for a look (its close box's click and question are over), the dialog
+    // takes the activation back, as a modal dialog does, and comes to the top with its page. A box the main
+    // window shows (the question of its close) is the active window meanwhile, and stays.
+    void AboveMain() {
+        mainLooks_ = GetForegroundWindow() == GetWindow(dlg_, GW_OWNER) ? mainLooks_ + 1 : 0;
+        if (mainLooks_ != 2) return;
+        SetWindowPos(dlg_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        SetForegroundWindow(dlg_);
+        Raise();
     }
 
     // The helper goes first: a page window whose program is busy would hold the dialog's end.
@@ -224,7 +255,8 @@ private:
     std::wstring address_;
     HANDLE process_ = nullptr;
     HWND page_ = nullptr;
-    std::string failure_;
+    std::wstring failure_;
+    int mainLooks_ = 0;  // the watch's looks in a row that found the main window the active one
     struct Refusal {
         UINT text;
         std::wstring what;
