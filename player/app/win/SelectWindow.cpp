@@ -253,7 +253,7 @@ public:
         case WM_DRAWITEM: return DrawComboItem(*reinterpret_cast<DRAWITEMSTRUCT*>(lp));
         case WM_MEASUREITEM: reinterpret_cast<MEASUREITEMSTRUCT*>(lp)->itemHeight = ItemHeight(); return TRUE;
         case WM_TIMER:
-            if (wp == kPollTimer && change_ != INVALID_HANDLE_VALUE && WaitForSingleObject(change_, 0) == WAIT_OBJECT_0) {
+            if (wp == kPollTimer && FolderChanged()) {
                 ListFolder(IdList(), Notify::Both);
                 FindNextChangeNotification(change_);
             }
@@ -513,7 +513,14 @@ private:
             ShowFolderInfo();
             InvalidateRect(hwnd_, nullptr, TRUE);
         }
+        listedSinceActivation_ = true;
         RequestUpdate();
+    }
+
+    // The folder shown has changed (a file or folder made, removed or renamed) since it was listed; the change is
+    // left for the poll timer's refill.
+    bool FolderChanged() const {
+        return change_ != INVALID_HANDLE_VALUE && WaitForSingleObject(change_, 0) == WAIT_OBJECT_0;
     }
 
     int Selected() const { return int(SendMessageW(list_, LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED)); }
@@ -717,8 +724,13 @@ private:
     }
 
     void OnActivate(bool active) {
-        if (active && !deactivated_) SetFileFilter(g_filter, true);
+        // Until the first deactivation an activation fills the list again. A list filled since the last change
+        // of activation, from a folder that has not changed since, already is what the filling would give: it is
+        // kept rather than read twice (reading a folder costs a tenth of a second under some systems).
+        const bool current = listedSinceActivation_ && !FolderChanged();
+        if (active && !deactivated_ && !current) SetFileFilter(g_filter, true);
         if (!active) deactivated_ = true;
+        listedSinceActivation_ = false;
         ProfileIni settings(Player().iniPath);
         const std::string value = player::WindowDefaults(settings);
         EnableMenuItem(GetMenu(hwnd_), kIdWindowDefaults,
@@ -810,6 +822,7 @@ private:
     int comboIndex_ = -1;
     HANDLE change_ = INVALID_HANDLE_VALUE;
     bool pending_ = false, welcomeShown_ = false, deactivated_ = false;
+    bool listedSinceActivation_ = false;  // the list was filled after the last change of activation
 };
 
 }  // namespace
