@@ -5,6 +5,8 @@
 // reported apart, and the figure compared is the start beyond it.
 //   player_start_bench [pairs] [--check]   (default 5 pairs); with --check it exits 1 when the start beyond the
 //   splash takes 1.5 times the trivial window's or more. The test run's brief pass only reports its figures.
+//   player_start_bench --once player|window   starts one of them, waits for its window and ends: a whole process
+//   whose time a timer of whole processes can take, the program's start inside, against the other.
 #include "testing/wintest/ProgramTiming.h"
 #include "testing/wintest/WinTest.h"
 
@@ -77,9 +79,10 @@ double TimeStart(const std::wstring& commandLine, const std::wstring& folder, co
 
 int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "--window") == 0) return RunTrivialWindow();
+    const bool once = argc == 3 && std::strcmp(argv[1], "--once") == 0;
     int pairs = 5;
     bool check = false;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 1; i < argc && !once; ++i) {
         if (std::strcmp(argv[i], "--check") == 0) check = true;
         else pairs = std::max(1, std::atoi(argv[i]));
     }
@@ -87,6 +90,12 @@ int main(int argc, char** argv) {
     const std::wstring bin = self.substr(0, self.find_last_of(L"\\/"));
     const std::wstring player = L"\"" + bin + L"\\winorvan.exe\" \"lessons\\greetings.ovl\"";
     const std::wstring trivial = L"\"" + self + L"\" --window";
+    if (once) {
+        const bool isPlayer = std::strcmp(argv[2], "player") == 0;
+        const double t = isPlayer ? TimeStart(player, ovtest::DataPath(L""), L"WinOrvan", true)
+                                  : TimeStart(trivial, bin, kTrivialClass, false);
+        return t < 0 ? 2 : 0;
+    }
     std::vector<double> players, trivials, ratios;
     for (int i = 0; i < pairs; ++i) {
         const double p = TimeStart(player, ovtest::DataPath(L""), L"WinOrvan", true);
