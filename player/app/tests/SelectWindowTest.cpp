@@ -287,6 +287,16 @@ TEST_F(SelectWindowTest, CommandLineLessonOpensThroughTheWindow) {
     EXPECT_TRUE(Listed(L"jumble.zel"));
 }
 
+// A script named on the command line that does not compile starts nothing: the window stays, showing the
+// script's folder.
+TEST_F(SelectWindowTest, CommandLineScriptThatDoesNotCompileLeavesItsFolderListed) {
+    ASSERT_TRUE(folder_.Write(L"lessons\\broken.zel", "not a lesson script"));
+    ovtest::BoxAnswerer boxes;  // whatever the compiler says of it
+    ASSERT_TRUE(Start("lessons\\broken.zel"));
+    EXPECT_TRUE(Play([] { return SelectionShown() && Listed(L"broken.zel"); }));
+    EXPECT_FALSE(Player().lessonRunning);
+}
+
 // The sample lessons as a French student sees them: each lesson once (its script, which Run compiles into the
 // compiled file beside it), and every button labelled in French.
 TEST_F(SelectWindowTest, ListsEachLessonOnceUnderFrench) {

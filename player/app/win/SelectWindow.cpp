@@ -41,6 +41,7 @@ namespace {
 constexpr UINT kIdExit = 1, kIdList = 2, kIdCombo = 7, kIdRun = 8, kIdDownload = 10, kIdUp = 1099;
 constexpr UINT kIdWindowDefaults = 100, kIdDownloadMenu = 101, kIdAbout = 555;
 constexpr UINT kMsgUpdate = WM_USER + 10, kMsgListEnter = WM_USER + 13, kMsgComboChosen = WM_USER + 100;
+constexpr UINT kMsgListPending = WM_USER + 101;  // the window is about to show: list a folder left for then
 constexpr UINT_PTR kPollTimer = 1;
 constexpr UINT kPollMs = 1500;
 constexpr int kIndent = 10;
@@ -260,6 +261,7 @@ public:
             return 0;
         case kMsgUpdate: pending_ = false; ShowLessonDescription(); return 0;
         case kMsgComboChosen: OnComboChosen(); return 0;
+        case kMsgListPending: ListPending(); return 0;
         case kMsgListEnter: {   // a folder opens, a file runs
             const int n = Selected();
             if (n >= 0 && size_t(n) < items_.size()) {
@@ -749,8 +751,22 @@ private:
         if (n == 0 || n >= MAX_PATH) return;
         const std::wstring path(full, n);
         const std::wstring folder(base::FolderOf(path));
-        if (!folder.empty() && folder != folderPath_) ListPath(folder);
+        // The lesson runs in its folder at once. Nobody sees the list while it runs: the folder is listed when
+        // the window shows again, or now when the lesson does not start and the window stays.
+        if (!folder.empty() && folder != folderPath_) {
+            if (SetCurrentDirectoryW(folder.c_str())) pendingFolder_ = folder;
+            else ListPath(folder);
+        }
         OpenSelectedLesson(path);
+        if (Player().selectionShown) ListPending();
+    }
+
+    // Lists the folder whose listing waits for the window to show.
+    void ListPending() {
+        if (pendingFolder_.empty()) return;
+        const std::wstring folder = std::move(pendingFolder_);
+        pendingFolder_.clear();
+        ListPath(folder);
     }
 
     // Starts the lesson of `path`: a script is compiled first, an archive unpacked into its folder first; the
@@ -823,6 +839,7 @@ private:
     HANDLE change_ = INVALID_HANDLE_VALUE;
     bool pending_ = false, welcomeShown_ = false, deactivated_ = false;
     bool listedSinceActivation_ = false;  // the list was filled after the last change of activation
+    std::wstring pendingFolder_;          // a lesson's folder, listed when the window shows again
 };
 
 }  // namespace
@@ -866,6 +883,7 @@ void SelectWindow_Show() {
     if (!p.selection) return;
     RECT r{};
     GetWindowRect(p.main, &r);
+    SendMessageW(p.selection, kMsgListPending, 0, 0);
     ShowWindow(p.selection, (GetWindowLongW(p.main, GWL_STYLE) & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED : SW_SHOW);
     UpdateWindow(p.selection);
     SetForegroundWindow(p.selection);
