@@ -47,6 +47,9 @@ constexpr UINT kPollMs = 1500;
 constexpr int kIndent = 10;
 
 int g_filter = player::kKindAll;
+// The window's first showing waits for the lesson named on the command line: it shows only when that one does
+// not start.
+bool g_showAfterRunRequest = false;
 
 // The shell's task allocator: the shell's item-id lists are freed with it, and ours come from it too.
 class ShellAllocator final : public player::IdListAllocator {
@@ -679,7 +682,14 @@ private:
         PlayerState& p = Player();
         switch (id) {
         case kIdRun: OpenSelectedLesson(SelectedFile()); return 0;
-        case kSelectRunRequest: OpenRunRequest(); return 0;
+        case kSelectRunRequest: {
+            const bool started = OpenRunRequest();
+            if (g_showAfterRunRequest) {
+                g_showAfterRunRequest = false;
+                if (!started) SelectWindow_Show();
+            }
+            return 0;
+        }
         case kIdExit:
             p.selectionShown = false;
             PostMessageW(hwnd_, WM_CLOSE, 0, 0);
@@ -740,15 +750,15 @@ private:
         if (active) SetFocus(list_);
     }
 
-    // The lesson handed over from the command line or by the author's run request. Its folder becomes the
-    // list's folder and the current directory; the path is made whole first, so that a path relative to the
-    // old current directory still names the same file.
-    void OpenRunRequest() {
+    // The lesson handed over from the command line or by the author's run request; true when it runs. Its
+    // folder becomes the current directory and the list's folder; the path is made whole first, so that a path
+    // relative to the old current directory still names the same file.
+    bool OpenRunRequest() {
         const std::wstring given = base::WidenAnsi(Player().runRequest);
-        if (given.empty()) return;
+        if (given.empty()) return false;
         wchar_t full[MAX_PATH] = {};
         const DWORD n = GetFullPathNameW(given.c_str(), MAX_PATH, full, nullptr);
-        if (n == 0 || n >= MAX_PATH) return;
+        if (n == 0 || n >= MAX_PATH) return false;
         const std::wstring path(full, n);
         const std::wstring folder(base::FolderOf(path));
         // The lesson runs in its folder at once. Nobody sees the list while it runs: the folder is listed when
@@ -757,8 +767,9 @@ private:
             if (SetCurrentDirectoryW(folder.c_str())) pendingFolder_ = folder;
             else ListPath(folder);
         }
-        OpenSelectedLesson(path);
+        const bool started = OpenSelectedLesson(path);
         if (Player().selectionShown) ListPending();
+        return started;
     }
 
     // Lists the folder whose listing waits for the window to show.
@@ -771,26 +782,26 @@ private:
 
     // Starts the lesson of `path`: a script is compiled first, an archive unpacked into its folder first; the
     // main window runs the compiled lesson. A script that does not compile or an archive that does not unpack
-    // starts nothing (the student has been told why).
-    void OpenSelectedLesson(std::wstring path) {
-        if (path.empty()) return;
+    // starts nothing (the student has been told why). True when the main window runs it.
+    bool OpenSelectedLesson(std::wstring path) {
+        if (path.empty()) return false;
         ovw::WaitCursor wait;
         PlayerState& p = Player();
         const int kind = player::LessonKindOfName(U16(path));
         if (AnsiPath(path).empty()) {
             PlayerBoxW(hwnd_, ovw::FillIn<wchar_t>(ovwin::ResourceString(IDS_PLAYER_PATH_BEYOND_CODE_PAGE), {path}),
                        ovwin::ResourceString(IDS_PLAYER_TITLE), MB_OK | MB_ICONEXCLAMATION);
-            return;
+            return false;
         }
         if (kind == player::kKindScript) {
-            if (!lzelCompileLesson(AnsiPath(path).c_str())) return;
+            if (!lzelCompileLesson(AnsiPath(path).c_str())) return false;
             path = W(player::WithExtension(U16(path), u".OVL"));
         } else if (kind == player::kKindArchive) {
-            if (!Unpack(path)) return;
+            if (!Unpack(path)) return false;
             path = W(player::WithExtension(U16(path), u".ovl"));
         }
         const std::string ansi = AnsiPath(path);
-        if (ansi.empty() || ansi.size() >= MAX_PATH) return;
+        if (ansi.empty() || ansi.size() >= MAX_PATH) return false;
         std::memset(p.lessonFile, 0, sizeof p.lessonFile);
         std::memcpy(p.lessonFile, ansi.c_str(), ansi.size());
         p.selectionShown = false;
@@ -798,6 +809,7 @@ private:
         ShowWindow(p.main, (GetWindowLongW(p.main, GWL_STYLE) & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED : SW_SHOW);
         UpdateWindow(p.main);
         PostMessageW(p.main, WM_COMMAND, IDM_RUN_LESSON, 0);
+        return true;
     }
 
     // Unpacks an archive into its own folder. Files it would change are replaced only when the student agrees;
@@ -881,6 +893,14 @@ bool SelectWindow_Create(int sizeMode, long listBoxDisplay) {
 void SelectWindow_Show() {
     PlayerState& p = Player();
     if (!p.selection) return;
+    // At the start a lesson named on the command line already waits for the window: shown now, it would hide
+    // again at once. It shows after that lesson has been handed on, and only when the lesson does not start.
+    MSG waiting{};
+    if (PeekMessageW(&waiting, p.selection, WM_COMMAND, WM_COMMAND, PM_NOREMOVE) &&
+        waiting.wParam == kSelectRunRequest) {
+        g_showAfterRunRequest = true;
+        return;
+    }
     RECT r{};
     GetWindowRect(p.main, &r);
     SendMessageW(p.selection, kMsgListPending, 0, 0);
