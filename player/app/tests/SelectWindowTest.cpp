@@ -275,16 +275,42 @@ TEST_F(SelectWindowTest, RunsLessonsAndComesBack) {
 }
 
 // A script named on the command line is opened as a chosen one: compiled, run, and its folder is the list's
-// when the lesson ends.
+// when the lesson ends. The selection window does not show on the way to the lesson.
 TEST_F(SelectWindowTest, CommandLineLessonOpensThroughTheWindow) {
     DeleteFileW(folder_.File(L"lessons\\jumble.ovl").c_str());
-    ASSERT_TRUE(Start("lessons\\jumble.zel"));
-    ASSERT_TRUE(Play([] { return Player().lessonRunning && IsWindowVisible(Player().main); }));
+    // Every showing of the selection window, however soon it is hidden again.
+    static bool selectionShows = false;
+    selectionShows = false;
+    HHOOK hook = SetWindowsHookExW(
+        WH_CALLWNDPROC,
+        [](int code, WPARAM wp, LPARAM lp) -> LRESULT {
+            const auto* m = reinterpret_cast<const CWPSTRUCT*>(lp);
+            if (code == HC_ACTION && m->message == WM_SHOWWINDOW && m->wParam && m->hwnd == Player().selection)
+                selectionShows = true;
+            return CallNextHookEx(nullptr, code, wp, lp);
+        },
+        nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    const bool started = Start("lessons\\jumble.zel") &&
+                         Play([] { return Player().lessonRunning && IsWindowVisible(Player().main); });
+    UnhookWindowsHookEx(hook);
+    ASSERT_TRUE(started);
+    EXPECT_FALSE(selectionShows);
     EXPECT_NE(std::string(Player().lessonFile).find("jumble"), std::string::npos);
     EXPECT_NE(GetFileAttributesW(folder_.File(L"lessons\\jumble.ovl").c_str()), INVALID_FILE_ATTRIBUTES);
     PostMessageW(Player().main, WM_COMMAND, IDM_QUIT_LESSON, 0);
     ASSERT_TRUE(Play(SelectionShown));
     EXPECT_TRUE(Listed(L"jumble.zel"));
+}
+
+// A script named on the command line that does not compile starts nothing: the window stays, showing the
+// script's folder.
+TEST_F(SelectWindowTest, CommandLineScriptThatDoesNotCompileLeavesItsFolderListed) {
+    ASSERT_TRUE(folder_.Write(L"lessons\\broken.zel", "not a lesson script"));
+    ovtest::BoxAnswerer boxes;  // whatever the compiler says of it
+    ASSERT_TRUE(Start("lessons\\broken.zel"));
+    EXPECT_TRUE(Play([] { return SelectionShown() && Listed(L"broken.zel"); }));
+    EXPECT_FALSE(Player().lessonRunning);
 }
 
 // The sample lessons as a French student sees them: each lesson once (its script, which Run compiles into the

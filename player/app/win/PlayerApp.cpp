@@ -235,23 +235,26 @@ BOOL CPlayerApp::InitInstance() {
             return FALSE;
         }
         UpdateWindow(p.splash);
-        if (p.splashMs) Sleep(p.splashMs);
-        PostMessageW(p.splash, WM_CLOSE, 0, 0);
+        const DWORD splashShown = GetTickCount();
 
+        // What the student does not see until the splash has gone is made while it shows: the Media Controls
+        // window and the selection window are created hidden, the options and keys read.
         p.mediaBar = MediaBar_Create(p.main);
-
         InitOnlineSearchOptions("Initial");
         InitChineseOptions("Initial");
-
         p.menu = GetMenu(p.main);
         p.accelerators = OVRES_LoadAccelerators(MAKEINTRESOURCEA(IDA_LESSON_KEYS));
         p.runScriptMessage = RegisterWindowMessageA(kRunScriptMessage);
-
         // The selection window stands between lessons; without a lesson named it is the first window shown.
         if (!SelectWindow_Create(plan.windowMode, plan.listBoxDisplay)) {
             DestroyWindow(p.main);
             return FALSE;
         }
+
+        // The splash shows its full time, the work above included.
+        const DWORD spent = GetTickCount() - splashShown;
+        if (p.splashMs > spent) Sleep(p.splashMs - spent);
+        PostMessageW(p.splash, WM_CLOSE, 0, 0);
         PostMessageW(p.main, WM_COMMAND, IDM_QUIT_LESSON, 0);
         // A lesson named on the command line is opened by the selection window as any chosen lesson is: a
         // script is compiled, an archive unpacked.

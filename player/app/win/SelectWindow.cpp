@@ -43,6 +43,7 @@ namespace {
 constexpr UINT kIdExit = 1, kIdList = 2, kIdCombo = 7, kIdRun = 8, kIdDownload = 10, kIdUp = 1099;
 constexpr UINT kIdWindowDefaults = 100, kIdDownloadMenu = 101, kIdAbout = 555;
 constexpr UINT kMsgUpdate = WM_USER + 10, kMsgListEnter = WM_USER + 13, kMsgComboChosen = WM_USER + 100;
+constexpr UINT kMsgListPending = WM_USER + 101;  // the window is about to show: list a folder left for then
 constexpr UINT_PTR kPollTimer = 1;
 constexpr UINT kPollMs = 1500;
 constexpr int kIndent = 10;
@@ -51,6 +52,9 @@ constexpr size_t kShownLogBytes = 2000;           // and the part of it the box 
 constexpr size_t kLongestPath = 32768;            // the longest path the system takes, terminator included
 
 int g_filter = player::kKindAll;
+// The window's first showing waits for the lesson named on the command line: it shows only when that one does
+// not start.
+bool g_showAfterRunRequest = false;
 
 // The shell's task allocator: the shell's item-id lists are freed with it, and ours come from it too.
 class ShellAllocator final : public player::IdListAllocator {
@@ -272,13 +276,14 @@ public:
         case WM_DRAWITEM: return DrawComboItem(*reinterpret_cast<DRAWITEMSTRUCT*>(lp));
         case WM_MEASUREITEM: reinterpret_cast<MEASUREITEMSTRUCT*>(lp)->itemHeight = ItemHeight(); return TRUE;
         case WM_TIMER:
-            if (wp == kPollTimer && change_ != INVALID_HANDLE_VALUE && WaitForSingleObject(change_, 0) == WAIT_OBJECT_0) {
+            if (wp == kPollTimer && FolderChanged()) {
                 ListFolder(IdList(), Notify::Both);
                 FindNextChangeNotification(change_);
             }
             return 0;
         case kMsgUpdate: pending_ = false; ShowLessonDescription(); return 0;
         case kMsgComboChosen: OnComboChosen(); return 0;
+        case kMsgListPending: ListPending(); return 0;
         case kMsgListEnter: {   // a folder opens, a file runs
             const int n = Selected();
             if (n >= 0 && size_t(n) < items_.size()) {
@@ -532,7 +537,14 @@ private:
             ShowFolderInfo();
             InvalidateRect(hwnd_, nullptr, TRUE);
         }
+        listedSinceActivation_ = true;
         RequestUpdate();
+    }
+
+    // The folder shown has changed (a file or folder made, removed or renamed) since it was listed; the change is
+    // left for the poll timer's refill.
+    bool FolderChanged() const {
+        return change_ != INVALID_HANDLE_VALUE && WaitForSingleObject(change_, 0) == WAIT_OBJECT_0;
     }
 
     int Selected() const { return int(SendMessageW(list_, LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED)); }
@@ -689,7 +701,14 @@ private:
         PlayerState& p = Player();
         switch (id) {
         case kIdRun: OpenSelectedLesson(SelectedFile()); return 0;
-        case kSelectRunRequest: OpenRunRequest(); return 0;
+        case kSelectRunRequest: {
+            const bool started = OpenRunRequest();
+            if (g_showAfterRunRequest) {
+                g_showAfterRunRequest = false;
+                if (!started) SelectWindow_Show();
+            }
+            return 0;
+        }
         case kIdExit:
             p.selectionShown = false;
             PostMessageW(hwnd_, WM_CLOSE, 0, 0);
@@ -736,8 +755,13 @@ private:
     }
 
     void OnActivate(bool active) {
-        if (active && !deactivated_) SetFileFilter(g_filter, true);
+        // Until the first deactivation an activation fills the list again. A list filled since the last change
+        // of activation, from a folder that has not changed since, already is what the filling would give: it is
+        // kept rather than read twice (reading a folder costs a tenth of a second under some systems).
+        const bool current = listedSinceActivation_ && !FolderChanged();
+        if (active && !deactivated_ && !current) SetFileFilter(g_filter, true);
         if (!active) deactivated_ = true;
+        listedSinceActivation_ = false;
         ProfileIni settings(Player().iniPath);
         const std::string value = player::WindowDefaults(settings);
         EnableMenuItem(GetMenu(hwnd_), kIdWindowDefaults,
@@ -745,42 +769,57 @@ private:
         if (active) SetFocus(list_);
     }
 
-    // The lesson handed over from the command line or by the author's run request. Its folder becomes the
-    // list's folder and the current directory; the path is made whole first, so that a path relative to the
-    // old current directory still names the same file.
-    void OpenRunRequest() {
+    // The lesson handed over from the command line or by the author's run request; true when it runs. Its
+    // folder becomes the current directory and the list's folder; the path is made whole first, so that a path
+    // relative to the old current directory still names the same file.
+    bool OpenRunRequest() {
         const std::wstring& given = Player().runRequest;
-        if (given.empty()) return;
+        if (given.empty()) return false;
         // Made whole at any length: a path too long for the player is told by OpenSelectedLesson.
         std::wstring full(kLongestPath, L'\0');
         const DWORD n = GetFullPathNameW(given.c_str(), DWORD(full.size()), full.data(), nullptr);
         const std::wstring path = n > 0 && n < full.size() ? full.substr(0, n) : given;
         const std::wstring folder(base::FolderOf(path));
-        if (!folder.empty() && folder != folderPath_) ListPath(folder);
-        OpenSelectedLesson(path);
+        // The lesson runs in its folder at once. Nobody sees the list while it runs: the folder is listed when
+        // the window shows again, or now when the lesson does not start and the window stays.
+        if (!folder.empty() && folder != folderPath_) {
+            if (SetCurrentDirectoryW(folder.c_str())) pendingFolder_ = folder;
+            else ListPath(folder);
+        }
+        const bool started = OpenSelectedLesson(path);
+        if (Player().selectionShown) ListPending();
+        return started;
+    }
+
+    // Lists the folder whose listing waits for the window to show.
+    void ListPending() {
+        if (pendingFolder_.empty()) return;
+        const std::wstring folder = std::move(pendingFolder_);
+        pendingFolder_.clear();
+        ListPath(folder);
     }
 
     // Starts the lesson of `path`: a script is compiled first, an archive unpacked into its folder first; the
     // main window runs the compiled lesson. A script that does not compile or an archive that does not unpack
-    // starts nothing (the student has been told why).
-    void OpenSelectedLesson(std::wstring path) {
-        if (path.empty()) return;
+    // starts nothing (the student has been told why). True when the main window runs it.
+    bool OpenSelectedLesson(std::wstring path) {
+        if (path.empty()) return false;
         ovw::WaitCursor wait;
         PlayerState& p = Player();
         const int kind = player::LessonKindOfName(U16(path));
         if (LessonPath(path).empty()) {
             PlayerBoxW(hwnd_, ovw::FillIn<wchar_t>(ovwin::ResourceString(IDS_PLAYER_PATH_BEYOND_CODE_PAGE), {path}),
                        ovwin::ResourceString(IDS_PLAYER_TITLE), MB_OK | MB_ICONEXCLAMATION);
-            return;
+            return false;
         }
         if (kind == player::kKindScript) {
             if (!lzelCompileLesson(LessonPath(path).c_str())) {
                 TellNotCompiled(path);
-                return;
+                return false;
             }
             path = W(player::WithExtension(U16(path), u".OVL"));
         } else if (kind == player::kKindArchive) {
-            if (!Unpack(path)) return;
+            if (!Unpack(path)) return false;
             path = W(player::WithExtension(U16(path), u".ovl"));
         }
         const std::string ansi = LessonPath(path);
@@ -788,7 +827,7 @@ private:
             const UINT why = ansi.empty() ? IDS_PLAYER_PATH_BEYOND_CODE_PAGE : IDS_LESSON_PATH_TOO_LONG;
             PlayerBoxW(hwnd_, ovw::FillIn<wchar_t>(ovwin::ResourceString(why), {path}),
                        ovwin::ResourceString(IDS_PLAYER_TITLE), MB_OK | MB_ICONEXCLAMATION);
-            return;
+            return false;
         }
         std::memset(p.lessonFile, 0, sizeof p.lessonFile);
         std::memcpy(p.lessonFile, ansi.c_str(), ansi.size());
@@ -797,6 +836,7 @@ private:
         ShowWindow(p.main, (GetWindowLongW(p.main, GWL_STYLE) & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED : SW_SHOW);
         UpdateWindow(p.main);
         PostMessageW(p.main, WM_COMMAND, IDM_RUN_LESSON, 0);
+        return true;
     }
 
     // A script that did not compile: the compiler's log beside it says why (its first lines; the rest stay in
@@ -852,6 +892,8 @@ private:
     int comboIndex_ = -1;
     HANDLE change_ = INVALID_HANDLE_VALUE;
     bool pending_ = false, welcomeShown_ = false, deactivated_ = false;
+    bool listedSinceActivation_ = false;  // the list was filled after the last change of activation
+    std::wstring pendingFolder_;          // a lesson's folder, listed when the window shows again
 };
 
 }  // namespace
@@ -893,8 +935,17 @@ bool SelectWindow_Create(int sizeMode, long listBoxDisplay) {
 void SelectWindow_Show() {
     PlayerState& p = Player();
     if (!p.selection) return;
+    // At the start a lesson named on the command line already waits for the window: shown now, it would hide
+    // again at once. It shows after that lesson has been handed on, and only when the lesson does not start.
+    MSG waiting{};
+    if (PeekMessageW(&waiting, p.selection, WM_COMMAND, WM_COMMAND, PM_NOREMOVE) &&
+        waiting.wParam == kSelectRunRequest) {
+        g_showAfterRunRequest = true;
+        return;
+    }
     RECT r{};
     GetWindowRect(p.main, &r);
+    SendMessageW(p.selection, kMsgListPending, 0, 0);
     ShowWindow(p.selection, (GetWindowLongW(p.main, GWL_STYLE) & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED : SW_SHOW);
     UpdateWindow(p.selection);
     SetForegroundWindow(p.selection);

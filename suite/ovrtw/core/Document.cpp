@@ -177,12 +177,25 @@ void Document::Changed() {
     wideRevision_ = ++revision_;
     spotFirst_ = UINT32_MAX;
     spotLast_ = 0;
+    spotColumn_ = UINT32_MAX;
+    spots_.clear();
+    spotsFrom_ = revision_;
 }
 
-bool Document::LinesChangedSince(uint64_t since, uint32_t* first, uint32_t* last) const {
+bool Document::LinesChangedSince(uint64_t since, uint32_t* first, uint32_t* last, uint32_t* column) const {
     if (since < wideRevision_ || since > revision_) return false;
     *first = spotFirst_;
     *last = spotLast_;
+    if (column) *column = spotColumn_;
+    if (since < spotsFrom_) return true;  // some of the writes after `since` are no longer kept: all of them
+    *first = UINT32_MAX;
+    *last = 0;
+    if (column) *column = UINT32_MAX;
+    for (auto it = spots_.rbegin(); it != spots_.rend() && it->revision > since; ++it) {
+        *first = std::min(*first, it->line);
+        *last = std::max(*last, it->line);
+        if (column) *column = std::min(*column, it->column);
+    }
     return true;
 }
 
@@ -194,6 +207,15 @@ bool Document::Put(Cell cell) {
     if (lines_.size() < caret_.line) lines_.resize(caret_.line);
     auto& line = lines_[caret_.line - 1];
     wide = wide || std::any_of(line.begin(), line.end(), [](const Cell& c) { return c.ch == kColumnStep; });
+    // The same character in the same format over a cell that holds no item changes nothing: an answer echoed
+    // whole again changes only the cells that differ.
+    const Cell was = caret_.column <= line.size() ? line[caret_.column - 1] : Cell{0, 0};
+    const bool same = !wide && was.ch == cell.ch && was.format == cell.format && cell.ch != 0 &&
+                      !items_.count(PackPosition(caret_));
+    if (same) {
+        ++caret_.column;
+        return true;
+    }
     if (line.size() < caret_.column) line.resize(caret_.column, Cell{u' ', baseNumber_});
     line[caret_.column - 1] = cell;
     items_.erase(PackPosition(caret_));
@@ -203,6 +225,12 @@ bool Document::Put(Cell cell) {
         ++revision_;
         spotFirst_ = std::min(spotFirst_, caret_.line);
         spotLast_ = std::max(spotLast_, caret_.line);
+        spotColumn_ = std::min(spotColumn_, caret_.column);
+        spots_.push_back({revision_, caret_.line, caret_.column});
+        if (spots_.size() > kKeptSpots) {
+            spotsFrom_ = spots_.front().revision;
+            spots_.pop_front();
+        }
     }
     ++caret_.column;
     return true;

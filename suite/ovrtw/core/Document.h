@@ -8,6 +8,7 @@
 #include "suite/ovrtw/core/InlineItem.h"
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <span>
 #include <string>
@@ -101,10 +102,11 @@ public:
     // Tells the document that an item it holds was changed in place.
     void Touch() { Changed(); }
     // Whether every change after revision `since` wrote cells over cells of existing lines, which changes
-    // nothing but those lines' layout; then the lines written lie in [first, last] (first > last when none).
-    // False when some change since may have moved others (lines added or removed, column steps, items, the
-    // base format).
-    bool LinesChangedSince(uint64_t since, uint32_t* first, uint32_t* last) const;
+    // nothing but those lines' layout; then the lines written lie in [first, last] (first > last when none),
+    // and with `column` no cell before that column of theirs changed. A cell written over with the same
+    // character and format is no change. False when some change since may have moved others (lines added or
+    // removed, column steps, items, the base format).
+    bool LinesChangedSince(uint64_t since, uint32_t* first, uint32_t* last, uint32_t* column = nullptr) const;
 
     // The whole state written out for tests: the caret, the format in force, then one line per text line with
     // each change of format as {s=style c=colour z=size f=face g=language} and items in brackets.
@@ -130,6 +132,16 @@ private:
     uint64_t revision_ = 0;
     uint64_t wideRevision_ = 0;  // of the last change that was not a cell written over in place
     uint32_t spotFirst_ = UINT32_MAX, spotLast_ = 0;  // lines written over in place since then
+    uint32_t spotColumn_ = UINT32_MAX;                 // the first column of theirs written since then
+    // The latest cells written over in place, oldest first, so that a reader who has seen part of them learns
+    // what changed after; every write after revision spotsFrom_ is among them.
+    struct SpotWrite {
+        uint64_t revision;
+        uint32_t line, column;
+    };
+    std::deque<SpotWrite> spots_;
+    uint64_t spotsFrom_ = 0;
+    static constexpr size_t kKeptSpots = 512;
 };
 
 }  // namespace ovrtw

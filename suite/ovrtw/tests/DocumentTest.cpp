@@ -107,6 +107,63 @@ TEST(Document, WritingOvertypesAndPadsWithBlanks) {
     Check(cases, std::size(cases));
 }
 
+// What a reader that has drawn the text up to some revision learns of the cells written over in place after
+// it: the lines and the first column that changed. A cell written again as it was is no change, so an answer
+// echoed whole after each key names only the cell the key changed.
+TEST(Document, WritesInPlaceNameTheLinesAndColumnsTheyChanged) {
+    const struct {
+        const char* before;  // run, then the revision is taken
+        const char* after;   // run after it
+        bool inPlace;
+        uint32_t first, last, column;  // first > last: nothing changed
+    } cases[] = {
+        {"Answer:\nle chat", "@2,1;le chatW", true, 2, 2, 8},
+        {"Answer:\nle chatW", "@2,1;le chat ", true, 2, 2, 8},
+        {"Answer:\nle chat", "@2,1;la chat", true, 2, 2, 2},
+        {"Answer:\nle chat", "@2,1;le chat", true, 1, 0, 0},
+        {"one\ntwo\nthree", "@1,2;N;@3,4;E", true, 1, 3, 2},
+        {"one", "@1,3;x\ny", false, 0, 0, 0},  // a line added moves the lines under it
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        Document doc;
+        ovrtw::Run(doc, c.before);
+        const uint64_t seen = doc.Revision();
+        ovrtw::Run(doc, c.after);
+        uint32_t first = 0, last = 0, column = 0;
+        ASSERT_EQ(doc.LinesChangedSince(seen, &first, &last, &column), c.inPlace) << "case " << i;
+        if (!c.inPlace) continue;
+        if (c.first > c.last) {
+            EXPECT_GT(first, last) << "case " << i;
+            continue;
+        }
+        EXPECT_EQ(first, c.first) << "case " << i;
+        EXPECT_EQ(last, c.last) << "case " << i;
+        EXPECT_EQ(column, c.column) << "case " << i;
+    }
+    // Older writes than a reader's revision are not named again, however many came before; a reader further
+    // back than the writes kept learns of all the lines written since the last wider change.
+    Document doc;
+    ovrtw::Run(doc, "a\nb\nc");
+    const uint64_t start = doc.Revision();
+    for (int i = 0; i < 2000; ++i) {
+        doc.SetCaret(1 + i % 3, 1 + i % 7);
+        doc.WriteChar(char16_t(u'A' + i % 26));
+    }
+    uint32_t first = 0, last = 0, column = 0;
+    ASSERT_TRUE(doc.LinesChangedSince(start, &first, &last, &column));
+    EXPECT_EQ(first, 1u);
+    EXPECT_EQ(last, 3u);
+    EXPECT_EQ(column, 1u);
+    const uint64_t late = doc.Revision();
+    doc.SetCaret(2, 5);
+    doc.WriteChar(u'#');
+    ASSERT_TRUE(doc.LinesChangedSince(late, &first, &last, &column));
+    EXPECT_EQ(first, 2u);
+    EXPECT_EQ(last, 2u);
+    EXPECT_EQ(column, 5u);
+}
+
 TEST(Document, ClearsEraseWhatTheyName) {
     const ScriptCase cases[] = {
         {"abc\ndef\nghi;@2,2;#A", "abc|d", 2, 2, 2},

@@ -665,7 +665,10 @@ TEST(RtwWindow, DrawingWhatChangedShowsWhatDrawingAllShows) {
         std::function<void()> step;
     } steps[] = {
         {"letters typed", [&] { echo(2, 9, L"le chat", 16); }},
-        {"a letter taken back", [&] { echo(2, 9, L"le cha ", 15); }},
+        {"a letter added at the end", [&] { echo(2, 9, L"le chatW", 17); }},
+        {"the same answer written again", [&] { echo(2, 9, L"le chatW", 17); }},
+        {"a letter taken back", [&] { echo(2, 9, L"le cha  ", 15); }},
+        {"a letter changed inside the answer", [&] { echo(2, 9, L"la cha ", 16); }},
         {"a taller letter moves the lines below", [&] {
              r.RTW_SetFontSize(w, 6);
              echo(2, 15, L"T", 16);

@@ -165,8 +165,8 @@ LRESULT CRtwWindow::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
 void CRtwWindow::TextChanged() {
     followPending_ = followPending_ || switchA_;
     barPending_ = true;
-    uint32_t first = 0, last = 0;
-    if (invalidated_ || !doc_.LinesChangedSince(drawnRevision_, &first, &last)) {
+    uint32_t first = 0, last = 0, column = 0;
+    if (invalidated_ || !doc_.LinesChangedSince(drawnRevision_, &first, &last, &column)) {
         Redraw();
         return;
     }
@@ -184,15 +184,34 @@ void CRtwWindow::TextChanged() {
     for (uint32_t l = first; l <= last; ++l) {
         int top = 0;
         if (!view_.LineTop(l, &top)) return;  // below the client area
-        const auto painted = paintedHeights_.find(l);
-        if (painted == paintedHeights_.end()) {
+        const auto painted = paintedLines_.find(l);
+        if (painted == paintedLines_.end()) {
             InvalidateBelow(l);
             return;
         }
-        RECT r{0, top, view_.ClientWidth(), top + painted->second};
+        RECT r{0, top, view_.ClientWidth(), top + painted->second.height};
+        if (first == last) NarrowToChange(l, column, &r);
         InvalidateRect(hwnd_, &r, FALSE);
-        heightChecks_.emplace_back(l, painted->second);
+        heightChecks_.emplace_back(l, painted->second.height);
     }
+}
+
+// A line of plain left-to-right text written over from `column` on changes from that cell's left edge to the
+// further of its right ends before and after; the rest of it keeps its pixels. A glyph may reach a little
+// beyond its cell (italics, accents), so a margin of a quarter of the line's height is drawn on each side.
+// A line laid out in visual order, now or when it was painted, is drawn whole.
+void CRtwWindow::NarrowToChange(uint32_t line, uint32_t column, RECT* r) {
+    const auto painted = paintedLines_.find(line);
+    if (painted == paintedLines_.end() || painted->second.right < 0 || column == 0 || column == UINT32_MAX) return;
+    const LineLayout& layout = view_.Layout(line);
+    if (layout.bidi || layout.x.empty()) return;
+    const size_t i = std::min<size_t>(column - 1, layout.x.size() - 1);
+    const int margin = std::max(layout.height, int(r->bottom - r->top)) / 4 + 2;
+    const LONG left = std::max<LONG>(0, layout.x[i] - margin);
+    const LONG right = std::min<LONG>(r->right, std::max(painted->second.right, layout.x.back()) + margin);
+    if (left >= right) return;
+    r->left = left;
+    r->right = right;
 }
 
 void CRtwWindow::InvalidateBelow(uint32_t line) {
@@ -220,7 +239,7 @@ void CRtwWindow::Redraw() {
     barPending_ = true;
     drawnRevision_ = doc_.Revision();
     heightChecks_.clear();
-    paintedHeights_.clear();
+    paintedLines_.clear();
     if (!invalidated_) {
         InvalidateRect(hwnd_, nullptr, FALSE);
         invalidated_ = true;
@@ -303,6 +322,9 @@ void CRtwWindow::UpdateScrollBar() {
 
 void CRtwWindow::DrawLineNow(uint32_t line) {
     Settle();
+    // A line painted before whose every change since is already waiting to be drawn keeps the rest of its
+    // pixels: the answer field calls this after each key, and the cells the key changed are drawn anyway.
+    if (!invalidated_ && drawnRevision_ == doc_.Revision() && paintedLines_.count(line)) return;
     int top = 0;
     if (!view_.LineTop(line, &top)) return;
     RECT r{0, top, view_.ClientWidth(), top + view_.LineHeight(line)};
@@ -623,13 +645,20 @@ void CRtwWindow::Paint(HDC dc, const RECT& area) {
     for (uint32_t l = view_.TopLine(); y < view_.ClientHeight() && y < area.bottom; ++l) {
         const LineLayout& layout = view_.Layout(l);
         const int height = layout.height, baseline = y + layout.ascent;
-        paintedHeights_[l] = height;
+        paintedLines_[l] = PaintedLine{height, layout.bidi ? -1 : layout.x.empty() ? 0 : layout.x.back()};
         if (y + height > area.top && layout.bidi) {
             PaintBidiLine(dc, l, layout, y, baseline);
         } else if (y + height > area.top) {
             const auto cells = doc_.Cells(l);
-            size_t i = 0;
-            while (i < cells.size()) {
+            // Only the cells that reach into the area are drawn, with a line's height to spare on each side for
+            // glyphs that lean beyond their cells: a key typed into a long answer draws a few letters, not the
+            // whole line.
+            const int from = area.left - height, to = area.right + height;
+            size_t i = 0, end = cells.size();
+            while (i + 1 < end && layout.x[i + 1] < from) ++i;
+            if (i > 0) --i;
+            while (end > i + 1 && layout.x[end - 1] > to) --end;
+            while (i < end) {
                 const Cell& c = cells[i];
                 const CellFormat& f = doc_.FormatOf(c);
                 if (c.ch == kItemChar) {
@@ -645,7 +674,7 @@ void CRtwWindow::Paint(HDC dc, const RECT& area) {
                 // underline of an underlined heading.
                 const bool gap = c.ch == kColumnStep;
                 size_t j = i + 1;
-                while (j < cells.size() && cells[j].format == c.format && cells[j].ch != kItemChar &&
+                while (j < end && cells[j].format == c.format && cells[j].ch != kItemChar &&
                        (cells[j].ch == kColumnStep) == gap)
                     ++j;
                 if (f.style & kMarked) Fill(dc, layout.x[i], y, layout.x[j], y + height, kMarkedBack);

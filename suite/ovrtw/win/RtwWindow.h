@@ -118,6 +118,7 @@ private:
     void FollowSystemCaret();
     // The client area from a line's top down.
     void InvalidateBelow(uint32_t line);
+    void NarrowToChange(uint32_t line, uint32_t column, RECT* r);
     // Lines written over since the last paint that changed their height: what lies below them moved.
     void CheckHeights();
     HDC BackBuffer(HDC like, int width, int height);
@@ -144,8 +145,12 @@ private:
     bool invalidated_ = false;    // the whole client area waits for WM_PAINT
     uint64_t drawnRevision_ = 0;  // the document's revision whose changes are drawn or wait for WM_PAINT
     RECT caretDrawn_{};           // where the caret has been drawn since it was last erased
-    // The height each line had when it was last painted, and the lines written over since then with that height.
-    std::unordered_map<uint32_t, int> paintedHeights_;
+    // The height and right end each line had when it was last painted (right end -1: laid out in visual order),
+    // and the lines written over since then with that height.
+    struct PaintedLine {
+        int height = 0, right = -1;
+    };
+    std::unordered_map<uint32_t, PaintedLine> paintedLines_;
     std::vector<std::pair<uint32_t, int>> heightChecks_;
     static constexpr uint32_t kLinesCheckedAlone = 16;
     HDC backDC_ = nullptr;        // the off-screen bitmap paints draw into
