@@ -283,7 +283,7 @@ TEST_F(SelectWindowTest, CommandLineLessonOpensThroughTheWindow) {
     selectionShows = false;
     HHOOK hook = SetWindowsHookExW(
         WH_CALLWNDPROC,
-        [](int code, WPARAM wp, LPARAM lp) -> LRESULT {
+        [](int code, WPARAM wp, LPARAM lp) CALLBACK -> LRESULT {
             const auto* m = reinterpret_cast<const CWPSTRUCT*>(lp);
             if (code == HC_ACTION && m->message == WM_SHOWWINDOW && m->wParam && m->hwnd == Player().selection)
                 selectionShows = true;
