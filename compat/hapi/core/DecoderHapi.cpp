@@ -5,7 +5,10 @@
 #include "compat/hapi/core/Wave.h"
 
 #include <pocketsphinx.h>
+#include <sphinxbase/cmn.h>
 #include <sphinxbase/err.h>
+#include <sphinxbase/fe.h>
+#include <sphinxbase/feat.h>
 #include <sphinxbase/fsg_model.h>
 #include <sphinxbase/logmath.h>
 
@@ -195,6 +198,55 @@ T* DecoderHapi::Find(std::map<HapiHandle, std::unique_ptr<T>>& objects, HapiHand
     auto it = objects.find(h);
     return it == objects.end() ? nullptr : it->second.get();
 }
+
+namespace {
+
+// A wave file is normalised by its own cepstral mean over all its frames, as a whole utterance is when a model
+// is trained. The decoder's running mean would otherwise carry over from whatever it heard before (other files,
+// live speech, alignments): the same file would be heard differently each time, and the first file after start,
+// measured against the model's initial mean, often not at all (a quieter or duller microphone than the model's).
+cmn_t* Cmn(ps_decoder_t* ps) {
+    feat_t* feat = ps_get_feat(ps);
+    return feat ? feat->cmn_struct : nullptr;
+}
+
+void UseOwnCepstralMean(ps_decoder_t* ps, const std::vector<int16_t>& samples) {
+    fe_t* fe = ps_get_fe(ps);
+    cmn_t* cmn = Cmn(ps);
+    if (!fe || !cmn || samples.empty()) return;
+    const int width = fe_get_output_size(fe);
+    if (width < cmn->veclen) return;
+    // Stretches of digital silence (a file padded with zeros) are left out: their energy is no room's, and
+    // would drag the mean far below anything the model was trained on.
+    std::vector<int16_t> sounding;
+    sounding.reserve(samples.size());
+    constexpr size_t kSilentRun = 160;
+    for (size_t i = 0; i < samples.size();) {
+        size_t j = i;
+        while (j < samples.size() && std::abs(samples[j]) <= 1) ++j;
+        if (j - i < kSilentRun) sounding.insert(sounding.end(), samples.begin() + long(i), samples.begin() + long(j));
+        if (j == samples.size()) break;
+        sounding.push_back(samples[j]);
+        i = j + 1;
+    }
+    fe_start_stream(fe);
+    fe_start_utt(fe);
+    mfcc_t** cep = nullptr;
+    int32 frames = 0;
+    if (fe_process_utt(fe, sounding.data(), sounding.size(), &cep, &frames) >= 0 && frames > 0) {
+        std::vector<mfcc_t> mean(size_t(cmn->veclen), 0);
+        for (int32 f = 0; f < frames; ++f)
+            for (int32 i = 0; i < cmn->veclen; ++i) mean[size_t(i)] += cep[f][i];
+        for (mfcc_t& v : mean) v /= mfcc_t(frames);
+        cmn_live_set(cmn, mean.data());
+    }
+    if (cep) fe_free_2d(cep);
+    std::vector<mfcc_t> last(size_t(width), 0);
+    int32 left = 0;
+    fe_end_utt(fe, last.data(), &left);
+}
+
+}  // namespace
 
 // ---- HMM sets ------------------------------------------------------------------------------------------
 
@@ -651,6 +703,7 @@ int DecoderHapi::RecPrepare(HapiHandle rec, HapiHandle coder, HapiHandle net) {
         if (ps_set_fsg(m->ps, n->search.c_str(), n->fsg) < 0) return -1;
         n->installed = true;
     }
+    if (!c->live) UseOwnCepstralMean(m->ps, c->Decoded());
     // A stream of its own for every utterance, so that its times count from its start.
     if (ps_set_search(m->ps, n->search.c_str()) < 0 || ps_start_stream(m->ps) < 0 || ps_start_utt(m->ps) < 0)
         return -1;

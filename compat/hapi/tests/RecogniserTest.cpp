@@ -11,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace hapi {
 namespace {
@@ -137,6 +138,38 @@ TEST_F(Recogniser, HearsEachUtteranceOfItsSyntaxWithTimes) {
         EXPECT_EQ(hapi_->LatRouteWordNames(alt, 1), c.words) << c.wave;
         hapi_->DeleteLatObject(alt);
     }
+}
+
+// A file is heard the same whatever was heard before it, and as well first as later: a teacher's recording
+// (quieter and duller than the synthesizer's) is heard at the decoder's first utterance, and its words and their
+// confidence (what the student is shown) do not move when other files or the same file went before it.
+TEST_F(Recogniser, AFileIsHeardTheSameWhateverCameBefore) {
+    Wave yes;
+    std::string error;
+    ASSERT_TRUE(ReadWaveFile(Utterance("yes"), yes, error)) << error;
+    // A dull microphone: a low-pass filter and 18 dB less.
+    Wave dull = yes;
+    float y = 0;
+    for (int16_t& s : dull.samples) {
+        y = 0.75f * y + 0.25f * float(s);
+        s = int16_t(y / 8);
+    }
+    const std::string file = (std::filesystem::temp_directory_path() / "hapi-dull-yes.wav").string();
+    ASSERT_TRUE(WriteWaveFile(file, dull));
+    HapiHandle lat = Sentences({{"YES"}, {"NO"}, {"GOOD", "MORNING"}, {"THREE", "SEVEN"}});
+    auto heard = [&](const std::string& wave) {
+        Heard h = Recognise(lat, wave);
+        std::ostringstream out;
+        for (size_t i = 0; i < h.words.size(); ++i)
+            out << h.words[i] << ":" << hapi_->ResWordScore(h.res, int(i) + 1, Hapi::kScoreConfidence) << " ";
+        return out.str();
+    };
+    const std::string first = heard(file);
+    EXPECT_EQ(first.rfind("YES:", 0), 0u) << first;
+    for (const char* other : {"digits", "no", "sentence", "digits"}) heard(Utterance(other));
+    EXPECT_EQ(heard(file), first);
+    EXPECT_EQ(heard(file), first);
+    std::filesystem::remove(file);
 }
 
 TEST_F(Recogniser, WhatTheSyntaxDoesNotHoldIsNoSentence) {
