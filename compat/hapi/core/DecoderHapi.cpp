@@ -113,6 +113,7 @@ struct DecoderHapi::Source {
     int rate = kDefaultRate;   // an output source's, set by its sample period
     bool initialised = false;
     bool started = false;
+    bool stopped = false;      // stopped since it last started: live input is heard no further
 };
 
 // A coder keeps an utterance as it was heard or read, at its own rate, for playing, saving and reading back;
@@ -311,6 +312,7 @@ int DecoderHapi::SourceStart(HapiHandle src) {
     Source* s = Find(sources_, src);
     if (!s || !s->initialised) return -1;
     s->started = true;
+    s->stopped = false;
     return 1;
 }
 
@@ -318,6 +320,7 @@ int DecoderHapi::SourceStop(HapiHandle src) {
     Source* s = Find(sources_, src);
     if (!s || !s->initialised) return -1;
     s->started = false;
+    s->stopped = true;
     return 1;
 }
 
@@ -704,6 +707,7 @@ int DecoderHapi::RecPrepare(HapiHandle rec, HapiHandle coder, HapiHandle net) {
         n->installed = true;
     }
     if (!c->live) UseOwnCepstralMean(m->ps, c->Decoded());
+    if (Source* s = Find(sources_, c->source)) s->stopped = false;
     // A stream of its own for every utterance, so that its times count from its start.
     if (ps_set_search(m->ps, n->search.c_str()) < 0 || ps_start_stream(m->ps) < 0 || ps_start_utt(m->ps) < 0)
         return -1;
@@ -832,7 +836,11 @@ int DecoderHapi::RecProcess(HapiHandle rec, int frames, HapiHandle res) {
         r->failed = true;
         return -1;
     }
-    if (c->live && !audio_->ReadInput(c->samples)) {
+    // Live input whose source was stopped (the student pressed Escape, the program is closing) is heard no
+    // further: what it gave so far is the utterance, as a file's samples are.
+    const Source* source = Find(sources_, c->source);
+    const bool stopped = c->live && source && source->stopped;
+    if (c->live && !stopped && !audio_->ReadInput(c->samples)) {
         r->failed = true;
         return -1;
     }
@@ -844,8 +852,8 @@ int DecoderHapi::RecProcess(HapiHandle rec, int frames, HapiHandle res) {
     const size_t advance = size_t(c->Advance());
     while (!over && budget-- > 0) {
         size_t n = std::min(samples.size() - std::min(r->position, samples.size()), advance);
-        if (n < advance && (!c->live || n == 0)) {
-            if (!c->live) over = true;
+        if (n < advance && (!c->live || stopped || n == 0)) {
+            if (!c->live || stopped) over = true;
             if (n == 0) break;
         }
         if (ps_process_raw(m->ps, samples.data() + r->position, n, FALSE, FALSE) < 0) {

@@ -172,6 +172,63 @@ TEST_F(Recogniser, AFileIsHeardTheSameWhateverCameBefore) {
     std::filesystem::remove(file);
 }
 
+// A microphone in a quiet room: every read gives a tenth of a second of faint noise.
+struct QuietRoom : AudioDevice {
+    int* reads;
+    explicit QuietRoom(int* counter) : reads(counter) {}
+    bool StartInput(int) override { return true; }
+    bool ReadInput(std::vector<int16_t>& out) override {
+        ++*reads;
+        for (int i = 0; i < 1600; ++i) out.push_back(int16_t((i * 7919) % 11 - 5));
+        return true;
+    }
+    void StopInput() override {}
+    bool Play(const int16_t*, int, int) override { return true; }
+};
+
+// Live input whose source is stopped (Escape, or the program closing) is heard no further: the recognition
+// ends at once with what it has, instead of listening on until the longest live utterance is over.
+TEST_F(Recogniser, StoppingTheLiveSourceEndsTheUtteranceAtOnce) {
+    int reads = 0;
+    hapi_ = std::make_unique<DecoderHapi>(std::make_unique<QuietRoom>(&reads));
+    hapi_->OverrideConf("MMF", kData + "/en-us/mdef");
+    hapi_->OverrideConf("HMMLIST", kData + "/en-us.phones");
+    hmm_ = hapi_->CreateHMMSetObject();
+    ASSERT_GT(hapi_->HMMSetInitialise(hmm_), 0);
+    dict_ = hapi_->CreateDictObject();
+    ASSERT_GT(hapi_->DictOverrideFileName(dict_, kData + "/english.dic"), 0);
+    ASSERT_GT(hapi_->DictInitialise(dict_), 0);
+    HapiHandle lat = Sentences({{"YES"}, {"NO"}});
+    HapiHandle src = hapi_->CreateSourceObject(Hapi::kSourceLive);
+    ASSERT_GT(hapi_->SourceInitialise(src), 0);
+    HapiHandle coder = hapi_->CreateCoderObject(src);
+    ASSERT_GT(hapi_->CoderInitialise(coder, hmm_), 0);
+    ASSERT_GT(hapi_->CoderPrepare(coder), 0);
+    HapiHandle net = hapi_->BuildNetObject(hmm_, dict_, lat);
+    HapiHandle rec = hapi_->CreateRecObject(hmm_);
+    ASSERT_GT(hapi_->RecInitialise(rec), 0);
+    HapiHandle res = hapi_->CreateResObject(rec, 0x801);
+    ASSERT_GT(hapi_->RecPrepare(rec, coder, net), 0);
+    ASSERT_GT(hapi_->SourceStart(src), 0);
+    for (int i = 0; i < 5; ++i) ASSERT_EQ(hapi_->RecProcess(rec, 25, res), 1);
+    ASSERT_GT(hapi_->SourceStop(src), 0);
+    const int readsAtStop = reads;
+    int calls = 0;
+    while (hapi_->RecRemaining(rec) != 0 && calls < 100) {
+        ASSERT_GE(hapi_->RecProcess(rec, 50, res), 0);
+        ++calls;
+    }
+    EXPECT_LE(calls, 2);
+    EXPECT_EQ(reads, readsAtStop) << "nothing more is read from the device";
+    EXPECT_GT(hapi_->RecComplete(rec, res), 0);
+    EXPECT_EQ(hapi_->ResWordCount(res), 0);
+    hapi_->DeleteNetObject(net);
+    hapi_->DeleteRecObject(rec);
+    hapi_->CoderComplete(coder);
+    hapi_->DeleteCoderObject(coder);
+    hapi_->DeleteSourceObject(src);
+}
+
 TEST_F(Recogniser, WhatTheSyntaxDoesNotHoldIsNoSentence) {
     HapiHandle lat = Sentences({{"YES"}, {"NO"}, {"GOOD", "MORNING"}, {"THREE", "SEVEN"}});
     EXPECT_TRUE(Recognise(lat, Utterance("outside")).words.empty());
