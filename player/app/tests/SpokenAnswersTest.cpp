@@ -127,21 +127,26 @@ TEST_F(SpokenAnswersTest, TheSettingsChooseTheBackEndAndEveryCallIsBound) {
     }
 }
 
-// The sample as it ships, its set-up untouched, played where a student plays it: in the lesson's own folder,
-// which the selection window makes the current one; the set-up finds the data folder's speech files from there.
-// It runs before any other test sets the speech system up in this process.
-TEST_F(SpokenAnswersTest, TheShippedSetUpFindsTheSpeechFilesFromTheLessonsFolder) {
+// The sample as it ships, its set-up untouched, played where a teacher keeps lessons: in a folder of its own
+// beside the others, which the selection window makes the current one. The set-up names the suite's speech
+// folder by its word, not by a path that leaves the lesson's folder. It runs before any other test sets the
+// speech system up in this process.
+TEST_F(SpokenAnswersTest, TheShippedSetUpFindsTheSpeechFilesFromAnyFolder) {
     Set(L"Recog", L"VXAPI");
     Set(L"SpeechDLL", L"VXAPI1_1.dll");
     std::error_code error;
     std::filesystem::copy(std::filesystem::path(ovtest::DataPath(L"speech")), std::filesystem::path(folder_.File(L"speech")),
                           std::filesystem::copy_options::recursive, error);
     ASSERT_FALSE(error) << error.message();
-    ASSERT_TRUE(CopyFileW(ovtest::DataPath(L"lessons\\spoken.cfg").c_str(), folder_.File(L"lessons\\spoken.cfg").c_str(), FALSE));
     AnswerByWaveFiles({L"yes", L"three", L"no"});
+    const std::wstring teacher = folder_.File(L"lessons\\Lecciones de Jos\u00e9.v2");
+    ASSERT_TRUE(CreateDirectoryW(teacher.c_str(), nullptr));
+    ASSERT_TRUE(CopyFileW(ovtest::DataPath(L"lessons\\spoken.cfg").c_str(), (teacher + L"\\spoken.cfg").c_str(), FALSE));
+    for (const wchar_t* f : {L"spoken.ovl", L"answer0.wav", L"answer1.wav", L"answer2.wav"})
+        ASSERT_TRUE(CopyFileW(folder_.File(std::wstring(L"lessons\\") + f).c_str(), (teacher + L"\\" + f).c_str(), FALSE));
     ASSERT_TRUE(Start(""));
-    ASSERT_TRUE(SetCurrentDirectoryW(folder_.File(L"lessons").c_str()));
-    const PlayResult r = PlayLesson(ovtest::AnsiPath(folder_.File(L"lessons\\spoken.ovl")), {}, 30000);
+    ASSERT_TRUE(SetCurrentDirectoryW(teacher.c_str()));
+    const PlayResult r = PlayLesson(ovtest::AnsiPath(teacher + L"\\spoken.ovl"), {}, 30000);
     SetCurrentDirectoryW(folder_.Path().c_str());
     EXPECT_TRUE(r.ended) << r.shown;
     EXPECT_EQ(r.typed, 0u);

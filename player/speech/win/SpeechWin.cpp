@@ -13,6 +13,8 @@
 #include "compat/win/WindowClass.h"
 #include "player/flow/core/Variables.h"
 #include "editlib/versed32.h"
+#include "langinfo/ovkey.h"
+#include "base/core/AnsiText.h"
 
 #include <algorithm>
 #include <cstring>
@@ -561,8 +563,20 @@ std::unique_ptr<SpeechRecognizer> SelectSpeechBackEnd(player::IniSource& ini) {
     return nullptr;
 }
 
+namespace {
+
+// A speech configuration names the suite's speech folder as %ORVANSPEECH%, which the library reads from the
+// environment: the data folder's speech folder, named before any lesson sets the recogniser up.
+void NameSuiteSpeechFolder() {
+    char folder[MAX_PATH] = {};
+    if (FindDataFolder("speech", 1, folder, MAX_PATH)) SetEnvironmentVariableW(L"ORVANSPEECH", base::WidenAnsi(folder).c_str());
+}
+
+}  // namespace
+
 void Speech_Install(const std::string& iniPath, SpeechHooks hooks) {
     try {
+        NameSuiteSpeechFolder();
         State& s = S();
         s.hooks = std::move(hooks);
         s.iniPath = iniPath;
