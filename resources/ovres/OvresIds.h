@@ -10,6 +10,7 @@
 #define IDS_START_RECORDING                          10004
 #define IDS_RECORDING_CUT                            10190
 #define IDS_ANSWER_TOO_LONG                          10191
+#define IDS_HEARING_ANSWER_FILE                      10220
 #define IDS_SCORE_SUMMARY                            10005
 #define IDS_LESSON_COMPLETED                         10006
 #define IDS_MAX_TRIES                                10008

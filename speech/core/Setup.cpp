@@ -2,6 +2,8 @@
 // vocabularies that are the exercises; changing the current exercise clears what the last one made.
 #include "speech/core/SpeechSystem.h"
 
+#include "base/core/PathNames.h"
+
 namespace speech {
 
 namespace {
@@ -15,6 +17,15 @@ std::optional<bool> ParseBool(const std::optional<std::string>& v) {
 }
 
 }  // namespace
+
+std::string SpeechSystem::ConfFile(const std::string& value) const {
+    const std::string_view v(value);
+    if (v.size() < kSuiteSpeechFolder.size() || UpperCase(std::string(v.substr(0, kSuiteSpeechFolder.size()))) != kSuiteSpeechFolder)
+        return value;
+    const std::string folder = suiteSpeechFolder_ ? suiteSpeechFolder_() : std::string();
+    if (folder.empty()) return value;   // names no file: the set-up says which
+    return base::JoinPath(folder, v.substr(kSuiteSpeechFolder.size()));
+}
 
 int SpeechSystem::vxSysInit(const char* configFile) {
     if (ctx_) {
@@ -75,13 +86,13 @@ int SpeechSystem::vxSysInit(const char* configFile) {
         if (end && *end == 0 && n >= 0 && n <= 1000000) ctx_->silSeqCount = int(n);
     }
     if (auto v = hapi_.ConfValue("SYSDICT")) {
-        ctx_->sysDictFile = *v;
+        ctx_->sysDictFile = ConfFile(*v);
         ctx_->sysDictUsable = true;
     } else {
         log.Info("No system dictionary specified");
     }
     if (auto v = hapi_.ConfValue("USERDICT")) {
-        ctx_->userDictFile = *v;
+        ctx_->userDictFile = ConfFile(*v);
         ctx_->userDictNamed = true;
     } else {
         log.Info("No user dictionary specified");
@@ -149,6 +160,7 @@ bool SpeechSystem::LoadModel(const std::string& name) {
             log.Error(absent);
             return false;
         }
+        v = ConfFile(*v);
         if (!Readable(*v)) {
             log.Error(Format("vxSysInit: File %s does not exist, or cannot be read", v->c_str()));
             return false;
@@ -192,6 +204,7 @@ bool SpeechSystem::LoadVocab(const std::string& name) {
         log.Error("vxSysInit: Invalid or unspecified vocab filename");
         return false;
     }
+    dictFile = ConfFile(*dictFile);
     ex->vocabDict = LoadDict(*dictFile);
     if (ex->vocabDict <= 0) {
         log.Error("vxSysInit: Unable to load dictionary with filename " + *dictFile);

@@ -20,8 +20,9 @@ bool Readable(const std::string& file) {
     return f != nullptr;
 }
 
-SpeechSystem::SpeechSystem(Hapi& hapi, std::function<std::unique_ptr<DebugWindowLibrary>()> loadDebugWindow)
-    : hapi_(hapi), loadDebugWindow_(std::move(loadDebugWindow)) {}
+SpeechSystem::SpeechSystem(Hapi& hapi, std::function<std::unique_ptr<DebugWindowLibrary>()> loadDebugWindow,
+                           std::function<std::string()> suiteSpeechFolder)
+    : hapi_(hapi), loadDebugWindow_(std::move(loadDebugWindow)), suiteSpeechFolder_(std::move(suiteSpeechFolder)) {}
 
 SpeechSystem::~SpeechSystem() = default;
 

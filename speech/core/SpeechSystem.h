@@ -119,10 +119,18 @@ struct SpeechContext {
     FoldCase forceCase = FoldCase::None;
 };
 
+// A file name in a configuration that begins with this word lies in the suite's own speech folder (the
+// acoustic model and the dictionaries the suite ships), wherever the configuration is: a lesson's
+// configuration beside it names them so without leaving its folder.
+inline constexpr std::string_view kSuiteSpeechFolder = "%ORVANSPEECH%";
+
 class SpeechSystem {
 public:
-    // `loadDebugWindow` gives the debug window library when it can be loaded, with its entries bound.
-    SpeechSystem(Hapi& hapi, std::function<std::unique_ptr<DebugWindowLibrary>()> loadDebugWindow = {});
+    // `loadDebugWindow` gives the debug window library when it can be loaded, with its entries bound;
+    // `suiteSpeechFolder` the suite's own speech folder, which a configuration names as kSuiteSpeechFolder
+    // (empty when the program does not say).
+    SpeechSystem(Hapi& hapi, std::function<std::unique_ptr<DebugWindowLibrary>()> loadDebugWindow = {},
+                 std::function<std::string()> suiteSpeechFolder = {});
     ~SpeechSystem();
 
     int vxSysInit(const char* configFile);
@@ -278,8 +286,13 @@ private:
     void Register(const void* record, uint32_t tag) { live_[record] = tag; }
     void Unregister(const void* record) { live_.erase(record); }
 
+    // A file named by the configuration, with kSuiteSpeechFolder replaced by the folder; any other name as
+    // written (a relative one from the current folder).
+    std::string ConfFile(const std::string& value) const;
+
     Hapi& hapi_;
     std::function<std::unique_ptr<DebugWindowLibrary>()> loadDebugWindow_;
+    std::function<std::string()> suiteSpeechFolder_;
     std::unique_ptr<DebugWindowLibrary> debugLib_;
     std::unique_ptr<SpeechContext> ctx_;
     std::map<const void*, uint32_t> live_;   // every record a caller may hold, with its type tag

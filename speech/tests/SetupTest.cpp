@@ -53,6 +53,25 @@ TEST_F(SetupTest, MissingVocabularyDictionaryIsCreatedWithTheSystemPhoneSet) {
     EXPECT_EQ(ReadFile("new.dic"), "!!PHONES y eh s n ow t uw w ah th r iy f ao p l z sil\n");
 }
 
+// A configuration names the suite's own speech folder by a word, in any case, whatever folder it is in; without
+// the folder from the program, that name is no file, and the set-up says which.
+TEST_F(SetupTest, TheSuitesSpeechFolderIsNamedByAWord) {
+    std::filesystem::create_directories(dir_ / "suite speech" / "en");
+    for (const char* f : {"model.mmf", "model.lst", "ex.dic", "sys.dic"})
+        std::filesystem::copy_file(dir_ / f, dir_ / "suite speech" / (std::string(f) == "model.mmf" ? "en" : "") / f);
+    WriteFile("lesson.cfg", "DEBUG = ERROR\nERRORLOG = " + Path("vxapi.log") +
+                                "\nMODEL1 = M\nMMMF = %ORVANSPEECH%/en/model.mmf\nMHMMLIST = %orvanspeech%\\model.lst\n"
+                                "VOCAB1 = EX\nEXMODEL = M\nEXDICT = %ORVANSPEECH%ex.dic\nSYSDICT = %ORVANSPEECH%/sys.dic\n");
+    sys_ = std::make_unique<SpeechSystem>(hapi_, nullptr, [this] { return Path("suite speech"); });
+    ASSERT_EQ(sys_->vxSysInit(Path("lesson.cfg").c_str()), 1) << Log();
+    EXPECT_EQ(sys_->Context()->sysDictFile, Path("suite speech") + "/sys.dic");
+    EXPECT_EQ(sys_->Context()->models.front()->mmf, Path("suite speech") + "/en/model.mmf");
+
+    sys_ = std::make_unique<SpeechSystem>(hapi_, nullptr, [] { return std::string(); });
+    EXPECT_EQ(sys_->vxSysInit(Path("lesson.cfg").c_str()), -1);
+    EXPECT_NE(Log().find("File %ORVANSPEECH%/en/model.mmf does not exist"), std::string::npos) << Log();
+}
+
 TEST_F(SetupTest, FailuresLeaveTheSystemNotReady) {
     struct Case { std::string extra; std::string line; };
     const Case cases[] = {

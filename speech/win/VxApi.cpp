@@ -3,10 +3,12 @@
 #include "compat/hapi/core/DecoderHapi.h"
 #include "compat/hapi/win/WaveDevice.h"
 #include "speech/core/SpeechSystem.h"
+#include "base/core/AnsiText.h"
 
 #include <windows.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -33,9 +35,20 @@ std::unique_ptr<speech::DebugWindowLibrary> LoadDebugWindow() {
     return d;
 }
 
+// The suite's speech folder: the program that uses the library names it in the environment variable
+// ORVANSPEECH (the player sets it to its data folder's speech folder). Empty when it is not set, or names a
+// folder the code page cannot spell.
+std::string SuiteSpeechFolder() {
+    wchar_t folder[MAX_PATH + 1] = {};
+    const DWORD n = GetEnvironmentVariableW(L"ORVANSPEECH", folder, MAX_PATH);
+    std::string narrow;
+    if (n == 0 || n >= MAX_PATH || !base::NarrowAnsiPath(std::wstring_view(folder, n), &narrow)) return {};
+    return narrow;
+}
+
 speech::SpeechSystem& System() {
     static hapi::DecoderHapi hapi(hapi::MakeWaveDevice());
-    static speech::SpeechSystem system(hapi, LoadDebugWindow);
+    static speech::SpeechSystem system(hapi, LoadDebugWindow, SuiteSpeechFolder);
     g_system = &system;
     return system;
 }

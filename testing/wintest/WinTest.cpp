@@ -12,6 +12,7 @@
 #include "compat/win/WindowClass.h"
 
 #include <algorithm>
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -535,20 +536,21 @@ std::wstring SourcePath(const std::wstring& relative) {
     return p;
 }
 
-HWND FindShownDialog(const std::wstring& prefix) {
+HWND FindShownWindow(const std::wstring& prefix, const wchar_t* className) {
     struct Find {
         std::wstring prefix;
+        const wchar_t* className;
         HWND found = nullptr;
-    } find{prefix};
+    } find{prefix, className};
     EnumWindows(
         [](HWND w, LPARAM lp) CALLBACK -> BOOL {
             auto* f = reinterpret_cast<Find*>(lp);
             DWORD pid = 0;
             GetWindowThreadProcessId(w, &pid);
-            wchar_t title[128] = {}, cls[16] = {};
-            GetWindowTextW(w, title, 128);
-            GetClassNameW(w, cls, 16);
-            if (pid == GetCurrentProcessId() && std::wstring(cls) == L"#32770" &&
+            wchar_t title[256] = {}, cls[32] = {};
+            InternalGetWindowText(w, title, 256);   // sends nothing to the window's thread, which may be busy
+            GetClassNameW(w, cls, 32);
+            if (pid == GetCurrentProcessId() && (!f->className || _wcsicmp(cls, f->className) == 0) &&
                 std::wstring(title).rfind(f->prefix, 0) == 0 && IsWindowVisible(w)) {
                 f->found = w;
                 return FALSE;
@@ -558,6 +560,8 @@ HWND FindShownDialog(const std::wstring& prefix) {
         LPARAM(&find));
     return find.found;
 }
+
+HWND FindShownDialog(const std::wstring& prefix) { return FindShownWindow(prefix, L"#32770"); }
 
 HWND WaitForShownDialog(const std::wstring& prefix, DWORD timeoutMs) {
     const DWORD start = GetTickCount();

@@ -101,6 +101,9 @@ private:
 
 // A visible dialog of this process whose title starts with `prefix`, or null.
 HWND FindShownDialog(const std::wstring& prefix);
+// A visible top-level window of this process of that class (any class when null) whose text starts with `prefix`,
+// or null. It reads the texts without sending to the windows' threads, so a busy thread does not hold it.
+HWND FindShownWindow(const std::wstring& prefix, const wchar_t* className = nullptr);
 // Waits (from a thread other than the dialog's) until such a dialog is shown; null after `timeoutMs`.
 HWND WaitForShownDialog(const std::wstring& prefix, DWORD timeoutMs = 30000);
 

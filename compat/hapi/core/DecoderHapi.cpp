@@ -5,7 +5,10 @@
 #include "compat/hapi/core/Wave.h"
 
 #include <pocketsphinx.h>
+#include <sphinxbase/cmn.h>
 #include <sphinxbase/err.h>
+#include <sphinxbase/fe.h>
+#include <sphinxbase/feat.h>
 #include <sphinxbase/fsg_model.h>
 #include <sphinxbase/logmath.h>
 
@@ -110,6 +113,7 @@ struct DecoderHapi::Source {
     int rate = kDefaultRate;   // an output source's, set by its sample period
     bool initialised = false;
     bool started = false;
+    bool stopped = false;      // stopped since it last started: live input is heard no further
 };
 
 // A coder keeps an utterance as it was heard or read, at its own rate, for playing, saving and reading back;
@@ -196,6 +200,55 @@ T* DecoderHapi::Find(std::map<HapiHandle, std::unique_ptr<T>>& objects, HapiHand
     return it == objects.end() ? nullptr : it->second.get();
 }
 
+namespace {
+
+// A wave file is normalised by its own cepstral mean over all its frames, as a whole utterance is when a model
+// is trained. The decoder's running mean would otherwise carry over from whatever it heard before (other files,
+// live speech, alignments): the same file would be heard differently each time, and the first file after start,
+// measured against the model's initial mean, often not at all (a quieter or duller microphone than the model's).
+cmn_t* Cmn(ps_decoder_t* ps) {
+    feat_t* feat = ps_get_feat(ps);
+    return feat ? feat->cmn_struct : nullptr;
+}
+
+void UseOwnCepstralMean(ps_decoder_t* ps, const std::vector<int16_t>& samples) {
+    fe_t* fe = ps_get_fe(ps);
+    cmn_t* cmn = Cmn(ps);
+    if (!fe || !cmn || samples.empty()) return;
+    const int width = fe_get_output_size(fe);
+    if (width < cmn->veclen) return;
+    // Stretches of digital silence (a file padded with zeros) are left out: their energy is no room's, and
+    // would drag the mean far below anything the model was trained on.
+    std::vector<int16_t> sounding;
+    sounding.reserve(samples.size());
+    constexpr size_t kSilentRun = 160;
+    for (size_t i = 0; i < samples.size();) {
+        size_t j = i;
+        while (j < samples.size() && std::abs(samples[j]) <= 1) ++j;
+        if (j - i < kSilentRun) sounding.insert(sounding.end(), samples.begin() + long(i), samples.begin() + long(j));
+        if (j == samples.size()) break;
+        sounding.push_back(samples[j]);
+        i = j + 1;
+    }
+    fe_start_stream(fe);
+    fe_start_utt(fe);
+    mfcc_t** cep = nullptr;
+    int32 frames = 0;
+    if (fe_process_utt(fe, sounding.data(), sounding.size(), &cep, &frames) >= 0 && frames > 0) {
+        std::vector<mfcc_t> mean(size_t(cmn->veclen), 0);
+        for (int32 f = 0; f < frames; ++f)
+            for (int32 i = 0; i < cmn->veclen; ++i) mean[size_t(i)] += cep[f][i];
+        for (mfcc_t& v : mean) v /= mfcc_t(frames);
+        cmn_live_set(cmn, mean.data());
+    }
+    if (cep) fe_free_2d(cep);
+    std::vector<mfcc_t> last(size_t(width), 0);
+    int32 left = 0;
+    fe_end_utt(fe, last.data(), &left);
+}
+
+}  // namespace
+
 // ---- HMM sets ------------------------------------------------------------------------------------------
 
 HapiHandle DecoderHapi::CreateHMMSetObject() {
@@ -259,6 +312,7 @@ int DecoderHapi::SourceStart(HapiHandle src) {
     Source* s = Find(sources_, src);
     if (!s || !s->initialised) return -1;
     s->started = true;
+    s->stopped = false;
     return 1;
 }
 
@@ -266,6 +320,7 @@ int DecoderHapi::SourceStop(HapiHandle src) {
     Source* s = Find(sources_, src);
     if (!s || !s->initialised) return -1;
     s->started = false;
+    s->stopped = true;
     return 1;
 }
 
@@ -651,6 +706,8 @@ int DecoderHapi::RecPrepare(HapiHandle rec, HapiHandle coder, HapiHandle net) {
         if (ps_set_fsg(m->ps, n->search.c_str(), n->fsg) < 0) return -1;
         n->installed = true;
     }
+    if (!c->live) UseOwnCepstralMean(m->ps, c->Decoded());
+    if (Source* s = Find(sources_, c->source)) s->stopped = false;
     // A stream of its own for every utterance, so that its times count from its start.
     if (ps_set_search(m->ps, n->search.c_str()) < 0 || ps_start_stream(m->ps) < 0 || ps_start_utt(m->ps) < 0)
         return -1;
@@ -779,7 +836,11 @@ int DecoderHapi::RecProcess(HapiHandle rec, int frames, HapiHandle res) {
         r->failed = true;
         return -1;
     }
-    if (c->live && !audio_->ReadInput(c->samples)) {
+    // Live input whose source was stopped (the student pressed Escape, the program is closing) is heard no
+    // further: what it gave so far is the utterance, as a file's samples are.
+    const Source* source = Find(sources_, c->source);
+    const bool stopped = c->live && source && source->stopped;
+    if (c->live && !stopped && !audio_->ReadInput(c->samples)) {
         r->failed = true;
         return -1;
     }
@@ -791,8 +852,8 @@ int DecoderHapi::RecProcess(HapiHandle rec, int frames, HapiHandle res) {
     const size_t advance = size_t(c->Advance());
     while (!over && budget-- > 0) {
         size_t n = std::min(samples.size() - std::min(r->position, samples.size()), advance);
-        if (n < advance && (!c->live || n == 0)) {
-            if (!c->live) over = true;
+        if (n < advance && (!c->live || stopped || n == 0)) {
+            if (!c->live || stopped) over = true;
             if (n == 0) break;
         }
         if (ps_process_raw(m->ps, samples.data() + r->position, n, FALSE, FALSE) < 0) {

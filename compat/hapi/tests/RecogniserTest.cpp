@@ -11,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace hapi {
 namespace {
@@ -137,6 +138,95 @@ TEST_F(Recogniser, HearsEachUtteranceOfItsSyntaxWithTimes) {
         EXPECT_EQ(hapi_->LatRouteWordNames(alt, 1), c.words) << c.wave;
         hapi_->DeleteLatObject(alt);
     }
+}
+
+// A file is heard the same whatever was heard before it, and as well first as later: a teacher's recording
+// (quieter and duller than the synthesizer's) is heard at the decoder's first utterance, and its words and their
+// confidence (what the student is shown) do not move when other files or the same file went before it.
+TEST_F(Recogniser, AFileIsHeardTheSameWhateverCameBefore) {
+    Wave yes;
+    std::string error;
+    ASSERT_TRUE(ReadWaveFile(Utterance("yes"), yes, error)) << error;
+    // A dull microphone: a low-pass filter and 18 dB less.
+    Wave dull = yes;
+    float y = 0;
+    for (int16_t& s : dull.samples) {
+        y = 0.75f * y + 0.25f * float(s);
+        s = int16_t(y / 8);
+    }
+    const std::string file = (std::filesystem::temp_directory_path() / "hapi-dull-yes.wav").string();
+    ASSERT_TRUE(WriteWaveFile(file, dull));
+    HapiHandle lat = Sentences({{"YES"}, {"NO"}, {"GOOD", "MORNING"}, {"THREE", "SEVEN"}});
+    auto heard = [&](const std::string& wave) {
+        Heard h = Recognise(lat, wave);
+        std::ostringstream out;
+        for (size_t i = 0; i < h.words.size(); ++i)
+            out << h.words[i] << ":" << hapi_->ResWordScore(h.res, int(i) + 1, Hapi::kScoreConfidence) << " ";
+        return out.str();
+    };
+    const std::string first = heard(file);
+    EXPECT_EQ(first.rfind("YES:", 0), 0u) << first;
+    for (const char* other : {"digits", "no", "sentence", "digits"}) heard(Utterance(other));
+    EXPECT_EQ(heard(file), first);
+    EXPECT_EQ(heard(file), first);
+    std::filesystem::remove(file);
+}
+
+// A microphone in a quiet room: every read gives a tenth of a second of faint noise.
+struct QuietRoom : AudioDevice {
+    int* reads;
+    explicit QuietRoom(int* counter) : reads(counter) {}
+    bool StartInput(int) override { return true; }
+    bool ReadInput(std::vector<int16_t>& out) override {
+        ++*reads;
+        for (int i = 0; i < 1600; ++i) out.push_back(int16_t((i * 7919) % 11 - 5));
+        return true;
+    }
+    void StopInput() override {}
+    bool Play(const int16_t*, int, int) override { return true; }
+};
+
+// Live input whose source is stopped (Escape, or the program closing) is heard no further: the recognition
+// ends at once with what it has, instead of listening on until the longest live utterance is over.
+TEST_F(Recogniser, StoppingTheLiveSourceEndsTheUtteranceAtOnce) {
+    int reads = 0;
+    hapi_ = std::make_unique<DecoderHapi>(std::make_unique<QuietRoom>(&reads));
+    hapi_->OverrideConf("MMF", kData + "/en-us/mdef");
+    hapi_->OverrideConf("HMMLIST", kData + "/en-us.phones");
+    hmm_ = hapi_->CreateHMMSetObject();
+    ASSERT_GT(hapi_->HMMSetInitialise(hmm_), 0);
+    dict_ = hapi_->CreateDictObject();
+    ASSERT_GT(hapi_->DictOverrideFileName(dict_, kData + "/english.dic"), 0);
+    ASSERT_GT(hapi_->DictInitialise(dict_), 0);
+    HapiHandle lat = Sentences({{"YES"}, {"NO"}});
+    HapiHandle src = hapi_->CreateSourceObject(Hapi::kSourceLive);
+    ASSERT_GT(hapi_->SourceInitialise(src), 0);
+    HapiHandle coder = hapi_->CreateCoderObject(src);
+    ASSERT_GT(hapi_->CoderInitialise(coder, hmm_), 0);
+    ASSERT_GT(hapi_->CoderPrepare(coder), 0);
+    HapiHandle net = hapi_->BuildNetObject(hmm_, dict_, lat);
+    HapiHandle rec = hapi_->CreateRecObject(hmm_);
+    ASSERT_GT(hapi_->RecInitialise(rec), 0);
+    HapiHandle res = hapi_->CreateResObject(rec, 0x801);
+    ASSERT_GT(hapi_->RecPrepare(rec, coder, net), 0);
+    ASSERT_GT(hapi_->SourceStart(src), 0);
+    for (int i = 0; i < 5; ++i) ASSERT_EQ(hapi_->RecProcess(rec, 25, res), 1);
+    ASSERT_GT(hapi_->SourceStop(src), 0);
+    const int readsAtStop = reads;
+    int calls = 0;
+    while (hapi_->RecRemaining(rec) != 0 && calls < 100) {
+        ASSERT_GE(hapi_->RecProcess(rec, 50, res), 0);
+        ++calls;
+    }
+    EXPECT_LE(calls, 2);
+    EXPECT_EQ(reads, readsAtStop) << "nothing more is read from the device";
+    EXPECT_GT(hapi_->RecComplete(rec, res), 0);
+    EXPECT_EQ(hapi_->ResWordCount(res), 0);
+    hapi_->DeleteNetObject(net);
+    hapi_->DeleteRecObject(rec);
+    hapi_->CoderComplete(coder);
+    hapi_->DeleteCoderObject(coder);
+    hapi_->DeleteSourceObject(src);
 }
 
 TEST_F(Recogniser, WhatTheSyntaxDoesNotHoldIsNoSentence) {

@@ -324,6 +324,7 @@ PlayResult PlayWith(const std::string& lesson, const std::vector<std::u16string>
         KillTimer(nullptr, timer);
         ovtest::PumpPending();
         r.boxes = boxes.Texts();
+        r.captions = boxes.Captions();
         for (const std::wstring& box : r.boxes) summaryPictured |= box.rfind(L"You answered", 0) == 0;
     }
     g_student = Student{};

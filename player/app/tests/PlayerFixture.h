@@ -47,6 +47,7 @@ bool Play(std::function<bool()> done, DWORD timeoutMs = 10000);
 struct PlayResult {
     bool ended = false;
     std::vector<std::wstring> boxes;   // the message boxes, in order
+    std::vector<std::wstring> captions;   // and their titles
     std::wstring question;             // the Question window's last dump
     std::string shown;                 // what the Question window showed, in order: lines by '|', texts by " / "
     std::vector<std::string> diagnostics;   // the Diagnostic window's texts while the student waited on them

@@ -8,12 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -41,14 +43,16 @@ bool Shown(const PlayResult& r, const std::wstring& prefix) {
     return false;
 }
 
-// A box of the recogniser's word scores: numbers, each followed by a blank.
+// A box of the recogniser's word scores, titled so: one line a word, its name and its score.
 bool ScoresShown(const PlayResult& r, size_t words) {
-    for (const std::wstring& b : r.boxes) {
-        std::wistringstream in(b);
+    for (size_t i = 0; i < r.boxes.size() && i < r.captions.size(); ++i) {
+        if (r.captions[i] != L"Scores") continue;
+        std::wistringstream in(r.boxes[i]);
+        std::wstring name;
         double v = 0;
         size_t n = 0;
-        while (in >> v) ++n;
-        if (n == words && in.eof() && !b.empty() && b.back() == L' ') return true;
+        while (in >> name >> v) ++n;
+        if (n == words && in.eof()) return true;
     }
     return false;
 }
@@ -127,21 +131,26 @@ TEST_F(SpokenAnswersTest, TheSettingsChooseTheBackEndAndEveryCallIsBound) {
     }
 }
 
-// The sample as it ships, its set-up untouched, played where a student plays it: in the lesson's own folder,
-// which the selection window makes the current one; the set-up finds the data folder's speech files from there.
-// It runs before any other test sets the speech system up in this process.
-TEST_F(SpokenAnswersTest, TheShippedSetUpFindsTheSpeechFilesFromTheLessonsFolder) {
+// The sample as it ships, its set-up untouched, played where a teacher keeps lessons: in a folder of its own
+// beside the others, which the selection window makes the current one. The set-up names the suite's speech
+// folder by its word, not by a path that leaves the lesson's folder. It runs before any other test sets the
+// speech system up in this process.
+TEST_F(SpokenAnswersTest, TheShippedSetUpFindsTheSpeechFilesFromAnyFolder) {
     Set(L"Recog", L"VXAPI");
     Set(L"SpeechDLL", L"VXAPI1_1.dll");
     std::error_code error;
     std::filesystem::copy(std::filesystem::path(ovtest::DataPath(L"speech")), std::filesystem::path(folder_.File(L"speech")),
                           std::filesystem::copy_options::recursive, error);
     ASSERT_FALSE(error) << error.message();
-    ASSERT_TRUE(CopyFileW(ovtest::DataPath(L"lessons\\spoken.cfg").c_str(), folder_.File(L"lessons\\spoken.cfg").c_str(), FALSE));
     AnswerByWaveFiles({L"yes", L"three", L"no"});
+    const std::wstring teacher = folder_.File(L"lessons\\Lecciones de Jos\u00e9.v2");
+    ASSERT_TRUE(CreateDirectoryW(teacher.c_str(), nullptr));
+    ASSERT_TRUE(CopyFileW(ovtest::DataPath(L"lessons\\spoken.cfg").c_str(), (teacher + L"\\spoken.cfg").c_str(), FALSE));
+    for (const wchar_t* f : {L"spoken.ovl", L"answer0.wav", L"answer1.wav", L"answer2.wav"})
+        ASSERT_TRUE(CopyFileW(folder_.File(std::wstring(L"lessons\\") + f).c_str(), (teacher + L"\\" + f).c_str(), FALSE));
     ASSERT_TRUE(Start(""));
-    ASSERT_TRUE(SetCurrentDirectoryW(folder_.File(L"lessons").c_str()));
-    const PlayResult r = PlayLesson(ovtest::AnsiPath(folder_.File(L"lessons\\spoken.ovl")), {}, 30000);
+    ASSERT_TRUE(SetCurrentDirectoryW(teacher.c_str()));
+    const PlayResult r = PlayLesson(ovtest::AnsiPath(teacher + L"\\spoken.ovl"), {}, 30000);
     SetCurrentDirectoryW(folder_.Path().c_str());
     EXPECT_TRUE(r.ended) << r.shown;
     EXPECT_EQ(r.typed, 0u);
@@ -225,6 +234,79 @@ TEST_F(SpokenAnswersTest, TheUtteranceIsScoredSavedPlayedAndItsPitchWritten) {
     const std::vector<char> said = WaveSamples(FileBytes(folder_.File(L"lessons\\said.wav")));
     ASSERT_FALSE(heard.empty());
     EXPECT_EQ(heard, said);
+}
+
+// A student who presses Enter while the answer file is heard, as one does to get on.
+class EnterWhileHeard {
+public:
+    EnterWhileHeard() : thread_([this] { Run(); }) {}
+    ~EnterWhileHeard() {
+        stop_ = true;
+        thread_.join();
+    }
+    bool pressedWhileShown() const { return pressed_ && stillShown_; }
+    std::wstring notice() const { return notice_; }
+
+private:
+    void Run() {
+        while (!stop_) {
+            if (HWND n = ovtest::FindShownWindow(L"Listening to the answer", L"Static")) {
+                wchar_t text[256] = {};
+                InternalGetWindowText(n, text, 256);
+                notice_ = text;
+                ovtest::CaptureWindow(n, L"spoken_file_notice");
+                PostMessageW(Player().main, WM_KEYDOWN, VK_RETURN, 1);
+                PostMessageW(Player().main, WM_CHAR, L'\r', 1);
+                PostMessageW(Player().main, WM_KEYUP, VK_RETURN, 0xC0000001);
+                pressed_ = true;
+                stillShown_ = IsWindowVisible(n) != FALSE;
+                return;
+            }
+            Sleep(1);
+        }
+    }
+    std::atomic<bool> stop_{false}, pressed_{false}, stillShown_{false};
+    std::wstring notice_;
+    std::thread thread_;
+};
+
+// A teacher's lesson whose first task is answered by a wave file that holds the wrong answer: it is judged once,
+// a notice says the file is being heard and Enter pressed meanwhile does not pass the task; the second try is
+// the student's to type. The scores box has its title and names the words.
+TEST_F(SpokenAnswersTest, AWaveFileAnswerIsJudgedOnceWhileANoticeShows) {
+    UseSpeechLibrary();
+    // The wrong answer, "no", with some silence after it, as a teacher's recording has.
+    std::vector<char> wave = FileBytes(ovtest::EnvPath(L"OV_SPOKEN_ANSWERS") + L"\\no.wav");
+    ASSERT_GT(wave.size(), 44u);
+    wave.insert(wave.end(), 16000 * 2 * 2, 0);
+    const uint32_t data = uint32_t(wave.size() - 44), riff = uint32_t(wave.size() - 8);
+    std::memcpy(&wave[4], &riff, 4);
+    std::memcpy(&wave[40], &data, 4);
+    std::ofstream(folder_.File(L"lessons\\wrong.wav").c_str(), std::ios::binary).write(wave.data(), long(wave.size()));
+    CompileScript(folder_.File(L"lessons\\once.zel"),
+                  u"OVCSpoken once\r\n@<LANGUAGE Western European><TRIES 3>\r\n!Answer aloud.<VOICE: CONFIG spoken.cfg>\r\n"
+                  u"!<VOICE: VOCAB EXERCISE>\r\n!<VOICE: SYNTAX ANSWERS>\r\n!<VOICE: ADDSYNTAX ANSWERS \"YES | NO\">\r\n"
+                  u"#1\r\n?Is English spoken in London?\r\n?<VOICE: RECOG ANSWERS wrong.wav>\r\n"
+                  u"+yes;Right.<VOICE: SCORES>\r\n-no;No, try again.<VOICE: SCORES>\r\n"
+                  u"#2\r\n?Type b.\r\n+b;Right again.\r\n-&;Not b.\r\n");
+    ASSERT_TRUE(Start(""));
+    CaptureBoxInNextPlay(L"NO ", L"spoken_scores_titled");
+    PlayResult r;
+    std::wstring notice;
+    {
+        EnterWhileHeard student;
+        r = PlayLesson("lessons\\once.ovl", {u"yes", u"b"}, 30000);
+        EXPECT_TRUE(student.pressedWhileShown()) << "the notice shows while the file is heard";
+        notice = student.notice();
+    }
+    EXPECT_EQ(notice, L"Listening to the answer in wrong.wav ...");
+    EXPECT_TRUE(r.ended) << r.shown;
+    std::vector<std::string> feedback = Feedback(r.diagnostics);
+    std::erase(feedback, std::string());  // the Directions' wait
+    EXPECT_EQ(Joined(feedback), Joined({"No, try again.", "Right.", "Right again."}));
+    EXPECT_EQ(r.typed, 2u);
+    EXPECT_TRUE(ScoresShown(r, 1)) << r.boxes.size() << " boxes";
+    EXPECT_EQ(r.LastBox().substr(0, 24), L"You answered 2 out of 2\n");
 }
 
 }  // namespace

@@ -2,13 +2,18 @@
 // says the answer into the microphone; the sample lesson is played to its score with either recogniser.
 #include "player/app/tests/PlayerFixture.h"
 #include "player/speech/win/Speech.h"
+#include "player/windows/win/LessonWindows.h"
+#include "resources/ovres/OvresIds.h"
 #include "testing/paths/TestPaths.h"
 #include "testing/pulse/Microphone.h"
 #include "testing/wintest/AnsiPath.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -114,6 +119,11 @@ protected:
         std::ofstream ini(folder_.File(L"smapi.ini").c_str(), std::ios::binary);
         ini << "[Smapi]\r\nConfig=" << ovtest::AnsiPath(folder_.File(L"lessons\\spoken.cfg")) << "\r\nExercise=EXERCISE\r\n";
     }
+    void UseSpeechLibrary() {
+        Set(L"Recog", L"VXAPI");
+        Set(L"SpeechDLL", L"VXAPI1_1.dll");
+        WriteSpeechSetup();
+    }
     PlayResult PlayAloud(const wchar_t* recog, const wchar_t* library, const wchar_t* capture) {
         Set(L"Recog", recog);
         Set(L"SpeechDLL", library);
@@ -139,14 +149,15 @@ void ExpectJudged(const PlayResult& r) {
 TEST_F(SpokenLiveTest, TheSampleIsAnsweredAloud) {
     const PlayResult r = PlayAloud(L"VXAPI", L"VXAPI1_1.dll", L"spoken_live");
     ExpectJudged(r);
-    // Before the lesson's score, the recogniser's word scores: numbers, each followed by a blank.
+    // Before the lesson's score, the recogniser's word scores under their title: a word and its score a line.
     bool scores = false;
-    for (size_t i = 0; i + 1 < r.boxes.size(); ++i) {
+    for (size_t i = 0; i + 1 < r.boxes.size() && i < r.captions.size(); ++i) {
         std::wistringstream in(r.boxes[i]);
+        std::wstring word;
         double value = 0;
         size_t numbers = 0;
-        while (in >> value) ++numbers;
-        scores |= numbers > 0 && in.eof() && r.boxes[i].back() == L' ';
+        while (in >> word >> value) ++numbers;
+        scores |= r.captions[i] == L"Scores" && numbers > 0 && in.eof();
     }
     EXPECT_TRUE(scores) << r.boxes.size() << " boxes";
 }
@@ -164,9 +175,7 @@ TEST_F(SpokenLiveTest, TheSecondRecogniserPassesTheSameLesson) {
 // asked to speak again, instead of being left to type; keys pressed while speaking are not typed into the
 // answer of the task that follows.
 TEST_F(SpokenLiveTest, NothingHeardAsksAgainAndKeysWhileSpeakingAreNotTyped) {
-    Set(L"Recog", L"VXAPI");
-    Set(L"SpeechDLL", L"VXAPI1_1.dll");
-    WriteSpeechSetup();
+    UseSpeechLibrary();
     CompileScript(folder_.File(L"lessons\\nopass.zel"),
                   u"OVCSpoken, no pass\r\n@<TRIES 2>\r\n!Answer aloud.<VOICE: CONFIG spoken.cfg>\r\n"
                   u"!<VOICE: VOCAB EXERCISE>\r\n!<VOICE: SYNTAX ANSWERS>\r\n!<VOICE: ADDSYNTAX ANSWERS \"YES | NO\">\r\n"
@@ -188,6 +197,63 @@ TEST_F(SpokenLiveTest, NothingHeardAsksAgainAndKeysWhileSpeakingAreNotTyped) {
     EXPECT_EQ(Joined(feedback), Joined({"Right.", "Right again."}));
     EXPECT_EQ(r.shown.find('z'), std::string::npos) << r.shown;
     EXPECT_EQ(r.LastBox().substr(0, 24), L"You answered 2 out of 2\n");
+}
+
+// The student presses Enter on the speaking prompt and, while the recogniser listens (to silence), clicks the
+// close box and says Yes to "Exit WinOrvan?": the program ends at once, not after the listening, and asks for
+// no further answer.
+TEST_F(SpokenLiveTest, ClosingWhileListeningEndsTheProgram) {
+    UseSpeechLibrary();
+    CompileScript(folder_.File(L"lessons\\closing.zel"),
+                  u"OVCSpoken, closed\r\n@<TRIES 2>\r\n#1 <NO PASS>\r\n?Is English spoken in London?<VOICE: CONFIG spoken.cfg>\r\n"
+                  u"?<VOICE: VOCAB EXERCISE>\r\n?<VOICE: SYNTAX ANSWERS>\r\n?<VOICE: ADDSYNTAX ANSWERS \"YES | NO\">\r\n"
+                  u"?<VOICE: RECOG ANSWERS>\r\n+yes;Right.\r\n-&;No.\r\n");
+    ASSERT_TRUE(Start(""));
+    ASSERT_TRUE(Speech_Engine());
+    ovtest::Microphone mic;   // says nothing
+    ASSERT_TRUE(mic.ok());
+    PlayerState& p = Player();
+    HWND main = p.main;
+    ovtest::BoxAnswerer boxes;   // OK to the prompt, Yes to the question
+    boxes.AnswerYes(true);
+    std::atomic<DWORD> closedAt{0};
+    std::atomic<bool> stop{false}, done{false};
+    std::thread student([&] {
+        // The prompt is answered: the recogniser listens. Then the close box.
+        const DWORD start = GetTickCount();
+        auto prompted = [&] {
+            const std::vector<std::wstring> c = boxes.Captions();
+            return std::find(c.begin(), c.end(), L"Speech Recognition") != c.end();
+        };
+        while (!stop && !prompted() && GetTickCount() - start < ovtest::Bound(20000)) Sleep(1);
+        if (prompted()) {
+            Sleep(500);
+            closedAt = GetTickCount();
+            PostMessageW(main, WM_SYSCOMMAND, SC_CLOSE, 0);
+        }
+        done = true;
+    });
+    std::strcpy(p.lessonFile, "lessons\\closing.ovl");
+    PostMessageW(main, WM_COMMAND, IDM_RUN_LESSON, 0);
+    const bool ended = ovtest::PumpUntil([main] { return !IsWindow(main); }, 60000);
+    const DWORD endedAt = GetTickCount();
+    stop = true;
+    ovtest::PumpUntil([&] { return done.load(); }, 60000);
+    student.join();
+    ASSERT_TRUE(ended);
+    ASSERT_NE(closedAt.load(), 0u);
+    // The recogniser listens up to 30 seconds; the program ends well before.
+    EXPECT_LT(endedAt - closedAt, ovtest::Bound(3000));
+    std::printf("ended %lu ms after the close\n", static_cast<unsigned long>(endedAt - closedAt));
+    const std::vector<std::wstring> captions = boxes.Captions();
+    EXPECT_EQ(std::count(captions.begin(), captions.end(), L"Speech Recognition"), 1) << "asked to speak once";
+    const std::vector<std::wstring> texts = boxes.Texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), L"Exit WinOrvan?"), texts.end());
+    EXPECT_FALSE(p.lessonRunning);
+    EXPECT_FALSE(Lsn_WalkBusy());
+    EXPECT_EQ(p.main, nullptr);
+    MSG m;
+    while (PeekMessageW(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {}
 }
 
 }  // namespace

@@ -247,6 +247,12 @@ uint16_t TaskList::GetOutcome(uint16_t task) { return BodyU16(task, kOutcomeAt);
 
 void TaskList::SetOutcome(uint16_t task, uint16_t outcome) { PutBodyU16(task, kOutcomeAt, outcome); }
 
+bool TaskList::FirstSpokenFileAnswer(uint16_t task) {
+    if (!Valid(task) || entries_[task].spokenFileJudged) return false;
+    entries_[task].spokenFileJudged = true;
+    return true;
+}
+
 ByteSpan TaskList::Section(uint16_t task, size_t offsetField) {
     ByteSpan b = LockBody(task);
     if (b.size() < kBodyHeaderSize) {

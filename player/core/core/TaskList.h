@@ -46,6 +46,7 @@ struct TaskListEntry {
     char firstLink[kTaskLabelSize] = {};
     char secondLink[kTaskLabelSize] = {};
     uint16_t flags = 0;
+    bool spokenFileJudged = false; // the task's answer from a wave file was judged
     uint16_t prev[3] = {};         // per list: play, queue, reserve
     uint16_t next[3] = {};
 };
@@ -124,6 +125,10 @@ public:
     void SetTriesUsed(uint16_t task, uint16_t used);
     uint16_t GetOutcome(uint16_t task);
     void SetOutcome(uint16_t task, uint16_t outcome);
+    // An answer spoken in a wave file is judged once per task: the file holds the same words at every try, and
+    // the tries after the first are the student's to type. True the first time for a task of the table (which
+    // marks it), false after that and for no such task.
+    bool FirstSpokenFileAnswer(uint16_t task);
 
     // A section or list of the body: the bytes from its offset to the end of the body, with the body left
     // locked (end with ReleaseSection). Empty, and no lock left, when the offset is 0 or lies outside.

@@ -39,12 +39,12 @@ std::string Number(float v) {
 }
 }  // namespace
 
-std::string ScoresText(const std::vector<float>& scores) {
+std::string ScoresText(const std::vector<std::string>& words, const std::vector<float>& scores) {
     std::string out;
-    for (float s : scores) {
-        const std::string piece = Number(s) + " ";
-        if (out.size() + piece.size() > kMaxScoresText) break;
-        out += piece;
+    for (size_t i = 0; i < scores.size(); ++i) {
+        if (i) out += "\n";
+        const std::string name = i < words.size() ? words[i] : std::string();
+        out += name.empty() ? Number(scores[i]) : name + " " + Number(scores[i]);
     }
     return out;
 }

@@ -20,7 +20,6 @@ enum SpeechAction : uint16_t {
 inline constexpr size_t kMaxSpeechParameters = 16;
 inline constexpr size_t kMaxFileParameter = 260, kMaxNameParameter = 256, kMaxOptionText = 512;
 inline constexpr size_t kResultBuffer = 256;
-inline constexpr size_t kMaxScoresText = 128;
 
 struct SpeechOperand {
     uint16_t action = 0;
@@ -35,8 +34,9 @@ std::optional<SpeechOperand> ReadSpeechOperand(ByteSpan rest);
 inline constexpr int kEncodingPlain = 17, kEncodingConverted = 1005;
 int EncodingOf(std::u16string_view text);   // "U..." or "u...": 1005; anything else 17
 
-// The scores of the last recognition, each followed by a blank, at most kMaxScoresText characters.
-std::string ScoresText(const std::vector<float>& scores);
+// The words of the last recognition with their scores, one "name score" a line; a word without a name is
+// given by its score alone.
+std::string ScoresText(const std::vector<std::string>& words, const std::vector<float>& scores);
 // "name score" of the highest or lowest word.
 std::string WordScoreText(const std::string& name, float score);
 // One line per pitch value: its index from 0, a blank, the value, a line feed.

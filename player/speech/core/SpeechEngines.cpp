@@ -116,16 +116,31 @@ bool SpeechEngine::Recognise(const char* syntax, char* result, size_t size, cons
         ui_.Tell(Prompt(ui_, kAuthorSpeakPrompt, kIdsSpeakPrompt, "Press Enter...then speak"), "Speech Recognition",
                  true);
         // The utterance goes on while the library answers 1; 0 ends it, and so does a failure (-1), which would
-        // otherwise keep the student waiting for ever.
+        // otherwise keep the student waiting for ever. Escape, or the lesson or program closing, stops it.
         for (;;) {
-            if (ui_.EscapeReleased()) {
+            if (ui_.EscapeReleased() || !ui_.KeepUp()) {
                 lib_.RecDoPartSent(rec_, -1);
                 return false;
             }
-            if (lib_.RecDoPartSent(rec_, 25) <= 0) break;
+            if (lib_.RecDoPartSent(rec_, kFramesPerPart) <= 0) break;
         }
     } else {
-        lib_.RecDoWholeSent(rec_);
+        // A file is heard in parts, like live speech, with a notice on the screen: the windows stay drawn, keys
+        // typed meanwhile are no answer (Enter would pass the task on), and closing the program is not kept
+        // waiting.
+        ui_.HearingFile(waveFile);
+        bool stopped = false;
+        for (;;) {
+            ui_.EscapeReleased();
+            if (!ui_.KeepUp()) {
+                lib_.RecDoPartSent(rec_, -1);
+                stopped = true;
+                break;
+            }
+            if (lib_.RecDoPartSent(rec_, kFramesPerPart) <= 0) break;
+        }
+        ui_.HearingFile("");
+        if (stopped) return false;
     }
     char words[kLibraryText] = {};
     const int n = lib_.RecGetWords(rec_, words);

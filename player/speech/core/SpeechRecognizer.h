@@ -71,6 +71,11 @@ public:
     virtual std::string AuthorText(int n) = 0;
     // A resource string of the player, or `fallback`.
     virtual std::string Resource(unsigned id, const std::string& fallback) = 0;
+    // Between the parts of an utterance, live or from a file: the windows are drawn and the program or the
+    // lesson may be closed. False when the lesson is to stop: the recognition ends with nothing heard.
+    virtual bool KeepUp() = 0;
+    // The wave file `file` (as the lesson named it) is being heard; an empty name: no longer.
+    virtual void HearingFile(const std::string& file) = 0;
 };
 
 // ---- The engine over the speech-recognition library.
@@ -103,6 +108,8 @@ public:
 
 // The library writes results into buffers of this size (the player's 256 bytes).
 inline constexpr size_t kLibraryText = 256;
+// Frames the library recognises between two looks at the screen and the keyboard.
+inline constexpr int kFramesPerPart = 25;
 inline constexpr int kInitialSyntaxes = 10;
 // Resource ids of the prompts, and of the message for a wave file longer than the player records.
 inline constexpr unsigned kIdsSpeakPrompt = 10098, kIdsCalibratePrompt = 10099, kIdsAnswerTooLong = 10191;

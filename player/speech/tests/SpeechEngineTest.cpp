@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <filesystem>
@@ -20,12 +21,15 @@ namespace {
 class FakeUi : public SpeechUi {
 public:
     void Tell(const std::string& text, const std::string& title, bool) override { told.push_back(title + ": " + text); }
-    bool EscapeReleased() override { return escapeAfter >= 0 && polls++ >= escapeAfter; }
+    bool EscapeReleased() override { return ++polls > escapeAfter && escapeAfter >= 0; }
     std::string AuthorText(int n) override { return n == kAuthorSpeakPrompt ? author : std::string(); }
     std::string Resource(unsigned, const std::string& fallback) override { return fallback; }
-    std::vector<std::string> told;
+    bool KeepUp() override { return stopAfter < 0 || looks++ < stopAfter; }
+    void HearingFile(const std::string& file) override { hearing.push_back(file); }
+    std::vector<std::string> told, hearing;
     std::string author;
     int escapeAfter = -1, polls = 0;
+    int stopAfter = -1, looks = 0;
 };
 
 char g_handle[64];
@@ -37,6 +41,7 @@ public:
     std::vector<float> conf = {0.5f};
     std::deque<int> partSent = {1, 1, 0};
     int played = 16000;
+    bool file = false;
     void L(const std::string& s) { log.push_back(s); }
     int SysInit(const char* f) override { L(std::string("init ") + (f ? f : "-")); return 1; }
     int SysNewExercise(const char* n) override { L(std::string("exercise ") + n); return 1; }
@@ -53,12 +58,16 @@ public:
     int SyntaxAddOption(void*, const char* o) override { L(std::string("option ") + o); return 1; }
     void* RecCreate() override { L("create"); return g_handle; }
     int RecDelete(void*) override { L("delete"); return 1; }
-    int RecPrepare(void*, void*, const char* w, const char*) override { L(std::string("prepare ") + (w ? w : "live")); return 1; }
+    int RecPrepare(void*, void*, const char* w, const char*) override {
+        L(std::string("prepare ") + (w ? w : "live"));
+        file = w != nullptr;
+        return 1;
+    }
     int RecFinalise(void*) override { L("finalise"); return 1; }
     int RecDoWholeSent(void*) override { L("whole"); return 1; }
     int RecDoPartSent(void*, int n) override {
         L("part " + std::to_string(n));
-        if (partSent.empty()) return 1;
+        if (partSent.empty()) return file ? 0 : 1;   // a file ends, live speech goes on
         int r = partSent.front();
         partSent.pop_front();
         return r;
@@ -107,7 +116,9 @@ TEST_F(VxFixture, SyntaxesNeedAnOpenExerciseAndTheTableDoubles) {
     EXPECT_EQ(engine.FindSyntax("only.lat"), 0);   // the last entry moved into the freed place
 }
 
-TEST_F(VxFixture, WaveFilesGoThroughTheWholeSentence) {
+// A file is heard in parts like live speech, with a notice while it is heard and no prompt; the program
+// closing meanwhile stops it with nothing heard.
+TEST_F(VxFixture, WaveFilesAreHeardInPartsWithANotice) {
     Open();
     lib.words = "GOOD MORNING";
     lib.conf = {0.9f, 0.4f};
@@ -115,13 +126,25 @@ TEST_F(VxFixture, WaveFilesGoThroughTheWholeSentence) {
     EXPECT_STREQ(out, "GOOD MORNING");
     EXPECT_EQ(engine.GetWordCount(), 2);
     EXPECT_TRUE(ui.told.empty());
-    EXPECT_EQ(lib.log.back(), "whole");
+    EXPECT_EQ(std::count(lib.log.begin(), lib.log.end(), "part 25"), 3);
+    EXPECT_EQ(std::count(lib.log.begin(), lib.log.end(), "whole"), 0);
+    EXPECT_EQ(ui.hearing, (std::vector<std::string>{"answer.wav", ""}));
+    EXPECT_GE(ui.polls, 3) << "keys typed while the file is heard are taken away";
     EXPECT_FALSE(engine.Recognise("UNKNOWN", out, sizeof out, "answer.wav"));
     EXPECT_STREQ(out, "");
     // Results are cut to the caller's buffer.
     char small[5];
     ASSERT_TRUE(engine.Recognise("ANSWERS", small, sizeof small, "answer.wav"));
     EXPECT_STREQ(small, "GOOD");
+
+    lib.partSent = {1, 1, 1, 1, 0};
+    lib.log.clear();
+    ui.hearing.clear();
+    ui.stopAfter = 2;
+    EXPECT_FALSE(engine.Recognise("ANSWERS", out, sizeof out, "answer.wav"));
+    EXPECT_STREQ(out, "");
+    EXPECT_EQ(lib.log.back(), "part -1");
+    EXPECT_EQ(ui.hearing, (std::vector<std::string>{"answer.wav", ""}));
 }
 
 // A wave file longer than the player records is refused by its header, before the library reads it; one of an
@@ -170,6 +193,14 @@ TEST_F(VxFixture, LiveSpeechPromptsAndEndsOnCompletionFailureOrEscape) {
     ui.escapeAfter = 3;
     EXPECT_FALSE(engine.Recognise("ANSWERS", out, sizeof out, nullptr));
     EXPECT_STREQ(out, "");
+    EXPECT_EQ(lib.log.back(), "part -1");
+
+    // and so does the program closing while the student speaks
+    ui.escapeAfter = -1;
+    ui.stopAfter = 2;
+    lib.log.clear();
+    EXPECT_FALSE(engine.Recognise("ANSWERS", out, sizeof out, nullptr));
+    EXPECT_EQ(std::count(lib.log.begin(), lib.log.end(), "part 25"), 2);
     EXPECT_EQ(lib.log.back(), "part -1");
 }
 
@@ -393,8 +424,10 @@ TEST(SpeechTexts, EncodingScoresAndPitch) {
     EXPECT_EQ(EncodingOf(u"unicode"), kEncodingConverted);
     EXPECT_EQ(EncodingOf(u"Latin"), kEncodingPlain);
     EXPECT_EQ(EncodingOf(u""), kEncodingPlain);
-    EXPECT_EQ(ScoresText({75.0f, 0.0f, 12.5f}), "75.00 0.00 12.50 ");
-    EXPECT_LE(ScoresText(std::vector<float>(40, 99.99f)).size(), kMaxScoresText);
+    EXPECT_EQ(ScoresText({"GOOD", "", "MORNING"}, {75.0f, 0.0f, 12.5f}), "GOOD 75.00\n0.00\nMORNING 12.50");
+    // Every word is shown, however many.
+    const std::string forty = ScoresText(std::vector<std::string>(40, "SEVEN"), std::vector<float>(40, 99.99f));
+    EXPECT_EQ(std::count(forty.begin(), forty.end(), '\n'), 39);
     EXPECT_EQ(WordScoreText("YES", 81.25f), "YES 81.25");
     EXPECT_EQ(PitchTrackText({200, 0, 201.5f}), "0 200\n1 0\n2 201.5\n");
 }

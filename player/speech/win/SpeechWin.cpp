@@ -13,10 +13,14 @@
 #include "compat/win/WindowClass.h"
 #include "player/flow/core/Variables.h"
 #include "editlib/versed32.h"
+#include "langinfo/ovkey.h"
+#include "resources/ovres/OvresIds.h"
+#include "base/core/AnsiText.h"
 
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <utility>
 #include <vector>
 
 using namespace player::speech;
@@ -61,6 +65,52 @@ State& S() {
     return s;
 }
 
+bool IsSystemKey(UINT message) { return message == WM_SYSKEYDOWN || message == WM_SYSKEYUP || message == WM_SYSCHAR; }
+
+// The notice shown while a wave file is heard: a line of text in a frame over the lesson's windows, which
+// takes neither the focus nor the keys.
+class HearingNotice {
+public:
+    void Show(const std::string& file, const std::string& format) {
+        Hide();
+        HWND owner = Lesson().main;
+        if (!owner || !IsWindow(owner)) return;
+        const size_t slash = file.find_last_of("\\/");
+        const std::string name = slash == std::string::npos ? file : file.substr(slash + 1);
+        std::string text = format;
+        const size_t at = text.find("%s");
+        if (at != std::string::npos) text.replace(at, 2, name);
+        const std::wstring wide = base::WidenAnsi(text);
+        HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+        SIZE extent{};
+        if (HDC dc = GetDC(owner)) {
+            HGDIOBJ old = SelectObject(dc, font);
+            GetTextExtentPoint32W(dc, wide.c_str(), int(wide.size()), &extent);
+            SelectObject(dc, old);
+            ReleaseDC(owner, dc);
+        }
+        RECT area{};
+        GetWindowRect(Lesson().question && IsWindow(Lesson().question) ? Lesson().question : owner, &area);
+        const int width = extent.cx + 48, height = extent.cy + 24;
+        window_ = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, L"STATIC", wide.c_str(),
+                                  WS_POPUP | WS_BORDER | SS_CENTER | SS_CENTERIMAGE, (area.left + area.right - width) / 2,
+                                  (area.top + area.bottom - height) / 2, width, height, owner, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+        if (!window_) return;
+        SendMessageW(window_, WM_SETFONT, WPARAM(font), FALSE);
+        ShowWindow(window_, SW_SHOWNOACTIVATE);
+        UpdateWindow(window_);
+    }
+    void Hide() {
+        if (window_ && IsWindow(window_)) DestroyWindow(window_);
+        window_ = nullptr;
+    }
+
+private:
+    HWND window_ = nullptr;
+};
+HearingNotice g_notice;
+
 class WinUi : public SpeechUi {
 public:
     void Tell(const std::string& text, const std::string& title, bool topmost) override {
@@ -70,10 +120,39 @@ public:
     }
     bool EscapeReleased() override {
         MSG m{};
-        bool escape = false;
+        bool escape = std::exchange(escape_, false);
         while (PeekMessageA(&m, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE))
             if (m.message == WM_KEYUP && m.wParam == VK_ESCAPE) escape = true;
         return escape;
+    }
+    // Between the parts of an utterance the thread's other messages run, as they do between the commands of a
+    // walk: the windows are drawn, and the close box and Alt+F4 ask to end the program, which stops the walk.
+    // Keys are taken away (Escape's release is kept for EscapeReleased); a click in the lesson waits for the
+    // walk's end. WM_QUIT stops the walk and is posted again.
+    bool KeepUp() override {
+        MSG m{};
+        for (int n = 0; n < 200 && !Lsn_WalkStopping() && PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE); ++n) {
+            if (m.message == WM_QUIT) {
+                PostQuitMessage(int(m.wParam));
+                Lsn_StopWalk();
+                break;
+            }
+            if (m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST && !IsSystemKey(m.message)) {
+                if (m.message == WM_KEYUP && m.wParam == VK_ESCAPE) escape_ = true;
+                continue;
+            }
+            if (m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST) {
+                if (m.message != WM_MOUSEMOVE) Lsn_DeferIfBusy(m.hwnd, m.message, m.wParam, m.lParam);
+                continue;
+            }
+            TranslateMessage(&m);
+            DispatchMessageW(&m);
+        }
+        return !Lsn_WalkStopping();
+    }
+    void HearingFile(const std::string& file) override {
+        if (file.empty()) g_notice.Hide();
+        else g_notice.Show(file, Resource(IDS_HEARING_ANSWER_FILE, "Listening to the answer in %s ..."));
     }
     std::string AuthorText(int n) override {
         if (!S().hooks.authorText) return {};
@@ -85,6 +164,9 @@ public:
         if (res && LoadStringA(res, id, b, sizeof b) > 0) return b;
         return fallback;
     }
+
+private:
+    bool escape_ = false;
 };
 WinUi g_ui;
 
@@ -386,23 +468,19 @@ void DropKeys() {
     }
 }
 
-// Live speech is heard from before its prompt shows: the answer field takes no keys until the recognition
-// ends, and the keys pressed meanwhile are dropped.
+// An answer is heard (live speech from before its prompt shows, or a file): the answer field takes no keys
+// until the recognition ends, and the keys pressed meanwhile are dropped.
 class Listening {
 public:
-    explicit Listening(bool live) : live_(live) {
-        if (live_ && S().hooks.listening) S().hooks.listening(true);
+    Listening() {
+        if (S().hooks.listening) S().hooks.listening(true);
     }
     ~Listening() {
-        if (!live_) return;
         DropKeys();
         if (S().hooks.listening) S().hooks.listening(false);
     }
     Listening(const Listening&) = delete;
     Listening& operator=(const Listening&) = delete;
-
-private:
-    bool live_;
 };
 
 void RecogniseAnswer(SpeechRecognizer& e, const SpeechOperand& o) {
@@ -412,6 +490,12 @@ void RecogniseAnswer(SpeechRecognizer& e, const SpeechOperand& o) {
     if (Refused(wave)) return;
     // A syntax the engine does not know can hear nothing: the student is not asked to speak.
     if (!e.HasSyntax(syntax->c_str())) return;
+    // A file holds the same words at every try: it is heard and judged at the task's first asking only, and
+    // the tries after that are the student's to type.
+    if (wave) {
+        player::TaskList* tasks = Lesson().tasks;
+        if (!tasks || !tasks->FirstSpokenFileAnswer(tasks->GetCurrent())) return;
+    }
     // What the lesson has shown so far is on the screen while the student speaks.
     Repaint(Lesson().text);
     Repaint(Lesson().question);
@@ -419,9 +503,11 @@ void RecogniseAnswer(SpeechRecognizer& e, const SpeechOperand& o) {
         char result[kResultBuffer] = {};
         bool heard = false;
         {
-            Listening listening(!wave);
+            Listening listening;
             heard = e.Recognise(syntax->c_str(), result, sizeof result, Ptr(wave));
         }
+        // The lesson or the program is closing: nothing is judged, and the student is not asked again.
+        if (Lsn_WalkStopping()) return;
         // Words of a wave file are the file's every time: nothing heard in it leaves the task to the student,
         // and whatever was heard is judged once (judging nothing again and again would pass the task on and
         // bring it back without end).
@@ -476,8 +562,19 @@ intptr_t OnSpeech(HWND, const CommandOperand& operand) {
     case kAllScores: {
         const int n = e->GetWordCount();
         std::vector<float> scores(size_t(std::max(n, 0)));
-        if (n > 0 && e->GetScores(scores.data(), n) > 0) Box(ScoresText(scores), "");
-        else Box("No Scores to Receive", "Scores");
+        const int got = n > 0 ? e->GetScores(scores.data(), n) : 0;
+        if (got > 0) {
+            // Each score beside its word, under the same title as the box without scores.
+            scores.resize(size_t(got));
+            std::vector<std::string> words;
+            for (int k = 1; k <= got; ++k) {
+                char b[kLibraryText] = {};
+                words.push_back(e->WordName(k, b, sizeof b));
+            }
+            Box(ScoresText(words, scores), "Scores");
+        } else {
+            Box("No Scores to Receive", "Scores");
+        }
         break;
     }
     case kHighScore:
@@ -561,8 +658,20 @@ std::unique_ptr<SpeechRecognizer> SelectSpeechBackEnd(player::IniSource& ini) {
     return nullptr;
 }
 
+namespace {
+
+// A speech configuration names the suite's speech folder as %ORVANSPEECH%, which the library reads from the
+// environment: the data folder's speech folder, named before any lesson sets the recogniser up.
+void NameSuiteSpeechFolder() {
+    char folder[MAX_PATH] = {};
+    if (FindDataFolder("speech", 1, folder, MAX_PATH)) SetEnvironmentVariableW(L"ORVANSPEECH", base::WidenAnsi(folder).c_str());
+}
+
+}  // namespace
+
 void Speech_Install(const std::string& iniPath, SpeechHooks hooks) {
     try {
+        NameSuiteSpeechFolder();
         State& s = S();
         s.hooks = std::move(hooks);
         s.iniPath = iniPath;
