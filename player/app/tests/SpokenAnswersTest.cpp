@@ -251,15 +251,17 @@ private:
     void Run() {
         while (!stop_) {
             if (HWND n = ovtest::FindShownWindow(L"Listening to the answer", L"Static")) {
+                // Enter at once, while the notice shows; the picture after (encoding it takes a while, and the
+                // file may be heard by then on a busy machine).
                 wchar_t text[256] = {};
                 InternalGetWindowText(n, text, 256);
                 notice_ = text;
-                ovtest::CaptureWindow(n, L"spoken_file_notice");
                 PostMessageW(Player().main, WM_KEYDOWN, VK_RETURN, 1);
                 PostMessageW(Player().main, WM_CHAR, L'\r', 1);
                 PostMessageW(Player().main, WM_KEYUP, VK_RETURN, 0xC0000001);
                 pressed_ = true;
                 stillShown_ = IsWindowVisible(n) != FALSE;
+                ovtest::CaptureWindow(n, L"spoken_file_notice");
                 return;
             }
             Sleep(1);
