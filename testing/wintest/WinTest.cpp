@@ -548,8 +548,12 @@ HWND FindShownWindow(const std::wstring& prefix, const wchar_t* className) {
             DWORD pid = 0;
             GetWindowThreadProcessId(w, &pid);
             wchar_t title[256] = {}, cls[32] = {};
-            InternalGetWindowText(w, title, 256);   // sends nothing to the window's thread, which may be busy
             GetClassNameW(w, cls, 32);
+            // A dialog's title is asked of its thread, which answers once it has made the dialog whole (a box
+            // being taken down is not taken for the next); another window's is read without asking, since its
+            // thread may be busy.
+            if (f->className && _wcsicmp(f->className, L"#32770") == 0) GetWindowTextW(w, title, 256);
+            else InternalGetWindowText(w, title, 256);
             if (pid == GetCurrentProcessId() && (!f->className || _wcsicmp(cls, f->className) == 0) &&
                 std::wstring(title).rfind(f->prefix, 0) == 0 && IsWindowVisible(w)) {
                 f->found = w;
