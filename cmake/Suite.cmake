@@ -45,6 +45,9 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
   add_compile_options(-Wall -Wextra -Wshadow)
   # Self-contained binaries: no compiler runtime DLLs to ship beside them.
   add_link_options(-static -static-libgcc -static-libstdc++)
+  # Sections laid out on page boundaries in the file, as the system pages them: Wine then maps a program or a
+  # library where it lies instead of reading the whole file, debug information included, at every start.
+  add_link_options(-Wl,--file-alignment,4096)
   set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -c 65001")
   enable_language(RC)
   set(OV_WINE_PREFIX ${CMAKE_BINARY_DIR}/wineprefix)
