@@ -42,6 +42,39 @@ TEST_F(PlayerAppTest, StartsWithALessonFromItsCommandLine) {
     ovtest::CaptureWindow(p.main, L"player_greetings");
 }
 
+// The windows start-up makes, by class in the order made, and the owner of the splash as it goes.
+struct StartWindows {
+    std::vector<std::wstring> made;
+    HWND splashOwner = nullptr;
+};
+StartWindows* g_startWindows = nullptr;
+
+LRESULT CALLBACK RecordStartWindows(int code, WPARAM wp, LPARAM lp) {
+    if (g_startWindows && (code == HCBT_CREATEWND || code == HCBT_DESTROYWND)) {
+        wchar_t name[64] = {};
+        GetClassNameW(HWND(wp), name, int(std::size(name)));
+        if (code == HCBT_CREATEWND) g_startWindows->made.push_back(name);
+        else if (std::wstring(name) == kSplashClass) g_startWindows->splashOwner = GetWindow(HWND(wp), GW_OWNER);
+    }
+    return CallNextHookEx(nullptr, code, wp, lp);
+}
+
+TEST_F(PlayerAppTest, SplashIsTheFirstWindowAndTheMainWindowOwnsIt) {
+    StartWindows windows;
+    g_startWindows = &windows;
+    HHOOK hook = SetWindowsHookExW(WH_CBT, RecordStartWindows, nullptr, GetCurrentThreadId());
+    ASSERT_TRUE(hook);
+    const bool started = Start("");
+    UnhookWindowsHookEx(hook);
+    g_startWindows = nullptr;
+    ASSERT_TRUE(started);
+    ASSERT_FALSE(windows.made.empty());
+    // The student sees the splash while the rest is made; it goes with the main window as one made after it.
+    EXPECT_EQ(windows.made.front(), kSplashClass);
+    EXPECT_NE(std::find(windows.made.begin(), windows.made.end(), L"WinOrvan"), windows.made.end());
+    EXPECT_EQ(windows.splashOwner, Player().main);
+}
+
 TEST_F(PlayerAppTest, SettingsShapeTheMainWindow) {
     struct Case { const wchar_t* menus; const wchar_t* size; bool bar; int w, h; bool maximized; };
     const Case kCases[] = {

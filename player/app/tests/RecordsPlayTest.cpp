@@ -113,9 +113,11 @@ TEST_F(RecordsTest, StudentLogsInAndEachRunAndAnswerIsLogged) {
     // The login: a wrong password is refused, the password box emptied and the login kept; then the right one.
     std::wstring refusal, passwordAfter, loginAfter;
     std::pair<DWORD, DWORD> loginSelected{0xDEADBEEF, 0xDEADBEEF};
+    bool splashBeforeLogin = true;
     std::thread student([&] {
         HWND login = ovtest::WaitForShownDialog(L"Login Information");
         if (!login) return;
+        splashBeforeLogin = FindWindowW(kSplashClass, nullptr) != nullptr;  // the splash follows the login
         SetDlgItemTextW(login, IDC_LOGIN_NAME, L"ann");
         SetDlgItemTextW(login, IDC_LOGIN_PASSWORD, L"secret");
         refusal = OkRefused(login);
@@ -132,6 +134,7 @@ TEST_F(RecordsTest, StudentLogsInAndEachRunAndAnswerIsLogged) {
     const bool started = Start("");
     student.join();
     ASSERT_TRUE(started);
+    EXPECT_FALSE(splashBeforeLogin);
     EXPECT_EQ(refusal, L"Incorrect login name or password.");
     EXPECT_EQ(passwordAfter, L"");
     EXPECT_EQ(loginAfter, L"ann");

@@ -190,6 +190,20 @@ BOOL CPlayerApp::InitInstance() {
             !RegisterPlayerClass(kSplashClass, SplashWndProc, CS_HREDRAW | CS_VREDRAW, nullptr, nullptr))
             return FALSE;
 
+        // The splash shows as soon as it can, and what the student does not see until it has gone is made while
+        // it shows. A student who logs in does so first, and the splash follows the login.
+        DWORD splashShown = 0;
+        auto showSplash = [&](HWND owner) {
+            p.splash = CreateWindowExW(0, kSplashClass, L"", WS_POPUP | WS_BORDER | WS_VISIBLE, 150, 150, 300, 300,
+                                       owner, nullptr, m_hInstance, nullptr);
+            if (!p.splash) return false;
+            UpdateWindow(p.splash);
+            splashShown = GetTickCount();
+            return true;
+        };
+        const bool loginFirst = StudentLoginAsked();
+        if (!loginFirst && !showSplash(nullptr)) return FALSE;
+
         // The main window: menu bar unless Menus says No; 640 x 480, 800 x 600 or maximized.
         HMENU bar = plan.menus ? OVRES_LoadMenu(MAKEINTRESOURCEA(IDR_LESSON_MENU)) : nullptr;
         const player::MainWindowSize& size = plan.size;
@@ -201,8 +215,11 @@ BOOL CPlayerApp::InitInstance() {
                                  size.height ? size.height : CW_USEDEFAULT, nullptr, bar, m_hInstance, nullptr);
         if (!p.main) {
             if (bar) DestroyMenu(bar);
+            if (p.splash) DestroyWindow(p.splash);
             return FALSE;
         }
+        // The splash made before the main window is owned by it from now on, as one made after it is.
+        if (p.splash) SetWindowLongPtrW(p.splash, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(p.main));
         if (!LessonWindows_Init(m_hInstance, p.main)) {
             DestroyWindow(p.main);
             return FALSE;
@@ -227,18 +244,12 @@ BOOL CPlayerApp::InitInstance() {
         if (plan.scriptsFolder) SetScriptsFolder(settings);
         Tools_Build();
 
-        // The splash: it centres itself on its bitmap when it has one; it closes after a while.
-        p.splash = CreateWindowExW(0, kSplashClass, L"", WS_POPUP | WS_BORDER | WS_VISIBLE, 150, 150, 300, 300,
-                                   p.main, nullptr, m_hInstance, nullptr);
-        if (!p.splash) {
+        if (loginFirst && !showSplash(p.main)) {
             DestroyWindow(p.main);
             return FALSE;
         }
-        UpdateWindow(p.splash);
-        const DWORD splashShown = GetTickCount();
 
-        // What the student does not see until the splash has gone is made while it shows: the Media Controls
-        // window and the selection window are created hidden, the options and keys read.
+        // The Media Controls window and the selection window are created hidden, the options and keys read.
         p.mediaBar = MediaBar_Create(p.main);
         InitOnlineSearchOptions("Initial");
         InitChineseOptions("Initial");

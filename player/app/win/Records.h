@@ -9,6 +9,8 @@
 #include <vector>
 
 // ---- Login and logs
+// Whether the settings keep records, so that the student logs in at start-up.
+bool StudentLoginAsked();
 // Start-up's login: 1 to go on (also when [WinOrvan] Records is not set), 0 when the program is to end (a
 // class file is missing, the class is unknown, or the student cancelled). Shows dialog 102.
 int StudentLogin();

@@ -285,12 +285,19 @@ int CheckLogin(const std::u16string& login, const std::wstring& password) {
     return 1;
 }
 
+namespace {
+
+std::string RecordsFolder() { return ProfileIni(Player().iniPath).Read("WinOrvan", "Records", "", 255); }
+
+}  // namespace
+
+bool StudentLoginAsked() { return !RecordsFolder().empty(); }
+
 int StudentLogin() {
     try {
         LoginState& s = Login();
         s.mode = 0;
-        ProfileIni ini(Player().iniPath);
-        const std::string folder = ini.Read("WinOrvan", "Records", "", 255);
+        const std::string folder = RecordsFolder();
         if (folder.empty()) return 1;
         const std::wstring records = WithBackslash(base::WidenAnsi(folder));
 
