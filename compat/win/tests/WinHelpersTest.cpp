@@ -342,6 +342,14 @@ TEST(OrdinalImport, TheBuildsHeaderBindsEachExportAtItsOrdinal) {
     EXPECT_EQ(ovw::BindNamedOrdinal<FARPROC>(module, lib::Twice), GetProcAddress(module, "Twice"));
     EXPECT_EQ(ovw::BindNamedOrdinal<FARPROC>(module, ovw::Ordinal{7, "AddOne"}), nullptr);
     EXPECT_EQ(ovw::BindNamedOrdinal<FARPROC>(module, ovw::Ordinal{1, "AddOne"}), nullptr);
+    // by name: the slot holds the export, or nothing and false when the module or the name is missing
+    int(WINAPI* byName)(int, int) = nullptr;
+    EXPECT_TRUE(ovw::Bind(module, "Twice", &byName));
+    ASSERT_NE(byName, nullptr);
+    EXPECT_EQ(byName(20, 2), 42);
+    EXPECT_FALSE(ovw::Bind(module, "Thrice", &byName));
+    EXPECT_EQ(byName, nullptr);
+    EXPECT_FALSE(ovw::Bind(HMODULE(nullptr), "Twice", &byName));
     FreeLibrary(module);
 }
 
