@@ -12,6 +12,8 @@
 # hold no module: build output, documents, data, test support) and OV_LAYER_OWN_BUILD (folders compiled by a
 # build of their own, whose includes of their own headers stay bare).
 
+include(${CMAKE_CURRENT_LIST_DIR}/TreeChecks.cmake)
+
 cmake_policy(PUSH)
 cmake_policy(VERSION 3.25)
 
@@ -53,16 +55,7 @@ function(ov_check_layers root out)
   endforeach()
 
   # The top folders that hold modules (build output and the like are never walked).
-  file(GLOB tops RELATIVE "${root}" LIST_DIRECTORIES true "${root}/*")
-  set(globs "")
-  foreach(top IN LISTS tops)
-    if(IS_DIRECTORY "${root}/${top}" AND NOT top IN_LIST OV_LAYER_SKIP AND NOT top MATCHES "^\\.")
-      foreach(ext h hpp inc c cpp rc)
-        list(APPEND globs "${root}/${top}/*.${ext}")
-      endforeach()
-    endif()
-  endforeach()
-  file(GLOB_RECURSE sources RELATIVE "${root}" LIST_DIRECTORIES false ${globs})
+  ov_tree_sources("${root}" "${OV_LAYER_SKIP}" sources)
   # The file names of the tree's headers, to tell a bare include of one from a generated or system header.
   set(names "")
   set(checked "")
@@ -186,9 +179,6 @@ if(CMAKE_SCRIPT_MODE_FILE AND DEFINED ROOT)
   cmake_policy(VERSION 3.25)
   include("${ROOT}/cmake/ModuleLayers.cmake")
   ov_check_layers("${ROOT}" faults)
-  if(faults)
-    list(JOIN faults "\n  " text)
-    message(FATAL_ERROR "The modules' layers do not hold:\n  ${text}")
-  endif()
+  ov_stop_on_faults("${faults}" "The modules' layers do not hold")
   message(STATUS "The modules' layers hold")
 endif()

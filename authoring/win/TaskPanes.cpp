@@ -8,6 +8,7 @@
 #include "suite/ovarc/OptionsDlgIds.h"
 #include "suite/ovarc/OvarcIds.h"
 #include "editor/shell/win/Shell.h"
+#include "compat/win/Subclass.h"
 #include "authoring/win/ZelauthShell.h"
 
 using namespace ovauthor;
@@ -169,9 +170,7 @@ int SubclassMarkWindow(HWND window, WNDPROC markProcedure) {
     PaneStoreText(window);
     g_markProcedure = markProcedure;
     g_markWindow = window;
-    const auto previous = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(markProcedure)));
-    SetSavedMarkWndProc(frame, previous);
+    SetSavedMarkWndProc(frame, ovw::ReplaceWindowProcedure(window, markProcedure));
     return 1;
 }
 
@@ -180,7 +179,7 @@ int UnsubclassMarkWindow(HWND window) {
     const WNDPROC previous = GetSavedMarkWndProc(frame);
     if (!previous) return 0;
     HWND target = g_markWindow ? g_markWindow : window;
-    if (target && IsWindow(target)) SetWindowLongPtrW(target, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+    if (target && IsWindow(target)) ovw::ReplaceWindowProcedure(target, previous);
     SetSavedMarkWndProc(frame, nullptr);
     g_markWindow = nullptr;
     return 1;

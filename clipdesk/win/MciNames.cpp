@@ -4,16 +4,17 @@
 #include "base/core/AnsiText.h"
 #include "clipfile/core/ClipFile.h"
 #include "base/core/TextHelpers.h"
+#include "compat/win/ProfileFile.h"
 
 #include <algorithm>
 
 namespace clipdesk {
 
-// Key names of a profile section, as a list.
+// Key names of a profile section, as a list: of the settings file `file`, or of the system's own profile.
 std::vector<std::wstring> ProfileKeys(const wchar_t* section, const wchar_t* file) {
+    if (file) return ovw::ProfileFile(file).Keys(section);
     std::vector<wchar_t> buf(5000, 0);
-    const DWORD n = file ? GetPrivateProfileStringW(section, nullptr, L"", buf.data(), DWORD(buf.size()), file)
-                         : GetProfileStringW(section, nullptr, L"", buf.data(), DWORD(buf.size()));
+    const DWORD n = GetProfileStringW(section, nullptr, L"", buf.data(), DWORD(buf.size()));
     std::vector<std::wstring> keys;
     for (DWORD i = 0; i < n && buf[i];) {
         keys.emplace_back(buf.data() + i);

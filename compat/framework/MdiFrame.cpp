@@ -1,5 +1,6 @@
 // The MDI frame window served by an object.
 #include "compat/framework/MdiFrame.h"
+#include "compat/win/Subclass.h"
 
 namespace ovfw {
 namespace {
@@ -30,7 +31,7 @@ LRESULT CALLBACK CMDIFrameWnd::CreateHook(int code, WPARAM wp, LPARAM lp) {
         t_creating = nullptr;
         self->m_hWnd = window;
         SetPropW(window, kFrameProp, self);
-        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CMDIFrameWnd::FrameProc));
+        ovw::ReplaceWindowProcedure(window, &CMDIFrameWnd::FrameProc);
     }
     return CallNextHookEx(t_hook, code, wp, lp);
 }

@@ -6,6 +6,10 @@
 //   ovw::Bind(jpn, ovimport::ovjpn::JpnConvert, &exports.JpnConvert);
 //
 // The caller declares the function's type (the pointer it binds): the .def knows no types.
+//
+// A library outside the suite (the system's, or a back end that names its calls) is bound by name instead:
+//
+//   const bool all = ovw::Bind(m, "MAPILogon", &mapi.logon) && ovw::Bind(m, "MAPILogoff", &mapi.logoff);
 #pragma once
 
 #include <windows.h>
@@ -37,6 +41,20 @@ F BindNamedOrdinal(HMODULE module, Ordinal ordinal) {
     const FARPROC byOrdinal = BindOrdinal<FARPROC>(module, ordinal);
     if (!byOrdinal || byOrdinal != GetProcAddress(module, ordinal.name)) return nullptr;
     return reinterpret_cast<F>(reinterpret_cast<void*>(byOrdinal));
+}
+
+// The export of `module` named `name`, as a pointer of the caller's type; nullptr when the module is missing or
+// has no export of that name.
+template <class F>
+F BindName(HMODULE module, const char* name) {
+    return module ? reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name))) : nullptr;
+}
+
+// As BindName, into `slot`; true when the export is there.
+template <class F>
+bool Bind(HMODULE module, const char* name, F* slot) {
+    *slot = BindName<F>(module, name);
+    return *slot != nullptr;
 }
 
 }  // namespace ovw

@@ -38,6 +38,14 @@ private:
 
 using SubclassFilter = LRESULT (*)(const CallOn&, HWND, UINT, WPARAM, LPARAM);
 
+// Gives the window another procedure outright and answers the one it had (nullptr when there is no window).
+// For the few places that keep the previous procedure themselves (or never call on to it); a filter that calls
+// on takes Subclass below.
+inline WNDPROC ReplaceWindowProcedure(HWND window, WNDPROC procedure) {
+    if (!window || !procedure) return nullptr;
+    return reinterpret_cast<WNDPROC>(SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure)));
+}
+
 template <SubclassFilter Filter>
 class Subclass {
 public:

@@ -40,4 +40,22 @@ ATOM EnsureWindowClass(const WindowClass& c) {
     return ATOM(GetClassInfoExW(c.instance ? c.instance : GetModuleHandleW(nullptr), c.name, &known));
 }
 
+bool DescribeRegisteredClass(HINSTANCE instance, const wchar_t* name, WindowClass* out) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    if (!out || !GetClassInfoExW(instance, name, &wc)) return false;
+    out->name = name;
+    out->procedure = wc.lpfnWndProc;
+    out->instance = wc.hInstance;
+    out->style = wc.style;
+    out->extraBytes = wc.cbWndExtra;
+    out->classExtraBytes = wc.cbClsExtra;
+    out->cursor = wc.hCursor;
+    out->background = wc.hbrBackground;
+    out->icon = wc.hIcon;
+    out->smallIcon = wc.hIconSm;
+    out->menu = wc.lpszMenuName;
+    return true;
+}
+
 }  // namespace ovw

@@ -38,6 +38,10 @@ ATOM RegisterWindowClass(const WindowClass& c);
 // atom is answered and nothing is changed.
 ATOM EnsureWindowClass(const WindowClass& c);
 
+// The description of a class registered already (of `instance`; nullptr for the system's classes such as
+// L"BUTTON"), to register a class of one's own over it with what differs changed. False when there is none.
+bool DescribeRegisteredClass(HINSTANCE instance, const wchar_t* name, WindowClass* out);
+
 // A class whose windows each own a T served through WindowProc<T, Offset>: the procedure is the template's, and
 // the extra bytes reach at least past the object's place (unless it is kept in GWLP_USERDATA).
 template <class T, int Offset = 0>

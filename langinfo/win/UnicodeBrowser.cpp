@@ -5,6 +5,7 @@
 #include "langinfo/core/UnicodeTables.h"
 #include "compat/win/Guards.h"
 #include "resources/common/win/ResourceModules.h"
+#include "compat/win/Subclass.h"
 #include "compat/win/WindowProc.h"
 #include "compat/win/WindowClass.h"
 #include "resources/ovres/OvresIds.h"
@@ -17,7 +18,6 @@ namespace ovkey {
 namespace {
 
 constexpr wchar_t kGridClass[] = L"unibox";
-constexpr wchar_t kEditProcProperty[] = L"OvkeyHexEditProc";
 constexpr int kSelfOffset = 0;  // window long 0 of a grid holds its record
 
 // The help topic type of the dialog's Help button.
@@ -360,11 +360,51 @@ void OnHexChanged(HWND dialog) {
         SendMessageW(grid, kGridSelect, action.codePoint, 0);
 }
 
+// The hexadecimal entry's filter: hexadecimal digits only, upper-cased, typed or pasted; a click into the entry
+// selects all of it.
+LRESULT HexEntryFilter(const ovw::CallOn& next, HWND window, UINT msg, WPARAM wp, LPARAM lp) {
+    const WNDPROC original = next.Previous();
+    switch (msg) {
+    case WM_CHAR: {
+        const wchar_t c = wchar_t(wp);
+        if (c == 0x16) return 0;  // Ctrl+V
+        if (c >= 0x20 && c != 0x7F) {
+            if (!IsHexDigit(char16_t(c))) {
+                WarnHexOnly(window);
+                return 0;
+            }
+            return next(msg, WPARAM(towupper(c)), lp);
+        }
+        break;
+    }
+    case WM_KEYDOWN:
+        if (wp == 'V' && GetKeyState(VK_CONTROL) < 0) return 0;
+        if (wp == VK_INSERT && GetKeyState(VK_SHIFT) < 0 && GetKeyState(VK_CONTROL) >= 0) {
+            PasteHex(window, original);
+            return 0;
+        }
+        break;
+    case WM_PASTE:  // every other way of pasting goes through the same check
+        PasteHex(window, original);
+        return 0;
+    case WM_LBUTTONDOWN:
+        if (GetFocus() != window) {
+            SetFocus(window);
+            next(EM_SETSEL, 0, -1);
+            return 0;
+        }
+        break;
+    default: break;
+    }
+    return next();
+}
+using HexEntry = ovw::Subclass<HexEntryFilter>;
+
+
 BOOL OnInitBrowser(HWND dialog) {
     HWND edit = GetDlgItem(dialog, IDC_UNI_ENTRY);
     SendMessageW(edit, EM_LIMITTEXT, 4, 0);
-    const LONG_PTR original = SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EditProc));
-    SetPropW(edit, kEditProcProperty, reinterpret_cast<HANDLE>(original));
+    HexEntry::Install(edit);
     HWND controls[4] = {edit, GetDlgItem(dialog, IDC_UNI_PAGE), GetDlgItem(dialog, IDC_UNI_BLOCK),
                         GetDlgItem(dialog, IDC_UNI_CODE)};
     SendDlgItemMessageW(dialog, IDC_UNI_GRID, kGridSetControls, 0, LPARAM(controls));
@@ -439,49 +479,7 @@ LRESULT CALLBACK UnicodeBoxProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 LRESULT CALLBACK EditProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
-    auto original = reinterpret_cast<WNDPROC>(GetPropW(window, kEditProcProperty));
-    if (!original) return DefWindowProcW(window, msg, wp, lp);
-    try {
-        switch (msg) {
-        case WM_CHAR: {
-            const wchar_t c = wchar_t(wp);
-            if (c == 0x16) return 0;  // Ctrl+V
-            if (c >= 0x20 && c != 0x7F) {
-                if (!IsHexDigit(char16_t(c))) {
-                    WarnHexOnly(window);
-                    return 0;
-                }
-                return CallWindowProcW(original, window, msg, WPARAM(towupper(c)), lp);
-            }
-            break;
-        }
-        case WM_KEYDOWN:
-            if (wp == 'V' && GetKeyState(VK_CONTROL) < 0) return 0;
-            if (wp == VK_INSERT && GetKeyState(VK_SHIFT) < 0 && GetKeyState(VK_CONTROL) >= 0) {
-                PasteHex(window, original);
-                return 0;
-            }
-            break;
-        case WM_PASTE:  // every other way of pasting goes through the same check
-            PasteHex(window, original);
-            return 0;
-        case WM_LBUTTONDOWN:
-            if (GetFocus() != window) {
-                SetFocus(window);
-                CallWindowProcW(original, window, EM_SETSEL, 0, -1);
-                return 0;
-            }
-            break;
-        case WM_NCDESTROY:
-            SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
-            RemovePropW(window, kEditProcProperty);
-            break;
-        default: break;
-        }
-        return CallWindowProcW(original, window, msg, wp, lp);
-    } catch (...) {
-        return 0;
-    }
+    return HexEntry::Procedure(window, msg, wp, lp);
 }
 
 INT_PTR CALLBACK UniDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {

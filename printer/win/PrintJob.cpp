@@ -1,6 +1,7 @@
 #include "printer/win/PrintJob.h"
 
 #include "base/core/AnsiText.h"
+#include "compat/win/FileChooser.h"
 #include "compat/win/Guards.h"
 #include "compat/win/ProfileFile.h"
 #include "compat/win/ResourceText.h"
@@ -259,15 +260,12 @@ PageSpan ChosenPages(const PRINTDLGW& pd, int pages) {
 }
 
 bool AskOutputFile(HWND owner, std::wstring* file) {
-    wchar_t name[MAX_PATH * 2] = {};
-    OPENFILENAMEW ofn{};
-    ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = owner;
-    ofn.lpstrFile = name;
-    ofn.nMaxFile = DWORD(std::size(name));
-    ofn.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT;
-    if (!GetSaveFileNameW(&ofn)) return false;
-    *file = name;
+    ovw::FileChoice choice;
+    choice.owner = owner;
+    choice.flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT;
+    choice.capacity = MAX_PATH * 2;
+    if (!ovw::ChooseSaveFile(choice)) return false;
+    *file = choice.file;
     return true;
 }
 

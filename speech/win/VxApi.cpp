@@ -4,6 +4,7 @@
 #include "compat/hapi/win/WaveDevice.h"
 #include "speech/core/SpeechSystem.h"
 #include "base/core/AnsiText.h"
+#include "compat/win/OrdinalImport.h"
 
 #include <windows.h>
 
@@ -21,9 +22,9 @@ std::unique_ptr<speech::DebugWindowLibrary> LoadDebugWindow() {
     using StartFn = int(WINAPI*)(HMODULE);
     using SendFn = int(WINAPI*)(const char*);
     using StopFn = void(WINAPI*)();
-    auto start = reinterpret_cast<StartFn>(reinterpret_cast<void*>(GetProcAddress(lib, "StartDebugWindow")));
-    auto send = reinterpret_cast<SendFn>(reinterpret_cast<void*>(GetProcAddress(lib, "SendMessageEdit")));
-    auto stop = reinterpret_cast<StopFn>(reinterpret_cast<void*>(GetProcAddress(lib, "StopDebugWindow")));
+    auto start = ovw::BindName<StartFn>(lib, "StartDebugWindow");
+    auto send = ovw::BindName<SendFn>(lib, "SendMessageEdit");
+    auto stop = ovw::BindName<StopFn>(lib, "StopDebugWindow");
     if (!start || !send || !stop) {
         FreeLibrary(lib);
         return nullptr;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/core/AnsiText.h"
+#include "compat/win/OrdinalImport.h"
 #include "compat/win/ProfileFile.h"
 #include "windefaults/OvdefIds.h"
 #include "resources/ovres/OvresIds.h"
@@ -215,8 +216,7 @@ extern "C" INT_PTR CALLBACK WindowSettingsDlgProc(HWND dlg, UINT msg, WPARAM wp,
 extern "C" int WINAPI UpdateDefaultWindowSettings() {
     try {
         // The dialog procedure is taken by its exported name, so that a program that hooks the export sees it.
-        auto proc = reinterpret_cast<DLGPROC>(
-            reinterpret_cast<void*>(GetProcAddress(g_instance, "WindowSettingsDlgProc")));
+        auto proc = ovw::BindName<DLGPROC>(g_instance, "WindowSettingsDlgProc");
         if (!proc) proc = WindowSettingsDlgProc;
         OVRES_DialogBoxParam(MAKEINTRESOURCEA(IDD_WINDOW_DEFAULTS), GetFocus(), proc, 0);
     } catch (...) {

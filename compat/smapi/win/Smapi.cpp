@@ -2,6 +2,7 @@
 // by name when a program connects). A recognition runs on a timer of the calling thread, so the program's
 // message loop drives it; its words reach the program's window as the command 100 with the message's number.
 #include "compat/smapi/core/SmapiService.h"
+#include "compat/win/OrdinalImport.h"
 #include "compat/win/ProfileFile.h"
 #include "base/core/PathNames.h"
 
@@ -26,11 +27,12 @@ public:
         const std::wstring file = base::JoinPath(base::FolderOf(std::wstring_view(path, n)), L"VXAPI1_1.dll");
         HMODULE m = LoadLibraryW(file.c_str());
         if (!m) return false;
-        const bool all = Bind(m, &sysInit_, "vxSysInit") && Bind(m, &sysNewExercise_, "vxSysNewExercise") &&
-                         Bind(m, &syntaxCreate_, "vxSyntaxCreate") && Bind(m, &addOption_, "vxSyntaxAddOption") &&
-                         Bind(m, &recCreate_, "vxRecCreate") && Bind(m, &recPrepare_, "vxRecPrepare") &&
-                         Bind(m, &partSent_, "vxRecDoPartSent") && Bind(m, &getWords_, "vxRecGetWords") &&
-                         Bind(m, &finalise_, "vxRecFinalise") && Bind(m, &recDelete_, "vxRecDelete");
+        const bool all =
+            ovw::Bind(m, "vxSysInit", &sysInit_) && ovw::Bind(m, "vxSysNewExercise", &sysNewExercise_) &&
+            ovw::Bind(m, "vxSyntaxCreate", &syntaxCreate_) && ovw::Bind(m, "vxSyntaxAddOption", &addOption_) &&
+            ovw::Bind(m, "vxRecCreate", &recCreate_) && ovw::Bind(m, "vxRecPrepare", &recPrepare_) &&
+            ovw::Bind(m, "vxRecDoPartSent", &partSent_) && ovw::Bind(m, "vxRecGetWords", &getWords_) &&
+            ovw::Bind(m, "vxRecFinalise", &finalise_) && ovw::Bind(m, "vxRecDelete", &recDelete_);
         if (!all) {
             FreeLibrary(m);
             return false;
@@ -50,11 +52,6 @@ public:
     int RecDelete(void* r) override { return recDelete_(r); }
 
 private:
-    template <typename F>
-    static bool Bind(HMODULE m, F* f, const char* name) {
-        *f = reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(m, name)));
-        return *f != nullptr;
-    }
     HMODULE module_ = nullptr;
     int(WINAPI* sysInit_)(const char*) = nullptr;
     int(WINAPI* sysNewExercise_)(const char*) = nullptr;

@@ -81,6 +81,33 @@ TEST(WindowClass, ASecondRegistrationIsRefusedUnlessTheClassIsOnlyEnsured) {
     EXPECT_EQ(ovw::RegisterWindowClass(ovw::WindowClass{.name = L"OvHelpersNoProc"}), 0);
 }
 
+TEST(WindowClass, ARegisteredClassIsDescribedForAClassOverIt) {
+    WNDCLASSEXW button{};
+    button.cbSize = sizeof button;
+    ASSERT_TRUE(GetClassInfoExW(nullptr, L"BUTTON", &button));
+    ovw::WindowClass c;
+    ASSERT_TRUE(ovw::DescribeRegisteredClass(nullptr, L"BUTTON", &c));
+    EXPECT_EQ(c.procedure, button.lpfnWndProc);
+    EXPECT_EQ(c.style, button.style);
+    EXPECT_EQ(c.extraBytes, button.cbWndExtra);
+    EXPECT_EQ(c.cursor, button.hCursor);
+    // a class of our own over it: the button's behaviour, with room of its own after the button's bytes
+    c.name = L"OvHelpersOverButton";
+    c.instance = nullptr;
+    c.style &= ~UINT(CS_GLOBALCLASS);
+    c.extraBytes += int(sizeof(LONG_PTR));
+    ASSERT_NE(ovw::RegisterWindowClass(c), 0);
+    HWND w = CreateWindowExW(0, c.name, L"Key", WS_POPUP | BS_PUSHBUTTON, 0, 0, 40, 40, nullptr, nullptr, nullptr,
+                             nullptr);
+    ASSERT_NE(w, nullptr);
+    SetWindowLongPtrW(w, button.cbWndExtra, 77);
+    EXPECT_EQ(GetWindowLongPtrW(w, button.cbWndExtra), 77);
+    EXPECT_EQ(SendMessageW(w, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    DestroyWindow(w);
+    // no such class: nothing is described
+    EXPECT_FALSE(ovw::DescribeRegisteredClass(nullptr, L"OvHelpersNoSuchClass", &c));
+}
+
 // ---- Subclassing -------------------------------------------------------------------------------------------
 
 constexpr UINT kBoom = WM_APP + 7;   // the filter throws
@@ -342,6 +369,14 @@ TEST(OrdinalImport, TheBuildsHeaderBindsEachExportAtItsOrdinal) {
     EXPECT_EQ(ovw::BindNamedOrdinal<FARPROC>(module, lib::Twice), GetProcAddress(module, "Twice"));
     EXPECT_EQ(ovw::BindNamedOrdinal<FARPROC>(module, ovw::Ordinal{7, "AddOne"}), nullptr);
     EXPECT_EQ(ovw::BindNamedOrdinal<FARPROC>(module, ovw::Ordinal{1, "AddOne"}), nullptr);
+    // by name: the slot holds the export, or nothing and false when the module or the name is missing
+    int(WINAPI* byName)(int, int) = nullptr;
+    EXPECT_TRUE(ovw::Bind(module, "Twice", &byName));
+    ASSERT_NE(byName, nullptr);
+    EXPECT_EQ(byName(20, 2), 42);
+    EXPECT_FALSE(ovw::Bind(module, "Thrice", &byName));
+    EXPECT_EQ(byName, nullptr);
+    EXPECT_FALSE(ovw::Bind(HMODULE(nullptr), "Twice", &byName));
     FreeLibrary(module);
 }
 

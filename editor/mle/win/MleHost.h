@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include "compat/win/OrdinalImport.h"
+
 #include <cstdint>
 
 namespace conv { struct SurrogateMap; }
@@ -82,8 +84,7 @@ struct MleWinHost {
 // An export of a script library that the process has loaded (null when it is not loaded or lacks it).
 template <class F>
 F Mle_ScriptProc(const wchar_t* module, const char* name) {
-    HMODULE m = GetModuleHandleW(module);
-    return m ? reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(m, name))) : nullptr;
+    return ovw::BindName<F>(GetModuleHandleW(module), name);
 }
 
 // Installs the program's set (copied); entries left null take the defaults.

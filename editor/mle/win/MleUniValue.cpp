@@ -5,6 +5,7 @@
 #include "editor/mle/win/MleFindWin.h"
 #include "editor/mle/core/MleTyping.h"
 #include "compat/win/ResourceText.h"
+#include "compat/win/Subclass.h"
 #include "compat/win/WindowProc.h"
 
 namespace {
@@ -12,20 +13,24 @@ namespace {
 constexpr int kValueField = 200;
 constexpr UINT kEnterFullValue = 725, kMessageCaption = 726, kOnlyHexDigits = 727;
 
-// The field's own procedure, kept for the whole process while a value dialog is up.
-WNDPROC g_fieldProc = nullptr;
-
 void Warn(HWND owner, UINT id, const wchar_t* english) {
     MessageBoxW(owner, Mle_String(id, english).c_str(), Mle_String(kMessageCaption, L"Message").c_str(),
                 MB_OK | MB_ICONEXCLAMATION);
 }
 
-void GiveBackField(HWND dialog) {
-    HWND field = GetDlgItem(dialog, kValueField);
-    if (field && g_fieldProc) SetWindowLongPtrW(field, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_fieldProc));
-}
-
 bool IsHexDigit(WPARAM c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+// The value field's filter: a printable key other than a hexadecimal digit is refused with a warning.
+LRESULT HexDigitsOnly(const ovw::CallOn& next, HWND window, UINT msg, WPARAM wp, LPARAM) {
+    if (msg == WM_CHAR && wp >= 0x20 && wp <= 0x7E && !IsHexDigit(wp)) {
+        Warn(GetParent(window), kOnlyHexDigits, L"Enter only hexadecimal digits");
+        return 0;
+    }
+    return next();
+}
+using HexField = ovw::Subclass<HexDigitsOnly>;
+
+void GiveBackField(HWND dialog) { HexField::Remove(GetDlgItem(dialog, kValueField)); }
 
 // Four hexadecimal digits in field 200, whose own procedure refuses any other key; ends with their value, 0 when
 // cancelled.
@@ -34,9 +39,7 @@ public:
     using DialogObject::DialogObject;
     INT_PTR OnInitDialog() {
         SendDlgItemMessageW(dialog_, kValueField, EM_LIMITTEXT, 4, 0);
-        if (HWND field = GetDlgItem(dialog_, kValueField))
-            g_fieldProc = reinterpret_cast<WNDPROC>(
-                SetWindowLongPtrW(field, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EditUniWndProc)));
+        HexField::Install(GetDlgItem(dialog_, kValueField));
         return TRUE;
     }
     INT_PTR OnCommand(int id, int) {
@@ -61,14 +64,9 @@ extern "C" {
 
 UINT ParseHexValue(const char* digits) { return mle::ParseHexValue(digits); }
 
+// The value field's procedure while the dialog is up; a window without the filter gets the default answers.
 LRESULT CALLBACK EditUniWndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
-    return ovw::GuardedAnswer(msg, [&] {
-        if (msg == WM_CHAR && wp >= 0x20 && wp <= 0x7E && !IsHexDigit(wp)) {
-            Warn(GetParent(window), kOnlyHexDigits, L"Enter only hexadecimal digits");
-            return LRESULT(0);
-        }
-        return g_fieldProc ? CallWindowProcW(g_fieldProc, window, msg, wp, lp) : DefWindowProcW(window, msg, wp, lp);
-    });
+    return HexField::Procedure(window, msg, wp, lp);
 }
 
 INT_PTR CALLBACK OAUValInDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {

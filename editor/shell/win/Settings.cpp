@@ -1,7 +1,9 @@
 // The shell's settings: INI access that takes resource string ids for texts, the desktop (pane placements and
 // editor options) saved, restored and reset, the pane placements kept in the lesson and the user-interface
 // texts of userint.mle.
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,6 +17,7 @@
 #include "scripts/chinese/ovchn.h"
 #include "scripts/dictionary/ovdct.h"
 #include "langinfo/ovkey.h"
+#include "compat/win/ProfileFile.h"
 
 namespace {
 
@@ -59,21 +62,33 @@ const char* IniPath() {
     return path.c_str();
 }
 
-DWORD GetIniString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buffer, DWORD size) {
-    const IniName s(section, false), k(key, true), d(def, false, 255);
-    return GetPrivateProfileStringA(s.ptr, k.ptr, d.ptr ? d.ptr : "", buffer, size, IniPath());
+namespace {
+
+const ovw::ProfileFile& Ini() {
+    static const ovw::ProfileFile file(IniPath());
+    return file;
 }
 
+}  // namespace
+
+DWORD GetIniString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buffer, DWORD size) {
+    if (!buffer || size == 0) return 0;
+    const std::string value = IniGet(section, key, def, size);
+    std::memcpy(buffer, value.c_str(), value.size() + 1);
+    return DWORD(value.size());
+}
+
+// As the system's profile read answers into `size` characters: at most size - 1 of the value.
 std::string IniGet(LPCSTR section, LPCSTR key, LPCSTR def, DWORD size) {
-    std::string buffer(size + 1, '\0');
-    const DWORD n = GetIniString(section, key, def, buffer.data(), size);
-    buffer.resize(n);
-    return buffer;
+    const IniName s(section, false), k(key, true), d(def, false, 255);
+    std::string value = Ini().String(s.ptr, k.ptr, d.ptr ? d.ptr : "");
+    value.resize(std::min<size_t>(value.size(), size ? size - 1 : 0));
+    return value;
 }
 
 BOOL WriteIniString(LPCSTR section, LPCSTR key, LPCSTR value) {
     const IniName s(section, false), k(key, true);
-    return WritePrivateProfileStringA(s.ptr, k.ptr, value, IniPath());
+    return Ini().Write(s.ptr, k.ptr, value) ? TRUE : FALSE;
 }
 
 BOOL WriteIniStringSectionId(UINT section, LPCSTR key, LPCSTR value) {

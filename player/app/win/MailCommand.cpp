@@ -5,6 +5,7 @@
 #include "player/windows/win/LessonWindows.h"
 #include "player/app/win/Player.h"
 #include "player/windows/win/WinHelpers.h"
+#include "compat/win/OrdinalImport.h"
 
 #include <mapi.h>
 
@@ -44,12 +45,6 @@ bool IsMapiPresent() {
     return read && (type == REG_SZ || type == REG_EXPAND_SZ) && std::strcmp(value, "1") == 0;
 }
 
-template <typename F>
-bool Find(F* f, const char* name) {
-    *f = reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(g_mapi.module, name)));
-    return *f != nullptr;
-}
-
 bool LoadMapi() {
     if (!IsMapiPresent()) return false;
     if (!g_mapi.module) {
@@ -58,9 +53,10 @@ bool LoadMapi() {
         SetErrorMode(previous);
         if (!g_mapi.module) return false;
     }
-    return Find(&g_mapi.logon, "MAPILogon") && Find(&g_mapi.logoff, "MAPILogoff") &&
-           Find(&g_mapi.send, "MAPISendMail") && Find(&g_mapi.freeBuffer, "MAPIFreeBuffer") &&
-           Find(&g_mapi.address, "MAPIAddress");
+    const HMODULE m = g_mapi.module;
+    return ovw::Bind(m, "MAPILogon", &g_mapi.logon) && ovw::Bind(m, "MAPILogoff", &g_mapi.logoff) &&
+           ovw::Bind(m, "MAPISendMail", &g_mapi.send) && ovw::Bind(m, "MAPIFreeBuffer", &g_mapi.freeBuffer) &&
+           ovw::Bind(m, "MAPIAddress", &g_mapi.address);
 }
 
 void MapiError(UINT text) {

@@ -10,6 +10,7 @@
 #include "player/speech/core/SpeechCommands.h"
 #include "base/core/FileIO.h"
 #include "base/core/TextHelpers.h"
+#include "compat/win/OrdinalImport.h"
 #include "compat/win/WindowClass.h"
 #include "player/flow/core/Variables.h"
 #include "editlib/versed32.h"
@@ -28,11 +29,7 @@ using player::CommandOperand;
 
 namespace {
 
-template <typename F>
-bool Bind(HMODULE module, F* f, const char* name) {
-    *f = reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-    return *f != nullptr;
-}
+using ovw::Bind;
 
 // The library `file` loaded once and kept in `*kept` when `bind` finds every call in it; a library that
 // cannot be loaded or lacks a call is freed again, and the next call tries anew. False when none is kept.
@@ -225,16 +222,16 @@ WinVx g_vxLib;
 bool BindVx(HMODULE m) {
     VxCalls c{};
     const bool all =
-        Bind(m, &c.sysInit, "vxSysInit") && Bind(m, &c.sysNewExercise, "vxSysNewExercise") &&
-        Bind(m, &c.sysCalibrateSpeech, "vxSysCalibrateSpeech") && Bind(m, &c.recSaveSpeech, "vxRecSaveSpeech") &&
-        Bind(m, &c.sysGetF0Track, "vxSysGetF0Track") && Bind(m, &c.syntaxCreate, "vxSyntaxCreate") &&
-        Bind(m, &c.syntaxAddOption, "vxSyntaxAddOption") && Bind(m, &c.recCreate, "vxRecCreate") &&
-        Bind(m, &c.recDelete, "vxRecDelete") && Bind(m, &c.recPrepare, "vxRecPrepare") &&
-        Bind(m, &c.recFinalise, "vxRecFinalise") && Bind(m, &c.recDoWholeSent, "vxRecDoWholeSent") &&
-        Bind(m, &c.recDoPartSent, "vxRecDoPartSent") && Bind(m, &c.recGetWords, "vxRecGetWords") &&
-        Bind(m, &c.recGetWordConf, "vxRecGetWordConf") && Bind(m, &c.recGetWordName, "vxRecGetWordName") &&
-        Bind(m, &c.recGetWordInfo, "vxRecGetWordInfo") && Bind(m, &c.syntaxDeleteShallow, "vxSyntaxDeleteShallow") &&
-        Bind(m, &c.recPlayUtterance, "vxRecPlayUtterance") && Bind(m, &c.sysPlayPrompt, "vxSysPlayPrompt");
+        Bind(m, "vxSysInit", &c.sysInit) && Bind(m, "vxSysNewExercise", &c.sysNewExercise) &&
+        Bind(m, "vxSysCalibrateSpeech", &c.sysCalibrateSpeech) && Bind(m, "vxRecSaveSpeech", &c.recSaveSpeech) &&
+        Bind(m, "vxSysGetF0Track", &c.sysGetF0Track) && Bind(m, "vxSyntaxCreate", &c.syntaxCreate) &&
+        Bind(m, "vxSyntaxAddOption", &c.syntaxAddOption) && Bind(m, "vxRecCreate", &c.recCreate) &&
+        Bind(m, "vxRecDelete", &c.recDelete) && Bind(m, "vxRecPrepare", &c.recPrepare) &&
+        Bind(m, "vxRecFinalise", &c.recFinalise) && Bind(m, "vxRecDoWholeSent", &c.recDoWholeSent) &&
+        Bind(m, "vxRecDoPartSent", &c.recDoPartSent) && Bind(m, "vxRecGetWords", &c.recGetWords) &&
+        Bind(m, "vxRecGetWordConf", &c.recGetWordConf) && Bind(m, "vxRecGetWordName", &c.recGetWordName) &&
+        Bind(m, "vxRecGetWordInfo", &c.recGetWordInfo) && Bind(m, "vxSyntaxDeleteShallow", &c.syntaxDeleteShallow) &&
+        Bind(m, "vxRecPlayUtterance", &c.recPlayUtterance) && Bind(m, "vxSysPlayPrompt", &c.sysPlayPrompt);
     if (all) g_vx = c;
     return all;
 }
@@ -292,15 +289,15 @@ WinSm g_smLib;
 bool BindSmapiFunctions(HMODULE m) {
     SmCalls c{};
     const bool all =
-        Bind(m, &c.apiVersionCheck, "SmApiVersionCheck") && Bind(m, &c.open, "SmOpen") &&
-        Bind(m, &c.connect, "SmConnect") && Bind(m, &c.set, "SmSet") && Bind(m, &c.disconnect, "SmDisconnect") &&
-        Bind(m, &c.close, "SmClose") && Bind(m, &c.defineGrammar, "SmDefineGrammar") &&
-        Bind(m, &c.defineVocab, "SmDefineVocab") && Bind(m, &c.addToVocab, "SmAddToVocab") &&
-        Bind(m, &c.enableVocab, "SmEnableVocab") && Bind(m, &c.requestFocus, "SmRequestFocus") &&
-        Bind(m, &c.micOn, "SmMicOn") && Bind(m, &c.recognizeNextWord, "SmRecognizeNextWord") &&
-        Bind(m, &c.micOff, "SmMicOff") && Bind(m, &c.releaseFocus, "SmReleaseFocus") &&
-        Bind(m, &c.receiveMsg, "SmReceiveMsg") && Bind(m, &c.getMsgType, "SmGetMsgType") &&
-        Bind(m, &c.getRc, "SmGetRc") && Bind(m, &c.getFirmWords, "SmGetFirmWords");
+        Bind(m, "SmApiVersionCheck", &c.apiVersionCheck) && Bind(m, "SmOpen", &c.open) &&
+        Bind(m, "SmConnect", &c.connect) && Bind(m, "SmSet", &c.set) && Bind(m, "SmDisconnect", &c.disconnect) &&
+        Bind(m, "SmClose", &c.close) && Bind(m, "SmDefineGrammar", &c.defineGrammar) &&
+        Bind(m, "SmDefineVocab", &c.defineVocab) && Bind(m, "SmAddToVocab", &c.addToVocab) &&
+        Bind(m, "SmEnableVocab", &c.enableVocab) && Bind(m, "SmRequestFocus", &c.requestFocus) &&
+        Bind(m, "SmMicOn", &c.micOn) && Bind(m, "SmRecognizeNextWord", &c.recognizeNextWord) &&
+        Bind(m, "SmMicOff", &c.micOff) && Bind(m, "SmReleaseFocus", &c.releaseFocus) &&
+        Bind(m, "SmReceiveMsg", &c.receiveMsg) && Bind(m, "SmGetMsgType", &c.getMsgType) &&
+        Bind(m, "SmGetRc", &c.getRc) && Bind(m, "SmGetFirmWords", &c.getFirmWords);
     if (all) g_sm = c;
     return all;
 }

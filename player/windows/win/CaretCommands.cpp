@@ -5,6 +5,10 @@
 #include "player/windows/win/WinHelpers.h"
 
 #include "suite/ovrtw/ovrtw.h"
+#include "compat/win/OrdinalImport.h"
+#include "langinfo/ovkey.h"
+
+#include "ovkeyImports.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -35,17 +39,12 @@ CaretPos FindMark(HWND w, const std::string& name) {
     return Lesson().marks.Find(&id, ovwin::Lower(name), Caret(w));
 }
 
-// GetLangID of the language information library, bound on first use.
+// GetLangID of the language information library, bound on first use: the id of the language named `name`.
 UINT LanguageId(const std::string& name) {
     using GetLangIdFn = UINT(WINAPI*)(int, LONG_PTR);
-    constexpr WORD kGetLangIdOrdinal = 33;
-    static GetLangIdFn fn = [] {
-        HMODULE lib = LoadLibraryW(L"ovkey.dll");
-        if (!lib) return GetLangIdFn(nullptr);
-        return reinterpret_cast<GetLangIdFn>(
-            reinterpret_cast<void*>(GetProcAddress(lib, MAKEINTRESOURCEA(kGetLangIdOrdinal))));
-    }();
-    return fn ? fn(0, reinterpret_cast<LONG_PTR>(name.c_str())) : 0;
+    static const GetLangIdFn fn = ovw::BindOrdinal<GetLangIdFn>(LoadLibraryW(ovimport::ovkey::kFile),
+                                                                ovimport::ovkey::GetLangID);
+    return fn ? fn(LangByName, reinterpret_cast<LONG_PTR>(name.c_str())) : 0;
 }
 
 intptr_t PlaceCaret(HWND receiving, const CommandOperand& o) {

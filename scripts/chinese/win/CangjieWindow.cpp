@@ -75,15 +75,14 @@ HWND TopLevelOf(HWND w) {
 // The radical keys' class: the system's button with room for the key's picture.
 bool RegisterKeyClass() {
     if (g_keyClassRegistered) return true;
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    if (!GetClassInfoExW(nullptr, L"BUTTON", &wc)) return false;
-    g_keyBitmapOffset = wc.cbWndExtra;
-    wc.cbWndExtra += int(sizeof(LONG_PTR));
-    wc.style &= ~UINT(CS_GLOBALCLASS);
-    wc.hInstance = Module();
-    wc.lpszClassName = kKeyClass;
-    g_keyClassRegistered = RegisterClassExW(&wc) != 0;
+    ovw::WindowClass key;
+    if (!ovw::DescribeRegisteredClass(nullptr, L"BUTTON", &key)) return false;
+    g_keyBitmapOffset = key.extraBytes;
+    key.extraBytes += int(sizeof(LONG_PTR));
+    key.style &= ~UINT(CS_GLOBALCLASS);
+    key.instance = Module();
+    key.name = kKeyClass;
+    g_keyClassRegistered = ovw::RegisterWindowClass(key) != 0;
     return g_keyClassRegistered;
 }
 

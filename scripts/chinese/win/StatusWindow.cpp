@@ -5,6 +5,7 @@
 #include "scripts/chinese/core/SearchMode.h"
 
 #include "compat/win/Guards.h"
+#include "compat/win/Subclass.h"
 #include "compat/win/WindowProc.h"
 #include "compat/win/WindowClass.h"
 #include "scripts/chinese/ovchn.h"
@@ -26,7 +27,9 @@ struct DrawingObjects {
 };
 DrawingObjects g_draw;
 bool g_registered = false;
-WNDPROC g_staticProc = nullptr;  // the text area's own procedure (every STATIC shares it)
+// The text area's filter in front of the static control's procedure (defined with the exports below).
+LRESULT StatusTextFilter(const ovw::CallOn& next, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+using StatusTextArea = ovw::Subclass<StatusTextFilter>;
 
 using ovw::SelectGuard;
 
@@ -83,9 +86,7 @@ bool OnCreate(HWND hwnd) {
                                 kTextLeft, 1, 0, kButtonSize, hwnd,
                                 reinterpret_cast<HMENU>(INT_PTR(kStatusTextId)), instance, nullptr);
     if (!text) return false;
-    WNDPROC old = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(text, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(StaticWindowProc)));
-    if (!g_staticProc) g_staticProc = old;
+    StatusTextArea::Install(text);
     RECT client{};
     GetClientRect(hwnd, &client);
     LayOut(hwnd, client.right);
@@ -249,7 +250,10 @@ extern "C" LRESULT CALLBACK StatusWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM
     return ovw::StatelessWindowProc<StatusWindow>(hwnd, msg, wp, lp);
 }
 
-extern "C" LRESULT CALLBACK StaticWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+namespace ovchn {
+namespace {
+
+LRESULT StatusTextFilter(const ovw::CallOn& next, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     try {
         if (msg == WM_PAINT) PaintText(hwnd);  // the update region is then empty: the old procedure paints nothing
         if (msg == WM_SETTEXT) {
@@ -261,5 +265,12 @@ extern "C" LRESULT CALLBACK StaticWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPA
         }
     } catch (...) {
     }
-    return g_staticProc ? CallWindowProcW(g_staticProc, hwnd, msg, wp, lp) : DefWindowProcW(hwnd, msg, wp, lp);
+    return next();
+}
+
+}  // namespace
+}  // namespace ovchn
+
+extern "C" LRESULT CALLBACK StaticWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    return StatusTextArea::Procedure(hwnd, msg, wp, lp);
 }

@@ -2,6 +2,7 @@
 #include "suite/ovtxt/TextServices.h"
 
 #include "base/core/AnsiText.h"
+#include "compat/win/OrdinalImport.h"
 #include "suite/ovtxt/compiler/core/CompileFiles.h"
 
 #include <filesystem>
@@ -21,8 +22,8 @@ std::vector<std::string> InstalledLanguages() {
     if (!ovkey) return {};
     using CountFunction = WORD(WINAPI*)();
     using NameFunction = int(WINAPI*)(char*, int, LONG_PTR);
-    auto count = reinterpret_cast<CountFunction>(reinterpret_cast<void*>(GetProcAddress(ovkey, "LanguageCount")));
-    auto name = reinterpret_cast<NameFunction>(reinterpret_cast<void*>(GetProcAddress(ovkey, "GetLangName")));
+    auto count = ovw::BindName<CountFunction>(ovkey, "LanguageCount");
+    auto name = ovw::BindName<NameFunction>(ovkey, "GetLangName");
     if (!count || !name) return {};
     constexpr int kByIndex = 2;  // the language table's lookup by position
     std::vector<std::string> names;

@@ -1,0 +1,1 @@
+FARPROC f = GetProcAddress(nullptr, "never walked");

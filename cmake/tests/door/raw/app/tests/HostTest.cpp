@@ -1,0 +1,3 @@
+#include <windows.h>
+bool SameExport(HMODULE m) { return GetProcAddress(m, MAKEINTRESOURCEA(3)) == GetProcAddress(m, "Start"); }
+ATOM Host(const WNDCLASSW* c) { return RegisterClassW(c); }
