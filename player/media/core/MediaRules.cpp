@@ -12,7 +12,7 @@ constexpr size_t kMaxName = 259;
 
 bool ReadCorner(player::OperandReader& r, Corner* c) {
     const uint16_t kind = r.U16();
-    c->mark = kind == 1;
+    c->mark = kind == kKindMark;
     if (c->mark) {
         c->name = r.Text16(79);
         return r.Ok() && !c->name.empty();
@@ -46,27 +46,27 @@ bool DecodeClipCommand(player::ByteSpan block, ClipCommand* out) {
     out->sub = r.U16();
     if (!r.Ok()) return false;
     switch (out->sub) {
-    case 1: case 2: case 5: case 6:
+    case kClipCue: case kClipPlayVideo: case kClipPlaySound: case kClipPlayWatched:
         out->name = r.Text16(kMaxName);
         return !out->name.empty();
-    case 3:
+    case kClipPlaceVideo:
         out->window = r.U16();
         out->kind = r.U16();
-        if (out->kind == 1) {
+        if (out->kind == kKindMark) {
             out->name = r.Text16(79);
             return r.Ok() && !out->name.empty();
         }
         out->vertical = r.U16();
         out->horizontal = r.U16();
         return r.Ok();
-    case 4:
+    case kClipSizeVideo:
         out->value = r.U16();
-        if (out->value != 128) return r.Ok();
+        if (out->value != kSizeByCorners) return r.Ok();
         out->window = r.U16();
         return r.Ok() && ReadCorner(r, &out->first) && ReadCorner(r, &out->second);
-    case 7:
+    case kClipSource:
         return ReadCorner(r, &out->first) && ReadCorner(r, &out->second);
-    case 16: case 128:
+    case kClipShowVideo: case kClipChannels:
         out->value = r.U16();
         return r.Ok();
     default:

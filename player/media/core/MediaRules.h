@@ -28,15 +28,44 @@ struct Corner {
     std::u16string name;
     uint16_t y = 0, x = 0;
 };
+// MEDIA CLIP's sub-commands. The three that play a segment also name the play mode kept for its replay.
+enum ClipSub : uint16_t {
+    kClipCue = 1,           // open the segment's clip and seek to its start
+    kClipPlayVideo = 2,     // play the segment with video
+    kClipPlaceVideo = 3,    // place the video window
+    kClipSizeVideo = 4,     // size the video window
+    kClipPlaySound = 5,     // play the segment as sound only
+    kClipPlayWatched = 6,   // play the segment with video and watch for its end
+    kClipSource = 7,        // the source rectangle, in percent
+    kClipShowVideo = 16,    // show (non-zero) or hide (0) the video window
+    kClipIgnored32 = 32,    // nothing, and succeeds
+    kClipIgnored64 = 64,    // nothing, and succeeds
+    kClipChannels = 128,    // the channel mode (ClipChannels)
+    kClipPause = 256,
+    kClipResume = 512,
+    kClipStop = 1024,
+};
+// Every sub-command, for tables that must name each one.
+inline constexpr ClipSub kClipSubs[] = {
+    kClipCue,      kClipPlayVideo, kClipPlaceVideo, kClipSizeVideo, kClipPlaySound, kClipPlayWatched, kClipSource,
+    kClipShowVideo, kClipIgnored32, kClipIgnored64, kClipChannels,  kClipPause,     kClipResume,      kClipStop,
+};
+// The channel modes of kClipChannels.
+enum ClipChannels : uint16_t { kChannelsMute = 1, kChannelsLeft = 2, kChannelsRight = 4, kChannelsBoth = 8 };
+// The kind of a place or corner given by a caret mark's name; other kinds give numbers.
+inline constexpr uint16_t kKindMark = 1;
+// The size mode of kClipSizeVideo that two corners follow.
+inline constexpr uint16_t kSizeByCorners = 128;
+
 // MEDIA CLIP: u16 sub-command and what it takes.
 struct ClipCommand {
     uint16_t sub = 0;
-    std::u16string name;          // 1, 2, 5, 6: the segment; 3 (kind 1): the mark
-    uint16_t window = 0;          // 3, 4 (128): the lesson window
-    uint16_t kind = 0;            // 3: 1 for a mark, else codes
-    uint16_t vertical = 0, horizontal = 0;   // 3
-    uint16_t value = 0;           // 4: size mode; 16: show; 128: channel mode
-    Corner first, second;         // 4 (128), 7
+    std::u16string name;          // cue and play: the segment; place (kKindMark): the mark
+    uint16_t window = 0;          // place, size (kSizeByCorners): the lesson window
+    uint16_t kind = 0;            // place: kKindMark, else codes
+    uint16_t vertical = 0, horizontal = 0;   // place
+    uint16_t value = 0;           // size: size mode; show: show; channels: channel mode
+    Corner first, second;         // size (kSizeByCorners), source
 };
 bool DecodeClipCommand(player::ByteSpan block, ClipCommand* out);
 
