@@ -29,10 +29,10 @@ bool DecodeMediaCommand(player::ByteSpan block, MediaCommand* out) {
     player::OperandReader r(block);
     out->sub = r.U16();
     if (!r.Ok()) return false;
-    if (out->sub > 3) return true;
+    if (out->sub > kMediaRecord) return true;
     out->name = r.Text16(kMaxName);
     if (out->name.empty()) return false;
-    if (out->sub == 3) {
+    if (out->sub == kMediaRecord) {
         base::LeCursor in(r.Rest());
         out->duration = in.U32();
         if (!in.Ok()) return false;
@@ -135,18 +135,18 @@ std::optional<ScrollStep> ClipScroll(int action, uint32_t pos, uint32_t start, u
 std::optional<Rect> PlaceVideo(uint16_t vertical, uint16_t horizontal, int W, int H, int w, int h) {
     int left = 0, top = 0;
     switch (horizontal) {
-    case 24: left = 0; break;
-    case 191: left = (W - w) / 2; break;
-    case 350: left = W - w; break;
+    case kPlaceLeft: left = 0; break;
+    case kPlaceCentre: left = (W - w) / 2; break;
+    case kPlaceRight: left = W - w; break;
     default: return std::nullopt;
     }
     switch (vertical) {
-    case 42: top = 0; break;
-    case 141:
-        if (horizontal != 191) return std::nullopt;   // the middle only with the centre
+    case kPlaceTop: top = 0; break;
+    case kPlaceMiddle:
+        if (horizontal != kPlaceCentre) return std::nullopt;   // the middle only with the centre
         top = (H - h) / 2;
         break;
-    case 240: top = H - h - 2; break;
+    case kPlaceBottom: top = H - h - 2; break;
     default: return std::nullopt;
     }
     return Rect{left, top, left + w, top + h};
@@ -155,13 +155,13 @@ std::optional<Rect> PlaceVideo(uint16_t vertical, uint16_t horizontal, int W, in
 std::optional<Rect> SizeVideo(uint16_t mode, const Rect& now, int W, int H) {
     int divisor = 0;
     switch (mode) {
-    case 1: divisor = 2; break;
-    case 2: divisor = 1; break;
-    case 4: divisor = 3; break;
-    case 8: divisor = 4; break;
+    case kSizeHalf: divisor = 2; break;
+    case kSizeWhole: divisor = 1; break;
+    case kSizeThird: divisor = 3; break;
+    case kSizeQuarter: divisor = 4; break;
     default: return std::nullopt;
     }
-    const int left = mode == 2 ? 0 : now.left, top = mode == 2 ? 0 : now.top;
+    const int left = mode == kSizeWhole ? 0 : now.left, top = mode == kSizeWhole ? 0 : now.top;
     return Rect{left, top, left + W / divisor, top + H / divisor};
 }
 
