@@ -3,6 +3,7 @@
 #pragma once
 
 #include "authoring/core/LessonNode.h"
+#include "lessonfile/core/TaskTypes.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -206,18 +207,9 @@ constexpr size_t kTutorialFieldCapacity = 50;   // 49 characters and the termina
 constexpr size_t kResponseBlockBytes = 400;
 constexpr size_t kPanePlacementCapacity = 80;
 
-// Task types.
-enum TaskType : uint16_t {
-    kTaskUnset = 0,
-    kTaskFree = 1,
-    kTaskChoice = 2,
-    kTaskTwoChoice = 3,
-    kTaskTrueFalse = 4,
-    kTaskJumble = 7,
-    kTaskTrueFalseAlt = 8,
-    kTaskMatching = 9,
-    kTaskCloze = 32,
-};
+// Task types: the lesson file's own, named here as the rest of the model names them.
+using lessonfile::TaskType;
+using enum lessonfile::TaskType;
 
 // Texts a new lesson takes from the program's resources: the default response (the author's replacement
 // text 26, else IDS_DEFAULT_RESPONSE) and the default file names of a new audio clip (IDS_AUDIO_RECORD_FILE and

@@ -3,6 +3,8 @@
 // operand of another shape; the walk reads every command by the same table.
 #pragma once
 
+#include "base/core/CodeTable.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -102,18 +104,12 @@ constexpr bool RowsAgreeWithRanges() {
     }
     return true;
 }
-constexpr bool CodesUnique() {
-    for (size_t i = 0; i < std::size(kOpcodes); ++i)
-        for (size_t j = i + 1; j < std::size(kOpcodes); ++j)
-            if (kOpcodes[i].code == kOpcodes[j].code) return false;
-    return true;
-}
 }  // namespace detail
 
 // Stored lessons fix the framing of every code: a row may only say what the code's range says, or take
 // the rest of its group.
 static_assert(detail::RowsAgreeWithRanges(), "an opcode row's operand differs from its code's range");
-static_assert(detail::CodesUnique(), "two opcode rows share a code");
+static_assert(base::CodesUnique(kOpcodes), "two opcode rows share a code");
 
 // The operand shape of a command: the table's row, else the code's range.
 constexpr Operand ShapeOf(uint16_t code) {

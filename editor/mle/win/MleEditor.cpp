@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 
+#include "base/core/CodeTable.h"
 #include "editor/mle/win/JpnInput.h"
 #include "editor/mle/win/MleHost.h"
 #include "editor/mle/win/MleInput.h"
@@ -333,6 +335,280 @@ LRESULT SysKeyDown(HWND window, CMleEditor* object, WPARAM wp, LPARAM lp, int di
     return Default(window, WM_SYSKEYDOWN, wp, lp, dialogField);
 }
 
+// A message to an edit window whose object exists, with what its handler needs.
+struct MleMessage {
+    HWND window;
+    UINT msg;
+    WPARAM wp;
+    LPARAM lp;
+    int dialogField;
+    CMleEditor* object;
+    mle::MleEdit* e;
+    const MleWinHost& host;
+};
+
+// A handler's answer to the message, or nothing: the message then goes on to default processing.
+using Answer = std::optional<LRESULT>;
+constexpr Answer kPassOn = std::nullopt;
+
+struct MleRow {
+    UINT code;
+    Answer (*run)(const MleMessage&);
+};
+
+// The keys, handed to the window's object.
+template <void (CMleEditor::*kOn)(WPARAM, LPARAM)>
+Answer ToObject(const MleMessage& m) {
+    (m.object->*kOn)(m.wp, m.lp);
+    return 0;
+}
+
+Answer OnSetFocus(const MleMessage& m) {
+    mle::MleEdit* e = m.e;
+    m.host.SyncKeyBindings(m.window);
+    KeySetBrowserClient(m.window, kMleBrowserChar);
+    // The Cangjie input window only for a Cangjie language.
+    if (auto cangjie = ChineseProc<int(WINAPI*)()>("IsLangCangjie"); cangjie && cangjie())
+        if (auto focus = ChineseProc<LRESULT(WINAPI*)(HWND)>("ChnFocusCangjieInput")) focus(m.window);
+    // Japanese mode follows the focus from the edit window that had it last, whatever window had the focus
+    // in between (the MDI client while panes change).
+    if (HWND from = g_lastFocus; from && from != m.window && GetEditorObject(from) && J_IsInputActive()) {
+        J_SetMode(from, 1);
+        J_SetMode(m.window, 2);
+    }
+    g_lastFocus = m.window;
+    m.object->OnSetFocusAt(POINT{e->d.caretX, e->d.caretY});
+    if (mle::Mle_GetLnLen(e, e->d.caretLine) == 0)
+        mle::Mle_PositionCaret(e, GetCurrentLangOffset() != 0xFFFF && IsRightLeft(LangCurrent, 0));
+    m.host.SetCurrentEditor(m.window);
+    return 0;
+}
+
+Answer OnScroll(const MleMessage& m) {
+    m.object->FlushDeadKey();
+    if (m.msg == WM_HSCROLL) mle::Mle_HScroll(m.e, LOWORD(m.wp), int16_t(HIWORD(m.wp)));
+    else mle::Mle_VScroll(m.e, LOWORD(m.wp), int16_t(HIWORD(m.wp)));
+    return kPassOn;
+}
+
+Answer OnUndo(const MleMessage& m) {
+    m.object->FlushDeadKey();
+    Mle_ClearSelection(m.window);
+    if (Mle_Undo(m.window)) m.object->SetModified();
+    return kPassOn;
+}
+
+Answer OnCutOrCopy(const MleMessage& m) {
+    if (Mle_HasSelection(m.window)) {
+        Mle_CopySelection(m.window, int(m.lp));
+        if (m.msg == WM_CUT && !m.e->d.readOnly) EditReplaceSelection(m.window, nullptr);
+    }
+    return 0;
+}
+
+Answer OnInsertChar(const MleMessage& m) {
+    mle::MleEdit* e = m.e;
+    if (!e->d.readOnly) {
+        if (Mle_HasSelection(m.window)) EditReplaceSelection(m.window, nullptr);
+        m.object->FlushDeadKey();
+        const WCHAR ch = WCHAR(m.wp);
+        mle::Mle_Replace(e, e->d.caretCol, e->d.caretLine, 0, 0, reinterpret_cast<const char16_t*>(&ch), 1, 0,
+                         nullptr, 0x110);
+        m.object->SetModified();
+    }
+    return 0;
+}
+
+constexpr MleRow kMleRows[] = {
+    // Life and focus
+    {WM_CREATE, [](const MleMessage& m) -> Answer { return m.object->OnCreateText() ? kPassOn : Answer(-1); }},
+    {WM_DESTROY,
+     [](const MleMessage& m) -> Answer {
+         m.object->OnDestroyText();
+         return kPassOn;
+     }},
+    {WM_SIZE,
+     [](const MleMessage& m) -> Answer {
+         m.object->OnSize(LOWORD(m.lp));
+         InvalidateRect(m.window, nullptr, TRUE);
+         return kPassOn;
+     }},
+    {WM_SETFOCUS, OnSetFocus},
+    {WM_KILLFOCUS,
+     [](const MleMessage& m) -> Answer {
+         m.object->FlushDeadKey();
+         m.object->OnKillFocus();
+         if (auto unfocus = ChineseProc<BOOL(WINAPI*)(HWND, HWND)>("ChnUnfocusCangjieInput"))
+             unfocus(m.window, reinterpret_cast<HWND>(m.wp));
+         return 0;
+     }},
+    {WM_GETTEXTLENGTH,
+     [](const MleMessage& m) -> Answer {
+         LRESULT sum = 0;
+         for (int32_t l = 0; l < m.e->d.numLines; ++l) sum += m.e->d.lineTable[l].length;
+         return sum;
+     }},
+    {WM_PAINT,
+     [](const MleMessage& m) -> Answer {
+         m.object->OnPaintWindow();
+         return 0;
+     }},
+    {WM_CLOSE,
+     [](const MleMessage& m) -> Answer {
+         if (m.host.IsStandAloneChild(m.window)) DestroyWindow(m.window);
+         return 0;
+     }},
+    // The host's commands and menus
+    {WM_COMMAND,
+     [](const MleMessage& m) -> Answer {
+         return m.host.OnCommand(m.window, LOWORD(m.wp), m.lp) ? Answer(0) : kPassOn;
+     }},
+    {WM_INITMENU,
+     [](const MleMessage& m) -> Answer {
+         return m.host.OnInitMenu(m.window, reinterpret_cast<HMENU>(m.wp)) ? Answer(0) : kPassOn;
+     }},
+    {WM_ERASEBKGND, [](const MleMessage&) -> Answer { return 1; }},
+    {WM_MOUSEACTIVATE,
+     [](const MleMessage& m) -> Answer {
+         SetFocus(m.window);
+         return MA_ACTIVATE;
+     }},
+    {WM_FONTCHANGE,
+     [](const MleMessage& m) -> Answer {
+         m.object->OnFontChange();
+         return kPassOn;
+     }},
+    {WM_TIMER,
+     [](const MleMessage& m) -> Answer {
+         if (m.wp != kMleRewrapTimer) return kPassOn;
+         Mle_ContinueRewrap(m.window);
+         return 0;
+     }},
+    {WM_SETCURSOR,
+     [](const MleMessage& m) -> Answer {
+         if (!m.host.InHelpMode()) return kPassOn;
+         SetCursor(m.host.HelpCursor());
+         return 0;
+     }},
+    {WM_GETDLGCODE,
+     [](const MleMessage& m) -> Answer {
+         // Esc in a dialog's field is the dialog's (Cancel, Close), as in any dialog; in help mode it leaves
+         // that mode. Every other key is the field's.
+         const MSG* key = reinterpret_cast<const MSG*>(m.lp);
+         if (m.dialogField && key && key->message == WM_KEYDOWN && key->wParam == VK_ESCAPE && !m.host.InHelpMode())
+             return DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_WANTTAB;
+         return DLGC_WANTALLKEYS;
+     }},
+    // Keyboard layouts and keys
+    {WM_INPUTLANGCHANGEREQUEST,
+     [](const MleMessage& m) -> Answer {
+         return RefusedLayout(reinterpret_cast<HKL>(m.lp)) ? Answer(0) : kPassOn;
+     }},
+    {WM_INPUTLANGCHANGE,
+     [](const MleMessage& m) -> Answer {
+         g_inputCodePage = AnsiCodePageOf(reinterpret_cast<HKL>(m.lp));
+         return kPassOn;
+     }},
+    {WM_KEYDOWN, ToObject<&CMleEditor::OnKeyDownMsg>},
+    {WM_KEYUP, ToObject<&CMleEditor::OnKeyUpMsg>},
+    {WM_CHAR, ToObject<&CMleEditor::OnCharMsg>},
+    {WM_SYSKEYUP, ToObject<&CMleEditor::OnSysKeyUpMsg>},
+    {WM_SYSKEYDOWN,
+     [](const MleMessage& m) -> Answer { return SysKeyDown(m.window, m.object, m.wp, m.lp, m.dialogField); }},
+    {WM_HSCROLL, OnScroll},
+    {WM_VSCROLL, OnScroll},
+    // Editing
+    {EM_REPLACESEL,
+     [](const MleMessage& m) -> Answer {
+         if (!m.e->d.readOnly) EditReplaceSelection(m.window, reinterpret_cast<const WCHAR*>(m.lp));
+         return kPassOn;
+     }},
+    {WM_CLEAR,
+     [](const MleMessage& m) -> Answer {
+         if (!m.e->d.readOnly && Mle_HasSelection(m.window)) EditReplaceSelection(m.window, nullptr);
+         return 0;
+     }},
+    {EM_UNDO, OnUndo},
+    {WM_UNDO, OnUndo},
+    {WM_CUT, OnCutOrCopy},
+    {WM_COPY, OnCutOrCopy},
+    {WM_PASTE,
+     [](const MleMessage& m) -> Answer {
+         if (!m.e->d.readOnly) m.host.Paste(m.window, int(m.lp));
+         return 0;
+     }},
+    {WM_IME_CHAR,
+     [](const MleMessage& m) -> Answer {
+         ImeChar(m.window, m.wp);
+         return 0;
+     }},
+    // The mouse
+    {WM_LBUTTONDOWN,
+     [](const MleMessage& m) -> Answer {
+         Mle_MouseDown(m.window, m.wp, GET_X_LPARAM(m.lp), GET_Y_LPARAM(m.lp));
+         return kPassOn;
+     }},
+    {WM_MOUSEMOVE,
+     [](const MleMessage& m) -> Answer {
+         Mle_MouseMove(m.window, m.wp, GET_X_LPARAM(m.lp), GET_Y_LPARAM(m.lp));
+         return kPassOn;
+     }},
+    {WM_LBUTTONUP,
+     [](const MleMessage& m) -> Answer {
+         Mle_MouseUp(m.window);
+         return kPassOn;
+     }},
+    {WM_LBUTTONDBLCLK,
+     [](const MleMessage& m) -> Answer {
+         Mle_MouseDblClk(m.window);
+         return kPassOn;
+     }},
+    {WM_RBUTTONDOWN,
+     [](const MleMessage& m) -> Answer {
+         m.object->OnContextMenu(m.wp, POINT{GET_X_LPARAM(m.lp), GET_Y_LPARAM(m.lp)});
+         return kPassOn;
+     }},
+    {WM_MDIACTIVATE,
+     [](const MleMessage& m) -> Answer {
+         return m.host.PaneMdiActivate(m.window, reinterpret_cast<HWND>(m.wp), reinterpret_cast<HWND>(m.lp));
+     }},
+    // The edit window's own messages
+    {kMleSelectAll,
+     [](const MleMessage& m) -> Answer {
+         SelectAll(m.window, m.object);
+         return 0;
+     }},
+    {kMleBindNode,
+     [](const MleMessage& m) -> Answer {
+         m.e->d.boundNode = intptr_t(m.wp);
+         return 0;
+     }},
+    {kMleStoreNode,
+     [](const MleMessage& m) -> Answer {
+         StoreNode(m.window, m.object);
+         return 0;
+     }},
+    {kMleReloadNode,
+     [](const MleMessage& m) -> Answer {
+         ReloadNode(m.window, m.object);
+         return 0;
+     }},
+    {kMleRedo,
+     [](const MleMessage& m) -> Answer {
+         m.object->FlushDeadKey();
+         Mle_ClearSelection(m.window);
+         if (Mle_Redo(m.window)) m.object->SetModified();
+         return 0;
+     }},
+    {kMleInsertChar, OnInsertChar},
+    {kMleBrowserChar,
+     [](const MleMessage& m) -> Answer {
+         Mle_OnChar(m.window, &m.e->d, m.wp, 0);
+         return 0;
+     }},
+};
+static_assert(base::CodesUnique(kMleRows), "two rows for one message");
+
 }  // namespace
 
 LRESULT Mle_WndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp, int dialogField) {
@@ -348,189 +624,9 @@ LRESULT Mle_WndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp, int dialogField
     }
     CMleEditor* object = GetEditorObject(window);
     if (!object) return Default(window, msg, wp, lp, dialogField);
-    mle::MleEdit* e = object->Edit();
-    const MleWinHost& host = Mle_Host();
-    switch (msg) {
-    case WM_CREATE:
-        if (!object->OnCreateText()) return -1;
-        break;
-    case WM_DESTROY:
-        object->OnDestroyText();
-        break;
-    case WM_SIZE:
-        object->OnSize(LOWORD(lp));
-        InvalidateRect(window, nullptr, TRUE);
-        break;
-    case WM_SETFOCUS: {
-        host.SyncKeyBindings(window);
-        KeySetBrowserClient(window, kMleBrowserChar);
-        // The Cangjie input window only for a Cangjie language.
-        if (auto cangjie = ChineseProc<int(WINAPI*)()>("IsLangCangjie"); cangjie && cangjie())
-            if (auto focus = ChineseProc<LRESULT(WINAPI*)(HWND)>("ChnFocusCangjieInput")) focus(window);
-        // Japanese mode follows the focus from the edit window that had it last, whatever window had the focus
-        // in between (the MDI client while panes change).
-        if (HWND from = g_lastFocus; from && from != window && GetEditorObject(from) && J_IsInputActive()) {
-            J_SetMode(from, 1);
-            J_SetMode(window, 2);
-        }
-        g_lastFocus = window;
-        object->OnSetFocusAt(POINT{e->d.caretX, e->d.caretY});
-        if (mle::Mle_GetLnLen(e, e->d.caretLine) == 0)
-            mle::Mle_PositionCaret(e, GetCurrentLangOffset() != 0xFFFF && IsRightLeft(LangCurrent, 0));
-        host.SetCurrentEditor(window);
-        return 0;
-    }
-    case WM_KILLFOCUS:
-        object->FlushDeadKey();
-        object->OnKillFocus();
-        if (auto unfocus = ChineseProc<BOOL(WINAPI*)(HWND, HWND)>("ChnUnfocusCangjieInput"))
-            unfocus(window, reinterpret_cast<HWND>(wp));
-        return 0;
-    case WM_GETTEXTLENGTH: {
-        LRESULT sum = 0;
-        for (int32_t l = 0; l < e->d.numLines; ++l) sum += e->d.lineTable[l].length;
-        return sum;
-    }
-    case WM_PAINT:
-        object->OnPaintWindow();
-        return 0;
-    case WM_CLOSE:
-        if (host.IsStandAloneChild(window)) DestroyWindow(window);
-        return 0;
-    case WM_COMMAND:
-        if (host.OnCommand(window, LOWORD(wp), lp)) return 0;
-        break;
-    case WM_INITMENU:
-        if (host.OnInitMenu(window, reinterpret_cast<HMENU>(wp))) return 0;
-        break;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_MOUSEACTIVATE:
-        SetFocus(window);
-        return MA_ACTIVATE;
-    case WM_FONTCHANGE:
-        object->OnFontChange();
-        break;
-    case WM_TIMER:
-        if (wp != kMleRewrapTimer) break;
-        Mle_ContinueRewrap(window);
-        return 0;
-    case WM_SETCURSOR:
-        if (host.InHelpMode()) {
-            SetCursor(host.HelpCursor());
-            return 0;
-        }
-        break;
-    case WM_GETDLGCODE: {
-        // Esc in a dialog's field is the dialog's (Cancel, Close), as in any dialog; in help mode it leaves
-        // that mode. Every other key is the field's.
-        const MSG* key = reinterpret_cast<const MSG*>(lp);
-        if (dialogField && key && key->message == WM_KEYDOWN && key->wParam == VK_ESCAPE && !host.InHelpMode())
-            return DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_WANTTAB;
-        return DLGC_WANTALLKEYS;
-    }
-    case WM_INPUTLANGCHANGEREQUEST:
-        if (RefusedLayout(reinterpret_cast<HKL>(lp))) return 0;
-        break;
-    case WM_INPUTLANGCHANGE:
-        g_inputCodePage = AnsiCodePageOf(reinterpret_cast<HKL>(lp));
-        break;
-    case WM_KEYDOWN:
-        object->OnKeyDownMsg(wp, lp);
-        return 0;
-    case WM_KEYUP:
-        object->OnKeyUpMsg(wp, lp);
-        return 0;
-    case WM_CHAR:
-        object->OnCharMsg(wp, lp);
-        return 0;
-    case WM_SYSKEYUP:
-        object->OnSysKeyUpMsg(wp, lp);
-        return 0;
-    case WM_SYSKEYDOWN:
-        return SysKeyDown(window, object, wp, lp, dialogField);
-    case WM_HSCROLL:
-    case WM_VSCROLL:
-        object->FlushDeadKey();
-        if (msg == WM_HSCROLL) mle::Mle_HScroll(e, LOWORD(wp), int16_t(HIWORD(wp)));
-        else mle::Mle_VScroll(e, LOWORD(wp), int16_t(HIWORD(wp)));
-        break;
-    case EM_REPLACESEL:
-        if (!e->d.readOnly) {
-            EditReplaceSelection(window, reinterpret_cast<const WCHAR*>(lp));
-        }
-        break;
-    case WM_CLEAR:
-        if (!e->d.readOnly && Mle_HasSelection(window)) EditReplaceSelection(window, nullptr);
-        return 0;
-    case EM_UNDO:
-    case WM_UNDO:
-        object->FlushDeadKey();
-        Mle_ClearSelection(window);
-        if (Mle_Undo(window)) object->SetModified();
-        break;
-    case WM_CUT:
-    case WM_COPY:
-        if (Mle_HasSelection(window)) {
-            Mle_CopySelection(window, int(lp));
-            if (msg == WM_CUT && !e->d.readOnly) EditReplaceSelection(window, nullptr);
-        }
-        return 0;
-    case WM_PASTE:
-        if (!e->d.readOnly) host.Paste(window, int(lp));
-        return 0;
-    case WM_IME_CHAR:
-        ImeChar(window, wp);
-        return 0;
-    case WM_LBUTTONDOWN:
-        Mle_MouseDown(window, wp, GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
-        break;
-    case WM_MOUSEMOVE:
-        Mle_MouseMove(window, wp, GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
-        break;
-    case WM_LBUTTONUP:
-        Mle_MouseUp(window);
-        break;
-    case WM_LBUTTONDBLCLK:
-        Mle_MouseDblClk(window);
-        break;
-    case WM_RBUTTONDOWN:
-        object->OnContextMenu(wp, POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
-        break;
-    case WM_MDIACTIVATE:
-        return host.PaneMdiActivate(window, reinterpret_cast<HWND>(wp), reinterpret_cast<HWND>(lp));
-    case kMleSelectAll:
-        SelectAll(window, object);
-        return 0;
-    case kMleBindNode:
-        e->d.boundNode = intptr_t(wp);
-        return 0;
-    case kMleStoreNode:
-        StoreNode(window, object);
-        return 0;
-    case kMleReloadNode:
-        ReloadNode(window, object);
-        return 0;
-    case kMleRedo:
-        object->FlushDeadKey();
-        Mle_ClearSelection(window);
-        if (Mle_Redo(window)) object->SetModified();
-        return 0;
-    case kMleInsertChar:
-        if (!e->d.readOnly) {
-            if (Mle_HasSelection(window)) EditReplaceSelection(window, nullptr);
-            object->FlushDeadKey();
-            const WCHAR ch = WCHAR(wp);
-            mle::Mle_Replace(e, e->d.caretCol, e->d.caretLine, 0, 0, reinterpret_cast<const char16_t*>(&ch), 1, 0,
-                             nullptr, 0x110);
-            object->SetModified();
-        }
-        return 0;
-    case kMleBrowserChar:
-        Mle_OnChar(window, &e->d, wp, 0);
-        return 0;
-    default:
-        break;
+    if (const MleRow* row = base::FindCode(kMleRows, msg)) {
+        const MleMessage m{window, msg, wp, lp, dialogField, object, object->Edit(), Mle_Host()};
+        if (const Answer answer = row->run(m)) return *answer;
     }
     return Default(window, msg, wp, lp, dialogField);
 }

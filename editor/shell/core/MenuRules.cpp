@@ -1,7 +1,10 @@
 #include "editor/shell/core/MenuRules.h"
 
+#include <iterator>
 #include <vector>
 
+#include "base/core/CodeTable.h"
+#include "lessonfile/core/TaskTypes.h"
 #include "resources/editorset/EditorSetIds.h"
 
 namespace shell {
@@ -25,6 +28,36 @@ const std::vector<uint16_t> kTaskTypesButAnswers = {IDM_TASK_FREE_ANSWER, IDM_TA
                                                     IDM_MATCHING,         IDM_JUMBLE,               IDM_TASK_CLOZE};
 const std::vector<uint16_t> kTaskLists = {IDM_GO_TO_TASK, IDM_ARRANGE_TASKS, IDM_NEXT_TASK, IDM_PREVIOUS_TASK,
                                           IDM_DELETE_TASK};
+
+// The Task menu items that stand for a task type (0 ends a row's list). A type without a row (the unset
+// type of the empty slot, or a number no type has) enables every task-type and task-list item.
+struct TypeItems {
+    uint16_t code;  // lessonfile::TaskType
+    uint16_t items[3];
+};
+constexpr TypeItems kTypeItems[] = {
+    {lessonfile::kTaskFree, {IDM_TASK_FREE_ANSWER}},
+    {lessonfile::kTaskAnswers, {IDM_TASK_ANSWERS}},
+    {lessonfile::kTaskChoice, {IDM_TASK_MULTIPLE_CHOICE}},
+    {lessonfile::kTaskTrueFalse, {IDM_TASK_TRUE}},
+    {lessonfile::kTaskTrueFalseAlt, {IDM_TASK_FALSE}},
+    {lessonfile::kTaskMatching, {IDM_MATCHING}},
+    {lessonfile::kTaskJumble, {IDM_JUMBLE}},
+    {lessonfile::kTaskTwoChoice, {IDM_TASK_TWO_CHOICE}},
+    {lessonfile::kTaskCloze, {IDM_TASK_CLOZE, IDM_CLOZE_EDITOR}},
+    {lessonfile::kTaskNoMenuItem, {}},
+};
+constexpr bool EveryRowAType() {
+    for (const TypeItems& row : kTypeItems) {
+        bool known = false;
+        for (lessonfile::TaskType t : lessonfile::kTaskTypes) known = known || row.code == t;
+        if (!known || row.code == lessonfile::kTaskUnset) return false;
+    }
+    return true;
+}
+static_assert(base::CodesUnique(kTypeItems), "two rows for one task type");
+static_assert(EveryRowAType() && std::size(kTypeItems) == std::size(lessonfile::kTaskTypes) - 1,
+              "every task type but the unset one has its row");
 
 }  // namespace
 
@@ -82,21 +115,12 @@ MenuTable TaskMenuRules(const MenuState& s) {
     } else {
         t.Set(kTaskTypesButAnswers, false);
         t.Set(kTaskLists, false);
-        switch (s.taskType) {
-            case 1: t.Set({IDM_TASK_FREE_ANSWER}, true); break;
-            case 16: t.Set({IDM_TASK_ANSWERS}, true); break;
-            case 2: t.Set({IDM_TASK_MULTIPLE_CHOICE}, true); break;
-            case 4: t.Set({IDM_TASK_TRUE}, true); break;
-            case 8: t.Set({IDM_TASK_FALSE}, true); break;
-            case 9: t.Set({IDM_MATCHING}, true); break;
-            case 7: t.Set({IDM_JUMBLE}, true); break;
-            case 3: t.Set({IDM_TASK_TWO_CHOICE}, true); break;
-            case 32: t.Set({IDM_TASK_CLOZE, IDM_CLOZE_EDITOR}, true); break;
-            case 64: break;
-            default:
-                t.Set(kTaskTypesButAnswers, true);
-                t.Set(kTaskLists, true);
-                break;
+        if (const TypeItems* row = base::FindCode(kTypeItems, s.taskType)) {
+            for (uint16_t item : row->items)
+                if (item) t.Set({item}, true);
+        } else {
+            t.Set(kTaskTypesButAnswers, true);
+            t.Set(kTaskLists, true);
         }
     }
     t.Set({IDM_DELETE_TASK}, i < last);

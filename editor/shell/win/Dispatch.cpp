@@ -13,6 +13,7 @@
 #include "editor/mle/win/MleFindWin.h"
 #include "suite/ovarc/OvarcIds.h"
 #include "base/core/AnsiText.h"
+#include "base/core/CodeTable.h"
 #include "editor/conv/win/FileDialogs.h"
 #include "editor/package/win/FileMgmtDialog.h"
 #include "editor/package/win/PackageDialogs.h"
@@ -63,27 +64,29 @@ void EmptyPane(HWND pane) {
 }
 
 // The control characters of the Insert Unicode Control Character menu.
-wchar_t ControlCharOf(UINT id) {
-    switch (id) {
-    case IDM_CHAR_ZWSP: return 0x200B;
-    case IDM_CHAR_ZWJ: return 0x200D;
-    case IDM_CHAR_ZWNJ: return 0x200C;
-    case IDM_CHAR_RLO: return 0x202E;
-    case IDM_CHAR_LRO: return 0x202D;
-    case IDM_CHAR_LRM: return 0x200E;
-    case IDM_CHAR_RLM: return 0x200F;
-    case IDM_CHAR_LRE: return 0x202A;
-    case IDM_CHAR_RLE: return 0x202B;
-    case IDM_CHAR_PDF: return 0x202C;  // its menu item and help say so; the menu would be a lie otherwise
-    case IDM_CHAR_RS: return 0x001E;
-    case IDM_CHAR_US: return 0x001F;
-    case IDM_CHAR_ZWNBSP: return 0xFEFF;
-    case IDM_CHAR_SHY: return 0x00AD;
-    case IDM_CHAR_PS: return 0x2029;
-    case IDM_CHAR_NBSP: return 0x00A0;
-    default: return 0;
-    }
-}
+struct ControlCharRow {
+    UINT code;
+    wchar_t ch;
+};
+constexpr ControlCharRow kControlChars[] = {
+    {IDM_CHAR_ZWSP, 0x200B},
+    {IDM_CHAR_ZWJ, 0x200D},
+    {IDM_CHAR_ZWNJ, 0x200C},
+    {IDM_CHAR_RLO, 0x202E},
+    {IDM_CHAR_LRO, 0x202D},
+    {IDM_CHAR_LRM, 0x200E},
+    {IDM_CHAR_RLM, 0x200F},
+    {IDM_CHAR_LRE, 0x202A},
+    {IDM_CHAR_RLE, 0x202B},
+    {IDM_CHAR_PDF, 0x202C},  // its menu item and help say so; the menu would be a lie otherwise
+    {IDM_CHAR_RS, 0x001E},
+    {IDM_CHAR_US, 0x001F},
+    {IDM_CHAR_ZWNBSP, 0xFEFF},
+    {IDM_CHAR_SHY, 0x00AD},
+    {IDM_CHAR_PS, 0x2029},
+    {IDM_CHAR_NBSP, 0x00A0},
+};
+static_assert(base::CodesUnique(kControlChars), "two characters for one menu item");
 
 int LanguageCommand(HWND frame, UINT id) {
     ShellState& s = Shell();
@@ -219,184 +222,331 @@ LRESULT RouteFrameCommand(HWND frame, UINT msg, WPARAM wp, LPARAM lp) {
     return 0;
 }
 
+namespace {
+
+// What a frame command acts on.
+struct FrameCommand {
+    HWND frame;
+    UINT id;
+    LPARAM lp;
+    ShellState& s;
+    const ShellLessonOps* lesson;  // null in the editors without lessons
+};
+
+// A command with a handler of its own; its answer is DoMenuCommand's. A lesson-only command in a program
+// without lessons goes on, as an unknown one does, to the lesson's commands and the frame's default procedure.
+enum Needs : bool { kAnyProgram = false, kLessonOnly = true };
+struct FrameRow {
+    UINT code;
+    int (*run)(const FrameCommand&);
+    Needs needs = kAnyProgram;
+};
+
+// The commands that call one function, of nothing or of the frame.
+template <auto kFn>
+int Run(const FrameCommand&) {
+    kFn();
+    return 1;
+}
+template <auto kFn>
+int RunWithFrame(const FrameCommand& c) {
+    kFn(c.frame);
+    return 1;
+}
+
+// The commands that the edit window in front carries out as a message.
+template <UINT kMsg, WPARAM kWp = 0, LPARAM kLp = 0>
+int SendToEdit(const FrameCommand&) {
+    ToEdit(kMsg, kWp, kLp);
+    return 1;
+}
+
+int SaveDocument(const FrameCommand& c) {
+    const bool saveAs = c.id == IDM_SAVE_AS;
+    HWND target = saveAs && c.lp ? reinterpret_cast<HWND>(c.lp) : GetActivePane();
+    conv::SurrogateMap* map = SurrogateMapOnce();
+    if (!target || !map) return saveAs ? 0 : 1;
+    if (!conv::SaveTextFile(c.s.resources, target, conv::kCmdSaveActive, saveAs, *map)) return saveAs ? 0 : 1;
+    Status(IDS_MSG_FILE_SAVED, DocTitle(GetPaneIndex(target)));
+    SetModifiedMarker(target, 0);
+    RememberDocument(target);
+    return 1;
+}
+
+int NewDocument(const FrameCommand& c) {
+    const HINSTANCE module = c.s.resources;
+    // Without lessons every pane is a document of its own; the frame keeps its title.
+    if (!c.lesson) {
+        HWND pane = GetActivePane();
+        if (!pane) return 1;
+        if (!conv::AskSaveChanges(module, pane, IDS_CLEAR_PROMPT, false)) return 0;
+        conv::ClearDocSlot(GetPaneIndex(pane));
+        EmptyPane(pane);
+        Status(IDS_MSG_WINDOW_CLEARED, L"");
+        return 1;
+    }
+    if (GetActivePane() && GetActivePane() == GetPaneWnd(kPaneScratch)) {
+        if (!conv::AskSaveChanges(module, GetActivePane(), IDS_CLEAR_PROMPT, false)) return 0;
+        conv::ClearDocSlot(kPaneScratch);
+        EmptyPane(GetActivePane());
+        Status(IDS_MSG_WINDOW_CLEARED, L"");
+    }
+    RetitleFrame(false, nullptr);
+    return 1;
+}
+
+int OpenRecent(const FrameCommand& c) {
+    const std::wstring path = GetRecentItemPath(c.id);
+    const UINT open = c.id >= IDM_RECENT_SCRIPT_FIRST ? IDM_OPEN_SCRIPT : IDM_OPEN;
+    SendMessageW(c.frame, WM_COMMAND, open, reinterpret_cast<LPARAM>(path.c_str()));
+    return 1;
+}
+
+template <WPARAM kHow>
+int TileWindows(const FrameCommand& c) {
+    SendMessageW(c.s.mdiClient, WM_MDITILE, kHow, 0);
+    return 1;
+}
+
+int FileManagement(const FrameCommand& c) {
+    package::ShowFileMgmtDialog(c.s.resources, c.frame, c.id);
+    return 1;
+}
+
+constexpr FrameRow kFrameRows[] = {
+    // File
+    {IDM_NEW_SCRIPT, [](const FrameCommand& c) { return NewScript(c.frame); }, kLessonOnly},
+    {IDM_OPEN_SCRIPT, [](const FrameCommand& c) { return OpenScript(c.frame, c.lp); }, kLessonOnly},
+    {IDM_SAVE_SCRIPT,
+     [](const FrameCommand& c) {
+         SaveScript(c.frame, false);
+         return 1;
+     },
+     kLessonOnly},
+    {IDM_SAVE_SCRIPT_AS, [](const FrameCommand& c) { return SaveScript(c.frame, true); }, kLessonOnly},
+    {IDM_CREATE_KEYBOARD,
+     [](const FrameCommand&) {
+         CompileKeyboardFile(GetActivePane(), conv::kCmdKeyboardFile);
+         return 1;
+     }},
+    {IDM_CREATE_CHAR_INFO,
+     [](const FrameCommand&) {
+         CompileCharInfoFile(GetActivePane(), conv::kCmdCharInfoFile);
+         return 1;
+     }},
+    {IDM_OPEN,
+     [](const FrameCommand& c) {
+         if (!conv::AskSaveChanges(c.s.resources, GetActivePane(), IDS_OPEN_FILE_PROMPT, false)) return 0;
+         LoadDocumentIntoActivePane(reinterpret_cast<const wchar_t*>(c.lp));
+         return 1;
+     }},
+    {IDM_SAVE_AS, SaveDocument},
+    {IDM_SAVE, SaveDocument},
+    {IDM_EXIT,
+     [](const FrameCommand& c) {
+         SendMessageW(c.frame, WM_CLOSE, 0, 0);
+         return 1;
+     }},
+    {IDM_NEW, NewDocument},
+    {IDM_RECENT_FIRST, OpenRecent},
+    {IDM_RECENT_FIRST + 1, OpenRecent},
+    {IDM_RECENT_FIRST + 2, OpenRecent},
+    {IDM_RECENT_FIRST + 3, OpenRecent},
+    {IDM_RECENT_SCRIPT_FIRST, OpenRecent},
+    {IDM_RECENT_SCRIPT_FIRST + 1, OpenRecent},
+    {IDM_RECENT_SCRIPT_FIRST + 2, OpenRecent},
+    {IDM_RECENT_SCRIPT_FIRST + 3, OpenRecent},
+    // Edit
+    {IDM_UNDO, SendToEdit<EM_UNDO>},
+    {IDM_REDO, SendToEdit<kMleRedo>},
+    {IDM_SELECT_ALL, SendToEdit<kMleSelectAll, 0, LPARAM(0xE0000000)>},
+    {IDM_CUT, SendToEdit<WM_CUT>},
+    {IDM_COPY, SendToEdit<WM_COPY>},
+    {IDM_PASTE, SendToEdit<WM_PASTE>},
+    {IDM_PASTE_AS, SendToEdit<WM_PASTE, 0, 1>},
+    {IDM_DELETE,
+     [](const FrameCommand&) {
+         ToEdit(EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(L""));
+         return 1;
+     }},
+    {IDM_FIND_NEXT, SendToEdit<WM_KEYUP, VK_F12>},
+    {IDM_FIND, Run<OpenFindDialog>},
+    {IDM_REPLACE, Run<OpenReplaceDialog>},
+    {IDM_WORD_WRAP, Run<ToggleWordWrap>},
+    {IDM_UNICODE_INPUT,
+     [](const FrameCommand& c) {
+         SetModelessDialog(Mle_uniscroll(c.frame));
+         return 1;
+     }},
+    {IDM_GO_TO_LINE,
+     [](const FrameCommand& c) {
+         GoToLineDialog(c.s.statusBar);
+         return 1;
+     }},
+    {IDM_ADD_ACCENT, SendToEdit<WM_KEYUP, VK_F2>},
+    {IDM_SWITCH_LANGUAGES, SendToEdit<WM_KEYUP, VK_F3>},
+    {IDM_REFORMAT, SendToEdit<WM_KEYUP, VK_F11>},
+    {IDM_SET_FONTS,
+     [](const FrameCommand& c) {
+         ShowFontsDialog();
+         PostMessageW(c.frame, WM_FONTCHANGE, 0, 0);
+         return 1;
+     }},
+    {IDM_LOOK_UP_WORD,
+     [](const FrameCommand&) {
+         LookUpSelection(EditWindow());
+         return 1;
+     }},
+    {IDM_GENERATE_INDEX,
+     [](const FrameCommand& c) {
+         GenerateDictionaryIndex(GetActivePane() ? GetActivePane() : c.frame);
+         return 1;
+     }},
+    {IDM_PRINT, Run<PrintActivePane>},
+    {IDM_PRINT_SELECTION,
+     [](const FrameCommand&) {
+         PrintSelection(EditWindow());
+         return 1;
+     }},
+    {IDM_PRINT_SETTINGS, RunWithFrame<ShowPrintSettings>},
+    {IDM_SHOW_UNICODE, SendToEdit<WM_COPY, 0, 9>},
+    // Chinese and Korean
+    {IDM_CHINESE_OPTIONS,
+     [](const FrameCommand&) {
+         ChnSetSearchMode(UpdateChineseMenu(ChnGetSearchMode()));
+         if (HWND status = GetChineseStatusWindow()) PaintStatusButtons(status);
+         return 1;
+     }},
+    {IDM_CHINESE_STATUS,
+     [](const FrameCommand&) {
+         HWND status = GetChineseStatusWindow();
+         ShowChineseStatusWnd(status && IsWindowVisible(status) ? 0 : 1);
+         return 1;
+     }},
+    {IDM_CHINESE_RESELECT, SendToEdit<WM_KEYUP, VK_F9>},
+    {IDM_CHINESE_CHARACTER_SEARCH, SendToEdit<WM_KEYUP, VK_F7>},
+    {IDM_HANJA_TO_HANGUL, SendToEdit<WM_KEYUP, VK_F7>},
+    {IDM_CHINESE_ALL_TONE_SEARCH, SendToEdit<WM_KEYUP, VK_F8>},
+    {IDM_HANGUL_TO_HANJA, SendToEdit<WM_KEYUP, VK_F8>},
+    {IDM_CHINESE_DEFAULT_SELECTION, SendToEdit<WM_SYSKEYUP, VK_F10>},
+    {IDM_CHINESE_DEFAULT_MODE, SendToEdit<WM_SYSKEYUP, VK_F10>},
+    {IDM_CHINESE_CACHE_MODE, SendToEdit<WM_SYSKEYUP, VK_F3>},
+    {IDM_CHINESE_CONVERT_MODE, SendToEdit<WM_SYSKEYUP, VK_F5>},
+    {IDM_CHINESE_WORD_MODE, SendToEdit<WM_SYSKEYUP, VK_F7>},
+    {IDM_CHINESE_TONE_MODE, SendToEdit<WM_SYSKEYUP, VK_F8>},
+    {IDM_CHINESE_STYLE, SendToEdit<WM_SYSKEYUP, VK_F9>},
+    {IDM_CHINESE_DISK_MODE, SendToEdit<WM_SYSKEYUP, VK_F12>},
+    // Desktop and windows
+    {IDM_DESKTOP_SAVE, Run<SaveSettings>},
+    {IDM_DESKTOP_RESTORE,
+     [](const FrameCommand&) {
+         LoadSettings(MAKEINTRESOURCEA(IDS_DESKTOP_INITIAL));
+         return 1;
+     }},
+    {IDM_DESKTOP_DEFAULT,
+     [](const FrameCommand&) {
+         LoadSettings("Default");
+         return 1;
+     }},
+    {IDM_STATUS_BAR, Run<ToggleStatusBar>},
+    {IDM_TILE_HORIZONTAL, TileWindows<MDITILE_HORIZONTAL>},
+    {IDM_TILE_VERTICAL, TileWindows<MDITILE_VERTICAL>},
+    {IDM_CASCADE,
+     [](const FrameCommand& c) {
+         SendMessageW(c.s.mdiClient, WM_MDICASCADE, 0, 0);
+         return 1;
+     }},
+    {IDM_ARRANGE_ICONS,
+     [](const FrameCommand& c) {
+         SendMessageW(c.s.mdiClient, WM_MDIICONARRANGE, 0, 0);
+         return 1;
+     }},
+    {IDM_DISPLAY_TAGS, [](const FrameCommand&) { return 1; }},
+    {IDM_HIGHLIGHT_TAGS,
+     [](const FrameCommand& c) {
+         ShowHighlightCommands(c.frame);
+         if (HWND pane = GetActivePane()) SetModifiedMarker(pane, 1);
+         return 1;
+     }},
+    // Help
+    {IDM_HELP_INDEX,
+     [](const FrameCommand&) {
+         ShowHelpTopic(HELP_CONTEXT, 52271);
+         return 1;
+     }},
+    {IDM_KEYBOARD_HELP,
+     [](const FrameCommand& c) {
+         PopupKeyboardHelp(0, c.frame);
+         return 1;
+     }},
+    {IDM_ABOUT, RunWithFrame<ShowAboutBox>},
+    {IDM_HELP_SEARCH,
+     [](const FrameCommand&) {
+         ShowHelpTopic(HELP_PARTIALKEY, reinterpret_cast<ULONG_PTR>(""));
+         return 1;
+     }},
+    {IDM_CONTEXT_HELP,
+     [](const FrameCommand& c) {
+         EnterHelpMode(VK_F1);
+         SetCursor(c.s.helpCursor);
+         return 1;
+     }},
+    {IDM_HELP_CONTENTS,
+     [](const FrameCommand&) {
+         ShowHelpTopic(HELP_CONTENTS, 0);
+         return 1;
+     }},
+    // Languages, tools and files
+    {IDM_ADD_LANGUAGE, [](const FrameCommand& c) { return LanguageListCommand(c.frame, true); }},
+    {IDM_DELETE_LANGUAGE, [](const FrameCommand& c) { return LanguageListCommand(c.frame, false); }},
+    {IDM_SET_TOOLS, Run<ShowToolsDialog>},
+    {IDM_JAPANESE_DICTIONARY, RunWithFrame<J_EditDictionary>},
+    {IDM_SORT_LINES,
+     [](const FrameCommand&) {
+         if (HWND pane = GetActivePane(); pane && !Mle_GetReadOnly(pane)) SortLines(pane);
+         return 1;
+     }},
+    {IDM_COPY_FILE, FileManagement},
+    {IDM_MOVE_FILE, FileManagement},
+    {IDM_APPEND_FILE, FileManagement},
+    {IDM_CONVERT_SCRIPT,
+     [](const FrameCommand& c) {
+         package::ShowFileMgmtDialog(c.s.resources, c.frame, c.id, Build().ConvertScript);
+         return 1;
+     }},
+    {IDM_ZIP_FILES,
+     [](const FrameCommand& c) {
+         package::ShowZipFilesDialog(c.s.resources, c.frame);
+         return 1;
+     }},
+    {IDM_SEND_FILES,
+     [](const FrameCommand& c) {
+         const std::wstring settings = base::WidenAnsi(IniPath());
+         package::ShowUploadDialog(c.s.resources, c.frame, settings.c_str());
+         return 1;
+     }},
+};
+static_assert(base::CodesUnique(kFrameRows), "two rows for one frame command");
+
+}  // namespace
+
+// The ranges first (languages, tools, control characters, copy formats), then the table; what neither
+// serves goes to the lesson's commands, then to the frame's default procedure.
 int DoMenuCommand(HWND frame, UINT id, LPARAM lp) {
     ShellState& s = Shell();
-    const HINSTANCE module = s.resources;
     if (id >= IDM_LANGUAGE_FIRST && id <= IDM_LANGUAGE_LAST) return LanguageCommand(frame, id);
     if (id >= IDM_TOOL_FIRST && id <= IDM_TOOL_LAST + 1) RunTool(id);  // then on to the default procedure
     const ShellLessonOps* lesson = Build().lesson;
-    if (const wchar_t ch = ControlCharOf(id)) {
-        InsertControlChar(ch);
+    if (const ControlCharRow* row = base::FindCode(kControlChars, id)) {
+        InsertControlChar(row->ch);
         return 1;
     }
     if (id >= IDM_COPY_UTF8 && id <= IDM_COPY_HEX_BASIC) {
         ToEdit(WM_COPY, 0, LPARAM(id - IDM_COPY_UTF8 + 1));
         return 1;
     }
-    switch (id) {
-    case IDM_NEW_SCRIPT:
-        if (lesson) return NewScript(frame);
-        break;
-    case IDM_OPEN_SCRIPT:
-        if (lesson) return OpenScript(frame, lp);
-        break;
-    case IDM_SAVE_SCRIPT:
-        if (lesson) {
-            SaveScript(frame, false);
-            return 1;
-        }
-        break;
-    case IDM_SAVE_SCRIPT_AS:
-        if (lesson) return SaveScript(frame, true);
-        break;
-    case IDM_CREATE_KEYBOARD:
-        CompileKeyboardFile(GetActivePane(), conv::kCmdKeyboardFile);
-        return 1;
-    case IDM_CREATE_CHAR_INFO:
-        CompileCharInfoFile(GetActivePane(), conv::kCmdCharInfoFile);
-        return 1;
-    case IDM_OPEN:
-        if (!conv::AskSaveChanges(module, GetActivePane(), IDS_OPEN_FILE_PROMPT, false)) return 0;
-        LoadDocumentIntoActivePane(reinterpret_cast<const wchar_t*>(lp));
-        return 1;
-    case IDM_SAVE_AS:
-    case IDM_SAVE: {
-        HWND target = id == IDM_SAVE_AS && lp ? reinterpret_cast<HWND>(lp) : GetActivePane();
-        conv::SurrogateMap* map = SurrogateMapOnce();
-        if (!target || !map) return id == IDM_SAVE ? 1 : 0;
-        if (!conv::SaveTextFile(module, target, conv::kCmdSaveActive, id == IDM_SAVE_AS, *map))
-            return id == IDM_SAVE ? 1 : 0;
-        Status(IDS_MSG_FILE_SAVED, DocTitle(GetPaneIndex(target)));
-        SetModifiedMarker(target, 0);
-        RememberDocument(target);
-        return 1;
-    }
-    case IDM_EXIT:
-        SendMessageW(frame, WM_CLOSE, 0, 0);
-        return 1;
-    case IDM_NEW:
-        // Without lessons every pane is a document of its own; the frame keeps its title.
-        if (!lesson) {
-            HWND pane = GetActivePane();
-            if (!pane) return 1;
-            if (!conv::AskSaveChanges(module, pane, IDS_CLEAR_PROMPT, false)) return 0;
-            conv::ClearDocSlot(GetPaneIndex(pane));
-            EmptyPane(pane);
-            Status(IDS_MSG_WINDOW_CLEARED, L"");
-            return 1;
-        }
-        if (GetActivePane() && GetActivePane() == GetPaneWnd(kPaneScratch)) {
-            if (!conv::AskSaveChanges(module, GetActivePane(), IDS_CLEAR_PROMPT, false)) return 0;
-            conv::ClearDocSlot(kPaneScratch);
-            EmptyPane(GetActivePane());
-            Status(IDS_MSG_WINDOW_CLEARED, L"");
-        }
-        RetitleFrame(false, nullptr);
-        return 1;
-    case IDM_RECENT_FIRST:
-    case IDM_RECENT_FIRST + 1:
-    case IDM_RECENT_FIRST + 2:
-    case IDM_RECENT_FIRST + 3:
-    case IDM_RECENT_SCRIPT_FIRST:
-    case IDM_RECENT_SCRIPT_FIRST + 1:
-    case IDM_RECENT_SCRIPT_FIRST + 2:
-    case IDM_RECENT_SCRIPT_FIRST + 3: {
-        const std::wstring path = GetRecentItemPath(id);
-        const UINT open = id >= IDM_RECENT_SCRIPT_FIRST ? IDM_OPEN_SCRIPT : IDM_OPEN;
-        SendMessageW(frame, WM_COMMAND, open, reinterpret_cast<LPARAM>(path.c_str()));
-        return 1;
-    }
-    case IDM_UNDO: ToEdit(EM_UNDO, 0, 0); return 1;
-    case IDM_REDO: ToEdit(kMleRedo, 0, 0); return 1;
-    case IDM_SELECT_ALL: ToEdit(kMleSelectAll, 0, LPARAM(0xE0000000)); return 1;
-    case IDM_CUT: ToEdit(WM_CUT, 0, 0); return 1;
-    case IDM_COPY: ToEdit(WM_COPY, 0, 0); return 1;
-    case IDM_PASTE: ToEdit(WM_PASTE, 0, 0); return 1;
-    case IDM_PASTE_AS: ToEdit(WM_PASTE, 0, 1); return 1;
-    case IDM_DELETE: ToEdit(EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(L"")); return 1;
-    case IDM_FIND_NEXT: ToEdit(WM_KEYUP, VK_F12, 0); return 1;
-    case IDM_FIND: OpenFindDialog(); return 1;
-    case IDM_REPLACE: OpenReplaceDialog(); return 1;
-    case IDM_WORD_WRAP: ToggleWordWrap(); return 1;
-    case IDM_UNICODE_INPUT: SetModelessDialog(Mle_uniscroll(frame)); return 1;
-    case IDM_GO_TO_LINE: GoToLineDialog(s.statusBar); return 1;
-    case IDM_ADD_ACCENT: ToEdit(WM_KEYUP, VK_F2, 0); return 1;
-    case IDM_SWITCH_LANGUAGES: ToEdit(WM_KEYUP, VK_F3, 0); return 1;
-    case IDM_REFORMAT: ToEdit(WM_KEYUP, VK_F11, 0); return 1;
-    case IDM_SET_FONTS:
-        ShowFontsDialog();
-        PostMessageW(frame, WM_FONTCHANGE, 0, 0);
-        return 1;
-    case IDM_LOOK_UP_WORD: LookUpSelection(EditWindow()); return 1;
-    case IDM_GENERATE_INDEX: GenerateDictionaryIndex(GetActivePane() ? GetActivePane() : frame); return 1;
-    case IDM_PRINT: PrintActivePane(); return 1;
-    case IDM_PRINT_SELECTION: PrintSelection(EditWindow()); return 1;
-    case IDM_PRINT_SETTINGS: ShowPrintSettings(frame); return 1;
-    case IDM_SHOW_UNICODE: ToEdit(WM_COPY, 0, 9); return 1;
-    case IDM_CHINESE_OPTIONS:
-        ChnSetSearchMode(UpdateChineseMenu(ChnGetSearchMode()));
-        if (HWND status = GetChineseStatusWindow()) PaintStatusButtons(status);
-        return 1;
-    case IDM_CHINESE_STATUS: {
-        HWND status = GetChineseStatusWindow();
-        ShowChineseStatusWnd(status && IsWindowVisible(status) ? 0 : 1);
-        return 1;
-    }
-    case IDM_CHINESE_RESELECT: ToEdit(WM_KEYUP, VK_F9, 0); return 1;
-    case IDM_CHINESE_CHARACTER_SEARCH:
-    case IDM_HANJA_TO_HANGUL: ToEdit(WM_KEYUP, VK_F7, 0); return 1;
-    case IDM_CHINESE_ALL_TONE_SEARCH:
-    case IDM_HANGUL_TO_HANJA: ToEdit(WM_KEYUP, VK_F8, 0); return 1;
-    case IDM_CHINESE_DEFAULT_SELECTION:
-    case IDM_CHINESE_DEFAULT_MODE: ToEdit(WM_SYSKEYUP, VK_F10, 0); return 1;
-    case IDM_CHINESE_CACHE_MODE: ToEdit(WM_SYSKEYUP, VK_F3, 0); return 1;
-    case IDM_CHINESE_CONVERT_MODE: ToEdit(WM_SYSKEYUP, VK_F5, 0); return 1;
-    case IDM_CHINESE_WORD_MODE: ToEdit(WM_SYSKEYUP, VK_F7, 0); return 1;
-    case IDM_CHINESE_TONE_MODE: ToEdit(WM_SYSKEYUP, VK_F8, 0); return 1;
-    case IDM_CHINESE_STYLE: ToEdit(WM_SYSKEYUP, VK_F9, 0); return 1;
-    case IDM_CHINESE_DISK_MODE: ToEdit(WM_SYSKEYUP, VK_F12, 0); return 1;
-    case IDM_DESKTOP_SAVE: SaveSettings(); return 1;
-    case IDM_DESKTOP_RESTORE: LoadSettings(MAKEINTRESOURCEA(IDS_DESKTOP_INITIAL)); return 1;
-    case IDM_DESKTOP_DEFAULT: LoadSettings("Default"); return 1;
-    case IDM_STATUS_BAR: ToggleStatusBar(); return 1;
-    case IDM_TILE_HORIZONTAL: SendMessageW(s.mdiClient, WM_MDITILE, MDITILE_HORIZONTAL, 0); return 1;
-    case IDM_TILE_VERTICAL: SendMessageW(s.mdiClient, WM_MDITILE, MDITILE_VERTICAL, 0); return 1;
-    case IDM_CASCADE: SendMessageW(s.mdiClient, WM_MDICASCADE, 0, 0); return 1;
-    case IDM_ARRANGE_ICONS: SendMessageW(s.mdiClient, WM_MDIICONARRANGE, 0, 0); return 1;
-    case IDM_DISPLAY_TAGS: return 1;
-    case IDM_HIGHLIGHT_TAGS:
-        ShowHighlightCommands(frame);
-        if (HWND pane = GetActivePane()) SetModifiedMarker(pane, 1);
-        return 1;
-    case IDM_HELP_INDEX: ShowHelpTopic(HELP_CONTEXT, 52271); return 1;
-    case IDM_KEYBOARD_HELP: PopupKeyboardHelp(0, frame); return 1;
-    case IDM_ABOUT: ShowAboutBox(frame); return 1;
-    case IDM_HELP_SEARCH: ShowHelpTopic(HELP_PARTIALKEY, reinterpret_cast<ULONG_PTR>("")); return 1;
-    case IDM_CONTEXT_HELP:
-        EnterHelpMode(VK_F1);
-        SetCursor(s.helpCursor);
-        return 1;
-    case IDM_HELP_CONTENTS: ShowHelpTopic(HELP_CONTENTS, 0); return 1;
-    case IDM_ADD_LANGUAGE: return LanguageListCommand(frame, true);
-    case IDM_DELETE_LANGUAGE: return LanguageListCommand(frame, false);
-    case IDM_SET_TOOLS: ShowToolsDialog(); return 1;
-    case IDM_JAPANESE_DICTIONARY: J_EditDictionary(frame); return 1;
-    case IDM_SORT_LINES:
-        if (HWND pane = GetActivePane(); pane && !Mle_GetReadOnly(pane)) SortLines(pane);
-        return 1;
-    case IDM_COPY_FILE:
-    case IDM_MOVE_FILE:
-    case IDM_APPEND_FILE: package::ShowFileMgmtDialog(s.resources, frame, id); return 1;
-    case IDM_CONVERT_SCRIPT: package::ShowFileMgmtDialog(s.resources, frame, id, Build().ConvertScript); return 1;
-    case IDM_ZIP_FILES: package::ShowZipFilesDialog(s.resources, frame); return 1;
-    case IDM_SEND_FILES: {
-        const std::wstring settings = base::WidenAnsi(IniPath());
-        package::ShowUploadDialog(s.resources, frame, settings.c_str());
-        return 1;
-    }
-    default:
-        break;
-    }
+    if (const FrameRow* row = base::FindCode(kFrameRows, id); row && (lesson || row->needs == kAnyProgram))
+        return row->run(FrameCommand{frame, id, lp, s, lesson});
     if (lesson && lesson->DoLessonCommand) {
         int result = 1;
         if (lesson->DoLessonCommand(frame, id, lp, &result)) return result;

@@ -3,6 +3,8 @@
 #include "player/app/win/Player.h"
 #include "player/app/win/MainWindow.h"
 
+#include "base/core/CodeTable.h"
+
 #include "player/answers/win/Answers.h"
 #include "player/app/core/PromptTexts.h"
 #include "player/flow/win/LessonFlow.h"
@@ -59,6 +61,92 @@ void ToggleLessonWindow(HWND window, const std::wstring& keyHint) {
     if (chinese && status) ShowWindow(status, SW_HIDE);
 }
 
+// What a menu command acts on: the main window, the command, and whether the lesson takes the student's
+// input now (running, not waiting on a command and not inside a walk).
+struct MenuCommand {
+    HWND hwnd;
+    UINT id;
+    PlayerState& p;
+    bool lessonInput;
+};
+
+// The menu commands with a handler of their own, each answering 1; the Chinese and Korean key items, the
+// tutorials, the tools and the languages follow as ranges below.
+struct MenuRow {
+    UINT code;
+    void (*run)(const MenuCommand&);
+};
+constexpr MenuRow kMenuRows[] = {
+    {IDM_QUIT_LESSON,
+     [](const MenuCommand& c) {
+         // Never while a task body is walked: the lesson ends once the walk has returned.
+         if (Lsn_DeferIfBusy(c.hwnd, WM_COMMAND, IDM_QUIT_LESSON, 0)) return;
+         if (c.p.lessonRunning) Lsn_End();
+         ShowSelection(c.hwnd);
+     }},
+    {IDM_EXIT, [](const MenuCommand& c) { PostMessageW(c.hwnd, WM_CLOSE, 0, 0); }},
+    {IDM_ABOUT, [](const MenuCommand& c) { Player_About(c.hwnd); }},
+    {IDM_PREVIOUS_ANSWER,
+     [](const MenuCommand& c) {
+         if (c.lessonInput) Answers_OnKeyDown(c.hwnd, VK_UP);
+     }},
+    {IDM_RUN_LESSON,
+     [](const MenuCommand& c) {
+         if (Lsn_DeferIfBusy(c.hwnd, WM_COMMAND, IDM_RUN_LESSON, 0)) return;
+         RunLesson(c.hwnd);
+     }},
+    {IDM_GIVE_UP,
+     [](const MenuCommand& c) {
+         if (c.lessonInput) Lsn_GiveUp();
+     }},
+    {IDM_PASS_BACK,
+     [](const MenuCommand& c) {
+         if (c.lessonInput) Lsn_Pass(uint16_t(c.id));
+     }},
+    {IDM_PASS_FORWARD,
+     [](const MenuCommand& c) {
+         if (c.lessonInput) Lsn_Pass(uint16_t(c.id));
+     }},
+    {IDM_DIRECTIONS,
+     [](const MenuCommand& c) {
+         if (c.p.lessonRunning) ToggleLessonWindow(Lesson().directions, L"F9");
+     }},
+    {IDM_SWITCH_LANGUAGES, [](const MenuCommand&) { SwitchLanguages(); }},
+    {IDM_ADD_ACCENT, [](const MenuCommand& c) { SendMessageW(c.hwnd, WM_KEYUP, VK_F2, 0); }},
+    {IDM_CHINESE_OPTIONS,
+     [](const MenuCommand& c) {
+         ChnSetSearchMode(UpdateChineseMenu(ChnGetSearchMode()));
+         PaintStatusButtons(c.p.chineseStatus);
+     }},
+    {IDM_UNICODE_BROWSER, [](const MenuCommand& c) { c.p.modeless = Mle_uniscroll(c.hwnd); }},
+    {IDM_VIRTUAL_KEYBOARD, [](const MenuCommand& c) { PopupKeyboardHelp(0, c.hwnd); }},
+    {IDM_HELP,
+     [](const MenuCommand& c) {
+         PlayerHelp(c.hwnd, nullptr, HELP_CONTEXT, 200);
+         c.p.helpUsed = true;
+     }},
+    {IDM_AUTHOR_HELP, [](const MenuCommand& c) { AuthorHelp(c.hwnd); }},
+    {IDM_PLAY_AUDIO,
+     [](const MenuCommand& c) {
+         if (c.lessonInput) Media_PlaySegment(false);
+     }},
+    {IDM_PLAY_VIDEO,
+     [](const MenuCommand& c) {
+         if (c.lessonInput) Clip_Play(false);
+     }},
+    {IDM_MEDIA_CONTROLS, [](const MenuCommand&) { Media_ToggleControls(); }},
+    {IDM_POPUP_EDIT, [](const MenuCommand& c) { Popup_Show(c.hwnd); }},
+    {IDM_CLOSE_EDIT, [](const MenuCommand& c) { Popup_Close(c.hwnd); }},
+    {IDM_SAVE_AS, [](const MenuCommand&) { SaveWindowText(nullptr, nullptr); }},
+    {IDM_COPY_WINDOW, [](const MenuCommand&) { CopyWindowText(nullptr); }},
+    {IDM_DICTIONARY_MODE, [](const MenuCommand&) { Player_DictionaryMode(); }},
+    {IDM_LOOK_UP_WORD,
+     [](const MenuCommand& c) {
+         if (c.lessonInput) Answers_LookUpWord(c.p.iniPath);
+     }},
+};
+static_assert(base::CodesUnique(kMenuRows), "two rows for one menu command");
+
 }  // namespace
 
 int Player_Command(HWND hwnd, UINT id, UINT) {
@@ -76,83 +164,9 @@ int Player_Command(HWND hwnd, UINT id, UINT) {
         }
         if (id != IDM_HELP) return 0;
     }
-    const bool lessonInput = p.lessonRunning && !p.waitCommand && !Lsn_WalkBusy();
-    switch (id) {
-    case IDM_QUIT_LESSON:
-        // Never while a task body is walked: the lesson ends once the walk has returned.
-        if (Lsn_DeferIfBusy(hwnd, WM_COMMAND, IDM_QUIT_LESSON, 0)) return 1;
-        if (p.lessonRunning) Lsn_End();
-        ShowSelection(hwnd);
+    if (const MenuRow* row = base::FindCode(kMenuRows, id)) {
+        row->run(MenuCommand{hwnd, id, p, p.lessonRunning && !p.waitCommand && !Lsn_WalkBusy()});
         return 1;
-    case IDM_EXIT:
-        PostMessageW(hwnd, WM_CLOSE, 0, 0);
-        return 1;
-    case IDM_ABOUT:
-        Player_About(hwnd);
-        return 1;
-    case IDM_PREVIOUS_ANSWER:
-        if (lessonInput) Answers_OnKeyDown(hwnd, VK_UP);
-        return 1;
-    case IDM_RUN_LESSON:
-        if (Lsn_DeferIfBusy(hwnd, WM_COMMAND, IDM_RUN_LESSON, 0)) return 1;
-        RunLesson(hwnd);
-        return 1;
-    case IDM_GIVE_UP:
-        if (lessonInput) Lsn_GiveUp();
-        return 1;
-    case IDM_PASS_BACK:
-    case IDM_PASS_FORWARD:
-        if (lessonInput) Lsn_Pass(uint16_t(id));
-        return 1;
-    case IDM_DIRECTIONS:
-        if (p.lessonRunning) ToggleLessonWindow(Lesson().directions, L"F9");
-        return 1;
-    case IDM_SWITCH_LANGUAGES:
-        SwitchLanguages();
-        return 1;
-    case IDM_ADD_ACCENT:
-        SendMessageW(hwnd, WM_KEYUP, VK_F2, 0);
-        return 1;
-    case IDM_CHINESE_OPTIONS:
-        ChnSetSearchMode(UpdateChineseMenu(ChnGetSearchMode()));
-        PaintStatusButtons(p.chineseStatus);
-        return 1;
-    case IDM_UNICODE_BROWSER:
-        p.modeless = Mle_uniscroll(hwnd);
-        return 1;
-    case IDM_VIRTUAL_KEYBOARD:
-        PopupKeyboardHelp(0, hwnd);
-        return 1;
-    case IDM_HELP:
-        PlayerHelp(hwnd, nullptr, HELP_CONTEXT, 200);
-        p.helpUsed = true;
-        return 1;
-    case IDM_AUTHOR_HELP:
-        AuthorHelp(hwnd);
-        return 1;
-    case IDM_PLAY_AUDIO:
-        if (lessonInput) Media_PlaySegment(false);
-        return 1;
-    case IDM_PLAY_VIDEO:
-        if (lessonInput) Clip_Play(false);
-        return 1;
-    case IDM_MEDIA_CONTROLS:
-        Media_ToggleControls();
-        return 1;
-    case IDM_POPUP_EDIT:
-        Popup_Show(hwnd);
-        return 1;
-    case IDM_CLOSE_EDIT:
-        Popup_Close(hwnd);
-        return 1;
-    case IDM_SAVE_AS: SaveWindowText(nullptr, nullptr); return 1;
-    case IDM_COPY_WINDOW: CopyWindowText(nullptr); return 1;
-    case IDM_DICTIONARY_MODE: Player_DictionaryMode(); return 1;
-    case IDM_LOOK_UP_WORD:
-        if (lessonInput) Answers_LookUpWord(p.iniPath);
-        return 1;
-    default:
-        break;
     }
     // The Chinese and Korean items stand for keys of the answer field: a key press, or a system-key release
     // (Alt+F10 carries the Alt context bit, so that it is told from F10).

@@ -12,7 +12,7 @@ constexpr size_t kMaxName = 259;
 
 bool ReadCorner(player::OperandReader& r, Corner* c) {
     const uint16_t kind = r.U16();
-    c->mark = kind == 1;
+    c->mark = kind == kKindMark;
     if (c->mark) {
         c->name = r.Text16(79);
         return r.Ok() && !c->name.empty();
@@ -29,10 +29,10 @@ bool DecodeMediaCommand(player::ByteSpan block, MediaCommand* out) {
     player::OperandReader r(block);
     out->sub = r.U16();
     if (!r.Ok()) return false;
-    if (out->sub > 3) return true;
+    if (out->sub > kMediaRecord) return true;
     out->name = r.Text16(kMaxName);
     if (out->name.empty()) return false;
-    if (out->sub == 3) {
+    if (out->sub == kMediaRecord) {
         base::LeCursor in(r.Rest());
         out->duration = in.U32();
         if (!in.Ok()) return false;
@@ -46,27 +46,27 @@ bool DecodeClipCommand(player::ByteSpan block, ClipCommand* out) {
     out->sub = r.U16();
     if (!r.Ok()) return false;
     switch (out->sub) {
-    case 1: case 2: case 5: case 6:
+    case kClipCue: case kClipPlayVideo: case kClipPlaySound: case kClipPlayWatched:
         out->name = r.Text16(kMaxName);
         return !out->name.empty();
-    case 3:
+    case kClipPlaceVideo:
         out->window = r.U16();
         out->kind = r.U16();
-        if (out->kind == 1) {
+        if (out->kind == kKindMark) {
             out->name = r.Text16(79);
             return r.Ok() && !out->name.empty();
         }
         out->vertical = r.U16();
         out->horizontal = r.U16();
         return r.Ok();
-    case 4:
+    case kClipSizeVideo:
         out->value = r.U16();
-        if (out->value != 128) return r.Ok();
+        if (out->value != kSizeByCorners) return r.Ok();
         out->window = r.U16();
         return r.Ok() && ReadCorner(r, &out->first) && ReadCorner(r, &out->second);
-    case 7:
+    case kClipSource:
         return ReadCorner(r, &out->first) && ReadCorner(r, &out->second);
-    case 16: case 128:
+    case kClipShowVideo: case kClipChannels:
         out->value = r.U16();
         return r.Ok();
     default:
@@ -135,18 +135,18 @@ std::optional<ScrollStep> ClipScroll(int action, uint32_t pos, uint32_t start, u
 std::optional<Rect> PlaceVideo(uint16_t vertical, uint16_t horizontal, int W, int H, int w, int h) {
     int left = 0, top = 0;
     switch (horizontal) {
-    case 24: left = 0; break;
-    case 191: left = (W - w) / 2; break;
-    case 350: left = W - w; break;
+    case kPlaceLeft: left = 0; break;
+    case kPlaceCentre: left = (W - w) / 2; break;
+    case kPlaceRight: left = W - w; break;
     default: return std::nullopt;
     }
     switch (vertical) {
-    case 42: top = 0; break;
-    case 141:
-        if (horizontal != 191) return std::nullopt;   // the middle only with the centre
+    case kPlaceTop: top = 0; break;
+    case kPlaceMiddle:
+        if (horizontal != kPlaceCentre) return std::nullopt;   // the middle only with the centre
         top = (H - h) / 2;
         break;
-    case 240: top = H - h - 2; break;
+    case kPlaceBottom: top = H - h - 2; break;
     default: return std::nullopt;
     }
     return Rect{left, top, left + w, top + h};
@@ -155,13 +155,13 @@ std::optional<Rect> PlaceVideo(uint16_t vertical, uint16_t horizontal, int W, in
 std::optional<Rect> SizeVideo(uint16_t mode, const Rect& now, int W, int H) {
     int divisor = 0;
     switch (mode) {
-    case 1: divisor = 2; break;
-    case 2: divisor = 1; break;
-    case 4: divisor = 3; break;
-    case 8: divisor = 4; break;
+    case kSizeHalf: divisor = 2; break;
+    case kSizeWhole: divisor = 1; break;
+    case kSizeThird: divisor = 3; break;
+    case kSizeQuarter: divisor = 4; break;
     default: return std::nullopt;
     }
-    const int left = mode == 2 ? 0 : now.left, top = mode == 2 ? 0 : now.top;
+    const int left = mode == kSizeWhole ? 0 : now.left, top = mode == kSizeWhole ? 0 : now.top;
     return Rect{left, top, left + W / divisor, top + H / divisor};
 }
 

@@ -13,7 +13,27 @@
 namespace media {
 
 // ---- Operands
-// MEDIA: u16 sub-command, then a name (0-3), and for 3 a u32 duration in milliseconds.
+// MEDIA's sub-commands.
+enum MediaSub : uint16_t {
+    kMediaPlaySegment = 0,  // play the named segment
+    kMediaPlayFile = 1,     // play the whole file
+    kMediaDelete = 2,       // close the device and delete the file
+    kMediaRecord = 3,       // record into the file for a duration
+    kMediaIgnored = 4,      // nothing, and succeeds
+    kMediaLeft = 5,         // the channel modes: left, right, both
+    kMediaRight = 6,
+    kMediaBoth = 7,
+    kMediaPause = 8,
+    kMediaResume = 9,
+    kMediaStop = 10,
+};
+// Every sub-command, for tables that must name each one.
+inline constexpr MediaSub kMediaSubs[] = {
+    kMediaPlaySegment, kMediaPlayFile, kMediaDelete, kMediaRecord, kMediaIgnored, kMediaLeft,
+    kMediaRight,       kMediaBoth,     kMediaPause,  kMediaResume, kMediaStop,
+};
+// MEDIA: u16 sub-command, then a name (kMediaPlaySegment to kMediaRecord), and for kMediaRecord a u32
+// duration in milliseconds.
 struct MediaCommand {
     uint16_t sub = 0;
     std::u16string name;
@@ -28,15 +48,49 @@ struct Corner {
     std::u16string name;
     uint16_t y = 0, x = 0;
 };
+// MEDIA CLIP's sub-commands. The three that play a segment also name the play mode kept for its replay.
+enum ClipSub : uint16_t {
+    kClipCue = 1,           // open the segment's clip and seek to its start
+    kClipPlayVideo = 2,     // play the segment with video
+    kClipPlaceVideo = 3,    // place the video window
+    kClipSizeVideo = 4,     // size the video window
+    kClipPlaySound = 5,     // play the segment as sound only
+    kClipPlayWatched = 6,   // play the segment with video and watch for its end
+    kClipSource = 7,        // the source rectangle, in percent
+    kClipShowVideo = 16,    // show (non-zero) or hide (0) the video window
+    kClipIgnored32 = 32,    // nothing, and succeeds
+    kClipIgnored64 = 64,    // nothing, and succeeds
+    kClipChannels = 128,    // the channel mode (ClipChannels)
+    kClipPause = 256,
+    kClipResume = 512,
+    kClipStop = 1024,
+};
+// Every sub-command, for tables that must name each one.
+inline constexpr ClipSub kClipSubs[] = {
+    kClipCue,      kClipPlayVideo, kClipPlaceVideo, kClipSizeVideo, kClipPlaySound, kClipPlayWatched, kClipSource,
+    kClipShowVideo, kClipIgnored32, kClipIgnored64, kClipChannels,  kClipPause,     kClipResume,      kClipStop,
+};
+// The channel modes of kClipChannels.
+enum ClipChannels : uint16_t { kChannelsMute = 1, kChannelsLeft = 2, kChannelsRight = 4, kChannelsBoth = 8 };
+// The kind of a place or corner given by a caret mark's name; other kinds give numbers.
+inline constexpr uint16_t kKindMark = 1;
+// The size modes of kClipSizeVideo: a part of the main window's client area, or two corners that follow.
+enum SizeMode : uint16_t { kSizeHalf = 1, kSizeWhole = 2, kSizeThird = 4, kSizeQuarter = 8, kSizeByCorners = 128 };
+// The place codes of kClipPlaceVideo, across and down.
+enum PlaceCode : uint16_t {
+    kPlaceLeft = 24, kPlaceCentre = 191, kPlaceRight = 350,
+    kPlaceTop = 42, kPlaceMiddle = 141, kPlaceBottom = 240,
+};
+
 // MEDIA CLIP: u16 sub-command and what it takes.
 struct ClipCommand {
     uint16_t sub = 0;
-    std::u16string name;          // 1, 2, 5, 6: the segment; 3 (kind 1): the mark
-    uint16_t window = 0;          // 3, 4 (128): the lesson window
-    uint16_t kind = 0;            // 3: 1 for a mark, else codes
-    uint16_t vertical = 0, horizontal = 0;   // 3
-    uint16_t value = 0;           // 4: size mode; 16: show; 128: channel mode
-    Corner first, second;         // 4 (128), 7
+    std::u16string name;          // cue and play: the segment; place (kKindMark): the mark
+    uint16_t window = 0;          // place, size (kSizeByCorners): the lesson window
+    uint16_t kind = 0;            // place: kKindMark, else codes
+    uint16_t vertical = 0, horizontal = 0;   // place
+    uint16_t value = 0;           // size: size mode; show: show; channels: channel mode
+    Corner first, second;         // size (kSizeByCorners), source
 };
 bool DecodeClipCommand(player::ByteSpan block, ClipCommand* out);
 
@@ -79,11 +133,11 @@ std::optional<ScrollStep> ClipScroll(int action, uint32_t pos, uint32_t start, u
 struct Rect {
     int left = 0, top = 0, right = 0, bottom = 0;
 };
-// Where a window of w x h goes in a client area of W x H by the vertical code (42 top, 141 middle, 240
-// bottom) and horizontal code (24 left, 191 centre, 350 right); middle only with centre. Nothing otherwise.
+// Where a window of w x h goes in a client area of W x H by the vertical and horizontal place codes
+// (PlaceCode); middle only with centre. Nothing otherwise.
 std::optional<Rect> PlaceVideo(uint16_t vertical, uint16_t horizontal, int W, int H, int w, int h);
-// The size modes 1 half, 2 whole, 4 third and 8 quarter of the client area, the window keeping its left and
-// top (whole: at the client's corner). Nothing for another mode.
+// The size modes half, whole, third and quarter of the client area (SizeMode), the window keeping its left
+// and top (whole: at the client's corner). Nothing for another mode.
 std::optional<Rect> SizeVideo(uint16_t mode, const Rect& now, int W, int H);
 // The rectangle of two corners in percent (y, x) of a W x H area; percents above 100 count as 100.
 Rect PercentRect(uint16_t y1, uint16_t x1, uint16_t y2, uint16_t x2, int W, int H);

@@ -3,6 +3,7 @@
 #include "player/media/win/MediaState.h"
 
 #include "base/core/AnsiText.h"
+#include "base/core/CodeTable.h"
 #include "base/core/PathNames.h"
 #include "player/windows/win/WinHelpers.h"
 
@@ -73,7 +74,10 @@ void ApplySource() {
 
 void ApplyClipChannels() {
     const int c = S().clipChannels;
-    SetChannels(S().clipDevice, c == 2 ? 1 : c == 4 ? 2 : c == 8 ? 3 : 0);
+    SetChannels(S().clipDevice, c == media::kChannelsLeft    ? 1
+                                : c == media::kChannelsRight ? 2
+                                : c == media::kChannelsBoth  ? 3
+                                                             : 0);
 }
 
 // Opens a device of the given type or element with a window in the main window; shareable when it can be.
@@ -164,18 +168,18 @@ bool ClipPlayRange(uint32_t from, uint32_t to) {
 bool ClipPlayIn(int mode, uint32_t from) {
     MediaState& s = S();
     MCI_SET_PARMS v{};
-    if (mode == 2 || mode == 6) {
+    if (mode == media::kClipPlayVideo || mode == media::kClipPlayWatched) {
         if (!s.videoShown) ShowVideo(true);
         MciQuiet(s.clipDevice, MCI_SET, MCI_SET_VIDEO | MCI_SET_ON | MCI_WAIT, &v);
-    } else if (mode == 5) {
+    } else if (mode == media::kClipPlaySound) {
         ShowVideo(false);
         MciQuiet(s.clipDevice, MCI_SET, MCI_SET_VIDEO | MCI_SET_OFF | MCI_WAIT, &v);
     } else {
         return false;
     }
     if (!ClipPlayRange(from, s.clipEnd)) return false;
-    if (mode == 5) ShowVideo(false);   // a driver may show its window when it starts to play
-    if (mode == 6) {
+    if (mode == media::kClipPlaySound) ShowVideo(false);   // a driver may show its window when it starts to play
+    if (mode == media::kClipPlayWatched) {
         KillTimer(s.main, kMainMediaTimer);
         SetTimer(s.main, kMainMediaTimer, 1000, nullptr);
     }
@@ -225,82 +229,125 @@ SIZE MainClient() {
     return SIZE{r.right, r.bottom};
 }
 
-int ClipCommand(HWND, const player::CommandOperand& o) {
+// The clip command's sub-commands, one handler each; the decoded operand is the handler's.
+namespace {
+
+int Cue(const media::ClipCommand& c) {
     MediaState& s = S();
+    const lessonfile::Segment* seg = ClipSegment(c.name);
+    if (!seg || !ClipOpen()) return 0;
+    s.clipStart = seg->start;
+    s.clipEnd = seg->end;
+    Seek(s.clipDevice, seg->start);
+    return 1;
+}
+
+// The sub-command is the play mode too.
+int PlaySegment(const media::ClipCommand& c) { return ClipPlaySegment(c.name, c.sub) ? 1 : 0; }
+
+int PlaceVideo(const media::ClipCommand& c) {
+    MediaState& s = S();
+    uint16_t v = c.vertical, h = c.horizontal;
+    if (c.kind == media::kKindMark) MarkPercent(c.window, c.name, &v, &h);
+    if (!s.video) return 0;
+    RECT now{};
+    GetWindowRect(s.video, &now);
+    const SIZE client = MainClient();
+    const auto r = media::PlaceVideo(v, h, client.cx, client.cy, now.right - now.left, now.bottom - now.top);
+    if (!r) return 0;
+    s.videoRect = RECT{r->left, r->top, r->right, r->bottom};
+    PlaceVideoWindow();
+    return 1;
+}
+
+int SizeVideo(const media::ClipCommand& c) {
+    MediaState& s = S();
+    const SIZE client = MainClient();
+    if (c.value == media::kSizeByCorners) {
+        uint16_t y1 = 0, x1 = 0, y2 = 0, x2 = 0;
+        CornerPercent(c.window, c.first, &y1, &x1);
+        CornerPercent(c.window, c.second, &y2, &x2);
+        const media::Rect r = media::PercentRect(y1, x1, y2, x2, client.cx, client.cy);
+        s.videoRect = RECT{r.left, r.top, r.right, r.bottom};
+    } else {
+        RECT now = s.videoRect;
+        if (s.video) {
+            GetWindowRect(s.video, &now);
+            MapWindowPoints(nullptr, s.main, reinterpret_cast<POINT*>(&now), 2);
+        }
+        const auto r = media::SizeVideo(c.value, media::Rect{now.left, now.top, now.right, now.bottom},
+                                        client.cx, client.cy);
+        if (!r) return 0;
+        s.videoRect = RECT{r->left, r->top, r->right, r->bottom};
+    }
+    PlaceVideoWindow();
+    return 1;
+}
+
+int SourceRect(const media::ClipCommand& c) {
+    uint16_t y1 = 0, x1 = 0, y2 = 0, x2 = 0;
+    CornerPercent(0, c.first, &y1, &x1);
+    CornerPercent(0, c.second, &y2, &x2);
+    S().sourcePercent = media::Rect{x1, y1, x2, y2};
+    ApplySource();
+    return 1;
+}
+
+int ShowOrHide(const media::ClipCommand& c) {
+    ShowVideo(c.value != 0);
+    return 1;
+}
+
+int Succeed(const media::ClipCommand&) { return 1; }
+
+int Channels(const media::ClipCommand& c) {
+    using namespace media;
+    if (c.value != kChannelsMute && c.value != kChannelsLeft && c.value != kChannelsRight && c.value != kChannelsBoth)
+        return 0;
+    S().clipChannels = c.value;
+    if (S().clipDevice) ApplyClipChannels();
+    return 1;
+}
+
+template <Transport kHow>
+int DriveClip(const media::ClipCommand&) {
+    Drive(S().clipDevice, kHow);
+    return 1;
+}
+
+struct ClipRow {
+    uint16_t code;  // media::ClipSub
+    int (*run)(const media::ClipCommand&);
+};
+constexpr ClipRow kClipRows[] = {
+    {media::kClipCue, Cue},
+    {media::kClipPlayVideo, PlaySegment},
+    {media::kClipPlaceVideo, PlaceVideo},
+    {media::kClipSizeVideo, SizeVideo},
+    {media::kClipPlaySound, PlaySegment},
+    {media::kClipPlayWatched, PlaySegment},
+    {media::kClipSource, SourceRect},
+    {media::kClipShowVideo, ShowOrHide},
+    {media::kClipIgnored32, Succeed},
+    {media::kClipIgnored64, Succeed},
+    {media::kClipChannels, Channels},
+    {media::kClipPause, DriveClip<Transport::Pause>},
+    {media::kClipResume, DriveClip<Transport::Resume>},
+    {media::kClipStop, DriveClip<Transport::Stop>},
+};
+static_assert(base::CodesUnique(kClipRows), "two rows for one clip sub-command");
+static_assert(base::RowsMatchCodes(kClipRows, media::kClipSubs), "every clip sub-command has its row");
+
+}  // namespace
+
+// Any other sub-command fails, after the clip list is loaded and the clip mode set as for every one.
+int ClipCommand(HWND, const player::CommandOperand& o) {
     media::ClipCommand c;
     if (!media::DecodeClipCommand(o.block, &c)) return 0;
     if (!EnsureClipList()) return 0;
-    s.clipMode = true;
-    switch (c.sub) {
-    case 1: {
-        const lessonfile::Segment* seg = ClipSegment(c.name);
-        if (!seg || !ClipOpen()) return 0;
-        s.clipStart = seg->start;
-        s.clipEnd = seg->end;
-        Seek(s.clipDevice, seg->start);
-        return 1;
-    }
-    case 2: case 5: case 6:
-        return ClipPlaySegment(c.name, c.sub) ? 1 : 0;
-    case 3: {
-        uint16_t v = c.vertical, h = c.horizontal;
-        if (c.kind == 1) MarkPercent(c.window, c.name, &v, &h);
-        if (!s.video) return 0;
-        RECT now{};
-        GetWindowRect(s.video, &now);
-        const SIZE client = MainClient();
-        const auto r = media::PlaceVideo(v, h, client.cx, client.cy, now.right - now.left, now.bottom - now.top);
-        if (!r) return 0;
-        s.videoRect = RECT{r->left, r->top, r->right, r->bottom};
-        PlaceVideoWindow();
-        return 1;
-    }
-    case 4: {
-        const SIZE client = MainClient();
-        if (c.value == 128) {
-            uint16_t y1 = 0, x1 = 0, y2 = 0, x2 = 0;
-            CornerPercent(c.window, c.first, &y1, &x1);
-            CornerPercent(c.window, c.second, &y2, &x2);
-            const media::Rect r = media::PercentRect(y1, x1, y2, x2, client.cx, client.cy);
-            s.videoRect = RECT{r.left, r.top, r.right, r.bottom};
-        } else {
-            RECT now = s.videoRect;
-            if (s.video) {
-                GetWindowRect(s.video, &now);
-                MapWindowPoints(nullptr, s.main, reinterpret_cast<POINT*>(&now), 2);
-            }
-            const auto r = media::SizeVideo(c.value, media::Rect{now.left, now.top, now.right, now.bottom},
-                                            client.cx, client.cy);
-            if (!r) return 0;
-            s.videoRect = RECT{r->left, r->top, r->right, r->bottom};
-        }
-        PlaceVideoWindow();
-        return 1;
-    }
-    case 7: {
-        uint16_t y1 = 0, x1 = 0, y2 = 0, x2 = 0;
-        CornerPercent(0, c.first, &y1, &x1);
-        CornerPercent(0, c.second, &y2, &x2);
-        s.sourcePercent = media::Rect{x1, y1, x2, y2};
-        ApplySource();
-        return 1;
-    }
-    case 16:
-        ShowVideo(c.value != 0);
-        return 1;
-    case 32: case 64:
-        return 1;
-    case 128:
-        if (c.value != 1 && c.value != 2 && c.value != 4 && c.value != 8) return 0;
-        s.clipChannels = c.value;
-        if (s.clipDevice) ApplyClipChannels();
-        return 1;
-    case 256: Drive(s.clipDevice, Transport::Pause); return 1;
-    case 512: Drive(s.clipDevice, Transport::Resume); return 1;
-    case 1024: Drive(s.clipDevice, Transport::Stop); return 1;
-    default:
-        return 0;
-    }
+    S().clipMode = true;
+    const ClipRow* row = base::FindCode(kClipRows, c.sub);
+    return row ? row->run(c) : 0;
 }
 
 }  // namespace mediawin
@@ -330,7 +377,9 @@ void Clip_Reset() {
 int Clip_Play(bool fromCurrent) {
     MediaState& s = S();
     if (s.clipStart == kNone || s.clipEnd == kNone) return 0;
-    if (s.playMode != 2 && s.playMode != 5 && s.playMode != 6) return 0;
+    if (s.playMode != media::kClipPlayVideo && s.playMode != media::kClipPlaySound &&
+        s.playMode != media::kClipPlayWatched)
+        return 0;
     if (!ClipOpen()) return 0;
     s.clipMode = true;
     const uint32_t pos = Status(s.clipDevice, MCI_STATUS_POSITION);
@@ -352,7 +401,7 @@ void Clip_BringToTop() {
 }
 
 void Clip_ShowVideo() {
-    if (S().video && S().clipDevice && S().playMode != 5) ShowVideo(true);
+    if (S().video && S().clipDevice && S().playMode != media::kClipPlaySound) ShowVideo(true);
 }
 
 bool Clip_VideoShown() { return S().video && S().videoShown && IsWindow(S().video); }

@@ -85,7 +85,7 @@ void ResetClipView() {
     MediaState& s = S();
     s.videoRect = RECT{};
     s.sourcePercent = media::Rect{0, 0, 100, 100};
-    s.clipChannels = 8;
+    s.clipChannels = media::kChannelsBoth;
 }
 
 }  // namespace mediawin

@@ -54,7 +54,7 @@ struct MediaState {
     std::string mediaFile;       // the file to open
     std::string deviceFile;      // the file the open device holds
     uint32_t segStart = kNone, segEnd = kNone;
-    int channelMode = 7;         // 5 left, 6 right, else both
+    int channelMode = media::kMediaBoth;   // a channel sub-command: left, right, else both
     bool open = false;           // set by the play commands
 
     // The clip player.
@@ -64,10 +64,10 @@ struct MediaState {
     HWND video = nullptr;
     bool videoShown = false, videoShownBeforeHide = false, videoPlayingWhenInactive = false;
     uint32_t clipStart = kNone, clipEnd = kNone;
-    int playMode = 0;            // 2 video, 5 sound only, 6 video with its end watched
+    int playMode = 0;            // the clip sub-command that played: video, sound only, or its end watched
     RECT videoRect{};            // in the main window's client area; empty: the video's own size
     media::Rect sourcePercent{0, 0, 100, 100};
-    int clipChannels = 8;        // 1 mute, 2 left, 4 right, 8 both
+    int clipChannels = media::kChannelsBoth;   // media::ClipChannels
     bool clipMode = false;       // the clip player was used last: the Media Controls window drives it
 };
 

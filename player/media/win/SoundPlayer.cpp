@@ -3,6 +3,7 @@
 #include "player/media/win/MediaState.h"
 
 #include "base/core/AnsiText.h"
+#include "base/core/CodeTable.h"
 #include "base/core/PathNames.h"
 
 #include <algorithm>
@@ -14,6 +15,12 @@ void CloseMedia() {
     MediaBar_StopTimer();
     Close(&s.device);
     s.deviceFile.clear();
+}
+
+// The channel mode (a channel sub-command) on the open device.
+void ApplyChannels() {
+    const int mode = S().channelMode;
+    SetChannels(S().device, mode == media::kMediaLeft ? 1 : mode == media::kMediaRight ? 2 : 3);
 }
 
 bool MediaOpen() {
@@ -45,7 +52,7 @@ bool MediaOpen() {
         CloseMedia();
         return false;
     }
-    SetChannels(s.device, s.channelMode == 5 ? 1 : s.channelMode == 6 ? 2 : 3);
+    ApplyChannels();
     MediaBar_ShowIfWanted();
     return true;
 }
@@ -96,33 +103,64 @@ bool PlayFile(const std::string& name) {
     return MediaPlay(start, length);
 }
 
-int MediaCommand(HWND, const player::CommandOperand& o) {
+// The media command's sub-commands, one handler each, with the name the operand gave (8-bit).
+namespace {
+
+int PlayNamedSegment(const media::MediaCommand&, const std::string& name) { return PlaySegment(name) ? 1 : 0; }
+int PlayWholeFile(const media::MediaCommand&, const std::string& name) { return PlayFile(name) ? 1 : 0; }
+int Delete(const media::MediaCommand&, const std::string& name) { return DeleteRecording(name) ? 1 : 0; }
+int RecordFor(const media::MediaCommand& m, const std::string& name) { return Record(name, m.duration) ? 1 : 0; }
+int Succeed(const media::MediaCommand&, const std::string&) { return 1; }
+
+int Channels(const media::MediaCommand& m, const std::string&) {
     MediaState& s = S();
+    s.channelMode = m.sub;
+    if (s.device) ApplyChannels();
+    return 1;
+}
+
+template <Transport kHow>
+int DriveMedia(const media::MediaCommand&, const std::string&) {
+    Drive(S().device, kHow);
+    return 1;
+}
+
+struct MediaRow {
+    uint16_t code;  // media::MediaSub
+    int (*run)(const media::MediaCommand&, const std::string& name);
+};
+constexpr MediaRow kMediaRows[] = {
+    {media::kMediaPlaySegment, PlayNamedSegment},
+    {media::kMediaPlayFile, PlayWholeFile},
+    {media::kMediaDelete, Delete},
+    {media::kMediaRecord, RecordFor},
+    {media::kMediaIgnored, Succeed},
+    {media::kMediaLeft, Channels},
+    {media::kMediaRight, Channels},
+    {media::kMediaBoth, Channels},
+    {media::kMediaPause, DriveMedia<Transport::Pause>},
+    {media::kMediaResume, DriveMedia<Transport::Resume>},
+    {media::kMediaStop, DriveMedia<Transport::Stop>},
+};
+static_assert(base::CodesUnique(kMediaRows), "two rows for one media sub-command");
+static_assert(base::RowsMatchCodes(kMediaRows, media::kMediaSubs), "every media sub-command has its row");
+
+}  // namespace
+
+// Any other sub-command fails.
+int MediaCommand(HWND, const player::CommandOperand& o) {
     media::MediaCommand m;
     if (!media::DecodeMediaCommand(o.block, &m)) return 0;
-    // Sub-commands 1 to 3 name a file, which reaches the media strings in the 8-bit code page; 0 names a clip.
+    // The file sub-commands name a file, which reaches the media strings in the 8-bit code page; the segment
+    // one names a clip.
     std::string name;
-    if (m.sub >= 1 && m.sub <= 3) {
+    if (m.sub >= media::kMediaPlayFile && m.sub <= media::kMediaRecord) {
         if (!Lsn_NarrowFileName(m.name, &name)) return 0;
     } else {
         name = base::NarrowAnsi(m.name);
     }
-    switch (m.sub) {
-    case 0: return PlaySegment(name) ? 1 : 0;
-    case 1: return PlayFile(name) ? 1 : 0;
-    case 2: return DeleteRecording(name) ? 1 : 0;
-    case 3: return Record(name, m.duration) ? 1 : 0;
-    case 4: return 1;
-    case 5: case 6: case 7:
-        s.channelMode = m.sub;
-        if (s.device) SetChannels(s.device, m.sub == 5 ? 1 : m.sub == 6 ? 2 : 3);
-        return 1;
-    case 8: Drive(s.device, Transport::Pause); return 1;
-    case 9: Drive(s.device, Transport::Resume); return 1;
-    case 10: Drive(s.device, Transport::Stop); return 1;
-    default:
-        return 0;
-    }
+    const MediaRow* row = base::FindCode(kMediaRows, m.sub);
+    return row ? row->run(m, name) : 0;
 }
 
 }  // namespace mediawin
@@ -142,7 +180,7 @@ void Media_Reset() {
     CloseMedia();
     s.mediaFile.clear();
     s.segStart = s.segEnd = kNone;
-    s.channelMode = 7;
+    s.channelMode = media::kMediaBoth;
     s.open = false;
     DropClipList();
 }

@@ -1,6 +1,7 @@
 // Caret, mark, line and window-format commands: caret placement, caret marks, clearing, scrolling, text
 // inserts, language and font, the window's own defaults, percent geometry and tutorial titles.
 #include "player/windows/win/LessonWindows.h"
+#include "base/core/CodeTable.h"
 #include "base/core/TextHelpers.h"
 #include "player/windows/win/WinHelpers.h"
 
@@ -23,6 +24,37 @@ namespace op = player::op;
 using player::CommandOperand;
 using player::OperandReader;
 using player::WindowId;
+
+// How caret placement takes its line and column, and how scrolling finds its top line; a geometry corner
+// of kind kAtMark is a mark's place too.
+enum LineMode : uint16_t {
+    kAtCaret = 0,   // scrolling: the caret's line
+    kAtMark = 1,    // a caret mark's name follows
+    kAtLine = 2,    // a line (caret placement: counted from 0) follows
+    kByCount = 4,   // a count to move by follows
+};
+
+// The window-format sub-commands.
+enum FormatSub : uint16_t {
+    kFormatLanguage = 1,
+    kFormatSizeClass = 2,
+    kFormatAttributes = 3,   // non-zero bits are added; 0 clears them all
+    kFormatBackColour = 4,
+    kFormatTextColour = 5,
+    kFormatFont = 6,
+    kFormatSwitchAOn = 7,
+    kFormatSwitchAOff = 8,
+    kFormatSwitchBOn = 9,
+    kFormatSwitchBOff = 10,
+    kFormatTimeLimit = 11,   // the lesson's time limit
+};
+// The geometry command's first kind that sizes the window to its text.
+constexpr uint16_t kFitText = 8;
+
+constexpr FormatSub kFormatSubs[] = {
+    kFormatLanguage, kFormatSizeClass,  kFormatAttributes, kFormatBackColour, kFormatTextColour, kFormatFont,
+    kFormatSwitchAOn, kFormatSwitchAOff, kFormatSwitchBOn,  kFormatSwitchBOff, kFormatTimeLimit,
+};
 
 uint32_t WindowIdOf(HWND w) { return uint32_t(GetWindowLongPtrW(w, GWLP_ID)); }
 
@@ -53,7 +85,7 @@ intptr_t PlaceCaret(HWND receiving, const CommandOperand& o) {
     const uint16_t lineMode = r.U16();
     if (!r.Ok() || !Wnd_GetRichText(w)) return 0;
     Lesson().blank = {};
-    if (lineMode == 1) {
+    if (lineMode == kAtMark) {
         const std::string name = MarkName(r.Text16(player::CaretMarks::kMaxName));
         const CaretPos p = FindMark(w, name);
         // At the mark of a blank, what the window writes next fills the blank.
@@ -65,8 +97,8 @@ intptr_t PlaceCaret(HWND receiving, const CommandOperand& o) {
     const CaretPos now = Caret(w);
     // Relative moves count in 16 bits, so that a step back (a negative count in the word) wraps round.
     auto resolve = [](uint32_t current, uint16_t mode, uint16_t value) -> uint32_t {
-        if (mode == 2) return uint32_t(value) + 1;
-        if (mode == 4) {
+        if (mode == kAtLine) return uint32_t(value) + 1;
+        if (mode == kByCount) {
             const uint16_t moved = uint16_t(current + value);
             return moved > 0 ? moved : current;
         }
@@ -78,95 +110,132 @@ intptr_t PlaceCaret(HWND receiving, const CommandOperand& o) {
     return Wnd_MoveCaret(w, int(l), int(c), true);
 }
 
+// The top line that a scroll mode asks for: a line at most `lines`, or -1 to scroll nothing.
+struct ScrollRow {
+    uint16_t code;  // LineMode
+    int (*top)(HWND w, OperandReader& r, int lines);
+};
+constexpr ScrollRow kScrollRows[] = {
+    {kAtCaret, [](HWND w, OperandReader&, int lines) { return std::min<int>(int(Caret(w).line), lines); }},
+    {kAtMark,
+     [](HWND w, OperandReader& r, int lines) {
+         const int l = int(FindMark(w, MarkName(r.Text16(player::CaretMarks::kMaxName))).line);
+         return l <= lines ? l : -1;
+     }},
+    {kAtLine,
+     [](HWND, OperandReader& r, int lines) {
+         const int l = r.U16();
+         return r.Ok() && l <= lines ? l : -1;
+     }},
+    {kByCount,
+     [](HWND w, OperandReader& r, int lines) {
+         const int n = r.U16();
+         return r.Ok() ? std::min(Wnd_GetTopLine(w) + n, lines) : -1;
+     }},
+};
+static_assert(base::CodesUnique(kScrollRows), "two rows for one scroll mode");
+
+// Any other mode scrolls nothing and succeeds.
 intptr_t Scroll(HWND receiving, const CommandOperand& o) {
     OperandReader r(o.block);
     const uint16_t mode = r.U16();
     HWND w = Wnd_Target(receiving, r.U16());
     HWND rtw = Wnd_GetRichText(w);
     if (!r.Ok() || !rtw) return 0;
-    const int lines = Wnd_GetLineCount(w);
-    int top = -1;
-    switch (mode) {
-    case 0: top = std::min<int>(int(Caret(w).line), lines); break;
-    case 1: {
-        const int l = int(FindMark(w, MarkName(r.Text16(player::CaretMarks::kMaxName))).line);
-        if (l <= lines) top = l;
-        break;
-    }
-    case 2: {
-        const int l = r.U16();
-        if (r.Ok() && l <= lines) top = l;
-        break;
-    }
-    case 4: {
-        const int n = r.U16();
-        if (r.Ok()) top = std::min(Wnd_GetTopLine(w) + n, lines);
-        break;
-    }
-    default: return 1;
-    }
+    const ScrollRow* row = base::FindCode(kScrollRows, mode);
+    if (!row) return 1;
+    const int top = row->top(w, r, Wnd_GetLineCount(w));
     if (top < 0) return 1;
     RTW_SetTopLine(rtw, std::max(top, 1));
     if (IsWindowVisible(w)) RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     return 1;
 }
 
+// A window-format sub-command on window w (whose rich-text window is rtw), its operand in r: 0 fails the
+// command.
+struct FormatRow {
+    uint16_t code;  // FormatSub
+    intptr_t (*run)(HWND w, HWND rtw, uint16_t sub, OperandReader& r);
+};
+
+intptr_t FormatLanguage(HWND w, HWND rtw, uint16_t, OperandReader& r) {
+    const UINT id = LanguageId(base::NarrowAnsi(r.Text16(74)));
+    Wnd_SetLanguage(w, id);
+    RTW_SetLanguage(rtw, id);
+    return 1;
+}
+
+intptr_t FormatSizeClass(HWND w, HWND rtw, uint16_t, OperandReader& r) {
+    const uint16_t size = r.U16();
+    if (!r.Ok()) return 0;
+    Wnd_SetSizeClass(w, size);
+    RTW_SetFontSize(rtw, size);
+    return 1;
+}
+
+intptr_t FormatAttributes(HWND w, HWND rtw, uint16_t, OperandReader& r) {
+    const uint16_t bits = r.U16();
+    if (!r.Ok()) return 0;
+    const UINT attrs = bits ? (Wnd_GetAttributes(w) | bits) : 0;
+    Wnd_SetAttributes(w, attrs);
+    RTW_SetAttributes(rtw, attrs);
+    return 1;
+}
+
+intptr_t FormatColour(HWND w, HWND rtw, uint16_t sub, OperandReader& r) {
+    const uint16_t lo = r.U16(), hi = r.U16();
+    if (!r.Ok()) return 0;
+    const COLORREF c = COLORREF(lo) | COLORREF(hi) << 16;
+    if (sub == kFormatBackColour) {
+        Wnd_SetBackColour(w, c);
+        RTW_SetBackColor(rtw, c);
+    } else {
+        Wnd_SetTextColour(w, c);
+        RTW_SetTextColor(rtw, c);
+    }
+    return 1;
+}
+
+intptr_t FormatFont(HWND w, HWND rtw, uint16_t, OperandReader& r) {
+    const std::string name = base::NarrowAnsi(r.Text16(31));
+    Wnd_SetName(w, name.c_str());
+    RTW_SetFont(rtw, name.c_str());
+    return 1;
+}
+
+intptr_t FormatSwitchA(HWND, HWND rtw, uint16_t sub, OperandReader&) {
+    RTW_SetSwitchA(rtw, sub == kFormatSwitchAOn);
+    return 1;
+}
+
+intptr_t FormatSwitchB(HWND, HWND rtw, uint16_t sub, OperandReader&) {
+    RTW_SetSwitchB(rtw, sub == kFormatSwitchBOn);
+    return 1;
+}
+
+intptr_t FormatTimeLimit(HWND, HWND, uint16_t, OperandReader& r) {
+    if (Lesson().hooks.timeLimit) Lesson().hooks.timeLimit(r.Text16(80));
+    return 1;
+}
+
+constexpr FormatRow kFormatRows[] = {
+    {kFormatLanguage, FormatLanguage},   {kFormatSizeClass, FormatSizeClass}, {kFormatAttributes, FormatAttributes},
+    {kFormatBackColour, FormatColour},   {kFormatTextColour, FormatColour},   {kFormatFont, FormatFont},
+    {kFormatSwitchAOn, FormatSwitchA},   {kFormatSwitchAOff, FormatSwitchA},  {kFormatSwitchBOn, FormatSwitchB},
+    {kFormatSwitchBOff, FormatSwitchB},  {kFormatTimeLimit, FormatTimeLimit},
+};
+static_assert(base::CodesUnique(kFormatRows), "two rows for one window-format sub-command");
+static_assert(base::RowsMatchCodes(kFormatRows, kFormatSubs), "every window-format sub-command has its row");
+
+// Any other sub-command does nothing and succeeds.
 intptr_t WindowFormat(HWND receiving, const CommandOperand& o) {
     OperandReader r(o.block);
     HWND w = Wnd_Target(receiving, r.U16());
     const uint16_t sub = r.U16();
     HWND rtw = Wnd_GetRichText(w);
     if (!r.Ok() || !rtw) return 0;
-    switch (sub) {
-    case 1: {
-        const UINT id = LanguageId(base::NarrowAnsi(r.Text16(74)));
-        Wnd_SetLanguage(w, id);
-        RTW_SetLanguage(rtw, id);
-        break;
-    }
-    case 2: {
-        const uint16_t size = r.U16();
-        if (!r.Ok()) return 0;
-        Wnd_SetSizeClass(w, size);
-        RTW_SetFontSize(rtw, size);
-        break;
-    }
-    case 3: {
-        const uint16_t bits = r.U16();
-        if (!r.Ok()) return 0;
-        const UINT attrs = bits ? (Wnd_GetAttributes(w) | bits) : 0;
-        Wnd_SetAttributes(w, attrs);
-        RTW_SetAttributes(rtw, attrs);
-        break;
-    }
-    case 4:
-    case 5: {
-        const uint16_t lo = r.U16(), hi = r.U16();
-        if (!r.Ok()) return 0;
-        const COLORREF c = COLORREF(lo) | COLORREF(hi) << 16;
-        if (sub == 4) {
-            Wnd_SetBackColour(w, c);
-            RTW_SetBackColor(rtw, c);
-        } else {
-            Wnd_SetTextColour(w, c);
-            RTW_SetTextColor(rtw, c);
-        }
-        break;
-    }
-    case 6: {
-        const std::string name = base::NarrowAnsi(r.Text16(31));
-        Wnd_SetName(w, name.c_str());
-        RTW_SetFont(rtw, name.c_str());
-        break;
-    }
-    case 7: case 8: RTW_SetSwitchA(rtw, sub == 7); break;
-    case 9: case 10: RTW_SetSwitchB(rtw, sub == 9); break;
-    case 11:
-        if (Lesson().hooks.timeLimit) Lesson().hooks.timeLimit(r.Text16(80));
-        break;
-    default: break;
-    }
-    return 1;
+    const FormatRow* row = base::FindCode(kFormatRows, sub);
+    return row ? row->run(w, rtw, sub, r) : 1;
 }
 
 // A corner of the geometry command: a mark (kind 1, an 8-bit name; its line and column read as y and x
@@ -178,7 +247,7 @@ struct Corner {
 
 Corner ReadCorner(OperandReader& r, uint16_t kind) {
     Corner c;
-    if (kind == 1) {
+    if (kind == kAtMark) {
         const CaretPos p = FindMark(nullptr, r.Text8(player::CaretMarks::kMaxName));
         c = {2, 2, int(p.line), int(p.column)};
     } else {
@@ -196,7 +265,8 @@ intptr_t Geometry(HWND receiving, const CommandOperand& o) {
     const uint16_t number = r.U16();
     const uint16_t first = r.U16();
     if (!r.Ok()) return 0;
-    if (number == kTextWindow && (first == 16 || first == 32 || first == 64 || first == 128)) {
+    if (number == kTextWindow && (first == player::kTextHigh || first == player::kTextLow ||
+                                  first == player::kTextLeft || first == player::kTextRight)) {
         s.arrangement = first;
         if (s.text) {
             Wnd_SetPlaced(s.text, false);
@@ -207,7 +277,7 @@ intptr_t Geometry(HWND receiving, const CommandOperand& o) {
     }
     HWND w = Wnd_Target(receiving, number);
     if (!Wnd_GetRichText(w)) return 0;
-    if (first == 8) {  // sized to its text, with x and y percent to spare
+    if (first == kFitText) {  // sized to its text, with x and y percent to spare
         const uint16_t kindX = r.U16(), y = r.U16(), kindY = r.U16(), x = r.U16();
         if (!r.Ok()) return 0;
         RECT client{};
