@@ -168,7 +168,7 @@ bool MeasureLineSlice(PrintLine& line, LineBox& box, GlyphDevice& device, float 
         const char16_t ch = line.text[i];
         if (IsLineEnd(ch)) continue;
         const GlyphDevice::Glyph g = device.Measure(ch);
-        if (!IsMark(ch) && !ovr2l::Mle_IsZeroWidthChar(ch))
+        if (!IsMark(ch) && !ovr2l::IsZeroWidthChar(ch))
             line.widths[i] = uint16_t(std::clamp(int(kerning * 100 + g.width), 0, 0xFFFF));
         box.height = std::max(box.height, g.height);
         box.descent = std::max(box.descent, g.descent);
@@ -225,7 +225,7 @@ int DrawPrintLine(const PrintLine& line, const LineBox& box, GlyphDevice& device
         const int origin = line.direction == 1 ? right - x : left;
         for (size_t i : visual) {
             char16_t ch = text[i];
-            if (ch == u'\t' || ovr2l::Mle_IsZeroWidthChar(ch)) continue;
+            if (ch == u'\t' || ovr2l::IsZeroWidthChar(ch)) continue;
             int drawAt = origin + at(i);
             if (IsMark(ch)) {
                 size_t base = i;
