@@ -3,7 +3,7 @@
 #include "editor/mle/core/MleCore.h"
 #include "editor/mle/core/MleSelect.h"
 
-#include "editor/conv/core/ArabicShaping.h"
+#include "scripts/rtl/core/ArabicShaping.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -605,7 +605,7 @@ int Mle_SetText(MleEdit* e, const char16_t* text, size_t n) {
     // document's are; the text read back out is the text set.
     // Text with no letter to join (marks alone, or forms already) goes in as given.
     const bool letters = std::any_of(text, text + n, [](char16_t ch) {
-        return (ch >> 8) == 0x06 && conv::GetArabicForm(ch, conv::ArabicPosition::Isolated) != ch;
+        return (ch >> 8) == 0x06 && ovr2l::GetArabicForm(ch, ovr2l::ArabicPosition::Isolated) != ch;
     });
     std::vector<uint8_t> sources;
     const std::u16string shown = letters ? Mle_ShapePasted(std::u16string_view(text, n), &sources) : u"";

@@ -1,7 +1,7 @@
 // The line table of an edit window: records, cells, metrics, offsets and text taken out.
 #include "editor/mle/core/MleCore.h"
 
-#include "editor/conv/core/ArabicShaping.h"
+#include "scripts/rtl/core/ArabicShaping.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -435,7 +435,7 @@ std::vector<uint8_t> Mle_RangeSources(MleEdit* e, int32_t col, int32_t line, int
     return out;
 }
 
-static_assert(kCellShownOnly == conv::kShownOnly, "loaded text marks its display-only embeddings as cells do");
+static_assert(kCellShownOnly == ovr2l::kShownOnly, "loaded text marks its display-only embeddings as cells do");
 
 void Mle_AppendStoredChars(const MleCell* cells, uint32_t n, std::u16string& out) {
     for (uint32_t i = 0; i < n; ++i) {
