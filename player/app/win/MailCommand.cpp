@@ -126,8 +126,8 @@ int Send(const std::string& path, const std::string& address) {
     }
     const bool sent = g_mapi.send(session, 0, &message, 0, 0) == SUCCESS_SUCCESS;
     if (sent)
-        MessageBoxW(nullptr, player::ResourceString(IDS_MAIL_SENT).c_str(), player::ResourceString(IDS_MAIL_SENT_TITLE).c_str(),
-                    MB_OK);
+        MessageBoxW(nullptr, player::ResourceString(IDS_MAIL_SENT).c_str(),
+                    player::ResourceString(IDS_MAIL_SENT_TITLE).c_str(), MB_OK);
     else
         MapiError(IDS_MAIL_NOT_SENT);
     g_mapi.logoff(session, 0, 0, 0);

@@ -869,8 +869,8 @@ private:
             r = zip::UnpackArchive(zipPath, zipPath.parent_path(), zip::Existing::Replace);
         }
         if (!r.ok) {
-            PlayerBoxW(hwnd_, Formatted(IDS_UNPACK_FAILED, name, WidenUtf8(r.error)), player::ResourceString(IDS_PLAYER_TITLE),
-                       MB_OK | MB_ICONEXCLAMATION);
+            PlayerBoxW(hwnd_, Formatted(IDS_UNPACK_FAILED, name, WidenUtf8(r.error)),
+                       player::ResourceString(IDS_PLAYER_TITLE), MB_OK | MB_ICONEXCLAMATION);
             return false;
         }
         return true;
