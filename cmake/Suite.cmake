@@ -291,7 +291,7 @@ endif()
 # run under Wine, whose ARGS give the short run's counts; a host benchmark sizes its data down when the
 # environment holds OV_BENCH_BRIEF, which ctest sets. Timings mean something only from optimised code
 # without the sanitizers: an OPTIMISED benchmark compiles the code it times itself (its SOURCES name it, its
-# INCLUDES the folders of the headers), with flags of its own in place of the host build's.
+# INCLUDES the folders of the generated tables it includes), with flags of its own in place of the host build's.
 function(ov_add_bench name)
   cmake_parse_arguments(B "OPTIMISED" "" "SOURCES;LIBS;ARGS;DEPENDS;INCLUDES" ${ARGN})
   if(OV_HOST)

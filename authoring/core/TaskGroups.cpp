@@ -3,7 +3,7 @@
 // its number, word 2 its first task's number, word 3 its last task's number, 0 while it is open). The checks
 // below keep the groups as the author moves through the lesson; RenumberTaskGroups makes every record exact
 // before a save.
-#include "authoring/core/TaskList.h"
+#include "authoring/core/TaskEditing.h"
 
 #include "authoring/core/ClozeMarks.h"
 

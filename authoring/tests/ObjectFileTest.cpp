@@ -1,6 +1,6 @@
 // The lesson object file: lessons of every task type round-trip; damaged files are refused with a message
 // and change nothing; a failed save leaves the old file whole.
-#include "authoring/tests/LessonFixtures.h"
+#include "authoring/tests/AuthoredLessons.h"
 
 #include "authoring/core/LessonDocument.h"
 #include "authoring/core/NodeTypes.h"

@@ -1,6 +1,6 @@
 // The script writer: golden scripts for lessons of every task type, each compiled by the OrvanScript
 // compiler and read back; writing leaves the lesson unchanged; author text cannot break a command.
-#include "authoring/tests/LessonFixtures.h"
+#include "authoring/tests/AuthoredLessons.h"
 
 #include "authoring/core/ClozeMarks.h"
 #include "authoring/core/LessonDocument.h"

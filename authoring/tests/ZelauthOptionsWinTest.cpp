@@ -15,7 +15,7 @@
 #include "suite/ovarc/AnswerDlgIds.h"
 #include "suite/ovtxt/compiler/core/LessonCompiler.h"
 #include "resources/editorset/EditorSetIds.h"
-#include "authoring/tests/LessonFixtures.h"
+#include "authoring/tests/AuthoredLessons.h"
 #include "editor/mle/win/MleEditor.h"
 #include "editor/mle/tests/MleEditorFixture.h"
 #include "editor/mle/win/MleWindow.h"

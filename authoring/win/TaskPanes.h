@@ -7,7 +7,7 @@
 #include <windows.h>
 
 #include "authoring/core/LessonNode.h"
-#include "authoring/core/TaskList.h"
+#include "authoring/core/TaskEditing.h"
 #include "editor/host/core/AuthorHostCore.h"
 
 // ---- Binding a window to a node ----
@@ -54,7 +54,7 @@ int UnsubclassMarkWindow(HWND window);
 void CloseTaskDialog();
 
 // ---- The task list of the program's lesson ----
-// The lesson, its panes and the task list's run state, for the operations of TaskList.h.
+// The lesson, its panes and the task list's run state, for the operations of TaskEditing.h.
 ovauthor::TaskContext TaskListContext();
 // A new lesson starts with no group open and the backward-move flag clear.
 void ResetTaskSession();

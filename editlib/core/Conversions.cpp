@@ -1,6 +1,6 @@
 #include "editlib/core/Conversions.h"
 
-#include "editor/conv/core/ArabicShaping.h"
+#include "scripts/rtl/core/ArabicShaping.h"
 #include "editor/conv/core/ConvTable.h"
 #include "editor/conv/core/LineCodecs.h"
 #include "editor/conv/core/Surrogates.h"
@@ -142,7 +142,7 @@ int ConvertToUcs2(int16_t choice, const void* text, char16_t* out, TableBox box)
             from = to + 1;
         }
     }
-    if (conv::HasArabic(result)) result = conv::ShapeArabicLine(result);
+    if (ovr2l::HasArabic(result)) result = ovr2l::ShapeArabicLine(result);
     std::memcpy(out, result.data(), result.size() * 2);
     out[result.size()] = 0;
     return int(result.size());

@@ -1,6 +1,6 @@
 #include "printer/core/PrintLine.h"
 
-#include "editor/conv/core/ArabicShaping.h"
+#include "scripts/rtl/core/ArabicShaping.h"
 #include "scripts/rtl/core/BidiLevels.h"
 #include "scripts/rtl/core/BidiOrder.h"
 
@@ -136,12 +136,12 @@ std::vector<PrintLine> LinesOfText(std::u16string_view text) {
 void JoinArabicLetters(std::u16string& text) {
     if (!ovr2l::HasArabicLetters(text)) return;
     ovr2l::JoinArabic(text, [](char16_t previous, char16_t ch, char16_t following) {
-        const bool before = previous != 0, after = following != 0 && conv::ArabicJoiningType(ch) == 2;
-        const conv::ArabicPosition position = before && after ? conv::ArabicPosition::Medial
-                                              : before        ? conv::ArabicPosition::Final
-                                              : after         ? conv::ArabicPosition::Initial
-                                                              : conv::ArabicPosition::Isolated;
-        return conv::GetArabicForm(ch, position);
+        const bool before = previous != 0, after = following != 0 && ovr2l::ArabicJoiningType(ch) == 2;
+        const ovr2l::ArabicPosition position = before && after ? ovr2l::ArabicPosition::Medial
+                                               : before        ? ovr2l::ArabicPosition::Final
+                                               : after         ? ovr2l::ArabicPosition::Initial
+                                                               : ovr2l::ArabicPosition::Isolated;
+        return ovr2l::GetArabicForm(ch, position);
     });
 }
 
@@ -168,7 +168,7 @@ bool MeasureLineSlice(PrintLine& line, LineBox& box, GlyphDevice& device, float 
         const char16_t ch = line.text[i];
         if (IsLineEnd(ch)) continue;
         const GlyphDevice::Glyph g = device.Measure(ch);
-        if (!IsMark(ch) && !ovr2l::Mle_IsZeroWidthChar(ch))
+        if (!IsMark(ch) && !ovr2l::IsZeroWidthChar(ch))
             line.widths[i] = uint16_t(std::clamp(int(kerning * 100 + g.width), 0, 0xFFFF));
         box.height = std::max(box.height, g.height);
         box.descent = std::max(box.descent, g.descent);
@@ -225,7 +225,7 @@ int DrawPrintLine(const PrintLine& line, const LineBox& box, GlyphDevice& device
         const int origin = line.direction == 1 ? right - x : left;
         for (size_t i : visual) {
             char16_t ch = text[i];
-            if (ch == u'\t' || ovr2l::Mle_IsZeroWidthChar(ch)) continue;
+            if (ch == u'\t' || ovr2l::IsZeroWidthChar(ch)) continue;
             int drawAt = origin + at(i);
             if (IsMark(ch)) {
                 size_t base = i;

@@ -1,6 +1,6 @@
 #include "editor/conv/core/TextDocument.h"
 
-#include "editor/conv/core/ArabicShaping.h"
+#include "scripts/rtl/core/ArabicShaping.h"
 #include "editor/conv/core/LineCodecs.h"
 #include "base/core/PathNames.h"
 
@@ -97,7 +97,7 @@ public:
             // Once one line is shaped, the sources cover the whole text.
             if (doc_.sources.empty()) doc_.sources.reserve(text.capacity());
             doc_.sources.resize(at, 0);
-            AppendShapedArabicBytes(in.data(), n, units, text, &doc_.sources);
+            ovr2l::AppendShapedArabicBytes(in.data(), n, units, text, &doc_.sources);
         }
         doc_.lines.push_back({at, text.size() - at, hard, lfOnly, shaped});
     }
@@ -114,12 +114,12 @@ private:
         const std::u16string_view piece(line_.data() + from, len);
         const size_t at = text.size();
         // A line that was not split holds the Arabic it asked shaping for.
-        const bool shaped = (asks_ & kAsksShape) && (!(asks_ & kAsksSplit) || HasArabic(piece));
+        const bool shaped = (asks_ & kAsksShape) && (!(asks_ & kAsksSplit) || ovr2l::HasArabic(piece));
         if (shaped) {
             // Once one line is shaped, the sources cover the whole text.
             if (doc_.sources.empty()) doc_.sources.reserve(text.capacity());
             doc_.sources.resize(at, 0);
-            AppendShapedArabicLine(piece, text, &doc_.sources);
+            ovr2l::AppendShapedArabicLine(piece, text, &doc_.sources);
         } else {
             text.append(piece);
         }

@@ -89,7 +89,7 @@ struct DocLine {
     std::u16string text;
     bool hardEnd = false;
     bool lfOnly = false;  // a hard end written as LF alone rather than CR LF
-    // For a shaped line, what each character of `text` stands for (see ShapeArabicLine); empty otherwise.
+    // For a shaped line, what each character of `text` stands for (see ovr2l::ShapeArabicLine); empty otherwise.
     std::vector<uint8_t> sources;
 };
 
@@ -103,8 +103,8 @@ struct DocLineSpan {
 // A read document: the text of all its lines one after another, without their ends, and the lines in it.
 struct DocText {
     std::u16string text;
-    // Once a line was shaped, what each unit of `text` stands for (see ShapeArabicLine; 0 in lines not shaped);
-    // empty while none was.
+    // Once a line was shaped, what each unit of `text` stands for (see ovr2l::ShapeArabicLine; 0 in lines not
+    // shaped); empty while none was.
     std::vector<uint8_t> sources;
     std::vector<DocLineSpan> lines;
 

@@ -15,8 +15,8 @@ int ClassifyTextDirection(const char16_t* text, size_t n) {
     while (first < n && mle::Mle_IsSeparator(text[first])) ++first;
     if (first == n) return 2;
     while (last > first && mle::Mle_IsSeparator(text[last - 1])) --last;
-    const bool firstRtl = ovr2l::Mle_IsCharR_L(text[first]) != 0;
-    const bool lastRtl = ovr2l::Mle_IsCharR_L(text[last - 1]) != 0;
+    const bool firstRtl = ovr2l::IsRtlChar(text[first]) != 0;
+    const bool lastRtl = ovr2l::IsRtlChar(text[last - 1]) != 0;
     if (firstRtl && lastRtl) return 1;
     if (!firstRtl && !lastRtl) return 2;
     return firstRtl ? 16 : 32;

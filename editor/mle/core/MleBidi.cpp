@@ -20,7 +20,7 @@ using ovr2l::kRlo;
 namespace {
 
 bool IsStrong(char16_t ch) { return !Mle_IsBidiNeutral(ch) && !Mle_IsBidiControl(ch); }
-int Rtl(char16_t ch) { return ovr2l::Mle_IsCharR_L(ch); }
+int Rtl(char16_t ch) { return ovr2l::IsRtlChar(ch); }
 
 // Writes the cells (without end cell) back into the line, keeping its end cell. False when memory ran out.
 bool StoreCells(MleEdit* e, MleLine* ln, const std::vector<MleCell>& v) {
@@ -51,12 +51,12 @@ int Mode12(MleEdit* e, int32_t line, MleLine* ln) {
     bool refused = false;
     for (uint32_t i = 0; i < ln->length; ++i) {
         const MleCell cell = ln->cells[i];
-        const bool took = ovr2l::Mle_Level(cell.ch, &st) != 0;
+        const bool took = ovr2l::ApplyEmbeddingControl(cell.ch, &st) != 0;
         if (!took && Mle_IsBidiControl(cell.ch)) refused = true;
         if (!took && !refused && IsStrong(cell.ch) && Rtl(cell.ch) != (st.currentLevel & 1) &&
             v.size() + (ln->length - i) < kMaxLineLength) {
             const char16_t control = (st.currentLevel & 1) ? kLre : kRle;
-            if (ovr2l::Mle_Level(control, &st)) {
+            if (ovr2l::ApplyEmbeddingControl(control, &st)) {
                 v.push_back(MleCell{control, 0, kCellShownOnly});
                 ln->flags |= kLineBidi;
                 if (caretHere && int32_t(i) < e->d.caretCol) ++caret;  // a control before the caret
@@ -117,7 +117,7 @@ int8_t Mode13Pass(std::vector<MleCell>& v, int32_t& caret, MleCell end) {
         const int prev = st.currentLevel;
         const BidiLevelState before = st;
         const char16_t ch = v[i].ch;
-        const bool took = ovr2l::Mle_Level(ch, &st) != 0;
+        const bool took = ovr2l::ApplyEmbeddingControl(ch, &st) != 0;
         if (took && (ch == kLro || ch == kRlo)) {
             ++i;
             continue;
@@ -145,7 +145,7 @@ int8_t Mode13Pass(std::vector<MleCell>& v, int32_t& caret, MleCell end) {
             } else {
                 const char16_t control = rtl ? kRle : kLre;
                 st = before;
-                if (ovr2l::Mle_Level(control, &st)) {
+                if (ovr2l::ApplyEmbeddingControl(control, &st)) {
                     v[i].ch = control;
                 } else {
                     erase(i);
@@ -160,7 +160,7 @@ int8_t Mode13Pass(std::vector<MleCell>& v, int32_t& caret, MleCell end) {
         if (!took && !refused && IsStrong(ch) && Rtl(ch) != (st.currentLevel & 1) && v.size() < kMaxLineLength) {
             const char16_t control = Rtl(ch) ? kRle : kLre;
             BidiLevelState probe = st;
-            if (ovr2l::Mle_Level(control, &probe)) {
+            if (ovr2l::ApplyEmbeddingControl(control, &probe)) {
                 insert(i, control);
                 continue;  // the inserted control is fed next
             }
@@ -204,7 +204,7 @@ int Mle_Eval_Level(MleEdit* e) {
     BidiLevelState& st = Globals().caretLevel;
     Mle_ResetLevel(ln->direction == kDirRtl ? 1 : 0);
     const int32_t upTo = std::min<int32_t>(e->d.caretCol, ln->length);
-    for (int32_t i = 0; i < upTo; ++i) ovr2l::Mle_Level(ln->cells[i].ch, &st);
+    for (int32_t i = 0; i < upTo; ++i) ovr2l::ApplyEmbeddingControl(ln->cells[i].ch, &st);
     return st.currentLevel;
 }
 
@@ -212,7 +212,7 @@ int Mle_GetCurLevel() { return Globals().caretLevel.currentLevel; }
 
 void Mle_ResetLevel(int level) {
     BidiLevelState& st = Globals().caretLevel;
-    ovr2l::clear_stack(&st);
+    ovr2l::ClearEmbeddings(&st);
     st.currentOverride = 0;
     st.baseLevel = st.currentLevel = level;
 }
@@ -296,7 +296,7 @@ bool LamAlef(char16_t* p1, char16_t* k) {
     *k = 0x200B;
     return true;
 }
-bool JoinsForward(char16_t ch) { return Rtl(ch) && !ovr2l::Mle_RgtLnk(ch) && !ovr2l::Mle_NoLnk(ch); }
+bool JoinsForward(char16_t ch) { return Rtl(ch) && !ovr2l::JoinsRightOnly(ch) && !ovr2l::JoinsNeitherSide(ch); }
 
 void RecomputeCaretX(MleEdit* e) {
     const int32_t x = Mle_GetCharPos(e, e->d.caretCol, e->d.caretLine) - 25 * e->d.hScroll;
@@ -338,7 +338,7 @@ int DoByPosition(MleEdit* e, MleTypedInput* input) {
     if (p1Counts) p1 = lang.FixPosition(p2, p1, k);
     if (n1Counts) n1 = lang.FixPosition(k, n1, n2);
     if (p1Counts) Mle_SetCellForm(ln->cells[a.p1], p1);
-    const bool kRightOnly = ovr2l::Mle_RgtLnk(k) || ovr2l::Mle_NoLnk(k);
+    const bool kRightOnly = ovr2l::JoinsRightOnly(k) || ovr2l::JoinsNeitherSide(k);
     if (n1Counts && !kRightOnly) Mle_SetCellForm(ln->cells[a.n1], n1);
     if (!typedMark) input->chars[0] = k;
     if (kRightOnly && n1Counts) Mle_SetCellForm(ln->cells[a.n1], lang.FixPosition(0, At(ln, a.n1), n2));

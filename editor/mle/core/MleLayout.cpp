@@ -3,7 +3,7 @@
 #include "editor/mle/core/MleCore.h"
 #include "editor/mle/core/MleSelect.h"
 
-#include "editor/conv/core/ArabicShaping.h"
+#include "scripts/rtl/core/ArabicShaping.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -35,7 +35,7 @@ int32_t WalkTo(MleEdit* e, const MleLine* ln, int32_t c) {
     int32_t i = 0;
     while (i < c) {
         const char16_t ch = ln->cells[i].ch;
-        ovr2l::Mle_Level(ch, &st);
+        ovr2l::ApplyEmbeddingControl(ch, &st);
         bool inRun = i > paragraphUntil && (rtl ? !(st.currentLevel & 1) : (st.currentLevel & 1));
         MleRun run{};
         if (inRun) {
@@ -54,7 +54,7 @@ int32_t WalkTo(MleEdit* e, const MleLine* ln, int32_t c) {
             x = rtl ? Back(e, x, ln->cells[j].ch) : Forward(e, x, ln->cells[j].ch);
             if (j == c) return x;
         }
-        for (int32_t j = i + 1; j <= end; ++j) ovr2l::Mle_Level(ln->cells[j].ch, &st);
+        for (int32_t j = i + 1; j <= end; ++j) ovr2l::ApplyEmbeddingControl(ln->cells[j].ch, &st);
         i = end + 1;
     }
     return x;
@@ -76,7 +76,7 @@ void LayoutLine(MleEdit* e, const MleLine* ln, std::vector<Box>& boxes) {
     int32_t i = 0;
     while (i < len) {
         const char16_t ch = ln->cells[i].ch;
-        ovr2l::Mle_Level(ch, &st);
+        ovr2l::ApplyEmbeddingControl(ch, &st);
         bool odd = i > paragraphUntil ? (st.currentLevel & 1) != 0 : rtl;
         MleRun run{};
         if (odd != rtl) {
@@ -98,7 +98,7 @@ void LayoutLine(MleEdit* e, const MleLine* ln, std::vector<Box>& boxes) {
             boxes[size_t(j)] = rtl ? Box{nx, x - nx, odd} : Box{x, nx - x, odd};
             x = nx;
         }
-        for (int32_t j = i + 1; j <= end; ++j) ovr2l::Mle_Level(ln->cells[j].ch, &st);
+        for (int32_t j = i + 1; j <= end; ++j) ovr2l::ApplyEmbeddingControl(ln->cells[j].ch, &st);
         i = end + 1;
     }
 }
@@ -132,7 +132,7 @@ bool WantsWrapAt(MleEdit* e, int32_t line, int32_t allowance) {
 // --- Widths and positions --------------------------------------------------------------------------------
 
 int Mle_GetCharWth(MleEdit* e, char16_t ch) {
-    if (ch == 0 || Mle_IsHaraka(ch) || ovr2l::Mle_IsZeroWidthChar(ch)) return 0;
+    if (ch == 0 || Mle_IsHaraka(ch) || ovr2l::IsZeroWidthChar(ch)) return 0;
     return Measure(e).Advance(ch);
 }
 
@@ -593,7 +593,7 @@ std::vector<MleTextLine> FindLines(const char16_t* text, size_t n) {
 // Only a line holding right-to-left text or embedding controls needs its normal form built.
 bool NeedsNormalForm(const MleCell* cells, uint32_t n) {
     for (uint32_t i = 0; i < n; ++i)
-        if (Mle_IsBidiControl(cells[i].ch) || ovr2l::Mle_IsCharR_L(cells[i].ch)) return true;
+        if (Mle_IsBidiControl(cells[i].ch) || ovr2l::IsRtlChar(cells[i].ch)) return true;
     return false;
 }
 
@@ -605,7 +605,7 @@ int Mle_SetText(MleEdit* e, const char16_t* text, size_t n) {
     // document's are; the text read back out is the text set.
     // Text with no letter to join (marks alone, or forms already) goes in as given.
     const bool letters = std::any_of(text, text + n, [](char16_t ch) {
-        return (ch >> 8) == 0x06 && conv::GetArabicForm(ch, conv::ArabicPosition::Isolated) != ch;
+        return (ch >> 8) == 0x06 && ovr2l::GetArabicForm(ch, ovr2l::ArabicPosition::Isolated) != ch;
     });
     std::vector<uint8_t> sources;
     const std::u16string shown = letters ? Mle_ShapePasted(std::u16string_view(text, n), &sources) : u"";

@@ -1,7 +1,7 @@
 // The line table of an edit window: records, cells, metrics, offsets and text taken out.
 #include "editor/mle/core/MleCore.h"
 
-#include "editor/conv/core/ArabicShaping.h"
+#include "scripts/rtl/core/ArabicShaping.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -61,7 +61,7 @@ int8_t DeriveDirection(const MleCell* cells, uint32_t n) {
         if (ch == ovr2l::kRle || ch == ovr2l::kRlo) return kDirRtl;
         if (ch == ovr2l::kLre || ch == ovr2l::kLro) return kDirLtr;
         if (ch == ovr2l::kPdf) return kDirUnknown;
-        return ovr2l::Mle_IsCharR_L(ch) ? kDirRtl : kDirLtr;
+        return ovr2l::IsRtlChar(ch) ? kDirRtl : kDirLtr;
     }
     return kDirUnknown;
 }
@@ -435,7 +435,7 @@ std::vector<uint8_t> Mle_RangeSources(MleEdit* e, int32_t col, int32_t line, int
     return out;
 }
 
-static_assert(kCellShownOnly == conv::kShownOnly, "loaded text marks its display-only embeddings as cells do");
+static_assert(kCellShownOnly == ovr2l::kShownOnly, "loaded text marks its display-only embeddings as cells do");
 
 void Mle_AppendStoredChars(const MleCell* cells, uint32_t n, std::u16string& out) {
     for (uint32_t i = 0; i < n; ++i) {
@@ -463,8 +463,8 @@ int Mle_IsTxPosR_LChar(MleEdit* e) {
     const MleLine* ln = Mle_GetLnRec(e, e->d.caretLine);
     if (!ln || ln->length == 0) return 0;
     const int32_t c = std::min<int32_t>(e->d.caretCol, ln->length);
-    if (c > 0 && ovr2l::Mle_IsCharR_L(ln->cells[c - 1].ch)) return 1;
-    return c < ln->length && ovr2l::Mle_IsCharR_L(ln->cells[c].ch);
+    if (c > 0 && ovr2l::IsRtlChar(ln->cells[c - 1].ch)) return 1;
+    return c < ln->length && ovr2l::IsRtlChar(ln->cells[c].ch);
 }
 
 }  // namespace mle

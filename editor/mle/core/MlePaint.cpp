@@ -124,7 +124,7 @@ std::vector<MleCell> Mle_StripCommands(const MleCell* cells, uint32_t* count, st
 }
 
 void Mle_DrawChar(MleEdit* e, PaintContext* pc, char16_t ch, int x, int y, bool mark) {
-    if (ovr2l::Mle_IsZeroWidthChar(ch) || ch == 0) return;
+    if (ovr2l::IsZeroWidthChar(ch) || ch == 0) return;
     if (mark) x -= Measure(e).Advance(ch) / 2;
     pc->sink->DrawChar(ch, x, y);
 }
@@ -150,7 +150,7 @@ int Mle_PaintBidiLine(MleEdit* e, PaintContext* pc, int32_t line, int y, int off
     int32_t paragraphUntil = -1;  // cells up to here stand in the paragraph's direction
     uint32_t i = 0;
     while (i < p.n) {
-        ovr2l::Mle_Level(p.cells[i].ch, &st);
+        ovr2l::ApplyEmbeddingControl(p.cells[i].ch, &st);
         bool inRun = int32_t(i) > paragraphUntil && (st.currentLevel & 1);
         MleRun run{};
         if (inRun) {
@@ -187,7 +187,7 @@ int Mle_PaintBidiLine(MleEdit* e, PaintContext* pc, int32_t line, int y, int off
             }
             if (x - offset > pc->right) stopped = true;
         }
-        for (uint32_t j = i + 1; j <= k; ++j) ovr2l::Mle_Level(p.cells[j].ch, &st);
+        for (uint32_t j = i + 1; j <= k; ++j) ovr2l::ApplyEmbeddingControl(p.cells[j].ch, &st);
         i = k + 1;
     }
     return 1;
@@ -206,7 +206,7 @@ int Mle_PaintRtlLine(MleEdit* e, PaintContext* pc, int32_t line, int y, int offs
     uint32_t i = 0;
     while (i < p.n) {
         const char16_t ch = p.cells[i].ch;
-        ovr2l::Mle_Level(ch, &st);
+        ovr2l::ApplyEmbeddingControl(ch, &st);
         bool inRun = int32_t(i) > paragraphUntil && !(st.currentLevel & 1);
         MleRun run{};
         if (inRun) {
@@ -239,7 +239,7 @@ int Mle_PaintRtlLine(MleEdit* e, PaintContext* pc, int32_t line, int y, int offs
                 x = c == 9 ? TabBack(x) : x - Mle_GetCharWth(e, c);
                 if (!stopped && c != 9 && x - offset <= pc->right) Mle_DrawChar(e, pc, c, x - offset, y, false);
             }
-            for (uint32_t j = i + 1; j <= k; ++j) ovr2l::Mle_Level(p.cells[j].ch, &st);
+            for (uint32_t j = i + 1; j <= k; ++j) ovr2l::ApplyEmbeddingControl(p.cells[j].ch, &st);
             i = k + 1;
         }
         if (x - offset < pc->left) stopped = true;  // the rest is walked for its colour switches only

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "editor/conv/core/ArabicShaping.h"
+#include "scripts/rtl/core/ArabicShaping.h"
 #include "editor/conv/core/ConvTable.h"
 #include "editor/conv/core/LineCodecs.h"
 #include "editor/conv/core/Surrogates.h"
@@ -127,7 +127,7 @@ struct TableLoad {
 
 std::u16string Mle_ShapePasted(std::u16string_view text, std::vector<uint8_t>* sources) {
     sources->clear();
-    if (!conv::HasArabic(text)) return std::u16string(text);
+    if (!ovr2l::HasArabic(text)) return std::u16string(text);
     std::u16string out;
     std::vector<uint8_t> lineSources;
     size_t i = 0;
@@ -135,8 +135,8 @@ std::u16string Mle_ShapePasted(std::u16string_view text, std::vector<uint8_t>* s
         size_t j = i;
         while (j < text.size() && !detail::IsBreak(text[j])) ++j;
         const std::u16string_view line = text.substr(i, j - i);
-        if (conv::HasArabic(line)) {
-            out += conv::ShapeArabicLine(line, &lineSources);
+        if (ovr2l::HasArabic(line)) {
+            out += ovr2l::ShapeArabicLine(line, &lineSources);
             sources->resize(out.size() - lineSources.size(), 0);
             sources->insert(sources->end(), lineSources.begin(), lineSources.end());
         } else {
@@ -184,7 +184,7 @@ bool Mle_DecodePasteAs(int choice, const std::string& bytes, std::u16string* out
     ForEachLine(
         decoded,
         [&](std::u16string_view line) {
-            const std::u16string shaped = conv::ShapeArabicLine(line, &lineSources);
+            const std::u16string shaped = ovr2l::ShapeArabicLine(line, &lineSources);
             if (sources) {
                 sources->resize(out->size(), 0);
                 sources->insert(sources->end(), lineSources.begin(), lineSources.end());
@@ -212,7 +212,7 @@ bool Mle_RemapPasteAs(int choice, const std::u16string& text, std::u16string* ou
         },
         *out);
     std::vector<uint8_t> shapedSources;
-    if (conv::HasArabic(*out)) *out = Mle_ShapePasted(*out, &shapedSources);
+    if (ovr2l::HasArabic(*out)) *out = Mle_ShapePasted(*out, &shapedSources);
     if (sources) *sources = std::move(shapedSources);
     return true;
 }

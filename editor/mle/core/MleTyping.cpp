@@ -253,7 +253,7 @@ void PutInTyped(MleEdit* e, MleTypedInput* in, uint8_t attrs[2], bool withAttrs)
     char16_t typed = 0;
     uint8_t prepended = 0;
     if (in->count && !Mle_IsSeparator(in->chars[0]) && !Mle_IsBidiControl(in->chars[0])) {
-        if (ovr2l::Mle_IsCharR_L(in->chars[0]) && in->replace) {
+        if (ovr2l::IsRtlChar(in->chars[0]) && in->replace) {
             PutIn(e, nullptr, 0, in->replace, nullptr, kRtlDeleteFlags);
             in->replace = 0;
         }
@@ -375,7 +375,7 @@ int Mle_TypeChar(MleEdit* e, MleInputState* st, MleScripts* s, char16_t ch, int 
 
     // Several right-to-left characters from one key (lam and alef) go in one at a time, each taking the form
     // its neighbours give it.
-    if (!withAttrs && in.count > 1 && ovr2l::Mle_IsCharR_L(in.chars[0])) {
+    if (!withAttrs && in.count > 1 && ovr2l::IsRtlChar(in.chars[0])) {
         const MleTypedInput all = in;
         for (uint8_t i = 0; i < all.count; ++i) {
             MleTypedInput one{};

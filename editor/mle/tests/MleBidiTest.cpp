@@ -1,6 +1,6 @@
 // The bidirectional normal form, the caret level, the typing rule and the positional forms of the sample
 // Arabic language.
-#include "editor/conv/core/ArabicShaping.h"
+#include "scripts/rtl/core/ArabicShaping.h"
 #include "editor/mle/core/MleKeys.h"
 #include "editor/mle/core/MleSelect.h"
 #include "editor/mle/tests/MleTestSupport.h"
@@ -264,7 +264,7 @@ TEST(MleBidi, StoredTextIsTheTextTypedOrLoaded) {
     // Loaded as the document loader gives it: shaped, with what each character stands for.
     const std::u16string line = u"Latin \u0645\u0631\u062D\u0628\u0627 \u05E9\u05DC\u05D5\u05DD \u0649\u0654 end";
     std::vector<uint8_t> sources;
-    const std::u16string shaped = conv::ShapeArabicLine(line, &sources);
+    const std::u16string shaped = ovr2l::ShapeArabicLine(line, &sources);
     ASSERT_EQ(sources.size(), shaped.size());
     Engine t;
     ArabicLanguage arabic;

@@ -40,7 +40,7 @@ std::u16string Text(Reader& r, bool plain) {
 
 bool HasDirectionalText(const std::u16string& s) {
     for (char16_t ch : s)
-        if (Mle_IsBidiControl(ch) || ovr2l::Mle_IsCharR_L(ch)) return true;
+        if (Mle_IsBidiControl(ch) || ovr2l::IsRtlChar(ch)) return true;
     return false;
 }
 

@@ -1,5 +1,5 @@
 // The painters' glyph lists: where each character is drawn, in which colour, what is left out.
-#include "editor/conv/core/ArabicShaping.h"
+#include "scripts/rtl/core/ArabicShaping.h"
 #include "editor/mle/core/MleSelect.h"
 #include "editor/mle/tests/MleTestSupport.h"
 
@@ -227,7 +227,7 @@ TEST(MlePaint, LoadedMixedLinesInReadingOrder) {
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> sources;
-        const std::u16string loaded = conv::HasArabic(c.line) ? conv::ShapeArabicLine(c.line, &sources) : c.line;
+        const std::u16string loaded = ovr2l::HasArabic(c.line) ? ovr2l::ShapeArabicLine(c.line, &sources) : c.line;
         sources.resize(loaded.size(), 0);
         Engine t;
         ASSERT_TRUE(Mle_SetTextLines(&t.e, loaded.data(), {{0, loaded.size(), kEndEmpty, false}}, sources.data()));

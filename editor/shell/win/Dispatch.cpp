@@ -7,7 +7,7 @@
 #include "editor/conv/core/TextDocument.h"
 #include "resources/editorset/EditorSetIds.h"
 #include "editor/shell/win/MainFrame.h"
-#include "editor/shell/win/JpnDictionary.h"
+#include "editor/shell/win/JpnDictionaryDialogs.h"
 #include "editor/mle/win/JpnInput.h"
 #include "editor/mle/win/MleEditor.h"
 #include "editor/mle/win/MleFindWin.h"

@@ -21,7 +21,7 @@ bool IsNeutralChar(char16_t ch) {
 
 namespace {
 
-bool IsRtl(char16_t ch) { return ovr2l::Mle_IsCharR_L(ch) != 0; }
+bool IsRtl(char16_t ch) { return ovr2l::IsRtlChar(ch) != 0; }
 
 // A character that the Hangul composer continues or takes apart.
 bool IsComposable(char16_t ch) { return ovkrn::IsHangul(ch) || ovkrn::IsLeadConsonant(ch); }
@@ -38,7 +38,7 @@ int AnswerBuffer::LevelAt(size_t pos, int baseLevel) const {
     ovr2l::BidiLevelState st{};
     st.baseLevel = baseLevel;
     st.currentLevel = baseLevel;
-    for (size_t i = 0; i < pos && i < text_.size(); ++i) ovr2l::Mle_Level(text_[i], &st);
+    for (size_t i = 0; i < pos && i < text_.size(); ++i) ovr2l::ApplyEmbeddingControl(text_[i], &st);
     return st.currentLevel;
 }
 

@@ -90,8 +90,8 @@ SpanPlace SpanOf(const TaskLists& lists, const ResponseEntry& e, HWND target) {
     if (!place.rtw || names.size() < 2) return {};
     const uint32_t id = Wnd_Kind(target);
     const player::CaretPos none{0, 0};
-    const player::CaretPos a = Lesson().marks.Find(&id, ovwin::Lower(names[0]), none);
-    const player::CaretPos b = Lesson().marks.Find(&id, ovwin::Lower(names[1]), none);
+    const player::CaretPos a = Lesson().marks.Find(&id, ovw::LowerAnsi(names[0]), none);
+    const player::CaretPos b = Lesson().marks.Find(&id, ovw::LowerAnsi(names[1]), none);
     if (a.line == 0 || b.line == 0) return {};
     place.from = Position(a);
     place.to = Position(b);

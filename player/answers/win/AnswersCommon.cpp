@@ -26,7 +26,7 @@ std::u16string ToU16(const std::wstring& w) { return std::u16string(w.begin(), w
 std::wstring ToW(std::u16string_view s) { return std::wstring(s.begin(), s.end()); }
 
 std::u16string Resource(UINT id, std::u16string_view fallback) {
-    const std::wstring w = ovwin::ResourceString(id);
+    const std::wstring w = player::ResourceString(id);
     return w.empty() ? std::u16string(fallback) : ToU16(w);
 }
 
@@ -37,7 +37,7 @@ void ShowNotice(const std::u16string& text, HWND owner) {
         State().hooks.notice(text, owner);
         return;
     }
-    const std::wstring caption = ovwin::ResourceString(IDS_PLAYER_TITLE);
+    const std::wstring caption = player::ResourceString(IDS_PLAYER_TITLE);
     ovw::FittedMessageBox(owner, ToW(text).c_str(), caption.c_str(), MB_OK);
 }
 

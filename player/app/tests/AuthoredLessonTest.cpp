@@ -5,7 +5,7 @@
 #include "player/app/tests/PlayerFixture.h"
 
 #include "authoring/core/LessonDocument.h"
-#include "authoring/tests/LessonFixtures.h"
+#include "authoring/tests/AuthoredLessons.h"
 #include "suite/ovtxt/compiler/core/LessonCompiler.h"
 #include "authoring/core/NodeTypes.h"
 #include "authoring/core/ScriptWriter.h"

@@ -124,7 +124,7 @@ TEST_F(PlayerAppTest, DownloadDialogFetchesLessonsByFtpAndHttp) {
     Set(L"DefaultHTTPSite", httpSite.c_str());
     ASSERT_TRUE(Start(""));
     const std::wstring here = folder_.Path();
-    const std::wstring title = ovwin::ResourceString(IDS_PLAYER_TITLE);
+    const std::wstring title = player::ResourceString(IDS_PLAYER_TITLE);
 
     std::thread teacher([&] {
         HWND dlg = ovtest::WaitForShownDialog(L"Download Exercises from the Internet");
@@ -250,7 +250,7 @@ TEST_F(PlayerAppTest, DownloadDialogSpeaksTheStudentsLanguage) {
     const LANGID oldLanguage = GetThreadUILanguage();
     SetThreadLocale(MAKELCID(french, SORT_DEFAULT));
     SetThreadUILanguage(french);
-    const std::wstring title = ovwin::ResourceString(IDS_PLAYER_TITLE);
+    const std::wstring title = player::ResourceString(IDS_PLAYER_TITLE);
 
     std::thread student([&] {
         HWND dlg = ovtest::WaitForShownDialog(L"Télécharger des exercices depuis Internet");

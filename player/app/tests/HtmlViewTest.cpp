@@ -723,7 +723,7 @@ TEST_F(PlayerAppTest, HtmlViewClosesWithTheProgram) {
         closedAt = GetTickCount();
         ClickScreen(box);
     });
-    ovtest::DialogWatcher question(IDYES, 60000, ovwin::ResourceString(IDS_PLAYER_TITLE));
+    ovtest::DialogWatcher question(IDYES, 60000, player::ResourceString(IDS_PLAYER_TITLE));
     std::strcpy(p.lessonFile, "closing.ovl");
     PostMessageW(main, WM_COMMAND, IDM_RUN_LESSON, 0);
     const bool ended = ovtest::PumpUntil([main] { return !IsWindow(main); }, 60000);

@@ -189,7 +189,7 @@ TEST(PlayerAbout, FillsItsFieldsAndClosesWithOk) {
     EXPECT_EQ(text.find('%'), std::string::npos) << text;
 
     // The start-up's message about a missing settings file is a resource string.
-    EXPECT_NE(ovwin::ResourceString(IDS_NO_SETTINGS_FILE).find(L"winorvan.ini"), std::wstring::npos);
+    EXPECT_NE(player::ResourceString(IDS_NO_SETTINGS_FILE).find(L"winorvan.ini"), std::wstring::npos);
 }
 
 }  // namespace

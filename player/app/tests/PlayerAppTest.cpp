@@ -611,7 +611,7 @@ TEST_F(PlayerAppTest, MessageBoxTextsFitTheirBoxesInEveryLanguage) {
         const LCID old = GetThreadLocale();
         SetThreadLocale(MAKELCID(lang, SORT_DEFAULT));
         for (UINT id : kBoxTexts) {
-            std::string text = ovwin::ResourceStringA(id);
+            std::string text = player::ResourceStringA(id);
             ASSERT_FALSE(text.empty()) << lang << " " << id;
             if (id == 10005) {
                 char summary[512] = {};

@@ -77,12 +77,12 @@ bool IsDateTime(const std::u16string& s) {
 std::wstring OkRefused(HWND dialog) {
     std::wstring text;
     {
-        ovtest::DialogWatcher box(IDOK, 10000, ovwin::ResourceString(IDS_PLAYER_TITLE));
+        ovtest::DialogWatcher box(IDOK, 10000, player::ResourceString(IDS_PLAYER_TITLE));
         PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
         box.WaitHandled();
         text = box.Text();
     }
-    for (DWORD i = 0; i < ovtest::Bound(500) && ovtest::FindShownDialog(ovwin::ResourceString(IDS_PLAYER_TITLE)); ++i)
+    for (DWORD i = 0; i < ovtest::Bound(500) && ovtest::FindShownDialog(player::ResourceString(IDS_PLAYER_TITLE)); ++i)
         Sleep(10);
     return text;
 }
@@ -267,7 +267,7 @@ TEST_F(RecordsTest, StudentListOverItsLimitIsRefusedByNameAndKeptWhole) {
     const ULONGLONG size = (ULONGLONG(before.nFileSizeHigh) << 32) | before.nFileSizeLow;
     ASSERT_GT(size, 100ull << 20);
 
-    ovtest::DialogWatcher box(IDOK, 30000, ovwin::ResourceString(IDS_PLAYER_TITLE));
+    ovtest::DialogWatcher box(IDOK, 30000, player::ResourceString(IDS_PLAYER_TITLE));
     const ULONGLONG started = GetTickCount64();
     EXPECT_FALSE(Start(""));
     const ULONGLONG took = GetTickCount64() - started;
@@ -302,7 +302,7 @@ TEST_F(RecordsTest, LogsThatCannotBeWrittenAreSaidOnce) {
     student.join();
     ASSERT_TRUE(started);
 
-    const std::wstring told = ovwin::ResourceString(IDS_RECORDS_NOT_WRITTEN);
+    const std::wstring told = player::ResourceString(IDS_RECORDS_NOT_WRITTEN);
     size_t tellings = 0;
     const std::vector<std::u16string> answers = {u"bonjour", u"hola", u"καλημερα", u"привет", u"こんにちは\n", u"שלום"};
     for (int run = 1; run <= 2; ++run) {

@@ -38,12 +38,12 @@ std::wstring Grouped(unsigned long long value) {
 void FillAbout(HWND dlg) {
     const ovw::BuildStamp built = ovw::ModuleBuildStamp();
     SetDlgItemTextW(dlg, IDC_ABOUT_DATE,
-                    ovw::FillIn(ovwin::ResourceString(IDS_DATE_TIME), {built.date, built.time}).c_str());
+                    ovw::FillIn(player::ResourceString(IDS_DATE_TIME), {built.date, built.time}).c_str());
 
     SetDlgItemTextW(dlg, IDC_ABOUT_MEMORY,
-                    ovw::FillIn(ovwin::ResourceString(IDS_KB_FREE), {Grouped(ovw::FreeMemoryKB())}).c_str());
+                    ovw::FillIn(player::ResourceString(IDS_KB_FREE), {Grouped(ovw::FreeMemoryKB())}).c_str());
     SetDlgItemTextW(dlg, IDC_ABOUT_DISK,
-                    ovw::FillIn(ovwin::ResourceString(IDS_MB_FREE), {Grouped(ovw::FreeDiskMB())}).c_str());
+                    ovw::FillIn(player::ResourceString(IDS_MB_FREE), {Grouped(ovw::FreeDiskMB())}).c_str());
 
     const int n = GetWindowTextLengthW(GetDlgItem(dlg, IDC_ABOUT_VERSION));
     std::wstring text(size_t(n) + 1, L'\0');

@@ -37,9 +37,9 @@ std::string A(std::wstring_view s) { return base::NarrowAnsi(s); }
 int Box(HWND owner, const std::wstring& text, const std::wstring& caption, UINT flags) {
     return PlayerBoxW(owner, text, caption, flags);
 }
-std::wstring Title() { return ovwin::ResourceString(IDS_PLAYER_TITLE); }
+std::wstring Title() { return player::ResourceString(IDS_PLAYER_TITLE); }
 // Message `id` in the language of the moment, its "%s" filled with `arg`.
-std::wstring Text(UINT id, std::wstring_view arg = {}) { return ovw::FillIn(ovwin::ResourceString(id), {arg}); }
+std::wstring Text(UINT id, std::wstring_view arg = {}) { return ovw::FillIn(player::ResourceString(id), {arg}); }
 
 // A file being received: written under a temporary name in the current folder, kept under its own name
 // only by Commit.

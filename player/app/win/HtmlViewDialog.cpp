@@ -194,7 +194,7 @@ private:
         Raise();
     }
 
-    static std::wstring Text(UINT id) { return ovwin::ResourceString(id); }
+    static std::wstring Text(UINT id) { return player::ResourceString(id); }
 
     // The page window lies over the dialog's page area, just above the dialog: the helper places it again.
     void Raise() {

@@ -66,7 +66,7 @@ bool IsProgramType(const std::string& extension) {
     char list[1024] = {};
     const DWORD n = GetEnvironmentVariableA("PATHEXT", list, DWORD(sizeof list));
     if (n == 0 || n >= sizeof list) return false;
-    const std::string types = ovwin::Lower(list);
+    const std::string types = ovw::LowerAnsi(list);
     size_t start = 0;
     while (start <= types.size()) {
         size_t end = types.find(';', start);
@@ -83,12 +83,12 @@ std::string FullPath(const std::string& path) {
     if (n == 0 || n >= MAX_PATH) return {};
     char longer[MAX_PATH] = {};
     const DWORD m = GetLongPathNameA(full, longer, MAX_PATH);
-    return ovwin::Lower(m > 0 && m < MAX_PATH ? longer : full);
+    return ovw::LowerAnsi(m > 0 && m < MAX_PATH ? longer : full);
 }
 
 // The extension of the file name with its dot, in lower case; empty when the name has none.
 std::string ExtensionOf(const std::string& path) {
-    return base::HasExtension(path) ? ovwin::Lower("." + std::string(base::ExtensionOf(path))) : std::string();
+    return base::HasExtension(path) ? ovw::LowerAnsi("." + std::string(base::ExtensionOf(path))) : std::string();
 }
 
 // The program that opens `document` (a confined name of `where`, or of the current folder when it is empty), or

@@ -36,7 +36,7 @@ public:
 
     void ShowMessage(uint16_t id, const std::string& arg, const std::string& detail) override {
         // The resource text takes the argument in place of its "%s"; the argument is never a format.
-        std::string text = ovwin::ResourceStringA(id);
+        std::string text = player::ResourceStringA(id);
         const size_t at = text.find("%s");
         if (at != std::string::npos) text.replace(at, 2, arg);
         if (!detail.empty()) text += "\n" + detail;
@@ -113,7 +113,7 @@ int Lsn_Start(LPSTR path) {
         std::string name = PathWithoutExtension(path);
         CharUpperBuffA(name.data(), DWORD(name.size()));
         std::strncpy(path, name.c_str(), std::strlen(path));
-        const std::string title = ovwin::ResourceStringA(IDS_PLAYER_TITLE) + " : " + name;
+        const std::string title = player::ResourceStringA(IDS_PLAYER_TITLE) + " : " + name;
         SetWindowTextW(p.main, base::WidenAnsi(title).c_str());
 
         if (p.chineseStatus) ShowWindow(p.chineseStatus, IsLangChinese() ? SW_SHOWNA : SW_HIDE);
@@ -165,7 +165,7 @@ int Lsn_End() {
         p.tasks.Free();
         p.authorTexts.ReleaseForLessonEnd();
 
-        SetWindowTextW(p.main, ovwin::ResourceString(IDS_PLAYER_TITLE).c_str());
+        SetWindowTextW(p.main, player::ResourceString(IDS_PLAYER_TITLE).c_str());
         InvalidateRect(p.main, nullptr, TRUE);
         if (p.mediaBar) ShowWindow(p.mediaBar, SW_HIDE);
         return 1;

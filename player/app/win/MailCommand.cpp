@@ -60,7 +60,7 @@ bool LoadMapi() {
 }
 
 void MapiError(UINT text) {
-    MessageBoxW(nullptr, ovwin::ResourceString(text).c_str(), ovwin::ResourceString(IDS_MAIL_ERROR_TITLE).c_str(),
+    MessageBoxW(nullptr, player::ResourceString(text).c_str(), player::ResourceString(IDS_MAIL_ERROR_TITLE).c_str(),
                 MB_ICONEXCLAMATION);
 }
 
@@ -122,8 +122,8 @@ int Send(const std::string& path, const std::string& address) {
     }
     const bool sent = g_mapi.send(session, 0, &message, 0, 0) == SUCCESS_SUCCESS;
     if (sent)
-        MessageBoxW(nullptr, ovwin::ResourceString(IDS_MAIL_SENT).c_str(), ovwin::ResourceString(IDS_MAIL_SENT_TITLE).c_str(),
-                    MB_OK);
+        MessageBoxW(nullptr, player::ResourceString(IDS_MAIL_SENT).c_str(),
+                    player::ResourceString(IDS_MAIL_SENT_TITLE).c_str(), MB_OK);
     else
         MapiError(IDS_MAIL_NOT_SENT);
     g_mapi.logoff(session, 0, 0, 0);

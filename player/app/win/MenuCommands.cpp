@@ -54,7 +54,7 @@ void ToggleLessonWindow(HWND window, const std::wstring& keyHint) {
         if (chinese && status && !IsWindowVisible(status)) ShowWindow(status, SW_SHOWNA);
         return;
     }
-    SetWindowTextW(window, player::TitleWithKeyHint(buf, keyHint, ovwin::ResourceString(IDS_TO_CLOSE)).c_str());
+    SetWindowTextW(window, player::TitleWithKeyHint(buf, keyHint, player::ResourceString(IDS_TO_CLOSE)).c_str());
     ShowWindow(window, SW_SHOW);
     BringWindowToTop(window);
     SetActiveWindow(window);

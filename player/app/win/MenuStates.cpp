@@ -58,12 +58,12 @@ void Menu_Update(HMENU menu) {
         DeleteMenu(menu, IDM_ADD_ACCENT, MF_BYCOMMAND);
         if (states.addAccent)
             InsertMenuW(menu, IDM_SWITCH_LANGUAGES, MF_BYCOMMAND | MF_STRING, IDM_ADD_ACCENT,
-                        ovwin::ResourceString(IDS_ADD_ACCENT_ITEM).c_str());
+                        player::ResourceString(IDS_ADD_ACCENT_ITEM).c_str());
     }
     if (states.authorHelpText) {
         const std::wstring text = p.authorHelp.empty()
-                                      ? ovwin::ResourceString(IDS_AUTHOR_HELP_NONE)
-                                      : ovwin::ResourceString(IDS_AUTHOR_HELP) + base::WidenAnsi(p.authorHelp);
+                                      ? player::ResourceString(IDS_AUTHOR_HELP_NONE)
+                                      : player::ResourceString(IDS_AUTHOR_HELP) + base::WidenAnsi(p.authorHelp);
         ModifyMenuW(menu, IDM_AUTHOR_HELP, MF_BYCOMMAND | MF_STRING, IDM_AUTHOR_HELP, text.c_str());
     }
     for (const player::MenuItemState& item : states.items) {

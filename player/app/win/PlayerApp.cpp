@@ -61,7 +61,7 @@ private:
         ovw::PaintDC dc(hwnd_);
         RECT r{};
         GetClientRect(hwnd_, &r);
-        const std::wstring title = ovwin::ResourceString(IDS_PLAYER_TITLE);
+        const std::wstring title = player::ResourceString(IDS_PLAYER_TITLE);
         DrawTextW(dc, title.c_str(), -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         return 0;
     }
@@ -132,7 +132,7 @@ void InstallLessonFlow() {
     };
     answers.stopMedia = StopMedia;
     answers.notice = [](const std::u16string& text, HWND owner) {
-        PlayerBoxW(owner, std::wstring(text.begin(), text.end()), ovwin::ResourceString(IDS_PLAYER_TITLE), MB_OK);
+        PlayerBoxW(owner, std::wstring(text.begin(), text.end()), player::ResourceString(IDS_PLAYER_TITLE), MB_OK);
     };
     Answers_Install(std::move(answers));
     Lesson().hooks.answerLanguage = Player_UseTaskLanguage;
@@ -208,7 +208,7 @@ BOOL CPlayerApp::InitInstance() {
         HMENU bar = plan.menus ? OVRES_LoadMenu(MAKEINTRESOURCEA(IDR_LESSON_MENU)) : nullptr;
         const player::MainWindowSize& size = plan.size;
         const int place = size.maximized ? CW_USEDEFAULT : 0;
-        const std::wstring title = ovwin::ResourceString(IDS_PLAYER_TITLE);
+        const std::wstring title = player::ResourceString(IDS_PLAYER_TITLE);
         p.main = CreateWindowExW(0, kPlayerClass, title.c_str(),
                                  WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | (size.maximized ? WS_MAXIMIZE : 0), place,
                                  place, size.width ? size.width : CW_USEDEFAULT,
@@ -303,7 +303,7 @@ int CPlayerApp::ExitInstance() {
 int PlayerMessageBox(HWND owner, LPCSTR text, LPCSTR title, UINT flags) {
     auto Text = [](LPCSTR value) -> std::wstring {
         if (!value) return {};
-        if (IS_INTRESOURCE(value)) return ovwin::ResourceString(UINT(reinterpret_cast<ULONG_PTR>(value)));
+        if (IS_INTRESOURCE(value)) return player::ResourceString(UINT(reinterpret_cast<ULONG_PTR>(value)));
         return base::WidenAnsi(value);
     };
     return PlayerBoxW(owner, Text(text), Text(title), flags);

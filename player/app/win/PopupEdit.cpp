@@ -40,7 +40,7 @@ int Popup_Show(HWND main) {
                                       kPopupHeight);
     if (!popup) return 0;
     Lesson().popupEdit = popup;
-    SetWindowTextW(popup, ovwin::ResourceString(IDS_EDIT_WINDOW_TITLE).c_str());
+    SetWindowTextW(popup, player::ResourceString(IDS_EDIT_WINDOW_TITLE).c_str());
     BringWindowToTop(popup);
     // Activated as a child window is: its caption drawn active, and the focus.
     SendMessageW(popup, WM_NCACTIVATE, TRUE, 0);

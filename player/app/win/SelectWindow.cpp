@@ -204,7 +204,7 @@ std::wstring WidenUtf8(const std::string& s) {
 
 // A resource string with its %1 and %2 filled in.
 std::wstring Formatted(UINT id, const std::wstring& first, const std::wstring& second) {
-    const std::wstring format = ovwin::ResourceString(id);
+    const std::wstring format = player::ResourceString(id);
     const DWORD_PTR args[] = {reinterpret_cast<DWORD_PTR>(first.c_str()), reinterpret_cast<DWORD_PTR>(second.c_str())};
     wchar_t* text = nullptr;
     const DWORD n = FormatMessageW(FORMAT_MESSAGE_FROM_STRING | FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_ARGUMENT_ARRAY,
@@ -338,9 +338,9 @@ private:
                                               CBS_HASSTRINGS, kIdCombo);
         list_ = child(WC_LISTVIEWW, L"", WS_BORDER | WS_TABSTOP | LVS_LIST | LVS_SINGLESEL | LVS_SHOWSELALWAYS |
                                              LVS_SHAREIMAGELISTS | LVS_ALIGNLEFT, kIdList, WS_EX_CLIENTEDGE);
-        run_ = child(WC_BUTTONW, ovwin::ResourceString(IDS_RUN_BUTTON), WS_TABSTOP | BS_DEFPUSHBUTTON, kIdRun);
-        exit_ = child(WC_BUTTONW, ovwin::ResourceString(IDS_EXIT_BUTTON), WS_TABSTOP | BS_PUSHBUTTON, kIdExit);
-        download_ = child(WC_BUTTONW, ovwin::ResourceString(IDS_DOWNLOAD_BUTTON), WS_TABSTOP, kIdDownload);
+        run_ = child(WC_BUTTONW, player::ResourceString(IDS_RUN_BUTTON), WS_TABSTOP | BS_DEFPUSHBUTTON, kIdRun);
+        exit_ = child(WC_BUTTONW, player::ResourceString(IDS_EXIT_BUTTON), WS_TABSTOP | BS_PUSHBUTTON, kIdExit);
+        download_ = child(WC_BUTTONW, player::ResourceString(IDS_DOWNLOAD_BUTTON), WS_TABSTOP, kIdDownload);
         up_ = child(WC_BUTTONW, L"", WS_TABSTOP | BS_ICON | BS_CENTER | BS_VCENTER, kIdUp);
         if (!description_ || !folderPane_ || !combo_ || !list_ || !run_ || !exit_ || !download_ || !up_) {
             PlayerMessageBox(hwnd_, MAKEINTRESOURCEA(IDS_CANNOT_CREATE_CHILD), MAKEINTRESOURCEA(IDS_PLAYER_TITLE), MB_OK | MB_ICONSTOP);
@@ -421,7 +421,7 @@ private:
         ovw::PaintDC dc(hwnd_);
         ovw::SelectGuard keep(dc, font_);
         SetBkMode(dc, TRANSPARENT);
-        const std::wstring text = ovwin::ResourceString(IDS_LOOK_IN);
+        const std::wstring text = player::ResourceString(IDS_LOOK_IN);
         TextOutW(dc, label_.x, label_.y, text.c_str(), int(text.size()));
         return 0;
     }
@@ -633,7 +633,7 @@ private:
         ClearPane(description_);
         Wnd_SetSizeClass(description_, 6);
         if (const std::u16string* t = Fb_Text(14); t && !t->empty()) Wnd_InsertText(description_, reinterpret_cast<const wchar_t*>(t->c_str()));
-        else Wnd_InsertText(description_, ovwin::ResourceString(IDS_WELCOME).c_str());
+        else Wnd_InsertText(description_, player::ResourceString(IDS_WELCOME).c_str());
         welcomeShown_ = true;
         FitDescription();
     }
@@ -808,8 +808,8 @@ private:
         PlayerState& p = Player();
         const int kind = player::LessonKindOfName(U16(path));
         if (LessonPath(path).empty()) {
-            PlayerBoxW(hwnd_, ovw::FillIn<wchar_t>(ovwin::ResourceString(IDS_PLAYER_PATH_BEYOND_CODE_PAGE), {path}),
-                       ovwin::ResourceString(IDS_PLAYER_TITLE), MB_OK | MB_ICONEXCLAMATION);
+            PlayerBoxW(hwnd_, ovw::FillIn<wchar_t>(player::ResourceString(IDS_PLAYER_PATH_BEYOND_CODE_PAGE), {path}),
+                       player::ResourceString(IDS_PLAYER_TITLE), MB_OK | MB_ICONEXCLAMATION);
             return false;
         }
         if (kind == player::kKindScript) {
@@ -825,8 +825,8 @@ private:
         const std::string ansi = LessonPath(path);
         if (ansi.empty() || ansi.size() >= MAX_PATH) {
             const UINT why = ansi.empty() ? IDS_PLAYER_PATH_BEYOND_CODE_PAGE : IDS_LESSON_PATH_TOO_LONG;
-            PlayerBoxW(hwnd_, ovw::FillIn<wchar_t>(ovwin::ResourceString(why), {path}),
-                       ovwin::ResourceString(IDS_PLAYER_TITLE), MB_OK | MB_ICONEXCLAMATION);
+            PlayerBoxW(hwnd_, ovw::FillIn<wchar_t>(player::ResourceString(why), {path}),
+                       player::ResourceString(IDS_PLAYER_TITLE), MB_OK | MB_ICONEXCLAMATION);
             return false;
         }
         std::memset(p.lessonFile, 0, sizeof p.lessonFile);
@@ -850,7 +850,7 @@ private:
             why = IsUtf8(text) ? WidenUtf8(text) : base::WidenAnsi(text);
             if (bytes.size() > kShownLogBytes) why += L"\u2026";
         }
-        PlayerBoxW(hwnd_, Formatted(IDS_LESSON_NOT_COMPILED, script, why), ovwin::ResourceString(IDS_PLAYER_TITLE),
+        PlayerBoxW(hwnd_, Formatted(IDS_LESSON_NOT_COMPILED, script, why), player::ResourceString(IDS_PLAYER_TITLE),
                    MB_OK | MB_ICONEXCLAMATION);
     }
 
@@ -863,14 +863,14 @@ private:
         if (!r.ok && !r.changed.empty()) {
             std::wstring names;
             for (const std::string& n : r.changed) names += L"\n" + WidenUtf8(n);
-            if (PlayerBoxW(hwnd_, Formatted(IDS_UNPACK_REPLACE, name, names), ovwin::ResourceString(IDS_PLAYER_TITLE),
+            if (PlayerBoxW(hwnd_, Formatted(IDS_UNPACK_REPLACE, name, names), player::ResourceString(IDS_PLAYER_TITLE),
                            MB_YESNO | MB_ICONQUESTION) != IDYES)
                 return false;
             r = zip::UnpackArchive(zipPath, zipPath.parent_path(), zip::Existing::Replace);
         }
         if (!r.ok) {
-            PlayerBoxW(hwnd_, Formatted(IDS_UNPACK_FAILED, name, WidenUtf8(r.error)), ovwin::ResourceString(IDS_PLAYER_TITLE),
-                       MB_OK | MB_ICONEXCLAMATION);
+            PlayerBoxW(hwnd_, Formatted(IDS_UNPACK_FAILED, name, WidenUtf8(r.error)),
+                       player::ResourceString(IDS_PLAYER_TITLE), MB_OK | MB_ICONEXCLAMATION);
             return false;
         }
         return true;
@@ -921,7 +921,7 @@ bool SelectWindow_Create(int sizeMode, long listBoxDisplay) {
     // The main window's size: the two take each other's place.
     const player::MainWindowSize size = player::MainWindowSizeFor(sizeMode);
     const int place = size.maximized ? CW_USEDEFAULT : 0;
-    p.selection = CreateWindowExW(WS_EX_CONTROLPARENT, kSelectClass, ovwin::ResourceString(IDS_PLAYER_TITLE).c_str(),
+    p.selection = CreateWindowExW(WS_EX_CONTROLPARENT, kSelectClass, player::ResourceString(IDS_PLAYER_TITLE).c_str(),
                                   WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, place, place,
                                   size.width ? size.width : CW_USEDEFAULT, size.height ? size.height : CW_USEDEFAULT,
                                   nullptr, menu, p.instance, nullptr);

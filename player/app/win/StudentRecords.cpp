@@ -44,7 +44,7 @@ LoginState& Login() {
 constexpr size_t kMaxClassFile = 4 << 20;
 
 void LoginMessage(UINT id) {
-    PlayerBoxW(nullptr, ovwin::ResourceString(id), ovwin::ResourceString(IDS_PLAYER_TITLE),
+    PlayerBoxW(nullptr, player::ResourceString(id), player::ResourceString(IDS_PLAYER_TITLE),
                MB_OK | MB_ICONSTOP | MB_TASKMODAL);
 }
 
@@ -60,7 +60,7 @@ bool ReadClassFile(const std::wstring& path, UINT missing, base::Bytes* bytes) {
     if (!std::filesystem::exists(std::filesystem::path(path), ec))
         LoginMessage(missing);
     else
-        PlayerBoxW(nullptr, base::WidenAnsi(error), ovwin::ResourceString(IDS_PLAYER_TITLE),
+        PlayerBoxW(nullptr, base::WidenAnsi(error), player::ResourceString(IDS_PLAYER_TITLE),
                    MB_OK | MB_ICONSTOP | MB_TASKMODAL);
     return false;
 }
@@ -250,8 +250,8 @@ int RecordsNotWritten() {
     static bool told = false;
     if (!told) {
         told = true;
-        PlayerBoxW(Player().main, ovwin::ResourceString(IDS_RECORDS_NOT_WRITTEN),
-                   ovwin::ResourceString(IDS_PLAYER_TITLE), MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL);
+        PlayerBoxW(Player().main, player::ResourceString(IDS_RECORDS_NOT_WRITTEN),
+                   player::ResourceString(IDS_PLAYER_TITLE), MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL);
     }
     return 0;
 }
@@ -366,7 +366,7 @@ int WriteCaptureLine(uint16_t task, uint16_t verdict, const std::u16string& acti
             s.capture.opened = true;
             s.capture.runCounter = records::RunCounterAfter(log.Text(), s.login, s.capture.runCounter);
         }
-        const std::u16string verdictText = ToU16(ovwin::ResourceString(VerdictString(verdict)));
+        const std::u16string verdictText = ToU16(player::ResourceString(VerdictString(verdict)));
         const DWORD onTask = now - Flow_Progress().taskStart;
         const base::Bytes line = records::EncodeUtf16(records::CaptureLogLine(
             s.login, Now(), s.capture.runCounter, task16, taskAttempt, verdictText, action,

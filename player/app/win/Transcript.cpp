@@ -47,7 +47,7 @@ public:
                 EndDialog(dialog_, 1);
                 return TRUE;
             }
-            PlayerBoxW(dialog_, ovwin::ResourceString(IDS_INVALID_ENTRY), ovwin::ResourceString(IDS_PLAYER_TITLE),
+            PlayerBoxW(dialog_, player::ResourceString(IDS_INVALID_ENTRY), player::ResourceString(IDS_PLAYER_TITLE),
                        MB_OK | MB_ICONEXCLAMATION);
             ovw::ReselectField(dialog_, s.name.empty() ? IDC_UI_NAME : IDC_UI_ID);
             return TRUE;

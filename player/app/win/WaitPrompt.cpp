@@ -23,11 +23,11 @@ int Lsn_ConfirmQuit(int kind) {
     // The author's question is shown as text, cut to 50 characters, never as a format.
     const int section = kind == 1 ? player::kFeedbackQuitLesson : player::kFeedbackExit;
     const UINT builtIn = kind == 1 ? IDS_QUIT_LESSON_QUESTION : IDS_EXIT_QUESTION;
-    const std::wstring fallback = ovwin::ResourceString(builtIn);
+    const std::wstring fallback = player::ResourceString(builtIn);
     const std::u16string question =
         player::QuitQuestion(Fb_Text(section), std::u16string(fallback.begin(), fallback.end()));
     return PlayerBoxW(Player().main, std::wstring(question.begin(), question.end()),
-                      ovwin::ResourceString(IDS_PLAYER_TITLE), MB_YESNO | MB_ICONQUESTION) == IDYES ? 1 : 0;
+                      player::ResourceString(IDS_PLAYER_TITLE), MB_YESNO | MB_ICONQUESTION) == IDYES ? 1 : 0;
 }
 
 int WaitPrompt(bool* waitSwitch, HWND window) {
@@ -48,7 +48,7 @@ int WaitPrompt(bool* waitSwitch, HWND window) {
     if (const std::u16string* t = Fb_Text(player::kFeedbackContinue))
         prompt.assign(t->begin(), t->end());
     else
-        prompt = ovwin::ResourceString(IDS_PRESS_SPACE);
+        prompt = player::ResourceString(IDS_PRESS_SPACE);
     Wnd_InsertText(window, prompt.c_str(), int(prompt.size()));
     Wnd_SetSizeClass(window, sizeClass);
     if (window == Lesson().diagnostic) {

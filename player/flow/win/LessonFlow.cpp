@@ -37,7 +37,7 @@ bool LessonAlive() { return Lesson().tasks != nullptr && Lesson().tasks->Exists(
 
 HWND MainWindow() { return Lesson().main; }
 
-std::string CaptionText() { return ovwin::ResourceStringA(IDS_PLAYER_TITLE); }
+std::string CaptionText() { return player::ResourceStringA(IDS_PLAYER_TITLE); }
 
 void ShowBox(const std::string& text) {
     if (State().hooks.notice) {
@@ -54,7 +54,7 @@ std::string AuthorOrResource(int authorText, int resourceId) {
         if (std::optional<std::u16string> t = s.hooks.authorText(authorText); t && !t->empty())
             return base::NarrowAnsi(std::u16string_view(*t).substr(0, 100));
     }
-    return ovwin::ResourceStringA(UINT(resourceId));
+    return player::ResourceStringA(UINT(resourceId));
 }
 
 HWND EnsureWindow(UINT kind) {
@@ -133,7 +133,7 @@ public:
         if (!State().hooks.authorText) return {};
         return State().hooks.authorText(n).value_or(std::u16string());
     }
-    std::string ResourceText(int id) override { return ovwin::ResourceStringA(UINT(id)); }
+    std::string ResourceText(int id) override { return player::ResourceStringA(UINT(id)); }
     std::optional<Response> FindResponse(uint16_t task, uint16_t type) override {
         return State().hooks.findResponse ? State().hooks.findResponse(task, type) : std::nullopt;
     }

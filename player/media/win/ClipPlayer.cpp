@@ -209,7 +209,7 @@ bool ClipPlaySegment(const std::u16string& name, int mode) {
 
 // (line, column) of a caret mark, as (y, x) percent: in the given lesson window, or any window's (0).
 bool MarkPercent(UINT window, const std::u16string& name, uint16_t* y, uint16_t* x) {
-    const std::string key = ovwin::Lower(base::NarrowAnsi(name));
+    const std::string key = ovw::LowerAnsi(base::NarrowAnsi(name));
     HWND w = window ? Wnd_FromNumber(window) : nullptr;
     const uint32_t id = w ? uint32_t(GetWindowLongPtrW(w, GWLP_ID)) : 0;
     const player::CaretPos p = Lesson().marks.Find(w ? &id : nullptr, key, player::CaretPos{});

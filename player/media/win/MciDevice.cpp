@@ -11,9 +11,9 @@ void ShowMciError(MCIERROR code) {
     MessageBeep(MB_ICONEXCLAMATION);
     wchar_t text[256] = {};
     std::wstring message = mciGetErrorStringW(code, text, 256) && text[0] ? std::wstring(text)
-                                                                          : ovwin::ResourceString(IDS_UNKNOWN_ERROR);
+                                                                          : player::ResourceString(IDS_UNKNOWN_ERROR);
     HWND owner = GetFocus();
-    ovw::FittedMessageBox(owner ? owner : S().main, message.c_str(), ovwin::ResourceString(IDS_PLAYER_TITLE).c_str(),
+    ovw::FittedMessageBox(owner ? owner : S().main, message.c_str(), player::ResourceString(IDS_PLAYER_TITLE).c_str(),
                 MB_OK | MB_ICONEXCLAMATION);
 }
 

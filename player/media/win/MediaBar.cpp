@@ -195,7 +195,7 @@ HWND MediaBar_Create(HWND owner) {
     const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
     RECT r{0, 0, kBarWidth, kBarTop + kBarHeight};
     AdjustWindowRectEx(&r, style, FALSE, WS_EX_TOOLWINDOW);
-    return CreateWindowExW(WS_EX_TOOLWINDOW, kMediaBarClassName, ovwin::ResourceString(IDS_MEDIA_CONTROLS).c_str(),
+    return CreateWindowExW(WS_EX_TOOLWINDOW, kMediaBarClassName, player::ResourceString(IDS_MEDIA_CONTROLS).c_str(),
                            style, 507, 30, r.right - r.left, r.bottom - r.top, owner, nullptr, B().instance, nullptr);
 }
 

@@ -54,8 +54,9 @@ bool Record(const std::string& name, uint32_t duration) {
     if (s.hooks.authorText)
         if (std::optional<std::u16string> t = s.hooks.authorText(7))
             prompt.assign(t->begin(), t->begin() + long(std::min<size_t>(t->size(), 100)));
-    if (prompt.empty()) prompt = ovwin::ResourceString(IDS_START_RECORDING);
-    ovw::FittedMessageBox(s.main, prompt.c_str(), ovwin::ResourceString(IDS_PLAYER_TITLE).c_str(), MB_OK | MB_ICONINFORMATION);
+    if (prompt.empty()) prompt = player::ResourceString(IDS_START_RECORDING);
+    ovw::FittedMessageBox(s.main, prompt.c_str(), player::ResourceString(IDS_PLAYER_TITLE).c_str(),
+                          MB_OK | MB_ICONINFORMATION);
 
     // A file being played is not written under the device that holds it.
     CloseMedia();
@@ -102,8 +103,9 @@ bool Record(const std::string& name, uint32_t duration) {
     if (cut) {
         // The student hears less than the lesson meant to take: say so, and how long the recording is.
         wchar_t text[256];
-        std::swprintf(text, std::size(text), ovwin::ResourceString(IDS_RECORDING_CUT).c_str(), int(longest / 1000));
-        ovw::FittedMessageBox(s.main, text, ovwin::ResourceString(IDS_PLAYER_TITLE).c_str(), MB_OK | MB_ICONINFORMATION);
+        std::swprintf(text, std::size(text), player::ResourceString(IDS_RECORDING_CUT).c_str(), int(longest / 1000));
+        ovw::FittedMessageBox(s.main, text, player::ResourceString(IDS_PLAYER_TITLE).c_str(),
+                              MB_OK | MB_ICONINFORMATION);
     }
     return true;
 }

@@ -63,12 +63,12 @@ CaretPos Caret(HWND w) {
     return CaretPos{HIWORD(p), LOWORD(p)};
 }
 
-std::string MarkName(const std::u16string& name) { return ovwin::Lower(base::NarrowAnsi(name)); }
+std::string MarkName(const std::u16string& name) { return ovw::LowerAnsi(base::NarrowAnsi(name)); }
 
 CaretPos FindMark(HWND w, const std::string& name) {
-    if (!w) return Lesson().marks.Find(nullptr, ovwin::Lower(name), {});
+    if (!w) return Lesson().marks.Find(nullptr, ovw::LowerAnsi(name), {});
     const uint32_t id = WindowIdOf(w);
-    return Lesson().marks.Find(&id, ovwin::Lower(name), Caret(w));
+    return Lesson().marks.Find(&id, ovw::LowerAnsi(name), Caret(w));
 }
 
 // GetLangID of the language information library, bound on first use: the id of the language named `name`.
@@ -339,7 +339,7 @@ intptr_t CopyMark(HWND w, const CommandOperand& o) {
     const std::string from(base::Trim(std::string_view(text).substr(eq + 1)).substr(0, 31));
     if (target.empty() || target.size() > 31 || from.empty()) return 0;
     const CaretPos p = FindMark(w, from);
-    return s.marks.Set(WindowIdOf(w), reinterpret_cast<WindowId>(w), ovwin::Lower(target), p) ? 1 : 0;
+    return s.marks.Set(WindowIdOf(w), reinterpret_cast<WindowId>(w), ovw::LowerAnsi(target), p) ? 1 : 0;
 }
 
 }  // namespace

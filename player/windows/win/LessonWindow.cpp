@@ -323,11 +323,11 @@ HWND Wnd_Create(UINT kind, int lines, HWND parent) {
         default: style |= WS_CAPTION | WS_SYSMENU | WS_THICKFRAME; break;
         }
         std::wstring title;
-        if (kind == kDirectionsWindow) title = ovwin::ResourceString(IDS_DIRECTIONS_TITLE);
+        if (kind == kDirectionsWindow) title = player::ResourceString(IDS_DIRECTIONS_TITLE);
         const UINT n = IsTutorialKind(kind) ? kind - kTutorialBase : 0;
         if (n) {
             if (!s.tutorialTitles[n - 1][0]) {
-                std::string t = ovwin::ResourceStringA(IDS_TUTORIAL_TITLE) + std::to_string(n);
+                std::string t = player::ResourceStringA(IDS_TUTORIAL_TITLE) + std::to_string(n);
                 std::snprintf(s.tutorialTitles[n - 1], sizeof s.tutorialTitles[n - 1], "%s", t.c_str());
             }
             title = base::WidenAnsi(s.tutorialTitles[n - 1]);

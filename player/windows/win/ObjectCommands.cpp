@@ -132,7 +132,7 @@ intptr_t Object(HWND w, const CommandOperand& o) {
 // The box about a file a lesson names: the wide resource text with its %s filled in, so that a translation
 // and the name keep letters the 8-bit code page has not got; the reason is 8-bit text.
 void FileNameBox(UINT textId, std::u16string_view name, const std::string& why) {
-    std::wstring text = ovwin::ResourceString(textId);
+    std::wstring text = player::ResourceString(textId);
     if (text.empty()) text = L"%s: %s";
     size_t from = 0;
     const std::u16string_view shown = name.substr(0, 80);
@@ -142,7 +142,7 @@ void FileNameBox(UINT textId, std::u16string_view name, const std::string& why) 
         text.replace(at, 2, part);
         from = at + part.size();
     }
-    ovw::FittedMessageBox(Lesson().main, text.c_str(), ovwin::ResourceString(IDS_PLAYER_TITLE).c_str(),
+    ovw::FittedMessageBox(Lesson().main, text.c_str(), player::ResourceString(IDS_PLAYER_TITLE).c_str(),
                           MB_OK | MB_ICONEXCLAMATION);
 }
 

@@ -131,7 +131,7 @@ intptr_t ScoreReport(HWND w) {
     auto step = [&](int n) {
         for (int i = 0; i < n; ++i) RTW_SetWindowOption(rtw, 0xFFFF);
     };
-    auto text = [&](UINT id) { Wnd_InsertTextA(w, ovwin::ResourceStringA(id).c_str()); };
+    auto text = [&](UINT id) { Wnd_InsertTextA(w, player::ResourceStringA(id).c_str()); };
     auto lines = [&](int n) {
         for (int i = 0; i < n; ++i) NewLine(w);
     };
@@ -142,7 +142,7 @@ intptr_t ScoreReport(HWND w) {
     text(IDS_SCORE_REPORT);
     RTW_SetAttributes(rtw, RTW_GetAttributes(rtw) & ~UINT(player::kAttrBold | player::kAttrUnderline));
     lines(2);
-    if (!s.studentName.empty() && s.studentName != ovwin::ResourceStringA(IDS_DEFAULT_USER)) {
+    if (!s.studentName.empty() && s.studentName != player::ResourceStringA(IDS_DEFAULT_USER)) {
         step(2);
         text(IDS_SCORE_NAME);
         Wnd_InsertTextA(w, s.studentName.c_str());
@@ -186,10 +186,10 @@ intptr_t ScoreReport(HWND w) {
     step(1);
     char num[32];
     std::snprintf(num, sizeof num, "%d", count);
-    Wnd_InsertTextA(w, Substitute(ovwin::ResourceStringA(IDS_SCORE_TOTAL_ATTEMPTED), "%d", num).c_str());
+    Wnd_InsertTextA(w, Substitute(player::ResourceStringA(IDS_SCORE_TOTAL_ATTEMPTED), "%d", num).c_str());
     step(4);
     std::snprintf(num, sizeof num, "%.2f", total);
-    Wnd_InsertTextA(w, Substitute(ovwin::ResourceStringA(IDS_SCORE_TOTAL_POINTS), "%.2f", num).c_str());
+    Wnd_InsertTextA(w, Substitute(player::ResourceStringA(IDS_SCORE_TOTAL_POINTS), "%.2f", num).c_str());
     KeepReportInView(w);
     return 1;
 }
@@ -262,7 +262,7 @@ void InstallTextCommands() {
     });
     on(op::kStudentName, [](HWND w, uint16_t, Op) -> intptr_t {
         const std::string& name = Lesson().studentName;
-        return Wnd_InsertTextA(w, (name.empty() ? ovwin::ResourceStringA(IDS_DEFAULT_USER) : name).c_str());
+        return Wnd_InsertTextA(w, (name.empty() ? player::ResourceStringA(IDS_DEFAULT_USER) : name).c_str());
     });
     on(op::kTextWindow, [](HWND, uint16_t, Op) -> intptr_t {
         LessonState& s = Lesson();

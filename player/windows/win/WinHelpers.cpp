@@ -1,14 +1,9 @@
-// Text conversions and resource strings of the lesson windows.
+// The player's resource strings.
 #include "player/windows/win/WinHelpers.h"
 
 #include "resources/common/win/ResourceModules.h"
 
-namespace ovwin {
-
-std::string Lower(std::string text) {
-    if (!text.empty()) CharLowerBuffA(text.data(), DWORD(text.size()));
-    return text;
-}
+namespace player {
 
 std::string ResourceStringA(UINT id) {
     char buf[512] = {};
@@ -19,4 +14,4 @@ std::string ResourceStringA(UINT id) {
 
 std::wstring ResourceString(UINT id) { return base::WidenAnsi(ResourceStringA(id)); }
 
-}  // namespace ovwin
+}  // namespace player

@@ -42,7 +42,7 @@ bool Odd(int32_t level) { return level % 2 != 0; }
 
 }  // namespace
 
-int Mle_Level(char16_t code, BidiLevelState* st) {
+int ApplyEmbeddingControl(char16_t code, BidiLevelState* st) {
     if (!st) return 0;
     int32_t level = st->currentLevel;
     switch (code) {
@@ -80,23 +80,23 @@ int Mle_Level(char16_t code, BidiLevelState* st) {
     }
 }
 
-void clear_stack(BidiLevelState* st) {
+void ClearEmbeddings(BidiLevelState* st) {
     if (!st) return;
     int32_t depth = std::clamp(st->depth, 0, kMaxLevel);
     for (int32_t k = 0; k <= depth; ++k) st->stack[k] = BidiLevelEntry{0, 0};
     st->depth = 0;
 }
 
-int Mle_IsCharR_L(char16_t ch) {
+int IsRtlChar(char16_t ch) {
     if (ch >= 0x0590 && ch <= 0x05FF) return 1;
     if (ch >= 0x0600 && ch <= 0x06FF) return !((ch >= 0x0660 && ch <= 0x0669) || (ch >= 0x06F0 && ch <= 0x06F9));
     return (ch >= 0x0700 && ch <= 0x07FF) || (ch >= 0xF800 && ch <= 0xF8FF) || (ch >= 0xFB1E && ch <= 0xFBFF) ||
            (ch >= 0xFC00 && ch <= 0xFDFF) || (ch >= 0xFE70 && ch <= 0xFEFC);
 }
 
-int Mle_RgtLnk(char16_t ch) { return InRanges(kRightLinking, ch); }
-int Mle_NoLnk(char16_t ch) { return InRanges(kNonLinking, ch); }
-int Mle_IsZeroWidthChar(char16_t ch) { return (ch >= 0x200B && ch <= 0x200F) || (ch >= 0x2028 && ch <= 0x202E); }
+int JoinsRightOnly(char16_t ch) { return InRanges(kRightLinking, ch); }
+int JoinsNeitherSide(char16_t ch) { return InRanges(kNonLinking, ch); }
+int IsZeroWidthChar(char16_t ch) { return (ch >= 0x200B && ch <= 0x200F) || (ch >= 0x2028 && ch <= 0x202E); }
 
 namespace {
 
@@ -127,13 +127,13 @@ int ArabicJoiningType(char16_t c) {
 
 bool JoinsPrevious(char16_t c) {
     if (CausesJoining(c)) return true;
-    if (IsArabicForm(c)) return Mle_RgtLnk(c) || !Mle_NoLnk(c);
+    if (IsArabicForm(c)) return JoinsRightOnly(c) || !JoinsNeitherSide(c);
     return ArabicJoiningType(c) != 0;
 }
 
 bool JoinsNext(char16_t c) {
     if (CausesJoining(c)) return true;
-    if (IsArabicForm(c)) return !Mle_RgtLnk(c) && !Mle_NoLnk(c);
+    if (IsArabicForm(c)) return !JoinsRightOnly(c) && !JoinsNeitherSide(c);
     return ArabicJoiningType(c) == 2;
 }
 

@@ -26,23 +26,26 @@ static_assert(sizeof(BidiLevelState) == 16 + 15 * 8, "shared with callers by poi
 
 // Applies one control character to `state`. Returns 1 when applied, 0 when refused (too deep) or not a
 // control character; a refusal changes nothing.
-int Mle_Level(char16_t code, BidiLevelState* state);
+int ApplyEmbeddingControl(char16_t code, BidiLevelState* state);
 // Empties the stack; level and override stay as they are.
-void clear_stack(BidiLevelState* state);
+void ClearEmbeddings(BidiLevelState* state);
 
-int Mle_IsCharR_L(char16_t ch);       // strongly right-to-left
-int Mle_RgtLnk(char16_t ch);          // an Arabic letter that joins to the right only
-int Mle_NoLnk(char16_t ch);           // an Arabic letter that joins to neither side
-int Mle_IsZeroWidthChar(char16_t ch);
+// The character classes. The library exports these four and the two above under the names its callers bind
+// (ovr2l.def).
+int IsRtlChar(char16_t ch);         // strongly right-to-left
+int JoinsRightOnly(char16_t ch);    // an Arabic letter that joins to the right only
+int JoinsNeitherSide(char16_t ch);  // an Arabic letter that joins to neither side
+int IsZeroWidthChar(char16_t ch);   // U+200B-U+200F and U+2028-U+202E
 
 // Arabic joining. The joining type of a character of U+0600..U+06FF: 0 none, 1 joins to the preceding letter
 // only, 2 joins on both sides (other characters: 0).
 int ArabicJoiningType(char16_t ch);
 // Whether a character joins the one before it in logical order (on its right), and the one after it (on its
 // left), for the forms of the letters beside it. Letters of the Arabic block by their joining type; their
-// presentation forms and the private-use forms by the letter's classes above (Mle_RgtLnk, Mle_NoLnk); tatweel
-// and the zero-width joiner on both sides. Punctuation, digits, blanks, the letters of other scripts and the
-// other characters join nothing. Vowel marks are not neighbours: joining passes over them.
+// presentation forms and the private-use forms by the letter's classes above (JoinsRightOnly,
+// JoinsNeitherSide); tatweel and the zero-width joiner on both sides. Punctuation, digits, blanks, the letters
+// of other scripts and the other characters join nothing. Vowel marks are not neighbours: joining passes over
+// them.
 bool JoinsPrevious(char16_t ch);
 bool JoinsNext(char16_t ch);
 

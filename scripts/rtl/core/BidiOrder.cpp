@@ -97,7 +97,7 @@ BidiClass ClassOf(char16_t ch) {
     if (ch == 0x066A) return BidiClass::ET;
     if (ch == 0x060C) return BidiClass::CS;
     if (Between(ch, 0x0590, 0x05FF) || Between(ch, 0x07C0, 0x07FF) || Between(ch, 0xFB1D, 0xFB4F)) return BidiClass::R;
-    if (Mle_IsCharR_L(ch)) return BidiClass::AL;
+    if (IsRtlChar(ch)) return BidiClass::AL;
     if (ch == 0x200E) return BidiClass::L;
     if (ch == 0x200F) return BidiClass::R;
     if (Between(ch, 0x200B, 0x200D) || Between(ch, 0x202A, 0x202E) || ch == 0xFEFF) return BidiClass::BN;

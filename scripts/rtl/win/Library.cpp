@@ -55,12 +55,14 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
 
 extern "C" {
 
-int WINAPI Mle_Level(UINT code, ovr2l::BidiLevelState* state) { return ovr2l::Mle_Level(Unit(code), state); }
-void WINAPI clear_stack(ovr2l::BidiLevelState* state) { ovr2l::clear_stack(state); }
-int WINAPI Mle_IsCharR_L(UINT ch) { return ovr2l::Mle_IsCharR_L(Unit(ch)); }
-int WINAPI Mle_RgtLnk(UINT ch) { return ovr2l::Mle_RgtLnk(Unit(ch)); }
-int WINAPI Mle_NoLnk(UINT ch) { return ovr2l::Mle_NoLnk(Unit(ch)); }
-int WINAPI Mle_IsZeroWidthChar(UINT ch) { return ovr2l::Mle_IsZeroWidthChar(Unit(ch)); }
+int WINAPI Mle_Level(UINT code, ovr2l::BidiLevelState* state) {
+    return ovr2l::ApplyEmbeddingControl(Unit(code), state);
+}
+void WINAPI clear_stack(ovr2l::BidiLevelState* state) { ovr2l::ClearEmbeddings(state); }
+int WINAPI Mle_IsCharR_L(UINT ch) { return ovr2l::IsRtlChar(Unit(ch)); }
+int WINAPI Mle_RgtLnk(UINT ch) { return ovr2l::JoinsRightOnly(Unit(ch)); }
+int WINAPI Mle_NoLnk(UINT ch) { return ovr2l::JoinsNeitherSide(Unit(ch)); }
+int WINAPI Mle_IsZeroWidthChar(UINT ch) { return ovr2l::IsZeroWidthChar(Unit(ch)); }
 
 int WINAPI ToArabic(const WCHAR* text, WORD count, WORD* out) {
     static_assert(sizeof(WCHAR) == sizeof(char16_t));

@@ -31,7 +31,7 @@ int LineLayout::CaretX(size_t i) const {
     // the caret goes by the cells that show: before a cell is its leading edge; with none but controls after
     // it, the trailing edge of the last cell before it.
     const auto hidden = [this](size_t k) {
-        return w[k] == 0 && (ovr2l::ClassOf(shown[k]) == ovr2l::BidiClass::BN || ovr2l::Mle_IsZeroWidthChar(shown[k]));
+        return w[k] == 0 && (ovr2l::ClassOf(shown[k]) == ovr2l::BidiClass::BN || ovr2l::IsZeroWidthChar(shown[k]));
     };
     size_t next = std::min(i, cells);
     while (next < cells && hidden(next)) ++next;
@@ -231,7 +231,7 @@ void View::OrderBidi(uint32_t line, LineLayout& layout, std::u16string_view text
     layout.w.assign(n, 0);
     for (size_t i = 0; i < n; ++i) {
         const ovr2l::BidiClass c = ovr2l::ClassOf(text[i]);
-        if (c == ovr2l::BidiClass::NSM || c == ovr2l::BidiClass::BN || ovr2l::Mle_IsZeroWidthChar(layout.shown[i]))
+        if (c == ovr2l::BidiClass::NSM || c == ovr2l::BidiClass::BN || ovr2l::IsZeroWidthChar(layout.shown[i]))
             continue;
         if (text[i] == kItemChar || text[i] == kColumnStep) {  // as wide as in written order
             layout.w[i] = layout.x[i + 1] - layout.x[i];

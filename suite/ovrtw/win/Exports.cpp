@@ -640,7 +640,7 @@ void LevelsOf(std::u16string_view text, ovr2l::BidiLevelState* st) {
     *st = ovr2l::BidiLevelState{};
     st->baseLevel = base;
     st->currentLevel = std::clamp(base, 0, int32_t(ovr2l::kMaxLevel));
-    for (char16_t ch : text) ovr2l::Mle_Level(ch, st);
+    for (char16_t ch : text) ovr2l::ApplyEmbeddingControl(ch, st);
 }
 
 }  // namespace
@@ -649,7 +649,7 @@ int WINAPI RTW_TestChar(const wchar_t* units, int count) {
     if (!units || count <= 0) return 0;
     for (int i = 0; i < count && i < 100; ++i) {
         const char16_t ch = char16_t(units[i]);
-        if (ovr2l::Mle_IsCharR_L(ch) || (ch >= ovr2l::kLre && ch <= ovr2l::kRlo)) return 1;
+        if (ovr2l::IsRtlChar(ch) || (ch >= ovr2l::kLre && ch <= ovr2l::kRlo)) return 1;
     }
     return 0;
 }

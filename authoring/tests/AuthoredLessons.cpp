@@ -1,5 +1,5 @@
 // Fixture lessons built through the model.
-#include "authoring/tests/LessonFixtures.h"
+#include "authoring/tests/AuthoredLessons.h"
 
 #include "authoring/core/ClozeMarks.h"
 #include "authoring/core/NodeTypes.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "authoring/core/NodeTypes.h"
-#include "authoring/core/TaskList.h"
+#include "authoring/core/TaskEditing.h"
 
 using namespace ovauthor;
 

@@ -1,8 +1,8 @@
-#include "editor/conv/core/ArabicShaping.h"
+#include "scripts/rtl/core/ArabicShaping.h"
 
 #include <cstdint>
 
-namespace conv {
+namespace ovr2l {
 namespace {
 
 struct Forms {
@@ -238,4 +238,4 @@ std::u16string ShapeArabicLine(std::u16string_view line, std::vector<uint8_t>* s
     return out;
 }
 
-}  // namespace conv
+}  // namespace ovr2l

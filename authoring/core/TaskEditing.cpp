@@ -1,6 +1,6 @@
 // The task-list operations: moving between tasks, appending and deleting, going to a task by number, the
 // task types a task may change to, and arranging tasks by moving, copying and swapping them.
-#include "authoring/core/TaskList.h"
+#include "authoring/core/TaskEditing.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "editor/shell/win/JpnDictionary.h"
+#include "editor/shell/win/JpnDictionaryDialogs.h"
 
 #include <algorithm>
 #include <cstring>
