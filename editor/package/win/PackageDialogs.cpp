@@ -6,6 +6,7 @@
 
 #include "base/core/AnsiText.h"
 #include "compat/win/DialogFields.h"
+#include "compat/win/FailureLog.h"
 #include "compat/win/FileChooser.h"
 #include "compat/win/ProfileFile.h"
 #include "resources/editorset/EditorSetIds.h"
@@ -587,6 +588,7 @@ private:
                 try {
                     sent = SendFiles(dialog, *job, transfer.get());
                 } catch (...) {
+                    ovw::LogFailure("SendFiles");
                 }
                 const bool stopped = transfer->Stopped();
                 transfer->Finish();

@@ -4,6 +4,7 @@
 #include "scripts/chinese/win/Internal.h"
 #include "scripts/chinese/core/SearchMode.h"
 
+#include "compat/win/FailureLog.h"
 #include "compat/win/Guards.h"
 #include "compat/win/WindowProc.h"
 #include "compat/win/WindowClass.h"
@@ -260,6 +261,7 @@ extern "C" LRESULT CALLBACK StaticWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPA
             return r;
         }
     } catch (...) {
+        ovw::LogFailure("StaticWindowProc");
     }
     return g_staticProc ? CallWindowProcW(g_staticProc, hwnd, msg, wp, lp) : DefWindowProcW(hwnd, msg, wp, lp);
 }
