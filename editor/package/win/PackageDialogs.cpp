@@ -667,10 +667,6 @@ INT_PTR ShowUploadDialog(HINSTANCE module, HWND owner, const wchar_t* settingsFi
     return DialogBoxParamW(module, MAKEINTRESOURCEW(IDD_UPLOAD), owner, UploadDlgProc, reinterpret_cast<LPARAM>(settingsFile));
 }
 
-int HttpPutFile(HINTERNET connection, const wchar_t* localPath, const wchar_t* object, HWND owner) {
-    return PutOverHttp(connection, localPath, object, owner, nullptr);
-}
-
 namespace {
 
 int PutOverHttp(HINTERNET connection, const wchar_t* localPath, const wchar_t* object, HWND owner, Transfer* transfer) {
