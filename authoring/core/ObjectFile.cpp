@@ -128,8 +128,6 @@ private:
 
 }  // namespace
 
-std::string GetLessonFileKind() { return kScriptText; }
-
 std::optional<std::vector<uint8_t>> EncodeObjectFile(const LessonNode& root, ObjectFileError* error) {
     std::vector<uint8_t> out;
     PutField(out, kObjectFileText);

@@ -42,9 +42,6 @@ constexpr size_t kMaxObjectDepth = 32;
 constexpr size_t kMaxObjectNodes = 1000000;
 constexpr size_t kMaxObjectFileBytes = size_t(64) << 20;
 
-// The text of the header's second field (the file kind).
-std::string GetLessonFileKind();
-
 // Why a file was refused, or a save failed: a message for the author, and the byte offset where a damaged
 // file went wrong.
 struct ObjectFileError {

@@ -98,7 +98,6 @@ void SwapTasks(TaskContext& ctx, size_t a, size_t b);
 LessonNode* TaskGroupOf(const LessonNode* task);
 void BeginTaskGroup(TaskContext& ctx);
 void EndTaskGroup(TaskContext& ctx);
-uint16_t NewGroupNumber(TaskContext& ctx);
 void NumberTaskGroups(LessonNode& root);
 void RenumberTaskGroups(LessonNode& root);
 void CheckTaskGroupStart(TaskContext& ctx);

@@ -94,8 +94,6 @@ bool IsMultiPartTask(const LessonNode* task) {
 
 LessonNode* TaskGroupOf(const LessonNode* task) { return FirstChildOfType(task, kTaskGroup); }
 
-uint16_t NewGroupNumber(TaskContext& ctx) { return NewGroupNumberAt(ctx.root, Current(ctx)); }
-
 void BeginTaskGroup(TaskContext& ctx) {
     const size_t c = Current(ctx), n = CountTasks(ctx.root);
     LessonNode* t = TaskAt(ctx.root, c);

@@ -731,10 +731,6 @@ HWND OpenAnswerDlgMode4(HWND parent) { return OpenAnswerDialog(parent, 4); }
 HWND OpenAnswerDlgMode5(HWND parent) { return OpenAnswerDialog(parent, 5); }
 HWND OpenAnswerDlgMode6(HWND parent) { return OpenAnswerDialog(parent, 6); }
 
-void AnswerDlgCommand(HWND dialog, int id, int notification, LPARAM lp) {
-    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, notification), lp);
-}
-
 INT_PTR CALLBACK AnswerDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
     return ovw::DialogProc<AnswerDialog>(dialog, msg, wp, lp);
 }

@@ -16,7 +16,6 @@ HWND OpenAnswerDlgMode6(HWND parent);
 
 // The dialog procedure (creation parameter: the mode 1..8) and its command handler.
 INT_PTR CALLBACK AnswerDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
-void AnswerDlgCommand(HWND dialog, int id, int notification, LPARAM lp);
 
 // A window's title becomes string `stringId` of the program's resources (at most 200 characters).
 void SetTitleFromString(HWND window, UINT stringId);

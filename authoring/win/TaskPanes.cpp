@@ -104,15 +104,6 @@ void BindTaskPanes(LessonNode* task) {
     FocusActivePane();
 }
 
-void StoreAndReloadPanes() {
-    for (const TaskPaneRole& r : kTaskPaneRoles) {
-        HWND w = GetPaneWnd(r.pane);
-        PaneStoreText(w);
-        Send(w, kMleReloadNode);
-    }
-    FocusActivePane();
-}
-
 void BindTaskToPanes() {
     LessonNode& root = *ZelauthLesson().root;
     Shell().lessonRoot = &root;
@@ -230,13 +221,6 @@ void CheckKindButton(HWND dialog, const LessonNode& answer) {
                      kind <= 3 ? IDC_ANSWER_KIND_FIRST + kind : IDC_ANSWER_KIND_FIRST);
 }
 
-void BindAnswerFields(HWND dialog, LessonNode& answer) {
-    DlgItemBindNode(dialog, IDC_ANSWER_TEXT, &answer);
-    DlgItemBindNode(dialog, IDC_ANSWER_FEEDBACK, FirstChildOfType(&answer, kTextItem));
-    Send(GetDlgItem(dialog, IDC_ANSWER_TEXT), kMleReloadNode);
-    Send(GetDlgItem(dialog, IDC_ANSWER_FEEDBACK), kMleReloadNode);
-}
-
 }  // namespace
 
 LessonNode& AddTaskAnswerInDlg(HWND dialog, LessonNode& task) {
@@ -266,12 +250,4 @@ void StartTaskAnswers(HWND dialog, LessonNode* task) {
                     NodeNthChildOfType(&first, CountChildrenOfType(&first, kTextItem) - 1, kTextItem));
     Send(GetDlgItem(dialog, IDC_ANSWER_TEXT), kMleReloadNode);
     Send(GetDlgItem(dialog, IDC_ANSWER_FEEDBACK), kMleReloadNode);
-}
-
-void ShowCurrentAnswer(HWND dialog, LessonNode* task) {
-    if (!task) return;
-    LessonNode* answer = NodeNthChildOfType(task, task->Word(2), kAnswerNode);
-    if (!answer) return;
-    CheckKindButton(dialog, *answer);
-    BindAnswerFields(dialog, *answer);
 }

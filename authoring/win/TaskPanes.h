@@ -28,8 +28,6 @@ void BindTaskToPanes();
 // Binds and reloads panes 2, 1, 0 and 4 for the task (a missing node unbinds its pane), then gives the active
 // pane the focus message so that it repaints.
 void BindTaskPanes(ovauthor::LessonNode* task);
-// Panes 2, 1, 0 and 4 stored, then reloaded.
-void StoreAndReloadPanes();
 
 // ---- The node behind the active pane or the open task dialog ----
 // No task dialog open: the node of the active pane when it is pane 0, 1, 2 or 3, else null. A task dialog
@@ -73,7 +71,6 @@ void RenumberTaskGroups();
 ovauthor::LessonNode& AddTaskAnswerInDlg(HWND dialog, ovauthor::LessonNode& task);
 // The answer dialog's helpers: the first answer of a new question, and the current answer shown.
 void StartTaskAnswers(HWND dialog, ovauthor::LessonNode* task);
-void ShowCurrentAnswer(HWND dialog, ovauthor::LessonNode* task);
 
 // The dialogs of the task list: Task by Number (46), Arrange Tasks (51), Change Task Type (60).
 INT_PTR CALLBACK OAGoToTaskDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);

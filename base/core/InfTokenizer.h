@@ -41,8 +41,6 @@ public:
     // follows a section's '['). False when there is none.
     bool ReadWord();
     bool ReadWordHere();
-    // Reads a word right at the cursor and compares it with `expected`.
-    bool MatchWordHere(std::string_view expected) { return ReadWordHere() && word_ == expected; }
     // True when the next thing after blanks and comments is a plain '[', which is then taken.
     bool TakeSectionStart();
 

@@ -271,7 +271,4 @@ void InitStr(Str16* s) {
     s->chars = nullptr;
 }
 
-const TplStrStorageOps<char>& Str8Ops() { return Impl<char>::kOps; }
-const TplStrStorageOps<char16_t>& Str16Ops() { return Impl<char16_t>::kOps; }
-
 }  // namespace ovkey

@@ -79,8 +79,4 @@ constexpr int32_t kNeverShared = INT32_MAX;
 void InitStr(Str8* s);
 void InitStr(Str16* s);
 
-// The two tables, for callers that need to recognise a string's type.
-const TplStrStorageOps<char>& Str8Ops();
-const TplStrStorageOps<char16_t>& Str16Ops();
-
 }  // namespace ovkey

@@ -95,6 +95,9 @@ int WINAPI ComboWord(uint16_t* sequence, UINT sequenceSize, UINT key, ComboResul
         }
     } catch (...) {
         // No memory for the keys: the key stands alone.
+        result->consumed = 0;
+        result->count = 1;
+        out[0] = Unit(key);
     }
     return 1;
 }

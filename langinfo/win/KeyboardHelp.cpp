@@ -3,6 +3,7 @@
 #include "langinfo/win/Internal.h"
 
 #include "langinfo/core/KeyboardHelpModel.h"
+#include "compat/win/FailureLog.h"
 #include "compat/win/Guards.h"
 #include "compat/win/ResourceText.h"
 #include "compat/win/WindowProc.h"
@@ -439,6 +440,7 @@ void WINAPI UpdateKeyboardHelp(HWND window) {
         }
         if (window) InvalidateRect(window, nullptr, TRUE);
     } catch (...) {
+        ovw::LogFailure("UpdateKeyboardHelp");
     }
 }
 

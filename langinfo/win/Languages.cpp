@@ -1,6 +1,7 @@
 // The table of installed languages: the default language's INI file first, then the files that winorvan.ini
 // lists as Language<N>, in ascending N. Queries find a language by name, index, LanguageID or ScriptID.
 #include "resources/ovres/OvresIds.h"
+#include "compat/win/FailureLog.h"
 #include "compat/win/ProfileFile.h"
 #include "langinfo/win/Internal.h"
 
@@ -282,6 +283,7 @@ WORD WINAPI GetCurrentLangOffset(void) {
     try {
         ovkey::EnsureTable();
     } catch (...) {
+        ovw::LogFailure("GetCurrentLangOffset");
     }
     return WORD(ovkey::Languages().current);
 }

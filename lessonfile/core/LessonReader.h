@@ -19,7 +19,6 @@ public:
     explicit GroupCursor(ByteSpan section);
     bool Next(ByteSpan* group);
     bool Ok() const { return ok_; }
-    uint16_t GroupCount() const { return count_; }
 
 private:
     ByteSpan body_;        // the L bytes after the group count

@@ -214,13 +214,10 @@ extern "C" INT_PTR CALLBACK WindowSettingsDlgProc(HWND dlg, UINT msg, WPARAM wp,
 }
 
 extern "C" int WINAPI UpdateDefaultWindowSettings() {
-    try {
-        // The dialog procedure is taken by its exported name, so that a program that hooks the export sees it.
-        auto proc = ovw::BindName<DLGPROC>(g_instance, "WindowSettingsDlgProc");
-        if (!proc) proc = WindowSettingsDlgProc;
-        OVRES_DialogBoxParam(MAKEINTRESOURCEA(IDD_WINDOW_DEFAULTS), GetFocus(), proc, 0);
-    } catch (...) {
-    }
+    // The dialog procedure is taken by its exported name, so that a program that hooks the export sees it.
+    auto proc = ovw::BindName<DLGPROC>(g_instance, "WindowSettingsDlgProc");
+    if (!proc) proc = WindowSettingsDlgProc;
+    OVRES_DialogBoxParam(MAKEINTRESOURCEA(IDD_WINDOW_DEFAULTS), GetFocus(), proc, 0);
     return 1;
 }
 

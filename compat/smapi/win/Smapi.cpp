@@ -2,6 +2,7 @@
 // by name when a program connects). A recognition runs on a timer of the calling thread, so the program's
 // message loop drives it; its words reach the program's window as the command 100 with the message's number.
 #include "compat/smapi/core/SmapiService.h"
+#include "compat/win/FailureLog.h"
 #include "compat/win/OrdinalImport.h"
 #include "compat/win/ProfileFile.h"
 #include "base/core/PathNames.h"
@@ -85,6 +86,7 @@ void CALLBACK RecognitionTick(HWND, UINT, UINT_PTR, DWORD) {
     try {
         if (Service().Step()) return;
     } catch (...) {
+        ovw::LogFailure("RecognitionTick");
     }
     KillTimer(nullptr, g_timer);
     g_timer = 0;

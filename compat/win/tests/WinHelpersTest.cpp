@@ -1,8 +1,9 @@
 // The helpers for the Win32 chores every module has: window classes registered from a description, the file
 // chooser driven as a user drives it, subclassing that keeps each window's previous procedure, INI files read
 // and written through one class, a library's calls bound by the ordinals the build reads from its .def, and
-// lists placed beside the caret.
+// lists placed beside the caret, and failures written where nothing may unwind.
 #include "compat/win/CaretPlacement.h"
+#include "compat/win/FailureLog.h"
 #include "compat/win/FileChooser.h"
 #include "compat/win/OrdinalImport.h"
 #include "compat/win/ProfileFile.h"
@@ -15,9 +16,12 @@
 #include <cderr.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -431,6 +435,35 @@ TEST(CaretPlacement, DialogsMoveNextToTheThreadsCaret) {
     EXPECT_EQ(r.top, 158);
     DestroyWindow(dialog);
     DestroyWindow(owner);
+}
+
+// A failure caught at a boundary is written with its place and its own words; one that is no std::exception, or
+// none, still gets a line, and a line longer than the room is cut, never written past it.
+TEST(FailureLog, NamesThePlaceAndWhatTheFailureSays) {
+    struct Case {
+        std::exception_ptr failure;
+        size_t room;
+        const char* line;
+    };
+    const Case cases[] = {
+        {std::make_exception_ptr(std::runtime_error("the table is full")), 64, "Tick: the table is full\n"},
+        {std::make_exception_ptr(std::bad_alloc()), 64, "Tick: std::bad_alloc\n"},
+        {std::make_exception_ptr(42), 64, "Tick: unknown failure\n"},
+        {nullptr, 64, "Tick: unknown failure\n"},
+        {std::make_exception_ptr(std::runtime_error("the table is full")), 10, "Tick: the"},
+    };
+    for (const Case& c : cases) {
+        char out[80];
+        std::memset(out, 'x', sizeof out);
+        ovw::FormatFailure(out, c.room, "Tick", c.failure);
+        EXPECT_STREQ(out, c.line);
+        EXPECT_EQ(out[c.room], 'x') << "written past the room given";
+    }
+    try {
+        throw std::runtime_error("caught at a boundary");
+    } catch (...) {
+        ovw::LogFailure("FailureLog test");  // must neither throw nor crash inside a handler
+    }
 }
 
 }  // namespace

@@ -158,7 +158,6 @@ bool ConvTable::UnicodeToCode(uint16_t ch, uint32_t* code) const {
 }
 
 void SetConversionsFolder(const std::filesystem::path& folder) { g_folder = folder; }
-const std::filesystem::path& ConversionsFolder() { return g_folder; }
 const ConvTable& LoadedConvTable() { return g_table; }
 void ReleaseConvTable() { g_table.Clear(); }
 

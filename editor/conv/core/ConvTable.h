@@ -81,7 +81,6 @@ private:
 
 // The table state of the process: one table at a time, read from the conversions folder.
 void SetConversionsFolder(const std::filesystem::path& folder);
-const std::filesystem::path& ConversionsFolder();
 // The loaded table (empty when none is loaded).
 const ConvTable& LoadedConvTable();
 // Loads the table of a choice after releasing the loaded one. On failure the table state is empty and `box`

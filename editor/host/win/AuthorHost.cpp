@@ -67,14 +67,6 @@ void* GetBoundNode(HWND window) {
     return d ? reinterpret_cast<void*>(d->boundNode) : nullptr;
 }
 
-LRESULT PaneSetCursor(HWND window, WPARAM wp, LPARAM lp, int dialogField) {
-    if (Host().helpMode) {
-        SetCursor(LoadCursorW(nullptr, IDC_HELP));
-        return 0;
-    }
-    return dialogField ? DefWindowProcW(window, WM_SETCURSOR, wp, lp) : DefMDIChildProcW(window, WM_SETCURSOR, wp, lp);
-}
-
 LRESULT PaneMdiActivate(HWND window, HWND deactivated, HWND activated) {
     if (activated == window) {
         Host().activePane = Host().currentEditor = window;
@@ -92,8 +84,6 @@ HMENU GetMainFrameMenu() { return Host().frame ? GetMenu(Host().frame) : nullptr
 int TrackFramePopup(HWND window, HMENU menu, UINT flags, int x, int y) {
     return TrackPopupMenu(menu, flags, x, y, 0, Host().frame ? Host().frame : window, nullptr);
 }
-
-int LanguageMenuPos(int position) { return IsActivePaneZoomed() ? 3 : position; }
 
 int EnterHelpMode(int key) {
     if (key != VK_F1) return 0;
@@ -165,7 +155,6 @@ int DialogEditTabKey(int dialogField, HWND window) {
 
 int DefaultMessageHook(int value) { return value; }
 int NotifyHostStub(HWND) { return 1; }
-void EmptyHook(HWND) {}
 
 UINT GetCurrentLangID(HWND) { return GetCurrentLangOffset() == 0xFFFF ? 0 : GetLangID(LangCurrent, 0); }
 int SetWindowLanguage(HWND, UINT) { return 1; }

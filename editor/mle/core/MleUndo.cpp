@@ -209,8 +209,6 @@ MleUndoRec* Mle_NextUndoRecord(MleUndoRec* rec) {
     return reinterpret_cast<MleUndoRec*>(p + RecordSize(HeadAt(p, 0)));
 }
 
-uint8_t* Mle_RebaseUndoPtr(uint8_t* p, uint8_t* oldBase, uint8_t* newBase) { return newBase + (p - oldBase); }
-
 int Mle_AllocUndo(MleEdit* e) {
     if (e->d.undoBuffer) return 1;
     void* block = std::calloc(kUndoBufferSize, 1);

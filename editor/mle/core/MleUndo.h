@@ -45,8 +45,6 @@ public:
 
 // The record after `rec`.
 MleUndoRec* Mle_NextUndoRecord(MleUndoRec* rec);
-// `p` moved from a buffer at `oldBase` to one at `newBase`.
-uint8_t* Mle_RebaseUndoPtr(uint8_t* p, uint8_t* oldBase, uint8_t* newBase);
 
 // The window's buffer in MleData::undoBuffer, zeroed; 0 when it cannot be had. Freeing empties the history.
 int Mle_AllocUndo(MleEdit* e);

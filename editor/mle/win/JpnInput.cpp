@@ -48,11 +48,10 @@ public:
 };
 
 LibraryConverter g_library;
-mle::JpnLibrary* g_override = nullptr;
 
 mle::JpnLibrary* Library(HWND window) {
     g_library.window = window;
-    return g_override ? g_override : &g_library;
+    return &g_library;
 }
 
 // --- The composition ------------------------------------------------------------------------------------------
@@ -184,7 +183,6 @@ mle::JpnEditKey EditKeyOf(WPARAM vk) {
 
 const mle::JpnComposition& J_Composition() { return g_comp; }
 const mle::JpnConversion& J_ConversionRecord() { return g_conv; }
-void J_SetLibrary(mle::JpnLibrary* library) { g_override = library; }
 
 bool J_IsInputActive() { return Mle_JapaneseInputOn(); }
 

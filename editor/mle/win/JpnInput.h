@@ -31,5 +31,3 @@ void J_AdjustEndPt(HWND window);
 // The program's composition (only the focused window composes) and its conversion record, for tests.
 const mle::JpnComposition& J_Composition();
 const mle::JpnConversion& J_ConversionRecord();
-// The converter behind the window: the library by default; tests put a stand-in in (null: the library again).
-void J_SetLibrary(mle::JpnLibrary* library);

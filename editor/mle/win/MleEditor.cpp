@@ -19,8 +19,6 @@ namespace {
 
 HWND g_lastFocus = nullptr;
 UINT g_inputCodePage = CP_ACP;
-LRESULT JapaneseFront(HWND window, UINT msg, WPARAM wp, LPARAM lp, int) { return OvjpnWndProc(window, msg, wp, lp); }
-MleJapaneseProc g_japaneseProc = JapaneseFront;
 
 // The Chinese library's process-wide search mode, menu and Cangjie input, when the library is loaded.
 template <class F>
@@ -230,9 +228,7 @@ IMleEditor* VerseditGetInterface(HWND window) {
     return object ? object->GetInterface() : nullptr;
 }
 
-HWND Mle_LastFocusWindow() { return g_lastFocus; }
 UINT Mle_InputCodePage() { return g_inputCodePage; }
-void Mle_SetJapaneseProc(MleJapaneseProc proc) { g_japaneseProc = proc; }
 
 // --- The window procedures --------------------------------------------------------------------------------------
 
@@ -248,7 +244,7 @@ LRESULT CALLBACK DLGChildWndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
 
 LRESULT PaneWndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp, int dialogField) {
     CMleEditor* object = GetEditorObject(window);
-    if (object && object->IsJapaneseMode() && g_japaneseProc) return g_japaneseProc(window, msg, wp, lp, dialogField);
+    if (object && object->IsJapaneseMode()) return OvjpnWndProc(window, msg, wp, lp);
     return Mle_WndProc(window, msg, wp, lp, dialogField);
 }
 

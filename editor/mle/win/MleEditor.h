@@ -153,12 +153,5 @@ extern "C" LRESULT CALLBACK DLGChildWndProc(HWND window, UINT msg, WPARAM wp, LP
 LRESULT PaneWndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp, int dialogField);
 LRESULT Mle_WndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp, int dialogField);
 
-// The Japanese input window's procedure, which gets an edit window's messages while it is in Japanese mode
-// (OvjpnWndProc unless another is installed; null: the messages go to the edit window itself).
-using MleJapaneseProc = LRESULT (*)(HWND window, UINT msg, WPARAM wp, LPARAM lp, int dialogField);
-void Mle_SetJapaneseProc(MleJapaneseProc proc);
-
-// The edit window that last had the focus (null when none lives).
-HWND Mle_LastFocusWindow();
 // The code page typed double-byte characters (WM_IME_CHAR) are read in.
 UINT Mle_InputCodePage();

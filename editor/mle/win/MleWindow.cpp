@@ -463,20 +463,6 @@ int Mle_MoveCaretTo(HWND window, int32_t col, int32_t line) {
     return OnEngine(window, 0, mle::Mle_MoveCaretTo, col, line);
 }
 
-int Mle_SetCaretPos(HWND window, int x, int y) {
-    mle::MleEdit* e = EditOf(window);
-    if (!e) return 0;
-    e->d.caretX = x, e->d.caretY = y;
-    SetCaretPos(x, y);
-    if (GetFocus() == window) ShowCaret(window);
-    return 1;
-}
-
-int Mle_HideCaret(HWND window) {
-    ::HideCaret(window);
-    return 1;
-}
-
 int LButtonDown(HWND window, WPARAM, int x, int y) {
     MleWindowEdit* w = Mle_GetEditor(window);
     if (!w) return 0;
@@ -497,35 +483,10 @@ int SetField(HWND window, T mle::MleData::*field, T value) {
 }
 }  // namespace
 
-mle::MleLineTable Mle_GetLnTable(HWND window) { return GetField(window, &mle::MleData::lineTable); }
-int Mle_SetLnTable(HWND window, mle::MleLineTable table) { return SetField(window, &mle::MleData::lineTable, table); }
-POINT Mle_GetCaretXY(HWND window) {
-    return POINT{GetField(window, &mle::MleData::caretX), GetField(window, &mle::MleData::caretY)};
-}
-int Mle_SetCaretXY(HWND window, int x, int y) {
-    return SetField(window, &mle::MleData::caretX, x) & SetField(window, &mle::MleData::caretY, y);
-}
-int Mle_SetTopLn(HWND window, int32_t line) { return SetField(window, &mle::MleData::topLine, line); }
-int Mle_SetNumLns(HWND window, int32_t count) { return SetField(window, &mle::MleData::numLines, count); }
-int Mle_GetScreenLns(HWND window) { return GetField(window, &mle::MleData::screenLines); }
-int Mle_SetScreenLns(HWND window, int32_t count) { return SetField(window, &mle::MleData::screenLines, count); }
-int Mle_SetHScroll(HWND window, int32_t position) { return SetField(window, &mle::MleData::hScroll, position); }
-int Mle_GetOverwrite(HWND window) { return GetField(window, &mle::MleData::overwrite); }
-int Mle_SetOverwrite(HWND window, int flag) { return SetField(window, &mle::MleData::overwrite, flag); }
-int Mle_GetAllocLns(HWND window) { return GetField(window, &mle::MleData::allocLines); }
-int Mle_SetAllocLns(HWND window, int32_t count) { return SetField(window, &mle::MleData::allocLines, count); }
 int Mle_GetModified(HWND window) { return GetField(window, &mle::MleData::modified); }
 int Mle_SetModified(HWND window, int flag) { return SetField(window, &mle::MleData::modified, flag); }
-HGLOBAL Mle_GetUndoBuf(HWND window) {
-    return reinterpret_cast<HGLOBAL>(GetField(window, &mle::MleData::undoBuffer));
-}
-int Mle_SetUndoBuf(HWND window, HGLOBAL buffer) {
-    return SetField(window, &mle::MleData::undoBuffer, reinterpret_cast<intptr_t>(buffer));
-}
 int Mle_GetUndoPos(HWND window) { return GetField(window, &mle::MleData::undoPos); }
-int Mle_SetUndoPos(HWND window, int32_t position) { return SetField(window, &mle::MleData::undoPos, position); }
 int Mle_GetUndoCount(HWND window) { return GetField(window, &mle::MleData::undoCount); }
-int Mle_SetUndoCount(HWND window, int32_t count) { return SetField(window, &mle::MleData::undoCount, count); }
 
 int Mle_GetLnHt(HWND window, int32_t line) { return OnEngine(window, 0, mle::Mle_GetLnHt, line); }
 
@@ -555,13 +516,6 @@ int Mle_ClearWindow(HWND window) {
         SetWindowTextW(window, title);
     }
     InvalidateRect(window, nullptr, TRUE);
-    return 1;
-}
-
-int Mle_Relayout(HWND window) {
-    MleWindowEdit* w = Mle_GetEditor(window);
-    if (!w) return 0;
-    w->OnFontChange();
     return 1;
 }
 
@@ -596,11 +550,6 @@ void SetCommandColor(HWND window, COLORREF color) {
 }
 
 HGLOBAL AllocWideBuffer(size_t n) { return GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, n * sizeof(WCHAR)); }
-
-HGLOBAL ReallocWideBuffer(HGLOBAL block, size_t n) {
-    if (!block) return AllocWideBuffer(n);
-    return GlobalReAlloc(block, n * sizeof(WCHAR), GMEM_MOVEABLE | GMEM_ZEROINIT);
-}
 
 WCHAR* LockBuffer(HGLOBAL block) { return block ? static_cast<WCHAR*>(GlobalLock(block)) : nullptr; }
 void UnlockBuffer(HGLOBAL block) {

@@ -54,7 +54,6 @@ public:
     void SetTextColor(COLORREF color, bool repaint);
     void SetFontStyle(uint16_t style, bool repaint);
     void SetHostHooks(const mle::MleHostHooks& hooks) { edit_.hooks = hooks; }
-    void SetUndoRecorder(mle::MleUndoRecorder* undo) { edit_.undo = undo; }
 
 private:
     // measuring
@@ -141,32 +140,13 @@ mle::CharHit Mle_SearchChar(HWND window, int32_t x, int32_t line);
 int Mle_VScroll(HWND window, int code, int32_t position);
 int Mle_HScroll(HWND window, int code, int32_t position);
 int Mle_MoveCaretTo(HWND window, int32_t col, int32_t line);
-int Mle_SetCaretPos(HWND window, int x, int y);
-int Mle_HideCaret(HWND window);
 int LButtonDown(HWND window, WPARAM keys, int x, int y);
 
 // The block's fields by the window (setters return 1; getters answer 0 for a window without an engine).
-mle::MleLineTable Mle_GetLnTable(HWND window);
-int Mle_SetLnTable(HWND window, mle::MleLineTable table);
-POINT Mle_GetCaretXY(HWND window);
-int Mle_SetCaretXY(HWND window, int x, int y);
-int Mle_SetTopLn(HWND window, int32_t line);
-int Mle_SetNumLns(HWND window, int32_t count);
-int Mle_GetScreenLns(HWND window);
-int Mle_SetScreenLns(HWND window, int32_t count);
-int Mle_SetHScroll(HWND window, int32_t position);
-int Mle_GetOverwrite(HWND window);
-int Mle_SetOverwrite(HWND window, int flag);
-int Mle_GetAllocLns(HWND window);
-int Mle_SetAllocLns(HWND window, int32_t count);
 int Mle_GetModified(HWND window);
 int Mle_SetModified(HWND window, int flag);
-HGLOBAL Mle_GetUndoBuf(HWND window);
-int Mle_SetUndoBuf(HWND window, HGLOBAL buffer);
 int Mle_GetUndoPos(HWND window);
-int Mle_SetUndoPos(HWND window, int32_t position);
 int Mle_GetUndoCount(HWND window);
-int Mle_SetUndoCount(HWND window, int32_t count);
 int Mle_GetLnHt(HWND window, int32_t line);
 int Mle_SetLnHt(HWND window, int32_t line, int height);
 int64_t Mle_SumLnHts(HWND window, int32_t first, int32_t last);  // 0 when first > last
@@ -175,9 +155,6 @@ int Mle_GetFontDesc(HWND window, CharFontSpec* spec);
 // Empties the window and cuts its title at the first blank or colon (a " : " and file name appended by the
 // document commands).
 int Mle_ClearWindow(HWND window);
-// Measures the whole text again after a font change: soft ends stay soft, caret and undo stay; with word
-// wrap on, paragraphs are wrapped again.
-int Mle_Relayout(HWND window);
 // Lays the window's text out again after word wrap was turned on or off: a first slice at once (the whole of a
 // short text), the rest a slice at a time between the window's messages, on the timer kMleRewrapTimer, so that
 // a long text never holds the program. Starting again while a layout is under way starts it from the top.
@@ -198,6 +175,5 @@ void SetCommandColor(HWND window, COLORREF color);
 
 // Movable UTF-16 blocks: zero-initialised, n units.
 HGLOBAL AllocWideBuffer(size_t n);
-HGLOBAL ReallocWideBuffer(HGLOBAL block, size_t n);
 WCHAR* LockBuffer(HGLOBAL block);
 void UnlockBuffer(HGLOBAL block);

@@ -6,6 +6,7 @@
 
 #include "base/core/AnsiText.h"
 #include "compat/win/DialogFields.h"
+#include "compat/win/FailureLog.h"
 #include "compat/win/FileChooser.h"
 #include "compat/win/ProfileFile.h"
 #include "resources/editorset/EditorSetIds.h"
@@ -587,6 +588,7 @@ private:
                 try {
                     sent = SendFiles(dialog, *job, transfer.get());
                 } catch (...) {
+                    ovw::LogFailure("SendFiles");
                 }
                 const bool stopped = transfer->Stopped();
                 transfer->Finish();
@@ -663,10 +665,6 @@ INT_PTR ShowZipFilesDialog(HINSTANCE module, HWND owner) {
 
 INT_PTR ShowUploadDialog(HINSTANCE module, HWND owner, const wchar_t* settingsFile) {
     return DialogBoxParamW(module, MAKEINTRESOURCEW(IDD_UPLOAD), owner, UploadDlgProc, reinterpret_cast<LPARAM>(settingsFile));
-}
-
-int HttpPutFile(HINTERNET connection, const wchar_t* localPath, const wchar_t* object, HWND owner) {
-    return PutOverHttp(connection, localPath, object, owner, nullptr);
 }
 
 namespace {

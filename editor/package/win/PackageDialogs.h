@@ -22,8 +22,4 @@ INT_PTR CALLBACK UploadDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
 INT_PTR ShowZipFilesDialog(HINSTANCE module, HWND owner);
 INT_PTR ShowUploadDialog(HINSTANCE module, HWND owner, const wchar_t* settingsFile);
 
-// Sends the file at `localPath` to the server of `connection` (an HTTP connection) as a PUT of `object`. 1 when
-// the server took it (a status of 200 to 299), 0 otherwise; each failure is shown in a box owned by `owner`.
-int HttpPutFile(HINTERNET connection, const wchar_t* localPath, const wchar_t* object, HWND owner);
-
 }  // namespace package

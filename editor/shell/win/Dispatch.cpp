@@ -568,15 +568,6 @@ void SetPaneTaskNumbers(unsigned n) {
     }
 }
 
-WCHAR* UIntToWide(WCHAR* buffer, unsigned n) {
-    char digits[16];
-    std::snprintf(digits, sizeof digits, "%d", int(n));
-    size_t i = 0;
-    for (; digits[i]; ++i) buffer[i] = WCHAR(digits[i]);
-    buffer[i] = 0;
-    return buffer;
-}
-
 extern "C" BOOL CALLBACK EnumPrintProc(HWND window, LPARAM classAtom) {
     if (GetClassLongPtrW(window, GCW_ATOM) == ULONG_PTR(classAtom)) {
         BringWindowToTop(window);

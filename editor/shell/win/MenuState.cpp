@@ -136,14 +136,6 @@ void LoadRecentFiles() {
     }
 }
 
-int AppendRecentItem(int index, bool script, const std::wstring& path) {
-    HMENU sub = RecentSubmenu(script);
-    if (!sub) return 0;
-    const UINT id = UINT((script ? IDM_RECENT_SCRIPT_FIRST : IDM_RECENT_FIRST) + index);
-    const std::wstring text = L"&" + std::to_wstring(index + 1) + L" " + path;
-    return AppendMenuW(sub, MF_STRING, id, text.c_str());
-}
-
 void AddRecentFile(bool script, const std::wstring& path, int format) {
     shell::RecentMenu list = ReadRecent(script);
     const std::string formatName = script ? std::string() : Utf8(ResString(UINT(IDS_FORMAT_NAME_FIRST + format)));

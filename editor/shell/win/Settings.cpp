@@ -91,14 +91,6 @@ BOOL WriteIniString(LPCSTR section, LPCSTR key, LPCSTR value) {
     return Ini().Write(s.ptr, k.ptr, value) ? TRUE : FALSE;
 }
 
-BOOL WriteIniStringSectionId(UINT section, LPCSTR key, LPCSTR value) {
-    return WriteIniString(MAKEINTRESOURCEA(section), key, value);
-}
-
-BOOL WriteIniStringIds(UINT section, UINT key, LPCSTR value) {
-    return WriteIniString(MAKEINTRESOURCEA(section), MAKEINTRESOURCEA(key), value);
-}
-
 // ---- Pane placements -------------------------------------------------------------------------------------------
 
 std::string PanePlacementText(HWND pane, UINT formatId) {

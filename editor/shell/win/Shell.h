@@ -42,7 +42,6 @@ HWND GetChineseStatusWindow();
 LRESULT RouteFrameCommand(HWND frame, UINT msg, WPARAM wp, LPARAM lp);
 int DoMenuCommand(HWND frame, UINT id, LPARAM lp);
 void SetPaneTaskNumbers(unsigned n);
-WCHAR* UIntToWide(WCHAR* buffer, unsigned n);
 extern "C" BOOL CALLBACK EnumPrintProc(HWND window, LPARAM classAtom);
 // The frame's title cut at its first blank (and colon, with `colonToo`), with " : " and `title` appended when
 // given.
@@ -68,7 +67,6 @@ int FindAgain();
 // ---- Menu state and recent files ----
 int UpdateMenus(HMENU menu);
 void LoadRecentFiles();
-int AppendRecentItem(int index, bool script, const std::wstring& path);
 void AddRecentFile(bool script, const std::wstring& path, int format);
 std::wstring GetRecentItemPath(UINT id);
 int SaveRecentFiles();
@@ -79,8 +77,6 @@ HMENU RecentSubmenu(bool script);
 // Section, key and default below 0x10000 are resource string ids (key 0: none, the section's keys).
 DWORD GetIniString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buffer, DWORD size);
 BOOL WriteIniString(LPCSTR section, LPCSTR key, LPCSTR value);
-BOOL WriteIniStringSectionId(UINT section, LPCSTR key, LPCSTR value);
-BOOL WriteIniStringIds(UINT section, UINT key, LPCSTR value);
 std::string IniGet(LPCSTR section, LPCSTR key, LPCSTR def, DWORD size);
 const char* IniPath();
 int SaveSettings();

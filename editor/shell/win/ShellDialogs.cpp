@@ -59,10 +59,6 @@ void EnableDlgItem(HWND dialog, int control, BOOL enable) {
     if (HWND item = GetDlgItem(dialog, control)) EnableWindow(item, enable);
 }
 
-void SetDlgItemFromString(HINSTANCE module, HWND dialog, int control, UINT stringId) {
-    SetDlgItemTextW(dialog, control, ovw::LoadResourceString(module, stringId).c_str());
-}
-
 int MessageBoxFromString(HINSTANCE module, UINT stringId, UINT style, std::initializer_list<std::wstring_view> values) {
     const std::wstring text = FillValues(ovw::LoadResourceString(module, stringId), values);
     return ovw::FittedMessageBox(nullptr, text.c_str(), ovw::LoadResourceString(module, IDS_PROGRAM_NAME).c_str(),

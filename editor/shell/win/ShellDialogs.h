@@ -22,8 +22,6 @@ INT_PTR RunModalDialog(HINSTANCE module, HWND parent, int id, DLGPROC procedure,
 HWND RunModelessDialog(HINSTANCE module, HWND parent, int id, DLGPROC procedure, LPARAM parameter);
 // Enables or disables one control when the dialog has it.
 void EnableDlgItem(HWND dialog, int control, BOOL enable);
-// The control's text becomes string `stringId` of the module.
-void SetDlgItemFromString(HINSTANCE module, HWND dialog, int control, UINT stringId);
 
 // String `stringId` with the values filled in (FillValues), in a task-modal box without owner titled with the
 // program's name (string 1), in `style`; the box's answer.

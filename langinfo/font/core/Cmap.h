@@ -15,7 +15,6 @@ public:
 
     bool Covers(char16_t ch) const { return (bits_[ch >> 3] >> (ch & 7)) & 1; }
     void SetRange(uint16_t first, uint16_t last);  // first..last inclusive
-    const std::array<uint8_t, kBytes>& Bits() const { return bits_; }
 
 private:
     std::array<uint8_t, kBytes> bits_{};

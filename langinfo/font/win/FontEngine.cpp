@@ -4,6 +4,7 @@
 // remembers where it left each font and deletes none that a context still holds.
 #include "langinfo/font/win/FontEngine.h"
 
+#include "compat/win/FailureLog.h"
 #include "compat/win/GlyphAdvance.h"
 #include "base/core/PathNames.h"
 
@@ -374,6 +375,7 @@ int WINAPI Fnt_Destroy(HFONT font) {
             if (GetObjectType(font) == OBJ_FONT) ovkey::font::RetireFont(font);
         }
     } catch (...) {
+        ovw::LogFailure("Fnt_Destroy");
     }
     return 1;
 }
@@ -384,6 +386,7 @@ void WINAPI Fnt_ClearCache(void) {
     try {
         ovkey::font::ClearFontCache();
     } catch (...) {
+        ovw::LogFailure("Fnt_ClearCache");
     }
 }
 

@@ -11,8 +11,6 @@
 
 namespace ovanswers {
 
-bool IsAnswerBlank(char16_t ch) { return ch == 0x20 || (ch >= 0x2002 && ch <= 0x200B) || ch == 0x3000; }
-
 bool IsNeutralChar(char16_t ch) {
     return ch == 0x20 || (ch >= 0x2002 && ch <= 0x200C) || ch == 0x3000 || (ch >= 0x21 && ch <= 0x2F) ||
            ch == u':' || ch == u';' || ch == u'=' || ch == u'?' || ch == 0x40 || ch == u'_' || ch == u']' ||

@@ -53,8 +53,7 @@ struct AnswerKeyboard {
     }
 };
 
-// Blanks separate words for the caret moves; neutral characters take no direction of their own.
-bool IsAnswerBlank(char16_t ch);
+// Neutral characters take no direction of their own.
 bool IsNeutralChar(char16_t ch);
 
 // The facts of the current task and the text around the field that a typed character depends on.
@@ -113,9 +112,6 @@ public:
     // Korean text before the caret: mode 0 the syllable or initial consonant right before it (else nothing),
     // mode 1 up to four hanja, mode 2 up to four Hangul syllables.
     std::u16string KoreanBeforeCaret(int mode) const;
-
-    // The Hangul flag byte of each character: how its syllable was typed (see the Korean composer).
-    uint8_t HangulFlags(size_t pos) const { return pos < hangul_.size() ? hangul_[pos] : 0; }
 
 private:
     // The accent key typed after the dead key: the letter before the caret (with any marks written after it)

@@ -68,7 +68,6 @@ public:
 
     const Alignment& Best(uint32_t mode = 0) const { return best_[mode ? 1 : 0]; }
     const std::u16string& Hint() const { return hint_; }
-    bool HintKept() const { return !keepHint_; }
     bool BudgetExhausted() const { return exhausted_; }
 
 private:

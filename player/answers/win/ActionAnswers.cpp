@@ -1,6 +1,7 @@
 // Action answers: keys, clicks on text spans and hotspots, clicks and drags of objects and text marked with
 // the right button, found in the current task's response list and judged through the core's decision.
 #include "player/answers/win/AnswersInternal.h"
+#include "compat/win/FailureLog.h"
 
 #include "player/windows/win/WinHelpers.h"
 #include "suite/ovrtw/ovrtw.h"
@@ -249,5 +250,6 @@ void Answers_GreyAnswered(uint16_t task) {
     try {
         GreyAnswered(task);
     } catch (...) {
+        ovw::LogFailure("Answers_GreyAnswered");
     }
 }

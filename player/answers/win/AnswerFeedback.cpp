@@ -1,6 +1,7 @@
 // Feedback: the author's feedback section run into the Question or the Diagnostic window, the default
 // verdict when there is none, the wait that follows, and the correct answers shown when tries run out.
 #include "player/answers/win/AnswersInternal.h"
+#include "compat/win/FailureLog.h"
 #include "resources/ovres/OvresIds.h"
 
 #include "player/answers/core/ShownAnswer.h"
@@ -145,6 +146,7 @@ void Answers_ShowFeedback(uint16_t task, const player::flow::Response& r) {
                                : ByteSpan();
         ShowFeedback(section, r.kind, lists.flags);
     } catch (...) {
+        ovw::LogFailure("Answers_ShowFeedback");
     }
 }
 
@@ -191,6 +193,7 @@ std::vector<std::u16string> Answers_CorrectTexts(uint16_t task) {
         for (const TypedAnswer& e : lists.typedList)
             if (e.kind == kCorrect) texts.push_back(e.pattern);
     } catch (...) {
+        ovw::LogFailure("Answers_CorrectTexts");
     }
     return texts;
 }
@@ -239,5 +242,6 @@ void Answers_ShowCorrect(uint16_t task) {
         WaitFeedback();
         MakeQuestionCurrent();
     } catch (...) {
+        ovw::LogFailure("Answers_ShowCorrect");
     }
 }

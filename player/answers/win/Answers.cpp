@@ -1,6 +1,7 @@
 // The player's answers: installing the answer display command and the lesson windows' hooks, lesson start
 // and end, and what other commands read of the current task's answers.
 #include "player/answers/win/AnswersInternal.h"
+#include "compat/win/FailureLog.h"
 #include "resources/ovres/OvresIds.h"
 
 #include "suite/ovrtw/ovrtw.h"
@@ -81,18 +82,21 @@ void Answers_Install(AnswersHooks hooks) {
             try {
                 MouseAction(window, pt, true);
             } catch (...) {
+                ovw::LogFailure("Answers_Install: hotspot click");
             }
         };
         lh.textGrab = [](HWND window, POINT from, POINT to) {
             try {
                 MarkText(window, from, to);
             } catch (...) {
+                ovw::LogFailure("Answers_Install: text grab");
             }
         };
         lh.wordTask = [](LPARAM param, int isCommand) {
             try {
                 ObjectAction(reinterpret_cast<HWND>(param), isCommand);
             } catch (...) {
+                ovw::LogFailure("Answers_Install: word task");
             }
         };
         lh.firstCorrectAnswer = [](std::u16string* answer) {
@@ -110,6 +114,7 @@ void Answers_Install(AnswersHooks hooks) {
             }
         };
     } catch (...) {
+        ovw::LogFailure("Answers_Install");
     }
 }
 

@@ -2,6 +2,7 @@
 // handed to the composition, and the composition drawn over the answer (blue while typed, red once converted,
 // the current clause on a highlight).
 #include "player/answers/win/AnswersInternal.h"
+#include "compat/win/FailureLog.h"
 
 #include "player/answers/core/JapaneseComposition.h"
 #include "suite/ovjpn/JpnImports.h"
@@ -149,5 +150,6 @@ void Answers_LanguageChanged() {
     try {
         answerswin::EndComposition();
     } catch (...) {
+        ovw::LogFailure("Answers_LanguageChanged");
     }
 }

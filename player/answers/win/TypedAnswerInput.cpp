@@ -1,6 +1,7 @@
 // Typed answers: the answer field's keys and characters, and Enter judging the answer through the core's
 // decision, carried out here on the lesson windows.
 #include "player/answers/win/AnswersInternal.h"
+#include "compat/win/FailureLog.h"
 #include "resources/ovres/OvresIds.h"
 
 #include "suite/ovrtw/ovrtw.h"
@@ -161,6 +162,7 @@ void Answers_Reset(bool erase) {
         JapaneseReset();
         State().field.Reset(erase);
     } catch (...) {
+        ovw::LogFailure("Answers_Reset");
     }
 }
 

@@ -2,6 +2,7 @@
 // dictionary over the current language's dictionary files. A look-up that ends without a choice, or whose
 // files cannot be opened, shows what was marked as the feedback of marked text.
 #include "player/answers/win/AnswersInternal.h"
+#include "compat/win/FailureLog.h"
 #include "compat/win/ProfileFile.h"
 #include "resources/ovres/OvresIds.h"
 
@@ -69,5 +70,6 @@ void Answers_LookUpWord(const std::string& iniPath) {
         if (text.empty()) text = s.field.Buffer().Text();
         Ans_LookUpWord(text, iniPath);
     } catch (...) {
+        ovw::LogFailure("Answers_LookUpWord");
     }
 }

@@ -157,8 +157,6 @@ void CommandDispatcher::Set(uint16_t opcode, Handler handler) {
 
 void CommandDispatcher::Clear(uint16_t opcode) { handlers_.erase(opcode); }
 
-bool CommandDispatcher::Serves(uint16_t opcode) const { return IsCommand(opcode) && handlers_.count(opcode) != 0; }
-
 CommandOperand CommandDispatcher::Decode(uint16_t opcode, ByteSpan operand) {
     CommandOperand out;
     out.raw = operand;

@@ -106,7 +106,6 @@ public:
     CommandDispatcher();
     void Set(uint16_t opcode, Handler handler);
     void Clear(uint16_t opcode);
-    bool Serves(uint16_t opcode) const;
     intptr_t Dispatch(WindowId window, uint16_t opcode, ByteSpan operand) const;
 
     // Splits the raw operand bytes into the typed operand of `opcode`.

@@ -41,7 +41,6 @@ public:
     LangId Previous() const { return previous_; }
     // The language a task that names none is answered in.
     LangId LessonLanguage() const { return lesson_; }
-    bool TaskNamesLanguage() const { return taskNamed_; }
 
 private:
     // The player (not the student) makes `language` current.

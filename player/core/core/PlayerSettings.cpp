@@ -63,8 +63,6 @@ WindowKindStyle ParseWindowKindStyle(std::string_view value) {
     return s;
 }
 
-const char* StyleKindKey(StyleKind kind) { return kStyleKeys[size_t(kind)]; }
-
 int LoadWindowKindStyle(IniSource& ini, std::string_view key, WindowKindStyle* out) {
     *out = ParseWindowKindStyle(ini.Read(kPlayerSection, key, kDefaultWindowKindValue, kWindowKindValueMax));
     return 1;
@@ -106,18 +104,12 @@ std::string CaptureFolder(IniSource& ini) {
     return folder.size() > 259 ? std::string() : folder;
 }
 
-std::string RecordsFolder(IniSource& ini) { return ini.Read(kPlayerSection, "Records", "", 259); }
-
 int ListBoxDisplay(IniSource& ini) {
     int v = IntSetting(ini, "ListBoxDisplay", 3);
     return v >= 0 && v <= 3 ? v : 3;
 }
 
 std::string WindowDefaults(IniSource& ini) { return ini.Read(kPlayerSection, "WindowDefaults", "Enabled", 9); }
-std::string DefaultFtpSite(IniSource& ini) { return ini.Read(kPlayerSection, "DefaultFTPSite", "", 259); }
-std::string DefaultHttpSite(IniSource& ini) { return ini.Read(kPlayerSection, "DefaultHTTPSite", "", 259); }
-std::string MultimediaFolder(IniSource& ini) { return ini.Read(kPlayerSection, "Multimedia", "", 254); }
-std::string DictionariesFolder(IniSource& ini) { return ini.Read(kPlayerSection, "Dictionaries", "", 259); }
 
 int WaveSamplesPerSec(IniSource& ini) {
     int v = IntSetting(ini, "WaveSamplesPerSec", 11025);

@@ -67,7 +67,6 @@ WindowKindStyle ParseWindowKindStyle(std::string_view value);
 // The five kinds that have a record of their own, in the order of the configuration keys.
 enum class StyleKind : uint8_t { Tutorial, Question, Text, Diagnostic, Directions };
 inline constexpr size_t kStyleKinds = 5;
-const char* StyleKindKey(StyleKind kind);  // "Tutorial", "Question", ...
 
 // Reads [WinOrvan] key (default "English SMALL 0 BLACK WHITE", at most 99 characters) into `out`. Result 1.
 int LoadWindowKindStyle(IniSource& ini, std::string_view key, WindowKindStyle* out);
@@ -94,13 +93,8 @@ bool SaveAsEnabled(IniSource& ini);
 std::string CaptureFolder(IniSource& ini);
 
 // The remaining keys of the player, each with its default and range.
-std::string RecordsFolder(IniSource& ini);          // empty: no login and no records
 int ListBoxDisplay(IniSource& ini);                 // 0..3, default 3
 std::string WindowDefaults(IniSource& ini);         // "Enabled" by default, at most 9 characters
-std::string DefaultFtpSite(IniSource& ini);         // empty by default
-std::string DefaultHttpSite(IniSource& ini);        // empty by default
-std::string MultimediaFolder(IniSource& ini);       // at most 254 characters
-std::string DictionariesFolder(IniSource& ini);
 int WaveSamplesPerSec(IniSource& ini);              // 11025, 22050 or 44100; anything else 11025
 int WaveBitsPerSample(IniSource& ini);              // 8 or 16; anything else 8
 std::string RecogBackEnd(IniSource& ini);           // "None" by default

@@ -303,11 +303,6 @@ uint16_t TaskList::GetHead(uint16_t list) const {
     return s >= 0 && Exists() ? entries_[0].next[s] : 0;
 }
 
-void TaskList::SetHead(uint16_t list, uint16_t task) {
-    int s = Slot(list);
-    if (s >= 0 && Exists() && (task == 0 || Valid(task))) entries_[0].next[s] = task;
-}
-
 uint16_t* TaskList::LockedLink(uint16_t list, uint16_t task, uint16_t (TaskListEntry::*links)[3], const char* function) {
     const int s = Slot(list);
     if (locks_ == 0) {

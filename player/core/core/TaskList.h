@@ -102,8 +102,6 @@ public:
     bool Exists() const { return !entries_.empty(); }
     uint16_t Count() const { return count_; }
     uint16_t LockCount() const { return locks_; }
-    uint16_t StartIndex() const { return start_; }
-    uint16_t EndIndex() const { return end_; }
 
     // ---- Bodies
     // The task's body, locked (nested); a glue body is loaded first. Empty span when there is none.
@@ -157,7 +155,6 @@ public:
 
     // ---- Lists (list = 1, 2 or 4)
     uint16_t GetHead(uint16_t list) const;
-    void SetHead(uint16_t list, uint16_t task);
     // Single links; each needs the table locked by the caller (else onUnlockedLink and 0).
     uint16_t GetPrevTask(uint16_t list, uint16_t task);
     uint16_t GetNextTask(uint16_t list, uint16_t task);

@@ -126,8 +126,6 @@ int VariableTable::Find(std::string_view name) const {
     return -1;
 }
 
-bool VariableTable::IsDefined(std::u16string_view name) const { return Find(Narrow(name)) >= 0; }
-
 int VariableTable::GetType(int index) const {
     const ScriptVariable* v = At(index);
     return v ? int(v->type) : -1;

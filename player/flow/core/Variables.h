@@ -75,7 +75,6 @@ public:
 
     // ---- Lookup and typed access (index 0-based; an index outside the table fails)
     int Find(std::string_view name) const;       // exact, case-sensitive; first match; -1 when absent
-    bool IsDefined(std::u16string_view name) const;
     int GetType(int index) const;                // -1 outside the table
     int GetCapacity(int index) const;
     bool GetInt(int index, int32_t* out) const;  // integers only

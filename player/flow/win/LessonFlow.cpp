@@ -3,6 +3,7 @@
 #include "player/flow/win/LessonFlow.h"
 
 #include "player/flow/core/LessonTimers.h"
+#include "compat/win/FailureLog.h"
 #include "compat/win/TextFit.h"
 #include "player/windows/win/LessonWindows.h"
 #include "player/flow/core/TaskSequence.h"
@@ -437,6 +438,7 @@ void TimeLimit_Set(const char* text) {
         s.limit.SetStartValues(s.vars);
         SetTimer(s.limitWindow, kTimerCountdown, 1000, TimeLimit_Tick);
     } catch (...) {
+        ovw::LogFailure("TimeLimit_Set");
     }
 }
 
@@ -444,6 +446,7 @@ VOID CALLBACK TimeLimit_Tick(HWND window, UINT, UINT_PTR id, DWORD) {
     try {
         if (!LessonAlive() || !CountdownTick(State().vars)) KillTimer(window, id);
     } catch (...) {
+        ovw::LogFailure("TimeLimit_Tick");
     }
 }
 
@@ -465,6 +468,7 @@ VOID CALLBACK TimeLimit_Expired(HWND window, UINT, UINT_PTR id, DWORD) {
             if (!Lsn_DeferIfBusy(MainWindow(), WM_COMMAND, IDM_QUIT_LESSON, 0)) PostMessageW(MainWindow(), WM_COMMAND, IDM_QUIT_LESSON, 0);
         }
     } catch (...) {
+        ovw::LogFailure("TimeLimit_Expired");
     }
 }
 

@@ -2,6 +2,7 @@
 // Nothing unwinds out of them: a failure is the result the caller expects.
 #include "player/lesson/win/LessonFiles.h"
 
+#include "compat/win/FailureLog.h"
 #include "compat/win/Guards.h"
 
 #include <cstring>
@@ -13,6 +14,7 @@ int Lsn_Load(LPCSTR path, lessonfile::LessonHost& host, lessonfile::LoadedLesson
         try {
             host.QuitLesson();
         } catch (...) {
+            ovw::LogFailure("Lsn_Load: quitting the lesson");
         }
         return 0;
     }

@@ -83,5 +83,4 @@ void Media_ToggleControls();
 
 // Position queries on the media player's open device, in its time format; 0 when none is open.
 DWORD Media_GetPosition();
-DWORD Media_GetStartPosition();
 DWORD Media_GetLength();

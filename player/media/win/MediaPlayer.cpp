@@ -15,8 +15,6 @@ using namespace mediawin;
 
 // ---- What the Media Controls window asks of the players (MediaBar.cpp)
 
-bool Media_ClipMode() { return S().clipMode; }
-
 namespace {
 
 // The device of the player used last.

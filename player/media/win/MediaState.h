@@ -26,7 +26,6 @@ void MediaBar_SetWanted(bool wanted);
 bool MediaBar_Register(HINSTANCE instance);
 
 // What the Media Controls window asks of the players (MediaPlayer.cpp).
-bool Media_ClipMode();
 void Media_PauseResume(bool pause);
 void Media_StopActive();
 // A scroll action on the bar (kNoAction: the position display only). The bar's new position, or -1 when the

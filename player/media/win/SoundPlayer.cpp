@@ -200,5 +200,4 @@ int Media_PlaySegment(bool fromCurrent) {
 bool Media_AudioReady() { return S().device && S().segStart != kNone && S().segEnd != kNone; }
 
 DWORD Media_GetPosition() { return Status(S().device, MCI_STATUS_POSITION); }
-DWORD Media_GetStartPosition() { return Status(S().device, MCI_STATUS_POSITION, MCI_STATUS_START); }
 DWORD Media_GetLength() { return Status(S().device, MCI_STATUS_LENGTH); }

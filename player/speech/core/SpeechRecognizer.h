@@ -226,7 +226,6 @@ public:
     uint32_t Status() const { return status_; }
     bool Connected() const { return connected_; }
     size_t SyntaxCapacity() const { return vocabs_.capacity(); }
-    bool ResultArrived() const { return arrived_; }
 
 private:
     SmLibrary& lib_;

@@ -10,6 +10,7 @@
 #include "player/speech/core/SpeechCommands.h"
 #include "base/core/FileIO.h"
 #include "base/core/TextHelpers.h"
+#include "compat/win/FailureLog.h"
 #include "compat/win/OrdinalImport.h"
 #include "compat/win/WindowClass.h"
 #include "player/flow/core/Variables.h"
@@ -311,6 +312,7 @@ LRESULT CALLBACK SmapiWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             try {
                 e->OnMessage(uintptr_t(lp));
             } catch (...) {
+                ovw::LogFailure("SmapiWndProc");
             }
         }
         return 0;
@@ -677,6 +679,7 @@ void Speech_Install(const std::string& iniPath, SpeechHooks hooks) {
         Flow_Variables().speech = s.engine ? &g_results : nullptr;
         Lsn_SetWindowHandler(player::op::kSpeech, OnSpeech);
     } catch (...) {
+        ovw::LogFailure("Speech_Install");
     }
 }
 
@@ -686,6 +689,7 @@ void Speech_Shutdown() {
         S().engine.reset();
         S().encodingSet = false;
     } catch (...) {
+        ovw::LogFailure("Speech_Shutdown");
     }
 }
 

@@ -98,11 +98,8 @@ int Lsn_RunCommandGroup(player::ByteSpan group, bool* caretPlaced) {
 LRESULT Lsn_SendCommand(HWND window, UINT opcode, player::ByteSpan operand) {
     if (!window || !IsWindow(window) || !Lsn_IsCommand(opcode)) return 0;
     g_sending.push_back({opcode, operand.data(), operand.size()});
-    LRESULT r = 0;
-    try {
-        r = SendMessageW(window, opcode, 0, reinterpret_cast<LPARAM>(operand.data()));
-    } catch (...) {
-    }
+    // The window procedures let nothing unwind, so the entry always comes off again.
+    const LRESULT r = SendMessageW(window, opcode, 0, reinterpret_cast<LPARAM>(operand.data()));
     g_sending.pop_back();
     return r;
 }

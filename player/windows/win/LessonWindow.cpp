@@ -439,11 +439,6 @@ int Wnd_InsertText(HWND window, const wchar_t* text, int length) {
     return RTW_InsertText(d->rtw, text, length);
 }
 
-int Wnd_InsertChar(HWND window, UINT unit) {
-    HWND rtw = Wnd_GetRichText(window);
-    return rtw ? RTW_InsertChar(rtw, unit) : 0;
-}
-
 int Wnd_MoveCaret(HWND window, int line, int column, bool move) {
     HWND rtw = Wnd_GetRichText(window);
     if (!rtw) return 0;
@@ -470,11 +465,6 @@ int Wnd_GetLineCount(HWND window) {
 int Wnd_ShowCaret(HWND window, bool shown) {
     HWND rtw = Wnd_GetRichText(window);
     return rtw ? RTW_SetCaretVisible(rtw, shown ? 1 : 0) : 0;
-}
-
-int Wnd_SetInputLine(HWND window, int line) {
-    HWND rtw = Wnd_GetRichText(window);
-    return rtw ? RTW_SetInputLine(rtw, line) : 0;
 }
 
 int Wnd_GetLineMetric(HWND window, int line) {
@@ -516,11 +506,6 @@ OV_ACCESSORS(Placed, placed, bool)
 
 void Wnd_SetName(HWND window, const char* name) {
     if (WindowData* d = Data(window)) d->name = name ? std::string(name, strnlen(name, 31)) : std::string();
-}
-
-void Wnd_GetName(HWND window, char name[32]) {
-    name[0] = '\0';
-    if (WindowData* d = Data(window)) std::snprintf(name, 32, "%s", d->name.c_str());
 }
 
 void Wnd_ResetFormat(HWND window) {

@@ -135,13 +135,11 @@ LRESULT CALLBACK OrvanWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 // where an open blank waits goes into the blank; elsewhere it overtypes.
 int Wnd_InsertTextA(HWND window, const char* text);
 int Wnd_InsertText(HWND window, const wchar_t* text, int length = 0);
-int Wnd_InsertChar(HWND window, UINT unit);
 int Wnd_MoveCaret(HWND window, int line, int column, bool move);
 DWORD Wnd_GetCaretPos(HWND window);  // line in the high word, column in the low; (1, 1) for no window
 int Wnd_GetTopLine(HWND window);
 int Wnd_GetLineCount(HWND window);
 int Wnd_ShowCaret(HWND window, bool shown);
-int Wnd_SetInputLine(HWND window, int line);
 int Wnd_GetLineMetric(HWND window, int line);
 // Bit 0 clear: erase from the caret to the end; bit 0 set: the rest of the caret's line, or with bit 1 too
 // the caret's whole line. Marks the content changed. 1.
@@ -167,7 +165,6 @@ void Wnd_SetBackColour(HWND window, COLORREF colour);
 bool Wnd_GetPlaced(HWND window);
 void Wnd_SetPlaced(HWND window, bool placed);
 void Wnd_SetName(HWND window, const char* name);
-void Wnd_GetName(HWND window, char name[32]);
 
 // Resets the text format of the window to its defaults: language, font, attributes, text colour and size.
 void Wnd_ResetFormat(HWND window);

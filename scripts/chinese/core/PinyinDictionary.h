@@ -142,7 +142,6 @@ public:
     // is not a multiple of 8 or its groups or offsets are out of order.
     bool SetDiskIndex(base::ByteSpan index);
     bool HasDiskIndex() const { return !diskGroups_.empty(); }
-    size_t RecordCount() const { return pointers_.size(); }
 
     // Fills the candidate list for `pinyin` under `mode`; the number of candidates.
     int Search(const ParsedPinyin& pinyin, uint16_t mode, int ziSyllable);
@@ -176,7 +175,6 @@ private:
     // The list cannot take another record in this mode: no record is shorter than the room left, and no later
     // candidate replaces the list (as one may in default-only mode).
     bool Full(uint16_t mode) const;
-    void AddBytes(base::ByteSpan rec, uint16_t mode, CandidateSource source);
     void Synthesize(const WordRecord& root, const ParsedPinyin& pinyin, uint16_t mode, CandidateSource source,
                     int ziSyllable);
     void DiskRange(size_t first, size_t last, uint32_t* from, uint32_t* to) const;

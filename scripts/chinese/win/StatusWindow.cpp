@@ -4,6 +4,7 @@
 #include "scripts/chinese/win/Internal.h"
 #include "scripts/chinese/core/SearchMode.h"
 
+#include "compat/win/FailureLog.h"
 #include "compat/win/Guards.h"
 #include "compat/win/Subclass.h"
 #include "compat/win/WindowProc.h"
@@ -264,6 +265,7 @@ LRESULT StatusTextFilter(const ovw::CallOn& next, HWND hwnd, UINT msg, WPARAM wp
             return r;
         }
     } catch (...) {
+        ovw::LogFailure("StaticWindowProc");
     }
     return next();
 }

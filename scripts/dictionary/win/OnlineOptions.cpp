@@ -1,5 +1,6 @@
 // The on-line look-up options of the settings file, kept for the whole process.
 #include "scripts/dictionary/core/OnlineOptions.h"
+#include "compat/win/FailureLog.h"
 #include "compat/win/ProfileFile.h"
 #include "scripts/dictionary/ovdct.h"
 #include "langinfo/ovkey.h"
@@ -37,6 +38,7 @@ extern "C" int WINAPI InitOnlineSearchOptions(const char* section) {
                                                      read("DictSearchIn", ovdct::kDefaultSearchIn),
                                                      read("DictSource", ovdct::kDefaultSource));
     } catch (...) {
+        ovw::LogFailure("InitOnlineSearchOptions");
     }
     return 1;
 }

@@ -39,12 +39,6 @@ bool IsRightToLeft(char16_t c) {
 
 }  // namespace
 
-ArabicPosition ClassifyArabicContext(char16_t p, char16_t n) {
-    const bool before = ovr2l::JoinsNext(p), after = ovr2l::JoinsPrevious(n);
-    return before ? (after ? ArabicPosition::Medial : ArabicPosition::Final)
-                  : (after ? ArabicPosition::Initial : ArabicPosition::Isolated);
-}
-
 char16_t GetArabicForm(char16_t ch, ArabicPosition position) {
     if (!IsArabic(ch)) return ch;
     const int type = ArabicJoiningType(ch);

@@ -15,11 +15,6 @@ inline constexpr uint8_t kShownOnly = 1;
 
 enum class ArabicPosition { Isolated = 0, Final = 1, Initial = 2, Medial = 3 };
 
-// The position of an Arabic letter between p (the character before it, CR at the line's start) and n (the next
-// character that is not U+0000, CR at the line's end): it joins p when p joins the character after it, n when n
-// joins the character before it (JoinsNext, JoinsPrevious). Punctuation, digits, blanks and
-// other scripts join neither way.
-ArabicPosition ClassifyArabicContext(char16_t p, char16_t n);
 // The form of a character U+0600..U+06FF at a position (other characters are returned as they are).
 char16_t GetArabicForm(char16_t ch, ArabicPosition position);
 // True when the text holds a character U+0600..U+06FF.

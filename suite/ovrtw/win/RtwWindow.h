@@ -111,7 +111,6 @@ private:
     HBITMAP Picture(const std::string& utf8Path);  // loaded once per window
     // Tells the parent; false when the window no longer exists afterwards.
     bool Notify(UINT msg, WORD code);
-    void StartBlink();
     // Keeps the thread's system caret, never shown, on the caret drawn here while it is shown, so that what
     // opens at the caret (a selection list) finds it; an edit window's caret of the thread is left alone.
     // Destroys it when the caret is hidden.

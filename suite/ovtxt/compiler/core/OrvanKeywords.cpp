@@ -43,7 +43,6 @@ bool EndsKeyword(char16_t c) {
 
 std::span<const KeywordInfo> AllKeywords() { return kKeywords; }
 std::span<const ScriptStringInfo> AllScriptStrings() { return kScriptStrings; }
-std::span<const KeyNameInfo> AllKeyNames() { return kKeyNames; }
 
 const KeywordInfo& Info(Kw kw) { return kKeywords[static_cast<size_t>(kw)]; }
 

@@ -47,7 +47,6 @@ struct KeyNameInfo {
 // The whole tables, in the order of OrvanKeywords.inc.
 std::span<const KeywordInfo> AllKeywords();
 std::span<const ScriptStringInfo> AllScriptStrings();
-std::span<const KeyNameInfo> AllKeyNames();
 
 const KeywordInfo& Info(Kw kw);
 inline std::string_view Text(Kw kw) { return Info(kw).text; }

@@ -24,14 +24,6 @@ std::optional<ScriptText> LessonScriptText(std::span<const uint8_t> bytes, std::
     return ScriptText(bytes.data(), units);
 }
 
-std::optional<std::u16string> DecodeLessonScript(std::span<const uint8_t> bytes, std::string* error) {
-    const std::optional<ScriptText> view = LessonScriptText(bytes, error);
-    if (!view) return std::nullopt;
-    std::u16string text(view->size(), u'\0');
-    for (size_t i = 0; i < text.size(); ++i) text[i] = (*view)[i];
-    return text;
-}
-
 namespace {
 
 // Decodes UTF-8 into UTF-16; false when the bytes are not well-formed UTF-8.

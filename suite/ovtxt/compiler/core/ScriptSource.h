@@ -20,10 +20,6 @@ struct ScriptLine {
     std::u16string text;
 };
 
-// A lesson script: the signature, then UTF-16LE text. Nothing (and `error` says why) for a file without the
-// signature or with an odd number of text bytes. Text after a U+0000 is ignored.
-std::optional<std::u16string> DecodeLessonScript(std::span<const uint8_t> bytes, std::string* error);
-
 // A folder description: UTF-16LE after FF FE (with or without "OV"), UTF-8 after EF BB BF or when the bytes
 // are valid UTF-8, else 8-bit text widened byte by byte (Latin-1).
 std::u16string DecodeLooseText(std::span<const uint8_t> bytes);
@@ -45,7 +41,8 @@ private:
     const uint8_t* units_ = nullptr;
     size_t size_ = 0;
 };
-// The text of a lesson script as DecodeLessonScript reads it, without a copy; nothing when it refuses the file.
+// The text of a lesson script (the signature, then UTF-16LE text, up to its first U+0000), without a copy;
+// nothing (and `error` says why) for a file without the signature or with an odd number of text bytes.
 std::optional<ScriptText> LessonScriptText(std::span<const uint8_t> bytes, std::string* error);
 
 // The lines of SplitLines one at a time, in one ScriptLine that each Next overwrites: no copy of the text is
