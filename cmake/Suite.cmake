@@ -126,6 +126,33 @@ function(ov_add_dll name)
   endforeach()
 endfunction()
 
+# ov_delay_load(<target> <dll names...>): the system DLLs named (comctl32 for comctl32.dll) are loaded at the
+# first call of one of their functions, not when <target> starts: the target finds their delay-load import
+# libraries before the toolchain's own.
+# The 32-bit build keeps its imports as they are: there the toolchain's delay-load thunks jumped to address 0
+# at their first call under Wine.
+function(ov_delay_load target)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    return()
+  endif()
+  string(REGEX REPLACE "g\\+\\+-posix$|g\\+\\+$" "" prefix ${CMAKE_CXX_COMPILER})
+  set(dir ${CMAKE_BINARY_DIR}/delayimports)
+  file(MAKE_DIRECTORY ${dir})
+  foreach(dll IN LISTS ARGN)
+    set(out ${dir}/lib${dll}.a)
+    set(lib ${CMAKE_FIND_ROOT_PATH}/lib/lib${dll}.a)
+    if(NOT EXISTS ${out} OR ${lib} IS_NEWER_THAN ${out})
+      execute_process(COMMAND ${CMAKE_COMMAND} -DNM=${prefix}nm -DDLLTOOL=${prefix}dlltool -DLIB=${lib}
+                              -DDLL=${dll}.dll -DOUT=${out} -P ${CMAKE_SOURCE_DIR}/cmake/DelayImports.cmake
+                      RESULT_VARIABLE rc)
+      if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "cannot write the delay-load import library of ${dll}")
+      endif()
+    endif()
+  endforeach()
+  target_link_directories(${target} BEFORE PRIVATE ${dir})
+endfunction()
+
 # ov_ordinal_imports(<name> <def>): the header <name>Imports.h that the build writes from the .def, with the
 # ordinal of each export (compat/win/OrdinalImport.h), for the callers that bind the library at run time: they
 # link the interface target <name>_imports and include "<name>Imports.h".

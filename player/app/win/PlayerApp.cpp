@@ -171,8 +171,6 @@ BOOL CPlayerApp::InitInstance() {
     try {
         PlayerState& p = Player();
         p.instance = m_hInstance;
-        INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES};
-        InitCommonControlsEx(&icc);
 
         // The settings file must exist: without it there is nothing to read the player's settings from.
         char ini[MAX_PATH] = {};
@@ -203,6 +201,9 @@ BOOL CPlayerApp::InitInstance() {
         };
         const bool loginFirst = StudentLoginAsked();
         if (!loginFirst && !showSplash(nullptr)) return FALSE;
+        // The common controls' library is loaded here, while the splash shows.
+        INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES};
+        InitCommonControlsEx(&icc);
 
         // The main window: menu bar unless Menus says No; 640 x 480, 800 x 600 or maximized.
         HMENU bar = plan.menus ? OVRES_LoadMenu(MAKEINTRESOURCEA(IDR_LESSON_MENU)) : nullptr;
