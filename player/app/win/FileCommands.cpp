@@ -9,10 +9,10 @@
 #include "base/core/FileIO.h"
 #include "player/lesson/win/LessonFiles.h"
 #include "lessonfile/core/LessonNames.h"
-#include "player/core/core/LessonTasks.h"
+#include "player/session/core/LessonTasks.h"
 #include "player/windows/win/LessonWindows.h"
 #include "base/core/PathNames.h"
-#include "player/core/core/OutsideCommands.h"
+#include "player/session/core/OutsideCommands.h"
 #include "player/windows/win/WinHelpers.h"
 #include "langinfo/ovkey.h"
 

@@ -11,7 +11,7 @@
 #include "player/app/win/HtmlViewIds.h"
 #include "player/windows/win/LessonWindows.h"
 #include "resources/common/win/ResourceModules.h"
-#include "player/core/core/OutsideCommands.h"
+#include "player/session/core/OutsideCommands.h"
 #include "resources/ovres/OvresIds.h"
 #include "langinfo/ovkey.h"
 #include "player/app/win/Player.h"

@@ -7,7 +7,7 @@
 #include "player/answers/win/Answers.h"
 #include "player/flow/win/LessonFlow.h"
 #include "player/media/win/Media.h"
-#include "player/core/core/LessonTasks.h"
+#include "player/session/core/LessonTasks.h"
 #include "player/windows/win/LessonWindows.h"
 #include "scripts/chinese/ovchn.h"
 #include "langinfo/ovkey.h"

@@ -10,10 +10,10 @@
 #include "player/app/core/RunRange.h"
 #include "player/app/win/FeedbackTexts.h"
 #include "lessonfile/core/LessonLoad.h"
-#include "player/core/core/LessonKeyboard.h"
-#include "player/core/core/OutsideCommands.h"
+#include "player/session/core/LessonKeyboard.h"
+#include "player/session/core/OutsideCommands.h"
 #include "resources/ovres/OvresIds.h"
-#include "player/core/core/TaskList.h"
+#include "player/session/core/TaskList.h"
 
 #include <string>
 #include <vector>

@@ -5,7 +5,7 @@
 
 #include "base/core/AnsiText.h"
 #include "player/windows/win/LessonWindows.h"
-#include "player/core/core/OutsideCommands.h"
+#include "player/session/core/OutsideCommands.h"
 #include "resources/common/win/ResourceModules.h"
 #include "player/records/core/StudentRecords.h"
 #include "player/records/core/Transcript.h"

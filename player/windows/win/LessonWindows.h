@@ -10,11 +10,11 @@
 #include <windows.h>
 
 #include "resources/ovres/OvresIds.h"
-#include "player/core/core/CaretMarks.h"
-#include "player/core/core/Interpreter.h"
+#include "player/session/core/CaretMarks.h"
+#include "player/session/core/Interpreter.h"
 #include "base/core/PathNames.h"
-#include "player/core/core/PlayerSettings.h"
-#include "player/core/core/TaskList.h"
+#include "player/session/core/PlayerSettings.h"
+#include "player/session/core/TaskList.h"
 #include "player/windows/core/LessonLayout.h"
 #include "player/windows/core/LessonWindowKinds.h"
 

@@ -2,7 +2,7 @@
 // window's rich-text control. A picture file is a .bmp of the lesson's folder, or a JPEG, PNG or metafile that
 // the image layer turns into a bitmap of its own in the temporary folder first.
 #include "player/windows/win/LessonWindows.h"
-#include "player/core/core/OutsideCommands.h"
+#include "player/session/core/OutsideCommands.h"
 #include "player/windows/win/WinHelpers.h"
 
 #include "compat/image/ImageSource.h"

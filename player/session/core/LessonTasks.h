@@ -3,7 +3,7 @@
 #pragma once
 
 #include "lessonfile/core/LessonLoad.h"
-#include "player/core/core/TaskList.h"
+#include "player/session/core/TaskList.h"
 
 #include <map>
 #include <string>

@@ -1,5 +1,5 @@
 // Filling the task table from compiled lessons and glue files.
-#include "player/core/core/LessonTasks.h"
+#include "player/session/core/LessonTasks.h"
 
 #include "lessonfile/core/LessonNames.h"
 
