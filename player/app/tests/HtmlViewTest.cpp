@@ -724,8 +724,7 @@ TEST_F(PlayerAppTest, HtmlViewClosesWithTheProgram) {
         ClickScreen(box);
     });
     ovtest::DialogWatcher question(IDYES, 60000, ovwin::ResourceString(IDS_PLAYER_TITLE));
-    std::strcpy(p.lessonFile, "closing.ovl");
-    PostMessageW(main, WM_COMMAND, IDM_RUN_LESSON, 0);
+    Player_RunLesson("closing.ovl");
     const bool ended = ovtest::PumpUntil([main] { return !IsWindow(main); }, 60000);
     const DWORD took = GetTickCount() - closedAt;
     driver.join();

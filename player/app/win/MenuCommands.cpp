@@ -93,10 +93,6 @@ int Player_Command(HWND hwnd, UINT id, UINT) {
     case IDM_PREVIOUS_ANSWER:
         if (lessonInput) Answers_OnKeyDown(hwnd, VK_UP);
         return 1;
-    case IDM_RUN_LESSON:
-        if (Lsn_DeferIfBusy(hwnd, WM_COMMAND, IDM_RUN_LESSON, 0)) return 1;
-        RunLesson(hwnd);
-        return 1;
     case IDM_GIVE_UP:
         if (lessonInput) Lsn_GiveUp();
         return 1;

@@ -178,7 +178,12 @@ std::string Lsn_ConfinedName(const std::u16string& name, unsigned codePage) {
 }
 
 std::string Lsn_BesideLesson(const std::string& confined) {
-    return base::JoinPath(base::FolderOf(Lesson().lessonName), confined);
+    const player::LessonSession* session = Lesson().session;
+    if (!session || session->Folder().empty()) return confined;
+    // A folder the code page cannot spell is reached through its short form, where the file system keeps one.
+    std::string folder;
+    if (!base::NarrowAnsiPathOrShortForm(session->Folder().wstring(), &folder)) return {};
+    return base::JoinPath(folder, confined);
 }
 
 std::string Lsn_LessonFilePath(const std::u16string& name) {
