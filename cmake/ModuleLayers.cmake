@@ -16,7 +16,7 @@ set(OV_LAYERS
   # 6: text: encodings, the keyboard compiler, the edit engine, the rich-text window, printing, the lesson compiler
   "editor/kbdcompile editor/conv editor/mle suite/ovrtw printer suite/ovtxt clipdesk"
   # 7: the parts of the editors and of the player
-  "editor/docwindows editor/host editor/package editlib player/core player/download player/records player/lesson player/windows
+  "editor/docwindows editor/host editor/package editlib player/session player/download player/records player/lesson player/windows
    player/flow player/media player/answers player/speech"
   # 8: the editors' shell
   "editor/shell"

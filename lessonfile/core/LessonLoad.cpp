@@ -3,11 +3,9 @@
 
 #include "lessonfile/core/LessonNames.h"
 #include "lessonfile/core/LessonReader.h"
+#include "base/core/FileIO.h"
 
-#include <cstdio>
 #include <algorithm>
-#include <memory>
-#include <new>
 
 namespace lessonfile {
 namespace {
@@ -22,11 +20,17 @@ bool QuitWith(LessonHost& host, uint16_t id, const std::string& arg, const std::
     return Quit(host);
 }
 
+// An 8-bit name (a lesson's operand, or a path the player gives) as a path below `folder` (none: as it is).
+std::filesystem::path Below(const std::filesystem::path& folder, const std::string& name) {
+    const std::filesystem::path given(name);
+    return folder.empty() ? given : folder / given;
+}
+
 // A name a lesson gave, as a path in the lesson's folder; nothing when it would leave the folder.
-std::optional<std::string> LessonPath(LessonHost& host, const std::string& name) {
+std::optional<std::filesystem::path> LessonPath(LessonHost& host, const std::string& name) {
     if (!IsConfinedName(name, nullptr)) return std::nullopt;
-    std::string path = JoinPath(host.LessonFolder(), name);
-    if (path.size() > kMaxPath) return std::nullopt;
+    std::filesystem::path path = Below(host.LessonFolder(), name);
+    if (path.native().size() > kMaxPath) return std::nullopt;
     return path;
 }
 
@@ -47,32 +51,22 @@ thread_local int IncludeDepth::depth_ = 0;
 
 }  // namespace
 
-std::optional<Bytes> ReadFileBytes(const std::string& path) {
-    struct Closer {
-        void operator()(std::FILE* f) const { std::fclose(f); }
-    };
-    std::unique_ptr<std::FILE, Closer> f(std::fopen(path.c_str(), "rb"));
-    if (!f) return std::nullopt;
-    try {
-        Bytes out;
-        constexpr size_t kChunk = 1 << 18;
-        for (;;) {
-            const size_t have = out.size();
-            out.resize(have + kChunk);
-            const size_t got = std::fread(out.data() + have, 1, kChunk, f.get());
-            out.resize(have + got);
-            if (got < kChunk) break;
-        }
-        if (std::ferror(f.get())) return std::nullopt;
-        return out;
-    } catch (const std::bad_alloc&) {
-        return std::nullopt;
-    }
+std::optional<Bytes> ReadCompiledFile(const std::filesystem::path& path, std::string* error) {
+    Bytes out;
+    if (!base::ReadFileBytes(path, kMaxLessonFileBytes, &out, error)) return std::nullopt;
+    return out;
 }
 
-bool LoadLesson(const std::string& path, LessonHost& host, LoadedLesson* out) {
-    auto file = ReadFileBytes(path);
-    if (!file) return QuitWith(host, kMsgCannotRunLesson, path, {});
+bool LoadLesson(const std::filesystem::path& path, LessonHost& host, LoadedLesson* out) {
+    Bytes bytes;
+    std::string why;
+    const base::ReadResult read = base::ReadWholeFile(path, kMaxLessonFileBytes, &bytes, &why);
+    if (read != base::ReadResult::Read) {
+        // A file too large is named with the limit; one that cannot be read needs no more than its path.
+        return QuitWith(host, kMsgCannotRunLesson, base::PathString(path),
+                        read == base::ReadResult::TooLarge ? why : std::string());
+    }
+    std::optional<Bytes> file(std::move(bytes));
     ReadError error;
     auto header = ReadLessonHeader(*file, &error);
     if (!header) {
@@ -118,16 +112,17 @@ bool LoadGlue(const std::string& name, uint32_t tasksNow, LessonHost& host, Load
     auto script = LessonPath(host, WithExtension(name, ".zel"));
     if (!given || !compiled || !script) return false;
 
-    std::string path = *given;
-    auto file = ReadFileBytes(path);
+    std::filesystem::path path = *given;
+    auto file = ReadCompiledFile(path);
     if (!file) {
         path = *compiled;
-        file = ReadFileBytes(path);
+        file = ReadCompiledFile(path);
     }
     if (!file) {
-        if (!ReadFileBytes(*script)) return false;
-        host.CompileScript(*script);
-        file = ReadFileBytes(path);
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(*script, ec)) return false;
+        host.CompileScript(base::PathString(*script));
+        file = ReadCompiledFile(path);
         if (!file) return false;
     }
 
@@ -144,8 +139,8 @@ bool LoadGlue(const std::string& name, uint32_t tasksNow, LessonHost& host, Load
     return true;
 }
 
-std::optional<Bytes> ReadLessonDescription(const std::string& path, LessonHost& host) {
-    auto file = ReadFileBytes(path);
+std::optional<Bytes> ReadLessonDescription(const std::filesystem::path& path, LessonHost& host) {
+    auto file = ReadCompiledFile(path);
     if (!file) return std::nullopt;
     ReadError error;
     auto part = ReadDescription(*file, &error);
@@ -161,14 +156,15 @@ std::optional<Bytes> ReadLessonDescription(const std::string& path, LessonHost& 
 bool LoadInclude(const std::string& name, NameSource source, LessonHost& host) {
     IncludeDepth depth;
     if (depth.TooDeep()) return false;
-    std::string path = WithExtension(name, ".ovi");
+    const std::string given = WithExtension(name, ".ovi");
+    std::filesystem::path path(given);
     if (source == NameSource::Lesson) {
-        auto confined = LessonPath(host, path);
+        auto confined = LessonPath(host, given);
         if (!confined) return false;
         path = std::move(*confined);
     }
-    if (path.size() > kMaxPath) return false;
-    auto file = ReadFileBytes(path);
+    if (path.native().size() > kMaxPath) return false;
+    auto file = ReadCompiledFile(path);
     if (!file) return false;
     auto include = ReadInclude(*file, nullptr);
     if (!include) return false;

@@ -7,6 +7,7 @@
 #include "resources/ovres/OvresIds.h"
 #include "lessonfile/core/Lesson.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@ inline constexpr uint16_t kMsgCannotAddTask = IDS_CANNOT_ADD_TASK;
 inline constexpr uint16_t kMsgCannotCreateUserRecord = IDS_CANNOT_CREATE_USER_RECORD;
 
 inline constexpr size_t kMaxPath = 259;       // the player keeps 8-bit paths in MAX_PATH buffers
+inline constexpr size_t kMaxLessonFileBytes = size_t(64) << 20;   // a compiled file is read whole, up to this
 inline constexpr size_t kMaxGlueName = 9;     // the task table keeps a glue file's name in 10 bytes
 inline constexpr int kMaxIncludeDepth = 16;   // include files that include include files
 
@@ -44,8 +46,9 @@ public:
     virtual void CompileScript(const std::string& path) = 0;
     // Runs one command group in the current lesson window.
     virtual void RunCommandGroup(ByteSpan commands) = 0;
-    // The folder of the lesson being played: the names a lesson gives are looked up there.
-    virtual std::string LessonFolder() = 0;
+    // The folder of the lesson being played: the names a lesson gives are looked up there. Empty: the
+    // current folder.
+    virtual std::filesystem::path LessonFolder() = 0;
 };
 
 // A lesson read for its start: the file's bytes, and the checked parts that point into them.
@@ -57,16 +60,17 @@ struct LoadedLesson {
 };
 
 // Reads the lesson at `path` (a path the player chose) for the lesson start, in this order: the file
-// (kMsgCannotRunLesson with the path when it cannot be read), the header (kMsgNotALesson; kMsgOldLesson for an
+// (kMsgCannotRunLesson with the path when it cannot be read or is larger than kMaxLessonFileBytes, which the
+// message's detail then says), the header (kMsgNotALesson; kMsgOldLesson for an
 // old file), the score transcript for a lesson in score mode (kMsgCannotCreateUserRecord), the task count (an
 // empty lesson ends without a message), the variable block (kMsgNoDefaultVariable), the directory
 // (kMsgNotALesson) and every body (kMsgCannotAddTask). True when `out` holds the lesson; false after the
 // message and Quit Lesson.
-bool LoadLesson(const std::string& path, LessonHost& host, LoadedLesson* out);
+bool LoadLesson(const std::filesystem::path& path, LessonHost& host, LoadedLesson* out);
 
 // A glue file read for adding its tasks to the running lesson.
 struct LoadedGlue {
-    std::string path;              // the file the directory came from: the bodies are read from it later
+    std::filesystem::path path;    // the file the directory came from: the bodies are read from it later
     std::string glueName;          // the name given without its extension (at most 9 bytes)
     std::vector<TaskEntry> tasks;
 };
@@ -81,7 +85,7 @@ bool LoadGlue(const std::string& name, uint32_t tasksNow, LessonHost& host, Load
 // The whole description section of the lesson at `path`; nothing when the file cannot be read, is no
 // compiled lesson, is damaged or has no description. Shows nothing; an old file also ends the lesson start
 // (Quit Lesson).
-std::optional<Bytes> ReadLessonDescription(const std::string& path, LessonHost& host);
+std::optional<Bytes> ReadLessonDescription(const std::filesystem::path& path, LessonHost& host);
 
 // Who named an include file: a lesson (its name must stay in the lesson's folder) or the player itself.
 enum class NameSource { Lesson, Player };
@@ -91,7 +95,8 @@ enum class NameSource { Lesson, Player };
 // no include file, is old or damaged, or include files nest deeper than kMaxIncludeDepth.
 bool LoadInclude(const std::string& name, NameSource source, LessonHost& host);
 
-// Reads a whole file; nothing when it cannot be opened or read.
-std::optional<Bytes> ReadFileBytes(const std::string& path);
+// A whole compiled file (lesson, glue or include file) of at most kMaxLessonFileBytes; nothing when it cannot
+// be read or is larger (`error`, when given, says which).
+std::optional<Bytes> ReadCompiledFile(const std::filesystem::path& path, std::string* error = nullptr);
 
 }  // namespace lessonfile

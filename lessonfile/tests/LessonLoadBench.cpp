@@ -21,7 +21,7 @@ public:
     TranscriptStart StartScoreTranscript() override { return TranscriptStart::Started; }
     void CompileScript(const std::string&) override {}
     void RunCommandGroup(ByteSpan) override {}
-    std::string LessonFolder() override { return {}; }
+    std::filesystem::path LessonFolder() override { return {}; }
 };
 
 const std::string& LessonPath() {
@@ -38,7 +38,7 @@ const std::string& LessonPath() {
 void ReadBytesOnly(benchmark::State& state) {
     size_t size = 0;
     for (auto _ : state) {
-        auto bytes = ReadFileBytes(LessonPath());
+        auto bytes = ReadCompiledFile(LessonPath());
         size = bytes->size();
         benchmark::DoNotOptimize(bytes->data());
     }

@@ -66,7 +66,7 @@ public:
         groups.emplace_back(commands.begin(), commands.end());
         if (onGroup) onGroup(commands);
     }
-    std::string LessonFolder() override { return folder; }
+    fs::path LessonFolder() override { return folder; }
 
     std::string folder;
     TranscriptStart transcript = TranscriptStart::Started;
@@ -179,6 +179,18 @@ TEST(LoadLesson, EveryRefusalShowsItsMessageAndQuits) {
                                                                               << host.messages[0].detail;
         if (c.message == kMsgCannotRunLesson) EXPECT_EQ(host.messages[0].arg, dir.File("lesson.ovl"));
     }
+
+    // A file past the limit is refused before it is read, and the message says why.
+    TempFolder dir;
+    dir.Write("lesson.ovl", good);
+    fs::resize_file(dir.File("lesson.ovl"), kMaxLessonFileBytes + 1);
+    FakeHost host;
+    LoadedLesson lesson;
+    EXPECT_FALSE(LoadLesson(dir.File("lesson.ovl"), host, &lesson));
+    EXPECT_EQ(host.quits, 1);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].id, kMsgCannotRunLesson);
+    EXPECT_NE(host.messages[0].detail.find("64 MB"), std::string::npos) << host.messages[0].detail;
 }
 
 TEST(LoadGlue, AddingTheSameGlueTwiceGivesItsTasksTwice) {

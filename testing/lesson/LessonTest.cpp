@@ -2,7 +2,7 @@
 #include "testing/lesson/LessonTest.h"
 
 #include "lessonfile/core/LessonReader.h"
-#include "player/core/core/LessonTasks.h"
+#include "player/session/core/LessonTasks.h"
 #include "player/windows/win/LessonWindows.h"
 #include "lessonfile/core/LessonWriter.h"
 #include "testing/wintest/WinTest.h"

@@ -6,7 +6,7 @@
 
 #include "lessonfile/core/Lesson.h"
 #include "lessonfile/core/LessonRecords.h"
-#include "player/core/core/TaskList.h"
+#include "player/session/core/TaskList.h"
 
 #include <cstdint>
 #include <initializer_list>

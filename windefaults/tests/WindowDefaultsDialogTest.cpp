@@ -8,7 +8,7 @@
 #include <string>
 
 #include "resources/ovres/OvresIds.h"
-#include "player/core/core/PlayerSettings.h"
+#include "player/session/core/PlayerSettings.h"
 #include "testing/wintest/AnsiPath.h"
 #include "testing/wintest/WinTest.h"
 

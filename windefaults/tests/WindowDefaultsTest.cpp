@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "player/core/core/PlayerSettings.h"
+#include "player/session/core/PlayerSettings.h"
 
 namespace {
 

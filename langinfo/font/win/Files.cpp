@@ -5,13 +5,6 @@
 
 namespace ovkey::font {
 
-bool ReadFileBytes(const std::string& path, size_t limit, std::string* bytes) {
-    base::Bytes read;
-    if (!base::ReadFileBytes(base::PathFromAnsi(path), limit, &read)) return false;
-    bytes->assign(read.begin(), read.end());
-    return true;
-}
-
 bool WriteReplacing(const std::string& path, const std::string& bytes) {
     const base::ByteSpan span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     if (!base::WriteFileReplacing(base::PathFromAnsi(path), span)) return false;

@@ -14,8 +14,6 @@ namespace ovkey::font {
 
 // --- Files.cpp ---
 
-// Up to `limit` bytes from the start of a file; false when it cannot be opened or read.
-bool ReadFileBytes(const std::string& path, size_t limit, std::string* bytes);
 // Writes a file beside `path` and then puts it in its place; false (the old file untouched) on failure.
 bool WriteReplacing(const std::string& path, const std::string& bytes);
 // A whole section of an INI file in the system's form (entries ended by 0), however long.

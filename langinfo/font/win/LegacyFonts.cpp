@@ -70,9 +70,13 @@ void CopyFace(char (&field)[kFaceSize], std::string_view face) {
 
 // ovfnt32.inf gets the default Unicode font list when it has none (made in the data folder when missing).
 void EnsureFontListFile() {
-    std::string path, text;
-    if (FindData(kListFile, DataKind::File, &path) && !ReadFileBytes(path, size_t(1) << 24, &text)) return;
-    if (const auto updated = WithDefaultFontList(text)) WriteReplacing(path, *updated);
+    std::string path;
+    base::Bytes bytes;
+    if (FindData(kListFile, DataKind::File, &path) &&
+        !base::ReadFileBytes(base::PathFromAnsi(path), size_t(1) << 24, &bytes))
+        return;
+    if (const auto updated = WithDefaultFontList(std::string(bytes.begin(), bytes.end())))
+        WriteReplacing(path, *updated);
 }
 
 void LoadFaceTable() {

@@ -22,14 +22,15 @@ bool g_tried = false;
 void LoadTables() {
     g_tried = true;
     for (size_t t = 0; t < kRenderTableCount; ++t) {
-        std::string path, bytes;
+        std::string path;
+        base::Bytes bytes;
         if (!FindData(kRenderRanges[t].file, DataKind::File, &path) ||
-            !ReadFileBytes(path, kMaxRenderTableFile, &bytes)) {
+            !base::ReadFileBytes(base::PathFromAnsi(path), kMaxRenderTableFile, &bytes)) {
             g_tables.Clear();
             MessageBoxA(nullptr, kMissingTablesText, kMissingTablesCaption, MB_OK);
             return;
         }
-        g_tables.Set(t, std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+        g_tables.Set(t, std::span(bytes.data(), bytes.size()));
     }
 }
 

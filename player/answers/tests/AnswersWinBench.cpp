@@ -19,7 +19,7 @@
 #include "suite/ovtxt/compiler/core/LessonCompiler.h"
 #include "player/flow/win/LessonFlow.h"
 #include "lessonfile/core/LessonReader.h"
-#include "player/core/core/LessonTasks.h"
+#include "player/session/core/LessonTasks.h"
 #include "player/windows/win/LessonWindows.h"
 #include "langinfo/ovkey.h"
 #include "suite/ovrtw/ovrtw.h"

@@ -2,7 +2,7 @@
 // the authoring program leads to.
 #pragma once
 
-#include "player/core/core/PlayerSettings.h"
+#include "player/session/core/PlayerSettings.h"
 
 #include <string>
 #include <string_view>

@@ -267,6 +267,30 @@ TEST_F(PlayerAppTest, HtmlViewSampleLessonOpensItsPageAndGoesOnWhenItCloses) {
     EXPECT_NE(r.shown.find("Which script is written from right to left"), std::string::npos) << r.shown;
 }
 
+// A page of a lesson in a folder whose name the 8-bit code page cannot spell ("Mathima" in Greek) is shown.
+TEST_F(PlayerAppTest, HtmlViewShowsAPageOfAFolderNamedInGreek) {
+    ASSERT_TRUE(Start(""));
+    const std::wstring greek = L"\u039c\u03ac\u03b8\u03b7\u03bc\u03b1\\";
+    ASSERT_TRUE(folder_.Write(L"page.html", "<html><head><title>Greek folder page</title></head><body>ok</body></html>"));
+    CompileViewLesson(folder_, L"greekpage", u"page.html");
+    ASSERT_TRUE(CreateDirectoryW(folder_.File(greek).c_str(), nullptr));
+    for (const wchar_t* file : {L"greekpage.ovl", L"page.html"})
+        ASSERT_TRUE(MoveFileW(folder_.File(file).c_str(), folder_.File(greek + file).c_str()));
+    Student student(GetCurrentThreadId());
+    bool shown = false;
+    std::thread driver([&] {
+        if (student.WaitForView()) {
+            shown = student.WaitForPage(L"Greek folder page");
+            ScreenCapture(student.View(), L"html_view_greek_folder");
+        }
+        student.Close();
+    });
+    const PlayResult r = PlayLesson(folder_.File(greek + L"greekpage.ovl"), {}, 60000);
+    driver.join();
+    EXPECT_TRUE(shown) << base::NarrowAnsi(student.Caption());
+    EXPECT_TRUE(r.ended) << r.shown;
+}
+
 TEST_F(PlayerAppTest, HtmlViewShowsAMissingPageAsTheEngineShowsErrors) {
     ASSERT_TRUE(Start(""));
     CompileScript(folder_.File(L"gone.zel"),
@@ -724,8 +748,7 @@ TEST_F(PlayerAppTest, HtmlViewClosesWithTheProgram) {
         ClickScreen(box);
     });
     ovtest::DialogWatcher question(IDYES, 60000, player::ResourceString(IDS_PLAYER_TITLE));
-    std::strcpy(p.lessonFile, "closing.ovl");
-    PostMessageW(main, WM_COMMAND, IDM_RUN_LESSON, 0);
+    Player_RunLesson("closing.ovl");
     const bool ended = ovtest::PumpUntil([main] { return !IsWindow(main); }, 60000);
     const DWORD took = GetTickCount() - closedAt;
     driver.join();

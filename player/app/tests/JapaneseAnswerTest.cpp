@@ -39,11 +39,11 @@ bool Has(const std::wstring& format, const wchar_t* part) { return format.find(p
 // Enter answers the current task and the feedback's wait is answered; false unless the lesson then waits for the
 // answer to another task.
 bool AnswerAndGoOn() {
-    const uint16_t task = Player().tasks.GetCurrent();
+    const uint16_t task = Player().session->tasks.GetCurrent();
     ovtest::BoxAnswerer boxes;
     PostMessageW(Player().main, WM_KEYDOWN, VK_RETURN, 1);
     PostMessageW(Player().main, WM_CHAR, L' ', 1);
-    return Play([&] { return AnswerAwaited() && Player().tasks.GetCurrent() != task; });
+    return Play([&] { return AnswerAwaited() && Player().session->tasks.GetCurrent() != task; });
 }
 
 // Enter answers the last task and the feedback's wait is answered: the lesson's closing box, empty when the
@@ -63,10 +63,9 @@ std::wstring AnswerTheLastTask() {
 TEST_F(PlayerAppTest, JapaneseAnswersConvertedClauseByClause) {
     ASSERT_TRUE(Start(""));
     PlayerState& p = Player();
-    std::strncpy(p.lessonFile, "lessons\\japanese.ovl", MAX_PATH - 1);
-    PostMessageW(p.main, WM_COMMAND, IDM_RUN_LESSON, 0);
+    Player_RunLesson("lessons\\japanese.ovl");
     ASSERT_TRUE(Play([] { return AnswerAwaited(); }));
-    const uint16_t first = p.tasks.GetCurrent();
+    const uint16_t first = p.session->tasks.GetCurrent();
     {
         ovtest::BoxAnswerer boxes;
         // A language change commits the composition as it stands; Backspace then takes it back as plain text.
@@ -85,7 +84,7 @@ TEST_F(PlayerAppTest, JapaneseAnswersConvertedClauseByClause) {
         // Enter judges the answer; the feedback waits for the Space that follows.
         PostMessageW(p.main, WM_KEYDOWN, VK_RETURN, 1);
         PostMessageW(p.main, WM_CHAR, L' ', 1);
-        ASSERT_TRUE(Play([&] { return AnswerAwaited() && p.tasks.GetCurrent() != first; }));
+        ASSERT_TRUE(Play([&] { return AnswerAwaited() && p.session->tasks.GetCurrent() != first; }));
     }
 
     Type(u"amegahutteimasu");
@@ -133,9 +132,7 @@ TEST_F(PlayerAppTest, KatakanaIsTheLastCandidateOfAClause) {
     ASSERT_TRUE(Start(""));
     CompileScript(folder_.File(L"katakana.zel"),
                   u"OVCKatakana\r\n#1 <TRIES 1>\r\n?<LANGUAGE Japanese>Coffee: \r\n+\u30B3\u30FC\u30D2\u30FC;Right!\r\n");
-    PlayerState& p = Player();
-    std::strncpy(p.lessonFile, "katakana.ovl", MAX_PATH - 1);
-    PostMessageW(p.main, WM_COMMAND, IDM_RUN_LESSON, 0);
+    Player_RunLesson("katakana.ovl");
     ASSERT_TRUE(Play([] { return AnswerAwaited(); }));
     Type(u"ko-hi-");
     EXPECT_EQ(Answers_Text(), u"\u3053\u30FC\u3072\u30FC");  // こーひー
@@ -172,9 +169,7 @@ TEST_F(PlayerAppTest, WholeWordReadingsAndTheNBeforeAConsonant) {
                                               u"#1\r\n?<LANGUAGE Japanese>A stamp: \r\n+\u5207\u624B;Right!\r\n"
                                               u"#2\r\n?<LANGUAGE Japanese>Japanese: \r\n+\u65E5\u672C\u8A9E;Right!\r\n"
                                               u"#3\r\n?<LANGUAGE Japanese>A newspaper: \r\n+\u65B0\u805E;Right!\r\n");
-    PlayerState& p = Player();
-    std::strncpy(p.lessonFile, "words.ovl", MAX_PATH - 1);
-    PostMessageW(p.main, WM_COMMAND, IDM_RUN_LESSON, 0);
+    Player_RunLesson("words.ovl");
     ASSERT_TRUE(Play([] { return AnswerAwaited(); }));
     Type(u"kitte");
     EXPECT_EQ(Answers_Text(), u"\u304D\u3063\u3066");  // きって

@@ -81,10 +81,8 @@ TEST_F(PlayerAppTest, PointedAndMixedDirectionAnswersJudgedAsTyped) {
                   u"+\u0633\u064E\u0644\u0627\u0645;Right.\r\n"
                   u"-&;No.\r\n");
     PlayerState& p = Player();
-    std::memset(p.lessonFile, 0, sizeof p.lessonFile);
-    std::strncpy(p.lessonFile, "marks.ovl", MAX_PATH - 1);
     ovtest::BoxAnswerer boxes;
-    PostMessageW(p.main, WM_COMMAND, IDM_RUN_LESSON, 0);
+    Player_RunLesson("marks.ovl");
     ASSERT_TRUE(Play(AnswerAwaited));
 
     // Shin (a), the dead key and < (sin dot): the point goes in as a letter and a mark, and the wrong point

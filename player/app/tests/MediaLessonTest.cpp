@@ -52,4 +52,38 @@ TEST_F(PlayerAppTest, ClipOfAFileNamedBeyondTheCodePageIsRefusedByName) {
     EXPECT_EQ(r.typed, 1u);
 }
 
+// A lesson in a folder whose name the 8-bit code page cannot spell ("Mathima" in Greek) plays as any other: its
+// clip list and the sound it names, and a whole sound file, are found beside it, and the title names the folder
+// as it is written. Every file lies only there.
+TEST_F(PlayerAppTest, LessonPlaysItsClipAndSoundFromAFolderNamedInGreek) {
+    ASSERT_TRUE(Start(""));
+    // Compiled where the compiler, which takes 8-bit paths, can name it and its files; then all are moved.
+    ASSERT_TRUE(folder_.Write(L"lessons\\greekfolder.mmd", "[phone.wav]\r\nhello=0, 1000\r\n"));
+    const std::wstring sound = folder_.File(L"lessons\\listen.wav");
+    for (const wchar_t* file : {L"phone.wav", L"voice.wav"})
+        ASSERT_TRUE(CopyFileW(sound.c_str(), folder_.File(L"lessons\\" + std::wstring(file)).c_str(), FALSE));
+    CompileScript(folder_.File(L"lessons\\greekfolder.zel"),
+                  u"OVCGreek folder\r\n#1\r\n?<SOUND hello>Listen, then type ok: \r\n+ok;Right.\r\n-&;No.\r\n"
+                  u"#2\r\n?<SOUND FILE voice.wav>Listen, then type ok again: \r\n+ok;Right.\r\n-&;No.\r\n");
+    const std::wstring greek = L"lessons\\\u039c\u03ac\u03b8\u03b7\u03bc\u03b1\\";
+    ASSERT_TRUE(CreateDirectoryW(folder_.File(greek).c_str(), nullptr));
+    for (const wchar_t* file : {L"greekfolder.ovl", L"greekfolder.ovm", L"phone.wav", L"voice.wav"}) {
+        const std::wstring from = folder_.File(L"lessons\\" + std::wstring(file));
+        ASSERT_TRUE(MoveFileW(from.c_str(), folder_.File(greek + file).c_str())) << ovtest::Utf8(file);
+    }
+    std::wstring title;
+    LookAtFeedbackInNextPlay([&title] {
+        wchar_t text[MAX_PATH * 2] = {};
+        GetWindowTextW(Player().main, text, int(std::size(text)));
+        title = text;
+    });
+    const PlayResult r = PlayLesson(folder_.File(greek + L"greekfolder.ovl"), {u"ok", u"ok"}, 30000,
+                                    L"player_greek_folder");
+    EXPECT_TRUE(r.ended) << r.shown;
+    EXPECT_EQ(r.typed, 2u) << r.shown;
+    // A sound not found would have said so in a box; the lesson's end says only the score.
+    for (const std::wstring& box : r.boxes) EXPECT_EQ(box.rfind(L"You answered", 0), 0u) << ovtest::Utf8(box);
+    EXPECT_NE(title.find(L"\u0398\u0397\u039c\u0391\\GREEKFOLDER"), std::wstring::npos) << ovtest::Utf8(title);
+}
+
 }  // namespace

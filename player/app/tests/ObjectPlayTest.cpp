@@ -286,7 +286,7 @@ TEST_F(PlayerAppTest, PicturesFieldsObjectsAndFilesOfALesson) {
         question = Dump(Lesson().question);
         text = Dump(Lesson().text);
         directions = Dump(Lesson().directions);
-        tasksAfterGlue = Player().tasks.Count();
+        tasksAfterGlue = Player().session->tasks.Count();
         rtw = Wnd_GetRichText(Lesson().question);
         for (const char* name : {"bmp", "png", "jpg", "wmf"}) pixels.push_back({name, PixelAt(rtw, ItemCentre(rtw, name))});
         ovtest::CaptureWindow(Player().main, L"player_pictures_fields");

@@ -126,7 +126,7 @@ TEST_F(PlayerAppTest, QuitLessonTakesItDownAndASecondLessonRunsClean) {
     EXPECT_EQ(Lesson().directions, nullptr);
     EXPECT_EQ(Lesson().current, nullptr);
     EXPECT_EQ(Lesson().tasks, nullptr);
-    EXPECT_FALSE(p.tasks.Exists());
+    EXPECT_TRUE(!p.session || !p.session->tasks.Exists());
     EXPECT_FALSE(KillTimer(p.main, kTimerWaitCommand));   // already killed
     EXPECT_EQ(Title(p.main), L"WinOrvan 2.5");
     EXPECT_EQ(p.recordsWritten, 1);
@@ -135,17 +135,15 @@ TEST_F(PlayerAppTest, QuitLessonTakesItDownAndASecondLessonRunsClean) {
     EXPECT_EQ(p.recordsWritten, 1);
 
     // The lesson of the command line made its folder the current directory.
-    strcpy(p.lessonFile, "twochoice.ovl");
-    PostMessageW(p.main, WM_COMMAND, IDM_RUN_LESSON, 0);
+    Player_RunLesson("twochoice.ovl");
     ASSERT_TRUE(Play([] { return Player().lessonRunning && Lesson().question != nullptr; }));
     Play([] { return Lesson().directions && Wnd_GetLineCount(Lesson().directions) > 0; });
     EXPECT_FALSE(HasText(Lesson().directions, L"Each task asks")) << base::NarrowAnsi(Dump(Lesson().directions));
     EXPECT_EQ(Title(p.main), L"WinOrvan 2.5 : TWOCHOICE");
 
     // Running a lesson while one runs ends the first before the second starts.
-    strcpy(p.lessonFile, "greetings.ovl");
     HWND second = Lesson().question;
-    SendMessageW(p.main, WM_COMMAND, IDM_RUN_LESSON, 0);
+    SendMessageW(p.main, WM_COMMAND, IDM_RUN_LESSON, Player_LessonRequest("greetings.ovl"));
     EXPECT_FALSE(IsWindow(second));
     EXPECT_EQ(p.recordsWritten, 2);
     ASSERT_TRUE(WaitForDirections(L"Each task asks"));
@@ -231,7 +229,7 @@ TEST_F(PlayerAppTest, WaitPromptMenusAndAccelerators) {
     Lesson().promptWait = false;
     Menu_Update(bar);
     EXPECT_FALSE(Grayed(IDM_EXIT));
-    const uint32_t flags = p.tasks.GetFlags(p.tasks.GetCurrent());
+    const uint32_t flags = p.session->tasks.GetFlags(p.session->tasks.GetCurrent());
     EXPECT_EQ(Grayed(IDM_GIVE_UP), (flags & 0x400) == 0);
     EXPECT_EQ(Grayed(IDM_PASS_FORWARD), (flags & 8) == 0);
     EXPECT_FALSE(Grayed(IDM_DIRECTIONS));    // the first task made a Directions window
@@ -639,9 +637,8 @@ TEST_F(PlayerAppTest, GiveUpAndPassKeysOnATaskThatRefusesThemSayWhy) {
     ASSERT_TRUE(Start(""));
     CompileScript(folder_.File(L"refuse.zel"), u"OVCRefuse\r\n#1 <NO GIVE UP><NO PASS>\r\n?Type a: \r\n+a\r\n");
     PlayerState& p = Player();
-    std::strncpy(p.lessonFile, "refuse.ovl", MAX_PATH - 1);
-    PostMessageW(p.main, WM_COMMAND, IDM_RUN_LESSON, 0);
-    ASSERT_TRUE(Play([] { return Player().lessonRunning && Player().tasks.Exists() && Player().tasks.GetCurrent(); }));
+    Player_RunLesson("refuse.ovl");
+    ASSERT_TRUE(Play([] { return Player_RunningTasks() && Player_RunningTasks()->GetCurrent(); }));
     Menu_Update(GetMenu(p.main));
     // The answer caret is back once each box has gone.
     HWND answer = Wnd_GetRichText(Lesson().question);
@@ -905,8 +902,7 @@ TEST_F(PlayerAppTest, HostileLessonEndsInBoundedTimeAndQuitOrCloseEndsItsWalk) {
     {
         ovtest::DialogWatcher completed(IDOK, 120000);
         const DWORD start = GetTickCount();
-        std::strcpy(p.lessonFile, "five.ovl");
-        PostMessageW(p.main, WM_COMMAND, IDM_RUN_LESSON, 0);
+        Player_RunLesson("five.ovl");
         bool ran = false;
         ASSERT_TRUE(Play([&ran] { return (ran |= Player().lessonRunning) && !Player().lessonRunning; }, 120000));
         const DWORD took = GetTickCount() - start;
@@ -947,8 +943,7 @@ TEST_F(PlayerAppTest, HostileLessonEndsInBoundedTimeAndQuitOrCloseEndsItsWalk) {
         // Esc and the close ask first; the student says yes, once.
         ovtest::DialogWatcher question(IDYES, c.act == Act::QuitLesson ? 1 : 20000);
         const UINT_PTR timer = SetTimer(nullptr, 0, 10, HostileTick);
-        std::strcpy(p.lessonFile, c.lesson);
-        PostMessageW(main, WM_COMMAND, IDM_RUN_LESSON, 0);
+        Player_RunLesson(c.lesson);
         const bool ended = ovtest::PumpUntil(
             [main, act = c.act] { return act == Act::Close ? !IsWindow(main) : g_hostile.actedAt && !Player().lessonRunning; },
             60000);

@@ -31,8 +31,8 @@ bool PromptOn() { return Lesson().promptWait || Lesson().diagnosticWait; }
 
 bool AnswerAwaited() {
     PlayerState& p = Player();
-    return p.lessonRunning && !p.waitCommand && Lesson().question && p.tasks.Exists() && p.tasks.GetCurrent() &&
-           !PromptOn();
+    return p.lessonRunning && !p.waitCommand && Lesson().question && Player_RunningTasks() &&
+           Player_RunningTasks()->GetCurrent() && !PromptOn();
 }
 
 void TypeKeys(std::u16string_view keys) {
@@ -303,13 +303,10 @@ namespace {
 
 std::pair<std::wstring, std::wstring> g_boxCapture;
 
-PlayResult PlayWith(const std::string& lesson, const std::vector<std::u16string>* answers,
+PlayResult PlayWith(const std::filesystem::path& lesson, const std::vector<std::u16string>* answers,
                     const std::vector<StudentAction>* actions, DWORD timeoutMs, const wchar_t* capture,
                     size_t captureAt) {
     PlayResult r;
-    PlayerState& p = Player();
-    std::memset(p.lessonFile, 0, sizeof p.lessonFile);
-    std::strncpy(p.lessonFile, lesson.c_str(), MAX_PATH - 1);
     g_student = Student{answers, actions, 0, 0, false, &r, capture, captureAt};
     {
         ovtest::BoxAnswerer boxes;
@@ -318,7 +315,7 @@ PlayResult PlayWith(const std::string& lesson, const std::vector<std::u16string>
         if (!summaryPictured) boxes.CaptureFirst(L"You answered", L"end_of_lesson_box");
         if (!g_boxCapture.second.empty()) boxes.CaptureFirst(g_boxCapture.first, g_boxCapture.second);
         g_boxCapture = {};
-        PostMessageW(p.main, WM_COMMAND, IDM_RUN_LESSON, 0);
+        Player_RunLesson(lesson);
         const UINT_PTR timer = SetTimer(nullptr, 0, 20, StudentTick);
         r.ended = ovtest::PumpUntil([] { return g_student.started && !Player().lessonRunning; }, timeoutMs);
         KillTimer(nullptr, timer);
@@ -337,13 +334,13 @@ PlayResult PlayWith(const std::string& lesson, const std::vector<std::u16string>
 void CaptureBoxInNextPlay(const std::wstring& prefix, const std::wstring& name) { g_boxCapture = {prefix, name}; }
 void LookAtFeedbackInNextPlay(std::function<void()> look) { g_feedbackLook = std::move(look); }
 
-PlayResult PlayLesson(const std::string& lesson, const std::vector<std::u16string>& answers, DWORD timeoutMs,
+PlayResult PlayLesson(const std::filesystem::path& lesson, const std::vector<std::u16string>& answers, DWORD timeoutMs,
                       const wchar_t* capture, size_t captureAt) {
     return PlayWith(lesson, &answers, nullptr, timeoutMs, capture, captureAt);
 }
 
-PlayResult PlayLessonActing(const std::string& lesson, const std::vector<StudentAction>& actions, DWORD timeoutMs,
-                            const wchar_t* capture) {
+PlayResult PlayLessonActing(const std::filesystem::path& lesson, const std::vector<StudentAction>& actions,
+                            DWORD timeoutMs, const wchar_t* capture) {
     return PlayWith(lesson, nullptr, &actions, timeoutMs, capture, 0);
 }
 

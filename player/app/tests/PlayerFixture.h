@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -62,8 +63,8 @@ struct PlayResult {
 // as characters and ended with Enter when the player waits for an answer.
 // With `capture`, the main window is captured to that PNG at the feedback the student reads as the
 // `captureAt`-th (from 0).
-PlayResult PlayLesson(const std::string& lesson, const std::vector<std::u16string>& answers, DWORD timeoutMs = 30000,
-                      const wchar_t* capture = nullptr, size_t captureAt = 0);
+PlayResult PlayLesson(const std::filesystem::path& lesson, const std::vector<std::u16string>& answers,
+                      DWORD timeoutMs = 30000, const wchar_t* capture = nullptr, size_t captureAt = 0);
 
 // The UTF-16 units of a text in hexadecimal ("4E2D 570B "), for messages about texts in any script.
 std::string Hex(std::u16string_view s);
@@ -88,7 +89,7 @@ void CaptureBoxInNextPlay(const std::wstring& prefix, const std::wstring& name);
 // player's thread, inside its wait for the feedback to be read.
 void LookAtFeedbackInNextPlay(std::function<void()> look);
 // PlayLesson with actions. With `capture`, the main window is captured to that PNG just before the first action.
-PlayResult PlayLessonActing(const std::string& lesson, const std::vector<StudentAction>& actions,
+PlayResult PlayLessonActing(const std::filesystem::path& lesson, const std::vector<StudentAction>& actions,
                             DWORD timeoutMs = 30000, const wchar_t* capture = nullptr);
 // The centre of a named item of a rich-text window, in its client coordinates; (-1, -1) when it is not shown.
 POINT ItemCentre(HWND rtw, const char* name);

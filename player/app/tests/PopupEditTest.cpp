@@ -76,13 +76,13 @@ protected:
     // lesson has ended.
     bool AnswerYes() {
         SetFocus(Lesson().question);   // a click into the lesson: the main window takes the keys again
-        const uint16_t task = Player().tasks.GetCurrent();
+        const uint16_t task = Player().session->tasks.GetCurrent();
         PostMessageW(Player().main, WM_CHAR, L'y', 1);
         PostMessageW(Player().main, WM_CHAR, L'e', 1);
         PostMessageW(Player().main, WM_CHAR, L's', 1);
         PostMessageW(Player().main, WM_KEYDOWN, VK_RETURN, 1);
         return Play([task] {
-            return !Player().lessonRunning || (AnswerAwaited() && Player().tasks.GetCurrent() != task);
+            return !Player().lessonRunning || (AnswerAwaited() && Player().session->tasks.GetCurrent() != task);
         });
     }
     CPlayerApp& App() { return app_; }
@@ -98,9 +98,8 @@ TEST_F(PopupEditTest, TheStudentWritesInThePopupAndTheLessonSavesAndCapturesIt) 
                   u"#3\r\n?Captured.<CAPTURE long.txt>\r\n+yes;Right.\r\n"
                   u"#4\r\n?Closed.<HIDE WINDOW POPUP><CAPTURE none.txt>\r\n+yes;Right.\r\n");
     PlayerState& p = Player();
-    std::strncpy(p.lessonFile, "popup.ovl", MAX_PATH - 1);
     ovtest::BoxAnswerer boxes;
-    PostMessageW(p.main, WM_COMMAND, IDM_RUN_LESSON, 0);
+    Player_RunLesson("popup.ovl");
     ASSERT_TRUE(Play(AnswerAwaited));
 
     // The lesson popped it up over itself: a child of the main window at 10, 50, 400 x 150, with its title,

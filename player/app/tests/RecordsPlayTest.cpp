@@ -394,10 +394,7 @@ TEST_F(RecordsTest, ScoredLessonWithTheShippedSettings) {
     {
         ovtest::DialogWatcher cancel(IDCANCEL, 30000, L"User Information");
         ovtest::DialogWatcher error(IDOK, 4000, L"Error");
-        PlayerState& p = Player();
-        std::memset(p.lessonFile, 0, sizeof p.lessonFile);
-        std::strncpy(p.lessonFile, "scored.ovl", MAX_PATH - 1);
-        PostMessageW(p.main, WM_COMMAND, IDM_RUN_LESSON, 0);
+        Player_RunLesson("scored.ovl");
         EXPECT_TRUE(ovtest::PumpUntil([&] { return cancel.Window() != nullptr; }, 30000));
         ovtest::PumpPending();
         EXPECT_TRUE(ovtest::PumpUntil([&] { return !Player().lessonRunning; }, 10000));

@@ -86,10 +86,7 @@ std::string Judged() {
 
 // Runs the compiled lesson `name` of the current folder from the main window.
 void RunLesson(const char* name) {
-    PlayerState& p = Player();
-    std::memset(p.lessonFile, 0, sizeof p.lessonFile);
-    std::strncpy(p.lessonFile, name, MAX_PATH - 1);
-    PostMessageW(p.main, WM_COMMAND, IDM_RUN_LESSON, 0);
+    Player_RunLesson(name);
 }
 
 bool WaitingForAnswer() {

@@ -20,9 +20,8 @@ TEST_F(PlayerAppTest, KoreanAndPinyinAnswersComposeWhileTyped) {
                   u"#2 <TRIES 1><ACCENTS>\r\n?<LANGUAGE Chinese (Mandarin)>Type \"China\" in pinyin with its tones: \r\n"
                   u"+zh\u014Dnggu\u00F3;Du\u00EC!\r\n");
     PlayerState& p = Player();
-    std::strncpy(p.lessonFile, "typing.ovl", MAX_PATH - 1);
     ovtest::BoxAnswerer boxes;
-    PostMessageW(p.main, WM_COMMAND, IDM_RUN_LESSON, 0);
+    Player_RunLesson("typing.ovl");
     ASSERT_TRUE(Play(AnswerAwaited));
 
     // Korean: ㅎ ㅏ ㄴ ㄱ ㅜ ㄱ ㅇ ㅓ on the two-set keys.
@@ -104,9 +103,8 @@ TEST_F(PlayerAppTest, CangjieCharactersChosenInTheCangjieWindow) {
                   u"OVCCangjie\r\n"
                   u"#1 <TRIES 1>\r\n?<LANGUAGE Cangjie Chinese>Type \"bright\" with its Cangjie code AB: \r\n"
                   u"+\u660E;Right!\r\n");
-    std::strncpy(p.lessonFile, "cangjie.ovl", MAX_PATH - 1);
     ovtest::BoxAnswerer boxes;
-    PostMessageW(p.main, WM_COMMAND, IDM_RUN_LESSON, 0);
+    Player_RunLesson("cangjie.ovl");
     ASSERT_TRUE(Play(AnswerAwaited));
     ASSERT_TRUE(IsLangCangjie());
     SetForegroundWindow(p.main);
@@ -153,9 +151,8 @@ TEST_F(PlayerAppTest, PinyinChosenAsCharactersWithTheSpaceKey) {
                   u"#1 <TRIES 1>\r\n?<LANGUAGE Chinese (Mandarin)>Type \"People's Republic of China\": \r\n"
                   u"+\u4E2D\u534E\u4EBA\u6C11\u5171\u548C\u56FD;Right!\r\n");
     PlayerState& p = Player();
-    std::strncpy(p.lessonFile, "pinyin.ovl", MAX_PATH - 1);
     ovtest::BoxAnswerer boxes;
-    PostMessageW(p.main, WM_COMMAND, IDM_RUN_LESSON, 0);
+    Player_RunLesson("pinyin.ovl");
     ASSERT_TRUE(Play([] { return AnswerAwaited() && IsLangChinese(); }));
     const WORD mode = ChnSetSearchMode(0x8);  // simplified forms
 
@@ -208,8 +205,7 @@ TEST_F(PlayerAppTest, PinyinOfSeveralWordsIsChosenFromTheSelectionList) {
     CompileScript(folder_.File(L"hao.zel"),
                   u"OVCPinyin\r\n#1 <TRIES 1>\r\n?<LANGUAGE Chinese (Mandarin)>Type \"good\": \r\n+\u597D;Right!\r\n-&;No.\r\n");
     PlayerState& p = Player();
-    std::strncpy(p.lessonFile, "hao.ovl", MAX_PATH - 1);
-    PostMessageW(p.main, WM_COMMAND, IDM_RUN_LESSON, 0);
+    Player_RunLesson("hao.ovl");
     ASSERT_TRUE(Play([] { return AnswerAwaited() && IsLangChinese(); }));
     TypeKeys(u"hao3");
     EXPECT_EQ(Answers_Text(), u"h\u01CEo") << Hex(Answers_Text());

@@ -72,9 +72,9 @@ private:
 // Enter answers; the feedback's wait is answered and the next question (or the lesson's end) awaited.
 bool Answer() {
     PlayerState& p = Player();
-    const uint16_t task = p.tasks.GetCurrent();
+    const uint16_t task = p.session->tasks.GetCurrent();
     PostMessageW(p.main, WM_KEYDOWN, VK_RETURN, 1);
-    return Play([&] { return !p.lessonRunning || (AnswerAwaited() && p.tasks.GetCurrent() != task); });
+    return Play([&] { return !p.lessonRunning || (AnswerAwaited() && p.session->tasks.GetCurrent() != task); });
 }
 
 // What the student does for one word: types it, presses the key that converts it and, when a list opens,
@@ -100,8 +100,7 @@ struct Sample {
 // get to its end.
 std::wstring PlaySample(const Sample& sample) {
     PlayerState& p = Player();
-    std::strncpy(p.lessonFile, sample.lesson, MAX_PATH - 1);
-    PostMessageW(p.main, WM_COMMAND, IDM_RUN_LESSON, 0);
+    Player_RunLesson(sample.lesson);
     if (!Play([&] { return AnswerAwaited() && sample.language() != 0; })) return L"";
     const std::wstring listCapture = std::wstring(sample.name) + L"_sample_list";
     bool captured = false;

@@ -232,7 +232,8 @@ TEST_F(SelectWindowTest, RunsLessonsAndComesBack) {
     SelectItem(L"jumble.zel");
     SendMessageW(Player().selection, WM_COMMAND, kIdRun, 0);
     ASSERT_TRUE(Play([] { return Player().lessonRunning; }));
-    EXPECT_NE(std::string(Player().lessonFile).find("jumble"), std::string::npos);
+    ASSERT_TRUE(Player().session);
+    EXPECT_NE(Player().session->Path().wstring().find(L"jumble"), std::wstring::npos);
     PostMessageW(Player().main, WM_COMMAND, IDM_QUIT_LESSON, 0);
     ASSERT_TRUE(Play(SelectionShown));
 
@@ -296,7 +297,8 @@ TEST_F(SelectWindowTest, CommandLineLessonOpensThroughTheWindow) {
     UnhookWindowsHookEx(hook);
     ASSERT_TRUE(started);
     EXPECT_FALSE(selectionShows);
-    EXPECT_NE(std::string(Player().lessonFile).find("jumble"), std::string::npos);
+    ASSERT_TRUE(Player().session);
+    EXPECT_NE(Player().session->Path().wstring().find(L"jumble"), std::wstring::npos);
     EXPECT_NE(GetFileAttributesW(folder_.File(L"lessons\\jumble.ovl").c_str()), INVALID_FILE_ATTRIBUTES);
     PostMessageW(Player().main, WM_COMMAND, IDM_QUIT_LESSON, 0);
     ASSERT_TRUE(Play(SelectionShown));

@@ -233,8 +233,7 @@ TEST_F(SpokenLiveTest, ClosingWhileListeningEndsTheProgram) {
         }
         done = true;
     });
-    std::strcpy(p.lessonFile, "lessons\\closing.ovl");
-    PostMessageW(main, WM_COMMAND, IDM_RUN_LESSON, 0);
+    Player_RunLesson("lessons\\closing.ovl");
     const bool ended = ovtest::PumpUntil([main] { return !IsWindow(main); }, 60000);
     const DWORD endedAt = GetTickCount();
     stop = true;

@@ -131,8 +131,7 @@ TEST_F(PlayerAppTest, HanjaChosenAndWordsLookedUpWhileAnswering) {
                   u"#2 <TRIES 1>\r\n?<LANGUAGE Western European>dog - type the word cat: \r\n"
                   u"+cat;Right!\r\n");
     PlayerState& p = Player();
-    std::strncpy(p.lessonFile, "hanja.ovl", MAX_PATH - 1);
-    PostMessageW(p.main, WM_COMMAND, IDM_RUN_LESSON, 0);
+    Player_RunLesson("hanja.ovl");
     ASSERT_TRUE(Play([] { return AnswerAwaited() && IsLangKorean(); }));
 
     // 한국 typed on the two-set keys; F8 offers 寒國 寒菊 韓國 汗國 限局 and '2' takes 韓國.

@@ -9,10 +9,10 @@
 #include "base/core/FileIO.h"
 #include "player/lesson/win/LessonFiles.h"
 #include "lessonfile/core/LessonNames.h"
-#include "player/core/core/LessonTasks.h"
+#include "player/session/core/LessonTasks.h"
 #include "player/windows/win/LessonWindows.h"
 #include "base/core/PathNames.h"
-#include "player/core/core/OutsideCommands.h"
+#include "player/session/core/OutsideCommands.h"
 #include "player/windows/win/WinHelpers.h"
 #include "langinfo/ovkey.h"
 
@@ -36,17 +36,18 @@ intptr_t Glue(HWND, const CommandOperand& o) {
     player::OperandReader r(o.block);
     std::string name = Lsn_ConfinedName(r.Text16(lessonfile::kMaxPath + 1));
     PlayerState& p = Player();
-    if (name.empty() || !p.tasks.Exists()) return 0;
+    player::TaskList* tasks = p.session ? &p.session->tasks : nullptr;
+    if (name.empty() || !tasks || !tasks->Exists()) return 0;
     // Whatever extension the lesson wrote, the glue file is the base name's ".glu" (the loader falls back to
     // its ".ovl" and ".zel"), as the compiler looks for it when it reads the glued lesson's labels.
     const size_t file = name.find_last_of("\\/") + 1;
     if (const size_t dot = name.find('.', file); dot != std::string::npos) name.resize(dot);
     name += ".glu";
     lessonfile::LoadedGlue glue;
-    if (!Lsn_LoadGlue(name.c_str(), p.tasks.Count(), Lsn_LessonHost(), &glue)) return 0;
+    if (!Lsn_LoadGlue(name.c_str(), tasks->Count(), Lsn_LessonHost(), &glue)) return 0;
     static std::unique_ptr<player::FolderGlueReader> reader;
-    reader = std::make_unique<player::FolderGlueReader>(std::string(base::FolderOf(Lesson().lessonName)));
-    return player::AddGlueTasks(glue, &p.tasks, reader.get()) ? 1 : 0;
+    reader = std::make_unique<player::FolderGlueReader>(p.session->Folder());
+    return player::AddGlueTasks(glue, tasks, reader.get()) ? 1 : 0;
 }
 
 // The include's commands run in window `number` (the receiving window for 0), made hidden when it does not
@@ -98,7 +99,11 @@ intptr_t OpenDocument(HWND, const CommandOperand& o) {
     player::OperandReader r(o.block);
     const std::string name = Lsn_ConfinedName(r.Text16(lessonfile::kMaxPath + 1));
     if (name.empty()) return 0;
-    return Launcher_Open(name.c_str(), std::string(base::FolderOf(Lesson().lessonName)).c_str());
+    // The launcher takes 8-bit names: a folder the code page cannot spell goes by its short form.
+    const PlayerState& p = Player();
+    std::string folder;
+    if (p.session) base::NarrowAnsiPathOrShortForm(p.session->Folder().wstring(), &folder);
+    return Launcher_Open(name.c_str(), folder.c_str());
 }
 
 // The text of window `number` for SAVE: the popup edit window's (5) or a lesson window's, at most 9,999 units.
@@ -113,14 +118,15 @@ constexpr size_t kMaxCapturedText = 255;
 
 // A new file of `text` at `path`, else (the lesson's folder may be read-only) in the capture folder under
 // `name`'s own file name. The path written; empty when neither was.
-std::string WriteNewTextFile(const std::string& path, const std::string& name, const std::u16string& text) {
+std::filesystem::path WriteNewTextFile(const std::filesystem::path& path, const std::string& name,
+                                       const std::u16string& text) {
     const base::Bytes bytes = player::SavedTextBytes(text, true);
     if (base::WriteFileReplacing(path, bytes)) return path;
     ProfileIni ini(Player().iniPath);
     const std::string capture = player::CaptureFolder(ini);
     if (capture.empty()) return {};
-    const std::string there = base::JoinPath(capture, base::FileNameOf(name));
-    return base::WriteFileReplacing(there, bytes) ? there : std::string();
+    const std::filesystem::path there = base::PathFromAnsi(base::JoinPath(capture, base::FileNameOf(name)));
+    return base::WriteFileReplacing(there, bytes) ? there : std::filesystem::path();
 }
 
 intptr_t Save(HWND w, const CommandOperand& o) {
@@ -129,7 +135,7 @@ intptr_t Save(HWND w, const CommandOperand& o) {
     const std::string name = Lsn_ConfinedName(s->file);
     std::u16string text;
     if (name.empty() || !WindowText(w, s->window, &text)) return 0;
-    const std::string path = LessonFolderPath(name.c_str());
+    const std::filesystem::path path = LessonFolderPath(name.c_str());
     // Appending adds the text to the file's bytes, written beside it and put in its place: a failed write
     // leaves the file as it was.
     if (s->append) {
@@ -217,9 +223,12 @@ intptr_t Print(HWND w, const CommandOperand& o) {
 
 }  // namespace
 
-std::string LessonFolderPath(const char* name) { return base::JoinPath(base::FolderOf(Lesson().lessonName), name); }
+std::filesystem::path LessonFolderPath(const char* name) {
+    const PlayerState& p = Player();
+    return p.session ? p.session->InFolder(name) : std::filesystem::path(name);
+}
 
-std::string SaveNewWindowFile(HWND receiving, uint16_t window, const char* name) {
+std::filesystem::path SaveNewWindowFile(HWND receiving, uint16_t window, const char* name) {
     std::u16string text;
     if (!WindowText(receiving, window, &text)) return {};
     return WriteNewTextFile(LessonFolderPath(name), name, text);

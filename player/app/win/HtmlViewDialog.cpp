@@ -11,7 +11,7 @@
 #include "player/app/win/HtmlViewIds.h"
 #include "player/windows/win/LessonWindows.h"
 #include "resources/common/win/ResourceModules.h"
-#include "player/core/core/OutsideCommands.h"
+#include "player/session/core/OutsideCommands.h"
 #include "resources/ovres/OvresIds.h"
 #include "langinfo/ovkey.h"
 #include "player/app/win/Player.h"
@@ -272,10 +272,16 @@ int ShowHtmlView(const player::HtmlPage& page) {
     HtmlViewDialog::Opening opening{Utf8ToWide(page.target.data(), page.target.size()), {}};
     // Paths go to the helper whole (wide, as its command line takes them).
     wchar_t full[MAX_PATH] = {};
-    const std::wstring folder = base::WidenAnsi(base::FolderOf(Lesson().lessonName));
+    std::wstring folder = Player().session ? Player().session->Folder().wstring() : std::wstring();
     DWORD n = GetFullPathNameW(folder.empty() ? L"." : folder.c_str(), MAX_PATH, full, nullptr);
     if (n == 0 || n >= MAX_PATH) return 1;
     opening.folder = full;
+    // The helper opens its files by 8-bit paths: a folder the code page cannot spell goes by its short form.
+    if (std::string narrow; !base::NarrowAnsiPath(opening.folder, &narrow) &&
+                            base::NarrowAnsiPathOrShortForm(opening.folder, &narrow)) {
+        opening.folder = base::WidenAnsi(narrow);
+        folder = opening.folder;
+    }
     if (!page.web) {
         n = GetFullPathNameW(base::JoinPath(folder, opening.address).c_str(), MAX_PATH, full, nullptr);
         if (n == 0 || n >= MAX_PATH) return 1;

@@ -7,7 +7,7 @@
 #include "player/answers/win/Answers.h"
 #include "player/flow/win/LessonFlow.h"
 #include "player/media/win/Media.h"
-#include "player/core/core/LessonTasks.h"
+#include "player/session/core/LessonTasks.h"
 #include "player/windows/win/LessonWindows.h"
 #include "scripts/chinese/ovchn.h"
 #include "langinfo/ovkey.h"
@@ -20,19 +20,12 @@
 #include <cstdlib>
 #include <ctime>
 
-std::string LessonFolderOf(const std::string& path) {
-    if (const std::string_view folder = base::FolderOf(path); !folder.empty()) return std::string(folder);
-    char current[MAX_PATH + 1] = {};
-    const DWORD n = GetCurrentDirectoryA(MAX_PATH, current);
-    return std::string(current, n > 0 && n < MAX_PATH ? n : 0);
-}
-
 namespace {
 
 // What the lesson reader needs of the player.
 class PlayerLessonHost : public lessonfile::LessonHost {
 public:
-    explicit PlayerLessonHost(std::string path) : path_(std::move(path)) {}
+    explicit PlayerLessonHost(std::filesystem::path path) : path_(std::move(path)) {}
 
     void ShowMessage(uint16_t id, const std::string& arg, const std::string& detail) override {
         // The resource text takes the argument in place of its "%s"; the argument is never a format.
@@ -52,46 +45,57 @@ public:
     }
     void CompileScript(const std::string& path) override { lzelCompileLesson(path.c_str()); }
     void RunCommandGroup(lessonfile::ByteSpan commands) override { Lsn_RunCommandGroup(commands, nullptr); }
-    std::string LessonFolder() override { return LessonFolderOf(path_); }
+    std::filesystem::path LessonFolder() override { return path_.parent_path(); }
 
 private:
-    std::string path_;
+    std::filesystem::path path_;
 };
 
 }  // namespace
 
 lessonfile::LessonHost& Lsn_LessonHost() {
     static PlayerLessonHost host({});
-    host = PlayerLessonHost(Lesson().lessonName);
+    host = PlayerLessonHost(Lesson().session ? Lesson().session->Path() : std::filesystem::path());
     return host;
 }
 
 std::string PathWithoutExtension(const std::string& path) { return std::string(base::WithoutExtension(path)); }
 
-int Lsn_Start(LPSTR path) {
+std::wstring Lsn_TitleName(const std::filesystem::path& lessonPath) {
+    std::wstring name = player::LessonSession(lessonPath).WithoutExtension().wstring();
+    if (!name.empty()) CharUpperBuffW(name.data(), DWORD(name.size()));
+    return name;
+}
+
+player::TaskList* Player_RunningTasks() {
+    PlayerState& p = Player();
+    return p.lessonRunning && p.session && p.session->tasks.Exists() ? &p.session->tasks : nullptr;
+}
+
+int Lsn_Start(const std::filesystem::path& path) {
     try {
         PlayerState& p = Player();
-        if (!path) return 0;
+        if (path.empty()) return 0;
         ovw::WaitCursor wait;
         p.lessonRunning = true;
         p.authorHelp.clear();
         p.authorHelpTopic = -1;
-        p.tasks.tries = {};
 
+        auto session = std::make_unique<player::LessonSession>(path);
         PlayerLessonHost host(path);
-        lessonfile::LoadedLesson lesson;
-        if (!Lsn_Load(path, host, &lesson)) {
+        if (!Lsn_Load(path, host, &session->loaded)) {
             p.lessonRunning = false;
             return 0;
         }
-        if (!player::BuildTaskTable(lesson, &p.tasks)) {
-            p.tasks.Free();
+        if (!player::BuildTaskTable(session->loaded, &session->tasks)) {
             host.QuitLesson();
             p.lessonRunning = false;
             return 0;
         }
-        Lesson().tasks = &p.tasks;
-        Lesson().lessonName = path;
+        const lessonfile::LoadedLesson& lesson = session->loaded;
+        p.session = std::move(session);
+        Lesson().tasks = &p.session->tasks;
+        Lesson().session = p.session.get();
         // The lesson's language becomes current, with its keyboard: the student types in it from the start.
         // The student's own language comes back when the lesson ends.
         p.languageBeforeLesson = GetCurrentLangOffset();
@@ -110,11 +114,8 @@ int Lsn_Start(LPSTR path) {
         if (question) ShowWindow(question, SW_SHOW);
 
         // The title names the lesson: its path without the extension, in capitals.
-        std::string name = PathWithoutExtension(path);
-        CharUpperBuffA(name.data(), DWORD(name.size()));
-        std::strncpy(path, name.c_str(), std::strlen(path));
-        const std::string title = player::ResourceStringA(IDS_PLAYER_TITLE) + " : " + name;
-        SetWindowTextW(p.main, base::WidenAnsi(title).c_str());
+        const std::wstring title = player::ResourceString(IDS_PLAYER_TITLE) + L" : " + Lsn_TitleName(path);
+        SetWindowTextW(p.main, title.c_str());
 
         if (p.chineseStatus) ShowWindow(p.chineseStatus, IsLangChinese() ? SW_SHOWNA : SW_HIDE);
         return 1;
@@ -161,8 +162,10 @@ int Lsn_End() {
         p.lessonRunning = false;
 
         s.tasks = nullptr;
-        p.tasks.FreeBodies();
-        p.tasks.Free();
+        if (p.session) {
+            p.session->tasks.FreeBodies();
+            p.session->tasks.Free();
+        }
         p.authorTexts.ReleaseForLessonEnd();
 
         SetWindowTextW(p.main, player::ResourceString(IDS_PLAYER_TITLE).c_str());

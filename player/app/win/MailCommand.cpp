@@ -5,6 +5,7 @@
 #include "player/windows/win/LessonWindows.h"
 #include "player/app/win/Player.h"
 #include "player/windows/win/WinHelpers.h"
+#include "base/core/AnsiText.h"
 #include "compat/win/OrdinalImport.h"
 
 #include <mapi.h>
@@ -84,7 +85,8 @@ int Send(const std::string& path, const std::string& address) {
     char recipientAddress[255] = {};
     const std::string smtp = "SMTP:" + address;
     char attachmentPath[MAX_PATH] = {};
-    if (address.empty() || smtp.size() >= sizeof recipientAddress || path.size() >= sizeof attachmentPath) {
+    if (address.empty() || path.empty() || smtp.size() >= sizeof recipientAddress ||
+        path.size() >= sizeof attachmentPath) {
         MapiError(IDS_MAIL_NOT_SENT);
         return 0;
     }
@@ -135,13 +137,16 @@ int Send(const std::string& path, const std::string& address) {
 int SendCaptureMail(HWND receiving, uint16_t window, const std::string& address) {
     try {
         // A fresh capture file or none: a file an earlier run left behind is never what goes.
-        const std::string path = SaveNewWindowFile(receiving, window, kCaptureName);
+        const std::filesystem::path path = SaveNewWindowFile(receiving, window, kCaptureName);
         if (path.empty()) return 0;
         ShowWrittenText(receiving);
-        const int sent = Send(path, address);
+        // Simple MAPI takes an 8-bit path: a folder the code page cannot spell goes by its short form.
+        std::string attachment;
+        base::NarrowAnsiPathOrShortForm(path.wstring(), &attachment);
+        const int sent = Send(attachment, address);
         // The capture file of the lesson's folder goes, whether the mail went or not; one written to the
         // capture folder stays there with the student's other captures.
-        DeleteFileA(LessonFolderPath(kCaptureName).c_str());
+        DeleteFileW(LessonFolderPath(kCaptureName).c_str());
         return sent;
     } catch (...) {
         return 0;

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <filesystem>
+
 namespace mainwin {
 
 // A continue prompt waits for Space or a click (at the end of a window's text or in the Diagnostic window).
@@ -21,8 +23,9 @@ UINT DeadKey();
 
 // The run request of the authoring program: the script to compile and run.
 void OnRunRequest(HWND hwnd);
-// Runs the lesson named in the player's state, in place of one that runs.
-void RunLesson(HWND hwnd);
+// The command IDM_RUN_LESSON: `request` owns the path of the lesson to run (Player_LessonRequest). Deferred
+// while a walk runs; then the lesson runs in place of one that runs.
+void OnRunLesson(HWND hwnd, LPARAM request);
 
 // F3: the previous language and the lesson language change places.
 void SwitchLanguages();

@@ -90,11 +90,6 @@ constexpr MenuRow kMenuRows[] = {
      [](const MenuCommand& c) {
          if (c.lessonInput) Answers_OnKeyDown(c.hwnd, VK_UP);
      }},
-    {IDM_RUN_LESSON,
-     [](const MenuCommand& c) {
-         if (Lsn_DeferIfBusy(c.hwnd, WM_COMMAND, IDM_RUN_LESSON, 0)) return;
-         RunLesson(c.hwnd);
-     }},
     {IDM_GIVE_UP,
      [](const MenuCommand& c) {
          if (c.lessonInput) Lsn_GiveUp();

@@ -34,8 +34,9 @@ void Menu_Update(HMENU menu) {
         in.saveAllowed = player::SaveAsEnabled(settings);
         in.composer = p.lessonRunning && in.saveAllowed && !Player_ComposerPath().empty();
         in.directions = s.directions != nullptr;
-        const uint16_t task = p.lessonRunning && p.tasks.Exists() ? p.tasks.GetCurrent() : 0;
-        in.taskFlags = task ? p.tasks.GetFlags(task) : 0;
+        player::TaskList* tasks = Player_RunningTasks();
+        const uint16_t task = tasks ? tasks->GetCurrent() : 0;
+        in.taskFlags = task ? tasks->GetFlags(task) : 0;
         in.chinese = IsLangChinese() != 0;
         in.chineseStatusShown = p.chineseStatus && IsWindowVisible(p.chineseStatus);
         in.scriptId = GetScriptID(LangCurrent, 0);

@@ -10,11 +10,14 @@
 #include "player/app/core/RunRange.h"
 #include "player/app/win/FeedbackTexts.h"
 #include "lessonfile/core/LessonLoad.h"
-#include "player/core/core/LessonKeyboard.h"
-#include "player/core/core/OutsideCommands.h"
+#include "player/session/core/LessonKeyboard.h"
+#include "player/session/core/LessonSession.h"
+#include "player/session/core/OutsideCommands.h"
 #include "resources/ovres/OvresIds.h"
-#include "player/core/core/TaskList.h"
+#include "player/session/core/TaskList.h"
 
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,7 +52,7 @@ struct PlayerState {
     WORD languageBeforeLesson = 0xFFFF;  // index of the language current when the lesson started, current again
                                          // when it ends; 0xFFFF: none
     int clientWidth = 0, clientHeight = 0;
-    char lessonFile[MAX_PATH] = {};      // the lesson to run (command 207)
+    std::unique_ptr<player::LessonSession> session;   // the lesson started last; kept until the next starts
     bool lessonRunning = false;
     bool waitCommand = false;            // a wait command runs: input is locked
     bool closeConfirmed = false;         // the student said yes to closing; the close waits for a walk to end
@@ -62,12 +65,13 @@ struct PlayerState {
     std::string authorHelp;              // the author's help file (lesson command), empty: none
     int authorHelpTopic = -1;
     UINT splashMs = 3000;                // how long the splash shows at start-up
-    player::TaskList tasks;
     player::AuthorTexts authorTexts;
     std::vector<std::string> tools;      // the Tools menu's items, id 700 + index
 };
 
 PlayerState& Player();
+// The task table of the lesson that runs; null while none runs or its table is empty.
+player::TaskList* Player_RunningTasks();
 
 class CPlayerApp : public ovfw::CWinApp {
 public:
@@ -125,10 +129,10 @@ int Launcher_Open(LPCSTR document, LPCSTR folder = nullptr);
 // UTF-16 with the suite's signature: 1 when the whole file was written.
 int SaveWindowText(HWND window, LPCSTR path);
 // The file `name` in the lesson's folder.
-std::string LessonFolderPath(const char* name);
+std::filesystem::path LessonFolderPath(const char* name);
 // SAVE's new file `name` of window `window`'s text (0: `receiving`), in the lesson's folder or, when it cannot
 // be written there, in the capture folder: the path written, empty when the text was not saved.
-std::string SaveNewWindowFile(HWND receiving, uint16_t window, const char* name);
+std::filesystem::path SaveNewWindowFile(HWND receiving, uint16_t window, const char* name);
 // MAIL: window `window`'s text saved to a fresh capture file and sent as an attachment to `address` through
 // Simple MAPI; every failure after the save is shown to the student. 1 when the mail was sent.
 int SendCaptureMail(HWND receiving, uint16_t window, const std::string& address);
@@ -174,8 +178,13 @@ bool SelectWindow_Create(int sizeMode, long listBoxDisplay);
 void SelectWindow_Show();
 
 // ---- Lesson start and end
-// `path` (changed: cut at its extension and upper-cased for the title). 1 = the lesson runs, 0 = not loaded.
-int Lsn_Start(LPSTR path);
+// Asks the main window to run the lesson at `path` in place of one that runs; a walk that runs ends first. The
+// path travels with the posted command (IDM_RUN_LESSON, whose parameter owns it: Player_LessonRequest).
+void Player_RunLesson(const std::filesystem::path& path);
+// The command's parameter for `path`, for a caller that sends the command itself; the command frees it.
+LPARAM Player_LessonRequest(const std::filesystem::path& path);
+// Starts the lesson at `path`: its session is made and handed on. 1 = the lesson runs, 0 = not loaded.
+int Lsn_Start(const std::filesystem::path& path);
 int Lsn_End();
 // What the lesson readers need of the player, for the lesson that runs (glue and include files of commands).
 lessonfile::LessonHost& Lsn_LessonHost();
@@ -192,8 +201,7 @@ const char16_t* Fb_RandomIncorrect();
 const std::u16string* Fb_Text(int section);
 size_t Fb_RandomIndex(size_t count);
 
-// The folder of a lesson's path (the current folder for a bare name), without a separator after it but a
-// root's ("C:\").
-std::string LessonFolderOf(const std::string& path);
+// A lesson's path as the title and the transcript name it: without its extension, in capitals.
+std::wstring Lsn_TitleName(const std::filesystem::path& lessonPath);
 // The base of an 8-bit path: the file name's last '.' and what follows go; a '.' of a folder never cuts it.
 std::string PathWithoutExtension(const std::string& path);

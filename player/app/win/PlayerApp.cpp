@@ -143,8 +143,8 @@ void InstallLessonFlow() {
 bool InstallMedia() {
     MediaHooks hooks;
     hooks.authorText = AuthorText;
-    hooks.lessonFile = [] { return Lesson().lessonName; };
-    hooks.lessonFolder = [] { return LessonFolderOf(Lesson().lessonName); };
+    hooks.lessonFile = [] { return Player().session ? Player().session->Path() : std::filesystem::path(); };
+    hooks.lessonFolder = [] { return Player().session ? Player().session->Folder() : std::filesystem::path(); };
     return Media_Install(Player().instance, Player().main, Player().iniPath, std::move(hooks));
 }
 

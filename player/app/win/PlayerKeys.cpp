@@ -106,9 +106,9 @@ bool Player_RefusedTaskKey(const MSG& m) {
     using mainwin::WaitOn;
     PlayerState& p = Player();
     if (m.message != WM_KEYDOWN && m.message != WM_SYSKEYDOWN) return false;
-    if (!p.main || !p.accelerators || !p.lessonRunning || p.waitCommand || WaitOn() || !p.tasks.Exists())
-        return false;
-    const uint16_t task = p.tasks.GetCurrent();
+    player::TaskList* tasks = Player_RunningTasks();
+    if (!p.main || !p.accelerators || p.waitCommand || WaitOn() || !tasks) return false;
+    const uint16_t task = tasks->GetCurrent();
     if (task == 0) return false;
     const int count = CopyAcceleratorTableW(p.accelerators, nullptr, 0);
     if (count <= 0) return false;
@@ -120,7 +120,7 @@ bool Player_RefusedTaskKey(const MSG& m) {
         if (((a.fVirt & FSHIFT) != 0) != shift || ((a.fVirt & FCONTROL) != 0) != ctrl ||
             ((a.fVirt & FALT) != 0) != alt)
             continue;
-        if (!player::TaskRefusesCommand(a.cmd, p.tasks.GetFlags(task))) return false;
+        if (!player::TaskRefusesCommand(a.cmd, tasks->GetFlags(task))) return false;
         SendMessageW(p.main, WM_COMMAND, a.cmd, 0);
         return true;
     }

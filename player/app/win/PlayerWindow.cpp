@@ -101,7 +101,9 @@ LRESULT PlayerWindow::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     }
     case WM_COMMAND:
-        Player_Command(hwnd_, LOWORD(wp), HIWORD(wp));
+        // The lesson to run travels with its command.
+        if (LOWORD(wp) == IDM_RUN_LESSON) OnRunLesson(hwnd_, lp);
+        else Player_Command(hwnd_, LOWORD(wp), HIWORD(wp));
         return 0;
     case WM_SYSCOMMAND:
         if (WaitOn() && ((wp & 0xFFF0) == SC_KEYMENU || (wp & 0xFFF0) == SC_MOUSEMENU)) return 0;
@@ -204,8 +206,9 @@ LRESULT PlayerWindow::OnSetFocus() {
     if (Popup_Window() && GetCurrentLangOffset() != 0xFFFF && GetLangID(LangCurrent, 0) != p.lessonLanguage)
         LoadKeyBindings(LangByLanguageID, LONG_PTR(p.lessonLanguage), p.languageMenu, hwnd_, 3, 1);
     if (HWND q = Lesson().question) {
-        const uint16_t task = p.lessonRunning && p.tasks.Exists() ? p.tasks.GetCurrent() : 0;
-        const bool shown = task == 0 || (p.tasks.GetFlags(task) & player::kTaskShowCaret) != 0;
+        player::TaskList* tasks = Player_RunningTasks();
+        const uint16_t task = tasks ? tasks->GetCurrent() : 0;
+        const bool shown = task == 0 || (tasks->GetFlags(task) & player::kTaskShowCaret) != 0;
         Wnd_ShowCaret(q, shown);
         // Characters chosen in the Cangjie window come back as the browser's characters.
         if (shown && IsLangCangjie()) ChnFocusCangjieInput(hwnd_);

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,7 @@ std::u16string StudentLoginName();
 // At the load of a lesson played for a score: asks for the name and ID (dialog 101) and starts the
 // transcript of `lessonPath`. 1 when a transcript runs; 0 when the student cancelled or the file cannot be
 // opened (`*cancelled` says which).
-int StartTranscript(const std::string& lessonPath, bool* cancelled = nullptr);
+int StartTranscript(const std::filesystem::path& lessonPath, bool* cancelled = nullptr);
 int EndTranscript();
 int WriteTaskHeader(uint16_t task);
 int WriteWindowSection(HWND window, const std::wstring& prefix, wchar_t fill, uint16_t count, bool onlyWithTranscript);

@@ -9,6 +9,8 @@
 #include "suite/ovtxt/TextServices.h"
 
 #include <cstring>
+#include <filesystem>
+#include <memory>
 
 namespace {
 
@@ -76,18 +78,21 @@ void OnRunRequest(HWND hwnd) {
         PlayerMessageBox(hwnd, MAKEINTRESOURCEA(IDS_CANNOT_RUN_LESSON), MAKEINTRESOURCEA(IDS_PLAYER_TITLE), MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    const std::string lesson = player::CompiledLessonOf(script);
-    std::memset(p.lessonFile, 0, sizeof p.lessonFile);
-    std::strncpy(p.lessonFile, lesson.c_str(), MAX_PATH - 1);
-    PostMessageW(hwnd, WM_COMMAND, IDM_RUN_LESSON, 0);
+    Player_RunLesson(base::PathFromAnsi(player::CompiledLessonOf(script)));
 }
 
-void RunLesson(HWND hwnd) {
+void OnRunLesson(HWND hwnd, LPARAM request) {
+    if (!request) return;
+    // A walk that runs ends first: the request, with its path, comes back when it has returned.
+    if (Lsn_DeferIfBusy(hwnd, WM_COMMAND, IDM_RUN_LESSON, request)) return;
+    const std::unique_ptr<std::filesystem::path> lesson(reinterpret_cast<std::filesystem::path*>(request));
+    const std::filesystem::path& path = *lesson;
     PlayerState& p = Player();
     if (p.lessonRunning) Lsn_End();
-    char path[MAX_PATH] = {};
-    std::memcpy(path, p.lessonFile, MAX_PATH - 1);
-    TakeRunRange(path);
+    // The authoring program's ranges name its lessons by 8-bit paths; a path without one matches none of them.
+    std::string ansi;
+    base::NarrowAnsiPath(path.wstring(), &ansi);
+    TakeRunRange(ansi.c_str());
     if (!Lsn_Start(path)) return;
     if (p.selection) ShowWindow(p.selection, SW_HIDE);
     p.selectionShown = false;
@@ -96,3 +101,13 @@ void RunLesson(HWND hwnd) {
 }
 
 }  // namespace mainwin
+
+LPARAM Player_LessonRequest(const std::filesystem::path& path) {
+    return reinterpret_cast<LPARAM>(new std::filesystem::path(path));
+}
+
+void Player_RunLesson(const std::filesystem::path& path) {
+    const LPARAM request = Player_LessonRequest(path);
+    if (!PostMessageW(Player().main, WM_COMMAND, IDM_RUN_LESSON, request))
+        delete reinterpret_cast<std::filesystem::path*>(request);
+}

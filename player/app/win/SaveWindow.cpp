@@ -5,7 +5,7 @@
 
 #include "base/core/FileIO.h"
 #include "player/windows/win/LessonWindows.h"
-#include "player/core/core/OutsideCommands.h"
+#include "player/session/core/OutsideCommands.h"
 #include "resources/common/win/ResourceModules.h"
 #include "player/windows/win/WinHelpers.h"
 #include "compat/win/FileChooser.h"

@@ -14,9 +14,9 @@
 #include "compat/win/Guards.h"
 #include "player/app/win/WinorvanIds.h"
 #include "player/app/core/ProgramStart.h"
-#include "player/core/core/IdList.h"
+#include "player/session/core/IdList.h"
 #include "player/lesson/win/LessonFiles.h"
-#include "player/core/core/LessonSelection.h"
+#include "player/session/core/LessonSelection.h"
 #include "base/core/PathNames.h"
 #include "player/windows/win/LessonWindows.h"
 #include "resources/common/win/ResourceModules.h"
@@ -179,7 +179,7 @@ std::u16string U16(const std::wstring& s) { return std::u16string(s.begin(), s.e
 std::wstring W(const std::u16string& s) { return std::wstring(s.begin(), s.end()); }
 
 // A path for the 8-bit lesson functions: as it is when the code page spells it, else its short form; empty
-// when neither is held. The panes that preview a folder or a lesson then show nothing of it; Run tells why.
+// when neither is held. The pane that previews a folder then shows nothing of it.
 std::string AnsiPath(const std::wstring& path) {
     std::string out;
     base::NarrowAnsiPathOrShortForm(path, &out);
@@ -676,8 +676,7 @@ private:
                 if (const std::string script = LessonPath(file); !script.empty()) lzelCompileLesson(script.c_str());
         }
         Wnd_ApplyKindStyle(description_, player::StyleKind::Tutorial);
-        const std::string compiledPath = Exists(compiled) ? LessonPath(compiled) : std::string();
-        HGLOBAL block = compiledPath.empty() ? nullptr : Lsn_ReadDescription(compiledPath.c_str(), Lsn_LessonHost());
+        HGLOBAL block = Exists(compiled) ? Lsn_ReadDescription(compiled, Lsn_LessonHost()) : nullptr;
         const BYTE* bytes = block ? static_cast<const BYTE*>(GlobalLock(block)) : nullptr;
         if (bytes && GlobalSize(block) > 0 && bytes[0] != 0) {
             ClearPane(description_);
@@ -807,13 +806,14 @@ private:
         ovw::WaitCursor wait;
         PlayerState& p = Player();
         const int kind = player::LessonKindOfName(U16(path));
-        if (LessonPath(path).empty()) {
-            PlayerBoxW(hwnd_, ovw::FillIn<wchar_t>(player::ResourceString(IDS_PLAYER_PATH_BEYOND_CODE_PAGE), {path}),
-                       player::ResourceString(IDS_PLAYER_TITLE), MB_OK | MB_ICONEXCLAMATION);
-            return false;
-        }
         if (kind == player::kKindScript) {
-            if (!lzelCompileLesson(LessonPath(path).c_str())) {
+            // The compiler takes the script's path in 8 bits, exactly as it is written.
+            const std::string script = LessonPath(path);
+            if (script.empty()) {
+                Refuse(IDS_PLAYER_PATH_BEYOND_CODE_PAGE, path);
+                return false;
+            }
+            if (!lzelCompileLesson(script.c_str())) {
                 TellNotCompiled(path);
                 return false;
             }
@@ -822,21 +822,23 @@ private:
             if (!Unpack(path)) return false;
             path = W(player::WithExtension(U16(path), u".ovl"));
         }
-        const std::string ansi = LessonPath(path);
-        if (ansi.empty() || ansi.size() >= MAX_PATH) {
-            const UINT why = ansi.empty() ? IDS_PLAYER_PATH_BEYOND_CODE_PAGE : IDS_LESSON_PATH_TOO_LONG;
-            PlayerBoxW(hwnd_, ovw::FillIn<wchar_t>(player::ResourceString(why), {path}),
-                       player::ResourceString(IDS_PLAYER_TITLE), MB_OK | MB_ICONEXCLAMATION);
+        // The system opens a path of fewer than MAX_PATH units.
+        if (path.size() >= MAX_PATH) {
+            Refuse(IDS_LESSON_PATH_TOO_LONG, path);
             return false;
         }
-        std::memset(p.lessonFile, 0, sizeof p.lessonFile);
-        std::memcpy(p.lessonFile, ansi.c_str(), ansi.size());
         p.selectionShown = false;
         ShowWindow(hwnd_, SW_HIDE);
         ShowWindow(p.main, (GetWindowLongW(p.main, GWL_STYLE) & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED : SW_SHOW);
         UpdateWindow(p.main);
-        PostMessageW(p.main, WM_COMMAND, IDM_RUN_LESSON, 0);
+        Player_RunLesson(path);
         return true;
+    }
+
+    // A lesson that cannot be opened: the box names it and says why.
+    void Refuse(UINT why, const std::wstring& path) {
+        PlayerBoxW(hwnd_, ovw::FillIn<wchar_t>(player::ResourceString(why), {path}),
+                   player::ResourceString(IDS_PLAYER_TITLE), MB_OK | MB_ICONEXCLAMATION);
     }
 
     // A script that did not compile: the compiler's log beside it says why (its first lines; the rest stay in

@@ -155,9 +155,10 @@ bool InLessonFolder() {
 
 // The log of the running lesson with `suffix`: the records folder, the lesson's file name and the suffix.
 std::wstring LogPath(const wchar_t* suffix) {
-    const std::string_view file = base::FileNameOf(Lesson().lessonName);
+    const PlayerState& p = Player();
+    const std::wstring file = p.session ? p.session->Path().filename().wstring() : std::wstring();
     if (file.empty()) return {};
-    return Login().recordsFolder + base::WidenAnsi(file) + suffix;
+    return Login().recordsFolder + file + suffix;
 }
 
 // A log opened for appending, created when missing. While it is open other players may read it but not write

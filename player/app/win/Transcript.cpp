@@ -5,7 +5,7 @@
 
 #include "base/core/AnsiText.h"
 #include "player/windows/win/LessonWindows.h"
-#include "player/core/core/OutsideCommands.h"
+#include "player/session/core/OutsideCommands.h"
 #include "resources/common/win/ResourceModules.h"
 #include "player/records/core/StudentRecords.h"
 #include "player/records/core/Transcript.h"
@@ -88,7 +88,7 @@ std::string TranscriptFolder() {
 
 }  // namespace
 
-int StartTranscript(const std::string& lessonPath, bool* cancelled) {
+int StartTranscript(const std::filesystem::path& lessonPath, bool* cancelled) {
     try {
         if (cancelled) *cancelled = false;
         TranscriptState& s = Tr();
@@ -124,9 +124,7 @@ int StartTranscript(const std::string& lessonPath, bool* cancelled) {
         s.path = path;
         s.running = true;
 
-        std::string lesson = PathWithoutExtension(lessonPath);
-        CharUpperBuffA(lesson.data(), DWORD(lesson.size()));
-        Append(records::TranscriptLessonHeader(ToU16(base::WidenAnsi(lesson)), ToU16(s.name), ToU16(s.id)));
+        Append(records::TranscriptLessonHeader(ToU16(Lsn_TitleName(lessonPath)), ToU16(s.name), ToU16(s.id)));
         Lesson().studentName = base::NarrowAnsi(s.name);
         return 1;
     } catch (...) {

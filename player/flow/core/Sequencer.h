@@ -5,7 +5,7 @@
 
 #include "resources/ovres/OvresIds.h"
 #include "player/flow/core/Scoring.h"
-#include "player/core/core/TaskList.h"
+#include "player/session/core/TaskList.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,7 @@
 // The task-order commands over the task list.
 #include "player/flow/core/TaskSequence.h"
 
-#include "player/core/core/Interpreter.h"
+#include "player/session/core/Interpreter.h"
 #include "player/flow/core/Variables.h"
 
 #include <algorithm>

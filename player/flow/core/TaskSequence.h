@@ -4,7 +4,7 @@
 // conversion of the task text that the authoring program hands over with a run request.
 #pragma once
 
-#include "player/core/core/TaskList.h"
+#include "player/session/core/TaskList.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,7 @@
 // Small task tables for the flow tests: bodies with chosen flags, tries and sections.
 #pragma once
 
-#include "player/core/core/TaskList.h"
+#include "player/session/core/TaskList.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // limit ending during a WAIT and a run request arriving during a wait, which must wait for the walk.
 #include "player/flow/win/LessonFlow.h"
 #include "lessonfile/core/LessonReader.h"
-#include "player/core/core/LessonTasks.h"
+#include "player/session/core/LessonTasks.h"
 #include "player/windows/win/LessonWindows.h"
 #include "lessonfile/core/LessonWriter.h"
 #include "suite/ovrtw/ovrtw.h"

@@ -30,7 +30,7 @@ public:
         groups.emplace_back(commands.begin(), commands.end());
         cursorWhileRunning = GetCursor();
     }
-    std::string LessonFolder() override { return folder; }
+    std::filesystem::path LessonFolder() override { return folder; }
 
     std::string folder;
     std::vector<uint16_t> messages;

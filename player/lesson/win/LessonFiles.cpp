@@ -1,4 +1,4 @@
-// The player's readers of compiled files: 8-bit paths in, global memory and the wait cursor around them.
+// The player's readers of compiled files: global memory and the wait cursor around them.
 // Nothing unwinds out of them: a failure is the result the caller expects.
 #include "player/lesson/win/LessonFiles.h"
 
@@ -7,9 +7,9 @@
 
 #include <cstring>
 
-int Lsn_Load(LPCSTR path, lessonfile::LessonHost& host, lessonfile::LoadedLesson* out) {
+int Lsn_Load(const std::filesystem::path& path, lessonfile::LessonHost& host, lessonfile::LoadedLesson* out) {
     try {
-        return path && out && lessonfile::LoadLesson(path, host, out) ? 1 : 0;
+        return !path.empty() && out && lessonfile::LoadLesson(path, host, out) ? 1 : 0;
     } catch (...) {
         try {
             host.QuitLesson();
@@ -28,9 +28,9 @@ int Lsn_LoadGlue(LPCSTR name, UINT tasksNow, lessonfile::LessonHost& host, lesso
     }
 }
 
-HGLOBAL Lsn_ReadDescription(LPCSTR path, lessonfile::LessonHost& host) {
+HGLOBAL Lsn_ReadDescription(const std::filesystem::path& path, lessonfile::LessonHost& host) {
     try {
-        if (!path) return nullptr;
+        if (path.empty()) return nullptr;
         auto section = lessonfile::ReadLessonDescription(path, host);
         if (!section) return nullptr;
         HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, section->size());

@@ -3,7 +3,7 @@
 // these answers. The names they may use are the lesson-name rules (LessonNames.h).
 #pragma once
 
-#include "player/core/core/Interpreter.h"
+#include "player/session/core/Interpreter.h"
 
 #include <cstdint>
 #include <optional>

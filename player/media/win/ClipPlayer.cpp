@@ -125,7 +125,7 @@ bool ClipOpen() {
     MediaState& s = S();
     if (s.clipDevice && s.clipOpenFile == s.clipFile) return true;
     CloseClip();
-    const std::wstring element = base::WidenAnsi(FindMedia(s.clipFile));
+    const std::wstring element = FindMedia(s.clipFile);
     const UINT type = DeviceTypeOf(element);
     MCI_SET_PARMS frames{};
     frames.dwTimeFormat = MCI_FORMAT_FRAMES;

@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -25,10 +26,10 @@ enum : UINT {
 struct MediaHooks {
     // The author's text of a section (7: the recording prompt); none when the lesson has none.
     std::function<std::optional<std::u16string>(int section)> authorText;
-    // The folder the lesson was loaded from (a separator after it or not).
-    std::function<std::string()> lessonFolder;
-    // The file name of the running lesson (its clip list lies beside it under the same base name).
-    std::function<std::string()> lessonFile;
+    // The folder the lesson was loaded from (empty: the current folder).
+    std::function<std::filesystem::path()> lessonFolder;
+    // The file of the running lesson (its clip list lies beside it under the same base name).
+    std::function<std::filesystem::path()> lessonFile;
     // The longest recording the player makes, in milliseconds (0: an hour). A lesson that asks for more gets
     // this much, and the student is told the recording was cut.
     uint32_t longestRecording = 0;

@@ -20,21 +20,34 @@ std::string Setting(const char* key, const char* fallback) {
 
 std::string MediaFolder() { return Setting("Multimedia", ""); }
 
-std::string LessonFolder() { return S().hooks.lessonFolder ? S().hooks.lessonFolder() : std::string(); }
+std::filesystem::path LessonFolder() {
+    return S().hooks.lessonFolder ? S().hooks.lessonFolder() : std::filesystem::path();
+}
 
-bool FileExists(const std::string& path) {
-    const DWORD a = GetFileAttributesW(base::WidenAnsi(path).c_str());
+std::wstring DeviceFolder(const std::filesystem::path& folder) {
+    const std::wstring wide = folder.wstring();
+    std::string narrow;
+    if (wide.empty() || base::NarrowAnsiPath(wide, &narrow)) return wide;
+    // The media devices open their files through 8-bit calls: a folder the code page cannot spell goes by its
+    // short form, where the file system keeps one.
+    if (base::NarrowAnsiPathOrShortForm(wide, &narrow)) return base::WidenAnsi(narrow);
+    return wide;
+}
+
+bool FileExists(const std::wstring& path) {
+    const DWORD a = GetFileAttributesW(path.c_str());
     return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-std::string FindMedia(const std::string& name) {
-    const std::string lesson = LessonFolder();
-    const std::string here = base::JoinPath(lesson, name);
+std::wstring FindMedia(const std::string& name) {
+    const std::wstring lesson = DeviceFolder(LessonFolder());
+    const std::wstring wideName = base::WidenAnsi(name);
+    const std::wstring here = base::JoinPath(lesson, wideName);
     if (FileExists(here)) return here;
-    const std::string_view title = base::FileNameOf(name);
-    const std::string folder = MediaFolder();
-    if (const std::string there = base::JoinPath(folder, title); !folder.empty() && FileExists(there)) return there;
-    if (const std::string beside = base::JoinPath(lesson, title); FileExists(beside)) return beside;
+    const std::wstring_view title = base::FileNameOf(wideName);
+    const std::wstring folder = base::WidenAnsi(MediaFolder());
+    if (const std::wstring there = base::JoinPath(folder, title); !folder.empty() && FileExists(there)) return there;
+    if (const std::wstring beside = base::JoinPath(lesson, title); FileExists(beside)) return beside;
     return here;
 }
 
@@ -49,20 +62,20 @@ bool RefusedBeyondCodePage(const std::string& name) {
     return !Lsn_NarrowFileName(wide, &narrowed);
 }
 
-std::string ClipListPath() {
-    const std::string lesson = S().hooks.lessonFile ? S().hooks.lessonFile() : std::string();
+std::filesystem::path ClipListPath() {
+    std::filesystem::path lesson = S().hooks.lessonFile ? S().hooks.lessonFile() : std::filesystem::path();
     if (lesson.empty()) return {};
-    return lessonfile::WithExtension(lesson, ".ovm");
+    return lesson.replace_extension(".ovm");
 }
 
 bool EnsureClipList() {
     MediaState& s = S();
     if (s.clipsLoaded) return true;
     ovw::WaitCursor wait;
-    const std::string path = ClipListPath();
+    const std::filesystem::path path = ClipListPath();
     if (path.empty()) return false;
     std::vector<uint8_t> bytes;
-    if (!base::ReadFileBytes(std::filesystem::path(base::WidenAnsi(path)), 1 << 20, &bytes)) return false;
+    if (!base::ReadFileBytes(path, 1 << 20, &bytes)) return false;
     if (!s.clips.Parse(bytes, nullptr)) return false;
     for (const std::string& f : s.clips.Files())
         if (!lessonfile::IsLessonMediaName(f, nullptr)) {

@@ -13,6 +13,7 @@
 #include <mmsystem.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -77,11 +78,15 @@ MediaState& S();
 std::string Setting(const char* key, const char* fallback);
 // [WinOrvan] Multimedia, the media folder; empty when none is set.
 std::string MediaFolder();
-std::string LessonFolder();
-bool FileExists(const std::string& path);
-// Where a lesson's media name is found: beside the lesson, else in the media folder by its title, else its
-// title beside the lesson. The first place when none holds it (the device then says what is missing).
-std::string FindMedia(const std::string& name);
+// The lesson's folder; empty for the current folder.
+std::filesystem::path LessonFolder();
+// A folder as the media devices are given it: as it is, or its short form when the code page cannot spell it
+// (the devices open files through 8-bit calls).
+std::wstring DeviceFolder(const std::filesystem::path& folder);
+bool FileExists(const std::wstring& path);
+// Where a lesson's media name (8-bit) is found: beside the lesson, else in the media folder by its title, else
+// its title beside the lesson. The first place when none holds it (the device then says what is missing).
+std::wstring FindMedia(const std::string& name);
 // Whether a media name of the clip list is one the player cannot reach: written in UTF-8 (a clip file saved so
 // by a text editor) in letters the 8-bit code page has not got. True after the box that names the file as the
 // author wrote it and says that such names are not supported.

@@ -17,10 +17,11 @@
 namespace mediawin {
 
 // The recording folders: beside the lesson, and the media folder.
-std::vector<std::string> RecordingPlaces(const std::string& name) {
-    std::vector<std::string> places{base::JoinPath(LessonFolder(), name)};
-    const std::string folder = MediaFolder();
-    if (!folder.empty()) places.push_back(base::JoinPath(folder, name));
+std::vector<std::wstring> RecordingPlaces(const std::string& name) {
+    const std::wstring wideName = base::WidenAnsi(name);
+    std::vector<std::wstring> places{base::JoinPath(DeviceFolder(LessonFolder()), wideName)};
+    const std::wstring folder = base::WidenAnsi(MediaFolder());
+    if (!folder.empty()) places.push_back(base::JoinPath(folder, wideName));
     return places;
 }
 
@@ -29,14 +30,14 @@ bool DeleteRecording(const std::string& name) {
     CloseMedia();
     s.open = false;
     if (!lessonfile::IsRecordingName(name, nullptr)) return false;
-    for (const std::string& place : RecordingPlaces(name))
-        if (FileExists(place)) return DeleteFileW(base::WidenAnsi(place).c_str()) != 0;
+    for (const std::wstring& place : RecordingPlaces(name))
+        if (FileExists(place)) return DeleteFileW(place.c_str()) != 0;
     return false;
 }
 
 // Saves the open recording beside the target (the device keeps the file it saved to open until it closes).
-bool SaveBeside(MCIDEVICEID device, const std::string& target) {
-    const std::wstring part = base::WidenAnsi(target) + L".part";
+bool SaveBeside(MCIDEVICEID device, const std::wstring& target) {
+    const std::wstring part = target + L".part";
     MCI_SAVE_PARMSW p{};
     p.lpfilename = part.c_str();
     if (mciSendCommandW(device, MCI_SAVE, MCI_SAVE_FILE | MCI_WAIT, reinterpret_cast<DWORD_PTR>(&p)) == 0) return true;
@@ -85,9 +86,9 @@ bool Record(const std::string& name, uint32_t duration) {
         rp.dwTo = std::min(duration, longest);
         ok = Mci(device, MCI_RECORD, MCI_FROM | MCI_TO | MCI_WAIT, &rp);
     }
-    std::string target;
+    std::wstring target;
     if (ok)
-        for (const std::string& place : RecordingPlaces(name))
+        for (const std::wstring& place : RecordingPlaces(name))
             if (SaveBeside(device, place)) {
                 target = place;
                 break;
@@ -96,7 +97,7 @@ bool Record(const std::string& name, uint32_t duration) {
     if (!ok) return false;
     // Only a whole recording takes the place of an earlier one.
     if (target.empty() ||
-        !base::FlushAndReplace(std::filesystem::path(base::WidenAnsi(target) + L".part"), std::filesystem::path(base::WidenAnsi(target)))) {
+        !base::FlushAndReplace(std::filesystem::path(target + L".part"), std::filesystem::path(target))) {
         ShowMciError(MCIERR_FILE_NOT_SAVED);
         return false;
     }

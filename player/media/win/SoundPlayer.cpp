@@ -33,7 +33,7 @@ bool MediaOpen() {
     DWORD flags = MCI_WAIT;
     // A name with a folder or an extension is a file; a bare word names a device.
     if (base::HasExtension(s.mediaFile) || base::FileNameOf(s.mediaFile).size() != s.mediaFile.size()) {
-        element = base::WidenAnsi(FindMedia(s.mediaFile));
+        element = FindMedia(s.mediaFile);
         op.lpstrElementName = element.c_str();
         flags |= MCI_OPEN_ELEMENT;
     } else {

@@ -3,7 +3,7 @@
 #include "player/records/core/StudentRecords.h"
 
 #include "base/core/FileIO.h"
-#include "player/core/core/OutsideCommands.h"
+#include "player/session/core/OutsideCommands.h"
 #include "testing/paths/TestPaths.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // UTF-16 parameters. The action is read from there and nowhere else: the parameters never run as commands.
 #pragma once
 
-#include "player/core/core/Interpreter.h"
+#include "player/session/core/Interpreter.h"
 
 #include <cstdint>
 #include <optional>

@@ -7,7 +7,7 @@
 
 #include <windows.h>
 
-#include "player/core/core/PlayerSettings.h"
+#include "player/session/core/PlayerSettings.h"
 #include "player/speech/core/SpeechRecognizer.h"
 
 #include <functional>

@@ -6,7 +6,7 @@
 #include "player/flow/win/LessonFlow.h"
 #include "player/windows/win/LessonWindows.h"
 #include "lessonfile/core/Opcodes.h"
-#include "player/core/core/OutsideCommands.h"
+#include "player/session/core/OutsideCommands.h"
 #include "player/speech/core/SpeechCommands.h"
 #include "base/core/FileIO.h"
 #include "base/core/TextHelpers.h"

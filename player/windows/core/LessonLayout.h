@@ -3,7 +3,7 @@
 // height a window is made with. Client coordinates; a window's frame and line heights come from its caller.
 #pragma once
 
-#include "player/core/core/CaretMarks.h"
+#include "player/session/core/CaretMarks.h"
 
 #include <optional>
 

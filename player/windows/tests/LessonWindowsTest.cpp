@@ -326,10 +326,11 @@ TEST_F(LessonWindowsTest, FileNamesInTheCodePage) {
         ASSERT_EQ(texts.size(), refused.size());
         for (size_t i = 0; i < texts.size(); ++i) EXPECT_NE(texts[i].find(refused[i]), std::wstring::npos) << i;
     }
-    const std::string lesson = Lesson().lessonName;
-    Lesson().lessonName = "lessons\\greek.ovl";
+    const player::LessonSession* before = Lesson().session;
+    const player::LessonSession greek{std::filesystem::path("lessons\\greek.ovl")};
+    Lesson().session = &greek;
     EXPECT_EQ(Lsn_BesideLesson("\xe1.bmp"), "lessons\\\xe1.bmp");
-    Lesson().lessonName = lesson;
+    Lesson().session = before;
 }
 
 TEST_F(LessonWindowsTest, SettingsFileAndCaptureFolder) {

@@ -10,11 +10,12 @@
 #include <windows.h>
 
 #include "resources/ovres/OvresIds.h"
-#include "player/core/core/CaretMarks.h"
-#include "player/core/core/Interpreter.h"
+#include "player/session/core/CaretMarks.h"
+#include "player/session/core/Interpreter.h"
+#include "player/session/core/LessonSession.h"
 #include "base/core/PathNames.h"
-#include "player/core/core/PlayerSettings.h"
-#include "player/core/core/TaskList.h"
+#include "player/session/core/PlayerSettings.h"
+#include "player/session/core/TaskList.h"
 #include "player/windows/core/LessonLayout.h"
 #include "player/windows/core/LessonWindowKinds.h"
 
@@ -103,7 +104,7 @@ struct LessonState {
     player::CaretMarks marks;
     OpenBlank blank;
     std::string studentName;             // empty: not known
-    std::string lessonName;
+    const player::LessonSession* session = nullptr;   // the lesson started last (none: none yet)
     std::u16string lastAnswer, lastFeedback;
     LessonHooks hooks;
 };
@@ -203,7 +204,8 @@ bool Lsn_NarrowFileName(std::u16string_view name, std::string* narrowed, unsigne
 // empty when it is refused (the student was told, as above), a letter the code page has not got included.
 std::string Lsn_ConfinedName(const std::u16string& name, unsigned codePage = 0);
 std::string Lsn_LessonFilePath(const std::u16string& name);
-// The path beside the lesson of a name already confined to its folder.
+// The path beside the lesson of a name already confined to its folder, for the 8-bit file functions; empty
+// when the lesson's folder has no 8-bit form (neither its name nor a short form).
 std::string Lsn_BesideLesson(const std::string& confined);
 // Serves an opcode with a handler of another part of the player (the sequencer, variables, media...).
 void Lsn_SetCommandHandler(UINT opcode, player::CommandDispatcher::Handler handler);

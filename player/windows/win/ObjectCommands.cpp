@@ -2,7 +2,7 @@
 // window's rich-text control. A picture file is a .bmp of the lesson's folder, or a JPEG, PNG or metafile that
 // the image layer turns into a bitmap of its own in the temporary folder first.
 #include "player/windows/win/LessonWindows.h"
-#include "player/core/core/OutsideCommands.h"
+#include "player/session/core/OutsideCommands.h"
 #include "player/windows/win/WinHelpers.h"
 
 #include "compat/image/ImageSource.h"
@@ -178,7 +178,12 @@ std::string Lsn_ConfinedName(const std::u16string& name, unsigned codePage) {
 }
 
 std::string Lsn_BesideLesson(const std::string& confined) {
-    return base::JoinPath(base::FolderOf(Lesson().lessonName), confined);
+    const player::LessonSession* session = Lesson().session;
+    if (!session || session->Folder().empty()) return confined;
+    // A folder the code page cannot spell is reached through its short form, where the file system keeps one.
+    std::string folder;
+    if (!base::NarrowAnsiPathOrShortForm(session->Folder().wstring(), &folder)) return {};
+    return base::JoinPath(folder, confined);
 }
 
 std::string Lsn_LessonFilePath(const std::u16string& name) {

@@ -150,7 +150,7 @@ intptr_t ScoreReport(HWND w) {
     }
     step(2);
     text(IDS_SCORE_LESSON);
-    Wnd_InsertTextA(w, s.lessonName.c_str());
+    if (s.session) Wnd_InsertText(w, s.session->Path().c_str());
     lines(2);
     // The headings and each task's row put one column step before every column: the window lines up the
     // steps of adjacent lines, so each value starts under its heading whatever the texts' widths.

@@ -5,7 +5,7 @@
 #include "suite/ovtxt/compiler/tests/ScriptBuilder.h"
 
 #include "suite/ovtxt/compiler/core/CommandEncoder.h"
-#include "player/core/core/Interpreter.h"
+#include "player/session/core/Interpreter.h"
 #include "suite/ovtxt/compiler/core/ScriptSource.h"
 
 #include <gtest/gtest.h>

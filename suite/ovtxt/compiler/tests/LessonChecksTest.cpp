@@ -6,7 +6,7 @@
 #include "suite/ovtxt/compiler/tests/ScriptBuilder.h"
 
 #include "suite/ovtxt/compiler/core/CompileFiles.h"
-#include "player/core/core/OutsideCommands.h"
+#include "player/session/core/OutsideCommands.h"
 #include "suite/ovtxt/compiler/core/ScriptSource.h"
 #include "testing/paths/TestPaths.h"
 

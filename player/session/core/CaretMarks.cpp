@@ -1,5 +1,5 @@
 // Caret marks and the layout arithmetic of the lesson windows.
-#include "player/core/core/CaretMarks.h"
+#include "player/session/core/CaretMarks.h"
 
 namespace player {
 

@@ -1,4 +1,4 @@
-#include "player/core/core/IdList.h"
+#include "player/session/core/IdList.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 // The interpreter's walk over command streams, checked against a recording sink: operand extents, groups
 // ended by invalid words and overruns, IF and WHILE, the line break between groups, nested window changes,
 // and the command table's results.
-#include "player/core/core/Interpreter.h"
+#include "player/session/core/Interpreter.h"
 #include "lessonfile/core/LessonWriter.h"
 
 #include <gtest/gtest.h>

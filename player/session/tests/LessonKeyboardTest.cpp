@@ -1,4 +1,4 @@
-#include "player/core/core/LessonKeyboard.h"
+#include "player/session/core/LessonKeyboard.h"
 
 #include <gtest/gtest.h>
 

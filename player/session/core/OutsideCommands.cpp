@@ -1,5 +1,5 @@
 // Reading the blocks of the picture, field, object, help, include and save commands.
-#include "player/core/core/OutsideCommands.h"
+#include "player/session/core/OutsideCommands.h"
 
 #include "lessonfile/core/LessonNames.h"
 #include "base/core/PathNames.h"

@@ -3,7 +3,7 @@
 // names stays in the lesson's folder by the one rule of lessonfile::IsConfinedName.
 #pragma once
 
-#include "player/core/core/Interpreter.h"
+#include "player/session/core/Interpreter.h"
 #include "lessonfile/core/LessonLoad.h"
 
 #include <cstdint>

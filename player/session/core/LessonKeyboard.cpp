@@ -1,5 +1,5 @@
 // The keyboard the student types in across a lesson's tasks, and F3's other language.
-#include "player/core/core/LessonKeyboard.h"
+#include "player/session/core/LessonKeyboard.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
 // The task table: building the lists from the lesson's labels, the list operations, the flow operations
 // that lesson commands drive (a task named twice is moved, never linked twice), glue growth and scoring.
-#include "player/core/core/TaskList.h"
+#include "player/session/core/TaskList.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "lessonfile/core/LessonLoad.h"
-#include "player/core/core/TaskList.h"
+#include "player/session/core/TaskList.h"
 
 #include <map>
 #include <string>
@@ -18,13 +18,13 @@ bool BuildTaskTable(const lessonfile::LoadedLesson& lesson, TaskList* table);
 // "<name>.glu", else "<name>.ovl" in the lesson's folder.
 class FolderGlueReader : public GlueBodyReader {
 public:
-    explicit FolderGlueReader(std::string folder) : folder_(std::move(folder)) {}
-    void Remember(const std::string& glueName, const std::string& path) { paths_[glueName] = path; }
+    explicit FolderGlueReader(std::filesystem::path folder) : folder_(std::move(folder)) {}
+    void Remember(const std::string& glueName, const std::filesystem::path& path) { paths_[glueName] = path; }
     std::optional<Bytes> ReadBody(const std::string& glueName, uint32_t offset, uint16_t size) override;
 
 private:
-    std::string folder_;
-    std::map<std::string, std::string> paths_;
+    std::filesystem::path folder_;
+    std::map<std::string, std::filesystem::path> paths_;
 };
 
 // Adds the tasks of a glue file to the reserve of a running lesson's table; their bodies stay in the file.

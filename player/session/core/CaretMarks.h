@@ -2,7 +2,7 @@
 // has a name compared without regard to letter case; the geometry command looks marks up without a window.
 #pragma once
 
-#include "player/core/core/Interpreter.h"
+#include "player/session/core/Interpreter.h"
 
 #include <cstdint>
 #include <optional>

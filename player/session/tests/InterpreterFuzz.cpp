@@ -1,6 +1,6 @@
 // Walks arbitrary bytes as a command section and as a single group. The sink answers IF and WHILE from the
 // input itself and checks that every operand it is handed lies inside the bytes given.
-#include "player/core/core/Interpreter.h"
+#include "player/session/core/Interpreter.h"
 
 #include <cstdlib>
 #include <vector>

@@ -1,5 +1,5 @@
 // The group walk, the section run and the command table.
-#include "player/core/core/Interpreter.h"
+#include "player/session/core/Interpreter.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // The player's settings: window-kind values, colour names, size classes and the keys with a range.
-#include "player/core/core/PlayerSettings.h"
+#include "player/session/core/PlayerSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // come from their file on first use.
 #include "lessonfile/tests/LessonFixtures.h"
 #include "lessonfile/core/LessonReader.h"
-#include "player/core/core/LessonTasks.h"
+#include "player/session/core/LessonTasks.h"
 #include "lessonfile/core/LessonWriter.h"
 
 #include <gtest/gtest.h>

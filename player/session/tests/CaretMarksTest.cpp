@@ -1,5 +1,5 @@
 // Caret marks (names without regard to letter case, per window) and the lesson-window layout arithmetic.
-#include "player/core/core/CaretMarks.h"
+#include "player/session/core/CaretMarks.h"
 
 #include <gtest/gtest.h>
 

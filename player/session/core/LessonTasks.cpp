@@ -1,5 +1,5 @@
 // Filling the task table from compiled lessons and glue files.
-#include "player/core/core/LessonTasks.h"
+#include "player/session/core/LessonTasks.h"
 
 #include "lessonfile/core/LessonNames.h"
 
@@ -21,15 +21,17 @@ bool BuildTaskTable(const lessonfile::LoadedLesson& lesson, TaskList* table) {
 }
 
 std::optional<Bytes> FolderGlueReader::ReadBody(const std::string& glueName, uint32_t offset, uint16_t size) {
-    std::vector<std::string> paths;
+    std::vector<std::filesystem::path> paths;
     if (auto it = paths_.find(glueName); it != paths_.end()) paths.push_back(it->second);
     std::string why;
     if (lessonfile::IsConfinedName(glueName, &why)) {
-        paths.push_back(lessonfile::JoinPath(folder_, glueName + ".glu"));
-        paths.push_back(lessonfile::JoinPath(folder_, glueName + ".ovl"));
+        for (const char* extension : {".glu", ".ovl"}) {
+            const std::filesystem::path name(glueName + extension);
+            paths.push_back(folder_.empty() ? name : folder_ / name);
+        }
     }
-    for (const std::string& path : paths) {
-        std::optional<Bytes> file = lessonfile::ReadFileBytes(path);
+    for (const std::filesystem::path& path : paths) {
+        std::optional<Bytes> file = lessonfile::ReadCompiledFile(path);
         if (!file) continue;
         if (offset > file->size() || file->size() - offset < size) return std::nullopt;
         return Bytes(file->begin() + offset, file->begin() + offset + size);

@@ -1,5 +1,5 @@
 // The task table and its lists.
-#include "player/core/core/TaskList.h"
+#include "player/session/core/TaskList.h"
 
 #include "lessonfile/core/Lesson.h"
 #include "lessonfile/core/LessonNames.h"

@@ -1,6 +1,6 @@
 // The blocks of the picture, field, object, help, include and save commands as the player reads them, the file
 // names it takes from them, and the bytes a saved text adds to its file.
-#include "player/core/core/OutsideCommands.h"
+#include "player/session/core/OutsideCommands.h"
 
 #include "lessonfile/tests/LessonFixtures.h"
 

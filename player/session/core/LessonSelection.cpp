@@ -1,4 +1,4 @@
-#include "player/core/core/LessonSelection.h"
+#include "player/session/core/LessonSelection.h"
 
 #include "base/core/PathNames.h"
 

@@ -1,5 +1,5 @@
 // The player's settings readers, colour names and size classes.
-#include "player/core/core/PlayerSettings.h"
+#include "player/session/core/PlayerSettings.h"
 
 #include "base/core/IniValue.h"
 #include "base/core/PathNames.h"
