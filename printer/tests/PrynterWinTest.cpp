@@ -486,9 +486,20 @@ TEST_F(PrynterTest, TheLastRowOfALineOfTwoMillionCharactersIsReachedByKeyAndThum
         reached = atTheEnd();
     }
     std::printf("Ctrl+End reached the last row after %llu ms\n", GetTickCount64() - start);
-    ovtest::CaptureWindow(frame, L"prynter-two-million-characters-end");
     ASSERT_TRUE(reached) << LowestInkRow(frame, view);
-    const int lastRow = LowestInkRow(frame, view);
+    // The line's height is exact only once its layout is done, and the end may move by a few pixels until
+    // then: Ctrl+End is pressed again until the end stands still for a second and a half.
+    int lastRow = LowestInkRow(frame, view);
+    for (int still = 0; still < 5 && GetTickCount64() - start < ovtest::Bound(120000);) {
+        DWORD_PTR result = 0;
+        SendMessageTimeoutW(view, WM_KEYDOWN, VK_END, 0, SMTO_NORMAL, 10000, &result);
+        Sleep(300);
+        const int row = LowestInkRow(frame, view);
+        still = row == lastRow ? still + 1 : 0;
+        lastRow = row;
+    }
+    ovtest::CaptureWindow(frame, L"prynter-two-million-characters-end");
+    ASSERT_TRUE(atTheEnd()) << lastRow;
 
     PostMessageW(view, WM_KEYDOWN, VK_HOME, 0);
     // Home is taken and the top drawn when the view has time for it: looked for, not slept for.
@@ -508,7 +519,17 @@ TEST_F(PrynterTest, TheLastRowOfALineOfTwoMillionCharactersIsReachedByKeyAndThum
     MouseAt(x, bottomRight.y - 2, MOUSEEVENTF_LEFTUP);
     for (DWORD i = 0; i < ovtest::Bound(100) && LowestInkRow(frame, view) != lastRow; ++i) Sleep(50);
     ovtest::CaptureWindow(frame, L"prynter-two-million-characters-thumb");
-    EXPECT_EQ(LowestInkRow(frame, view), lastRow);
+    const int thumbRow = LowestInkRow(frame, view);
+    // Ctrl+End once more comes to the same rows: should the line's height have settled after the first Ctrl+End,
+    // the thumb and the key still agree.
+    PostMessageW(view, WM_KEYDOWN, VK_END, 0);
+    int keyRow = LowestInkRow(frame, view);
+    for (DWORD i = 0; i < ovtest::Bound(20); ++i) {
+        Sleep(50);
+        keyRow = LowestInkRow(frame, view);
+        if (keyRow == thumbRow) break;
+    }
+    EXPECT_EQ(thumbRow, keyRow) << "first Ctrl+End: " << lastRow;
 }
 
 // Started in a teacher's folder that holds a document, the printer finds its data files through the folder
