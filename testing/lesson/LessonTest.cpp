@@ -42,15 +42,14 @@ HWND CreateLessonMain(const wchar_t* className, WNDPROC proc) {
     return main;
 }
 
-void DestroyLessonMain(HWND main, player::TaskList& tasks) {
+void DestroyLessonMain(HWND main, player::LessonSession& session) {
     LessonWindows_DestroyAll();
-    Lesson().tasks = nullptr;
-    tasks.Free();
+    session.tasks.Free();
     DestroyWindow(main);
     PumpPending();
 }
 
-std::optional<lessonfile::LessonImage> LoadTaskTable(const lessonfile::Bytes& file, player::TaskList& tasks,
+std::optional<lessonfile::LessonImage> LoadTaskTable(const lessonfile::Bytes& file, player::LessonSession& session,
                                                      std::string* error) {
     lessonfile::ReadError readError;
     auto image = lessonfile::ReadLesson(file, &readError);
@@ -58,11 +57,12 @@ std::optional<lessonfile::LessonImage> LoadTaskTable(const lessonfile::Bytes& fi
         *error = readError.message;
         return std::nullopt;
     }
-    if (!player::BuildTaskTable({file, image->header, image->variables, image->tasks}, &tasks)) {
+    session.loaded = {file, image->header, image->variables, image->tasks};
+    if (!player::BuildTaskTable(session.loaded, &session.tasks)) {
         *error = "the task table was not built";
         return std::nullopt;
     }
-    Lesson().tasks = &tasks;
+    LessonWindows_StartLesson(session);
     return image;
 }
 

@@ -6,7 +6,7 @@
 
 #include "lessonfile/core/Lesson.h"
 #include "lessonfile/core/LessonRecords.h"
-#include "player/session/core/TaskList.h"
+#include "player/session/core/LessonSession.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -32,13 +32,13 @@ lessonfile::Bytes Group(std::initializer_list<Cmd> cmds);
 // `proc`, with the lesson windows set up under it and the build's data folder as the language library's. Null
 // when any of these fails (a data folder the code page cannot spell included).
 HWND CreateLessonMain(const wchar_t* className, WNDPROC proc);
-// Destroys every lesson window and `main`, forgets the running lesson's task table, frees `tasks` and lets what
-// that posted run.
-void DestroyLessonMain(HWND main, player::TaskList& tasks);
+// Destroys every lesson window and `main` (the windows let the session go), frees the session's tasks and lets
+// what that posted run.
+void DestroyLessonMain(HWND main, player::LessonSession& session);
 
-// Reads a compiled lesson and fills `tasks` from it as the player does, as the running lesson's task table.
-// The lesson read, or empty with why in `error`.
-std::optional<lessonfile::LessonImage> LoadTaskTable(const lessonfile::Bytes& file, player::TaskList& tasks,
+// Reads a compiled lesson into `session` and builds its task table as the player does, and hands the lesson
+// windows the session as the running lesson's. The lesson read, or empty with why in `error`.
+std::optional<lessonfile::LessonImage> LoadTaskTable(const lessonfile::Bytes& file, player::LessonSession& session,
                                                      std::string* error);
 
 // What the rich-text window of a lesson window holds, as its dump message writes it; "(no control)" when

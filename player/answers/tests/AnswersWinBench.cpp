@@ -126,7 +126,7 @@ public:
     }
     void Close() {
         End();
-        ovtest::DestroyLessonMain(main_, tasks_);
+        ovtest::DestroyLessonMain(main_, session_);
     }
     // Compiles a script and runs it to its first wait for an answer.
     bool Play(std::u16string_view script) {
@@ -140,10 +140,10 @@ public:
         }
         file_ = *compiled.output;
         std::string error;
-        auto image = ovtest::LoadTaskTable(file_, tasks_, &error);
+        auto image = ovtest::LoadTaskTable(file_, session_, &error);
         if (!image) return false;
-        Flow_StartLesson(image->variables, false);
-        Answers_StartLesson();
+        Flow_StartLesson(session_);
+        Answers_StartLesson(session_);
         PostMessageW(question_, player::op::kNextTask, 0, 0);
         ovtest::PumpPending();
         playing_ = true;
@@ -159,15 +159,14 @@ private:
         if (!playing_) return;
         Flow_EndLesson();
         Answers_EndLesson();
-        Lesson().tasks = nullptr;
-        tasks_.FreeBodies();
-        tasks_.Free();
+        session_.tasks.FreeBodies();
+        session_.tasks.Free();
         ovtest::PumpPending();
         playing_ = false;
     }
 
     HWND main_ = nullptr, question_ = nullptr;
-    player::TaskList tasks_;
+    player::LessonSession session_{std::filesystem::path()};
     std::vector<uint8_t> file_;
     bool playing_ = false;
 };

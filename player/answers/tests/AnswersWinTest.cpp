@@ -53,7 +53,6 @@ LRESULT CALLBACK MainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         ++g_events->lessonEnds;
         Flow_EndLesson();
         Answers_EndLesson();
-        Lesson().tasks = nullptr;
         g_events->tasks->FreeBodies();
         g_events->tasks->Free();
         return 0;
@@ -71,7 +70,7 @@ class AnswersWinTest : public ::testing::Test {
 protected:
     void SetUp() override {
         g_events = &events_;
-        events_.tasks = &tasks_;
+        events_.tasks = &session_.tasks;
         main_ = ovtest::CreateLessonMain(L"AnswersTestMain", MainProc);
         ASSERT_TRUE(main_);
         FlowHooks flow;
@@ -96,7 +95,7 @@ protected:
     void TearDown() override {
         Flow_EndLesson();
         Answers_EndLesson();
-        ovtest::DestroyLessonMain(main_, tasks_);
+        ovtest::DestroyLessonMain(main_, session_);
         g_events = nullptr;
     }
 
@@ -107,10 +106,10 @@ protected:
                                      << (compiled.errors.empty() ? 0 : compiled.errors[0].line);
         file_ = *compiled.output;
         std::string error;
-        auto image = ovtest::LoadTaskTable(file_, tasks_, &error);
+        auto image = ovtest::LoadTaskTable(file_, session_, &error);
         ASSERT_TRUE(image) << error;
-        Flow_StartLesson(image->variables, false);
-        Answers_StartLesson();
+        Flow_StartLesson(session_);
+        Answers_StartLesson(session_);
         PostMessageW(question_, player::op::kNextTask, 0, 0);
         ovtest::PumpPending();
     }
@@ -126,13 +125,13 @@ protected:
         Type(text);
         Key(VK_RETURN);
     }
-    uint16_t Current() { return Lesson().tasks ? tasks_.GetCurrent() : 0; }
-    std::string CurrentLabel() { return Lesson().tasks ? tasks_.GetLabel(tasks_.GetCurrent()) : "(ended)"; }
+    uint16_t Current() { return session_.tasks.Exists() ? session_.tasks.GetCurrent() : 0; }
+    std::string CurrentLabel() { return session_.tasks.Exists() ? session_.tasks.GetLabel(session_.tasks.GetCurrent()) : "(ended)"; }
 
     Events events_;
     HWND main_ = nullptr;
     HWND question_ = nullptr;
-    player::TaskList tasks_;
+    player::LessonSession session_{std::filesystem::path()};
     std::vector<uint8_t> file_;
 };
 
@@ -158,8 +157,8 @@ TEST_F(AnswersWinTest, TypedAnswersRightWrongAndPartlyRight) {
     Answer(L"colr");
     ASSERT_EQ(events_.feedback.size(), 1u);
     EXPECT_EQ(events_.feedback[0], L"col*r\n");
-    EXPECT_EQ(Flow_Progress().tries, 1u);
-    EXPECT_EQ(Lesson().lastAnswer, u"colr");
+    EXPECT_EQ(session_.progress.tries, 1u);
+    EXPECT_EQ(session_.answers.last, u"colr");
     EXPECT_EQ(CurrentLabel(), "1");
     EXPECT_TRUE(Answers_Text().empty());
 
@@ -167,7 +166,7 @@ TEST_F(AnswersWinTest, TypedAnswersRightWrongAndPartlyRight) {
     Answer(L"red");
     ASSERT_EQ(events_.feedback.size(), 2u);
     EXPECT_EQ(events_.feedback[1], L"No, not red.\n");
-    EXPECT_EQ(Flow_Progress().tries, 2u);
+    EXPECT_EQ(session_.progress.tries, 2u);
 
     // Neutral answers show their feedback and leave the tries; the re-executed task shows its question again.
     Answer(L"Lyon");
@@ -175,7 +174,7 @@ TEST_F(AnswersWinTest, TypedAnswersRightWrongAndPartlyRight) {
     ASSERT_EQ(events_.feedback.size(), 4u);
     EXPECT_EQ(events_.feedback[2], L"Try again.\n");
     EXPECT_EQ(events_.feedback[3], L"Type a colour.\n");
-    EXPECT_EQ(Flow_Progress().tries, 2u);
+    EXPECT_EQ(session_.progress.tries, 2u);
     EXPECT_EQ(CurrentLabel(), "1");
     events_.feedback.erase(events_.feedback.begin() + 2, events_.feedback.end());
 
@@ -183,11 +182,11 @@ TEST_F(AnswersWinTest, TypedAnswersRightWrongAndPartlyRight) {
     Answer(L"Colour");
     ASSERT_EQ(events_.feedback.size(), 3u);
     EXPECT_EQ(events_.feedback[2], L"Right!\n");
-    EXPECT_EQ(Flow_Progress().answered, 1u);
-    EXPECT_EQ(Flow_Progress().attempted, 1u);
-    EXPECT_EQ(Flow_Progress().tries, 0u);
-    EXPECT_EQ(tasks_.GetOutcome(tasks_.FindLabel("1")), 1u);
-    EXPECT_EQ(tasks_.GetTriesUsed(tasks_.FindLabel("1")), 3u);
+    EXPECT_EQ(session_.progress.answered, 1u);
+    EXPECT_EQ(session_.progress.attempted, 1u);
+    EXPECT_EQ(session_.progress.tries, 0u);
+    EXPECT_EQ(session_.tasks.GetOutcome(session_.tasks.FindLabel("1")), 1u);
+    EXPECT_EQ(session_.tasks.GetTriesUsed(session_.tasks.FindLabel("1")), 3u);
     EXPECT_EQ(CurrentLabel(), "2");
     EXPECT_TRUE(events_.notices.empty());
 }
@@ -208,7 +207,7 @@ TEST_F(AnswersWinTest, MarkedDisplayStyles) {
     EXPECT_NE(dump.find(L"}se, sir{s=9 "), std::wstring::npos) << Utf8(dump);
     EXPECT_NE(Text(question_).find(L"huose,  sirrhuose, sirr\n"), std::wstring::npos) << Utf8(Text(question_));
     EXPECT_TRUE(events_.feedback.empty());  // no Diagnostic window: no wait
-    EXPECT_EQ(Flow_Progress().tries, 1u);
+    EXPECT_EQ(session_.progress.tries, 1u);
 }
 
 TEST_F(AnswersWinTest, TriesUsedUpShowTheAnswers) {
@@ -254,11 +253,11 @@ TEST_F(AnswersWinTest, EachTasksTextReplacesTheTextBefore) {
          u"/\u0645\u0631\u062d\u0628\u0627\r\n"
          u"?Type b: \r\n"
          u"+b\r\n");
-    ASSERT_TRUE(Lesson().text);
-    EXPECT_NE(Text(Lesson().text).find(L"shalom olam"), std::wstring::npos) << Utf8(Text(Lesson().text));
+    ASSERT_TRUE(Wnd_FromNumber(kTextWindow));
+    EXPECT_NE(Text(Wnd_FromNumber(kTextWindow)).find(L"shalom olam"), std::wstring::npos) << Utf8(Text(Wnd_FromNumber(kTextWindow)));
     Answer(L"a");
     ASSERT_EQ(CurrentLabel(), "2");
-    EXPECT_EQ(Text(Lesson().text), L"\u0645\u0631\u062d\u0628\u0627\n") << Utf8(Text(Lesson().text));
+    EXPECT_EQ(Text(Wnd_FromNumber(kTextWindow)), L"\u0645\u0631\u062d\u0628\u0627\n") << Utf8(Text(Wnd_FromNumber(kTextWindow)));
 }
 
 // The runs of ink drawn on a line of a rich-text control, as [left, right) in the control's client pixels; runs
@@ -361,22 +360,22 @@ TEST_F(AnswersWinTest, RepeatedAnswerAndEmptyAnswer) {
     EXPECT_EQ(events_.notices, (std::vector<std::u16string>{u"You cannot pass on this task"}));
     Answer(L"red");
     EXPECT_EQ(CurrentLabel(), "1");
-    EXPECT_EQ(Flow_Progress().tries, 0u);
+    EXPECT_EQ(session_.progress.tries, 0u);
     Answer(L"red");
     ASSERT_EQ(events_.notices.size(), 2u);
     EXPECT_EQ(events_.notices[1], u"You have already used this answer");
-    EXPECT_EQ(Flow_Progress().tries, 1u);  // the repeated answer was a try
+    EXPECT_EQ(session_.progress.tries, 1u);  // the repeated answer was a try
     EXPECT_EQ(CurrentLabel(), "1");
     Answer(L"blue");
     EXPECT_EQ(CurrentLabel(), "2");
-    EXPECT_EQ(Flow_Progress().answered, 1u);
+    EXPECT_EQ(session_.progress.answered, 1u);
 
     // Enter on an empty answer with an Enter response: judged as that response.
     Key(VK_RETURN);
     ASSERT_FALSE(events_.feedback.empty());
     EXPECT_EQ(events_.feedback.back(), L"Entered\n");
     EXPECT_EQ(Answers_ActionText(), u"Pressed Enter key");
-    EXPECT_EQ(Flow_Progress().answered, 2u);
+    EXPECT_EQ(session_.progress.answered, 2u);
 }
 
 TEST_F(AnswersWinTest, KeyAndClickActions) {
@@ -388,7 +387,7 @@ TEST_F(AnswersWinTest, KeyAndClickActions) {
     ASSERT_EQ(events_.feedback.size(), 1u);
     EXPECT_EQ(events_.feedback[0], L"No\n");
     EXPECT_EQ(Answers_ActionText(), u"Pressed 'x' Key");
-    EXPECT_EQ(Flow_Progress().tries, 1u);
+    EXPECT_EQ(session_.progress.tries, 1u);
     // The X that the key press typed is not typed into the answer.
     SendMessageW(main_, WM_CHAR, L'x', 0);
     EXPECT_TRUE(Answers_Text().empty());
@@ -396,7 +395,7 @@ TEST_F(AnswersWinTest, KeyAndClickActions) {
     // Find a point on the span and click it there.
     HWND rtw = Wnd_GetRichText(question_);
     const uint32_t id = kQuestionWindow;
-    const player::CaretPos a = Lesson().marks.Find(&id, "c1", {}), b = Lesson().marks.Find(&id, "c2", {});
+    const player::CaretPos a = Lsn_Marks().Find(&id, "c1", {}), b = Lsn_Marks().Find(&id, "c2", {});
     POINT hit{-1, -1};
     RECT client{};
     GetClientRect(rtw, &client);
@@ -411,7 +410,7 @@ TEST_F(AnswersWinTest, KeyAndClickActions) {
     ASSERT_EQ(events_.feedback.size(), 2u);
     EXPECT_EQ(events_.feedback[1], L"Yes\n");
     EXPECT_EQ(Answers_ActionText(), u"Clicked on \"the cat\"");
-    EXPECT_EQ(Flow_Progress().answered, 1u);
+    EXPECT_EQ(session_.progress.answered, 1u);
     EXPECT_EQ(events_.lessonEnds, 1);
 }
 
@@ -429,15 +428,15 @@ TEST_F(AnswersWinTest, HotspotClick) {
             if (RTW_HitHotspot(rtw, "sun", x, y, 0, 0)) at = POINT{x + 2, y + 2};
     ASSERT_GE(at.x, 0);
     // Over the hotspot the pointer becomes a hand; elsewhere it does not.
-    EXPECT_NE(Lesson().hooks.hotspotCursor(question_, at), nullptr);
-    EXPECT_EQ(Lesson().hooks.hotspotCursor(question_, POINT{client.right - 2, client.bottom - 2}), nullptr);
+    EXPECT_NE(Lsn_Hooks().hotspotCursor(question_, at), nullptr);
+    EXPECT_EQ(Lsn_Hooks().hotspotCursor(question_, POINT{client.right - 2, client.bottom - 2}), nullptr);
     PostMessageW(rtw, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
     PostMessageW(rtw, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
     ovtest::PumpUntil([&] { return events_.lessonEnds > 0; });
     ASSERT_EQ(events_.feedback.size(), 1u);
     EXPECT_EQ(events_.feedback[0], L"Warm\n");
     EXPECT_EQ(Answers_ActionText(), u"Clicked on the hotspot");
-    EXPECT_EQ(Flow_Progress().answered, 1u);
+    EXPECT_EQ(session_.progress.answered, 1u);
 }
 
 TEST_F(AnswersWinTest, DragsAndRightButtonMarking) {
@@ -464,13 +463,13 @@ TEST_F(AnswersWinTest, DragsAndRightButtonMarking) {
     ASSERT_GE(basket.x, 0);
 
     // Right-button marking first: the text between the two points into mark$, shown as marked text.
-    Lesson().hooks.textGrab(question_, POINT{1, 3}, POINT{40, 3});
+    Lsn_Hooks().textGrab(question_, POINT{1, 3}, POINT{40, 3});
     ASSERT_EQ(events_.feedback.size(), 1u);
     EXPECT_EQ(events_.feedback[0].rfind(L"Text marked: Put", 0), 0u) << Utf8(events_.feedback[0]);
     const player::flow::ShownValue mark = Flow_Variables().Show(u"mark$");
     EXPECT_EQ(mark.text.rfind(u"Put", 0), 0u);
     // Across two lines nothing is marked.
-    Lesson().hooks.textGrab(question_, POINT{1, 3}, POINT{40, 300});
+    Lsn_Hooks().textGrab(question_, POINT{1, 3}, POINT{40, 300});
     EXPECT_EQ(events_.feedback.size(), 1u);
 
     PostMessageW(rtw, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(cat.x, cat.y));
@@ -497,5 +496,5 @@ TEST_F(AnswersWinTest, MarkedDisplayOfRightToLeftAnswer) {
     EXPECT_NE(text.find(L"\u05e2\u05e8\u05d1 \u05d8\u05d5\u05dc\n"), std::wstring::npos);
     EXPECT_EQ(text.find(L"\u05e8 \u05d1"), std::wstring::npos);
     EXPECT_NE(Dump(question_).find(L"{s=5 "), std::wstring::npos);
-    EXPECT_EQ(Flow_Progress().tries, 1u);
+    EXPECT_EQ(session_.progress.tries, 1u);
 }

@@ -20,12 +20,12 @@ int JudgeMatched(Family family, uint16_t t, TaskLists& lists, size_t i, std::u16
     AnswersState& s = State();
     s.actionText = std::move(text);
     if (s.actionText.size() > kMaxActionText) s.actionText.resize(kMaxActionText);
-    TaskAnswerState st = AnswerState(t, lists, s.familyLast[family]);
+    TaskAnswerState st = AnswerState(t, lists, Record().familyLast[family]);
     const TaskAnswerState before = st;
     const AnswerDecision d = DecideAction(lists.responseList, i, st);
     Flow_StudentResponse(s.actionText, uint32_t(std::max(CountedTries(before, d.verdict.kind), 0)));
     Flow_CaptureLine(t, d.verdict.kind, s.actionText);
-    s.familyLast[family] = t;
+    Record().familyLast[family] = t;
     lists.StoreUsed();
     ApplyDecision(t, d, st);
     s.field.OnKey(VK_INSERT, false);  // a pending accent ends; the typed answer stays
@@ -91,8 +91,8 @@ SpanPlace SpanOf(const TaskLists& lists, const ResponseEntry& e, HWND target) {
     if (!place.rtw || names.size() < 2) return {};
     const uint32_t id = Wnd_Kind(target);
     const player::CaretPos none{0, 0};
-    const player::CaretPos a = Lesson().marks.Find(&id, ovw::LowerAnsi(names[0]), none);
-    const player::CaretPos b = Lesson().marks.Find(&id, ovw::LowerAnsi(names[1]), none);
+    const player::CaretPos a = Lsn_Marks().Find(&id, ovw::LowerAnsi(names[0]), none);
+    const player::CaretPos b = Lsn_Marks().Find(&id, ovw::LowerAnsi(names[1]), none);
     if (a.line == 0 || b.line == 0) return {};
     place.from = Position(a);
     place.to = Position(b);
@@ -102,7 +102,7 @@ SpanPlace SpanOf(const TaskLists& lists, const ResponseEntry& e, HWND target) {
 // Hover (release false): 1 when the point is over an active target. Release: 1 when an action was judged.
 int MouseAction(HWND window, POINT pt, bool release) {
     player::TaskList* tl = Tasks();
-    if (!tl || Lesson().waitRunning) return 0;
+    if (!tl || Lsn_Waits().running) return 0;
     const uint16_t t = tl->GetCurrent();
     TaskLists lists(t);
     if (!lists.Ok() || !lists.hasResponses) return 0;
@@ -194,7 +194,7 @@ void GreyAnswered(uint16_t task) {
     for (const ResponseEntry& e : lists.responseList) {
         if (e.kind != kResponseObject || e.dataLength == 0 || e.verdict != kCorrect || !e.used) continue;
         const std::vector<std::string> names = ResponseNames(lists.ResponseBytes(), e, 2);
-        HWND target = TargetWindow(e, Lesson().question);
+        HWND target = TargetWindow(e, QuestionWindow());
         HWND rtw = target ? Wnd_GetRichText(target) : nullptr;
         if (!rtw || names.empty()) continue;
         RTW_DragObject(rtw, names[0].c_str(), e.value == kObjectDrag && names.size() > 1 ? names[1].c_str() : "", 2);

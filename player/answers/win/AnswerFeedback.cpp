@@ -16,13 +16,12 @@ using namespace ovanswers;
 namespace answerswin {
 
 HWND EnsureDiagnostic() {
-    LessonState& l = Lesson();
-    if (!l.diagnostic || !IsWindow(l.diagnostic)) Wnd_Create(kDiagnosticWindow, 5, l.main);
-    return l.diagnostic;
+    if (HWND d = Wnd_FromNumber(kDiagnosticWindow)) return d;
+    return Wnd_Create(kDiagnosticWindow, 5, Wnd_Main());
 }
 
 void MakeQuestionCurrent() {
-    if (Lesson().question) Lsn_SetCurrentWindow(Lesson().question);
+    if (HWND q = QuestionWindow()) Lsn_SetCurrentWindow(q);
 }
 
 int RunWait(bool* waitSwitch, HWND window) {
@@ -42,17 +41,15 @@ int RunWait(bool* waitSwitch, HWND window) {
 }
 
 void WaitFeedback() {
-    LessonState& l = Lesson();
-    HWND diag = l.diagnostic;
-    if (!diag || !IsWindow(diag)) {
-        l.diagnosticWait = false;
-        l.diagnostic = nullptr;
+    LessonWaits& waits = Lsn_Waits();
+    HWND diag = Wnd_FromNumber(kDiagnosticWindow);
+    if (!diag) {
+        waits.diagnostic = false;
         return;
     }
     if (Wnd_GetLineCount(diag) == 0) {
         Wnd_Destroy(diag);
-        l.diagnosticWait = false;
-        l.diagnostic = nullptr;
+        waits.diagnostic = false;
         return;
     }
     if (!IsWindowVisible(diag)) {
@@ -60,11 +57,10 @@ void WaitFeedback() {
         ShowWindow(diag, SW_SHOWNORMAL);
         BringWindowToTop(diag);
     }
-    l.diagnosticWait = true;
-    if (RunWait(&l.diagnosticWait, diag) && IsWindow(diag)) Wnd_Destroy(diag);
-    l.diagnosticWait = false;
-    l.diagnostic = nullptr;
-    if (l.current == diag) l.current = nullptr;
+    waits.diagnostic = true;
+    if (RunWait(&waits.diagnostic, diag) && IsWindow(diag)) Wnd_Destroy(diag);
+    waits.diagnostic = false;
+    if (Lsn_GetCurrentWindow() == diag) Lsn_SetCurrentWindow(nullptr);
 }
 
 // Writes `text` at the caret of a lesson window with the style bits `attributes`.
@@ -77,34 +73,35 @@ void WriteStyled(HWND window, std::u16string_view text, UINT attributes) {
 }
 
 void ShowFeedback(ByteSpan section, uint16_t kind, uint32_t flags, std::u16string_view marked) {
-    LessonState& l = Lesson();
     if (flags & kTaskFeedbackDiagnostic) {
         if (HWND d = EnsureDiagnostic()) Lsn_SetCurrentWindow(d);
-        l.diagnosticWait = true;
+        Lsn_Waits().diagnostic = true;
     } else {
         MakeQuestionCurrent();
     }
     if (!section.empty()) {
-        const int textLines = l.text ? Wnd_GetLineCount(l.text) : 0;
+        const HWND textBefore = Wnd_FromNumber(kTextWindow);
+        const int textLines = textBefore ? Wnd_GetLineCount(textBefore) : 0;
         Lsn_RunTaskBody(section);
-        if (l.text && IsWindow(l.text) && Wnd_GetLineCount(l.text) != textLines) Wnd_Arrange();
+        const HWND text = Wnd_FromNumber(kTextWindow);
+        if (text && Wnd_GetLineCount(text) != textLines) Wnd_Arrange();
     }
-    if (!(flags & kTaskFeedbackDiagnostic) && !l.diagnosticWait) {
+    if (!(flags & kTaskFeedbackDiagnostic) && !Lsn_Waits().diagnostic) {
         MakeQuestionCurrent();
         return;
     }
-    HWND diag = l.diagnostic;
-    if (!diag || !IsWindow(diag)) {
+    HWND diag = Wnd_FromNumber(kDiagnosticWindow);
+    if (!diag) {
         // The feedback moved to another window and the empty Diagnostic window went: no wait is left on (a
         // stale wait flag would lock every command, the lesson end too).
-        l.diagnosticWait = false;
+        Lsn_Waits().diagnostic = false;
         MakeQuestionCurrent();
         return;
     }
     if (Wnd_GetLineCount(diag) == 0) {
         if (!(flags & kTaskDefaultVerdict)) {
             MakeQuestionCurrent();
-            l.diagnosticWait = false;
+            Lsn_Waits().diagnostic = false;
             return;
         }
         Lsn_SetCurrentWindow(diag);
@@ -125,7 +122,7 @@ void ShowFeedback(ByteSpan section, uint16_t kind, uint32_t flags, std::u16strin
             if (rtw) RTW_SetAttributes(rtw, attributes);
         } else {
             MakeQuestionCurrent();
-            l.diagnosticWait = false;
+            Lsn_Waits().diagnostic = false;
             return;
         }
     }
@@ -187,7 +184,7 @@ std::vector<std::u16string> Answers_CorrectTexts(uint16_t task) {
         if (!lists.Ok()) return texts;
         for (const ResponseEntry& e : lists.responseList) {
             if (e.verdict != kCorrect || e.secondary != 0) continue;
-            std::u16string text = ExpectedActionText(lists, e, Lesson().question);
+            std::u16string text = ExpectedActionText(lists, e, QuestionWindow());
             if (!text.empty()) texts.push_back(std::move(text));
         }
         for (const TypedAnswer& e : lists.typedList)
@@ -216,7 +213,7 @@ void Answers_ShowCorrect(uint16_t task) {
         };
         line(all ? Resource(IDS_REMAINING_ANSWERS, u"Remaining answers:  ") : Resource(IDS_CORRECT_ANSWER, u"Correct answer:  "));
         bool wrote = false;
-        HWND actionWindow = Lesson().question;
+        HWND actionWindow = QuestionWindow();
         for (size_t i = 0; i < lists.responseList.size(); ++i) {
             const ResponseEntry& e = lists.responseList[i];
             if (e.verdict != kCorrect || e.secondary != 0 || (all && e.used)) continue;

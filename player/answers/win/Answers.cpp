@@ -70,7 +70,7 @@ void Answers_Install(AnswersHooks hooks) {
         s.hooks = std::move(hooks);
         LoadTexts(s.texts);
         Lsn_SetCommandHandler(player::op::kAnswerDisplay, OnAnswerDisplay);
-        LessonHooks& lh = Lesson().hooks;
+        LessonHooks& lh = Lsn_Hooks();
         lh.hotspotCursor = [](HWND window, POINT pt) -> HCURSOR {
             try {
                 return MouseAction(window, pt, false) ? LoadCursorW(nullptr, IDC_HAND) : nullptr;
@@ -118,23 +118,23 @@ void Answers_Install(AnswersHooks hooks) {
     }
 }
 
-void Answers_StartLesson() {
+void Answers_StartLesson(player::LessonSession& session) {
     AnswersState& s = State();
+    s.session = &session;
+    session.answers = {};
     s.marked.clear();
-    s.used.clear();
-    for (uint16_t& f : s.familyLast) f = 0;
     s.actionText.clear();
     s.keyConsumed = false;
     s.listening = false;
     s.field.Reset(false);
     s.field.Attach(nullptr, 1, 1);
-    Lesson().lastAnswer.clear();
 }
 
 void Answers_EndLesson() {
     AnswersState& s = State();
+    if (s.session) s.session->answers.used.clear();
+    s.session = nullptr;
     s.marked.clear();
-    s.used.clear();
     s.field.Reset(false);
     s.field.Attach(nullptr, 1, 1);
 }

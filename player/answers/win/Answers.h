@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include "player/flow/core/Sequencer.h"
+#include "player/session/core/LessonSession.h"
 
 #include <cstdint>
 #include <functional>
@@ -36,8 +37,9 @@ struct AnswersHooks {
 // Registers the answer display command (op::kAnswerDisplay) and the lesson windows' hooks for actions,
 // marked text, the first correct answer and the answer length. Once, after LessonWindows_Init and Flow_Install.
 void Answers_Install(AnswersHooks hooks = {});
-// Lesson start: the last answer, the used answers and the action counters are forgotten.
-void Answers_StartLesson();
+// Lesson start: the answers are handed the lesson's session, whose progress and record of answers they keep
+// until the lesson ends; its last answer, used answers and action counters start empty.
+void Answers_StartLesson(player::LessonSession& session);
 void Answers_EndLesson();
 
 // The main window forwards WM_KEYDOWN (not repeats) while no wait prompt or feedback wait is on. Enter is

@@ -18,9 +18,21 @@ AnswersState& State() {
 }
 
 player::TaskList* Tasks() {
-    player::TaskList* t = Lesson().tasks;
-    return t && t->Exists() ? t : nullptr;
+    player::LessonSession* session = State().session;
+    return session && session->tasks.Exists() ? &session->tasks : nullptr;
 }
+
+// Between lessons (a key that comes after the end) these are blank ones, which nothing keeps.
+player::LessonProgress& Progress() {
+    static player::LessonProgress none;
+    return State().session ? State().session->progress : (none = {});
+}
+
+player::AnswerRecord& Record() {
+    static player::AnswerRecord none;
+    return State().session ? State().session->answers : (none = {});
+}
+HWND QuestionWindow() { return Wnd_FromNumber(kQuestionWindow); }
 
 std::u16string ToU16(const std::wstring& w) { return std::u16string(w.begin(), w.end()); }
 std::wstring ToW(std::u16string_view s) { return std::wstring(s.begin(), s.end()); }
@@ -76,7 +88,7 @@ TaskLists::TaskLists(uint16_t task) : task_(task) {
             hasResponses = ReadResponses(responses.data(), responses.size(), responseList);
             tl->ReleaseSection(task);
         }
-        const auto& used = State().used;
+        const auto& used = Record().used;
         for (TypedAnswer& e : typedList) e.used = e.used || used.count({task, typedBase_ + e.usedOffset});
         for (ResponseEntry& e : responseList) e.used = e.used || used.count({task, responseBase_ + e.offset + 5});
 }
@@ -101,7 +113,7 @@ ByteSpan TaskLists::ResponseFeedback(size_t i) const {
 }
 
 void TaskLists::StoreUsed() const {
-    auto& used = State().used;
+    auto& used = Record().used;
     for (const TypedAnswer& e : typedList)
         if (e.used) used.insert({task_, typedBase_ + e.usedOffset});
     for (const ResponseEntry& e : responseList)
@@ -142,16 +154,16 @@ AnswerLists TaskLists::Judged() {
 
 // ---- Steps every answer shares
 
-HWND QuestionRtw() { return Lesson().question ? Wnd_GetRichText(Lesson().question) : nullptr; }
+HWND QuestionRtw() { return QuestionWindow() ? Wnd_GetRichText(QuestionWindow()) : nullptr; }
 
-HWND CurrentLessonWindow() { return Lesson().current ? Lesson().current : Lesson().question; }
+HWND CurrentLessonWindow() { return Lsn_GetCurrentWindow() ? Lsn_GetCurrentWindow() : QuestionWindow(); }
 
 void PostAdvance() {
     if (HWND w = CurrentLessonWindow()) PostMessageW(w, player::op::kNextTask, 0, 0);
 }
 
 void CaretAfterAnchor() {
-    if (Lesson().question) Wnd_MoveCaret(Lesson().question, int(Flow_Progress().anchorLine) + 1, 1, true);
+    if (HWND q = QuestionWindow()) Wnd_MoveCaret(q, int(Progress().anchorLine) + 1, 1, true);
 }
 
 // The task's side of judging, from the lesson progress; `lastTask` is the task last tried in this way.
@@ -159,7 +171,7 @@ TaskAnswerState AnswerState(uint16_t t, const TaskLists& lists, uint16_t lastTas
     TaskAnswerState st;
     st.flags = lists.flags;
     st.lastTried = lastTask == t;
-    st.tries = int(Flow_Progress().tries);
+    st.tries = int(Progress().tries);
     if (player::TaskList* tl = Tasks()) st.answersAsked = tl->GetAnswerCount(t);
     return st;
 }
@@ -171,7 +183,7 @@ int CountedTries(const TaskAnswerState& before, uint8_t kind) {
 
 void ApplyDecision(uint16_t t, const AnswerDecision& d, const TaskAnswerState& st) {
     if (!d.countTry) return;
-    player::flow::LessonProgress& p = Flow_Progress();
+    player::LessonProgress& p = Progress();
     p.tries = uint32_t(std::max(st.tries, 0));
     p.lastTried = t;
     if (!d.retire) return;
@@ -189,6 +201,6 @@ size_t TaskMaxLength() {
     return tl ? tl->GetMaxAnswerLength(tl->GetCurrent()) : 0;
 }
 
-bool LessonRuns() { return Tasks() != nullptr && Lesson().question && IsWindow(Lesson().question); }
+bool LessonRuns() { return Tasks() != nullptr && QuestionWindow(); }
 
 }  // namespace answerswin

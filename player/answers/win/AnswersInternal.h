@@ -37,9 +37,7 @@ struct AnswersState {
     ovanswers::ActionTexts texts;
     bool keyConsumed = false;
     bool listening = false;  // a spoken answer is being heard: the answer field takes no keys
-    // Used answers of the lesson: (task, offset of the used byte in its body).
-    std::set<std::pair<uint16_t, size_t>> used;
-    uint16_t familyLast[kFamilies] = {};
+    player::LessonSession* session = nullptr;   // the lesson that runs: its tasks, progress and answers
     std::u16string actionText;
     std::u16string marked;   // text marked with the right button that no look-up has taken yet
 };
@@ -48,6 +46,12 @@ AnswersState& State();
 
 // The lesson's task list while a lesson runs, else null.
 player::TaskList* Tasks();
+// The running lesson's progress and answers; blank ones between lessons.
+player::LessonProgress& Progress();
+player::AnswerRecord& Record();
+// The Question window, the lesson window where commands go (the Question window when none is current), the
+// main window.
+HWND QuestionWindow();
 
 std::u16string ToU16(const std::wstring& w);
 std::wstring ToW(std::u16string_view s);

@@ -33,7 +33,7 @@ std::u16string Chosen(const ChineseSelection& r) {
 }
 
 void PaintStatus() {
-    if (HWND main = Lesson().main) PaintStatusButtons(FindWindowExW(main, nullptr, L"StatusWindow", nullptr));
+    if (HWND main = Wnd_Main()) PaintStatusButtons(FindWindowExW(main, nullptr, L"StatusWindow", nullptr));
 }
 
 // The pinyin before the caret looked up and replaced by the characters chosen.

@@ -38,7 +38,7 @@ public:
                                             ovjpn::JpnConversion& record) override {
         if (!Jpn().GetCandidates) return std::nullopt;
         const std::wstring r(reading.begin(), reading.end());
-        const WCHAR* chosen = Jpn().GetCandidates(Lesson().question, clause, r.c_str(), &record);
+        const WCHAR* chosen = Jpn().GetCandidates(QuestionWindow(), clause, r.c_str(), &record);
         if (!chosen) return std::nullopt;
         return std::u16string(chosen, chosen + std::wcslen(chosen));
     }

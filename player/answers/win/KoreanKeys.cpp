@@ -27,7 +27,7 @@ void Ans_KoreanSelect(DWORD flags) {
     else text = std::u16string(answer.Text());
     const std::wstring reading(text.begin(), text.end());
     DictSelection chosen{};
-    if (!KoreanSelect(Lesson().main, reading.c_str(), flags, &chosen) || chosen.count == 0) return;
+    if (!KoreanSelect(Wnd_Main(), reading.c_str(), flags, &chosen) || chosen.count == 0) return;
     const size_t count = chosen.count < 10 ? chosen.count : 10;
     // The library looks the reading up from its longest tail down: what it chose stands for as many characters
     // at the end of the reading, never for more than the reading holds.

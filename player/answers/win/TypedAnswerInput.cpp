@@ -20,12 +20,12 @@ bool EvaluateAnswer() {
     if (t == 0) return true;
     if (s.hooks.stopMedia) s.hooks.stopMedia();
     const std::u16string answer(s.field.Buffer().Text());
-    Lesson().lastAnswer = answer;
+    Record().last = answer;
     Flow_Variables().SetResponse(answer);
     TaskLists lists(t);
     if (!lists.Ok()) return true;
     HWND window = CurrentLessonWindow();
-    TaskAnswerState st = AnswerState(t, lists, uint16_t(Flow_Progress().lastTried));
+    TaskAnswerState st = AnswerState(t, lists, uint16_t(Progress().lastTried));
     const TaskAnswerState before = st;
     // Case and accents fold by the language library's tables, which know every script, not Latin-1 alone.
     // Every entry asks about the same few characters: each is asked of the library once per answer.
@@ -40,7 +40,7 @@ bool EvaluateAnswer() {
     };
     switch (d.route) {
     case AnswerRoute::kCannotPass:
-        Notify(6, IDS_NO_PASS, u"You cannot pass on this task", Lesson().main);
+        Notify(6, IDS_NO_PASS, u"You cannot pass on this task", Wnd_Main());
         return false;
     case AnswerRoute::kPassed:
         lines(u"Passed Forward", before.tries, kCannotDetermine);
@@ -83,7 +83,7 @@ namespace {
 void AttachField() {
     AnswersState& s = State();
     if (!s.field.Buffer().Text().empty()) return;
-    const player::flow::LessonProgress& p = Flow_Progress();
+    const player::LessonProgress& p = Progress();
     s.field.Attach(QuestionRtw(), int(p.anchorLine), int(p.anchorColumn));
 }
 
@@ -120,7 +120,7 @@ bool Answers_OnKeyDown(HWND, UINT vk) {
             return false;
         case VK_ADD: Lsn_Pass(IDM_PASS_FORWARD); return true;
         case VK_SUBTRACT: Lsn_Pass(IDM_PASS_BACK); return true;
-        case VK_UP: s.field.Recall(Lesson().lastAnswer); return true;
+        case VK_UP: s.field.Recall(Record().last); return true;
         case VK_HOME: case VK_END: case VK_LEFT: case VK_RIGHT: case VK_DELETE: case VK_BACK: case VK_DOWN:
         case VK_F2: case VK_INSERT:
             s.field.OnKey(vk, (GetKeyState(VK_CONTROL) & 0x8000) != 0, &s.keyboard);
@@ -147,7 +147,7 @@ bool Answers_OnChar(HWND, wchar_t ch) {
         TypingContext ctx;
         player::TaskList* tl = Tasks();
         ctx.maxLength = tl->GetMaxAnswerLength(tl->GetCurrent());
-        const player::flow::LessonProgress& p = Flow_Progress();
+        const player::LessonProgress& p = Progress();
         if (HWND rtw = QuestionRtw()) ctx.baseLevel = RTW_GetAnswerExtent(rtw, int(p.anchorLine), int(p.anchorColumn));
         if (JapaneseChar(ch, ctx)) return true;
         s.field.OnChar(ch, ctx, s.keyboard);
@@ -171,8 +171,8 @@ bool Answers_SpokenAnswer(const std::u16string& text) {
         AnswersState& s = State();
         if (!LessonRuns()) return true;
         // The answer starts where the question has left the caret so far, as it does once the question ends.
-        player::flow::LessonProgress& p = Flow_Progress();
-        const DWORD pos = Wnd_GetCaretPos(Lesson().question);
+        player::LessonProgress& p = Progress();
+        const DWORD pos = Wnd_GetCaretPos(QuestionWindow());
         p.anchorLine = HIWORD(pos);
         p.anchorColumn = LOWORD(pos);
         s.field.Reset(false);

@@ -37,7 +37,7 @@ bool LookUpFile(const std::string& folder, int which, const char* fallback, std:
     if (const size_t at = text.find(u"%s"); at != std::u16string::npos) text.replace(at, 2, wide);
     else text += wide;
     const std::u16string caption = Resource(IDS_DCT_LIBRARY, u"OVDCT.DLL");
-    MessageBoxW(Lesson().main, ToW(text).c_str(), ToW(caption).c_str(), MB_OK);
+    MessageBoxW(Wnd_Main(), ToW(text).c_str(), ToW(caption).c_str(), MB_OK);
     return false;
 }
 
@@ -50,7 +50,7 @@ int Ans_LookUpWord(std::u16string_view text, const std::string& iniPath) {
     if (LookUpFile(folder, 0, "winorvan.dic", &dictionary) && LookUpFile(folder, 1, "winorvan.idx", &index)) {
         const std::wstring word = ToW(text);
         OnlineResult result{};
-        chosen = OnlineSelect(Lesson().main, word.c_str(), kLookUpMode, &result, dictionary.c_str(), index.c_str(),
+        chosen = OnlineSelect(Wnd_Main(), word.c_str(), kLookUpMode, &result, dictionary.c_str(), index.c_str(),
                               word.c_str());
     }
     if (!chosen && LessonRuns())

@@ -43,7 +43,7 @@ TEST_F(ClozePlay, TheStudentFillsTheBlanksRightAndWrong) {
         for (const std::u16string& a : c.answers) actions.push_back({.typed = a});
         const PlayResult r = PlayLessonActing("clozebook.ovl", actions);
         EXPECT_TRUE(r.ended) << r.shown;
-        if (Player().lessonRunning) Lsn_End();
+        if (Player_LessonRunning()) Lsn_End();
         EXPECT_EQ(r.LastBox(), c.summary) << r.shown << "\n" << Joined(r.diagnostics);
     }
 }

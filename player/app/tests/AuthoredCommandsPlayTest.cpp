@@ -26,11 +26,11 @@ TEST_F(PlayerAppTest, ALessonMadeWithTheCommandDialogsPlays) {
 
     POINT button{-1, -1}, box{-1, -1};
     auto lookAtButton = [&] {
-        button = ItemCentre(Wnd_GetRichText(Lesson().question), "Q1");
+        button = ItemCentre(Wnd_GetRichText(Wnd_FromNumber(kQuestionWindow)), "Q1");
         ovtest::CaptureWindow(Player().main, L"player_authored_button");
     };
     auto lookAtLink = [&] {
-        box = ItemCentre(Wnd_GetRichText(Lesson().question), "box1");
+        box = ItemCentre(Wnd_GetRichText(Wnd_FromNumber(kQuestionWindow)), "box1");
         ovtest::CaptureWindow(Player().main, L"player_authored_link");
     };
     const PlayResult r = PlayLessonActing(

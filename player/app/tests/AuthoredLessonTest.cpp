@@ -129,7 +129,7 @@ protected:
             SCOPED_TRACE(typed);
             const PlayResult r = PlayLesson(lesson, play.answers);
             EXPECT_TRUE(r.ended) << "typed " << r.typed << "\n" << r.shown;
-            if (Player().lessonRunning) Lsn_End();   // the next play starts afresh
+            if (Player_LessonRunning()) Lsn_End();   // the next play starts afresh
             EXPECT_EQ(r.typed, play.answers.size());
             EXPECT_EQ(r.LastBox(), play.summary) << "shown: " << r.shown << "\nfeedback: " << Joined(r.diagnostics);
             for (const std::string& text : play.feedback) {
@@ -229,7 +229,7 @@ TEST_F(AuthoredLessonTest, AWaitingRunRequestLeavesOutTasksOfItsOwnLessonOnly) {
         EXPECT_NE(r.shown.find("Translate: the cat"), std::string::npos) << r.shown;
         LPSTR left = nullptr, ranges = nullptr;
         EXPECT_FALSE(lzelGetRunScript(&left, &ranges)) << "the request was used up";
-        if (Player().lessonRunning) Lsn_End();
+        if (Player_LessonRunning()) Lsn_End();
     }
 }
 

@@ -27,7 +27,7 @@ void Type(std::u16string_view keys) {
 // The format the Question window gives the cells of `text`: the "{s=<style> c=<colour> ...}" right before it
 // in the window's dump; empty when the text is not shown as one run.
 std::wstring FormatOf(const std::u16string& text) {
-    const std::wstring d = Dump(Lesson().question);
+    const std::wstring d = Dump(Wnd_FromNumber(kQuestionWindow));
     const size_t at = d.find(L"}" + std::wstring(text.begin(), text.end()));
     if (at == std::wstring::npos) return L"";
     const size_t open = d.rfind(L'{', at);
@@ -39,11 +39,11 @@ bool Has(const std::wstring& format, const wchar_t* part) { return format.find(p
 // Enter answers the current task and the feedback's wait is answered; false unless the lesson then waits for the
 // answer to another task.
 bool AnswerAndGoOn() {
-    const uint16_t task = Player().session->tasks.GetCurrent();
+    const uint16_t task = Player_Session()->tasks.GetCurrent();
     ovtest::BoxAnswerer boxes;
     PostMessageW(Player().main, WM_KEYDOWN, VK_RETURN, 1);
     PostMessageW(Player().main, WM_CHAR, L' ', 1);
-    return Play([&] { return AnswerAwaited() && Player().session->tasks.GetCurrent() != task; });
+    return Play([&] { return AnswerAwaited() && Player_Session()->tasks.GetCurrent() != task; });
 }
 
 // Enter answers the last task and the feedback's wait is answered: the lesson's closing box, empty when the
@@ -52,7 +52,7 @@ std::wstring AnswerTheLastTask() {
     ovtest::BoxAnswerer boxes;
     PostMessageW(Player().main, WM_KEYDOWN, VK_RETURN, 1);
     PostMessageW(Player().main, WM_CHAR, L' ', 1);
-    if (!Play([] { return !Player().lessonRunning; })) return L"";
+    if (!Play([] { return !Player_LessonRunning(); })) return L"";
     const std::vector<std::wstring> texts = boxes.Texts();
     return texts.empty() ? L"" : texts.back();
 }
@@ -65,7 +65,7 @@ TEST_F(PlayerAppTest, JapaneseAnswersConvertedClauseByClause) {
     PlayerState& p = Player();
     Player_RunLesson("lessons\\japanese.ovl");
     ASSERT_TRUE(Play([] { return AnswerAwaited(); }));
-    const uint16_t first = p.session->tasks.GetCurrent();
+    const uint16_t first = Player_Session()->tasks.GetCurrent();
     {
         ovtest::BoxAnswerer boxes;
         // A language change commits the composition as it stands; Backspace then takes it back as plain text.
@@ -84,7 +84,7 @@ TEST_F(PlayerAppTest, JapaneseAnswersConvertedClauseByClause) {
         // Enter judges the answer; the feedback waits for the Space that follows.
         PostMessageW(p.main, WM_KEYDOWN, VK_RETURN, 1);
         PostMessageW(p.main, WM_CHAR, L' ', 1);
-        ASSERT_TRUE(Play([&] { return AnswerAwaited() && p.session->tasks.GetCurrent() != first; }));
+        ASSERT_TRUE(Play([&] { return AnswerAwaited() && Player_Session()->tasks.GetCurrent() != first; }));
     }
 
     Type(u"amegahutteimasu");

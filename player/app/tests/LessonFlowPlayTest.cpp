@@ -49,7 +49,7 @@ TEST_F(PlayerAppTest, ALessonWhoseTimeRunsOutEnds) {
                   u"?<TIME LIMIT 00:00:03>\r\n"
                   u"#fr\r\n?Left: <SHOW time_left> s. The capital of France?\r\n+Paris;Right.\r\n-&;No.\r\n"
                   u"#es\r\n?Left: <SHOW time_left> s. The capital of Spain?\r\n+Madrid;Right.\r\n-&;No.\r\n");
-    auto timeUp = [] { return ovtest::PumpUntil([] { return Flow_TimeUp() || !Player().lessonRunning; }, ovtest::Bound(10000)); };
+    auto timeUp = [] { return ovtest::PumpUntil([] { return Flow_TimeUp() || !Player_LessonRunning(); }, ovtest::Bound(10000)); };
     const struct {
         const char* when;
         std::vector<StudentAction> actions;

@@ -149,7 +149,7 @@ LRESULT CALLBACK WatchMailBox(int code, WPARAM wp, LPARAM lp) {
         GetWindowTextW(HWND(wp), title, 32);
         if (std::wstring(title) == L"Mail Sent") {
             g_mailBoxSeen = true;
-            const HWND diagnostic = Lesson().diagnostic;
+            const HWND diagnostic = Wnd_FromNumber(kDiagnosticWindow);
             RECT r{};
             GetWindowRect(diagnostic, &r);
             const HWND top = WindowFromPoint(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});

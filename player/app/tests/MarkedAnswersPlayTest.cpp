@@ -39,8 +39,8 @@ std::wstring Judged(const wchar_t* capture = nullptr) {
     std::wstring feedback;
     PostMessageW(Player().main, WM_KEYDOWN, VK_RETURN, 1);
     Play([&] {
-        if (Lesson().diagnosticWait && Lesson().diagnostic) {
-            feedback = Dump(Lesson().diagnostic);
+        if (Lsn_Waits().diagnostic && Wnd_FromNumber(kDiagnosticWindow)) {
+            feedback = Dump(Wnd_FromNumber(kDiagnosticWindow));
             if (capture) ovtest::CaptureWindow(Player().main, capture);
         }
         return !feedback.empty();
@@ -133,7 +133,7 @@ TEST_F(PlayerAppTest, PointedAndMixedDirectionAnswersJudgedAsTyped) {
     ovtest::CaptureWindow(p.main, L"answer_arabic_fatha");
     EXPECT_EQ(PlainLines(Judged()).substr(0, 6), "Right.");
 
-    EXPECT_TRUE(Play([] { return !Player().lessonRunning; }, 20000));
+    EXPECT_TRUE(Play([] { return !Player_LessonRunning(); }, 20000));
     ovtest::PumpPending();
     const std::vector<std::wstring> texts = boxes.Texts();
     ASSERT_FALSE(texts.empty());

@@ -62,7 +62,7 @@ TEST_F(PlayerAppTest, ButtonLessonsPlayedWithTheMouseReachTheirScore) {
 
 // "done" marks a button the player completed: the rich-text window draws it grey and takes no press on it.
 bool Greyed(const char* name) {
-    const std::string dump = base::NarrowAnsi(Dump(Lesson().question));
+    const std::string dump = base::NarrowAnsi(Dump(Wnd_FromNumber(kQuestionWindow)));
     const size_t at = dump.find(std::string("[field ") + name + " ");
     if (at == std::string::npos) return false;
     return dump.substr(at, dump.find(']', at) - at).find(" done") != std::string::npos;
@@ -90,7 +90,7 @@ TEST_F(PlayerAppTest, AButtonAnsweredRightIsGreyedAndTakesNoMoreDrags) {
     LookAtFeedbackInNextPlay([&] {
         if (looked) return;
         looked = true;
-        greyedWhileRead = IsWindowVisible(Lesson().diagnostic) && Greyed("perro");
+        greyedWhileRead = IsWindowVisible(Wnd_FromNumber(kDiagnosticWindow)) && Greyed("perro");
     });
     const PlayResult r = PlayLessonActing("lessons\\twodrags.ovl", actions, 30000);
     EXPECT_TRUE(r.ended) << r.shown;
@@ -282,12 +282,12 @@ TEST_F(PlayerAppTest, PicturesFieldsObjectsAndFilesOfALesson) {
     HWND rtw = nullptr;
     RECT client{};
     auto look = [&] {
-        GetClientRect(Lesson().question, &client);
-        question = Dump(Lesson().question);
-        text = Dump(Lesson().text);
-        directions = Dump(Lesson().directions);
-        tasksAfterGlue = Player().session->tasks.Count();
-        rtw = Wnd_GetRichText(Lesson().question);
+        GetClientRect(Wnd_FromNumber(kQuestionWindow), &client);
+        question = Dump(Wnd_FromNumber(kQuestionWindow));
+        text = Dump(Wnd_FromNumber(kTextWindow));
+        directions = Dump(Wnd_FromNumber(kDirectionsWindow));
+        tasksAfterGlue = Player_Session()->tasks.Count();
+        rtw = Wnd_GetRichText(Wnd_FromNumber(kQuestionWindow));
         for (const char* name : {"bmp", "png", "jpg", "wmf"}) pixels.push_back({name, PixelAt(rtw, ItemCentre(rtw, name))});
         ovtest::CaptureWindow(Player().main, L"player_pictures_fields");
         // Save As and Copy Window of a named window; then Copy Window from the menu, whose Select Window dialog
@@ -295,10 +295,10 @@ TEST_F(PlayerAppTest, PicturesFieldsObjectsAndFilesOfALesson) {
         Menu_Update(GetMenu(Player().main));
         menuSaveAs = GetMenuState(GetMenu(Player().main), IDM_SAVE_AS, MF_BYCOMMAND);
         menuCopy = GetMenuState(GetMenu(Player().main), IDM_COPY_WINDOW, MF_BYCOMMAND);
-        Wnd_GetText(Lesson().question, &questionText);
-        Wnd_GetText(Lesson().text, &textText);
-        savedAs = SaveWindowText(Lesson().question, ovtest::AnsiPath(at + L"question.txt").c_str());
-        copied = CopyWindowText(Lesson().question);
+        Wnd_GetText(Wnd_FromNumber(kQuestionWindow), &questionText);
+        Wnd_GetText(Wnd_FromNumber(kTextWindow), &textText);
+        savedAs = SaveWindowText(Wnd_FromNumber(kQuestionWindow), ovtest::AnsiPath(at + L"question.txt").c_str());
+        copied = CopyWindowText(Wnd_FromNumber(kQuestionWindow));
         clipboardAfterCopy = Clipboard();
         if (OpenClipboard(nullptr)) {
             EmptyClipboard();
@@ -411,9 +411,9 @@ TEST_F(PlayerAppTest, DrawnShapesShowAsShapes) {
     std::vector<std::pair<std::string, RECT>> boxes;
     std::vector<std::pair<std::string, COLORREF>> pixels;
     auto look = [&] {
-        HWND rtw = Wnd_GetRichText(Lesson().question);
-        dump = Dump(Lesson().question);
-        window = Wnd_GetBackColour(Lesson().question);
+        HWND rtw = Wnd_GetRichText(Wnd_FromNumber(kQuestionWindow));
+        dump = Dump(Wnd_FromNumber(kQuestionWindow));
+        window = Wnd_GetBackColour(Wnd_FromNumber(kQuestionWindow));
         for (const char* name : {"across", "frame", "full", "ring"}) boxes.push_back({name, ItemRect(rtw, name)});
         const RECT frame = boxes[1].second, ring = boxes[3].second;
         const POINT centre[] = {ItemCentre(rtw, "across"), ItemCentre(rtw, "frame"), ItemCentre(rtw, "full"),
@@ -476,7 +476,7 @@ TEST_F(PlayerAppTest, DictionaryModeHandsAWindowsTextToTheComposer) {
         ASSERT_TRUE(CopyFileW((bin + L"ovtxt_request_helper.exe").c_str(), composer.c_str(), FALSE));
         Menu_Update(menu);
         after = GetMenuState(menu, IDM_DICTIONARY_MODE, MF_BYCOMMAND);
-        Wnd_GetText(Lesson().question, &question);
+        Wnd_GetText(Wnd_FromNumber(kQuestionWindow), &question);
         started = Player_DictionaryMode();  // the Select Window dialog is ended with OK on the Question window
         clipboard = Clipboard();
     };

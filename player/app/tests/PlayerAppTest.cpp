@@ -6,6 +6,7 @@
 
 #include "player/windows/win/LessonWindows.h"
 #include "player/app/win/Player.h"
+#include "player/flow/win/LessonFlow.h"
 #include "player/windows/win/WinHelpers.h"
 #include "langinfo/ovkey.h"
 
@@ -32,9 +33,9 @@ TEST_F(PlayerAppTest, StartsWithALessonFromItsCommandLine) {
     EXPECT_TRUE(p.accelerators);
     EXPECT_NE(p.runScriptMessage, 0u);
 
-    ASSERT_TRUE(WaitForDirections(L"Each task asks")) << base::NarrowAnsi(Dump(Lesson().directions));
-    EXPECT_TRUE(p.lessonRunning);
-    EXPECT_TRUE(IsWindowVisible(Lesson().question));
+    ASSERT_TRUE(WaitForDirections(L"Each task asks")) << base::NarrowAnsi(Dump(Wnd_FromNumber(kDirectionsWindow)));
+    EXPECT_TRUE(Player_LessonRunning());
+    EXPECT_TRUE(IsWindowVisible(Wnd_FromNumber(kQuestionWindow)));
     // The selection window hands the lesson on by its whole path.
     EXPECT_TRUE(Title(p.main).starts_with(L"WinOrvan 2.5 : ")) << base::NarrowAnsi(Title(p.main));
     EXPECT_TRUE(Title(p.main).ends_with(L"\\LESSONS\\GREETINGS")) << base::NarrowAnsi(Title(p.main));
@@ -117,16 +118,16 @@ TEST_F(PlayerAppTest, QuitLessonTakesItDownAndASecondLessonRunsClean) {
     PlayerState& p = Player();
     ASSERT_TRUE(WaitForDirections(L"Each task asks"));
     SetTimer(p.main, kTimerWaitCommand, 60000, nullptr);
-    HWND firstQuestion = Lesson().question;
+    HWND firstQuestion = Wnd_FromNumber(kQuestionWindow);
 
     SendMessageW(p.main, WM_COMMAND, IDM_QUIT_LESSON, 0);
-    EXPECT_FALSE(p.lessonRunning);
+    EXPECT_FALSE(Player_LessonRunning());
     EXPECT_FALSE(IsWindow(firstQuestion));
-    EXPECT_EQ(Lesson().question, nullptr);
-    EXPECT_EQ(Lesson().directions, nullptr);
-    EXPECT_EQ(Lesson().current, nullptr);
-    EXPECT_EQ(Lesson().tasks, nullptr);
-    EXPECT_TRUE(!p.session || !p.session->tasks.Exists());
+    EXPECT_EQ(Wnd_FromNumber(kQuestionWindow), nullptr);
+    EXPECT_EQ(Wnd_FromNumber(kDirectionsWindow), nullptr);
+    EXPECT_EQ(Lsn_GetCurrentWindow(), nullptr);
+    EXPECT_EQ(Player_RunningTasks(), nullptr);
+    EXPECT_TRUE(!Player_Session() || !Player_Session()->tasks.Exists());
     EXPECT_FALSE(KillTimer(p.main, kTimerWaitCommand));   // already killed
     EXPECT_EQ(Title(p.main), L"WinOrvan 2.5");
     EXPECT_EQ(p.recordsWritten, 1);
@@ -136,13 +137,13 @@ TEST_F(PlayerAppTest, QuitLessonTakesItDownAndASecondLessonRunsClean) {
 
     // The lesson of the command line made its folder the current directory.
     Player_RunLesson("twochoice.ovl");
-    ASSERT_TRUE(Play([] { return Player().lessonRunning && Lesson().question != nullptr; }));
-    Play([] { return Lesson().directions && Wnd_GetLineCount(Lesson().directions) > 0; });
-    EXPECT_FALSE(HasText(Lesson().directions, L"Each task asks")) << base::NarrowAnsi(Dump(Lesson().directions));
+    ASSERT_TRUE(Play([] { return Player_LessonRunning() && Wnd_FromNumber(kQuestionWindow) != nullptr; }));
+    Play([] { return Wnd_FromNumber(kDirectionsWindow) && Wnd_GetLineCount(Wnd_FromNumber(kDirectionsWindow)) > 0; });
+    EXPECT_FALSE(HasText(Wnd_FromNumber(kDirectionsWindow), L"Each task asks")) << base::NarrowAnsi(Dump(Wnd_FromNumber(kDirectionsWindow)));
     EXPECT_EQ(Title(p.main), L"WinOrvan 2.5 : TWOCHOICE");
 
     // Running a lesson while one runs ends the first before the second starts.
-    HWND second = Lesson().question;
+    HWND second = Wnd_FromNumber(kQuestionWindow);
     SendMessageW(p.main, WM_COMMAND, IDM_RUN_LESSON, Player_LessonRequest("greetings.ovl"));
     EXPECT_FALSE(IsWindow(second));
     EXPECT_EQ(p.recordsWritten, 2);
@@ -171,15 +172,15 @@ TEST_F(PlayerAppTest, RunRequestFromAnotherProcessOpensItsLesson) {
     CloseHandle(pi.hThread);
     ASSERT_EQ(code, 0u);
 
-    HWND before = Lesson().question;
+    HWND before = Wnd_FromNumber(kQuestionWindow);
     PostMessageW(Player().main, Player().runScriptMessage, 0, 0);
-    ASSERT_TRUE(Play([before] { return Lesson().question && Lesson().question != before &&
-                                       HasText(Lesson().directions, L"Each task asks"); }, 20000));
+    ASSERT_TRUE(Play([before] { return Wnd_FromNumber(kQuestionWindow) && Wnd_FromNumber(kQuestionWindow) != before &&
+                                       HasText(Wnd_FromNumber(kDirectionsWindow), L"Each task asks"); }, 20000));
     EXPECT_NE(Title(Player().main).find(L"V1.2\\HELLO"), std::wstring::npos) << base::NarrowAnsi(Title(Player().main));
     // No request waiting: the message is ignored.
-    HWND now = Lesson().question;
+    HWND now = Wnd_FromNumber(kQuestionWindow);
     SendMessageW(Player().main, Player().runScriptMessage, 0, 0);
-    EXPECT_EQ(Lesson().question, now);
+    EXPECT_EQ(Wnd_FromNumber(kQuestionWindow), now);
 }
 
 // Fires once inside the wait prompt's loop: records the window's text and answers with the keys given.
@@ -187,7 +188,7 @@ std::wstring g_seen;
 std::vector<WPARAM> g_keys;
 void CALLBACK DuringWait(HWND, UINT, UINT_PTR id, DWORD) {
     KillTimer(nullptr, id);
-    g_seen = Dump(Lesson().directions);
+    g_seen = Dump(Wnd_FromNumber(kDirectionsWindow));
     // Commands other than 101 and 501 are ignored during the wait; Quit Lesson would end the lesson.
     SendMessageW(Player().main, WM_COMMAND, IDM_QUIT_LESSON, 0);
     for (WPARAM k : g_keys) PostMessageW(Player().main, WM_CHAR, k, 0);
@@ -199,22 +200,22 @@ TEST_F(PlayerAppTest, WaitPromptMenusAndAccelerators) {
     ASSERT_TRUE(Start("lessons\\greetings.ovl"));
     PlayerState& p = Player();
     ASSERT_TRUE(WaitForDirections(L"Each task asks"));
-    HWND q = Lesson().directions;
+    HWND q = Wnd_FromNumber(kDirectionsWindow);
     const int lines = Wnd_GetLineCount(q);
 
     // The author's continue text, shown as it is; 'x' is ignored, the space ends the wait.
     g_keys = {L'x', L' '};
     SetTimer(nullptr, 0, 10, DuringWait);
-    EXPECT_EQ(WaitPrompt(&Lesson().promptWait, q), 1);
+    EXPECT_EQ(WaitPrompt(&Lsn_Waits().prompt, q), 1);
     EXPECT_NE(g_seen.find(L"Hit space, 100%s sure"), std::wstring::npos) << base::NarrowAnsi(g_seen);
-    EXPECT_FALSE(Lesson().promptWait);
-    EXPECT_TRUE(p.lessonRunning);
+    EXPECT_FALSE(Lsn_Waits().prompt);
+    EXPECT_TRUE(Player_LessonRunning());
     EXPECT_EQ(Wnd_GetLineCount(q), lines);
     EXPECT_EQ(Dump(q).find(L"Hit space"), std::wstring::npos);
 
     // A quit message ends the wait with 0 and stays posted for the program's loop.
     PostQuitMessage(0);
-    EXPECT_EQ(WaitPrompt(&Lesson().promptWait, q), 0);
+    EXPECT_EQ(WaitPrompt(&Lsn_Waits().prompt, q), 0);
     MSG m{};
     EXPECT_TRUE(PeekMessageW(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
 
@@ -222,14 +223,14 @@ TEST_F(PlayerAppTest, WaitPromptMenusAndAccelerators) {
     HMENU bar = GetMenu(p.main);
     ASSERT_TRUE(bar);
     auto Grayed = [bar](UINT id) { return (GetMenuState(bar, id, MF_BYCOMMAND) & MF_GRAYED) != 0; };
-    Lesson().promptWait = true;
+    Lsn_Waits().prompt = true;
     Menu_Update(bar);
     EXPECT_TRUE(Grayed(IDM_EXIT));
     EXPECT_TRUE(Grayed(IDM_ABOUT));
-    Lesson().promptWait = false;
+    Lsn_Waits().prompt = false;
     Menu_Update(bar);
     EXPECT_FALSE(Grayed(IDM_EXIT));
-    const uint32_t flags = p.session->tasks.GetFlags(p.session->tasks.GetCurrent());
+    const uint32_t flags = Player_Session()->tasks.GetFlags(Player_Session()->tasks.GetCurrent());
     EXPECT_EQ(Grayed(IDM_GIVE_UP), (flags & 0x400) == 0);
     EXPECT_EQ(Grayed(IDM_PASS_FORWARD), (flags & 8) == 0);
     EXPECT_FALSE(Grayed(IDM_DIRECTIONS));    // the first task made a Directions window
@@ -252,7 +253,7 @@ TEST_F(PlayerAppTest, WaitPromptMenusAndAccelerators) {
         SetKeyboardState(state);
     }
     ovtest::PumpPending();
-    EXPECT_TRUE(p.lessonRunning);
+    EXPECT_TRUE(Player_LessonRunning());
 }
 
 TEST(AuthorTexts, SectionsOfUserintFile) {
@@ -355,7 +356,7 @@ namespace {
 TEST_F(PlayerAppTest, DirectionsToggleAndLanguageSwitch) {
     ASSERT_TRUE(Start("lessons\\greetings.ovl"));
     ASSERT_TRUE(WaitForDirections(L"Each task asks"));
-    HWND d = Lesson().directions;
+    HWND d = Wnd_FromNumber(kDirectionsWindow);
     ASSERT_TRUE(d);
     EXPECT_FALSE(IsWindowVisible(d));   // the sequencer hid it once the student went on
     const std::wstring title = Title(d);
@@ -369,7 +370,7 @@ TEST_F(PlayerAppTest, DirectionsToggleAndLanguageSwitch) {
     // Tutorial 11 has no key: its menu entry toggles it like the others.
     HWND t11 = Wnd_Create(kTutorialBase + 11, 5, Player().main);
     ASSERT_TRUE(t11);
-    ASSERT_EQ(Lesson().tutorials[10], t11);
+    ASSERT_EQ(Wnd_FromNumber(kTutorialBase + 11), t11);
     const bool shown = IsWindowVisible(t11);
     SendMessageW(Player().main, WM_COMMAND, TutorialMenuId(11), 0);
     EXPECT_NE(bool(IsWindowVisible(t11)), shown);
@@ -411,7 +412,7 @@ TEST_F(PlayerAppTest, TaskOrderVariablesAndConditionsPlay) {
                   u"#g\r\n?[g]<LET n = n + 13><SHOW n>\r\n"
                   u"#z\r\n!Done.\r\n");
     const PlayResult r = PlayLesson("order.ovl", {});
-    ASSERT_TRUE(r.ended) << r.shown << " running " << Player().lessonRunning << " prompt " << PromptOn() << " box " << base::NarrowAnsi(r.LastBox());
+    ASSERT_TRUE(r.ended) << r.shown << " running " << Player_LessonRunning() << " prompt " << PromptOn() << " box " << base::NarrowAnsi(r.LastBox());
     // a plays e next; b sets c aside; d picks g at random to play first; the variable goes negative and back,
     // and the WHILE line repeats until its condition fails.
     EXPECT_EQ(r.shown.substr(r.shown.find("[a]")), "[a]|[e]-10|[b]|[d]|[g]3|[f]210|c was set aside") << base::NarrowAnsi(r.question);
@@ -466,7 +467,7 @@ TEST_F(PlayerAppTest, AFalseConditionHidesItsOwnLineAndNothingMore) {
                   u"+ok\r\n");
     std::string lines;
     auto look = [&] {
-        lines = PlainLines(Dump(Lesson().question));
+        lines = PlainLines(Dump(Wnd_FromNumber(kQuestionWindow)));
         ovtest::CaptureWindow(Player().main, L"player_conditional_lines");
     };
     const PlayResult r = PlayLessonActing("conditions.ovl", {StudentAction{{}, {}, {}, {}, look}, StudentAction{u"ok"}});
@@ -502,8 +503,8 @@ TEST_F(PlayerAppTest, PaletteNoticesReachEveryLessonWindowsPictures) {
     HWND text = nullptr, question = nullptr;
     std::vector<PaletteNotice> changed, asked;
     auto look = [&] {
-        text = Wnd_GetRichText(Lesson().text);
-        question = Wnd_GetRichText(Lesson().question);
+        text = Wnd_GetRichText(Wnd_FromNumber(kTextWindow));
+        question = Wnd_GetRichText(Wnd_FromNumber(kQuestionWindow));
         if (!text || !question) return;
         for (HWND rtw : {text, question})
             g_paletteProcs.push_back(
@@ -512,7 +513,7 @@ TEST_F(PlayerAppTest, PaletteNoticesReachEveryLessonWindowsPictures) {
         SendMessageW(Player().main, WM_PALETTECHANGED, WPARAM(other), 0);
         SendMessageW(Player().main, WM_PALETTECHANGED, WPARAM(text), 0);
         changed.swap(g_paletteNotices);
-        Lsn_SetCurrentWindow(Lesson().question);
+        Lsn_SetCurrentWindow(Wnd_FromNumber(kQuestionWindow));
         SendMessageW(Player().main, WM_QUERYNEWPALETTE, 0, 0);
         asked.swap(g_paletteNotices);
         for (const auto& [window, proc] : g_paletteProcs) SetWindowLongPtrW(window, GWLP_WNDPROC, LONG_PTR(proc));
@@ -539,7 +540,7 @@ TEST_F(PlayerAppTest, MenuGraysWhatCannotActAfterTheLessonEnds) {
     CompileScript(folder_.File(L"menus.zel"), u"OVCMenus\r\n#1\r\n?Type a.\r\n+a\r\n");
     const PlayResult r = PlayLesson("menus.ovl", {u"a"});
     ASSERT_TRUE(r.ended);
-    ASSERT_FALSE(Player().lessonRunning);
+    ASSERT_FALSE(Player_LessonRunning());
     HMENU bar = GetMenu(Player().main);
     ASSERT_TRUE(bar);
     SendMessageW(Player().main, WM_INITMENU, WPARAM(bar), 0);
@@ -641,7 +642,7 @@ TEST_F(PlayerAppTest, GiveUpAndPassKeysOnATaskThatRefusesThemSayWhy) {
     ASSERT_TRUE(Play([] { return Player_RunningTasks() && Player_RunningTasks()->GetCurrent(); }));
     Menu_Update(GetMenu(p.main));
     // The answer caret is back once each box has gone.
-    HWND answer = Wnd_GetRichText(Lesson().question);
+    HWND answer = Wnd_GetRichText(Wnd_FromNumber(kQuestionWindow));
     ASSERT_TRUE(answer);
     // The caret follows the main window's focus. Tests running beside this one share the display, and a window
     // of theirs may take the focus: it is taken back then, but never from a window of the player's own, so a
@@ -673,7 +674,7 @@ TEST_F(PlayerAppTest, GiveUpAndPassKeysOnATaskThatRefusesThemSayWhy) {
         EXPECT_NE(box.Text().find(k.box), std::wstring::npos) << k.vk << " " << base::NarrowAnsi(box.Text());
         EXPECT_TRUE(ovtest::PumpUntil(caretBack, 3000)) << k.vk;
     }
-    EXPECT_TRUE(p.lessonRunning);
+    EXPECT_TRUE(Player_LessonRunning());
 }
 
 // Every item of the lesson menu, in each of the five languages, has room for its label and its key name with a
@@ -904,7 +905,7 @@ TEST_F(PlayerAppTest, HostileLessonEndsInBoundedTimeAndQuitOrCloseEndsItsWalk) {
         const DWORD start = GetTickCount();
         Player_RunLesson("five.ovl");
         bool ran = false;
-        ASSERT_TRUE(Play([&ran] { return (ran |= Player().lessonRunning) && !Player().lessonRunning; }, 120000));
+        ASSERT_TRUE(Play([&ran] { return (ran |= Player_LessonRunning()) && !Player_LessonRunning(); }, 120000));
         const DWORD took = GetTickCount() - start;
         ASSERT_TRUE(completed.WaitHandled());
         EXPECT_EQ(completed.Text(), L"Lesson Completed");
@@ -933,7 +934,7 @@ TEST_F(PlayerAppTest, HostileLessonEndsInBoundedTimeAndQuitOrCloseEndsItsWalk) {
         const DWORD start = GetTickCount();
         g_hostile = Hostile{};
         g_hostile.when = [waits, start] {
-            return waits ? Player().waitCommand : Lsn_WalkBusy() && GetTickCount() - start > 300;
+            return waits ? Flow_Waiting() : Lsn_WalkBusy() && GetTickCount() - start > 300;
         };
         g_hostile.act = [act = c.act, main] {
             if (act == Act::QuitLesson) PostMessageW(main, WM_COMMAND, IDM_QUIT_LESSON, 0);
@@ -945,7 +946,7 @@ TEST_F(PlayerAppTest, HostileLessonEndsInBoundedTimeAndQuitOrCloseEndsItsWalk) {
         const UINT_PTR timer = SetTimer(nullptr, 0, 10, HostileTick);
         Player_RunLesson(c.lesson);
         const bool ended = ovtest::PumpUntil(
-            [main, act = c.act] { return act == Act::Close ? !IsWindow(main) : g_hostile.actedAt && !Player().lessonRunning; },
+            [main, act = c.act] { return act == Act::Close ? !IsWindow(main) : g_hostile.actedAt && !Player_LessonRunning(); },
             60000);
         const DWORD endedAt = GetTickCount();
         KillTimer(nullptr, timer);
@@ -962,7 +963,7 @@ TEST_F(PlayerAppTest, HostileLessonEndsInBoundedTimeAndQuitOrCloseEndsItsWalk) {
             EXPECT_TRUE(question.WaitHandled());
             EXPECT_EQ(question.Text(), c.act == Act::Close ? L"Exit WinOrvan?" : L"Quit this lesson?");
         }
-        EXPECT_FALSE(p.lessonRunning);
+        EXPECT_FALSE(Player_LessonRunning());
         EXPECT_FALSE(Lsn_WalkBusy());
         MSG m;
         while (PeekMessageW(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {}

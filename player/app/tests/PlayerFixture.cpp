@@ -27,11 +27,10 @@ bool g_hit = false;
 DWORD g_answeredAt = 0;
 }  // namespace
 
-bool PromptOn() { return Lesson().promptWait || Lesson().diagnosticWait; }
+bool PromptOn() { return Lsn_Waits().prompt || Lsn_Waits().diagnostic; }
 
 bool AnswerAwaited() {
-    PlayerState& p = Player();
-    return p.lessonRunning && !p.waitCommand && Lesson().question && Player_RunningTasks() &&
+    return Player_LessonRunning() && !Flow_Waiting() && Wnd_FromNumber(kQuestionWindow) && Player_RunningTasks() &&
            Player_RunningTasks()->GetCurrent() && !PromptOn();
 }
 
@@ -55,7 +54,7 @@ std::string Hex(std::u16string_view s) {
 }
 
 bool QuestionShows(const std::u16string& text) {
-    return Dump(Lesson().question).find(std::wstring(text.begin(), text.end())) != std::wstring::npos;
+    return Dump(Wnd_FromNumber(kQuestionWindow)).find(std::wstring(text.begin(), text.end())) != std::wstring::npos;
 }
 
 void CALLBACK PlayTick(HWND, UINT, UINT_PTR, DWORD) {
@@ -138,9 +137,8 @@ bool OwnBoxShown() {
 }
 
 void Observe(PlayResult& r) {
-    PlayerState& p = Player();
-    if (!Lesson().question || !p.lessonRunning) return;
-    if (HWND text = Lesson().text; text && IsWindowVisible(text)) {
+    if (!Wnd_FromNumber(kQuestionWindow) || !Player_LessonRunning()) return;
+    if (HWND text = Wnd_FromNumber(kTextWindow); text && IsWindowVisible(text)) {
         const std::string shown = PlainLines(Dump(text));
         if (r.texts.empty() || r.texts.back() != shown) r.texts.push_back(shown);
         HWND rtw = Wnd_GetRichText(text);
@@ -151,8 +149,8 @@ void Observe(PlayResult& r) {
             if (r.scrolledTexts.empty() || r.scrolledTexts.back() != shown) r.scrolledTexts.push_back(shown);
         }
     }
-    r.question = Dump(Lesson().question);
-    const std::string lines = PlainLines(Dump(Lesson().question));
+    r.question = Dump(Wnd_FromNumber(kQuestionWindow));
+    const std::string lines = PlainLines(Dump(Wnd_FromNumber(kQuestionWindow)));
     // A window that only grew since it was last seen (seen while a walk was writing it) is one text.
     const std::string last = r.shown.substr(g_student.lastShownAt);
     if (lines.empty() || lines == last) return;
@@ -190,16 +188,16 @@ void CALLBACK StudentTick(HWND, UINT, UINT_PTR, DWORD) {
     Observe(*s.result);
     // Seen before a box returns: a lesson whose whole run lies inside a dialog of the player (an HTML view
     // opened at once and closed) has started, though no tick came outside that dialog.
-    if (p.lessonRunning) s.started = true;
+    if (Player_LessonRunning()) s.started = true;
     if (OwnBoxShown()) return;   // the box answerer takes it
     const DWORD now = GetTickCount();
     if (now - s.lastAction < 150) return;
     if (PromptOn()) {
         // One space ends one wait (posted messages come before the next tick): the feedback is read here once.
-        if (Lesson().diagnosticWait && Lesson().diagnostic) {
+        if (Lsn_Waits().diagnostic && Wnd_FromNumber(kDiagnosticWindow)) {
             // A feedback window that does not show its first line would hide the feedback: it is marked.
-            HWND rtw = Wnd_GetRichText(Lesson().diagnostic);
-            s.result->diagnostics.push_back(PlainLines(Dump(Lesson().diagnostic)) +
+            HWND rtw = Wnd_GetRichText(Wnd_FromNumber(kDiagnosticWindow));
+            s.result->diagnostics.push_back(PlainLines(Dump(Wnd_FromNumber(kDiagnosticWindow))) +
                                             (rtw && RTW_GetTopLine(rtw) != 1 ? " (scrolled)" : ""));
             if (g_feedbackLook) g_feedbackLook();
             if (s.capture && s.result->diagnostics.size() == s.captureAt + 1) {
@@ -215,7 +213,7 @@ void CALLBACK StudentTick(HWND, UINT, UINT_PTR, DWORD) {
     // serves timers too), the player waits for an answer.
     if (Lsn_WalkBusy()) return;
     if (s.actions) {
-        if (!p.lessonRunning || p.waitCommand || !Lesson().question || s.next >= s.actions->size()) return;
+        if (!Player_LessonRunning() || Flow_Waiting() || !Wnd_FromNumber(kQuestionWindow) || s.next >= s.actions->size()) return;
         const StudentAction& a = (*s.actions)[s.next];
         if (a.look) {
             a.look();
@@ -223,7 +221,7 @@ void CALLBACK StudentTick(HWND, UINT, UINT_PTR, DWORD) {
             PostTyped(p.main, a.typed);
         } else {
             // The mouse on the Question window's items, posted so that the player runs them in its own loop.
-            HWND rtw = Wnd_GetRichText(Lesson().question);
+            HWND rtw = Wnd_GetRichText(Wnd_FromNumber(kQuestionWindow));
             const POINT from = ItemCentre(rtw, a.click.empty() ? a.drag.c_str() : a.click.c_str());
             const POINT to = a.onto.empty() ? from : ItemCentre(rtw, a.onto.c_str());
             if (from.x < 0 || to.x < 0) return;  // not shown yet
@@ -242,7 +240,7 @@ void CALLBACK StudentTick(HWND, UINT, UINT_PTR, DWORD) {
         s.result->typed = ++s.next;
         return;
     }
-    if (!p.lessonRunning || p.waitCommand || !Lesson().question || s.next >= s.answers->size()) return;
+    if (!Player_LessonRunning() || Flow_Waiting() || !Wnd_FromNumber(kQuestionWindow) || s.next >= s.answers->size()) return;
     s.lastAction = now;
     PostTyped(p.main, (*s.answers)[s.next]);
     ++s.next;
@@ -266,7 +264,7 @@ POINT ItemCentre(HWND rtw, const char* name) {
 
 RECT AnswerCaretOnScreen() {
     RECT caret{-1, -1, -1, -1};
-    const HWND rtw = Wnd_GetRichText(Lesson().question);
+    const HWND rtw = Wnd_GetRichText(Wnd_FromNumber(kQuestionWindow));
     RECT client{};
     if (!rtw || !GetClientRect(rtw, &client)) return caret;
     const ULONGLONG at = RTW_GetCaretPos(rtw);
@@ -317,7 +315,7 @@ PlayResult PlayWith(const std::filesystem::path& lesson, const std::vector<std::
         g_boxCapture = {};
         Player_RunLesson(lesson);
         const UINT_PTR timer = SetTimer(nullptr, 0, 20, StudentTick);
-        r.ended = ovtest::PumpUntil([] { return g_student.started && !Player().lessonRunning; }, timeoutMs);
+        r.ended = ovtest::PumpUntil([] { return g_student.started && !Player_LessonRunning(); }, timeoutMs);
         KillTimer(nullptr, timer);
         ovtest::PumpPending();
         r.boxes = boxes.Texts();
@@ -372,7 +370,7 @@ void PlayerAppTest::SetUp() {
 void PlayerAppTest::TearDown() {
     PlayerState& p = Player();
     if (p.main && IsWindow(p.main)) {
-        if (p.lessonRunning) Lsn_End();
+        if (Player_LessonRunning()) Lsn_End();
         DestroyWindow(p.main);
     }
     if (p.mediaBar && IsWindow(p.mediaBar)) DestroyWindow(p.mediaBar);
@@ -403,7 +401,7 @@ bool PlayerAppTest::Start(const char* commandLine) {
 }
 
 bool PlayerAppTest::WaitForDirections(const wchar_t* text) {
-    return Play([text] { return HasText(Lesson().directions, text); });
+    return Play([text] { return HasText(Wnd_FromNumber(kDirectionsWindow), text); });
 }
 
 std::wstring Summary(int answered, int attempted, int first, int second, int third, const wchar_t* score) {

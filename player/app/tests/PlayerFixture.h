@@ -7,6 +7,7 @@
 #include "base/core/AnsiText.h"
 #include "player/windows/win/LessonWindows.h"
 #include "player/app/win/Player.h"
+#include "player/flow/win/LessonFlow.h"
 #include "suite/ovtxt/TextServices.h"
 #include "langinfo/ovkey.h"
 #include "suite/ovrtw/ovrtw.h"

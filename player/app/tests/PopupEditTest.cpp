@@ -75,14 +75,14 @@ protected:
     // Answers the task that waits with "yes", reads its feedback, and pumps until the next task waits or the
     // lesson has ended.
     bool AnswerYes() {
-        SetFocus(Lesson().question);   // a click into the lesson: the main window takes the keys again
-        const uint16_t task = Player().session->tasks.GetCurrent();
+        SetFocus(Wnd_FromNumber(kQuestionWindow));   // a click into the lesson: the main window takes the keys again
+        const uint16_t task = Player_Session()->tasks.GetCurrent();
         PostMessageW(Player().main, WM_CHAR, L'y', 1);
         PostMessageW(Player().main, WM_CHAR, L'e', 1);
         PostMessageW(Player().main, WM_CHAR, L's', 1);
         PostMessageW(Player().main, WM_KEYDOWN, VK_RETURN, 1);
         return Play([task] {
-            return !Player().lessonRunning || (AnswerAwaited() && Player().session->tasks.GetCurrent() != task);
+            return !Player_LessonRunning() || (AnswerAwaited() && Player_Session()->tasks.GetCurrent() != task);
         });
     }
     CPlayerApp& App() { return app_; }
@@ -138,7 +138,7 @@ TEST_F(PopupEditTest, TheStudentWritesInThePopupAndTheLessonSavesAndCapturesIt) 
     EXPECT_EQ(ReadAll(folder_.File(L"popup.txt")), SignedText(written));
     EXPECT_EQ(ReadAll(folder_.File(L"cap.txt")), SignedText(written));
     // The passage's Text window, laid out over the Question window, leaves the popup in front of it.
-    ASSERT_TRUE(Lesson().text && IsWindowVisible(Lesson().text));
+    ASSERT_TRUE(Wnd_FromNumber(kTextWindow) && IsWindowVisible(Wnd_FromNumber(kTextWindow)));
     EXPECT_EQ(GetWindow(p.main, GW_CHILD), popup);
 
     // CAPTURE takes at most 255 units of it.
@@ -156,7 +156,7 @@ TEST_F(PopupEditTest, TheStudentWritesInThePopupAndTheLessonSavesAndCapturesIt) 
     const UINT otherId = GetLangID(LangByName, reinterpret_cast<LONG_PTR>(other));
     EXPECT_NE(otherId, p.lessonLanguage);
     EXPECT_EQ(GetLangID(LangCurrent, 0), otherId);
-    SetFocus(Lesson().question);
+    SetFocus(Wnd_FromNumber(kQuestionWindow));
     EXPECT_EQ(GetFocus(), p.main);
     EXPECT_EQ(GetLangID(LangCurrent, 0), p.lessonLanguage);
     SetFocus(popup);
@@ -185,7 +185,7 @@ TEST_F(PopupEditTest, TheStudentWritesInThePopupAndTheLessonSavesAndCapturesIt) 
     SendMessageW(p.main, WM_COMMAND, IDM_POPUP_EDIT, 0);
     ASSERT_TRUE(Popup_Window());
     ASSERT_TRUE(AnswerYes());
-    EXPECT_FALSE(p.lessonRunning);
+    EXPECT_FALSE(Player_LessonRunning());
     EXPECT_FALSE(Popup_Window());
     EXPECT_EQ(EditWindows(), 0);
     // Without a lesson neither command does anything.
@@ -205,9 +205,9 @@ TEST_F(PopupEditTest, TheScoreReportIsNotCoveredByThePopup) {
                   u"#report <NOSC>\r\n?<SCORE REPORT>\r\n+ok\r\n");
     RECT report{}, popup{}, meet{};
     auto look = [&] {
-        HWND rtw = Wnd_GetRichText(Lesson().question);
+        HWND rtw = Wnd_GetRichText(Wnd_FromNumber(kQuestionWindow));
         ASSERT_TRUE(rtw && Popup_Window());
-        ASSERT_TRUE(HasText(Lesson().question, L"Total points"));
+        ASSERT_TRUE(HasText(Wnd_FromNumber(kQuestionWindow), L"Total points"));
         GetClientRect(rtw, &report);
         report.right = std::min<LONG>(report.right, RTW_GetTextWidth(rtw, 1000));
         report.bottom = std::min<LONG>(report.bottom, RTW_GetLinesHeight(rtw, 1, RTW_GetLineCount(rtw)));

@@ -397,9 +397,9 @@ TEST_F(RecordsTest, ScoredLessonWithTheShippedSettings) {
         Player_RunLesson("scored.ovl");
         EXPECT_TRUE(ovtest::PumpUntil([&] { return cancel.Window() != nullptr; }, 30000));
         ovtest::PumpPending();
-        EXPECT_TRUE(ovtest::PumpUntil([&] { return !Player().lessonRunning; }, 10000));
+        EXPECT_TRUE(ovtest::PumpUntil([&] { return !Player_LessonRunning(); }, 10000));
         ovtest::PumpPending();
-        EXPECT_FALSE(Player().lessonRunning) << "a cancelled name starts no lesson";
+        EXPECT_FALSE(Player_LessonRunning()) << "a cancelled name starts no lesson";
         // A box saying why would block here until the test's box limit ends it with the box's text.
         EXPECT_FALSE(error.WaitHandled()) << base::NarrowAnsi(error.Text());
     }

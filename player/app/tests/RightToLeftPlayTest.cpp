@@ -78,7 +78,7 @@ std::string Judged() {
     std::string feedback;
     PostMessageW(Player().main, WM_KEYDOWN, VK_RETURN, 1);
     Play([&] {
-        if (Lesson().diagnosticWait && Lesson().diagnostic) feedback = PlainLines(Dump(Lesson().diagnostic));
+        if (Lsn_Waits().diagnostic && Wnd_FromNumber(kDiagnosticWindow)) feedback = PlainLines(Dump(Wnd_FromNumber(kDiagnosticWindow)));
         return !feedback.empty();
     });
     return feedback.substr(0, feedback.find('|'));
@@ -90,8 +90,7 @@ void RunLesson(const char* name) {
 }
 
 bool WaitingForAnswer() {
-    PlayerState& p = Player();
-    return p.lessonRunning && !p.waitCommand && Lesson().question && !PromptOn();
+    return Player_LessonRunning() && !Flow_Waiting() && Wnd_FromNumber(kQuestionWindow) && !PromptOn();
 }
 
 }  // namespace
@@ -118,8 +117,8 @@ TEST_F(PlayerAppTest, RightToLeftLinesAndAnswers) {
     RunLesson("rtl.ovl");
     ASSERT_TRUE(Play(WaitingForAnswer));
 
-    std::map<int, ShownLine> shown = ShownLines(Dump(Lesson().question));
-    ASSERT_TRUE(shown.count(1) && shown.count(2) && shown.count(3)) << base::NarrowAnsi(Dump(Lesson().question));
+    std::map<int, ShownLine> shown = ShownLines(Dump(Wnd_FromNumber(kQuestionWindow)));
+    ASSERT_TRUE(shown.count(1) && shown.count(2) && shown.count(3)) << base::NarrowAnsi(Dump(Wnd_FromNumber(kQuestionWindow)));
     // Hebrew: right to left, the first letter rightmost, the first word right of the second.
     const ShownLine& he = shown[1];
     EXPECT_EQ(he.paragraph, 1);
@@ -149,7 +148,7 @@ TEST_F(PlayerAppTest, RightToLeftLinesAndAnswers) {
     for (char16_t ch : hebrew) {
         PostMessageW(p.main, WM_CHAR, WPARAM(ch), 1);
         ovtest::PumpPending();
-        const ShownLine answer = CaretLine(Dump(Lesson().question));
+        const ShownLine answer = CaretLine(Dump(Wnd_FromNumber(kQuestionWindow)));
         const int typedX = XOf(answer, ch);
         ASSERT_GE(typedX, 0) << Codes(answer);
         EXPECT_LT(typedX, lastX) << "typed right to left";
@@ -163,7 +162,7 @@ TEST_F(PlayerAppTest, RightToLeftLinesAndAnswers) {
     ASSERT_TRUE(Play(WaitingForAnswer));
     for (char16_t ch : std::u16string(u"\u0633\u0644\u0627\u0645")) PostMessageW(p.main, WM_CHAR, WPARAM(ch), 1);
     ovtest::PumpPending();
-    const std::wstring arDump = Dump(Lesson().question);
+    const std::wstring arDump = Dump(Wnd_FromNumber(kQuestionWindow));
     const ShownLine answer = CaretLine(arDump);
     ASSERT_FALSE(answer.glyphs.empty()) << base::NarrowAnsi(arDump);
     // From the left: meem isolated (after alef, which joins only to the letter before it), the alef's empty
@@ -172,7 +171,7 @@ TEST_F(PlayerAppTest, RightToLeftLinesAndAnswers) {
     EXPECT_EQ(answer.caret, XOf(answer, 0x0645)) << "the caret left of the last letter typed";
     ovtest::CaptureWindow(p.main, L"rtl_lesson_arabic_answer");
     EXPECT_EQ(Judged(), "Right.");
-    EXPECT_TRUE(Play([] { return !Player().lessonRunning; }, 20000));
+    EXPECT_TRUE(Play([] { return !Player_LessonRunning(); }, 20000));
 }
 
 // A reply that costs no try leaves the student on the same answer: the answer typed is gone from the screen as
@@ -194,12 +193,12 @@ TEST_F(PlayerAppTest, AnAnswerRepliedToWithoutCostIsClearedForTheNext) {
     EXPECT_EQ(Judged(), "Type a or b.");
     ASSERT_TRUE(Play(WaitingForAnswer));
     TypeKeys(u"a");
-    const std::string typed = Codes(CaretLine(Dump(Lesson().question)));
+    const std::string typed = Codes(CaretLine(Dump(Wnd_FromNumber(kQuestionWindow))));
     for (const char* hebrew : {"05E9", "05DC", "05D5", "05DD"})
         EXPECT_EQ(typed.find(hebrew), std::string::npos) << "the answer before still shows: " << typed;
     ovtest::CaptureWindow(p.main, L"player_answer_after_neutral_reply");
     EXPECT_EQ(Judged(), "Right.");
-    EXPECT_TRUE(Play([] { return !Player().lessonRunning; }, 20000));
+    EXPECT_TRUE(Play([] { return !Player_LessonRunning(); }, 20000));
 }
 
 namespace {
@@ -286,7 +285,7 @@ TEST_F(PlayerAppTest, PointsAndMarksDrawnOnTheirLetters) {
     ASSERT_TRUE(Play(WaitingForAnswer));
     ovtest::CaptureWindow(p.main, L"rtl_points_in_text");
 
-    HWND question = Lesson().question;
+    HWND question = Wnd_FromNumber(kQuestionWindow);
     const auto shin = LineInk(question, 1), beh = LineInk(question, 4);
     ASSERT_FALSE(shin.empty());
     ASSERT_FALSE(beh.empty());
@@ -319,5 +318,5 @@ TEST_F(PlayerAppTest, PointsAndMarksDrawnOnTheirLetters) {
     const MarkInk typed = MarkOn(typedShin, LineInk(question, answerLine), empty);
     EXPECT_TRUE(typed.seen && typed.aboveLetter && typed.across >= 0.6) << "typed shin dot: " << typed.Describe();
     EXPECT_EQ(Judged(), "Right.");
-    EXPECT_TRUE(Play([] { return !Player().lessonRunning; }, 20000));
+    EXPECT_TRUE(Play([] { return !Player_LessonRunning(); }, 20000));
 }

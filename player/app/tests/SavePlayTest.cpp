@@ -24,7 +24,7 @@ TEST_F(PlayerAppTest, SavedWindowsFollowEachOtherOnLinesOfTheirOwn) {
                   u"+{sur le lit|le lit};Oui.<SAVE APPEND notes.txt, TEXT><SAVE APPEND notes.txt, QUESTION>\r\n");
     const PlayResult r = PlayLesson(base::NarrowAnsi(sub + L"\\chat.ovl"), {u"sur le lit"});
     EXPECT_TRUE(r.ended) << r.shown;
-    if (Player().lessonRunning) Lsn_End();
+    if (Player_LessonRunning()) Lsn_End();
 
     std::ifstream in(std::filesystem::path(folder_.File(sub + L"\\notes.txt")), std::ios::binary);
     ASSERT_TRUE(in) << "no notes.txt";

@@ -55,7 +55,7 @@ TEST_F(PlayerAppTest, ATaskOfSeveralAnswersCountsOnceAtTheTryItEndsOn) {
         pictured = true;
         const PlayResult r = PlayLessonActing(lesson, actions);
         EXPECT_TRUE(r.ended) << "typed " << r.typed << "\n" << r.shown;
-        if (Player().lessonRunning) Lsn_End();
+        if (Player_LessonRunning()) Lsn_End();
         EXPECT_EQ(r.typed, actions.size()) << r.shown;
         EXPECT_EQ(r.LastBox(), road.summary) << base::NarrowAnsi(r.LastBox());
         // The report's columns are tab steps: read them as single blanks.

@@ -53,7 +53,7 @@ TEST_F(PlayerAppTest, KoreanAndPinyinAnswersComposeWhileTyped) {
     for (const Step& s : backspaces) {
         TypeKeys(s.keys);
         EXPECT_EQ(Answers_Text(), s.answer) << Hex(Answers_Text());
-        EXPECT_TRUE(QuestionShows(s.answer)) << Hex(s.answer) << "\n" << base::NarrowAnsi(Dump(Lesson().question));
+        EXPECT_TRUE(QuestionShows(s.answer)) << Hex(s.answer) << "\n" << base::NarrowAnsi(Dump(Wnd_FromNumber(kQuestionWindow)));
         EXPECT_FALSE(QuestionShows(u"\uD55C\uAD6D\uC5B4"));  // what is gone is blanked
     }
     ovtest::CaptureWindow(p.main, L"answer_hangul_backspace");
@@ -76,7 +76,7 @@ TEST_F(PlayerAppTest, KoreanAndPinyinAnswersComposeWhileTyped) {
     }
     ovtest::CaptureWindow(p.main, L"answer_pinyin");
     PostMessageW(p.main, WM_KEYDOWN, VK_RETURN, 1);
-    ASSERT_TRUE(Play([] { return !Player().lessonRunning; }));
+    ASSERT_TRUE(Play([] { return !Player_LessonRunning(); }));
     ovtest::PumpPending();
     const std::vector<std::wstring> texts = boxes.Texts();
     ASSERT_FALSE(texts.empty());
@@ -135,7 +135,7 @@ TEST_F(PlayerAppTest, CangjieCharactersChosenInTheCangjieWindow) {
     SetForegroundWindow(p.main);
     SetFocus(p.main);
     PostMessageW(p.main, WM_KEYDOWN, VK_RETURN, 1);
-    ASSERT_TRUE(Play([] { return !Player().lessonRunning; }));
+    ASSERT_TRUE(Play([] { return !Player_LessonRunning(); }));
     ovtest::PumpPending();
     const std::vector<std::wstring> texts = boxes.Texts();
     ASSERT_FALSE(texts.empty());
@@ -190,7 +190,7 @@ TEST_F(PlayerAppTest, PinyinChosenAsCharactersWithTheSpaceKey) {
     EXPECT_EQ(ChnGetSearchMode(), 0x8);
 
     PostMessageW(p.main, WM_KEYDOWN, VK_RETURN, 1);
-    ASSERT_TRUE(Play([] { return !Player().lessonRunning; }));
+    ASSERT_TRUE(Play([] { return !Player_LessonRunning(); }));
     ChnSetSearchMode(mode);
     ovtest::PumpPending();
     const std::vector<std::wstring> texts = boxes.Texts();
@@ -228,7 +228,7 @@ TEST_F(PlayerAppTest, PinyinOfSeveralWordsIsChosenFromTheSelectionList) {
     ovtest::CaptureWindow(p.main, L"answer_pinyin_selected");
     ovtest::BoxAnswerer boxes;
     PostMessageW(p.main, WM_KEYDOWN, VK_RETURN, 1);
-    ASSERT_TRUE(Play([] { return !Player().lessonRunning; }));
+    ASSERT_TRUE(Play([] { return !Player_LessonRunning(); }));
     ovtest::PumpPending();
     const std::vector<std::wstring> texts = boxes.Texts();
     ASSERT_FALSE(texts.empty());

@@ -72,9 +72,9 @@ private:
 // Enter answers; the feedback's wait is answered and the next question (or the lesson's end) awaited.
 bool Answer() {
     PlayerState& p = Player();
-    const uint16_t task = p.session->tasks.GetCurrent();
+    const uint16_t task = Player_Session()->tasks.GetCurrent();
     PostMessageW(p.main, WM_KEYDOWN, VK_RETURN, 1);
-    return Play([&] { return !p.lessonRunning || (AnswerAwaited() && p.session->tasks.GetCurrent() != task); });
+    return Play([&] { return !Player_LessonRunning() || (AnswerAwaited() && Player_Session()->tasks.GetCurrent() != task); });
 }
 
 // What the student does for one word: types it, presses the key that converts it and, when a list opens,
@@ -128,7 +128,7 @@ std::wstring PlaySample(const Sample& sample) {
         }
         ovtest::CaptureWindow(p.main, std::wstring(sample.name) + L"_sample_answer");
         ovtest::BoxAnswerer boxes;  // no list opens any more: the answerer takes the summary
-        if (!Answer() || !Play([] { return !Player().lessonRunning; })) return L"";
+        if (!Answer() || !Play([] { return !Player_LessonRunning(); })) return L"";
         const std::vector<std::wstring> texts = boxes.Texts();
         return texts.empty() ? L"" : texts.back();
     }

@@ -219,7 +219,7 @@ TEST_F(SelectWindowTest, RunsLessonsAndComesBack) {
 
     // A compiled lesson runs; its end brings the window back.
     SendMessageW(Player().selection, WM_COMMAND, kIdRun, 0);
-    ASSERT_TRUE(Play([] { return Player().lessonRunning && IsWindowVisible(Player().main); }));
+    ASSERT_TRUE(Play([] { return Player_LessonRunning() && IsWindowVisible(Player().main); }));
     EXPECT_FALSE(SelectionShown());
     PostMessageW(Player().main, WM_COMMAND, IDM_QUIT_LESSON, 0);
     ASSERT_TRUE(Play(SelectionShown));
@@ -231,9 +231,9 @@ TEST_F(SelectWindowTest, RunsLessonsAndComesBack) {
     DeleteFileW(folder_.File(L"lessons\\jumble.ovl").c_str());
     SelectItem(L"jumble.zel");
     SendMessageW(Player().selection, WM_COMMAND, kIdRun, 0);
-    ASSERT_TRUE(Play([] { return Player().lessonRunning; }));
-    ASSERT_TRUE(Player().session);
-    EXPECT_NE(Player().session->Path().wstring().find(L"jumble"), std::wstring::npos);
+    ASSERT_TRUE(Play([] { return Player_LessonRunning(); }));
+    ASSERT_TRUE(Player_Session());
+    EXPECT_NE(Player_Session()->Path().wstring().find(L"jumble"), std::wstring::npos);
     PostMessageW(Player().main, WM_COMMAND, IDM_QUIT_LESSON, 0);
     ASSERT_TRUE(Play(SelectionShown));
 
@@ -245,13 +245,13 @@ TEST_F(SelectWindowTest, RunsLessonsAndComesBack) {
     ovtest::PumpPending();
     EXPECT_EQ(GetFileAttributesW(folder_.File(L"packed\\Trip.ovl").c_str()), INVALID_FILE_ATTRIBUTES);
     SendMessageW(Player().selection, WM_COMMAND, kIdRun, 0);
-    ASSERT_TRUE(Play([] { return Player().lessonRunning; }));
+    ASSERT_TRUE(Play([] { return Player_LessonRunning(); }));
     EXPECT_EQ(Bytes(folder_.File(L"packed\\Trip.ovl")), lesson);
     PostMessageW(Player().main, WM_COMMAND, IDM_QUIT_LESSON, 0);
     ASSERT_TRUE(Play(SelectionShown));
     SelectItem(L"Unit 2.zip");
     SendMessageW(Player().selection, WM_COMMAND, kIdRun, 0);
-    ASSERT_TRUE(Play([] { return Player().lessonRunning; }));
+    ASSERT_TRUE(Play([] { return Player_LessonRunning(); }));
     EXPECT_EQ(Bytes(folder_.File(L"packed\\Unit 2.ovl")), lesson);
     PostMessageW(Player().main, WM_COMMAND, IDM_QUIT_LESSON, 0);
     ASSERT_TRUE(Play(SelectionShown));
@@ -271,7 +271,7 @@ TEST_F(SelectWindowTest, RunsLessonsAndComesBack) {
     }));
     EXPECT_NE(box.find(L"leads out"), std::wstring::npos) << base::NarrowAnsi(box);
     ovtest::PumpPending();
-    EXPECT_FALSE(Player().lessonRunning);
+    EXPECT_FALSE(Player_LessonRunning());
     EXPECT_TRUE(SelectionShown());
 }
 
@@ -293,12 +293,12 @@ TEST_F(SelectWindowTest, CommandLineLessonOpensThroughTheWindow) {
         nullptr, GetCurrentThreadId());
     ASSERT_NE(hook, nullptr);
     const bool started = Start("lessons\\jumble.zel") &&
-                         Play([] { return Player().lessonRunning && IsWindowVisible(Player().main); });
+                         Play([] { return Player_LessonRunning() && IsWindowVisible(Player().main); });
     UnhookWindowsHookEx(hook);
     ASSERT_TRUE(started);
     EXPECT_FALSE(selectionShows);
-    ASSERT_TRUE(Player().session);
-    EXPECT_NE(Player().session->Path().wstring().find(L"jumble"), std::wstring::npos);
+    ASSERT_TRUE(Player_Session());
+    EXPECT_NE(Player_Session()->Path().wstring().find(L"jumble"), std::wstring::npos);
     EXPECT_NE(GetFileAttributesW(folder_.File(L"lessons\\jumble.ovl").c_str()), INVALID_FILE_ATTRIBUTES);
     PostMessageW(Player().main, WM_COMMAND, IDM_QUIT_LESSON, 0);
     ASSERT_TRUE(Play(SelectionShown));
@@ -312,7 +312,7 @@ TEST_F(SelectWindowTest, CommandLineScriptThatDoesNotCompileLeavesItsFolderListe
     ovtest::BoxAnswerer boxes;  // whatever the compiler says of it
     ASSERT_TRUE(Start("lessons\\broken.zel"));
     EXPECT_TRUE(Play([] { return SelectionShown() && Listed(L"broken.zel"); }));
-    EXPECT_FALSE(Player().lessonRunning);
+    EXPECT_FALSE(Player_LessonRunning());
 }
 
 // The sample lessons as a French student sees them: each lesson once (its script, which Run compiles into the
@@ -362,7 +362,7 @@ TEST_F(SelectWindowTest, ListsEachLessonOnceUnderFrench) {
     // Run on the script starts that lesson.
     SelectItem(L"cloze.zel");
     SendMessageW(Player().selection, WM_COMMAND, kIdRun, 0);
-    EXPECT_TRUE(Play([] { return Player().lessonRunning && IsWindowVisible(Player().main); }));
+    EXPECT_TRUE(Play([] { return Player_LessonRunning() && IsWindowVisible(Player().main); }));
 }
 
 TEST_F(SelectWindowTest, Captures) {
@@ -447,7 +447,7 @@ TEST_F(SelectWindowTest, RunNeverFailsInSilence) {
     ASSERT_TRUE(Play([&] { return !boxes.Texts().empty(); }));
     EXPECT_TRUE(refusal(boxes.Texts().back())) << ovtest::Utf8(boxes.Texts().back());
     EXPECT_TRUE(Play(SelectionShown));
-    EXPECT_FALSE(Player().lessonRunning);
+    EXPECT_FALSE(Player_LessonRunning());
 
     // Run on it in the list of its folder, which the command line opened.
     ASSERT_TRUE(Listed(L"\u03bc\u03ac\u03b8\u03b7\u03bc\u03b1.zel"));
@@ -455,7 +455,7 @@ TEST_F(SelectWindowTest, RunNeverFailsInSilence) {
     SendMessageW(Player().selection, WM_COMMAND, kIdRun, 0);
     ASSERT_TRUE(Play([&] { return boxes.Texts().size() >= 2; }));
     EXPECT_TRUE(refusal(boxes.Texts().back())) << ovtest::Utf8(boxes.Texts().back());
-    EXPECT_FALSE(Player().lessonRunning);
+    EXPECT_FALSE(Player_LessonRunning());
     EXPECT_EQ(made(), std::vector<std::wstring>{L"\u03bc\u03ac\u03b8\u03b7\u03bc\u03b1.zel"})
         << "the lesson was compiled under its short name";
 
@@ -468,7 +468,7 @@ TEST_F(SelectWindowTest, RunNeverFailsInSilence) {
     const std::wstring told = boxes.Texts().back();
     EXPECT_NE(told.find(folder_.File(L"broken.zel")), std::wstring::npos) << ovtest::Utf8(told);
     EXPECT_NE(told.find(L"broken.zel(3): error: unknown command <XLARGE>"), std::wstring::npos) << ovtest::Utf8(told);
-    EXPECT_FALSE(Player().lessonRunning);
+    EXPECT_FALSE(Player_LessonRunning());
     EXPECT_TRUE(SelectionShown());
 
     // A lesson deeper than the player's 259 characters, handed over as the command line hands one over.
@@ -482,7 +482,7 @@ TEST_F(SelectWindowTest, RunNeverFailsInSilence) {
     ASSERT_TRUE(Play([&] { return boxes.Texts().size() >= 4; }));
     EXPECT_EQ(boxes.Texts().back().rfind(deep + L"\\deep.ovl", 0), 0u) << ovtest::Utf8(boxes.Texts().back());
     EXPECT_NE(boxes.Texts().back().find(L"259 characters"), std::wstring::npos) << ovtest::Utf8(boxes.Texts().back());
-    EXPECT_FALSE(Player().lessonRunning);
+    EXPECT_FALSE(Player_LessonRunning());
     // The temporary folder's removal does not reach that deep.
     for (; deep.size() > folder_.Path().size(); deep.resize(deep.rfind(L'\\')))
         RemoveDirectoryW((L"\\\\?\\" + deep).c_str());

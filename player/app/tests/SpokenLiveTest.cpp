@@ -248,7 +248,7 @@ TEST_F(SpokenLiveTest, ClosingWhileListeningEndsTheProgram) {
     EXPECT_EQ(std::count(captions.begin(), captions.end(), L"Speech Recognition"), 1) << "asked to speak once";
     const std::vector<std::wstring> texts = boxes.Texts();
     EXPECT_NE(std::find(texts.begin(), texts.end(), L"Exit WinOrvan?"), texts.end());
-    EXPECT_FALSE(p.lessonRunning);
+    EXPECT_FALSE(Player_LessonRunning());
     EXPECT_FALSE(Lsn_WalkBusy());
     EXPECT_EQ(p.main, nullptr);
     MSG m;

@@ -78,9 +78,9 @@ public:
 private:
     static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
         static DWORD answeredAt = 0;
-        if (!Lesson().diagnosticWait || GetTickCount() - answeredAt < 200) return;
+        if (!Lsn_Waits().diagnostic || GetTickCount() - answeredAt < 200) return;
         answeredAt = GetTickCount();
-        if (HWND diag = Lesson().diagnostic) {
+        if (HWND diag = Wnd_FromNumber(kDiagnosticWindow)) {
             Texts().push_back(PlainLines(Dump(diag)));
             if (Capture()) {
                 UpdateWindow(diag);
@@ -186,7 +186,7 @@ TEST_F(PlayerAppTest, HanjaChosenAndWordsLookedUpWhileAnswering) {
     {
         // "dog" marked in the question (shown as marked text at once), looked up and cancelled: shown again.
         FeedbackReader feedback;
-        HWND rtw = Wnd_GetRichText(Lesson().question);
+        HWND rtw = Wnd_GetRichText(Wnd_FromNumber(kQuestionWindow));
         ASSERT_TRUE(rtw);
         // The question's line and column of "dog", and the points of the window that stand for its first
         // column and the column after it.
@@ -196,7 +196,7 @@ TEST_F(PlayerAppTest, HanjaChosenAndWordsLookedUpWhileAnswering) {
             RTW_GetText(rtw, 1, l, 200, l, 500, text, 0);
             if (const wchar_t* at = wcsstr(text, L"dog - ")) line = l, column = int(at - text) + 1;
         }
-        ASSERT_GT(line, 0) << base::NarrowAnsi(Dump(Lesson().question));
+        ASSERT_GT(line, 0) << base::NarrowAnsi(Dump(Wnd_FromNumber(kQuestionWindow)));
         const int y = RTW_GetLinesHeight(rtw, RTW_GetTopLine(rtw), line) - RTW_GetLineHeight(rtw, line) / 2;
         int from = -1, to = -1;
         for (int x = 0; x < 600 && to < 0; ++x) {
@@ -207,7 +207,7 @@ TEST_F(PlayerAppTest, HanjaChosenAndWordsLookedUpWhileAnswering) {
         }
         ASSERT_GE(from, 0);
         ASSERT_GT(to, from);
-        Lesson().hooks.textGrab(Lesson().question, POINT{from, y}, POINT{to, y});
+        Lsn_Hooks().textGrab(Wnd_FromNumber(kQuestionWindow), POINT{from, y}, POINT{to, y});
         ASSERT_TRUE(ovtest::PumpUntil([] { return !PromptOn(); }, 5000));
         DialogDriver driver(L"On-line Dictionary", 0, IDCANCEL, L"lookup_marked");
         FeedbackReader::Capture() = L"lookup_marked_cancelled";
@@ -258,7 +258,7 @@ TEST_F(PlayerAppTest, HanjaChosenAndWordsLookedUpWhileAnswering) {
     EXPECT_EQ(Answers_Text(), u"cat");
     ovtest::BoxAnswerer boxes;
     PostMessageW(p.main, WM_KEYDOWN, VK_RETURN, 1);
-    ASSERT_TRUE(Play([] { return !Player().lessonRunning; }));
+    ASSERT_TRUE(Play([] { return !Player_LessonRunning(); }));
     ovtest::PumpPending();
     const std::vector<std::wstring> texts = boxes.Texts();
     ASSERT_FALSE(texts.empty());

@@ -35,8 +35,8 @@ constexpr size_t kMaxAppendedFile = 16u << 20;
 intptr_t Glue(HWND, const CommandOperand& o) {
     player::OperandReader r(o.block);
     std::string name = Lsn_ConfinedName(r.Text16(lessonfile::kMaxPath + 1));
-    PlayerState& p = Player();
-    player::TaskList* tasks = p.session ? &p.session->tasks : nullptr;
+    player::LessonSession* session = Player_Session();
+    player::TaskList* tasks = session ? &session->tasks : nullptr;
     if (name.empty() || !tasks || !tasks->Exists()) return 0;
     // Whatever extension the lesson wrote, the glue file is the base name's ".glu" (the loader falls back to
     // its ".ovl" and ".zel"), as the compiler looks for it when it reads the glued lesson's labels.
@@ -46,7 +46,7 @@ intptr_t Glue(HWND, const CommandOperand& o) {
     lessonfile::LoadedGlue glue;
     if (!Lsn_LoadGlue(name.c_str(), tasks->Count(), Lsn_LessonHost(), &glue)) return 0;
     static std::unique_ptr<player::FolderGlueReader> reader;
-    reader = std::make_unique<player::FolderGlueReader>(p.session->Folder());
+    reader = std::make_unique<player::FolderGlueReader>(session->Folder());
     return player::AddGlueTasks(glue, tasks, reader.get()) ? 1 : 0;
 }
 
@@ -100,9 +100,9 @@ intptr_t OpenDocument(HWND, const CommandOperand& o) {
     const std::string name = Lsn_ConfinedName(r.Text16(lessonfile::kMaxPath + 1));
     if (name.empty()) return 0;
     // The launcher takes 8-bit names: a folder the code page cannot spell goes by its short form.
-    const PlayerState& p = Player();
     std::string folder;
-    if (p.session) base::NarrowAnsiPathOrShortForm(p.session->Folder().wstring(), &folder);
+    if (const player::LessonSession* session = Player_Session())
+        base::NarrowAnsiPathOrShortForm(session->Folder().wstring(), &folder);
     return Launcher_Open(name.c_str(), folder.c_str());
 }
 
@@ -224,8 +224,8 @@ intptr_t Print(HWND w, const CommandOperand& o) {
 }  // namespace
 
 std::filesystem::path LessonFolderPath(const char* name) {
-    const PlayerState& p = Player();
-    return p.session ? p.session->InFolder(name) : std::filesystem::path(name);
+    const player::LessonSession* session = Player_Session();
+    return session ? session->InFolder(name) : std::filesystem::path(name);
 }
 
 std::filesystem::path SaveNewWindowFile(HWND receiving, uint16_t window, const char* name) {

@@ -272,7 +272,7 @@ int ShowHtmlView(const player::HtmlPage& page) {
     HtmlViewDialog::Opening opening{Utf8ToWide(page.target.data(), page.target.size()), {}};
     // Paths go to the helper whole (wide, as its command line takes them).
     wchar_t full[MAX_PATH] = {};
-    std::wstring folder = Player().session ? Player().session->Folder().wstring() : std::wstring();
+    std::wstring folder = Player_Session() ? Player_Session()->Folder().wstring() : std::wstring();
     DWORD n = GetFullPathNameW(folder.empty() ? L"." : folder.c_str(), MAX_PATH, full, nullptr);
     if (n == 0 || n >= MAX_PATH) return 1;
     opening.folder = full;

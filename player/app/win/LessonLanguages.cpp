@@ -79,7 +79,7 @@ void Player_UseTaskLanguage(const std::string& name) {
 }
 
 void Player_TaskAsked() {
-    if (!Player().lessonRunning) return;
+    if (!Player_LessonRunning()) return;
     ChangeKeyboard([](player::LessonKeyboard& k) { return k.BeginTask(), true; });
 }
 

@@ -7,6 +7,7 @@
 #include "player/answers/win/Answers.h"
 #include "player/flow/win/LessonFlow.h"
 #include "player/media/win/Media.h"
+#include "player/speech/win/Speech.h"
 #include "player/session/core/LessonTasks.h"
 #include "player/windows/win/LessonWindows.h"
 #include "scripts/chinese/ovchn.h"
@@ -51,11 +52,22 @@ private:
     std::filesystem::path path_;
 };
 
+// The session of the lesson started last. Shared with a start that is still loading its lesson: a lesson
+// started from a box of that load (a run request) replaces it here, and the first start then gives up.
+std::shared_ptr<player::LessonSession>& SessionSlot() {
+    static std::shared_ptr<player::LessonSession> session;
+    return session;
+}
+
 }  // namespace
+
+player::LessonSession* Player_Session() { return SessionSlot().get(); }
+
+bool Player_LessonRunning() { return SessionSlot() && SessionSlot()->running; }
 
 lessonfile::LessonHost& Lsn_LessonHost() {
     static PlayerLessonHost host({});
-    host = PlayerLessonHost(Lesson().session ? Lesson().session->Path() : std::filesystem::path());
+    host = PlayerLessonHost(SessionSlot() ? SessionSlot()->Path() : std::filesystem::path());
     return host;
 }
 
@@ -68,8 +80,8 @@ std::wstring Lsn_TitleName(const std::filesystem::path& lessonPath) {
 }
 
 player::TaskList* Player_RunningTasks() {
-    PlayerState& p = Player();
-    return p.lessonRunning && p.session && p.session->tasks.Exists() ? &p.session->tasks : nullptr;
+    player::LessonSession* session = Player_Session();
+    return session && session->running && session->tasks.Exists() ? &session->tasks : nullptr;
 }
 
 int Lsn_Start(const std::filesystem::path& path) {
@@ -77,38 +89,42 @@ int Lsn_Start(const std::filesystem::path& path) {
         PlayerState& p = Player();
         if (path.empty()) return 0;
         ovw::WaitCursor wait;
-        p.lessonRunning = true;
         p.authorHelp.clear();
         p.authorHelpTopic = -1;
 
-        auto session = std::make_unique<player::LessonSession>(path);
+        // The lesson runs from here: its load may show boxes (the User Information dialog), and closing the
+        // player from one of them ends it.
+        const std::shared_ptr<player::LessonSession> session = std::make_shared<player::LessonSession>(path);
+        SessionSlot() = session;
+        session->running = true;
         PlayerLessonHost host(path);
-        if (!Lsn_Load(path, host, &session->loaded)) {
-            p.lessonRunning = false;
+        const bool loaded = Lsn_Load(path, host, &session->loaded);
+        if (SessionSlot() != session || !session->running) return 0;   // ended or replaced from a box of the load
+        if (!loaded) {
+            session->running = false;
             return 0;
         }
         if (!player::BuildTaskTable(session->loaded, &session->tasks)) {
             host.QuitLesson();
-            p.lessonRunning = false;
+            session->running = false;
             return 0;
         }
         const lessonfile::LoadedLesson& lesson = session->loaded;
-        p.session = std::move(session);
-        Lesson().tasks = &p.session->tasks;
-        Lesson().session = p.session.get();
+        // The windows, the flow, the answers and the media take the lesson's session until its end.
+        LessonWindows_StartLesson(*session);
         // The lesson's language becomes current, with its keyboard: the student types in it from the start.
         // The student's own language comes back when the lesson ends.
-        p.languageBeforeLesson = GetCurrentLangOffset();
-        if (p.languageBeforeLesson == 0xFFFF) p.languageBeforeLesson = 0;
+        session->languageBefore = GetCurrentLangOffset();
+        if (session->languageBefore == 0xFFFF) session->languageBefore = 0;
         Player_UseLessonLanguage(lesson.header.keyboardLanguage);
-        Flow_StartLesson(lesson.variables, lesson.header.ScoreMode());
-        Answers_StartLesson();
+        Flow_StartLesson(*session);
+        Answers_StartLesson(*session);
+        Media_StartLesson(*session);
+        Speech_StartLesson(*session);
 
         p.authorTexts.loaded = false;
-        p.recordsOn = true;
         Lsn_LoadFeedback();
 
-        std::memset(Lesson().tutorialTitles, 0, sizeof Lesson().tutorialTitles);
         HWND question = Wnd_Create(kQuestionWindow, -1, p.main);
         Lsn_SetCurrentWindow(question);
         if (question) ShowWindow(question, SW_SHOW);
@@ -120,7 +136,7 @@ int Lsn_Start(const std::filesystem::path& path) {
         if (p.chineseStatus) ShowWindow(p.chineseStatus, IsLangChinese() ? SW_SHOWNA : SW_HIDE);
         return 1;
     } catch (...) {
-        Player().lessonRunning = false;
+        if (SessionSlot()) SessionSlot()->running = false;
         return 0;
     }
 }
@@ -128,6 +144,8 @@ int Lsn_Start(const std::filesystem::path& path) {
 int Lsn_End() {
     try {
         PlayerState& p = Player();
+        player::LessonSession* session = Player_Session();
+        const bool running = session && session->running;
         ovw::WaitCursor wait;
         // The clip end watch, the wait limit's and the wait command's timers; the media devices close.
         KillTimer(p.main, kTimerMedia);
@@ -136,35 +154,32 @@ int Lsn_End() {
         Clip_Reset();
         KillTimer(p.main, kTimerWaitLimit);
         KillTimer(p.main, kTimerWaitCommand);
-        p.waitCommand = false;
         // The answer field, the time limit's timers, a running WAIT and the lesson's variables end with the lesson.
         Answers_EndLesson();
         Flow_EndLesson();
+        Speech_EndLesson();
 
-        Player_RestoreLanguage(p.languageBeforeLesson);
-        p.languageBeforeLesson = 0xFFFF;
+        if (session) {
+            Player_RestoreLanguage(session->languageBefore);
+            session->languageBefore = 0xFFFF;
+        }
 
         // One records line for a lesson that ran; a second end of the same lesson adds none.
-        if (p.lessonRunning && p.recordsOn) {
+        if (running) {
             ++p.recordsWritten;
-            const player::flow::LessonProgress& progress = Flow_Progress();
-            WriteLessonRecord(progress.attempted, progress.answered);
+            WriteLessonRecord(session->progress.attempted, session->progress.answered);
             ResetCaptureCounters();
         }
-        p.recordsOn = true;
         EndTranscript();
 
         p.runRange.Clear();
 
-        LessonState& s = Lesson();
         Popup_Destroy();
         LessonWindows_DestroyAll();
-        p.lessonRunning = false;
-
-        s.tasks = nullptr;
-        if (p.session) {
-            p.session->tasks.FreeBodies();
-            p.session->tasks.Free();
+        if (session) {
+            session->running = false;
+            session->tasks.FreeBodies();
+            session->tasks.Free();
         }
         p.authorTexts.ReleaseForLessonEnd();
 

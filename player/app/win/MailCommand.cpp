@@ -69,9 +69,8 @@ void MapiError(UINT text) {
 // leads up to the mail is read before the box that says how it went. The Diagnostic window shows itself only
 // at the feedback's end, so it is placed and shown here when it holds text; another window is repainted.
 void ShowWrittenText(HWND window) {
-    LessonState& l = Lesson();
     if (!window || !IsWindow(window)) return;
-    if (window == l.diagnostic) {
+    if (window == Wnd_FromNumber(kDiagnosticWindow)) {
         if (Wnd_GetLineCount(window) == 0) return;
         Wnd_PlaceDiagnostic();
         // Over the Question window, as at the feedback's end, without taking the activation.

@@ -81,7 +81,7 @@ constexpr MenuRow kMenuRows[] = {
      [](const MenuCommand& c) {
          // Never while a task body is walked: the lesson ends once the walk has returned.
          if (Lsn_DeferIfBusy(c.hwnd, WM_COMMAND, IDM_QUIT_LESSON, 0)) return;
-         if (c.p.lessonRunning) Lsn_End();
+         if (Player_LessonRunning()) Lsn_End();
          ShowSelection(c.hwnd);
      }},
     {IDM_EXIT, [](const MenuCommand& c) { PostMessageW(c.hwnd, WM_CLOSE, 0, 0); }},
@@ -103,8 +103,8 @@ constexpr MenuRow kMenuRows[] = {
          if (c.lessonInput) Lsn_Pass(uint16_t(c.id));
      }},
     {IDM_DIRECTIONS,
-     [](const MenuCommand& c) {
-         if (c.p.lessonRunning) ToggleLessonWindow(Lesson().directions, L"F9");
+     [](const MenuCommand&) {
+         if (Player_LessonRunning()) ToggleLessonWindow(Wnd_FromNumber(kDirectionsWindow), L"F9");
      }},
     {IDM_SWITCH_LANGUAGES, [](const MenuCommand&) { SwitchLanguages(); }},
     {IDM_ADD_ACCENT, [](const MenuCommand& c) { SendMessageW(c.hwnd, WM_KEYUP, VK_F2, 0); }},
@@ -152,7 +152,7 @@ int Player_Command(HWND hwnd, UINT id, UINT) {
             return 1;
         }
         // A lesson whose time ran out ends even while it holds the student in a wait.
-        if (id == IDM_QUIT_LESSON && p.lessonRunning && Flow_TimeUp()) {
+        if (id == IDM_QUIT_LESSON && Player_LessonRunning() && Flow_TimeUp()) {
             EndWaits(hwnd);
             PostMessageW(hwnd, WM_COMMAND, IDM_QUIT_LESSON, 0);
             return 1;
@@ -160,7 +160,7 @@ int Player_Command(HWND hwnd, UINT id, UINT) {
         if (id != IDM_HELP) return 0;
     }
     if (const MenuRow* row = base::FindCode(kMenuRows, id)) {
-        row->run(MenuCommand{hwnd, id, p, p.lessonRunning && !p.waitCommand && !Lsn_WalkBusy()});
+        row->run(MenuCommand{hwnd, id, p, Player_LessonRunning() && !Flow_Waiting() && !Lsn_WalkBusy()});
         return 1;
     }
     // The Chinese and Korean items stand for keys of the answer field: a key press, or a system-key release
@@ -188,7 +188,7 @@ int Player_Command(HWND hwnd, UINT id, UINT) {
     }
     for (UINT n = 1; n <= kMaxTutorials; ++n) {
         if (id != TutorialMenuId(n)) continue;
-        if (p.lessonRunning) ToggleLessonWindow(Lesson().tutorials[n - 1], L"Shift+F" + std::to_wstring(n));
+        if (Player_LessonRunning()) ToggleLessonWindow(Wnd_FromNumber(kTutorialBase + n), L"Shift+F" + std::to_wstring(n));
         return 1;
     }
     if (id >= IDM_TOOL_FIRST && id <= IDM_TOOL_LAST) return Tools_Run(id);

@@ -1,6 +1,7 @@
 // The main window's menu states, decided when a menu opens: the items that serve in the player's state are
 // enabled, the Add Accent item offered for the dead key F2 and the Author Help item named after the file.
 #include "player/app/win/Player.h"
+#include "player/flow/win/LessonFlow.h"
 #include "player/app/win/MainWindow.h"
 
 #include "player/app/core/MenuStates.h"
@@ -19,11 +20,10 @@ void Enable(HMENU menu, UINT id, bool on) { EnableMenuItem(menu, id, MF_BYCOMMAN
 void Menu_Update(HMENU menu) {
     if (!menu) return;
     PlayerState& p = Player();
-    LessonState& s = Lesson();
     player::MenuInputs in;
-    in.lessonRunning = p.lessonRunning;
+    in.lessonRunning = Player_LessonRunning();
     in.waiting = mainwin::WaitOn();
-    in.locked = p.waitCommand || in.waiting || Lsn_WalkBusy();
+    in.locked = Flow_Waiting() || in.waiting || Lsn_WalkBusy();
     if (!in.locked) {
         in.videoOpen = Media_VideoOpen();
         in.audioReady = Media_AudioReady();
@@ -32,8 +32,8 @@ void Menu_Update(HMENU menu) {
         in.browserOpen = p.modeless && IsWindow(p.modeless);
         ProfileIni settings(p.iniPath);
         in.saveAllowed = player::SaveAsEnabled(settings);
-        in.composer = p.lessonRunning && in.saveAllowed && !Player_ComposerPath().empty();
-        in.directions = s.directions != nullptr;
+        in.composer = Player_LessonRunning() && in.saveAllowed && !Player_ComposerPath().empty();
+        in.directions = Wnd_FromNumber(kDirectionsWindow) != nullptr;
         player::TaskList* tasks = Player_RunningTasks();
         const uint16_t task = tasks ? tasks->GetCurrent() : 0;
         in.taskFlags = task ? tasks->GetFlags(task) : 0;
@@ -41,8 +41,8 @@ void Menu_Update(HMENU menu) {
         in.chineseStatusShown = p.chineseStatus && IsWindowVisible(p.chineseStatus);
         in.scriptId = GetScriptID(LangCurrent, 0);
         for (UINT n = 1; n <= in.tutorialText.size(); ++n) {
-            HWND t = s.tutorials[n - 1];
-            in.tutorialText[n - 1] = p.lessonRunning && t && IsWindow(t) && Wnd_GetLineCount(t) > 0;
+            HWND t = Wnd_FromNumber(kTutorialBase + n);
+            in.tutorialText[n - 1] = Player_LessonRunning() && t && Wnd_GetLineCount(t) > 0;
         }
         in.authorHelp = !p.authorHelp.empty();
     }

@@ -29,7 +29,7 @@ inline constexpr UINT kTimerWaitCommand = 1, kTimerMedia = 2, kTimerWaitLimit = 
 // The Unicode browser's messages: a chosen character, the browser closed, a character and maybe the close.
 inline constexpr UINT kBrowserChar = 0x432, kBrowserClosed = 0x433, kBrowserCharAndClose = 0x43A;
 
-// Player-wide values: set at start-up and by the lesson start, read everywhere.
+// Player-wide values, set at start-up and read everywhere; what belongs to one lesson is in its session.
 struct PlayerState {
     std::string iniPath;                 // full path of winorvan.ini; empty when it was not found
     HINSTANCE instance = nullptr;
@@ -49,27 +49,25 @@ struct PlayerState {
     UINT browserMessage = 0;             // "UnicodeBrowser"
     UINT lessonLanguage = 0;             // the language id kept current for lessons
     player::LessonKeyboard keyboard;     // the lesson's, a task's and the student's keyboard, and F3's other
-    WORD languageBeforeLesson = 0xFFFF;  // index of the language current when the lesson started, current again
-                                         // when it ends; 0xFFFF: none
     int clientWidth = 0, clientHeight = 0;
-    std::unique_ptr<player::LessonSession> session;   // the lesson started last; kept until the next starts
-    bool lessonRunning = false;
-    bool waitCommand = false;            // a wait command runs: input is locked
     bool closeConfirmed = false;         // the student said yes to closing; the close waits for a walk to end
     bool helpUsed = false;
     bool grayKey = false;
     bool ctrlForwarded = false, shiftForwarded = false;   // key-downs handed to the keyboard-help popup
-    bool recordsOn = true;
-    int recordsWritten = 0;              // lesson lines appended to the student's records (one per lesson run)
-    player::RunRange runRange;           // task ranges handed over with a run request, for its lesson only
     std::string authorHelp;              // the author's help file (lesson command), empty: none
     int authorHelpTopic = -1;
+    int recordsWritten = 0;              // lesson lines appended to the student's records (one per lesson run)
+    player::RunRange runRange;           // task ranges handed over with a run request, for its lesson only
     UINT splashMs = 3000;                // how long the splash shows at start-up
     player::AuthorTexts authorTexts;
     std::vector<std::string> tools;      // the Tools menu's items, id 700 + index
 };
 
 PlayerState& Player();
+// The session of the lesson started last, kept until the next starts; null before the first.
+player::LessonSession* Player_Session();
+// A lesson runs: from the start of its loading until its end.
+bool Player_LessonRunning();
 // The task table of the lesson that runs; null while none runs or its table is empty.
 player::TaskList* Player_RunningTasks();
 

@@ -92,7 +92,6 @@ void InstallLessonFlow() {
     FlowHooks hooks;
     hooks.waitPrompt = WaitPrompt;
     hooks.authorText = AuthorText;
-    hooks.waitFlag = &Player().waitCommand;
     hooks.runRequestTasks = [] { return Player().runRange.Tasks(); };
     hooks.findResponse = Answers_FindResponse;
     hooks.showFeedback = Answers_ShowFeedback;
@@ -109,10 +108,9 @@ void InstallLessonFlow() {
     // answers; the transcript and the capture log each get the student's responses.
     hooks.taskHeader = [](uint16_t task, bool directions, bool text, bool question) {
         if (!WriteTaskHeader(task)) return;
-        const LessonState& l = Lesson();
-        if (directions) WriteWindowSection(l.directions, L"\r\nDirections : \r\n", 0, 0, true);
-        if (text) WriteWindowSection(l.text, L"\r\nText : \r\n", 0, 0, true);
-        if (question) WriteWindowSection(l.question, L"\r\nQuestion : \r\n", 0, 0, true);
+        if (directions) WriteWindowSection(Wnd_FromNumber(kDirectionsWindow), L"\r\nDirections : \r\n", 0, 0, true);
+        if (text) WriteWindowSection(Wnd_FromNumber(kTextWindow), L"\r\nText : \r\n", 0, 0, true);
+        if (question) WriteWindowSection(Wnd_FromNumber(kQuestionWindow), L"\r\nQuestion : \r\n", 0, 0, true);
         WriteCorrectResponses(Answers_CorrectTexts(task));
     };
     hooks.studentResponse = [](const std::u16string& text, uint32_t number) { WriteStudentResponse(text, number); };
@@ -135,16 +133,14 @@ void InstallLessonFlow() {
         PlayerBoxW(owner, std::wstring(text.begin(), text.end()), player::ResourceString(IDS_PLAYER_TITLE), MB_OK);
     };
     Answers_Install(std::move(answers));
-    Lesson().hooks.answerLanguage = Player_UseTaskLanguage;
-    Lesson().hooks.lookDuringWalk = Player_LookDuringWalk;
+    Lsn_Hooks().answerLanguage = Player_UseTaskLanguage;
+    Lsn_Hooks().lookDuringWalk = Player_LookDuringWalk;
 }
 
 // Sound and video: the author's recording prompt and the lesson's folder and file reach media through its hooks.
 bool InstallMedia() {
     MediaHooks hooks;
     hooks.authorText = AuthorText;
-    hooks.lessonFile = [] { return Player().session ? Player().session->Path() : std::filesystem::path(); };
-    hooks.lessonFolder = [] { return Player().session ? Player().session->Folder() : std::filesystem::path(); };
     return Media_Install(Player().instance, Player().main, Player().iniPath, std::move(hooks));
 }
 
@@ -241,7 +237,7 @@ BOOL CPlayerApp::InitInstance() {
         InstallSpeech(this);
 
         p.chineseStatus = CreateOVStatusWindow(p.main);
-        player::LoadWindowKindStyles(settings, &Lesson().styles);
+        player::LoadWindowKindStyles(settings, &Wnd_KindStyles());
         if (plan.scriptsFolder) SetScriptsFolder(settings);
         Tools_Build();
 

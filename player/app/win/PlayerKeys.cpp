@@ -1,6 +1,7 @@
 // The main window's keys: the answer field's keys and characters, the dead key on its release, Esc's quit
 // question, the keyboard-help popup's shift keys and the task's refusal of Give Up and Pass by their keys.
 #include "player/app/win/Player.h"
+#include "player/flow/win/LessonFlow.h"
 #include "player/app/win/MainWindow.h"
 
 #include "player/answers/win/Answers.h"
@@ -17,7 +18,7 @@ using mainwin::WaitOn;
 // Esc: the student is asked whether to quit the lesson.
 bool QuitKey(HWND hwnd, UINT key) {
     if (key != VK_ESCAPE && key != VK_CANCEL) return false;
-    if (Player().lessonRunning && Lsn_ConfirmQuit(1)) PostMessageW(hwnd, WM_COMMAND, IDM_QUIT_LESSON, 0);
+    if (Player_LessonRunning() && Lsn_ConfirmQuit(1)) PostMessageW(hwnd, WM_COMMAND, IDM_QUIT_LESSON, 0);
     return true;
 }
 
@@ -55,12 +56,12 @@ void OnKeyDown(HWND hwnd, UINT key, LPARAM lp) {
     if (key == VK_CONTROL || key == VK_SHIFT) ForwardShiftKey(hwnd, WM_KEYDOWN, key, lp);
     // A WAIT or a walk locks the keys, but Esc still quits: a lesson that waits or loops for hours never
     // keeps the student in it.
-    if (p.waitCommand || (Lsn_WalkBusy() && !WaitOn())) {
+    if (Flow_Waiting() || (Lsn_WalkBusy() && !WaitOn())) {
         QuitKey(hwnd, key);
         return;
     }
     if (key == VK_NEXT || key == VK_PRIOR) {
-        HWND window = (GetKeyState(VK_SHIFT) < 0) ? Lesson().text : Lesson().current;
+        HWND window = (GetKeyState(VK_SHIFT) < 0) ? Wnd_FromNumber(kTextWindow) : Lsn_GetCurrentWindow();
         if (HWND rtw = Wnd_GetRichText(window))
             PostMessageW(rtw, WM_VSCROLL, key == VK_NEXT ? SB_PAGEDOWN : SB_PAGEUP, 0);
         return;
@@ -74,7 +75,7 @@ void OnKeyDown(HWND hwnd, UINT key, LPARAM lp) {
 void OnKeyUp(HWND hwnd, UINT key, LPARAM lp) {
     if (key == VK_CONTROL || key == VK_SHIFT) ForwardShiftKey(hwnd, WM_KEYUP, key, lp);
     // The dead key reaches the answer field on its release.
-    if (Player().waitCommand || WaitOn() || key != DeadKey()) return;
+    if (Flow_Waiting() || WaitOn() || key != DeadKey()) return;
     AnswerKey(hwnd, key);
 }
 
@@ -91,7 +92,7 @@ bool OnSysKeyUp(HWND hwnd, UINT key) {
 
 void OnChar(HWND hwnd, WCHAR ch) {
     PlayerState& p = Player();
-    if (p.waitCommand) return;
+    if (Flow_Waiting()) return;
     if (WaitOn()) {
         if (ch == L' ') EndWaits(hwnd);
         return;
@@ -107,7 +108,7 @@ bool Player_RefusedTaskKey(const MSG& m) {
     PlayerState& p = Player();
     if (m.message != WM_KEYDOWN && m.message != WM_SYSKEYDOWN) return false;
     player::TaskList* tasks = Player_RunningTasks();
-    if (!p.main || !p.accelerators || p.waitCommand || WaitOn() || !tasks) return false;
+    if (!p.main || !p.accelerators || Flow_Waiting() || WaitOn() || !tasks) return false;
     const uint16_t task = tasks->GetCurrent();
     if (task == 0) return false;
     const int count = CopyAcceleratorTableW(p.accelerators, nullptr, 0);

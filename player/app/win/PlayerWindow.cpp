@@ -1,6 +1,7 @@
 // The main window "WinOrvan": parent of the lesson windows and keeper of the menu bar; its messages go to the
 // key handlers, the menu commands and states, the run request and the lesson windows' layout.
 #include "player/app/win/Player.h"
+#include "player/flow/win/LessonFlow.h"
 #include "player/app/win/MainWindow.h"
 
 #include "player/answers/win/Answers.h"
@@ -65,7 +66,7 @@ LRESULT PlayerWindow::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CREATE: return OnCreate();
     case WM_DESTROY:
         if (p.helpUsed) WinHelpA(hwnd_, nullptr, HELP_QUIT, 0);
-        if (p.lessonRunning) Lsn_End();
+        if (Player_LessonRunning()) Lsn_End();
         Popup_Destroy();
         p.main = nullptr;
         PostQuitMessage(0);
@@ -112,7 +113,7 @@ LRESULT PlayerWindow::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
         // Timer 1 ends the running wait command; the lesson flow's WAIT keeps its own procedure.
         if (wp == kTimerWaitCommand) {
             KillTimer(hwnd_, kTimerWaitCommand);
-            p.waitCommand = false;
+            Flow_EndWait();
         } else if (wp == kTimerMedia) {
             Clip_CheckEnd();
         }
@@ -127,7 +128,7 @@ LRESULT PlayerWindow::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_QUERYNEWPALETTE: {
         // The current lesson window's pictures choose the colours; when they change none, the others are told
         // as if that window had changed the palette.
-        HWND rtw = Lesson().current ? Wnd_GetRichText(Lesson().current) : nullptr;
+        HWND rtw = Lsn_GetCurrentWindow() ? Wnd_GetRichText(Lsn_GetCurrentWindow()) : nullptr;
         if (!rtw) return 0;
         const LRESULT changed = SendMessageW(rtw, msg, wp, lp) & 0xFFFF;
         if (changed == 0) ForwardPalette(hwnd_, WM_PALETTECHANGED, reinterpret_cast<WPARAM>(rtw), 0);
@@ -145,7 +146,7 @@ LRESULT PlayerWindow::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     case WM_SETFOCUS: return OnSetFocus();
     case WM_KILLFOCUS:
-        if (Lesson().question) Wnd_ShowCaret(Lesson().question, false);
+        if (Wnd_FromNumber(kQuestionWindow)) Wnd_ShowCaret(Wnd_FromNumber(kQuestionWindow), false);
         ChnUnfocusCangjieInput(hwnd_, reinterpret_cast<HWND>(wp));
         return 0;
     case kBrowserChar:
@@ -183,11 +184,11 @@ LRESULT PlayerWindow::OnCreate() {
 LRESULT PlayerWindow::OnClose() {
     PlayerState& p = Player();
     if (WaitOn()) {
-        Lesson().promptWait = Lesson().diagnosticWait = false;
+        Lsn_Waits().prompt = Lsn_Waits().diagnostic = false;
         PostMessageW(hwnd_, WM_CLOSE, 0, 0);
         return 0;
     }
-    if (p.lessonRunning) {
+    if (Player_LessonRunning()) {
         if (!p.closeConfirmed && !Lsn_ConfirmQuit(0)) return 0;
         // Never while a task body is walked: the walk stops, and the close, asked once, comes back after it.
         p.closeConfirmed = true;
@@ -205,7 +206,7 @@ LRESULT PlayerWindow::OnSetFocus() {
     // The popup edit window types in a language of its own: back here, the lesson's is current again.
     if (Popup_Window() && GetCurrentLangOffset() != 0xFFFF && GetLangID(LangCurrent, 0) != p.lessonLanguage)
         LoadKeyBindings(LangByLanguageID, LONG_PTR(p.lessonLanguage), p.languageMenu, hwnd_, 3, 1);
-    if (HWND q = Lesson().question) {
+    if (HWND q = Wnd_FromNumber(kQuestionWindow)) {
         player::TaskList* tasks = Player_RunningTasks();
         const uint16_t task = tasks ? tasks->GetCurrent() : 0;
         const bool shown = task == 0 || (tasks->GetFlags(task) & player::kTaskShowCaret) != 0;

@@ -3,6 +3,7 @@
 // Shift+F11 or the lesson closes it, the lesson's end takes it away; SAVE, PRINT, MAIL and CAPTURE of window 5
 // read its text.
 #include "player/app/win/Player.h"
+#include "player/flow/win/LessonFlow.h"
 
 #include "player/windows/win/LessonWindows.h"
 #include "player/windows/win/WinHelpers.h"
@@ -24,14 +25,14 @@ bool g_libraryReady = false;
 }  // namespace
 
 HWND Popup_Window() {
-    HWND& popup = Lesson().popupEdit;
-    if (popup && !IsWindow(popup)) popup = nullptr;
+    HWND popup = Wnd_PopupEdit();
+    if (popup && !IsWindow(popup)) Wnd_SetPopupEdit(popup = nullptr);
     return popup;
 }
 
 int Popup_Show(HWND main) {
     PlayerState& p = Player();
-    if (!p.lessonRunning || p.waitCommand || Popup_Window()) return 0;
+    if (!Player_LessonRunning() || Flow_Waiting() || Popup_Window()) return 0;
     if (!g_libraryReady) {
         if (!InitializeUniDLL(main)) return 0;
         g_libraryReady = true;
@@ -39,7 +40,7 @@ int Popup_Show(HWND main) {
     HWND popup = CreateVerseditWindow(nullptr, main, p.instance, kPopupStyle, 0, kPopupX, kPopupY, kPopupWidth,
                                       kPopupHeight);
     if (!popup) return 0;
-    Lesson().popupEdit = popup;
+    Wnd_SetPopupEdit(popup);
     SetWindowTextW(popup, player::ResourceString(IDS_EDIT_WINDOW_TITLE).c_str());
     BringWindowToTop(popup);
     // Activated as a child window is: its caption drawn active, and the focus.
@@ -49,8 +50,7 @@ int Popup_Show(HWND main) {
 }
 
 int Popup_Close(HWND main) {
-    PlayerState& p = Player();
-    if (!p.lessonRunning || p.waitCommand) return 0;
+    if (!Player_LessonRunning() || Flow_Waiting()) return 0;
     HWND popup = Popup_Window();
     if (!popup) return 0;
     Popup_Destroy();
@@ -64,7 +64,7 @@ void Popup_Destroy() {
     // The focus goes back to the main window, where the answer is typed, before the window that holds it goes
     // (the main window then makes the lesson's language current again).
     if (GetFocus() == popup && Player().main && IsWindowVisible(Player().main)) SetFocus(Player().main);
-    Lesson().popupEdit = nullptr;
+    Wnd_SetPopupEdit(nullptr);
     DestroyVerseditWindow(popup);
 }
 

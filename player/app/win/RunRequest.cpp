@@ -52,7 +52,7 @@ void OnRunRequest(HWND hwnd) {
     LPSTR path = nullptr, ranges = nullptr;
     if (!lzelGetRunScript(&path, &ranges) || !path) return;
     const std::string script = player::RequestedScript(path);
-    if (p.lessonRunning) {
+    if (Player_LessonRunning()) {
         if (WaitOn()) {
             // The wait ends first; the request comes back after it. The library keeps the request until then.
             lzelSetRunScript(path, ranges);
@@ -65,7 +65,6 @@ void OnRunRequest(HWND hwnd) {
     }
     p.runRange.Request(path, ranges ? ranges : "");
     if (ranges) GlobalFree(ranges);
-    p.lessonRunning = false;
     // The selection window opens the script: it compiles it and runs the compiled lesson.
     if (p.selection) {
         ShowWindow(hwnd, SW_HIDE);
@@ -88,7 +87,7 @@ void OnRunLesson(HWND hwnd, LPARAM request) {
     const std::unique_ptr<std::filesystem::path> lesson(reinterpret_cast<std::filesystem::path*>(request));
     const std::filesystem::path& path = *lesson;
     PlayerState& p = Player();
-    if (p.lessonRunning) Lsn_End();
+    if (Player_LessonRunning()) Lsn_End();
     // The authoring program's ranges name its lessons by 8-bit paths; a path without one matches none of them.
     std::string ansi;
     base::NarrowAnsiPath(path.wstring(), &ansi);
@@ -97,7 +96,7 @@ void OnRunLesson(HWND hwnd, LPARAM request) {
     if (p.selection) ShowWindow(p.selection, SW_HIDE);
     p.selectionShown = false;
     ShowWindow(hwnd, SW_SHOW);
-    if (Lesson().current) PostMessageW(Lesson().current, player::op::kNextTask, 0, 0);
+    if (Lsn_GetCurrentWindow()) PostMessageW(Lsn_GetCurrentWindow(), player::op::kNextTask, 0, 0);
 }
 
 }  // namespace mainwin

@@ -22,12 +22,11 @@ namespace {
 using player::WindowChoice;
 
 player::WindowsPresent Present() {
-    const LessonState& s = Lesson();
     player::WindowsPresent p;
-    p.text = s.text != nullptr;
-    p.question = s.question != nullptr;
-    p.directions = s.directions != nullptr;
-    for (UINT n = 0; n < kMaxTutorials; ++n) p.tutorials[n] = s.tutorials[n] != nullptr;
+    p.text = Wnd_FromNumber(kTextWindow) != nullptr;
+    p.question = Wnd_FromNumber(kQuestionWindow) != nullptr;
+    p.directions = Wnd_FromNumber(kDirectionsWindow) != nullptr;
+    for (UINT n = 0; n < kMaxTutorials; ++n) p.tutorials[n] = Wnd_FromNumber(kTutorialBase + 1 + n) != nullptr;
     return p;
 }
 
@@ -62,12 +61,11 @@ private:
         EnableWindow(GetDlgItem(dlg_, IDC_SW_DIRECTIONS), s.directions);
         EnableWindow(GetDlgItem(dlg_, IDC_SW_DESCRIPTION), FALSE);
         EnableWindow(GetDlgItem(dlg_, IDC_SW_TUTORIAL), s.tutorial);
-        const LessonState& l = Lesson();
         switch (s.checked) {
-        case WindowChoice::Text: Check(IDC_SW_TEXT, l.text); break;
-        case WindowChoice::Question: Check(IDC_SW_QUESTION, l.question); break;
-        case WindowChoice::Directions: Check(IDC_SW_DIRECTIONS, l.directions); break;
-        case WindowChoice::Tutorial: Check(IDC_SW_TUTORIAL, l.tutorials[0]); break;
+        case WindowChoice::Text: Check(IDC_SW_TEXT, Wnd_FromNumber(kTextWindow)); break;
+        case WindowChoice::Question: Check(IDC_SW_QUESTION, Wnd_FromNumber(kQuestionWindow)); break;
+        case WindowChoice::Directions: Check(IDC_SW_DIRECTIONS, Wnd_FromNumber(kDirectionsWindow)); break;
+        case WindowChoice::Tutorial: Check(IDC_SW_TUTORIAL, Wnd_FromNumber(kTutorialBase + 1)); break;
         case WindowChoice::None:
             PlayerMessageBox(dlg_, MAKEINTRESOURCEA(IDS_NOTHING_TO_SAVE), MAKEINTRESOURCEA(IDS_PLAYER_TITLE), MB_OK);
             EndDialog(dlg_, 0);
@@ -82,11 +80,10 @@ private:
     }
 
     INT_PTR OnCommand(UINT id) {
-        const LessonState& l = Lesson();
         switch (id) {
-        case IDC_SW_TEXT: *chosen_ = l.text; ShowTutorialNumber(false); return TRUE;
-        case IDC_SW_QUESTION: *chosen_ = l.question; ShowTutorialNumber(false); return TRUE;
-        case IDC_SW_DIRECTIONS: *chosen_ = l.directions; ShowTutorialNumber(false); return TRUE;
+        case IDC_SW_TEXT: *chosen_ = Wnd_FromNumber(kTextWindow); ShowTutorialNumber(false); return TRUE;
+        case IDC_SW_QUESTION: *chosen_ = Wnd_FromNumber(kQuestionWindow); ShowTutorialNumber(false); return TRUE;
+        case IDC_SW_DIRECTIONS: *chosen_ = Wnd_FromNumber(kDirectionsWindow); ShowTutorialNumber(false); return TRUE;
         case IDC_SW_DESCRIPTION: *chosen_ = nullptr; return TRUE;
         case IDC_SW_TUTORIAL: ShowTutorialNumber(true); return TRUE;
         case IDOK: {
@@ -100,7 +97,7 @@ private:
                     SetFocus(GetDlgItem(dlg_, IDC_SW_TUTORIAL_NUMBER));
                     return TRUE;
                 }
-                *chosen_ = l.tutorials[*n - 1];
+                *chosen_ = Wnd_FromNumber(kTutorialBase + UINT(*n));
             }
             EndDialog(dlg_, 1);
             return TRUE;

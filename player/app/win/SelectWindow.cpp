@@ -645,11 +645,11 @@ private:
         bool shown = false;
         const std::string dirPath = !folderPath_.empty() && Exists(dir) ? AnsiPath(dir) : std::string();
         if (!dirPath.empty() && lzelCompileInclude(dirPath.c_str(), 0)) {
-            HWND before = Lesson().current;
-            Lesson().current = folderPane_;
+            HWND before = Lsn_GetCurrentWindow();
+            Lsn_SetCurrentWindow(folderPane_);
             shown = Lsn_LoadInclude(AnsiPath(base::JoinPath(folderPath_, L"winorvan.ovi")).c_str(), lessonfile::NameSource::Lesson,
                                     Lsn_LessonHost()) != 0;
-            Lesson().current = before;
+            Lsn_SetCurrentWindow(before);
         }
         if (!shown) {
             // A folder without a description shows the picture that lies beside the settings file.
@@ -680,10 +680,10 @@ private:
         const BYTE* bytes = block ? static_cast<const BYTE*>(GlobalLock(block)) : nullptr;
         if (bytes && GlobalSize(block) > 0 && bytes[0] != 0) {
             ClearPane(description_);
-            HWND before = Lesson().current;
-            Lesson().current = description_;
+            HWND before = Lsn_GetCurrentWindow();
+            Lsn_SetCurrentWindow(description_);
             Lsn_RunTaskBody(player::ByteSpan(bytes, GlobalSize(block)));
-            Lesson().current = before;
+            Lsn_SetCurrentWindow(before);
             welcomeShown_ = false;
         } else if (!welcomeShown_) {
             ShowWelcome();

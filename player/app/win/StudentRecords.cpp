@@ -155,8 +155,8 @@ bool InLessonFolder() {
 
 // The log of the running lesson with `suffix`: the records folder, the lesson's file name and the suffix.
 std::wstring LogPath(const wchar_t* suffix) {
-    const PlayerState& p = Player();
-    const std::wstring file = p.session ? p.session->Path().filename().wstring() : std::wstring();
+    const player::LessonSession* session = Player_Session();
+    const std::wstring file = session ? session->Path().filename().wstring() : std::wstring();
     if (file.empty()) return {};
     return Login().recordsFolder + file + suffix;
 }
@@ -352,7 +352,7 @@ int WriteCaptureLine(uint16_t task, uint16_t verdict, const std::u16string& acti
         if (!records::KeepsCaptureLog(s.mode) || !InLessonFolder()) return 0;
         const DWORD now = GetTickCount();
         std::string label;
-        if (player::TaskList* tl = Lesson().tasks) label = tl->GetLabel(task);
+        if (player::TaskList* tl = Player_RunningTasks()) label = tl->GetLabel(task);
         const std::u16string task16 = base::Widen(label);
         const uint32_t taskAttempt = s.capture.NextTaskAttempt(task16);
         const std::wstring path = LogPath(L"_cap.csv");
@@ -368,7 +368,7 @@ int WriteCaptureLine(uint16_t task, uint16_t verdict, const std::u16string& acti
             s.capture.runCounter = records::RunCounterAfter(log.Text(), s.login, s.capture.runCounter);
         }
         const std::u16string verdictText = ToU16(player::ResourceString(VerdictString(verdict)));
-        const DWORD onTask = now - Flow_Progress().taskStart;
+        const DWORD onTask = now - (Player_Session() ? Player_Session()->progress.taskStart : now);
         const base::Bytes line = records::EncodeUtf16(records::CaptureLogLine(
             s.login, Now(), s.capture.runCounter, task16, taskAttempt, verdictText, action,
             records::TimeOnTaskText(onTask)));

@@ -125,7 +125,7 @@ int StartTranscript(const std::filesystem::path& lessonPath, bool* cancelled) {
         s.running = true;
 
         Append(records::TranscriptLessonHeader(ToU16(Lsn_TitleName(lessonPath)), ToU16(s.name), ToU16(s.id)));
-        Lesson().studentName = base::NarrowAnsi(s.name);
+        if (player::LessonSession* session = Player_Session()) session->studentName = base::NarrowAnsi(s.name);
         return 1;
     } catch (...) {
         Tr() = TranscriptState{};

@@ -9,11 +9,11 @@
 
 namespace mainwin {
 
-bool WaitOn() { return Lesson().promptWait || Lesson().diagnosticWait; }
+bool WaitOn() { return Lsn_Waits().prompt || Lsn_Waits().diagnostic; }
 
 void EndWaits(HWND hwnd) {
-    Lesson().promptWait = false;
-    Lesson().diagnosticWait = false;
+    Lsn_Waits().prompt = false;
+    Lsn_Waits().diagnostic = false;
     SetActiveWindow(hwnd);
 }
 
@@ -51,7 +51,7 @@ int WaitPrompt(bool* waitSwitch, HWND window) {
         prompt = player::ResourceString(IDS_PRESS_SPACE);
     Wnd_InsertText(window, prompt.c_str(), int(prompt.size()));
     Wnd_SetSizeClass(window, sizeClass);
-    if (window == Lesson().diagnostic) {
+    if (window == Wnd_FromNumber(kDiagnosticWindow)) {
         Wnd_PlaceDiagnostic();
         ShowWindow(window, SW_SHOW);
         BringWindowToTop(window);

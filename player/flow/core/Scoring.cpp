@@ -6,13 +6,6 @@
 
 namespace player::flow {
 
-void LessonProgress::StartLesson(bool scoreModeOn) {
-    answered = attempted = firstTry = secondTry = thirdTry = 0;
-    tries = 0;
-    heldTries.clear();
-    scoreMode = scoreModeOn;
-}
-
 float WeightedScore(uint32_t first, uint32_t second, uint32_t third) {
     const float half = 0.5f, third_ = 0.33333334f;
     return float(first) + float(second) * half + float(third) * third_;

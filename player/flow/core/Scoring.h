@@ -2,35 +2,16 @@
 // time limit feed, the weighted score and the summary text shown at the end.
 #pragma once
 
+#include "player/session/core/LessonProgress.h"
+
 #include <cstdint>
-#include <map>
 #include <string>
 #include <string_view>
 
 namespace player::flow {
 
-inline constexpr uint16_t kNoTask = 0xFFFF;
-
-struct LessonProgress {
-    uint16_t lastShown = kNoTask;
-    uint16_t currentOpener = kNoTask;
-    uint16_t pendingCloser = kNoTask;
-    uint32_t tries = 0;
-    uint32_t lastTried = 0;
-    // Tries of tasks left open while another task ran in between, by task; each comes back with its task.
-    std::map<uint16_t, uint32_t> heldTries;
-    uint16_t answered = 0;
-    uint16_t attempted = 0;
-    uint16_t firstTry = 0, secondTry = 0, thirdTry = 0;
-    uint32_t taskStart = 0;
-    uint32_t anchorLine = 1, anchorColumn = 1;
-    bool scoreMode = false;
-
-    // A new lesson: every counter back to 0; the markers stay as the last lesson end left them.
-    void StartLesson(bool scoreModeOn);
-    // The lesson end: the three markers back to "none".
-    void EndLesson() { lastShown = currentOpener = pendingCloser = kNoTask; }
-};
+using player::kNoTask;
+using player::LessonProgress;
 
 // first + second x 0.5 + third x 0.33333334, in single precision.
 float WeightedScore(uint32_t first, uint32_t second, uint32_t third);

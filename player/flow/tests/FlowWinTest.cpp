@@ -66,7 +66,6 @@ LRESULT CALLBACK MainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         ++g_events->lessonEnds;
         g_events->busyAtEnd = Lsn_WalkBusy();
         Flow_EndLesson();
-        Lesson().tasks = nullptr;
         g_events->tasks->FreeBodies();
         g_events->tasks->Free();
         return 0;
@@ -84,7 +83,7 @@ class FlowWinTest : public ::testing::Test {
 protected:
     void SetUp() override {
         g_events = &events_;
-        events_.tasks = &tasks_;
+        events_.tasks = &session_.tasks;
         main_ = ovtest::CreateLessonMain(L"FlowTestMain", MainProc);
         ASSERT_TRUE(main_);
         FlowHooks hooks;
@@ -96,7 +95,7 @@ protected:
     }
     void TearDown() override {
         Flow_EndLesson();
-        ovtest::DestroyLessonMain(main_, tasks_);
+        ovtest::DestroyLessonMain(main_, session_);
         g_events = nullptr;
     }
 
@@ -114,20 +113,21 @@ protected:
         std::string error;
         auto file = lessonfile::WriteLesson(lesson, &error);
         ASSERT_TRUE(file) << error;
-        ASSERT_TRUE(ovtest::LoadTaskTable(*file, tasks_, &error)) << error;
-        Flow_StartLesson(vars, false);
+        ASSERT_TRUE(ovtest::LoadTaskTable(*file, session_, &error)) << error;
+        session_.loaded.variables = vars;
+        Flow_StartLesson(session_);
     }
 
     // Posts the next-task command as the program does and pumps until the sequencer has run.
     void Advance() {
-        PostMessageW(Lesson().current ? Lesson().current : question_, player::op::kNextTask, 0, 0);
+        PostMessageW(Lsn_GetCurrentWindow() ? Lsn_GetCurrentWindow() : question_, player::op::kNextTask, 0, 0);
         ovtest::PumpPending();
     }
 
     Events events_;
     HWND main_ = nullptr;
     HWND question_ = nullptr;
-    player::TaskList tasks_;
+    player::LessonSession session_{std::filesystem::path()};
 };
 
 TEST_F(FlowWinTest, VariablesBranchingAndTaskOrderPlay) {
@@ -160,21 +160,21 @@ TEST_F(FlowWinTest, TriesAndWeightedSummary) {
     // Two scored tasks of at most two tries: one ends by maximum tries after two, one is right at once.
     Load({{"q1", {Group({Text(u"Q1 ")})}, 0x1, 2, true}, {"q2", {Group({Text(u"Q2 ")})}, 0x1, 2, true}});
     Advance();
-    EXPECT_EQ(tasks_.GetCurrent(), 1);
+    EXPECT_EQ(session_.tasks.GetCurrent(), 1);
     for (int i = 0; i < 2; ++i) {
-        ++Flow_Progress().tries;  // a wrong answer as the answer evaluation counts it
+        ++session_.progress.tries;  // a wrong answer as the answer evaluation counts it
         Advance();
     }
-    EXPECT_EQ(tasks_.GetOutcome(1), 3);
-    EXPECT_EQ(tasks_.GetCurrent(), 2);
+    EXPECT_EQ(session_.tasks.GetOutcome(1), 3);
+    EXPECT_EQ(session_.tasks.GetCurrent(), 2);
     // q2 answered right at its first try, as the answer evaluation ends it.
-    ++Flow_Progress().tries;
-    ++Flow_Progress().answered;
-    ++Flow_Progress().attempted;
-    tasks_.Retire(2);
-    tasks_.SetTriesUsed(2, 1);
-    tasks_.SetOutcome(2, 1);
-    Flow_Progress().tries = 0;
+    ++session_.progress.tries;
+    ++session_.progress.answered;
+    ++session_.progress.attempted;
+    session_.tasks.Retire(2);
+    session_.tasks.SetTriesUsed(2, 1);
+    session_.tasks.SetOutcome(2, 1);
+    session_.progress.tries = 0;
     Advance();
     ASSERT_EQ(events_.notices.size(), 2u);
     EXPECT_EQ(events_.notices[0], "Maximum number of tries reached");
@@ -190,15 +190,15 @@ TEST_F(FlowWinTest, GiveUpAndPassPlay) {
     EXPECT_EQ(Lsn_Pass(304), 0u);
     EXPECT_EQ(Lsn_GiveUp(), 1u);
     ovtest::PumpPending();
-    EXPECT_EQ(tasks_.GetCurrent(), 2);
+    EXPECT_EQ(session_.tasks.GetCurrent(), 2);
     EXPECT_EQ(Lsn_GiveUp(), 0u);
     EXPECT_EQ(Lsn_Pass(304), 1u);  // p goes behind r
     ovtest::PumpPending();
-    EXPECT_EQ(tasks_.GetCurrent(), 3);
+    EXPECT_EQ(session_.tasks.GetCurrent(), 3);
     EXPECT_EQ(events_.notices, (std::vector<std::string>{"You cannot pass on this task",
                                                          "Giving up is currently not an option"}));
-    EXPECT_EQ(Flow_Progress().attempted, 1);
-    EXPECT_EQ(Flow_Progress().answered, 0);
+    EXPECT_EQ(session_.progress.attempted, 1);
+    EXPECT_EQ(session_.progress.answered, 0);
 }
 
 TEST_F(FlowWinTest, TimeLimitEndDuringWaitStopsTheWalk) {
@@ -218,7 +218,7 @@ TEST_F(FlowWinTest, TimeLimitEndDuringWaitStopsTheWalk) {
     ASSERT_EQ(events_.notices.size(), 2u);
     EXPECT_EQ(events_.notices[0], "Time has expired.");
     EXPECT_EQ(events_.notices[1].rfind("You answered 0 out of 0", 0), 0u) << events_.notices[1];
-    EXPECT_EQ(Lesson().tasks, nullptr);
+    EXPECT_FALSE(session_.tasks.Exists());
 }
 
 TEST_F(FlowWinTest, TimeLimitBeforeAnyAnswerCountsTheScoredTasks) {

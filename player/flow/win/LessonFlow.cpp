@@ -20,7 +20,7 @@ namespace {
 struct FlowState {
     FlowHooks hooks;
     VariableTable vars;
-    LessonProgress progress;
+    player::LessonSession* session = nullptr;   // the lesson that runs: its tasks and progress
     TimeLimit limit;
     RandomGenerator random{[] { return uint32_t(GetTickCount()); }};
     HWND limitWindow = nullptr;     // the window that holds timers 3 and 4
@@ -34,9 +34,13 @@ FlowState& State() {
     return s;
 }
 
-bool LessonAlive() { return Lesson().tasks != nullptr && Lesson().tasks->Exists(); }
+bool LessonAlive() { return State().session && State().session->tasks.Exists(); }
 
-HWND MainWindow() { return Lesson().main; }
+// The running lesson's tasks and progress (only while LessonAlive()).
+TaskList& Tasks() { return State().session->tasks; }
+LessonProgress& Progress() { return State().session->progress; }
+
+HWND MainWindow() { return Wnd_Main(); }
 
 std::string CaptionText() { return player::ResourceStringA(IDS_PLAYER_TITLE); }
 
@@ -59,10 +63,8 @@ std::string AuthorOrResource(int authorText, int resourceId) {
 }
 
 HWND EnsureWindow(UINT kind) {
-    LessonState& l = Lesson();
-    HWND* slot = kind == kDirectionsWindow ? &l.directions : kind == kTextWindow ? &l.text : &l.question;
-    if (!*slot || !IsWindow(*slot)) Wnd_Create(kind, kind == kQuestionWindow ? -1 : 5, l.main);
-    return *slot;
+    if (HWND w = Wnd_FromNumber(kind)) return w;
+    return Wnd_Create(kind, kind == kQuestionWindow ? -1 : 5, Wnd_Main());
 }
 
 class WindowsSequencerHost : public SequencerHost {
@@ -106,7 +108,7 @@ public:
             SendMessageW(w, WM_NCACTIVATE, 1, 0);
             SendMessageW(w, WM_ACTIVATE, 1, 0);
         }
-        if (State().hooks.waitPrompt && !State().hooks.waitPrompt(&Lesson().promptWait, w)) return false;
+        if (State().hooks.waitPrompt && !State().hooks.waitPrompt(&Lsn_Waits().prompt, w)) return false;
         if (State().timeUp) return false;  // the time ran out while the student read the Directions
         if (IsWindow(w)) {
             ShowWindow(w, SW_HIDE);
@@ -122,12 +124,12 @@ public:
         if (State().hooks.resetAnswer) State().hooks.resetAnswer(erase);
     }
     void CaretPos(uint32_t* line, uint32_t* column) override {
-        const DWORD pos = Wnd_GetCaretPos(Lesson().question);
+        const DWORD pos = Wnd_GetCaretPos(Wnd_FromNumber(kQuestionWindow));
         *line = HIWORD(pos);
         *column = LOWORD(pos);
     }
     void RefreshAnswerPosition() override {}
-    void ShowQuestionCaret(bool shown) override { Wnd_ShowCaret(Lesson().question, shown); }
+    void ShowQuestionCaret(bool shown) override { Wnd_ShowCaret(Wnd_FromNumber(kQuestionWindow), shown); }
     void Notify(Notice n) override { ShowBox(AuthorOrResource(n.authorText, n.resourceId)); }
     void NotifyText(const std::string& text) override { ShowBox(text); }
     std::u16string AuthorText(int n) override {
@@ -150,7 +152,7 @@ public:
     void StudentLine(const std::string& text, uint32_t tries, uint16_t recordKind) override {
         const std::u16string line(text.begin(), text.end());
         Flow_StudentResponse(line, tries);
-        Flow_CaptureLine(Lesson().tasks ? Lesson().tasks->GetCurrent() : 0, recordKind, line);
+        Flow_CaptureLine(LessonAlive() ? Tasks().GetCurrent() : 0, recordKind, line);
     }
     void ScoreLine(uint16_t answered, uint16_t attempted) override {
         if (State().hooks.scoreLine) State().hooks.scoreLine(answered, attempted);
@@ -162,13 +164,13 @@ public:
         if (MainWindow()) PostMessageW(MainWindow(), WM_COMMAND, IDM_QUIT_LESSON, 0);
     }
     void PostAdvance() override {
-        HWND w = Lesson().current ? Lesson().current : Lesson().question;
+        HWND w = Lsn_GetCurrentWindow() ? Lsn_GetCurrentWindow() : Wnd_FromNumber(kQuestionWindow);
         if (w) PostMessageW(w, op::kNextTask, 0, 0);
     }
     uint32_t TickCount() override { return GetTickCount(); }
 };
 
-Sequencer MakeSequencer(WindowsSequencerHost& host) { return Sequencer(*Lesson().tasks, State().progress, host); }
+Sequencer MakeSequencer(WindowsSequencerHost& host) { return Sequencer(Tasks(), Progress(), host); }
 
 std::u16string BlockText(const CommandOperand& o, size_t max) {
     OperandReader r(o.block);
@@ -202,14 +204,14 @@ intptr_t OnCondition(WindowId id, uint16_t, const CommandOperand& o) {
 intptr_t OnResult(WindowId, uint16_t, const CommandOperand& o) {
     if (!LessonAlive()) return 0;
     const std::string label = base::NarrowAnsi(BlockText(o, kTaskLabelSize - 1));
-    const uint16_t task = Lesson().tasks->FindLabel(label);
+    const uint16_t task = Tasks().FindLabel(label);
     if (task == 0) return 0;
-    return State().vars.SetIntByName("result", Lesson().tasks->IsDone(task) ? 1 : 0) ? 1 : 0;
+    return State().vars.SetIntByName("result", Tasks().IsDone(task) ? 1 : 0) ? 1 : 0;
 }
 
 intptr_t OnLabelList(WindowId, uint16_t opcode, const CommandOperand& o) {
     if (!LessonAlive()) return 0;
-    TaskList& tl = *Lesson().tasks;
+    TaskList& tl = Tasks();
     std::optional<std::vector<LabelEntry>> entries = ParseLabelList(o.block);
     if (!entries) return 0;
     if (opcode == op::kQueue) {
@@ -227,36 +229,32 @@ intptr_t OnLabelList(WindowId, uint16_t opcode, const CommandOperand& o) {
 }
 
 intptr_t OnRandom(WindowId, uint16_t, const CommandOperand& o) {
-    return LessonAlive() && ChooseRandomTasks(*Lesson().tasks, o.block, State().random) ? 1 : 0;
+    return LessonAlive() && ChooseRandomTasks(Tasks(), o.block, State().random) ? 1 : 0;
 }
 
 void ResetTries() {
-    State().progress.tries = 0;
+    Progress().tries = 0;
     if (State().hooks.resetAnswer) State().hooks.resetAnswer(false);
 }
 
 intptr_t OnGoTo(WindowId, uint16_t, const CommandOperand& o) {
     if (!LessonAlive() || o.block.empty() || o.block.size() >= kTaskLabelSize) return 0;
     ResetTries();
-    return GoToTask(*Lesson().tasks, o.block) ? 1 : 0;
+    return GoToTask(Tasks(), o.block) ? 1 : 0;
 }
 
 intptr_t OnStep(WindowId, uint16_t opcode, const CommandOperand& o) {
     if (!LessonAlive()) return 0;
     ResetTries();
-    StepTasks(*Lesson().tasks, o.value, opcode == op::kStepForward);
+    StepTasks(Tasks(), o.value, opcode == op::kStepForward);
     return 1;
 }
 
-VOID CALLBACK WaitTimerProc(HWND, UINT, UINT_PTR, DWORD) {
-    State().waiting = false;
-    if (State().hooks.waitFlag) *State().hooks.waitFlag = false;
-}
+VOID CALLBACK WaitTimerProc(HWND, UINT, UINT_PTR, DWORD) { State().waiting = false; }
 
 void EndWait() {
     if (MainWindow()) KillTimer(MainWindow(), kTimerWait);
     State().waiting = false;
-    if (State().hooks.waitFlag) *State().hooks.waitFlag = false;
 }
 
 intptr_t OnWait(WindowId id, uint16_t, const CommandOperand& o) {
@@ -270,7 +268,7 @@ intptr_t OnWait(WindowId id, uint16_t, const CommandOperand& o) {
     if (w && IsWindow(w) && !IsWindowVisible(w)) {
         ShowWindow(w, SW_SHOWNORMAL);
         BringWindowToTop(w);
-        if (w == Lesson().text) Wnd_Arrange();
+        if (w == Wnd_FromNumber(kTextWindow)) Wnd_Arrange();
         SendMessageW(w, WM_NCACTIVATE, 1, 0);
         SendMessageW(w, WM_ACTIVATE, 1, 0);
     }
@@ -283,7 +281,6 @@ intptr_t OnWait(WindowId id, uint16_t, const CommandOperand& o) {
     s.waitCancelled = false;
     for (uint32_t chunk : WaitChunks(WaitDurationMs(o.value))) {
         s.waiting = true;
-        if (s.hooks.waitFlag) *s.hooks.waitFlag = true;
         if (!SetTimer(MainWindow(), kTimerWait, chunk ? chunk : USER_TIMER_MINIMUM, WaitTimerProc)) {
             EndWait();
             return 1;
@@ -336,7 +333,7 @@ void Flow_Install(FlowHooks hooks) {
     Lsn_SetCommandHandler(op::kStepForward, OnStep);
     Lsn_SetCommandHandler(op::kStepBack, OnStep);
     Lsn_SetCommandHandler(op::kWait, OnWait);
-    LessonHooks& lh = Lesson().hooks;
+    LessonHooks& lh = Lsn_Hooks();
     lh.isVariable = [](const std::string& name) { return State().vars.Find(name) >= 0; };
     lh.assign = [](HWND, ByteSpan block) -> intptr_t {
         OperandReader r(block);
@@ -345,14 +342,15 @@ void Flow_Install(FlowHooks hooks) {
     lh.timeLimit = [](const std::u16string& text) { TimeLimit_Set(base::NarrowAnsi(text).c_str()); };
 }
 
-void Flow_StartLesson(const std::optional<std::vector<lessonfile::Variable>>& block, bool scoreMode) {
+void Flow_StartLesson(player::LessonSession& session) {
     FlowState& s = State();
+    s.session = &session;
     s.vars.FreeAll();
-    if (block) s.vars.LoadBlock(*block);
+    if (session.loaded.variables) s.vars.LoadBlock(*session.loaded.variables);
     s.vars.CreateSystem();
-    s.progress.StartLesson(scoreMode);
+    session.progress.StartLesson(session.loaded.header.ScoreMode());
     s.timeUp = false;
-    if (Lesson().tasks) Lesson().tasks->tries = {};
+    session.tasks.tries = {};
     // The lesson start may have put its own next-task handler in place; the sequencer takes it over.
     Lsn_SetCommandHandler(op::kNextTask, OnNextTask);
 }
@@ -362,11 +360,16 @@ void Flow_EndLesson() {
     EndWait();
     FlowState& s = State();
     s.vars.FreeAll();
-    s.progress.EndLesson();
+    if (s.session) s.session->progress.EndLesson();
+    s.session = nullptr;
     s.timeUp = false;
 }
 
 bool Flow_TimeUp() { return State().timeUp; }
+
+bool Flow_Waiting() { return State().waiting; }
+
+void Flow_EndWait() { EndWait(); }
 
 void Flow_StudentResponse(const std::u16string& text, uint32_t number) {
     if (State().hooks.studentResponse) State().hooks.studentResponse(text, number);
@@ -377,7 +380,6 @@ void Flow_CaptureLine(uint16_t task, uint16_t verdict, const std::u16string& act
 }
 
 VariableTable& Flow_Variables() { return State().vars; }
-LessonProgress& Flow_Progress() { return State().progress; }
 
 uint32_t Lsn_AdvanceTask() {
     try {
@@ -396,7 +398,7 @@ uint32_t Lsn_GiveUp() {
         if (!LessonAlive()) return 0;
         LessonWalk walk;
         WindowsSequencerHost host;
-        HWND remembered = Lesson().current;
+        HWND remembered = Lsn_GetCurrentWindow();
         Sequencer seq = MakeSequencer(host);
         const uint32_t r = seq.GiveUp();
         if (r && remembered && IsWindow(remembered)) Lsn_SetCurrentWindow(remembered);
@@ -463,7 +465,7 @@ VOID CALLBACK TimeLimit_Expired(HWND window, UINT, UINT_PTR id, DWORD) {
         if (!LessonAlive()) return;
         // The student may be held by a continue prompt or feedback to read: that wait ends here, so that
         // nothing the lesson asks after it comes before the lesson's end (the quit waits for no wait).
-        Lesson().promptWait = Lesson().diagnosticWait = false;
+        Lsn_Waits().prompt = Lsn_Waits().diagnostic = false;
         if (MainWindow()) {
             if (!Lsn_DeferIfBusy(MainWindow(), WM_COMMAND, IDM_QUIT_LESSON, 0)) PostMessageW(MainWindow(), WM_COMMAND, IDM_QUIT_LESSON, 0);
         }

@@ -11,6 +11,7 @@
 #include "player/flow/core/Scoring.h"
 #include "player/flow/core/Sequencer.h"
 #include "player/flow/core/Variables.h"
+#include "player/session/core/LessonSession.h"
 
 #include <functional>
 #include <optional>
@@ -37,8 +38,6 @@ struct FlowHooks {
     std::function<void()> raiseVideo;
     // A task is about to be chosen and asked, or asked again after an answer.
     std::function<void()> taskAsked;
-    // The program's own waiting flag of the WAIT command (its main window clears it on timer 1).
-    bool* waitFlag = nullptr;
     // Shows a message box text (default: a box with the program's title and an OK button).
     std::function<void(const std::string& text)> notice;
     // The task text of the run request that started the lesson, empty for none.
@@ -54,19 +53,23 @@ struct FlowHooks {
 
 // Registers the command handlers and the lesson windows' hooks for variables and the time limit.
 void Flow_Install(FlowHooks hooks);
-// Lesson start: the variables of the lesson's block and the system variables; counters to 0.
-void Flow_StartLesson(const std::optional<std::vector<lessonfile::Variable>>& block, bool scoreMode);
-// Lesson end: the time limit's timers die with the lesson, a running WAIT ends, the variables go.
+// Lesson start: the flow is handed the lesson's session, whose tasks and progress it runs until the lesson
+// ends; the variables of the lesson's block and the system variables; the progress's counters to 0.
+void Flow_StartLesson(player::LessonSession& session);
+// Lesson end: the time limit's timers die with the lesson, a running WAIT ends, the variables go, the
+// progress's markers go back to none and the session is no longer the flow's.
 void Flow_EndLesson();
 // The lesson's time limit ran out: it is ending, and the sequencer starts no further task.
 bool Flow_TimeUp();
+// A WAIT command runs: input is locked until it ends. Flow_EndWait ends it.
+bool Flow_Waiting();
+void Flow_EndWait();
 
 // The transcript's student-response line and the capture log's line of an answer or action (the hooks above).
 void Flow_StudentResponse(const std::u16string& text, uint32_t number);
 void Flow_CaptureLine(uint16_t task, uint16_t verdict, const std::u16string& action);
 
 player::flow::VariableTable& Flow_Variables();
-player::flow::LessonProgress& Flow_Progress();
 
 // The sequencer's entries (0x429, the Give Up key and menu command, the Pass commands 303 and 304).
 uint32_t Lsn_AdvanceTask();

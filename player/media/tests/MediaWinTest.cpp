@@ -18,6 +18,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,7 @@ bool ReadWave(const std::vector<uint8_t>& f, WaveHeader* h) {
 struct Fixture {
     HWND main = nullptr, question = nullptr, bar = nullptr;
     std::wstring folder;
+    std::unique_ptr<player::LessonSession> session;   // the lesson "talk.ovl" in the folder
     std::wstring ini;
 };
 Fixture* g = nullptr;
@@ -106,8 +108,7 @@ protected:
         ShowWindow(g->main, SW_SHOW);
         LessonWindows_Init(instance, g->main);
         MediaHooks hooks;
-        hooks.lessonFile = [] { return ovtest::AnsiPath(g->folder) + "talk.ovl"; };
-        hooks.lessonFolder = [] { return ovtest::AnsiPath(g->folder); };
+        g->session = std::make_unique<player::LessonSession>(std::filesystem::path(g->folder + L"talk.ovl"));
         hooks.longestRecording = 2000;   // short enough to record past it here
         Media_Install(instance, g->main, ovtest::AnsiPath(g->ini), std::move(hooks));
         g->bar = MediaBar_Create(g->main);
@@ -142,6 +143,7 @@ protected:
         WriteClipList({"hello.wav", "clip.avi"},
                       {{"greet", 200, 1400, 0}, {"empty", 500, 500, 0}, {"movie", 0, 20, 1}, {"short", 0, 8, 1}});
         WritePrivateProfileStringW(nullptr, nullptr, nullptr, g->ini.c_str());
+        Media_StartLesson(*g->session);
     }
     void TearDown() override {
         Media_Reset();
@@ -232,6 +234,7 @@ TEST_F(MediaWinTest, EmptyMissingAndHostileNamesPlayNothing) {
     // A damaged clip list fails the sound commands silently.
     std::ofstream((g->folder + L"talk.ovm").c_str(), std::ios::binary) << "WinOrvan-M\r\n garbage";
     Media_Reset();
+    Media_StartLesson(*g->session);
     Run(kSound, Block({0}, u"greet"));
     EXPECT_FALSE(Media_AudioReady());
     EXPECT_TRUE(boxes.Texts().empty());

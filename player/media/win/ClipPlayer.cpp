@@ -212,7 +212,7 @@ bool MarkPercent(UINT window, const std::u16string& name, uint16_t* y, uint16_t*
     const std::string key = ovw::LowerAnsi(base::NarrowAnsi(name));
     HWND w = window ? Wnd_FromNumber(window) : nullptr;
     const uint32_t id = w ? uint32_t(GetWindowLongPtrW(w, GWLP_ID)) : 0;
-    const player::CaretPos p = Lesson().marks.Find(w ? &id : nullptr, key, player::CaretPos{});
+    const player::CaretPos p = Lsn_Marks().Find(w ? &id : nullptr, key, player::CaretPos{});
     *y = uint16_t(std::min<uint32_t>(p.line, 0xFFFF));
     *x = uint16_t(std::min<uint32_t>(p.column, 0xFFFF));
     return true;

@@ -8,6 +8,8 @@
 
 #include <windows.h>
 
+#include "player/session/core/LessonSession.h"
+
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -26,10 +28,6 @@ enum : UINT {
 struct MediaHooks {
     // The author's text of a section (7: the recording prompt); none when the lesson has none.
     std::function<std::optional<std::u16string>(int section)> authorText;
-    // The folder the lesson was loaded from (empty: the current folder).
-    std::function<std::filesystem::path()> lessonFolder;
-    // The file of the running lesson (its clip list lies beside it under the same base name).
-    std::function<std::filesystem::path()> lessonFile;
     // The longest recording the player makes, in milliseconds (0: an hour). A lesson that asks for more gets
     // this much, and the student is told the recording was cut.
     uint32_t longestRecording = 0;
@@ -50,7 +48,10 @@ void MediaBar_RaiseAfterOwner();
 void Media_PauseIfOpen();
 // When the clip player was used last: hides the video window, stops the clip and the controls timer.
 void Clip_Halt();
-// The lesson's end: closes the devices, frees the clip list and clears the state.
+// The lesson start hands the media the lesson's session: its files are found in the lesson's folder and its
+// clip list beside it, under the same base name.
+void Media_StartLesson(const player::LessonSession& session);
+// The lesson's end: closes the devices, frees the clip list and clears the state; the session is let go.
 void Media_Reset();
 void Clip_Reset();
 // Plays the current segment again, from its start or, with `fromCurrent`, from where it stands. 1 when it

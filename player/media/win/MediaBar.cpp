@@ -147,7 +147,7 @@ private:
             B().playing = true;
             RedrawPause();
         }
-        if (HWND q = Lesson().question) SendMessageW(q, WM_SETFOCUS, 0, 0);
+        if (HWND q = Wnd_FromNumber(kQuestionWindow)) SendMessageW(q, WM_SETFOCUS, 0, 0);
         return 0;
     }
 

@@ -21,7 +21,7 @@ std::string Setting(const char* key, const char* fallback) {
 std::string MediaFolder() { return Setting("Multimedia", ""); }
 
 std::filesystem::path LessonFolder() {
-    return S().hooks.lessonFolder ? S().hooks.lessonFolder() : std::filesystem::path();
+    return S().session ? S().session->Folder() : std::filesystem::path();
 }
 
 std::wstring DeviceFolder(const std::filesystem::path& folder) {
@@ -63,9 +63,7 @@ bool RefusedBeyondCodePage(const std::string& name) {
 }
 
 std::filesystem::path ClipListPath() {
-    std::filesystem::path lesson = S().hooks.lessonFile ? S().hooks.lessonFile() : std::filesystem::path();
-    if (lesson.empty()) return {};
-    return lesson.replace_extension(".ovm");
+    return S().session ? S().session->Beside(".ovm") : std::filesystem::path();
 }
 
 bool EnsureClipList() {

@@ -45,6 +45,7 @@ struct MediaState {
     HWND main = nullptr;
     std::string ini;
     MediaHooks hooks;
+    const player::LessonSession* session = nullptr;   // the lesson that runs: its folder and clip list
 
     lessonfile::ClipList clips;
     bool clipsLoaded = false;

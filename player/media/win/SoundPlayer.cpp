@@ -175,8 +175,11 @@ void Media_PauseIfOpen() {
     }
 }
 
+void Media_StartLesson(const player::LessonSession& session) { S().session = &session; }
+
 void Media_Reset() {
     MediaState& s = S();
+    s.session = nullptr;
     CloseMedia();
     s.mediaFile.clear();
     s.segStart = s.segEnd = kNone;

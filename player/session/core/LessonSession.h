@@ -1,16 +1,33 @@
 // The lesson that runs: the file it was read from, kept as the file system names it (so that a folder the
-// 8-bit code page cannot spell plays as any other), what was read from it and the task table built from that.
-// The lesson start makes it; the windows, the flow, the answers and the media are handed it and find the
-// lesson's files and tasks through it.
+// 8-bit code page cannot spell plays as any other), what was read from it, the task table built from that,
+// where the student has got to and what the student has answered. The lesson start makes it and hands it to
+// the windows, the flow, the answers and the media, which find the lesson's files, tasks and progress
+// through it until the lesson ends.
 #pragma once
 
 #include "lessonfile/core/LessonLoad.h"
+#include "player/session/core/LessonProgress.h"
 #include "player/session/core/TaskList.h"
 
+#include <cstddef>
+#include <cstdint>
+
 #include <filesystem>
+#include <set>
 #include <string>
+#include <utility>
 
 namespace player {
+
+// What the student has answered in a lesson.
+struct AnswerRecord {
+    // The answers used up: (task, offset of the used byte in its body).
+    std::set<std::pair<uint16_t, size_t>> used;
+    // The task each family of answers (keys, mouse, objects) was last given for.
+    uint16_t familyLast[3] = {};
+    std::u16string last;       // the last typed answer, which the Up key recalls
+    std::u16string feedback;   // the last feedback shown
+};
 
 class LessonSession {
 public:
@@ -39,6 +56,16 @@ public:
     lessonfile::LoadedLesson loaded;
     // Its tasks, with those of the glue files added while it runs; emptied when the lesson ends.
     TaskList tasks;
+    // Where the student has got to, and what the student has answered.
+    LessonProgress progress;
+    AnswerRecord answers;
+    // The student's name, when a lesson played for a score asked for it.
+    std::string studentName;
+    // The index of the language that was current when the lesson started, current again when it ends (0xFFFF:
+    // none, once it is).
+    uint16_t languageBefore = 0xFFFF;
+    // From the start until the lesson ends; the session itself is kept until the next lesson starts.
+    bool running = false;
 
 private:
     std::filesystem::path path_;

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include "player/session/core/LessonSession.h"
 #include "player/session/core/PlayerSettings.h"
 #include "player/speech/core/SpeechRecognizer.h"
 
@@ -46,6 +47,10 @@ std::unique_ptr<player::speech::SpeechRecognizer> CreateSmapiEngine(const std::s
 // Chooses the back end from the settings at `iniPath`, registers the speech command and hands the speech
 // variables the engine's results.
 void Speech_Install(const std::string& iniPath, SpeechHooks hooks);
+// The lesson start hands the speech command the lesson's session (whose task says whether a wave file is
+// heard at this asking); the lesson end takes it back.
+void Speech_StartLesson(player::LessonSession& session);
+void Speech_EndLesson();
 // Program end: the engine is destroyed (its library stays loaded until the process ends).
 void Speech_Shutdown();
 // The current engine (none without a back end); tests and start-up read it.

@@ -57,6 +57,7 @@ struct State {
     int encoding = kEncodingPlain;
     std::string iniPath;
     ovfw::CWinApp* app = nullptr;
+    player::LessonSession* session = nullptr;   // the lesson that runs
 };
 State& S() {
     static State s;
@@ -71,7 +72,7 @@ class HearingNotice {
 public:
     void Show(const std::string& file, const std::string& format) {
         Hide();
-        HWND owner = Lesson().main;
+        HWND owner = Wnd_Main();
         if (!owner || !IsWindow(owner)) return;
         const size_t slash = file.find_last_of("\\/");
         const std::string name = slash == std::string::npos ? file : file.substr(slash + 1);
@@ -88,7 +89,8 @@ public:
             ReleaseDC(owner, dc);
         }
         RECT area{};
-        GetWindowRect(Lesson().question && IsWindow(Lesson().question) ? Lesson().question : owner, &area);
+        const HWND question = Wnd_FromNumber(kQuestionWindow);
+        GetWindowRect(question ? question : owner, &area);
         const int width = extent.cx + 48, height = extent.cy + 24;
         window_ = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, L"STATIC", wide.c_str(),
                                   WS_POPUP | WS_BORDER | SS_CENTER | SS_CENTERIMAGE, (area.left + area.right - width) / 2,
@@ -492,12 +494,12 @@ void RecogniseAnswer(SpeechRecognizer& e, const SpeechOperand& o) {
     // A file holds the same words at every try: it is heard and judged at the task's first asking only, and
     // the tries after that are the student's to type.
     if (wave) {
-        player::TaskList* tasks = Lesson().tasks;
-        if (!tasks || !tasks->FirstSpokenFileAnswer(tasks->GetCurrent())) return;
+        player::LessonSession* session = S().session;
+        if (!session || !session->tasks.FirstSpokenFileAnswer(session->tasks.GetCurrent())) return;
     }
     // What the lesson has shown so far is on the screen while the student speaks.
-    Repaint(Lesson().text);
-    Repaint(Lesson().question);
+    Repaint(Wnd_FromNumber(kTextWindow));
+    Repaint(Wnd_FromNumber(kQuestionWindow));
     for (;;) {
         char result[kResultBuffer] = {};
         bool heard = false;
@@ -682,6 +684,10 @@ void Speech_Install(const std::string& iniPath, SpeechHooks hooks) {
         ovw::LogFailure("Speech_Install");
     }
 }
+
+void Speech_StartLesson(player::LessonSession& session) { S().session = &session; }
+
+void Speech_EndLesson() { S().session = nullptr; }
 
 void Speech_Shutdown() {
     try {

@@ -3,7 +3,7 @@
 // rich-text window's dump, placement through the window rectangles, and a multi-window lesson is captured.
 #include "lessonfile/tests/LessonFixtures.h"
 #include "lessonfile/core/LessonReader.h"
-#include "player/windows/win/LessonWindows.h"
+#include "player/windows/win/WindowsState.h"
 #include "lessonfile/core/LessonWriter.h"
 #include "suite/ovrtw/ovrtw.h"
 #include "testing/lesson/LessonTest.h"
@@ -66,7 +66,7 @@ RECT InParent(HWND w) {
 
 std::string MenuText(UINT id) {
     char buf[128] = {};
-    HMENU tutorials = GetSubMenu(GetMenu(Lesson().main), 2);
+    HMENU tutorials = GetSubMenu(GetMenu(Wnd_Main()), 2);
     return GetMenuStringA(tutorials, id, buf, int(sizeof buf), MF_BYCOMMAND) > 0 ? buf : "";
 }
 
@@ -97,18 +97,18 @@ protected:
         ASSERT_EQ(c.right, kClientW);
         ASSERT_EQ(c.bottom, kClientH);
         ASSERT_TRUE(LessonWindows_Init(wc.hInstance, main_));
-        LessonState& s = Lesson();
+        LessonWindowsState& s = WindowsState();
         s.styles.kinds[size_t(player::StyleKind::Question)] = player::ParseWindowKindStyle("Arial LARGE 0 BLUE LTYELLOW");
         s.styles.kinds[size_t(player::StyleKind::Text)] = player::ParseWindowKindStyle("Times New Roman MEDIUM 2 DKGREEN WHITE");
         s.styles.kinds[size_t(player::StyleKind::Tutorial)] = player::ParseWindowKindStyle("Courier New SMALL 0 BLACK LTGRAY");
         s.styles.kinds[size_t(player::StyleKind::Diagnostic)] = player::ParseWindowKindStyle("Arial SMALL 1 DKRED WHITE");
-        s.tasks = &tasks_;
+        LessonWindows_StartLesson(session_);
         question_ = Wnd_Create(kQuestionWindow, -1, main_);
         ASSERT_TRUE(question_);
         Lsn_SetCurrentWindow(question_);
     }
     void TearDown() override {
-        ovtest::DestroyLessonMain(main_, tasks_);
+        ovtest::DestroyLessonMain(main_, session_);
     }
 
     // Writes a one-task lesson whose sections are the given groups, reads it back, puts it into the task
@@ -126,27 +126,27 @@ protected:
         ReadError readError;
         auto image = lessonfile::ReadLesson(*file, &readError);
         ASSERT_TRUE(image) << readError.message;
-        ASSERT_EQ(tasks_.Create(1), 1);
-        ASSERT_EQ(tasks_.AddTask(1, "1", "", "", image->tasks[0].BodyBytes(*file)), 1);
-        ASSERT_EQ(tasks_.BuildLists(), 1);
-        tasks_.SetCurrent(1);
+        ASSERT_EQ(session_.tasks.Create(1), 1);
+        ASSERT_EQ(session_.tasks.AddTask(1, "1", "", "", image->tasks[0].BodyBytes(*file)), 1);
+        ASSERT_EQ(session_.tasks.BuildLists(), 1);
+        session_.tasks.SetCurrent(1);
         for (auto get : {&player::TaskList::GetText, &player::TaskList::GetQuestion}) {
-            player::ByteSpan section = (tasks_.*get)(1);
+            player::ByteSpan section = (session_.tasks.*get)(1);
             if (section.data()) {
                 // the Text section runs in the Text window, made for it when the task has one
                 if (get == &player::TaskList::GetText) Lsn_SetCurrentWindow(Wnd_Create(kTextWindow, 5, main_));
                 Lsn_RunTaskBody(section);
-                tasks_.ReleaseSection(1);
+                session_.tasks.ReleaseSection(1);
             }
-            Lsn_SetCurrentWindow(Lesson().question);
+            Lsn_SetCurrentWindow(Wnd_FromNumber(kQuestionWindow));
         }
-        EXPECT_EQ(tasks_.BodyLocks(1), 0);
+        EXPECT_EQ(session_.tasks.BodyLocks(1), 0);
         ovtest::PumpPending();
     }
 
     HWND main_ = nullptr;
     HWND question_ = nullptr;
-    player::TaskList tasks_;
+    player::LessonSession session_{std::filesystem::path()};
 };
 
 TEST_F(LessonWindowsTest, WindowsOfEachKindAndTheirSlots) {
@@ -203,7 +203,7 @@ TEST_F(LessonWindowsTest, CompiledLessonWritesTextInItsStyles) {
         // caret to the mark "HERE" (letter case does not count), then a relative move one column on
         Group({Cmd(0x603, Cat({Words({0, 1}), Utf16(u"HERE")})), Cmd(0x603, Words({0, 0, 0, 4, 1})), Text(u"#")}),
     });
-    HWND q = Lesson().question;
+    HWND q = Wnd_FromNumber(kQuestionWindow);
     const std::wstring line1 = DumpLine(q, 1);
     EXPECT_EQ(line1,
               L"1 {s=0 c=FF0000 z=4 f=Arial g=0}He{s=2 c=FF0000 z=4 f=Arial g=0}Y{s=0 c=FF0000 z=4 f=Arial g=0}lo "
@@ -218,9 +218,9 @@ TEST_F(LessonWindowsTest, CompiledLessonWritesTextInItsStyles) {
     EXPECT_EQ(DumpLine(q, 4), L"4 {s=2 c=FF0000 z=4 f=Arial g=0}italic{s=2 c=FF0000 z=4 f=Courier New g=0}c");
     // the mark was set at line 3, column 5 (before "!")
     const uint32_t id = kQuestionWindow;
-    EXPECT_EQ(Lesson().marks.Find(&id, "here", {}), (player::CaretPos{3, 5}));
+    EXPECT_EQ(Lsn_Marks().Find(&id, "here", {}), (player::CaretPos{3, 5}));
     const uint32_t textId = kTextWindow;
-    EXPECT_EQ(Lesson().marks.Find(&textId, "here", {9, 9}), (player::CaretPos{9, 9}));
+    EXPECT_EQ(Lsn_Marks().Find(&textId, "here", {9, 9}), (player::CaretPos{9, 9}));
 }
 
 TEST_F(LessonWindowsTest, TextWrittenAtABlankReplacesExactlyTheBlank) {
@@ -238,14 +238,14 @@ TEST_F(LessonWindowsTest, TextWrittenAtABlankReplacesExactlyTheBlank) {
         Group({toMark(u"B3"), Text(u"Obst")}),                               // again: the blank's end moved
         Group({Cmd(0x603, Words({0, 2, 2, 2, 0})), Text(u"I")}),            // elsewhere the caret overtypes
     });
-    HWND q = Lesson().question;
+    HWND q = Wnd_FromNumber(kQuestionWindow);
     EXPECT_EQ(DumpLine(q, 1), L"1 {s=0 c=FF0000 z=4 f=Arial g=0}essen Obst und mit {s=1 c=FF0000 z=4 f=Arial g=0}Tee"
                               L"{s=0 c=FF0000 z=4 f=Arial g=0} (Kuchen, plural: Kuchen).");
     EXPECT_EQ(DumpLine(q, 2), L"2 {s=0 c=FF0000 z=4 f=Arial g=0}Morgen fahre ab");
     EXPECT_EQ(DumpLine(q, 3), L"3 {s=0 c=FF0000 z=4 f=Arial g=0}Ich nach Berlin.");
     const uint32_t id = kQuestionWindow;
-    EXPECT_EQ(Lesson().marks.Find(&id, "b4/", {}), (player::CaretPos{1, 23}));
-    EXPECT_EQ(Lesson().marks.Find(&id, "b6/", {}), (player::CaretPos{3, 9}));
+    EXPECT_EQ(Lsn_Marks().Find(&id, "b4/", {}), (player::CaretPos{1, 23}));
+    EXPECT_EQ(Lsn_Marks().Find(&id, "b6/", {}), (player::CaretPos{3, 9}));
 }
 
 TEST_F(LessonWindowsTest, LineCommandsAndClearing) {
@@ -259,7 +259,7 @@ TEST_F(LessonWindowsTest, LineCommandsAndClearing) {
         // the caret's whole line 3 is emptied
         Group({Cmd(0x603, Words({0, 2, 2, 2, 0})), Cmd(0x602, Words({0, 3}))}),
     });
-    HWND q = Lesson().question;
+    HWND q = Wnd_FromNumber(kQuestionWindow);
     EXPECT_EQ(DumpLine(q, 1), L"1 {s=0 c=FF0000 z=4 f=Arial g=0}one two three!");
     EXPECT_EQ(DumpLine(q, 2), L"2 {s=0 c=FF0000 z=4 f=Arial g=0}sec");
     EXPECT_EQ(DumpLine(q, 3).find(L"third"), std::wstring::npos) << DumpLine(q, 3);
@@ -268,9 +268,9 @@ TEST_F(LessonWindowsTest, LineCommandsAndClearing) {
     std::vector<Bytes> many;
     for (int i = 0; i < 40; ++i) many.push_back(Group({Text(u"line")}));
     many.push_back(Group({Cmd(0x60E, Words({2, 0, 30}))}));
-    tasks_.Free();
+    session_.tasks.Free();
     RunLesson(many);
-    EXPECT_EQ(Wnd_GetTopLine(Lesson().question), 30) << DumpLine(Lesson().question, 0);
+    EXPECT_EQ(Wnd_GetTopLine(Wnd_FromNumber(kQuestionWindow)), 30) << DumpLine(Wnd_FromNumber(kQuestionWindow), 0);
 }
 
 TEST_F(LessonWindowsTest, FailingCommandsChangeNothingAndTheGroupGoesOn) {
@@ -282,7 +282,7 @@ TEST_F(LessonWindowsTest, FailingCommandsChangeNothingAndTheGroupGoesOn) {
         Group({Cmd(0x615, Cat({Words({0}), Utf16(u"no tutorial")})), Text(u"e")}),
         Group({0x427, Text(u"f")}),
     });
-    HWND q = Lesson().question;
+    HWND q = Wnd_FromNumber(kQuestionWindow);
     for (size_t i = 0; i < 6; ++i) {
         const std::wstring line = DumpLine(q, i + 1);
         EXPECT_EQ(line.back(), L"abcdef"[i]) << line;
@@ -326,11 +326,11 @@ TEST_F(LessonWindowsTest, FileNamesInTheCodePage) {
         ASSERT_EQ(texts.size(), refused.size());
         for (size_t i = 0; i < texts.size(); ++i) EXPECT_NE(texts[i].find(refused[i]), std::wstring::npos) << i;
     }
-    const player::LessonSession* before = Lesson().session;
-    const player::LessonSession greek{std::filesystem::path("lessons\\greek.ovl")};
-    Lesson().session = &greek;
+    player::LessonSession* before = WindowsState().session;
+    player::LessonSession greek{std::filesystem::path("lessons\\greek.ovl")};
+    LessonWindows_StartLesson(greek);
     EXPECT_EQ(Lsn_BesideLesson("\xe1.bmp"), "lessons\\\xe1.bmp");
-    Lesson().session = before;
+    WindowsState().session = before;
 }
 
 TEST_F(LessonWindowsTest, SettingsFileAndCaptureFolder) {
@@ -378,7 +378,7 @@ TEST_F(LessonWindowsTest, MultiWindowLessonLayout) {
             // the Text window takes the top half; the Question window the band left below it
             Group({Cmd(0x60C, Words({0, 2, 0, 2, 0, 2, 50, 2, 100}))}),
         });
-    LessonState& s = Lesson();
+    LessonWindowsState& s = WindowsState();
     ASSERT_TRUE(s.text);
     ASSERT_TRUE(s.tutorials[1]);
     ASSERT_TRUE(s.diagnostic);

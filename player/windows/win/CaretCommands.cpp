@@ -1,6 +1,6 @@
 // Caret, mark, line and window-format commands: caret placement, caret marks, clearing, scrolling, text
 // inserts, language and font, the window's own defaults, percent geometry and tutorial titles.
-#include "player/windows/win/LessonWindows.h"
+#include "player/windows/win/WindowsState.h"
 #include "base/core/CodeTable.h"
 #include "base/core/TextHelpers.h"
 #include "player/windows/win/WinHelpers.h"
@@ -66,9 +66,9 @@ CaretPos Caret(HWND w) {
 std::string MarkName(const std::u16string& name) { return ovw::LowerAnsi(base::NarrowAnsi(name)); }
 
 CaretPos FindMark(HWND w, const std::string& name) {
-    if (!w) return Lesson().marks.Find(nullptr, ovw::LowerAnsi(name), {});
+    if (!w) return WindowsState().marks.Find(nullptr, ovw::LowerAnsi(name), {});
     const uint32_t id = WindowIdOf(w);
-    return Lesson().marks.Find(&id, ovw::LowerAnsi(name), Caret(w));
+    return WindowsState().marks.Find(&id, ovw::LowerAnsi(name), Caret(w));
 }
 
 // GetLangID of the language information library, bound on first use: the id of the language named `name`.
@@ -84,12 +84,12 @@ intptr_t PlaceCaret(HWND receiving, const CommandOperand& o) {
     HWND w = Wnd_Target(receiving, r.U16());
     const uint16_t lineMode = r.U16();
     if (!r.Ok() || !Wnd_GetRichText(w)) return 0;
-    Lesson().blank = {};
+    WindowsState().blank = {};
     if (lineMode == kAtMark) {
         const std::string name = MarkName(r.Text16(player::CaretMarks::kMaxName));
         const CaretPos p = FindMark(w, name);
         // At the mark of a blank, what the window writes next fills the blank.
-        Lesson().blank = OpenBlank{w, name, false};
+        WindowsState().blank = OpenBlank{w, name, false};
         return Wnd_MoveCaret(w, int(p.line), int(p.column), true);
     }
     const uint16_t line = r.U16(), columnMode = r.U16(), column = r.U16();
@@ -214,7 +214,7 @@ intptr_t FormatSwitchB(HWND, HWND rtw, uint16_t sub, OperandReader&) {
 }
 
 intptr_t FormatTimeLimit(HWND, HWND, uint16_t, OperandReader& r) {
-    if (Lesson().hooks.timeLimit) Lesson().hooks.timeLimit(r.Text16(80));
+    if (WindowsState().hooks.timeLimit) WindowsState().hooks.timeLimit(r.Text16(80));
     return 1;
 }
 
@@ -260,7 +260,7 @@ Corner ReadCorner(OperandReader& r, uint16_t kind) {
 }
 
 intptr_t Geometry(HWND receiving, const CommandOperand& o) {
-    LessonState& s = Lesson();
+    LessonWindowsState& s = WindowsState();
     OperandReader r(o.block);
     const uint16_t number = r.U16();
     const uint16_t first = r.U16();
@@ -303,7 +303,7 @@ intptr_t Geometry(HWND receiving, const CommandOperand& o) {
 }
 
 intptr_t TutorialTitle(HWND receiving, const CommandOperand& o) {
-    LessonState& s = Lesson();
+    LessonWindowsState& s = WindowsState();
     OperandReader r(o.block);
     const uint16_t number = r.U16();
     if (!r.Ok()) return 0;
@@ -327,7 +327,7 @@ intptr_t TutorialTitle(HWND receiving, const CommandOperand& o) {
 }
 
 intptr_t CopyMark(HWND w, const CommandOperand& o) {
-    LessonState& s = Lesson();
+    LessonWindowsState& s = WindowsState();
     OperandReader r(o.block);
     const std::string text = base::NarrowAnsi(r.Text16(200));
     const size_t eq = text.find('=');
@@ -369,7 +369,7 @@ void InstallCommandHandlers() {
         OperandReader r(o.block);
         const std::string name = MarkName(r.Text16(player::CaretMarks::kMaxName));
         if (name.empty() || !Wnd_GetRichText(w)) return 0;
-        return Lesson().marks.Set(WindowIdOf(w), reinterpret_cast<WindowId>(w), name, Caret(w)) ? 1 : 0;
+        return WindowsState().marks.Set(WindowIdOf(w), reinterpret_cast<WindowId>(w), name, Caret(w)) ? 1 : 0;
     });
     on(op::kLet, [](HWND w, Op o) { return CopyMark(w, o); });
     on(op::kWindowFormat, [](HWND w, Op o) { return WindowFormat(w, o); });
@@ -386,7 +386,7 @@ void InstallCommandHandlers() {
         const std::string name = base::NarrowAnsi(r.Text16(74));
         RTW_SetLanguage(rtw, LanguageId(name));
         // The student answers in the Question window: a task's language there is the one typed in.
-        if (w == Lesson().question && Lesson().hooks.answerLanguage) Lesson().hooks.answerLanguage(name);
+        if (w == WindowsState().question && WindowsState().hooks.answerLanguage) WindowsState().hooks.answerLanguage(name);
         return 1;
     });
     on(op::kTitle, [](HWND w, Op o) { return TutorialTitle(w, o); });

@@ -2,7 +2,7 @@
 // to the current lesson window, whose procedure hands it back to the command table. A record of the command
 // being sent travels beside the message, so that the window procedure only takes command messages of a walk
 // and knows how far their operand reaches; any other message in the command range is ignored.
-#include "player/windows/win/LessonWindows.h"
+#include "player/windows/win/WindowsState.h"
 #include "player/windows/win/WinHelpers.h"
 
 #include <vector>
@@ -42,12 +42,12 @@ player::WindowId AsId(HWND w) { return reinterpret_cast<player::WindowId>(w); }
 
 class WindowSink : public player::CommandSink {
 public:
-    player::WindowId CurrentWindow() override { return AsId(Lesson().current); }
-    player::WindowId QuestionWindow() override { return AsId(Lesson().question); }
+    player::WindowId CurrentWindow() override { return AsId(WindowsState().current); }
+    player::WindowId QuestionWindow() override { return AsId(WindowsState().question); }
     intptr_t SendCommand(player::WindowId window, uint16_t opcode, player::ByteSpan operand) override {
         return Lsn_SendCommand(Wnd_FromId(window), opcode, operand);
     }
-    bool MainWindowHasFocus() override { return Lesson().main && GetFocus() == Lesson().main; }
+    bool MainWindowHasFocus() override { return WindowsState().main && GetFocus() == WindowsState().main; }
     void ShowCaret(player::WindowId window, bool shown) override { Wnd_ShowCaret(Wnd_FromId(window), shown); }
     void RepaintNow(player::WindowId window) override {
         if (HWND w = Wnd_FromId(window); IsWindow(w)) {
@@ -61,8 +61,8 @@ public:
     bool Interrupted() override {
         WalkState& w = Walk();
         if (w.stopping) return true;
-        if (w.depth > 0 && Lesson().hooks.lookDuringWalk && GetTickCount() - w.lastLook >= kWalkLookMs) {
-            Lesson().hooks.lookDuringWalk();
+        if (w.depth > 0 && WindowsState().hooks.lookDuringWalk && GetTickCount() - w.lastLook >= kWalkLookMs) {
+            WindowsState().hooks.lookDuringWalk();
             w.lastLook = GetTickCount();
         }
         return w.stopping;
@@ -123,8 +123,8 @@ void Lsn_SetCommandHandler(UINT opcode, player::CommandDispatcher::Handler handl
     if (Lsn_IsCommand(opcode)) Table().Set(uint16_t(opcode), std::move(handler));
 }
 
-void Lsn_SetCurrentWindow(HWND window) { Lesson().current = window; }
-HWND Lsn_GetCurrentWindow() { return Lesson().current; }
+void Lsn_SetCurrentWindow(HWND window) { WindowsState().current = window; }
+HWND Lsn_GetCurrentWindow() { return WindowsState().current; }
 
 // ---- Walks under way
 

@@ -1,7 +1,7 @@
 // The lesson window class "OrvanWindow": creation with its rich-text control, the window procedure, the
 // window-number slots, the text wrappers and the layout of the lesson windows in the main window.
 #include "resources/ovres/OvresIds.h"
-#include "player/windows/win/LessonWindows.h"
+#include "player/windows/win/WindowsState.h"
 #include "player/windows/win/WinHelpers.h"
 
 #include "compat/win/Guards.h"
@@ -52,7 +52,7 @@ WindowData* Data(HWND window) {
 }
 
 HWND* SlotOf(UINT kind) {
-    LessonState& s = Lesson();
+    LessonWindowsState& s = WindowsState();
     switch (kind) {
     case kDiagnosticWindow: return &s.diagnostic;
     case kQuestionWindow: return &s.question;
@@ -63,7 +63,7 @@ HWND* SlotOf(UINT kind) {
 }
 
 const player::WindowKindStyle& StyleOf(UINT kind) {
-    const player::WindowKindStyles& s = Lesson().styles;
+    const player::WindowKindStyles& s = WindowsState().styles;
     switch (kind) {
     case kDiagnosticWindow: return s.Of(StyleKind::Diagnostic);
     case kQuestionWindow: return s.Of(StyleKind::Question);
@@ -74,14 +74,14 @@ const player::WindowKindStyle& StyleOf(UINT kind) {
 }
 
 HMENU TutorialsMenu() {
-    HMENU bar = GetMenu(Lesson().main);
+    HMENU bar = GetMenu(WindowsState().main);
     return bar ? GetSubMenu(bar, 2) : nullptr;
 }
 
 std::string TutorialMenuText(UINT n) {
     char tail[32];
     std::snprintf(tail, sizeof tail, "\tShift+F%u", n);
-    return std::string(Lesson().tutorialTitles[n - 1]) + tail;
+    return std::string(WindowsState().tutorialTitles[n - 1]) + tail;
 }
 
 int LineHeightOf(HWND parent) {
@@ -145,7 +145,7 @@ LRESULT WindowData::OnCreate() {
     const UINT kind = UINT(GetWindowLongPtrW(hwnd, GWLP_ID));
     const DWORD bits = kind == kQuestionWindow ? 1 : 3;
     rtw = CreateWindowExW(0, L"RTW_EnhancedEdit", L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | bits, 0, 0, 1000, 1000,
-                          hwnd, reinterpret_cast<HMENU>(1), Lesson().instance, nullptr);
+                          hwnd, reinterpret_cast<HMENU>(1), WindowsState().instance, nullptr);
     if (!rtw) return 0;  // Wnd_Create hides a window without its control
     ApplyKindStyle(*this, StyleOf(kind));
     RECT rc = ClientOf(hwnd);
@@ -166,8 +166,8 @@ LRESULT WindowData::OnGetMinMaxInfo(MINMAXINFO* info) {
 }
 
 void WindowData::OnMouse(UINT msg, LPARAM lp) {
-    LessonState& s = Lesson();
-    if (s.waitRunning) return;
+    LessonWindowsState& s = WindowsState();
+    if (s.waits.running) return;
     const POINT pt{short(LOWORD(lp)), short(HIWORD(lp))};
     switch (msg) {
     case WM_LBUTTONDOWN:
@@ -198,22 +198,22 @@ void WindowData::OnMouse(UINT msg, LPARAM lp) {
     case WM_LBUTTONUP:
     case WM_MBUTTONUP:
         if (s.mouseWindow != hwnd) break;
-        if (s.promptWait) {
+        if (s.waits.prompt) {
             SetActiveWindow(s.main);
-            s.promptWait = false;
-        } else if (!s.diagnosticWait && s.hooks.hotspotClick) {
+            s.waits.prompt = false;
+        } else if (!s.waits.diagnostic && s.hooks.hotspotClick) {
             s.hooks.hotspotClick(hwnd, pt);
         }
         if (hwnd == s.diagnostic) {
             SetActiveWindow(s.main);
-            s.diagnosticWait = false;
+            s.waits.diagnostic = false;
         }
         break;
     }
 }
 
 LRESULT WindowData::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
-    LessonState& s = Lesson();
+    LessonWindowsState& s = WindowsState();
     switch (msg) {
     case WM_CREATE: return OnCreate();
     case WM_SIZE:
@@ -226,7 +226,7 @@ LRESULT WindowData::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
         ValidateRect(hwnd, nullptr);
         return 0;
     case WM_CLOSE:
-        s.promptWait = s.diagnosticWait = false;
+        s.waits.prompt = s.waits.diagnostic = false;
         ShowWindow(hwnd, SW_HIDE);
         return 0;
     case WM_GETMINMAXINFO: return OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lp));
@@ -235,7 +235,7 @@ LRESULT WindowData::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
         return SendMessageW(GetParent(hwnd), msg, wp, lp);
     case WM_COMMAND:
         if (lp != 0) {
-            if (!s.diagnosticWait && s.hooks.wordTask) s.hooks.wordTask(lp, 1);
+            if (!s.waits.diagnostic && s.hooks.wordTask) s.hooks.wordTask(lp, 1);
             if (s.question) PostMessageW(s.question, WM_SETFOCUS, 0, 0);
             return 0;
         }
@@ -246,7 +246,7 @@ LRESULT WindowData::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     default:
         if (msg >= 0x464 && msg <= 0x466) {
-            if (!s.diagnosticWait && s.hooks.wordTask) s.hooks.wordTask(lp, 0);
+            if (!s.waits.diagnostic && s.hooks.wordTask) s.hooks.wordTask(lp, 0);
             return 0;
         }
         if (msg >= WM_USER) return Lsn_DispatchCommand(hwnd, msg, wp, lp);
@@ -256,16 +256,24 @@ LRESULT WindowData::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
 
 }  // namespace
 
-LessonState& Lesson() {
-    static LessonState state;
+LessonWindowsState& WindowsState() {
+    static LessonWindowsState state;
     return state;
 }
+
+LessonWaits& Lsn_Waits() { return WindowsState().waits; }
+LessonHooks& Lsn_Hooks() { return WindowsState().hooks; }
+player::WindowKindStyles& Wnd_KindStyles() { return WindowsState().styles; }
+const player::CaretMarks& Lsn_Marks() { return WindowsState().marks; }
+HWND Wnd_Main() { return WindowsState().main; }
+void Wnd_SetPopupEdit(HWND popup) { WindowsState().popupEdit = popup; }
+HWND Wnd_PopupEdit() { return WindowsState().popupEdit; }
 
 void Wnd_ApplyKindStyle(HWND window, player::StyleKind kind) {
     WindowData* d = Data(window);
     if (!d || !d->rtw) return;
     d->language = 0;
-    ApplyKindStyle(*d, Lesson().styles.Of(kind));
+    ApplyKindStyle(*d, WindowsState().styles.Of(kind));
 }
 
 LRESULT CALLBACK OrvanWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -273,7 +281,7 @@ LRESULT CALLBACK OrvanWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 bool LessonWindows_Init(HINSTANCE instance, HWND main) {
-    LessonState& s = Lesson();
+    LessonWindowsState& s = WindowsState();
     s.instance = instance;
     s.main = main;
     g_arrow = LoadCursorW(nullptr, IDC_ARROW);
@@ -292,8 +300,14 @@ bool LessonWindows_Init(HINSTANCE instance, HWND main) {
     return true;
 }
 
+void LessonWindows_StartLesson(player::LessonSession& session) {
+    LessonWindowsState& s = WindowsState();
+    s.session = &session;
+    std::memset(s.tutorialTitles, 0, sizeof s.tutorialTitles);
+}
+
 void LessonWindows_DestroyAll() {
-    LessonState& s = Lesson();
+    LessonWindowsState& s = WindowsState();
     for (UINT n = kMaxTutorials; n >= 1; --n) Wnd_Destroy(s.tutorials[n - 1]);
     for (HWND w : {s.diagnostic, s.directions, s.text, s.question}) Wnd_Destroy(w);
     s.current = nullptr;
@@ -301,11 +315,12 @@ void LessonWindows_DestroyAll() {
     s.blank = {};
     std::memset(s.tutorialTitles, 0, sizeof s.tutorialTitles);
     s.arrangement = kTextHigh;
+    s.session = nullptr;
 }
 
 HWND Wnd_Create(UINT kind, int lines, HWND parent) {
     try {
-        LessonState& s = Lesson();
+        LessonWindowsState& s = WindowsState();
         HWND* slot = SlotOf(kind);
         if (!slot || !parent) return nullptr;
         if (*slot && IsWindow(*slot)) return *slot;
@@ -353,7 +368,7 @@ int Wnd_Destroy(HWND window) {
     try {
         WindowData* d = Data(window);
         if (!d) return 0;
-        LessonState& s = Lesson();
+        LessonWindowsState& s = WindowsState();
         const UINT kind = Wnd_Kind(window);
         d->name.clear();
         if (d->rtw) DestroyWindow(d->rtw);
@@ -400,7 +415,7 @@ player::CaretPos Unpacked(ULONGLONG p) { return {uint32_t(p >> 32), uint32_t(p)}
 // goes on). The marks behind it move with the text. False when no blank waits there; a blank the caret has left
 // is closed.
 bool WriteInBlank(HWND window, HWND rtw, const wchar_t* text, size_t length) {
-    LessonState& s = Lesson();
+    LessonWindowsState& s = WindowsState();
     OpenBlank& open = s.blank;
     if (open.window != window) return false;
     const uint32_t id = WindowId(window);
@@ -423,7 +438,7 @@ int Wnd_InsertTextA(HWND window, const char* text) {
     WindowData* d = Data(window);
     if (!d || !d->rtw || !text) return 0;
     d->changed = true;
-    if (Lesson().blank.window == window) {
+    if (WindowsState().blank.window == window) {
         const std::wstring wide = base::WidenAnsi(text);
         if (WriteInBlank(window, d->rtw, wide.c_str(), wide.size())) return 1;
     }
@@ -481,7 +496,7 @@ int Wnd_Clear(HWND window, BYTE flags) {
     else RTW_ClearPart(d->rtw, (flags & 2) ? 1 : 2);
     d->changed = true;
     // The text under the window's open blank is gone with it: what comes next is written as usual.
-    if (Lesson().blank.window == window) Lesson().blank = {};
+    if (WindowsState().blank.window == window) WindowsState().blank = {};
     return 1;
 }
 
@@ -521,7 +536,7 @@ void Wnd_ResetFormat(HWND window) {
 // ---- Layout
 
 int Wnd_SetGeometry(HWND window, const UINT units[4], int left, int top, int right, int bottom) {
-    LessonState& s = Lesson();
+    LessonWindowsState& s = WindowsState();
     if (!Data(window) || units[0] != 2 || units[1] != 2 || units[2] != 2 || units[3] != 2) return 0;
     const RECT client = ClientOf(s.main);
     Move(window, player::PercentPlacement(client.right, client.bottom, left, top, right, bottom));
@@ -536,7 +551,7 @@ int Wnd_SetGeometry(HWND window, const UINT units[4], int left, int top, int rig
 }
 
 void Wnd_PlacePartner(HWND window) {
-    LessonState& s = Lesson();
+    LessonWindowsState& s = WindowsState();
     if (!Data(window) || Wnd_GetPlaced(window)) return;
     HWND partner = window == s.text ? s.question : s.text;
     if (!Data(partner)) return;
@@ -546,7 +561,7 @@ void Wnd_PlacePartner(HWND window) {
 }
 
 void Wnd_Arrange() {
-    LessonState& s = Lesson();
+    LessonWindowsState& s = WindowsState();
     if (!Data(s.question)) return;
     const RECT client = ClientOf(s.main);
     const int W = client.right, H = client.bottom;
@@ -579,7 +594,7 @@ void Wnd_Arrange() {
 }
 
 void Wnd_PlaceDiagnostic() {
-    LessonState& s = Lesson();
+    LessonWindowsState& s = WindowsState();
     if (!Data(s.diagnostic) || Wnd_GetPlaced(s.diagnostic)) return;
     const RECT client = ClientOf(s.main);
     const int frame = GetSystemMetrics(SM_CYDLGFRAME);

@@ -72,49 +72,32 @@ struct LessonHooks {
 };
 inline constexpr DWORD kWalkLookMs = 50;
 
-// A blank of a passage opened by placing the caret at its mark: the window's text written at the mark replaces
-// the blank, and what the window writes next at the end of that text goes on in the blank, until the caret is
-// placed anywhere else or the window is cleared.
-struct OpenBlank {
-    HWND window = nullptr;   // none: no blank is open
-    std::string mark;        // the blank's mark; its end mark is this name followed by '/'
-    bool written = false;    // the blank's old text has been replaced
+// What the sequencer and the answers wait on: the continue prompt, a feedback being read, a wait command.
+struct LessonWaits {
+    bool prompt = false;        // the continue prompt waits for the student
+    bool diagnostic = false;    // a feedback window waits to be read
+    bool running = false;       // a wait command runs: the mouse is ignored
 };
-
-// Player-wide state of the lesson windows. One per process; the player fills the lesson's part of it.
-struct LessonState {
-    HINSTANCE instance = nullptr;
-    HWND main = nullptr;                 // the main window: parent of the lesson windows
-    HWND diagnostic = nullptr, question = nullptr, text = nullptr, directions = nullptr;
-    HWND tutorials[kMaxTutorials] = {};
-    HWND popupEdit = nullptr;            // the edit-window library's popup (not made by this library)
-    HWND current = nullptr;              // the current lesson window: where commands go
-    char tutorialTitles[kMaxTutorials][81] = {};
-    UINT arrangement = kTextHigh;
-    bool promptWait = false;             // the sequencer's wait switches
-    bool diagnosticWait = false;
-    bool waitRunning = false;            // a wait command runs: the mouse is ignored
-    bool diagnosticShown = false;        // "shown" flags that the hide command clears
-    bool windowShown = false;
-    HWND lastOptionWindow = nullptr;     // the window that last used a window option
-    HWND mouseWindow = nullptr;
-    POINT pressPoint{}, lastPoint{};
-    player::WindowKindStyles styles;
-    player::TaskList* tasks = nullptr;   // the running lesson's task table
-    player::CaretMarks marks;
-    OpenBlank blank;
-    std::string studentName;             // empty: not known
-    const player::LessonSession* session = nullptr;   // the lesson started last (none: none yet)
-    std::u16string lastAnswer, lastFeedback;
-    LessonHooks hooks;
-};
-
-LessonState& Lesson();
+LessonWaits& Lsn_Waits();
+// What the lesson windows need of the rest of the player (set once at start-up, member by member).
+LessonHooks& Lsn_Hooks();
+// The default looks of each kind of lesson window, which the settings fill at start-up.
+player::WindowKindStyles& Wnd_KindStyles();
+// The caret marks the lesson has set in its windows.
+const player::CaretMarks& Lsn_Marks();
+// The main window: the lesson windows' parent.
+HWND Wnd_Main();
+// The edit-window library's popup while it is shown (made and ended by the main window), else null.
+void Wnd_SetPopupEdit(HWND popup);
+HWND Wnd_PopupEdit();
 
 // Registers the class "OrvanWindow" and sets up the command table; `main` is the player's main window.
 // The styles start from the built-in default. True on success.
 bool LessonWindows_Init(HINSTANCE instance, HWND main);
-// Destroys every lesson window and forgets the lesson's marks and titles (the lesson end).
+// The lesson start: the windows are handed the session of the lesson, whose tasks, answers and files their
+// commands use until the lesson ends; the tutorials' titles are forgotten.
+void LessonWindows_StartLesson(player::LessonSession& session);
+// Destroys every lesson window and forgets the lesson's marks and titles and its session (the lesson end).
 void LessonWindows_DestroyAll();
 
 // ---- Lesson windows

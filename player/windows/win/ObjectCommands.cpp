@@ -1,7 +1,7 @@
 // Pictures, fields and objects in a lesson window's text: the commands that put them there through the
 // window's rich-text control. A picture file is a .bmp of the lesson's folder, or a JPEG, PNG or metafile that
 // the image layer turns into a bitmap of its own in the temporary folder first.
-#include "player/windows/win/LessonWindows.h"
+#include "player/windows/win/WindowsState.h"
 #include "player/session/core/OutsideCommands.h"
 #include "player/windows/win/WinHelpers.h"
 
@@ -142,7 +142,7 @@ void FileNameBox(UINT textId, std::u16string_view name, const std::string& why) 
         text.replace(at, 2, part);
         from = at + part.size();
     }
-    ovw::FittedMessageBox(Lesson().main, text.c_str(), player::ResourceString(IDS_PLAYER_TITLE).c_str(),
+    ovw::FittedMessageBox(WindowsState().main, text.c_str(), player::ResourceString(IDS_PLAYER_TITLE).c_str(),
                           MB_OK | MB_ICONEXCLAMATION);
 }
 
@@ -178,7 +178,7 @@ std::string Lsn_ConfinedName(const std::u16string& name, unsigned codePage) {
 }
 
 std::string Lsn_BesideLesson(const std::string& confined) {
-    const player::LessonSession* session = Lesson().session;
+    const player::LessonSession* session = WindowsState().session;
     if (!session || session->Folder().empty()) return confined;
     // A folder the code page cannot spell is reached through its short form, where the file system keeps one.
     std::string folder;

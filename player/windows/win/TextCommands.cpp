@@ -2,7 +2,7 @@
 // of the task number, the student's name, answers and feedback, the window commands (clear, make current,
 // show, hide), the text size, window options, the score report and answer blanks.
 #include "resources/ovres/OvresIds.h"
-#include "player/windows/win/LessonWindows.h"
+#include "player/windows/win/WindowsState.h"
 #include "player/windows/win/WinHelpers.h"
 
 #include "suite/ovrtw/ovrtw.h"
@@ -51,7 +51,7 @@ intptr_t SetColour(HWND w, COLORREF wanted) {
 // The window written so far is done with: an empty Diagnostic window goes, one with text is sized to it and
 // shown; another window with text not yet shown is repainted.
 void FinishWritten() {
-    LessonState& s = Lesson();
+    LessonWindowsState& s = WindowsState();
     HWND w = s.current;
     if (!w) return;
     if (w == s.diagnostic) {
@@ -70,13 +70,13 @@ void FinishWritten() {
 // activation; null when it cannot be made.
 HWND ShownWindow(HWND existing, UINT kind, int lines) {
     if (existing) return existing;
-    HWND made = Wnd_Create(kind, lines, Lesson().main);
+    HWND made = Wnd_Create(kind, lines, WindowsState().main);
     if (made) ShowWindow(made, SW_SHOWNA);
     return made;
 }
 
 void MakeCurrent(HWND w) {
-    Lesson().current = w;
+    WindowsState().current = w;
     Wnd_ResetFormat(w);
     Wnd_SetChanged(w, false);
 }
@@ -97,7 +97,7 @@ std::string Substitute(std::string text, const char* marker, const std::string& 
 
 // A rectangle of the screen in the main window's client coordinates.
 player::PixelRect InMain(RECT r) {
-    MapWindowPoints(nullptr, Lesson().main, reinterpret_cast<POINT*>(&r), 2);
+    MapWindowPoints(nullptr, WindowsState().main, reinterpret_cast<POINT*>(&r), 2);
     return {r.left, r.top, r.right - r.left, r.bottom - r.top};
 }
 
@@ -105,7 +105,7 @@ player::PixelRect InMain(RECT r) {
 // begins: it moves beside or below the report's text where the main window has room, else the report's
 // window comes above it.
 void KeepReportInView(HWND w) {
-    HWND popup = Lesson().popupEdit, main = Lesson().main, rtw = Wnd_GetRichText(w);
+    HWND popup = WindowsState().popupEdit, main = WindowsState().main, rtw = Wnd_GetRichText(w);
     if (!popup || !IsWindow(popup) || !IsWindowVisible(popup) || !main || !rtw || popup == w) return;
     RECT text{};
     GetClientRect(rtw, &text);
@@ -125,7 +125,7 @@ void KeepReportInView(HWND w) {
 }
 
 intptr_t ScoreReport(HWND w) {
-    LessonState& s = Lesson();
+    LessonWindowsState& s = WindowsState();
     HWND rtw = Wnd_GetRichText(w);
     if (!rtw) return 0;
     auto step = [&](int n) {
@@ -142,10 +142,11 @@ intptr_t ScoreReport(HWND w) {
     text(IDS_SCORE_REPORT);
     RTW_SetAttributes(rtw, RTW_GetAttributes(rtw) & ~UINT(player::kAttrBold | player::kAttrUnderline));
     lines(2);
-    if (!s.studentName.empty() && s.studentName != player::ResourceStringA(IDS_DEFAULT_USER)) {
+    const std::string name = s.session ? s.session->studentName : std::string();
+    if (!name.empty() && name != player::ResourceStringA(IDS_DEFAULT_USER)) {
         step(2);
         text(IDS_SCORE_NAME);
-        Wnd_InsertTextA(w, s.studentName.c_str());
+        Wnd_InsertTextA(w, name.c_str());
         lines(1);
     }
     step(2);
@@ -162,7 +163,7 @@ intptr_t ScoreReport(HWND w) {
     RTW_SetAttributes(rtw, RTW_GetAttributes(rtw) & ~UINT(player::kAttrUnderline));
     int count = 0;
     double total = 0;
-    if (player::TaskList* tl = s.tasks) {
+    if (player::TaskList* tl = SessionTasks()) {
         for (uint32_t i = 1; i <= tl->Count(); ++i) {
             uint16_t tries = 0, outcome = 0;
             float points = 0;
@@ -195,13 +196,14 @@ intptr_t ScoreReport(HWND w) {
 }
 
 intptr_t AnswerBlank(HWND w, const CommandOperand& o) {
-    LessonState& s = Lesson();
+    LessonWindowsState& s = WindowsState();
     if (!Wnd_GetRichText(w)) return 0;
     OperandReader r(o.block);
     const uint16_t kind = r.U16();
     const uint16_t fill = r.U16();
     if (!r.Ok()) return 0;
-    const uint16_t current = s.tasks ? s.tasks->GetCurrent() : 0;
+    player::TaskList* tasks = SessionTasks();
+    const uint16_t current = tasks ? tasks->GetCurrent() : 0;
     if (current == 0 && kind != 1) return 0;
     uint16_t task = current;
     uint32_t count = 0;
@@ -209,7 +211,7 @@ intptr_t AnswerBlank(HWND w, const CommandOperand& o) {
         count = r.U16();
         if (!r.Ok()) return 0;
     } else if (kind == 2) {
-        task = s.tasks->FindLabel(base::NarrowAnsi(r.Text16(15)));
+        task = tasks->FindLabel(base::NarrowAnsi(r.Text16(15)));
         if (task == 0) return 0;
     } else if (kind != 4) {
         return 0;
@@ -251,7 +253,7 @@ void InstallTextCommands() {
     on(op::kDefaultColour, [](HWND w, uint16_t, Op) -> intptr_t { return SetColour(w, Wnd_GetTextColour(w)); });
 
     on(op::kTaskNumber, [](HWND w, uint16_t, Op) -> intptr_t {
-        player::TaskList* tl = Lesson().tasks;
+        player::TaskList* tl = SessionTasks();
         if (!tl) return 0;
         const uint16_t next = tl->NextToPlay();
         if (next < 1 || next > 99) return 0;
@@ -261,11 +263,12 @@ void InstallTextCommands() {
         return Wnd_InsertText(w, text.c_str(), int(text.size()));
     });
     on(op::kStudentName, [](HWND w, uint16_t, Op) -> intptr_t {
-        const std::string& name = Lesson().studentName;
+        const player::LessonSession* session = WindowsState().session;
+        const std::string name = session ? session->studentName : std::string();
         return Wnd_InsertTextA(w, (name.empty() ? player::ResourceStringA(IDS_DEFAULT_USER) : name).c_str());
     });
     on(op::kTextWindow, [](HWND, uint16_t, Op) -> intptr_t {
-        LessonState& s = Lesson();
+        LessonWindowsState& s = WindowsState();
         FinishWritten();
         HWND text = ShownWindow(s.text, kTextWindow, 5);
         if (!text) return 0;
@@ -273,7 +276,7 @@ void InstallTextCommands() {
         return 1;
     });
     on(op::kQuestionWindow, [](HWND, uint16_t, Op) -> intptr_t {
-        LessonState& s = Lesson();
+        LessonWindowsState& s = WindowsState();
         FinishWritten();
         if (s.question) s.current = s.question;
         if (s.current) MakeCurrent(s.current);
@@ -291,7 +294,7 @@ void InstallTextCommands() {
         if (!rtw) return 0;
         Wnd_MoveCaret(target, 1, 1, false);
         Wnd_SetPlaced(target, false);
-        Lesson().arrangement = kTextHigh;
+        WindowsState().arrangement = kTextHigh;
         RTW_ClearAll(rtw);
         RTW_SetClearMode(rtw, 0);
         Wnd_SetChanged(target, true);
@@ -299,13 +302,13 @@ void InstallTextCommands() {
     });
     on(op::kShowAnswer, [](HWND w, uint16_t, Op o) -> intptr_t {
         std::u16string answer;
-        const auto& hook = Lesson().hooks.firstCorrectAnswer;
+        const auto& hook = WindowsState().hooks.firstCorrectAnswer;
         if (!hook || !hook(&answer) || answer.empty()) return 0;
         if (o.value >= 1 && o.value <= 99 && answer.size() > o.value) answer.resize(o.value);
         return Wnd_InsertText(w, reinterpret_cast<const wchar_t*>(answer.c_str()), int(answer.size()));
     });
     on(op::kDiagnosticWindow, [](HWND, uint16_t, Op o) -> intptr_t {
-        LessonState& s = Lesson();
+        LessonWindowsState& s = WindowsState();
         if (s.current && Wnd_GetChanged(s.current)) Repaint(s.current);
         Wnd_Arrange();
         HWND diag = ShownWindow(s.diagnostic, kDiagnosticWindow, 1);
@@ -319,7 +322,7 @@ void InstallTextCommands() {
         return 1;
     });
     on(op::kWindow, [](HWND w, uint16_t, Op o) -> intptr_t {
-        LessonState& s = Lesson();
+        LessonWindowsState& s = WindowsState();
         const UINT number = o.value;
         HWND target = number == 0 ? w : Wnd_FromNumber(number);
         if (!target) {
@@ -337,17 +340,19 @@ void InstallTextCommands() {
         return 1;
     });
     on(op::kLastAnswer, [](HWND w, uint16_t, Op) -> intptr_t {
-        const std::u16string& a = Lesson().lastAnswer;
+        const player::LessonSession* session = WindowsState().session;
+        const std::u16string a = session ? session->answers.last : std::u16string();
         return a.empty() ? 0 : Wnd_InsertText(w, reinterpret_cast<const wchar_t*>(a.c_str()), int(a.size()));
     });
     on(op::kLastFeedback, [](HWND w, uint16_t, Op) -> intptr_t {
-        const std::u16string& f = Lesson().lastFeedback;
+        const player::LessonSession* session = WindowsState().session;
+        const std::u16string f = session ? session->answers.feedback : std::u16string();
         return f.empty() ? 0 : Wnd_InsertText(w, reinterpret_cast<const wchar_t*>(f.c_str()), int(f.size()));
     });
     on(op::kShowWindow, [](HWND w, uint16_t, Op o) -> intptr_t {
         // The popup edit window is the main window's to make: it is asked as by Shift+F12.
         if (o.value == kPopupEditWindow) {
-            if (Lesson().main) SendMessageW(Lesson().main, WM_COMMAND, IDM_POPUP_EDIT, 0);
+            if (WindowsState().main) SendMessageW(WindowsState().main, WM_COMMAND, IDM_POPUP_EDIT, 0);
             return 1;
         }
         const UINT number = o.value & 0xFF;
@@ -372,11 +377,11 @@ void InstallTextCommands() {
         HWND rtw = Wnd_GetRichText(w);
         if (!rtw) return 0;
         RTW_SetWindowOption(rtw, o.value);
-        Lesson().lastOptionWindow = w;
+        WindowsState().lastOptionWindow = w;
         return 1;
     });
     on(op::kHideWindow, [](HWND w, uint16_t, Op o) -> intptr_t {
-        LessonState& s = Lesson();
+        LessonWindowsState& s = WindowsState();
         // The popup edit window is closed by the main window, as by Shift+F11.
         if (o.value == kPopupEditWindow) {
             if (s.main) SendMessageW(s.main, WM_COMMAND, IDM_CLOSE_EDIT, 0);
