@@ -190,6 +190,10 @@ void CALLBACK StudentTick(HWND, UINT, UINT_PTR, DWORD) {
     // opened at once and closed) has started, though no tick came outside that dialog.
     if (Player_LessonRunning()) s.started = true;
     if (OwnBoxShown()) return;   // the box answerer takes it
+    // A modal dialog already made but not shown yet (its loop shows it once the queue is empty, and this tick can
+    // come first) has disabled the main window: the student waits for it too, or a click posted now would be
+    // served inside that dialog's loop.
+    if (p.main && !IsWindowEnabled(p.main)) return;
     const DWORD now = GetTickCount();
     if (now - s.lastAction < 150) return;
     if (PromptOn()) {
