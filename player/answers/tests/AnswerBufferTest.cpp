@@ -163,6 +163,26 @@ TEST(AnswerBuffer, TypingTable) {
     }
 }
 
+// A word before the caret longer than the keyboard takes is not combined: the key goes in as it is, and the
+// buffer says so for the field's "String too long" notice; a word of the longest length still combines.
+TEST(AnswerBuffer, AWordTooLongToCombineTakesTheKeyAsItIs) {
+    TableKeyboard kbd = Latin();
+    for (size_t letters : {kMaxWordBeforeCaret, kMaxWordBeforeCaret + 1}) {
+        AnswerBuffer b;
+        TypingContext ctx;
+        for (size_t i = 0; i < letters; ++i) b.TypeChar(u'a', ctx, kbd);
+        EXPECT_FALSE(b.WordTooLong()) << letters;
+        b.TypeChar(u'`', ctx, kbd);
+        const bool tooLong = letters > kMaxWordBeforeCaret;
+        EXPECT_EQ(b.WordTooLong(), tooLong) << letters;
+        EXPECT_EQ(b.Text().size(), tooLong ? letters + 1 : letters) << letters;
+        EXPECT_EQ(b.Text().back(), tooLong ? u'`' : u'\u00e0') << letters;
+        b.TypeChar(u' ', ctx, kbd);
+        b.TypeChar(u'b', ctx, kbd);
+        EXPECT_FALSE(b.WordTooLong()) << "a new word starts afresh";
+    }
+}
+
 // The Hebrew keyboard names a pointed letter by its presentation form; the answer gets the letters a lesson
 // writes, and a point added to a letter that has one already goes through the form the keyboard knows.
 TEST(AnswerBuffer, DeadKeyPointsAreWrittenAsLetters) {

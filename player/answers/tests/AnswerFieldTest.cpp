@@ -92,7 +92,8 @@ TEST(AnswerField, RightToLeftAndAFullBuffer) {
     EXPECT_EQ(q.Line(1), L"\x202B\x05D0\x05D1\x202C");
 
     field.Reset(true);
-    for (int i = 0; i < 120; ++i) field.OnChar(L'a' + i % 26, ctx, hebrew);
+    // words of ten letters: a longer one would make each key say that it is too long to combine
+    for (int i = 0; i < 120; ++i) field.OnChar(i % 11 == 10 ? L' ' : L'a' + i % 26, ctx, hebrew);
     EXPECT_EQ(field.Buffer().Text().size(), kMaxAnswerUnits);
     EXPECT_EQ(q.Line(1).size(), kMaxAnswerUnits);
 }
@@ -140,14 +141,14 @@ TEST(AnswerField, SampleKeyboards) {
         EXPECT_TRUE((text[i] >= 0x0600 && text[i] <= 0x06FF) || (text[i] >= 0xFE70 && text[i] <= 0xFEFF)) << i;
     EXPECT_EQ(q.Line(1).size(), text.size());
 
-    // A full buffer: Russian letters up to 99 units, then every key is refused and the field stays as it is.
+    // A full buffer: Russian words up to 99 units, then every key is refused and the field stays as it is.
     ASSERT_EQ(LoadKeyBindings(LangByName, reinterpret_cast<LONG_PTR>("Russian"), nullptr, nullptr, 0, 0), 1);
     AnswerField full;
     full.Attach(q.Rtw(), 2, 1);
-    for (int i = 0; i < 120; ++i) full.OnChar(L"ghbdtn"[i % 6], ctx, keyboard);
+    for (int i = 0; i < 120; ++i) full.OnChar(L"ghbdtn "[i % 7], ctx, keyboard);
     EXPECT_EQ(full.Buffer().Text().size(), kMaxAnswerUnits);
     EXPECT_EQ(q.Line(2).size(), kMaxAnswerUnits);
-    EXPECT_EQ(full.Buffer().Text()[98], u'\u0438');  // key 99 is b
+    EXPECT_EQ(full.Buffer().Text()[98], u'\u043F');  // key 99 is g
 }
 
 namespace {

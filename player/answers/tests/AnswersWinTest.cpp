@@ -230,6 +230,25 @@ TEST_F(AnswersWinTest, TriesUsedUpShowTheAnswers) {
     EXPECT_EQ(CurrentLabel(), "2");
 }
 
+// A word longer than the keyboard's combinations take is typed as it is: a key after 53 letters says "String too
+// long", and the answer is judged whole.
+TEST_F(AnswersWinTest, AWordTooLongToCombineIsTypedAsItIsAndSaysSo) {
+    const std::u16string word(54, u'a');
+    Play(u"#1\r\n?Type: \r\n+" + word + u"b;Right!\r\n#2\r\n?Next\r\n+x\r\n");
+    ovtest::BoxAnswerer boxes;
+    Type(std::wstring(word.begin(), word.end()));   // the last of these has 53 letters before it
+    EXPECT_TRUE(boxes.Texts().empty());
+    Type(L"b");
+    const std::vector<std::wstring> texts = boxes.Texts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0], L"String too long");
+    EXPECT_EQ(Answers_Text(), word + u"b");
+    Key(VK_RETURN);
+    ASSERT_EQ(events_.feedback.size(), 1u);
+    EXPECT_EQ(events_.feedback[0], L"Right!\n");
+    EXPECT_EQ(CurrentLabel(), "2");
+}
+
 TEST_F(AnswersWinTest, CorrectAnswerIsShownAsTheStudentWouldTypeIt) {
     Play(u"#1 <TRIES 1>\r\n"
          u"?The bill, please: \r\n"

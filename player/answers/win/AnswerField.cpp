@@ -6,6 +6,8 @@
 #include "langinfo/ovkey.h"
 #include "scripts/korean/ovkrn.h"
 #include "suite/ovrtw/ovrtw.h"
+#include "player/windows/win/WinHelpers.h"
+#include "resources/ovres/OvresIds.h"
 
 #include <string>
 
@@ -115,10 +117,32 @@ AnswerKeyAction AnswerField::OnKey(UINT vk, bool ctrl, AnswerKeyboard* keyboard)
     return AnswerKeyAction::None;
 }
 
+namespace {
+
+// A word too long to hand to the keyboard: the key went in as it is, and the student is told why nothing combined.
+void SayWordTooLong() {
+    MessageBoxW(GetFocus(), player::ResourceString(IDS_STRING_TOO_LONG).c_str(),
+                player::ResourceString(IDS_PLAYER_TITLE).c_str(), MB_OK | MB_ICONEXCLAMATION);
+}
+
+}  // namespace
+
+std::u16string AnswerField::WordBeforeCaret(AnswerKeyboard& keyboard) {
+    std::u16string word = buffer_.WordBeforeCaret(keyboard);
+    if (buffer_.WordTooLong()) SayWordTooLong();
+    return word;
+}
+
 bool AnswerField::OnChar(wchar_t ch, const TypingContext& ctx, AnswerKeyboard& keyboard) {
     const size_t shown = buffer_.Text().size();
     const TypeOutcome outcome = buffer_.TypeChar(char16_t(ch), ctx, keyboard);
     if (outcome == TypeOutcome::Beep) MessageBeep(0);
+    if (buffer_.WordTooLong()) {
+        // The key is shown before the box, which says why it did not combine.
+        if (outcome == TypeOutcome::Inserted) Echo(shown);
+        SayWordTooLong();
+        return outcome == TypeOutcome::Inserted;
+    }
     if (outcome == TypeOutcome::Inserted || outcome == TypeOutcome::Accented) {
         Echo(shown);
         return true;

@@ -49,7 +49,9 @@ public:
     // Brings the last judged answer back (the Up key).
     void Recall(std::u16string_view last);
     // The word before the caret that a selection looks up (empty when too long).
-    std::u16string WordBeforeCaret(AnswerKeyboard& keyboard) { return buffer_.WordBeforeCaret(keyboard); }
+    // The word before the caret for a look-up or a choice of characters; empty, after the "String too long"
+    // box, when it is longer than the keyboard takes.
+    std::u16string WordBeforeCaret(AnswerKeyboard& keyboard);
     // Characters chosen for the `k` before the caret take their place and are shown; false (beep) when they
     // do not fit the answer's maximum.
     bool ReplaceBeforeCaret(size_t k, std::u16string_view chars, size_t maxLength);
