@@ -136,7 +136,9 @@ int Lsn_Start(const std::filesystem::path& path) {
         if (p.chineseStatus) ShowWindow(p.chineseStatus, IsLangChinese() ? SW_SHOWNA : SW_HIDE);
         return 1;
     } catch (...) {
+        // A start that failed half way is taken down as an end is: nothing keeps the session it was handed.
         if (SessionSlot()) SessionSlot()->running = false;
+        Lsn_End();
         return 0;
     }
 }
