@@ -554,18 +554,30 @@ TEST_F(PlayerAppTest, MenuGraysWhatCannotActAfterTheLessonEnds) {
 }
 
 // Help with no help file says that the help file is not installed, in the player's own box, rather than handing
-// the help engine an empty or missing name.
+// the help engine an empty or missing name: the player's own help, and the author's that a lesson names and its
+// folder lacks.
 TEST_F(PlayerAppTest, HelpWithoutAHelpFileSaysItIsNotInstalled) {
     ASSERT_TRUE(Start(""));
-    PlayerState& p = Player();
-    p.authorHelp = "missing.hlp";
-    for (UINT command : {IDM_HELP, IDM_AUTHOR_HELP}) {
+    {
         ovtest::DialogWatcher box(IDOK);
-        SendMessageW(p.main, WM_COMMAND, command, 0);
-        ASSERT_TRUE(box.WaitHandled()) << command;
-        EXPECT_EQ(box.Text(), L"The help file is not installed.") << command;
-        EXPECT_EQ(box.Caption(), L"WinOrvan 2.5") << command;
+        SendMessageW(Player().main, WM_COMMAND, IDM_HELP, 0);
+        ASSERT_TRUE(box.WaitHandled());
+        EXPECT_EQ(box.Text(), L"The help file is not installed.");
+        EXPECT_EQ(box.Caption(), L"WinOrvan 2.5");
     }
+    CompileScript(folder_.File(L"helped.zel"), u"OVCHelped\r\n#1\r\n?<HELP FILE missing.hlp>Type ok: \r\n+ok\r\n");
+    UINT menuState = MF_GRAYED;
+    auto look = [&] {
+        Menu_Update(GetMenu(Player().main));
+        menuState = GetMenuState(GetMenu(Player().main), IDM_AUTHOR_HELP, MF_BYCOMMAND);
+        PostMessageW(Player().main, WM_COMMAND, IDM_AUTHOR_HELP, 0);
+    };
+    const PlayResult r = PlayLessonActing("helped.ovl", {StudentAction{{}, {}, {}, {}, look}, StudentAction{u"ok"}});
+    EXPECT_TRUE(r.ended) << r.shown;
+    EXPECT_FALSE(menuState & MF_GRAYED);
+    ASSERT_FALSE(r.boxes.empty());
+    EXPECT_EQ(r.boxes[0], L"The help file is not installed.");
+    EXPECT_EQ(r.captions[0], L"WinOrvan 2.5");
 }
 
 // The About box: the program's version, and the free memory and disk space in the words and digit groups of

@@ -422,4 +422,42 @@ TEST_F(RecordsTest, ScoredLessonWithTheShippedSettings) {
     EXPECT_EQ(GetFileAttributesW(folder_.File(L"Maxi2026.scr").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
+// A lesson started while another's load waits for the student's name (a run request that comes then) ends the
+// loading lesson and runs; the first start, its name cancelled, gives up without touching the lesson that runs.
+TEST_F(RecordsTest, ALessonStartedWhileAnotherAsksForTheNameRunsOn) {
+    Set(L"Records", L"");
+    CompileScript(folder_.File(L"scored.zel"),
+                  u"OVCScored\r\n@<SCORE MODE>\r\n#q1\r\n?Zwei und zwei?\r\n+vier;Ja.\r\n");
+    CompileScript(folder_.File(L"plain.zel"), u"OVCPlain\r\n#p1\r\n?Drei und drei?\r\n+sechs\r\n");
+    ASSERT_TRUE(Start(""));
+    // Inside the name dialog's loop: the other lesson is asked for once, and the dialog is cancelled once that
+    // lesson runs.
+    static int step;
+    static HWND dialog;
+    step = 0;
+    dialog = nullptr;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) {
+        if (step == 0 && (dialog = FindWindowW(L"#32770", L"User Information")) && IsWindowVisible(dialog)) {
+            PostMessageW(Player().main, WM_COMMAND, IDM_RUN_LESSON, Player_LessonRequest("plain.ovl"));
+            step = 1;
+        } else if (step == 1 && Player_Session() && Player_Session()->Path() == "plain.ovl" && Player_LessonRunning()) {
+            PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+            step = 2;
+        }
+    });
+    Player_RunLesson("scored.ovl");
+    EXPECT_TRUE(ovtest::PumpUntil([] { return step == 2 && !IsWindow(dialog); }, 30000)) << step;
+    KillTimer(nullptr, timer);
+    ovtest::PumpPending();
+    ASSERT_TRUE(Player_LessonRunning()) << "the lesson started from the dialog runs on";
+    EXPECT_EQ(Player_Session()->Path(), std::filesystem::path("plain.ovl"));
+    ASSERT_NE(Player_RunningTasks(), nullptr);
+    EXPECT_TRUE(ovtest::PumpUntil([] { return PlainLines(Dump(Wnd_FromNumber(kQuestionWindow))).find("Drei") !=
+                                              std::string::npos; }, 10000));
+    wchar_t title[200] = {};
+    GetWindowTextW(Player().main, title, 200);
+    EXPECT_NE(std::wstring(title).find(L"PLAIN"), std::wstring::npos);
+    Lsn_End();
+}
+
 }  // namespace

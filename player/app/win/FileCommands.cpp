@@ -77,7 +77,7 @@ intptr_t HelpFile(HWND, const CommandOperand& o) {
     if (!name) return 0;
     const std::string file = Lsn_ConfinedName(*name);
     if (file.empty()) return 0;
-    Player().authorHelp = file;
+    if (player::LessonSession* session = Player_Session()) session->authorHelp = file;
     return 1;
 }
 
@@ -246,7 +246,7 @@ void InstallFileCommands() {
     Lsn_SetWindowHandler(op::kMail, Mail);
     Lsn_SetWindowHandler(op::kHtml, Html);
     Lsn_SetCommandHandler(op::kHelpTopic, [](player::WindowId, uint16_t, const CommandOperand& o) -> intptr_t {
-        Player().authorHelpTopic = int(o.value);
+        if (player::LessonSession* session = Player_Session()) session->authorHelpTopic = int(o.value);
         return 1;
     });
 }

@@ -23,10 +23,19 @@
 
 namespace {
 
-// What the lesson reader needs of the player.
+// The session of the lesson started last. Shared with a start that is still loading its lesson: a lesson
+// started from a box of that load (a run request) replaces it here, and the first start then gives up.
+std::shared_ptr<player::LessonSession>& SessionSlot() {
+    static std::shared_ptr<player::LessonSession> session;
+    return session;
+}
+
+// What the lesson reader needs of the player, for the lesson at `path` whose start loads it into `loading`
+// (none: the lesson that runs, reading its glue and include files).
 class PlayerLessonHost : public lessonfile::LessonHost {
 public:
-    explicit PlayerLessonHost(std::filesystem::path path) : path_(std::move(path)) {}
+    explicit PlayerLessonHost(std::filesystem::path path, const player::LessonSession* loading = nullptr)
+        : path_(std::move(path)), loading_(loading) {}
 
     void ShowMessage(uint16_t id, const std::string& arg, const std::string& detail) override {
         // The resource text takes the argument in place of its "%s"; the argument is never a format.
@@ -36,7 +45,12 @@ public:
         if (!detail.empty()) text += "\n" + detail;
         PlayerMessageBox(Player().main, text.c_str(), MAKEINTRESOURCEA(IDS_PLAYER_TITLE), MB_OK | MB_ICONEXCLAMATION);
     }
-    void QuitLesson() override { PostMessageW(Player().main, WM_COMMAND, IDM_QUIT_LESSON, 0); }
+    // A start that another lesson's start has replaced (from a box of its load) quits nothing: the lesson that
+    // runs is that other one.
+    void QuitLesson() override {
+        if (loading_ && SessionSlot().get() != loading_) return;
+        PostMessageW(Player().main, WM_COMMAND, IDM_QUIT_LESSON, 0);
+    }
     // A lesson played for a score is played with its transcript only: a student who cancels the User
     // Information dialog goes back to the lessons.
     TranscriptStart StartScoreTranscript() override {
@@ -50,14 +64,9 @@ public:
 
 private:
     std::filesystem::path path_;
+    const player::LessonSession* loading_;
 };
 
-// The session of the lesson started last. Shared with a start that is still loading its lesson: a lesson
-// started from a box of that load (a run request) replaces it here, and the first start then gives up.
-std::shared_ptr<player::LessonSession>& SessionSlot() {
-    static std::shared_ptr<player::LessonSession> session;
-    return session;
-}
 
 }  // namespace
 
@@ -89,15 +98,13 @@ int Lsn_Start(const std::filesystem::path& path) {
         PlayerState& p = Player();
         if (path.empty()) return 0;
         ovw::WaitCursor wait;
-        p.authorHelp.clear();
-        p.authorHelpTopic = -1;
 
         // The lesson runs from here: its load may show boxes (the User Information dialog), and closing the
         // player from one of them ends it.
         const std::shared_ptr<player::LessonSession> session = std::make_shared<player::LessonSession>(path);
         SessionSlot() = session;
         session->running = true;
-        PlayerLessonHost host(path);
+        PlayerLessonHost host(path, session.get());
         const bool loaded = Lsn_Load(path, host, &session->loaded);
         if (SessionSlot() != session || !session->running) return 0;   // ended or replaced from a box of the load
         if (!loaded) {

@@ -32,11 +32,12 @@ void ShowSelection(HWND hwnd) {
 // The player's author help topic, or its contents when no topic was set.
 void AuthorHelp(HWND hwnd) {
     PlayerState& p = Player();
-    if (p.authorHelp.empty()) return;
+    const player::LessonSession* session = Player_Session();
+    if (!session || session->authorHelp.empty()) return;
     // The help file of the lesson's folder, its name confined when the lesson gave it.
-    const std::string file = Lsn_BesideLesson(p.authorHelp);
-    if (p.authorHelpTopic == -1) PlayerHelp(hwnd, file.c_str(), HELP_CONTENTS, 100);
-    else PlayerHelp(hwnd, file.c_str(), HELP_CONTEXT, ULONG_PTR(p.authorHelpTopic));
+    const std::string file = Lsn_BesideLesson(session->authorHelp);
+    if (session->authorHelpTopic == -1) PlayerHelp(hwnd, file.c_str(), HELP_CONTENTS, 100);
+    else PlayerHelp(hwnd, file.c_str(), HELP_CONTEXT, ULONG_PTR(session->authorHelpTopic));
     p.helpUsed = true;
 }
 

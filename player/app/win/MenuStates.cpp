@@ -44,7 +44,8 @@ void Menu_Update(HMENU menu) {
             HWND t = Wnd_FromNumber(kTutorialBase + n);
             in.tutorialText[n - 1] = Player_LessonRunning() && t && Wnd_GetLineCount(t) > 0;
         }
-        in.authorHelp = !p.authorHelp.empty();
+        const std::string help = Player_Session() ? Player_Session()->authorHelp : std::string();
+        in.authorHelp = !help.empty();
     }
     const player::MenuStates states = player::DecideMenuStates(in, !in.locked && mainwin::DeadKey() == VK_F2);
     const int tops = GetMenuItemCount(menu);
@@ -62,9 +63,9 @@ void Menu_Update(HMENU menu) {
                         player::ResourceString(IDS_ADD_ACCENT_ITEM).c_str());
     }
     if (states.authorHelpText) {
-        const std::wstring text = p.authorHelp.empty()
-                                      ? player::ResourceString(IDS_AUTHOR_HELP_NONE)
-                                      : player::ResourceString(IDS_AUTHOR_HELP) + base::WidenAnsi(p.authorHelp);
+        const std::string help = Player_Session() ? Player_Session()->authorHelp : std::string();
+        const std::wstring text = help.empty() ? player::ResourceString(IDS_AUTHOR_HELP_NONE)
+                                               : player::ResourceString(IDS_AUTHOR_HELP) + base::WidenAnsi(help);
         ModifyMenuW(menu, IDM_AUTHOR_HELP, MF_BYCOMMAND | MF_STRING, IDM_AUTHOR_HELP, text.c_str());
     }
     for (const player::MenuItemState& item : states.items) {

@@ -54,8 +54,6 @@ struct PlayerState {
     bool helpUsed = false;
     bool grayKey = false;
     bool ctrlForwarded = false, shiftForwarded = false;   // key-downs handed to the keyboard-help popup
-    std::string authorHelp;              // the author's help file (lesson command), empty: none
-    int authorHelpTopic = -1;
     int recordsWritten = 0;              // lesson lines appended to the student's records (one per lesson run)
     player::RunRange runRange;           // task ranges handed over with a run request, for its lesson only
     UINT splashMs = 3000;                // how long the splash shows at start-up

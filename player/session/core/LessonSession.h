@@ -61,6 +61,10 @@ public:
     AnswerRecord answers;
     // The student's name, when a lesson played for a score asked for it.
     std::string studentName;
+    // The author's help file a lesson command named (a name in the lesson's folder; empty: none), which the Help
+    // menu offers, and its topic (-1: its contents).
+    std::string authorHelp;
+    int authorHelpTopic = -1;
     // The index of the language that was current when the lesson started, current again when it ends (0xFFFF:
     // none, once it is).
     uint16_t languageBefore = 0xFFFF;
