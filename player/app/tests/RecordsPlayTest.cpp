@@ -422,6 +422,20 @@ TEST_F(RecordsTest, ScoredLessonWithTheShippedSettings) {
     EXPECT_EQ(GetFileAttributesW(folder_.File(L"Maxi2026.scr").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
+// Inside the name dialog's loop: the other lesson is asked for once, and the dialog is cancelled once that
+// lesson runs.
+int g_step = 0;
+HWND g_nameDialog = nullptr;
+VOID CALLBACK StartOtherFromNameDialog(HWND, UINT, UINT_PTR, DWORD) {
+    if (g_step == 0 && (g_nameDialog = FindWindowW(L"#32770", L"User Information")) && IsWindowVisible(g_nameDialog)) {
+        PostMessageW(Player().main, WM_COMMAND, IDM_RUN_LESSON, Player_LessonRequest("plain.ovl"));
+        g_step = 1;
+    } else if (g_step == 1 && Player_Session() && Player_Session()->Path() == "plain.ovl" && Player_LessonRunning()) {
+        PostMessageW(g_nameDialog, WM_COMMAND, IDCANCEL, 0);
+        g_step = 2;
+    }
+}
+
 // A lesson started while another's load waits for the student's name (a run request that comes then) ends the
 // loading lesson and runs; the first start, its name cancelled, gives up without touching the lesson that runs.
 TEST_F(RecordsTest, ALessonStartedWhileAnotherAsksForTheNameRunsOn) {
@@ -430,23 +444,11 @@ TEST_F(RecordsTest, ALessonStartedWhileAnotherAsksForTheNameRunsOn) {
                   u"OVCScored\r\n@<SCORE MODE>\r\n#q1\r\n?Zwei und zwei?\r\n+vier;Ja.\r\n");
     CompileScript(folder_.File(L"plain.zel"), u"OVCPlain\r\n#p1\r\n?Drei und drei?\r\n+sechs\r\n");
     ASSERT_TRUE(Start(""));
-    // Inside the name dialog's loop: the other lesson is asked for once, and the dialog is cancelled once that
-    // lesson runs.
-    static int step;
-    static HWND dialog;
-    step = 0;
-    dialog = nullptr;
-    const UINT_PTR timer = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) {
-        if (step == 0 && (dialog = FindWindowW(L"#32770", L"User Information")) && IsWindowVisible(dialog)) {
-            PostMessageW(Player().main, WM_COMMAND, IDM_RUN_LESSON, Player_LessonRequest("plain.ovl"));
-            step = 1;
-        } else if (step == 1 && Player_Session() && Player_Session()->Path() == "plain.ovl" && Player_LessonRunning()) {
-            PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
-            step = 2;
-        }
-    });
+    g_step = 0;
+    g_nameDialog = nullptr;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, StartOtherFromNameDialog);
     Player_RunLesson("scored.ovl");
-    EXPECT_TRUE(ovtest::PumpUntil([] { return step == 2 && !IsWindow(dialog); }, 30000)) << step;
+    EXPECT_TRUE(ovtest::PumpUntil([] { return g_step == 2 && !IsWindow(g_nameDialog); }, 30000)) << g_step;
     KillTimer(nullptr, timer);
     ovtest::PumpPending();
     ASSERT_TRUE(Player_LessonRunning()) << "the lesson started from the dialog runs on";

@@ -26,7 +26,7 @@ struct AnswerRecord {
     // The task each family of answers (keys, mouse, objects) was last given for.
     uint16_t familyLast[3] = {};
     std::u16string last;       // the last typed answer, which the Up key recalls
-    std::u16string feedback;   // the last feedback shown
+    std::u16string feedback;   // the last feedback text, which the insert command writes (none is kept yet)
 };
 
 class LessonSession {
