@@ -34,7 +34,7 @@ int JudgeMatched(Family family, uint16_t t, TaskLists& lists, size_t i, std::u16
         return 1;
     }
     ShowFeedback(lists.ResponseFeedback(i), uint16_t(d.feedbackKind), lists.flags);
-    if (d.advance) PostAdvance();
+    if (d.advance) Lsn_PostNextTask();
     return 1;
 }
 
@@ -74,7 +74,7 @@ int KeyAction(UINT vk) {
     TaskLists lists(t);
     if (!lists.Ok() || !lists.hasResponses) return 0;
     const uint16_t value = uint16_t((vk & 0xFF) | ModifierBits());
-    const int i = FindResponse(lists.responseList, kResponseKey, value, lists.Condition(CurrentLessonWindow()));
+    const int i = FindResponse(lists.responseList, kResponseKey, value, lists.Condition(Lsn_CommandWindow()));
     if (i < 0) return 0;
     return JudgeMatched(kKeys, t, lists, size_t(i), DescribeKey(lists.responseList[size_t(i)].value, true,
                                                                 State().texts));
@@ -231,7 +231,7 @@ std::optional<player::flow::Response> Answers_FindResponse(uint16_t task, uint16
     try {
         TaskLists lists(task);
         if (!lists.Ok() || !lists.hasResponses) return std::nullopt;
-        const int i = FindResponse(lists.responseList, type, 0, lists.Condition(CurrentLessonWindow()));
+        const int i = FindResponse(lists.responseList, type, 0, lists.Condition(Lsn_CommandWindow()));
         if (i < 0) return std::nullopt;
         player::flow::Response r;
         const size_t at = lists.ResponseFeedbackOffset(size_t(i));

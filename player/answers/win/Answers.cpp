@@ -132,7 +132,6 @@ void Answers_StartLesson(player::LessonSession& session) {
 
 void Answers_EndLesson() {
     AnswersState& s = State();
-    if (s.session) s.session->answers.used.clear();
     s.session = nullptr;
     s.marked.clear();
     s.field.Reset(false);

@@ -156,12 +156,6 @@ AnswerLists TaskLists::Judged() {
 
 HWND QuestionRtw() { return QuestionWindow() ? Wnd_GetRichText(QuestionWindow()) : nullptr; }
 
-HWND CurrentLessonWindow() { return Lsn_GetCurrentWindow() ? Lsn_GetCurrentWindow() : QuestionWindow(); }
-
-void PostAdvance() {
-    if (HWND w = CurrentLessonWindow()) PostMessageW(w, player::op::kNextTask, 0, 0);
-}
-
 void CaretAfterAnchor() {
     if (HWND q = QuestionWindow()) Wnd_MoveCaret(q, int(Progress().anchorLine) + 1, 1, true);
 }

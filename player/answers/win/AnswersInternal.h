@@ -29,6 +29,8 @@ using player::ByteSpan;
 constexpr uint16_t kKindTextMarked = 10;
 
 enum Family { kKeys, kMouse, kObjects, kFamilies };
+static_assert(sizeof(player::AnswerRecord::familyLast) / sizeof(uint16_t) == kFamilies,
+              "one last task per family of answers");
 
 struct AnswersState {
     AnswersHooks hooks;
@@ -99,8 +101,6 @@ private:
 };
 
 HWND QuestionRtw();
-HWND CurrentLessonWindow();
-void PostAdvance();
 void CaretAfterAnchor();
 bool LessonRuns();
 // The current task's maximum answer length (0: none).

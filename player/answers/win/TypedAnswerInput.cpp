@@ -24,7 +24,7 @@ bool EvaluateAnswer() {
     Flow_Variables().SetResponse(answer);
     TaskLists lists(t);
     if (!lists.Ok()) return true;
-    HWND window = CurrentLessonWindow();
+    HWND window = Lsn_CommandWindow();
     TaskAnswerState st = AnswerState(t, lists, uint16_t(Progress().lastTried));
     const TaskAnswerState before = st;
     // Case and accents fold by the language library's tables, which know every script, not Latin-1 alone.
@@ -74,7 +74,7 @@ bool EvaluateAnswer() {
     // into an empty field. Where the task goes on, the question is drawn anew.
     if (d.resetField) s.field.Reset(!d.advance);
     if (d.caretAfterAnchor) CaretAfterAnchor();
-    if (d.advance) PostAdvance();
+    if (d.advance) Lsn_PostNextTask();
     return d.advance;
 }
 

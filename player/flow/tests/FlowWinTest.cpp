@@ -120,7 +120,7 @@ protected:
 
     // Posts the next-task command as the program does and pumps until the sequencer has run.
     void Advance() {
-        PostMessageW(Lsn_GetCurrentWindow() ? Lsn_GetCurrentWindow() : question_, player::op::kNextTask, 0, 0);
+        Lsn_PostNextTask();
         ovtest::PumpPending();
     }
 

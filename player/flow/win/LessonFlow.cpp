@@ -163,10 +163,7 @@ public:
     void EndLesson() override {
         if (MainWindow()) PostMessageW(MainWindow(), WM_COMMAND, IDM_QUIT_LESSON, 0);
     }
-    void PostAdvance() override {
-        HWND w = Lsn_GetCurrentWindow() ? Lsn_GetCurrentWindow() : Wnd_FromNumber(kQuestionWindow);
-        if (w) PostMessageW(w, op::kNextTask, 0, 0);
-    }
+    void PostAdvance() override { Lsn_PostNextTask(); }
     uint32_t TickCount() override { return GetTickCount(); }
 };
 

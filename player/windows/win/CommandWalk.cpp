@@ -126,6 +126,15 @@ void Lsn_SetCommandHandler(UINT opcode, player::CommandDispatcher::Handler handl
 void Lsn_SetCurrentWindow(HWND window) { WindowsState().current = window; }
 HWND Lsn_GetCurrentWindow() { return WindowsState().current; }
 
+HWND Lsn_CommandWindow() {
+    const LessonWindowsState& s = WindowsState();
+    return s.current ? s.current : Wnd_FromNumber(kQuestionWindow);
+}
+
+void Lsn_PostNextTask() {
+    if (HWND w = Lsn_CommandWindow()) PostMessageW(w, player::op::kNextTask, 0, 0);
+}
+
 // ---- Walks under way
 
 LessonWalk::LessonWalk() {

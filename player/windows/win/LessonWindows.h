@@ -196,6 +196,10 @@ void Lsn_SetCommandHandler(UINT opcode, player::CommandDispatcher::Handler handl
 void Lsn_SetWindowHandler(UINT opcode, intptr_t (*handler)(HWND window, const player::CommandOperand& operand));
 void Lsn_SetCurrentWindow(HWND window);
 HWND Lsn_GetCurrentWindow();
+// The window the lesson's commands go to: the current one, else the Question window; null when neither is.
+HWND Lsn_CommandWindow();
+// Posts the next-task command to that window, as the sequencer is entered after an answer or a step.
+void Lsn_PostNextTask();
 
 // Marks a walk of lesson commands as running for its scope: a walk, the sequencer and a WAIT hold one. The
 // outermost one posts again, when it ends, what was deferred meanwhile (Lsn_DeferIfBusy).
